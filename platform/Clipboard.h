@@ -1,0 +1,43 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// What one copy puts on the clipboard: any of Unicode text, the program's own
+// entry-record bytes and an HTML fragment (UTF-8). Pasting reads them back.
+struct ClipboardData {
+    std::optional<std::u16string> text;
+    std::optional<std::string> entryRecords;
+    std::optional<std::string> html;
+};
+
+class IClipboard {
+public:
+    virtual ~IClipboard() = default;
+    // Replaces the clipboard's whole content; false when it cannot be opened.
+    virtual bool Set(const ClipboardData& data) = 0;
+    virtual bool HasText() const = 0;
+    virtual bool HasEntryRecords() const = 0;
+    virtual bool HasHtml() const = 0;
+    virtual std::optional<std::u16string> GetText() const = 0;
+    virtual std::optional<std::string> GetEntryRecords() const = 0;
+    virtual std::optional<std::string> GetHtml() const = 0;
+};
+
+class MemoryClipboard : public IClipboard {
+public:
+    ClipboardData data;
+    bool failSet = false;
+    int setCount = 0;
+    bool Set(const ClipboardData& d) override {
+        if (failSet) return false;
+        data = d;
+        ++setCount;
+        return true;
+    }
+    bool HasText() const override { return data.text.has_value(); }
+    bool HasEntryRecords() const override { return data.entryRecords.has_value(); }
+    bool HasHtml() const override { return data.html.has_value(); }
+    std::optional<std::u16string> GetText() const override { return data.text; }
+    std::optional<std::string> GetEntryRecords() const override { return data.entryRecords; }
+    std::optional<std::string> GetHtml() const override { return data.html; }
+};

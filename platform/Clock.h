@@ -1,0 +1,66 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Time in seconds since 1970 (UTC). Local calendar arithmetic uses the
+// process's time zone (TZ), as standard time.
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual int64_t Now() const = 0;
+};
+
+class SystemClock : public IClock {
+public:
+    int64_t Now() const override;
+};
+
+class FixedClock : public IClock {
+public:
+    explicit FixedClock(int64_t t = 0) : now(t) {}
+    int64_t now;
+    int64_t Now() const override { return now; }
+};
+
+// Local midnight (as standard time, daylight saving ignored) of the day that
+// contains t.
+int64_t LocalMidnight(int64_t t);
+// Local midnight of a calendar day (month 1..12).
+int64_t LocalDate(int year, int month, int day);
+
+// Random values 0..32767, as the classic run-time generator gives them.
+class IRandom15 {
+public:
+    virtual ~IRandom15() = default;
+    virtual int Next() = 0;
+    // value * n / 32768: a pick in 0..n-1.
+    int Pick(int n) { return int((long long)Next() * n / 32768); }
+};
+
+// The classic linear congruential generator (seed * 214013 + 2531011).
+class LcgRandom : public IRandom15 {
+public:
+    explicit LcgRandom(uint32_t seed = 1) : state_(seed) {}
+    void Seed(uint32_t seed) { state_ = seed; }
+    int Next() override {
+        state_ = state_ * 214013u + 2531011u;
+        return int((state_ >> 16) & 0x7FFF);
+    }
+private:
+    uint32_t state_;
+};
+
+// Replays a fixed list of values, cycling.
+class SequenceRandom : public IRandom15 {
+public:
+    explicit SequenceRandom(std::vector<int> v) : values(std::move(v)) {}
+    std::vector<int> values;
+    size_t pos = 0;
+    int Next() override {
+        if (values.empty()) return 0;
+        int v = values[pos % values.size()];
+        ++pos;
+        return v & 0x7FFF;
+    }
+};

@@ -1,0 +1,51 @@
+#include "platform/Ui.h"
+
+#include <cstdio>
+
+#include "platform/Services.h"
+
+WaitCursor::WaitCursor() { GetUi().BeginWaitCursor(); }
+WaitCursor::~WaitCursor() { GetUi().EndWaitCursor(); }
+
+int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) {
+    boxes.push_back({text, caption, buttons, icon});
+    if (echo) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (!answers.empty()) {
+        int a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    if (defaultAnswer) return defaultAnswer;
+    switch (buttons) {
+    case ui::YesNo:
+    case ui::YesNoCancel: return ui::IdYes;
+    case ui::RetryCancel: return ui::IdCancel;
+    case ui::AbortRetryIgnore: return ui::IdAbort;
+    default: return ui::IdOk;
+    }
+}
+
+FileDialogResult ScriptedUi::FileDialog(const FileDialogRequest& request) {
+    fileRequests.push_back(request);
+    if (fileAnswers.empty()) return {};
+    FileDialogResult r = fileAnswers.front();
+    fileAnswers.erase(fileAnswers.begin());
+    return r;
+}
+
+std::vector<std::pair<std::string, std::string>> SplitFilterList(const std::string& filter) {
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t pos = 0;
+    while (pos < filter.size()) {
+        size_t bar = filter.find('|', pos);
+        if (bar == std::string::npos) break;
+        std::string desc = filter.substr(pos, bar - pos);
+        if (desc.empty()) break;
+        size_t bar2 = filter.find('|', bar + 1);
+        std::string pat = filter.substr(bar + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar - 1);
+        out.emplace_back(desc, pat);
+        if (bar2 == std::string::npos) break;
+        pos = bar2 + 1;
+    }
+    return out;
+}

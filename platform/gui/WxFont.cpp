@@ -1,0 +1,61 @@
+#include <map>
+
+#include <wx/fontenum.h>
+
+#include "platform/gui/WxPlatform.h"
+
+namespace {
+bool FaceInstalled(const wxString& face) {
+    static std::map<wxString, bool> cache;
+    auto it = cache.find(face.Lower());
+    if (it != cache.end()) return it->second;
+    bool ok = wxFontEnumerator::IsValidFacename(face);
+    cache[face.Lower()] = ok;
+    return ok;
+}
+
+// Installed faces that cover a script, best first.
+std::vector<wxString> CandidatesFor(int charset) {
+    switch (charset) {
+    case 128:  // Shift-JIS
+        return {"Noto Sans CJK JP", "IPAGothic", "TakaoGothic", "VL Gothic", "WenQuanYi Micro Hei", "Droid Sans Fallback"};
+    case 129:  // Hangul
+    case 130:
+        return {"Noto Sans CJK KR", "NanumGothic", "UnDotum", "WenQuanYi Micro Hei", "Droid Sans Fallback"};
+    case 134:  // GB2312
+        return {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "AR PL UMing CN", "Droid Sans Fallback"};
+    case 136:  // Big5
+        return {"Noto Sans CJK TC", "WenQuanYi Micro Hei", "AR PL UMing TW", "Droid Sans Fallback"};
+    case 222:  // Thai
+        return {"Noto Sans Thai", "Loma", "Garuda", "DejaVu Sans"};
+    default:
+        return {"DejaVu Sans", "Liberation Sans", "Noto Sans", "FreeSans"};
+    }
+}
+}  // namespace
+
+wxString ResolveFaceName(const std::string& face, int charset) {
+    wxString want = Wx(face);
+    bool cjk = charset == 128 || charset == 129 || charset == 130 || charset == 134 || charset == 136;
+    // A Western face installed under the same name can't draw CJK text.
+    if (!want.empty() && FaceInstalled(want) && !cjk) return want;
+    if (!want.empty() && cjk && FaceInstalled(want)) {
+        static const char* western[] = {"DejaVu Sans", "DejaVu Serif", "Liberation Sans", "Arial"};
+        bool isWestern = false;
+        for (auto* w : western) isWestern |= want.IsSameAs(w, false);
+        if (!isWestern) return want;
+    }
+    for (auto& c : CandidatesFor(charset))
+        if (FaceInstalled(c)) return c;
+    return wxEmptyString;  // the toolkit's default face
+}
+
+wxFont MakeFont(const FontSpec& spec, double scale) {
+    double points = (spec.heightTenths > 0 ? spec.heightTenths : 100) / 10.0 * scale;
+    wxFontInfo info(points);
+    wxString face = ResolveFaceName(spec.face, spec.charset);
+    if (!face.empty()) info.FaceName(face);
+    if (spec.weight >= 600) info.Bold();
+    if (spec.italic) info.Italic();
+    return wxFont(info);
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <wx/font.h>
+#include <wx/string.h>
+
+#include "platform/Clipboard.h"
+#include "platform/FontSpec.h"
+#include "platform/Profile.h"
+#include "platform/Ui.h"
+
+class wxFileConfig;
+
+// The settings store on wxFileConfig: an INI file in the user's XDG config
+// folder (~/.config/Lexavine/...), or the file named by $MEMORA_CONFIG.
+class WxProfile : public IProfile {
+public:
+    explicit WxProfile(const std::string& path = std::string());
+    ~WxProfile() override;
+    bool HasValue(const std::string& section, const std::string& name) const override;
+    int GetInt(const std::string& section, const std::string& name, int def) const override;
+    std::string GetString(const std::string& section, const std::string& name,
+                          const std::string& def) const override;
+    void WriteInt(const std::string& section, const std::string& name, int value) override;
+    void WriteString(const std::string& section, const std::string& name,
+                     const std::string& value) override;
+    bool DeleteValue(const std::string& section, const std::string& name) override;
+    bool DeleteSection(const std::string& section) override;
+    std::vector<std::string> ValueNames(const std::string& section) const override;
+    void Flush() override;
+    wxFileConfig& Config() { return *config_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string ActualSection(const std::string& section) const;
+    std::string ActualName(const std::string& section, const std::string& name) const;
+    std::unique_ptr<wxFileConfig> config_;
+    std::string path_;
+};
+
+// The path the settings store uses: $MEMORA_CONFIG when set, else the XDG one.
+std::string DefaultProfilePath();
+
+class WxUi : public IUi {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) override;
+    FileDialogResult FileDialog(const FileDialogRequest& request) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    bool IsCtrlDown() const override;
+    bool IsShiftDown() const override;
+};
+
+// Translates a "desc|pattern|..." list into wx's wildcard form.
+wxString ToWxWildcard(const std::string& filter);
+
+class WxClipboard : public IClipboard {
+public:
+    bool Set(const ClipboardData& data) override;
+    bool HasText() const override;
+    bool HasEntryRecords() const override;
+    bool HasHtml() const override;
+    std::optional<std::u16string> GetText() const override;
+    std::optional<std::string> GetEntryRecords() const override;
+    std::optional<std::string> GetHtml() const override;
+};
+
+// UTF-8 <-> wxString helpers for the GUI layer.
+inline wxString Wx(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str(), utf8.size()); }
+inline std::string Utf8(const wxString& s) { auto b = s.utf8_str(); return std::string(b.data(), b.length()); }
+wxString WxFromU16(const std::u16string& s);
+std::u16string U16FromWx(const wxString& s);
+
+// Makes a real font from a stored font. A face that is not installed is
+// replaced by an installed face that covers the character set, so CJK text
+// never draws as empty boxes.
+wxFont MakeFont(const FontSpec& spec, double scale = 1.0);
+// The installed face used in place of a face name for a character set.
+wxString ResolveFaceName(const std::string& face, int charset);
+
+// Installs WxProfile, WxUi and WxClipboard as the platform services.
+void InstallWxPlatform();

@@ -1,0 +1,97 @@
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+
+wxString ToWxWildcard(const std::string& filter) {
+    wxString out;
+    for (auto& [desc, pattern] : SplitFilterList(filter)) {
+        if (!out.empty()) out += "|";
+        out += Wx(desc) + "|" + Wx(pattern);
+    }
+    return out.empty() ? wxString("*") : out;
+}
+
+int WxUi::MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) {
+    long style = 0;
+    switch (buttons) {
+    case ui::OKCancel: style = wxOK | wxCANCEL; break;
+    case ui::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
+    case ui::YesNo: style = wxYES_NO; break;
+    case ui::RetryCancel: style = wxOK | wxCANCEL; break;
+    case ui::AbortRetryIgnore: style = wxYES_NO | wxCANCEL; break;
+    default: style = wxOK; break;
+    }
+    switch (icon) {
+    case ui::Error: style |= wxICON_ERROR; break;
+    case ui::Question: style |= wxICON_QUESTION; break;
+    case ui::Warning: style |= wxICON_WARNING; break;
+    case ui::Information: style |= wxICON_INFORMATION; break;
+    default: style |= wxICON_NONE; break;
+    }
+    wxMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, Wx(text), Wx(caption), style);
+    if (buttons == ui::RetryCancel) dlg.SetOKCancelLabels("&Retry", "Cancel");
+    if (buttons == ui::AbortRetryIgnore) dlg.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
+    int r = dlg.ShowModal();
+    switch (buttons) {
+    case ui::RetryCancel: return r == wxID_OK ? ui::IdRetry : ui::IdCancel;
+    case ui::AbortRetryIgnore: return r == wxID_YES ? ui::IdAbort : r == wxID_NO ? ui::IdRetry : ui::IdIgnore;
+    default: break;
+    }
+    switch (r) {
+    case wxID_YES: return ui::IdYes;
+    case wxID_NO: return ui::IdNo;
+    case wxID_CANCEL: return ui::IdCancel;
+    default: return ui::IdOk;
+    }
+}
+
+FileDialogResult WxUi::FileDialog(const FileDialogRequest& req) {
+    long style = req.open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : wxFD_SAVE;
+    if (req.open && req.multiple) style |= wxFD_MULTIPLE;
+    if (!req.open && req.overwritePrompt) style |= wxFD_OVERWRITE_PROMPT;
+    wxString dir, name;
+    if (!req.initialPath.empty()) {
+        wxString p = Wx(req.initialPath);
+        if (wxDirExists(p)) dir = p;
+        else {
+            wxFileName fn(p);
+            dir = fn.GetPath();
+            name = fn.GetFullName();
+        }
+    }
+    wxString title = req.title.empty() ? wxString(req.open ? "Open" : "Save As") : Wx(req.title);
+    wxFileDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, title, dir, name,
+                     ToWxWildcard(req.filter), style);
+    dlg.SetFilterIndex(req.filterIndex > 0 ? req.filterIndex - 1 : 0);
+    FileDialogResult res;
+    if (dlg.ShowModal() != wxID_OK) return res;
+    res.ok = true;
+    res.filterIndex = dlg.GetFilterIndex() + 1;
+    if (req.open && req.multiple) {
+        wxArrayString paths;
+        dlg.GetPaths(paths);
+        for (auto& p : paths) res.paths.push_back(Utf8(p));
+    } else {
+        wxFileName fn(dlg.GetPath());
+        if (!req.open && !fn.HasExt() && !req.defaultExt.empty()) fn.SetExt(Wx(req.defaultExt));
+        res.paths.push_back(Utf8(fn.GetFullPath()));
+    }
+    return res;
+}
+
+void WxUi::BeginWaitCursor() { wxBeginBusyCursor(); }
+void WxUi::EndWaitCursor() { if (wxIsBusy()) wxEndBusyCursor(); }
+bool WxUi::IsCtrlDown() const { return wxGetKeyState(WXK_CONTROL); }
+bool WxUi::IsShiftDown() const { return wxGetKeyState(WXK_SHIFT); }
+
+void InstallWxPlatform() {
+    InstallProfile(std::make_unique<WxProfile>());
+    InstallUi(std::make_unique<WxUi>());
+    InstallClipboard(std::make_unique<WxClipboard>());
+}

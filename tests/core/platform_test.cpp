@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "platform/Services.h"
+
+TEST(Profile, NamesCompareWithoutCase) {
+    MemoryProfile p;
+    p.WriteInt("Fonts", "GeneralFontCharSet", 128);
+    EXPECT_EQ(p.GetInt("fonts", "GeneralFontCharset", 0), 128);
+    p.WriteInt("FONTS", "generalfontcharset", 129);
+    EXPECT_EQ(p.GetInt("Fonts", "GeneralFontCharSet", 0), 129);
+    EXPECT_EQ(p.ValueNames("Fonts").size(), 1u);
+}
+
+TEST(Profile, IntParsingAndDeletion) {
+    struct Case { const char* stored; int expected; } cases[] = {
+        {"12", 12}, {"-7", -7}, {" 3 ", 3}, {"x", 99}, {"", 99}, {"4x", 99}, {"99999999999", 99},
+    };
+    MemoryProfile p;
+    for (auto& c : cases) {
+        p.WriteString("S", "v", c.stored);
+        EXPECT_EQ(p.GetInt("S", "v", 99), c.expected) << c.stored;
+    }
+    EXPECT_TRUE(p.DeleteValue("s", "V"));
+    EXPECT_FALSE(p.DeleteValue("s", "V"));
+    p.WriteString("S", "w", "a");
+    EXPECT_TRUE(p.DeleteSection("S"));
+    EXPECT_FALSE(p.HasValue("S", "w"));
+    EXPECT_FALSE(p.DeleteSection("S"));
+}
+
+TEST(Services, ScopedDoublesAreRestored) {
+    IProfile* before = &GetProfile();
+    {
+        ScopedProfile<> p;
+        EXPECT_EQ(&GetProfile(), &*p);
+        ScopedUi<> u;
+        u->answers = {ui::IdNo};
+        EXPECT_EQ(GetUi().MessageBox("q", "c", ui::YesNo), ui::IdNo);
+        EXPECT_EQ(GetUi().MessageBox("q", "c", ui::YesNo), ui::IdYes);
+        ASSERT_EQ(u->boxes.size(), 2u);
+        EXPECT_EQ(u->boxes[0].caption, "c");
+    }
+    EXPECT_EQ(&GetProfile(), before);
+}
+
+TEST(Random, ClassicGeneratorAndPick) {
+    LcgRandom r(1);
+    // First values of the classic generator seeded with 1.
+    EXPECT_EQ(r.Next(), 41);
+    EXPECT_EQ(r.Next(), 18467);
+    EXPECT_EQ(r.Next(), 6334);
+    SequenceRandom s({0, 16384, 32767});
+    EXPECT_EQ(s.Pick(10), 0);
+    EXPECT_EQ(s.Pick(10), 5);
+    EXPECT_EQ(s.Pick(10), 9);
+}
+
+TEST(FilterList, SplitsPairsAndStopsAtEmptyDescription) {
+    auto f = SplitFilterList("Memora files (*.mrm)|*.mrm|All files (*.*)|*.*||");
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].second, "*.mrm");
+    EXPECT_EQ(f[1].first, "All files (*.*)");
+    EXPECT_TRUE(SplitFilterList("").empty());
+}
+
+TEST(Clock, LocalMidnightIsStartOfDay) {
+    // The test run sets TZ=UTC.
+    EXPECT_EQ(LocalMidnight(86400 * 3 + 5000), 86400 * 3);
+    EXPECT_EQ(LocalDate(1970, 1, 2), 86400);
+}
