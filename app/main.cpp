@@ -1,18 +1,30 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/menu.h>
 
-// Minimal start-up: the main window with an empty menu bar.
-class MemoraMinimalApp : public wxApp {
-public:
-    bool OnInit() override {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "Memora", wxDefaultPosition, wxSize(900, 640));
-        frame->SetMenuBar(new wxMenuBar);
-        frame->CreateStatusBar();
-        frame->SetStatusText("Ready");
-        frame->Show();
-        return true;
+#include "app/FileRules.h"
+#include "app/MemoraApp.h"
+
+wxIMPLEMENT_APP_NO_MAIN(CMemoraApp);
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine cl = ParseCommandLine(args);
+    std::string program = FileNameOf(argc > 0 ? argv[0] : "memora");
+    if (cl.help) {
+        std::fputs(CommandLineUsage(program).c_str(), stdout);
+        return 0;
     }
-};
-
-wxIMPLEMENT_APP(MemoraMinimalApp);
+    if (cl.version) {
+        std::printf("Memora %s (Dictionary edition)\n", MEMORA_VERSION);
+        return 0;
+    }
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.c_str(),
+                     cl.error.c_str(), program.c_str());
+        return 2;
+    }
+    return wxEntry(argc, argv);
+}

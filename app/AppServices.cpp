@@ -1,0 +1,59 @@
+#include "app/AppServices.h"
+
+#include <wx/app.h>
+
+#include "app/MainFrame.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
+#include "model/ViewInterfaces.h"
+
+namespace {
+class ToolsModelLanguages : public IModelLanguages {
+public:
+    std::string GetCurrentLanguageName() const override { return GetLanguageTools()->GetCurrentLanguageName(); }
+    bool GetLanguageFont(const std::string& name, FontSpec& font) const override {
+        auto tools = GetLanguageTools();
+        if (!tools->IsLanguageListed(name)) {
+            font = FontSpec{};
+            font.face.clear();
+            font.heightTenths = 0;
+            font.weight = 0;
+            return false;
+        }
+        tools->GetLanguageInfo(name, font);
+        return true;
+    }
+};
+
+// Commands the model posts reach the main window after the current event.
+class MainWindowCommands : public IAppCommands {
+public:
+    void PostCommand(int id) override {
+        if (CMainFrame* frame = GetMainFrame()) {
+            auto* event = new wxCommandEvent(wxEVT_MENU, id);
+            event->SetEventObject(frame);
+            frame->GetEventHandler()->QueueEvent(event);
+        }
+    }
+};
+// Stands in for the document-side dictionary host until the dictionary tool
+// windows exist: its font choice is the Select Language dialog.
+class ShellToolWindowManager : public CToolWindowManager {
+public:
+    bool ChooseFont(FontSpec& font, std::string& name, void* parent) override {
+        return ChooseLanguageFont(font, name, parent);
+    }
+};
+}  // namespace
+
+void InstallToolWindowManager() { SetToolWindowManager(std::make_shared<ShellToolWindowManager>()); }
+
+void InstallAppServices() {
+    InstallModelLanguages(std::make_unique<ToolsModelLanguages>());
+    InstallAppCommands(std::make_unique<MainWindowCommands>());
+}
+
+void RemoveAppServices() {
+    InstallModelLanguages(nullptr);
+    InstallAppCommands(nullptr);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <wx/docmdi.h>
+
+class CMemoraDoc;
+
+// The frame of one document (a tab of the main window's MDI client). Its
+// caption is the document's title; its icon shows the script of the
+// document's first attribute; activating it makes the program's current
+// language follow the document.
+class CChildFrame : public wxDocMDIChildFrame {
+public:
+    CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, int menuId);
+    ~CChildFrame() override;
+
+    void ApplyDocumentLanguage();
+    void UpdateLanguageIcon();
+    int GetIconId() const { return iconId_; }
+    // The private "document changed" notice (a loaded document).
+    void OnDocumentChanged();
+
+private:
+    void OnActivate(wxActivateEvent& event);
+    CMemoraDoc* Doc() const;
+    int iconId_ = 0;
+};

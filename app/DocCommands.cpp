@@ -1,0 +1,102 @@
+#include "app/DocCommands.h"
+
+#include <set>
+
+#include <wx/event.h>
+
+#include "app/Ids.h"
+#include "model/DocumentCommands.h"
+
+namespace {
+std::set<const wxEvtHandler*>& BoundHandlers() {
+    static std::set<const wxEvtHandler*> handlers;
+    return handlers;
+}
+
+// Shared by the functors bound to one handler; it goes with the last of
+// them, that is with the handler.
+struct Binding {
+    const wxEvtHandler* owner = nullptr;
+    std::function<CDocumentData*()> document;
+    ~Binding() { BoundHandlers().erase(owner); }
+
+    void OnCommand(wxCommandEvent& event) {
+        CDocumentData* doc = document ? document() : nullptr;
+        if (!doc || !doccmd::Execute(ids::CommandOf(event.GetId()), *doc)) event.Skip();
+    }
+    void OnUpdate(wxUpdateUIEvent& event) {
+        CDocumentData* doc = document ? document() : nullptr;
+        event.Enable(doccmd::IsEnabled(ids::CommandOf(event.GetId()), doc));
+    }
+};
+}  // namespace
+
+std::vector<int> DocumentCommandIds() {
+    std::vector<int> out;
+    for (const auto& c : doccmd::Commands()) out.push_back(c.id);
+    return out;
+}
+
+void BindDocumentCommands(wxEvtHandler& handler, std::function<CDocumentData*()> document) {
+    // One binding object per handler, alive as long as the handler: the
+    // functors below share it.
+    if (HasDocumentCommands(handler)) return;
+    auto binding = std::make_shared<Binding>();
+    binding->owner = &handler;
+    binding->document = std::move(document);
+    BoundHandlers().insert(&handler);
+    for (const auto& c : doccmd::Commands()) {
+        const int wxId = ids::WxId(c.id);
+        if (!c.frameworkAction)
+            handler.Bind(wxEVT_MENU, [binding](wxCommandEvent& e) { binding->OnCommand(e); }, wxId);
+        handler.Bind(wxEVT_UPDATE_UI, [binding](wxUpdateUIEvent& e) { binding->OnUpdate(e); }, wxId);
+    }
+}
+
+bool HasDocumentCommands(const wxEvtHandler& handler) { return BoundHandlers().count(&handler) != 0; }
+
+bool ParseAcceleratorKey(const std::string& text, int& flags, int& keyCode) {
+    flags = wxACCEL_NORMAL;
+    std::string rest = text;
+    for (;;) {
+        if (rest.rfind("Ctrl+", 0) == 0) {
+            flags |= wxACCEL_CTRL;
+            rest = rest.substr(5);
+        } else if (rest.rfind("Shift+", 0) == 0) {
+            flags |= wxACCEL_SHIFT;
+            rest = rest.substr(6);
+        } else if (rest.rfind("Alt+", 0) == 0) {
+            flags |= wxACCEL_ALT;
+            rest = rest.substr(4);
+        } else {
+            break;
+        }
+    }
+    if (rest.size() == 1 && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= '0' && rest[0] <= '9'))) {
+        keyCode = rest[0];
+        return true;
+    }
+    if (rest == "Insert") { keyCode = WXK_INSERT; return true; }
+    if (rest == "Delete") { keyCode = WXK_DELETE; return true; }
+    if (rest.size() >= 2 && rest[0] == 'F') {
+        int n = 0;
+        for (size_t i = 1; i < rest.size(); ++i) {
+            if (rest[i] < '0' || rest[i] > '9') return false;
+            n = n * 10 + (rest[i] - '0');
+        }
+        if (n < 1 || n > 12) return false;
+        keyCode = WXK_F1 + n - 1;
+        return true;
+    }
+    return false;
+}
+
+std::vector<wxAcceleratorEntry> DocumentAcceleratorEntries() {
+    std::vector<wxAcceleratorEntry> out;
+    for (const auto& c : doccmd::Commands())
+        for (const std::string& k : c.keys) {
+            int flags = 0, code = 0;
+            if (ParseAcceleratorKey(k, flags, code)) out.emplace_back(flags, code, ids::WxId(c.id));
+        }
+    return out;
+}

@@ -1,0 +1,75 @@
+#include "app/DocManager.h"
+
+#include <wx/filename.h>
+
+#include "app/FileRules.h"
+#include "app/MainFrame.h"
+#include "app/RecentFiles.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+
+const char* const CMemoraDocManager::kOpenFilter =
+    "All Memora files (*.mra;*.mrm)|*.mra; *.mrm|All Files (*.*)|*.*||";
+const char* const CMemoraDocManager::kSaveFilter = "Memora files (*.mrm)|*.mrm|All Files (*.*)|*.*||";
+
+CMemoraDocManager::CMemoraDocManager() : wxDocManager(0, true) {}
+
+bool CMemoraDocManager::DoPromptFileName(std::string& name, const std::string& proposed, bool open) {
+    FileDialogRequest req;
+    req.open = open;
+    req.title = open ? "Open" : "Save As";
+    req.filter = open ? kOpenFilter : kSaveFilter;
+    req.initialPath = proposed;
+    req.overwritePrompt = true;
+    FileDialogResult res = GetUi().FileDialog(req);
+    if (!res.ok || res.Path().empty()) return false;
+    name = open ? res.Path() : SaveDialogName(res.Path());
+    return true;
+}
+
+wxDocument* CMemoraDocManager::OpenDocumentFile(const std::string& path) {
+    if (path.empty()) return nullptr;
+    wxDocument* doc = CreateDocument(Wx(path), wxDOC_SILENT);
+    if (doc) AddFileToHistory(doc->GetFilename());
+    return doc;
+}
+
+wxDocTemplate* CMemoraDocManager::SelectDocumentPath(wxDocTemplate**, int, wxString& path, long, bool save) {
+    std::string name;
+    if (!DoPromptFileName(name, std::string(), !save)) return nullptr;
+    path = Wx(name);
+    return FindTemplateForPath(path);
+}
+
+wxDocTemplate* CMemoraDocManager::SelectDocumentType(wxDocTemplate** templates, int n, bool) {
+    // Only the handheld template names new files: New never asks.
+    if (handheld_) return handheld_;
+    return n > 0 ? templates[0] : nullptr;
+}
+
+wxDocTemplate* CMemoraDocManager::FindTemplateForPath(const wxString& path) {
+    wxString ext = wxFileName(path).GetExt().Lower();
+    if (ext == "mrm" && handheld_) return handheld_;
+    if (desktop_) return desktop_;
+    return wxDocManager::FindTemplateForPath(path);
+}
+
+wxString CMemoraDocManager::MakeNewDocumentName() { return wxString::Format("NewFile%d", newCounter_++); }
+
+void CMemoraDocManager::AddFileToHistory(const wxString& file) {
+    if (!recent_ || file.empty()) return;
+    recent_->Add(Utf8(file));
+    if (frame_) frame_->UpdateRecentFileMenus();
+}
+
+void CMemoraDocManager::RemoveFileFromHistory(size_t i) {
+    if (!recent_) return;
+    recent_->Remove(i);
+    if (frame_) frame_->UpdateRecentFileMenus();
+}
+
+size_t CMemoraDocManager::GetHistoryFilesCount() const { return recent_ ? recent_->Count() : 0; }
+
+wxString CMemoraDocManager::GetHistoryFile(size_t i) const {
+    return recent_ && i < recent_->Count() ? Wx(recent_->Files()[i]) : wxString();
+}

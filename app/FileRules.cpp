@@ -1,0 +1,81 @@
+#include "app/FileRules.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace {
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+}  // namespace
+
+std::string SaveDialogName(const std::string& name) {
+    if (name.size() > 4 && !EndsWith(name, ".mrm")) return name + ".mrm";
+    return name;
+}
+
+bool IsDesktopFormatPath(const std::string& path) { return path.size() > 4 && EndsWith(path, ".mra"); }
+
+std::string OldFormatName(const std::string& path) { return path + ".oldformat"; }
+
+bool IsHandheldCandidate(const std::string& path) { return path.size() > 5 && EndsWith(path, "mrm"); }
+
+std::vector<std::string> ListFolder(const std::string& folder) {
+    std::string base = folder;
+    if (base.empty()) {
+        char buf[PATH_MAX];
+        if (!getcwd(buf, sizeof buf)) return {};
+        base = buf;
+    }
+    std::vector<std::string> out;
+    DIR* dir = opendir(base.c_str());
+    if (!dir) return out;
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        out.push_back(base + (base.back() == '/' ? "" : "/") + name);
+    }
+    closedir(dir);
+    return out;
+}
+
+std::string FirstHandheldCandidate(const std::vector<std::string>& paths) {
+    for (auto& p : paths)
+        if (IsHandheldCandidate(p)) return p;
+    return {};
+}
+
+std::string FileNameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    bool optionsEnded = false;
+    for (auto& a : args) {
+        if (!optionsEnded && a == "--") { optionsEnded = true; continue; }
+        if (!optionsEnded && (a == "--help" || a == "-h")) { cl.help = true; continue; }
+        if (!optionsEnded && (a == "--version" || a == "-v")) { cl.version = true; continue; }
+        if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+            if (cl.error.empty()) cl.error = "unknown option: " + a;
+            continue;
+        }
+        cl.files.push_back(a);
+    }
+    return cl;
+}
+
+std::string CommandLineUsage(const std::string& program) {
+    return "Usage: " + program + " [OPTION] [DOCUMENT...]\n"
+           "Vocabulary trainer and flashcard organiser.\n\n"
+           "Opens each DOCUMENT (.mrm, .mra or a text-format word list). Without a\n"
+           "document the most recent file is opened, or else the first *mrm file of\n"
+           "the current folder.\n\n"
+           "  -h, --help     show this help and exit\n"
+           "  -v, --version  show the version and exit\n\n"
+           "Settings are kept in ~/.config/Lexavine/Lexavine.conf; the environment\n"
+           "variable MEMORA_CONFIG names another settings file.\n";
+}

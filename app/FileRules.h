@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Name rules of opening and saving documents.
+
+// The name typed into the save dialog: a name longer than four characters
+// that does not end exactly in ".mrm" gets ".mrm" appended.
+std::string SaveDialogName(const std::string& name);
+// A save to this path converts an older desktop file: longer than four
+// characters and ending exactly (case-sensitive) in ".mra".
+bool IsDesktopFormatPath(const std::string& path);
+// The name the old file gets after a conversion.
+std::string OldFormatName(const std::string& path);
+// A folder entry that start-up opens when no recent file exists: its path is
+// longer than five characters and ends exactly in "mrm".
+bool IsHandheldCandidate(const std::string& path);
+// The entries of a folder (full paths) in the order the file system returns
+// them, folders included, "." and ".." left out. Empty folder: the current one.
+std::vector<std::string> ListFolder(const std::string& folder);
+// The first candidate of a listing, empty when none.
+std::string FirstHandheldCandidate(const std::vector<std::string>& paths);
+// The file name of a path (the title of a document).
+std::string FileNameOf(const std::string& path);
+
+// The command line: document paths, --help and --version.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> files;
+    std::string error;   // an unknown option
+};
+CommandLine ParseCommandLine(const std::vector<std::string>& args);  // without argv[0]
+std::string CommandLineUsage(const std::string& program);

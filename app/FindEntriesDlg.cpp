@@ -1,0 +1,106 @@
+#include "app/FindEntriesDlg.h"
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "lang/CodePage.h"
+#include "model/DocumentCommands.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "platform/gui/WxPlatform.h"
+
+const char* const CFindEntriesDlg::kTitle = "Find entries";
+
+namespace {
+int StoredCodePage(const CDocumentData& doc, int attribute) {
+    return CodePageOfCharset(doc.GetAttributeCharset(attribute));
+}
+
+wxString AttributeText(const CDocumentData& doc, const CEntry& e, int attribute) {
+    return Wx(CodePageToUtf8(e.GetAttr(attribute), StoredCodePage(doc, attribute)));
+}
+
+// The description "attr1 (attr2)  -  attr3", each attribute decoded from its
+// own code page.
+wxString Description(const CDocumentData& doc, const doccmd::FoundEntry& row) {
+    if (!row.entry) return Wx(CodePageToUtf8(row.text, 0));
+    wxString out = AttributeText(doc, *row.entry, 0);
+    if (!row.entry->GetAttr(1).empty()) out << " (" << AttributeText(doc, *row.entry, 1) << ")";
+    out << "  -  " << AttributeText(doc, *row.entry, 2);
+    return out;
+}
+}  // namespace
+
+CFindEntriesDlg::CFindEntriesDlg(wxWindow* parent, CDocumentData* doc)
+    : wxDialog(parent, wxID_ANY, kTitle, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      doc_(doc) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, "Find:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    pattern_ = new wxTextCtrl(this, kPatternId, wxString(), wxDefaultPosition, wxSize(220, -1), wxTE_PROCESS_ENTER);
+    row->Add(pattern_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    apply_ = new wxButton(this, kApplyFilterId, "Apply filter");
+    apply_->SetDefault();
+    row->Add(apply_, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(row, 0, wxEXPAND | wxALL, 8);
+
+    list_ = new wxListCtrl(this, kResultListId, wxDefaultPosition, wxSize(520, 260),
+                           wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    list_->AppendColumn("Location", wxLIST_FORMAT_LEFT, 150);
+    list_->AppendColumn("Entry", wxLIST_FORMAT_LEFT, 350);
+    top->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Close"));
+    top->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(top);
+    SetEscapeId(wxID_CANCEL);
+
+    Bind(wxEVT_BUTTON, &CFindEntriesDlg::OnApply, this, kApplyFilterId);
+    pattern_->Bind(wxEVT_TEXT_ENTER, &CFindEntriesDlg::OnApply, this);
+    pattern_->SetFocus();
+}
+
+void CFindEntriesDlg::SetPattern(const wxString& pattern) { pattern_->ChangeValue(pattern); }
+
+wxString CFindEntriesDlg::GetPattern() const { return pattern_->GetValue(); }
+
+int CFindEntriesDlg::ApplyFilter() {
+    list_->DeleteAllItems();
+    if (!doc_) return 0;
+    // The entries hold their texts in their attributes' code pages; the
+    // pattern is looked for in attribute 1's. A pattern that code page cannot
+    // hold matches nothing.
+    const std::string utf8 = Utf8(GetPattern());
+    const int codePage = StoredCodePage(*doc_, 0);
+    const std::string bytes = Utf8ToCodePage(utf8, codePage);
+    if (CodePageToUtf8(bytes, codePage) != utf8) return 0;
+
+    const std::vector<doccmd::FoundEntry> rows = doccmd::FindEntries(*doc_, bytes);
+    list_->Freeze();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        long item = list_->InsertItem(long(i), Wx(CodePageToUtf8(rows[i].location, 0)));
+        list_->SetItem(item, 1, Description(*doc_, rows[i]));
+    }
+    list_->Thaw();
+    return int(rows.size());
+}
+
+int CFindEntriesDlg::GetResultCount() const { return list_->GetItemCount(); }
+
+wxString CFindEntriesDlg::GetResultText(int row, int column) const { return list_->GetItemText(row, column); }
+
+void CFindEntriesDlg::OnApply(wxCommandEvent&) { ApplyFilter(); }
+
+CFindEntriesDlg* ShowFindEntriesDialog(wxWindow* parent, CDocumentData* doc) {
+    auto* dlg = new CFindEntriesDlg(parent, doc);
+    dlg->Bind(wxEVT_CLOSE_WINDOW, [dlg](wxCloseEvent&) { dlg->Destroy(); });
+    dlg->Bind(wxEVT_BUTTON, [dlg](wxCommandEvent&) { dlg->Destroy(); }, wxID_CANCEL);
+    dlg->Show();
+    return dlg;
+}

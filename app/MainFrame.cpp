@@ -1,0 +1,259 @@
+#include "app/MainFrame.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/dnd.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include "app/DocManager.h"
+#include "app/Ids.h"
+#include "app/MemoraApp.h"
+#include "app/MemoraDoc.h"
+#include "app/Menus.h"
+#include "app/RecentFiles.h"
+#include "app/ToolbarArt.h"
+#include "lang/LanguageTools.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+
+namespace {
+CMainFrame* g_mainFrame = nullptr;
+
+class FileDropTarget : public wxFileDropTarget {
+public:
+    explicit FileDropTarget(CMainFrame* frame) : frame_(frame) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+        std::vector<std::string> paths;
+        for (auto& n : names) paths.push_back(Utf8(n));
+        return frame_->OpenDroppedFiles(paths) > 0;
+    }
+private:
+    CMainFrame* frame_;
+};
+
+// The commands this build handles; every other menu and toolbar item stays
+// disabled until its command is built.
+const int kBuiltCommands[] = {
+    ids::FileNew, ids::FileOpen, ids::FileClose, ids::FileSave, ids::FileSaveAs, ids::AppExit,
+    ids::FileMru1, ids::FileMru1 + 1, ids::FileMru1 + 2, ids::FileMru1 + 3,
+    ids::BarFiles, ids::BarSelectedFile, ids::BarSelectedStack, ids::BarDict, ids::BarWordlists,
+    ids::StatusBar, ids::XpMenus,
+    ids::PasteToDictionary, ids::PasteToKanjiInfo, ids::PasteToKanjiSelection,
+};
+}  // namespace
+
+CMainFrame* GetMainFrame() { return g_mainFrame; }
+
+const std::vector<ToolbarSpec>& MainToolbars() {
+    static const std::vector<ToolbarSpec> bars = {
+        {"-Files-", 128, ids::BarFiles, {ids::FileNew, ids::FileOpen, ids::FileSave}},
+        {"-Selected-File-", 144, ids::BarSelectedFile,
+         {ids::FileOptions, ids::PropagateFileOptions, 0, ids::MoveLessonUp, ids::MoveLessonDown,
+          ids::NewLesson, ids::RemoveLesson}},
+        {"-Selected-Stack-", 146, ids::BarSelectedStack,
+         {ids::Test, ids::Learn, ids::Match, 0, ids::Edit, ids::Shuffle, ids::ImportFromFile,
+          ids::ExportToFile, 0, ids::Cut, ids::Copy, ids::Paste}},
+        {"-Dict-", 165, ids::BarDict, {ids::Dictionary, ids::SelectKanji, ids::Textpad}},
+        {"-Wordlists-", 8004, ids::BarWordlists, {ids::ImportWizard}},
+    };
+    return bars;
+}
+
+CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool withDictionaries)
+    : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1000, 700)),
+      manager_(manager) {
+    g_mainFrame = this;
+    manager_->SetMainFrame(this);
+    for (int id : kBuiltCommands) built_.insert(id);
+    SetIcon(AppIcon());
+    SetMenuBar(BuildMenuBar(ids::kMainMenu, withDictionaries));
+    SetAcceleratorTable(MakeMainAcceleratorTable());
+    CreateBars();
+    CreateStatusBar(1, wxSTB_DEFAULT_STYLE, ids::WxId(ids::StatusBar));
+    SetStatusText("Ready");
+    // Files dropped on the frame, its client area or a document's view open.
+    SetDropTarget(MakeDropTarget());
+    if (GetClientWindow()) GetClientWindow()->SetDropTarget(MakeDropTarget());
+    UpdateRecentFileMenus();
+
+    using ids::WxId;
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::FileNew), WxId(ids::FileSaveAs));
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::AppExit));
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::XpMenus));
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::StatusBar));
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::PasteToDictionary), WxId(ids::PasteToKanjiSelection));
+    for (auto& bar : MainToolbars()) Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(bar.controlId));
+    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, WxId(ids::FileMru1), WxId(ids::FileMru1 + 3));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUI, this);
+}
+
+CMainFrame::~CMainFrame() {
+    aui_.UnInit();
+    if (manager_) manager_->SetMainFrame(nullptr);
+    if (g_mainFrame == this) g_mainFrame = nullptr;
+    if (auto* app = CMemoraApp::Get()) app->OnMainFrameDestroyed(this);
+}
+
+void CMainFrame::CreateBars() {
+    aui_.SetManagedWindow(this);
+    aui_.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
+    int position = 0;
+    for (auto& spec : MainToolbars()) {
+        auto* bar = new wxAuiToolBar(this, ids::WxId(spec.controlId), wxDefaultPosition, wxDefaultSize,
+                                     wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER);
+        bar->SetToolBitmapSize(wxSize(16, 16));
+        for (int id : spec.buttons) {
+            if (id == 0) {
+                bar->AddSeparator();
+                continue;
+            }
+            wxString tip = Wx(CommandToolTip(id));
+            bar->AddTool(ids::WxId(id), tip, ToolImage(id), tip);
+        }
+        bar->Realize();
+        bar->SetName(spec.caption);
+        bar->SetLabel(spec.caption);
+        aui_.AddPane(bar, wxAuiPaneInfo()
+                              .Name(spec.caption)
+                              .Caption(spec.caption)
+                              .ToolbarPane()
+                              .Top()
+                              .Row(0)
+                              .Position(position++)
+                              .LeftDockable(true)
+                              .RightDockable(true));
+        bars_[spec.controlId] = bar;
+    }
+    aui_.Update();
+}
+
+wxAuiToolBar* CMainFrame::GetToolBar(int controlId) const {
+    auto it = bars_.find(controlId);
+    return it == bars_.end() ? nullptr : it->second;
+}
+
+bool CMainFrame::IsBarVisible(int controlId) const {
+    auto* bar = GetToolBar(controlId);
+    if (!bar) return false;
+    return const_cast<wxAuiManager&>(aui_).GetPane(bar).IsShown();
+}
+
+bool CMainFrame::ToggleBar(int controlId) {
+    auto* bar = GetToolBar(controlId);
+    if (!bar) return false;
+    wxAuiPaneInfo& pane = aui_.GetPane(bar);
+    pane.Show(!pane.IsShown());
+    aui_.Update();
+    return true;
+}
+
+CMemoraDoc* CMainFrame::GetActiveDocument() const {
+    return manager_ ? dynamic_cast<CMemoraDoc*>(manager_->GetCurrentDocument()) : nullptr;
+}
+
+void CMainFrame::UpdateRecentFileMenus() {
+    auto* app = CMemoraApp::Get();
+    if (!app) return;
+    app->Recent().UpdateMenu(FileMenuOf(GetMenuBar()), ids::WxId(ids::FileMru1));
+    if (!manager_) return;
+    for (auto* node = manager_->GetDocuments().GetFirst(); node; node = node->GetNext()) {
+        auto* doc = static_cast<wxDocument*>(node->GetData());
+        for (auto* v = doc->GetViews().GetFirst(); v; v = v->GetNext()) {
+            auto* frame = dynamic_cast<wxFrame*>(static_cast<wxView*>(v->GetData())->GetFrame());
+            if (frame) app->Recent().UpdateMenu(FileMenuOf(frame->GetMenuBar()), ids::WxId(ids::FileMru1));
+        }
+    }
+}
+
+wxDropTarget* CMainFrame::MakeDropTarget() { return new FileDropTarget(this); }
+
+int CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
+    int opened = 0;
+    for (auto& p : paths)
+        if (manager_ && manager_->OpenDocumentFile(p)) ++opened;
+    return opened;
+}
+
+void CMainFrame::OnRecentFile(wxCommandEvent& event) {
+    auto* app = CMemoraApp::Get();
+    size_t index = size_t(ids::CommandOf(event.GetId()) - ids::FileMru1);
+    if (!app || index >= app->Recent().Count()) return;
+    std::string path = app->Recent().Files()[index];
+    if (!manager_->OpenDocumentFile(path)) {
+        // A file that no longer opens leaves the list.
+        auto& files = app->Recent().Files();
+        for (size_t i = 0; i < files.size(); ++i)
+            if (files[i] == path) { manager_->RemoveFileFromHistory(i); break; }
+    }
+}
+
+void CMainFrame::OnCommand(wxCommandEvent& event) {
+    const int id = ids::CommandOf(event.GetId());
+    CMemoraDoc* doc = GetActiveDocument();
+    switch (id) {
+    case ids::FileNew: manager_->CreateNewDocument(); return;
+    case ids::FileOpen: {
+        wxDocument* opened = manager_->CreateDocument(wxString(), 0);
+        if (opened) manager_->AddFileToHistory(opened->GetFilename());
+        return;
+    }
+    case ids::FileClose: if (doc) manager_->CloseDocument(doc, false); return;
+    case ids::FileSave: if (doc) doc->Save(); return;
+    case ids::FileSaveAs: if (doc) doc->SaveAs(); return;
+    case ids::AppExit: Close(); return;
+    case ids::StatusBar:
+        if (auto* sb = GetStatusBar()) {
+            sb->Show(!sb->IsShown());
+            SendSizeEvent();
+        }
+        return;
+    case ids::XpMenus: {
+        auto* app = CMemoraApp::Get();
+        if (app) app->SetMenuMode(app->GetMenuMode() == 1 ? 0 : 1);
+        return;
+    }
+    case ids::PasteToDictionary: GetLanguageTools()->PasteToDictionary(); return;
+    case ids::PasteToKanjiInfo: GetLanguageTools()->PasteToKanjiInfo(); return;
+    case ids::PasteToKanjiSelection: GetLanguageTools()->PasteToKanjiSelection(); return;
+    default: break;
+    }
+    if (!ToggleBar(id)) event.Skip();
+}
+
+void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
+    const int id = ids::CommandOf(event.GetId());
+    CMemoraDoc* doc = GetActiveDocument();
+    switch (id) {
+    case ids::FileSave: event.Enable(doc && doc->IsModified()); return;
+    case ids::FileClose:
+    case ids::FileSaveAs: event.Enable(doc != nullptr); return;
+    case ids::StatusBar:
+        event.Check(GetStatusBar() && GetStatusBar()->IsShown());
+        return;
+    case ids::XpMenus: {
+        auto* app = CMemoraApp::Get();
+        event.Check(app && app->GetMenuMode() == 1);
+        return;
+    }
+    default: break;
+    }
+    if (bars_.count(id)) {
+        event.Check(IsBarVisible(id));
+        return;
+    }
+    if (id >= ids::FileMru1 && id < ids::FileMru1 + 4) {
+        auto* app = CMemoraApp::Get();
+        event.Enable(app && size_t(id - ids::FileMru1) < app->Recent().Count());
+        return;
+    }
+    // Menu and toolbar commands of later parts of the program stay disabled
+    // until they exist. Controls of the views keep their own state.
+    wxObject* source = event.GetEventObject();
+    bool fromMenuOrBar = wxDynamicCast(source, wxMenu) || wxDynamicCast(source, wxAuiToolBar) ||
+                         wxDynamicCast(source, wxMenuBar);
+    if (fromMenuOrBar && !IsCommandBuilt(id)) {
+        event.Enable(false);
+        return;
+    }
+    event.Skip();
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <wx/aui/aui.h>
+#include <wx/docmdi.h>
+
+class CMemoraDocManager;
+class CMemoraDoc;
+class wxAuiToolBar;
+class wxDropTarget;
+
+// One toolbar of the main frame: caption, toolbar resource, control id (also
+// the command that shows and hides it) and its buttons (0 = separator).
+struct ToolbarSpec {
+    const char* caption;
+    int resource;
+    int controlId;
+    std::vector<int> buttons;
+};
+const std::vector<ToolbarSpec>& MainToolbars();  // the five bars, in creation order
+
+// The main window: a multiple-document frame whose toolbars are panes of a
+// wxAuiManager around the MDI client, with a status bar. Menu 128 is its own
+// menu; each child frame carries the menu of its document's template.
+class CMainFrame : public wxDocMDIParentFrame {
+public:
+    CMainFrame(CMemoraDocManager* manager, const wxString& title, bool withDictionaries);
+    ~CMainFrame() override;
+
+    // The toolbar with a control id, null when there is none.
+    wxAuiToolBar* GetToolBar(int controlId) const;
+    bool IsBarVisible(int controlId) const;
+    // Shows a hidden bar and hides a visible one; false when there is no such bar.
+    bool ToggleBar(int controlId);
+    // Whether a command has a handler in this build; the others stay disabled.
+    bool IsCommandBuilt(int id) const { return built_.count(id) != 0; }
+    void MarkCommandBuilt(int id) { built_.insert(id); }
+
+    CMemoraDoc* GetActiveDocument() const;
+    // Puts the recent-file list into every File menu (own and children's).
+    void UpdateRecentFileMenus();
+    // Files dropped on the window: each one opens as from the command line.
+    // Returns the number opened.
+    int OpenDroppedFiles(const std::vector<std::string>& paths);
+    // A new drop target that opens dropped files (one per window).
+    wxDropTarget* MakeDropTarget();
+
+    wxAuiManager& Aui() { return aui_; }
+
+private:
+    void CreateBars();
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+
+    CMemoraDocManager* manager_;
+    wxAuiManager aui_;
+    std::map<int, wxAuiToolBar*> bars_;
+    std::set<int> built_;
+};
+
+// The main frame while it exists, else null.
+CMainFrame* GetMainFrame();

@@ -1,0 +1,198 @@
+#include "app/MemoraApp.h"
+
+#include <wx/docview.h>
+
+#include "app/AppServices.h"
+#include "app/ChildFrame.h"
+#include "app/DocManager.h"
+#include "app/FileRules.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "app/MemoraDoc.h"
+#include "app/MemoraView.h"
+#include "app/Splash.h"
+#include "app/TrayIcon.h"
+#include "lang/FarEastLanguageTools.h"
+#include "lang/KanaConverter.h"
+#include "lang/LanguageStrategy.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
+#include "lang/gui/SelectLanguageDlg.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+#include "widgets/WaitDialog.h"
+
+CMemoraApp::CMemoraApp() = default;
+
+CMemoraApp::~CMemoraApp() = default;
+
+CMemoraApp* CMemoraApp::Get() { return dynamic_cast<CMemoraApp*>(wxApp::GetInstance()); }
+
+bool CMemoraApp::OnInit() {
+    SetVendorName(kVendor);
+    SetAppName(kAppName);
+    InstallWxPlatform();
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
+    return InitInstance(args);
+}
+
+int CMemoraApp::OnExit() {
+    ExitInstance();
+    return wxApp::OnExit();
+}
+
+const std::string& CMemoraApp::GetVersionString() {
+    if (version_.empty()) version_ = std::string(MEMORA_VERSION) + " (Dictionary edition)";
+    return version_;
+}
+
+void CMemoraApp::SetMenuMode(int mode) {
+    menuMode_ = mode;
+    GetProfile().WriteInt("Options", "XP_MENUS", mode);
+}
+
+bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
+    if (started_) ExitInstance();
+    CommandLine cl = ParseCommandLine(args);
+
+    // Settings: the recent-file list and the count of runs.
+    IProfile& profile = GetProfile();
+    recent_.Load(profile);
+    profile.WriteInt("App", "Runs", profile.GetInt("App", "Runs", 0) + 1);
+
+    if (options.splash) {
+        splash_ = new CStartSplash();
+        splash_->ShowSplash(GetVersionString());
+    }
+
+    // The document manager and the two templates over one document, frame and view.
+    manager_ = new CMemoraDocManager();
+    manager_->SetRecentFiles(&recent_);
+    desktop_ = new wxDocTemplate(manager_, "Memora files (*.mra)", "*.mra", "", "mra", "Memora.Document",
+                                 "Memora Document", CLASSINFO(CMemoraDoc), CLASSINFO(CMemoraView));
+    handheld_ = new wxDocTemplate(manager_, "PocketMemora files (*.mrm)", "*.mrm", "", "mrm",
+                                  "PocketMemora.Document", "PocketMemora Document", CLASSINFO(CMemoraDoc),
+                                  CLASSINFO(CMemoraView));
+    manager_->SetTemplates(desktop_, handheld_);
+
+    // Language tools (the Japanese level), the Select Language dialog for
+    // their choices, the wait dialog for long scans, the built-in languages.
+    CreateJapaneseLanguageTools();
+    InstallAppServices();
+    InstallToolWindowManager();
+    InstallLanguageChooser(std::make_unique<CSelectLanguageChooser>());
+    InstallProgressFactory(std::make_unique<CWaitProgressFactory>());
+    GetLanguageTools()->AddMissingPredefinedLanguages();
+
+    menuMode_ = profile.GetInt("Options", "XP_MENUS", 1);
+
+    bool hasDictionary = GetLanguageTools()->GetLanguageStrategy()->HasDictionary();
+    mainFrame_ = new CMainFrame(manager_, "Memora", hasDictionary);
+    SetTopWindow(mainFrame_);
+
+    recent_.RemoveMarkers();
+    mainFrame_->UpdateRecentFileMenus();
+
+    started_ = true;
+    Bind(wxEVT_IDLE, &CMemoraApp::OnIdle, this);
+
+    if (!cl.files.empty()) {
+        int opened = 0;
+        for (auto& f : cl.files)
+            if (manager_->OpenDocumentFile(f)) ++opened;
+        if (opened == 0) {
+            ExitInstance();
+            return false;
+        }
+    } else if (!recent_.First().empty()) {
+        manager_->OpenDocumentFile(recent_.First());
+    } else {
+        OpenFirstHandheldFile("");
+    }
+
+    if (options.tray && CMemoraTrayIcon::IsAvailable()) {
+        tray_ = std::make_unique<CMemoraTrayIcon>();
+        tray_->Install();
+    }
+
+    if (options.showMain) {
+        mainFrame_->Show();
+        mainFrame_->Raise();
+    }
+    if (splash_) {
+        // The splash stays above the main window until it hides.
+        if (splash_->IsShown()) splash_->Raise();
+        splash_->StartTimer(this);
+    }
+    return true;
+}
+
+void CMemoraApp::OpenFirstHandheldFile(const std::string& folder) {
+    std::string first = FirstHandheldCandidate(ListFolder(folder));
+    if (!first.empty() && manager_) manager_->OpenDocumentFile(first);
+}
+
+void CMemoraApp::OnIdle(wxIdleEvent& event) {
+    IdleStep();
+    event.Skip();
+}
+
+void CMemoraApp::IdleStep() {
+    if (!started_ || inIdle_) return;
+    inIdle_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inIdle_};
+    GetLanguageTools()->UpdateToolWindows();
+    if (!mainFrame_) return;
+    if (CMemoraDoc* doc = mainFrame_->GetActiveDocument()) doc->Content().VerifyAttributeLanguages();
+}
+
+void CMemoraApp::OnMainFrameDestroyed(CMainFrame* frame) {
+    if (frame != mainFrame_) return;
+    mainFrame_ = nullptr;
+    if (tray_) {
+        tray_->RemoveIcon();
+        tray_.reset();
+    }
+    if (splash_) {
+        splash_->Destroy();
+        splash_ = nullptr;
+    }
+}
+
+int CMemoraApp::ExitInstance() {
+    if (!started_) return 0;
+    Unbind(wxEVT_IDLE, &CMemoraApp::OnIdle, this);
+    started_ = false;
+    if (mainFrame_) {
+        // The frame's own close runs the save prompts; here every document goes.
+        manager_->CloseDocuments(true);
+        mainFrame_->Destroy();
+    }
+    // Windows waiting for deletion go now, while the manager still exists.
+    DeletePendingObjects();
+    if (tray_) {
+        tray_->RemoveIcon();
+        tray_.reset();
+    }
+    if (splash_) {
+        splash_->Destroy();
+        splash_ = nullptr;
+    }
+    ReleaseToolWindowManager();
+    ReleaseKanaConverter();
+    DestroyLanguageTools();
+    RemoveAppServices();
+    InstallLanguageChooser(nullptr);
+    InstallProgressFactory(nullptr);
+    recent_.AddMarker();
+    recent_.Save(GetProfile());
+    GetProfile().Flush();
+    delete manager_;
+    manager_ = nullptr;
+    desktop_ = handheld_ = nullptr;
+    return 0;
+}

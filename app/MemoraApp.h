@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "app/RecentFiles.h"
+
+class CMainFrame;
+class CMemoraDocManager;
+class CStartSplash;
+class CMemoraTrayIcon;
+class wxDocTemplate;
+class wxIdleEvent;
+
+// The application: start-up in a fixed order, the idle step that runs the
+// post-open checks of the active document, and the exit step. The steps are
+// callable on their own so the GUI tests can start and end the shell several
+// times inside one process.
+class CMemoraApp : public wxApp {
+public:
+    static constexpr const char* kVendor = "Vantelbrook";
+    static constexpr const char* kAppName = "Lexavine";
+
+    CMemoraApp();
+    ~CMemoraApp() override;
+    // The running application object (null when the process's wxApp is not one).
+    static CMemoraApp* Get();
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    // Start-up with the command-line arguments (without the program name).
+    // False ends the program.
+    bool InitInstance(const std::vector<std::string>& args);
+    // The exit step; safe to call when start-up did not run.
+    int ExitInstance();
+    // One idle step; does nothing while a step is already running (a modal box
+    // opened by a post-open check must not start the checks again).
+    void IdleStep();
+    bool IsStarted() const { return started_; }
+
+    // Version of this build followed by " (Dictionary edition)".
+    const std::string& GetVersionString();
+    // Opens the first file of a folder (empty: the current folder) whose path
+    // ends exactly in "mrm"; the search stops after the first try.
+    void OpenFirstHandheldFile(const std::string& folder);
+
+    CMainFrame* GetMainFrameWnd() const { return mainFrame_; }
+    CMemoraDocManager* GetDocManager() const { return manager_; }
+    CRecentFiles& Recent() { return recent_; }
+    CStartSplash* GetSplash() const { return splash_; }
+    CMemoraTrayIcon* GetTray() const { return tray_.get(); }
+    wxDocTemplate* DesktopTemplate() const { return desktop_; }
+    wxDocTemplate* HandheldTemplate() const { return handheld_; }
+
+    // "Options"/"XP_MENUS": 1 Office XP style, 0 classic (both draw natively).
+    int GetMenuMode() const { return menuMode_; }
+    void SetMenuMode(int mode);
+
+    // Called by the main frame's destructor.
+    void OnMainFrameDestroyed(CMainFrame* frame);
+
+    // What start-up creates besides the main frame (tests switch parts off).
+    struct Options {
+        bool splash = true;
+        bool tray = true;
+        bool showMain = true;
+    } options;
+
+private:
+    void OnIdle(wxIdleEvent& event);
+
+    bool started_ = false;
+    bool inIdle_ = false;
+    std::string version_;
+    int menuMode_ = 1;
+    CRecentFiles recent_;
+    CMemoraDocManager* manager_ = nullptr;
+    wxDocTemplate* desktop_ = nullptr;
+    wxDocTemplate* handheld_ = nullptr;
+    CMainFrame* mainFrame_ = nullptr;
+    CStartSplash* splash_ = nullptr;
+    std::unique_ptr<CMemoraTrayIcon> tray_;
+};

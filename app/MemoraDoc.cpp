@@ -1,0 +1,144 @@
+#include "app/MemoraDoc.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "app/ChildFrame.h"
+#include "app/DocManager.h"
+#include "app/FileRules.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CMemoraDoc, wxDocument);
+
+const char* const CMemoraDoc::kConversionNotice =
+    "This file will be saved using a newer file format.\n\n"
+    "The new extension '.mrm' will be appended to the full\n"
+    "name of the file, and a backup copy of the original file\n"
+    "with the extension '.oldformat' will be created.\n";
+const char* const CMemoraDoc::kTitleMark = " *";
+
+namespace {
+
+// Moves the converted file aside; false when that failed. An existing
+// ".oldformat" file is never overwritten.
+bool MoveOldFile(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    if (!(st.st_mode & S_IWUSR) && chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return false;
+    std::string target = OldFormatName(path);
+    struct stat existing;
+    if (lstat(target.c_str(), &existing) == 0) return false;
+    return std::rename(path.c_str(), target.c_str()) == 0;
+}
+}  // namespace
+
+CMemoraDoc::CMemoraDoc() : content_(MakeDocumentContent(*this)) {}
+
+CMemoraDoc::~CMemoraDoc() = default;
+
+std::string CMemoraDoc::GetPathName() const { return Utf8(GetFilename()); }
+std::string CMemoraDoc::GetTitleText() const { return Utf8(GetTitle()); }
+
+bool CMemoraDoc::OnNewDocument() {
+    if (!wxDocument::OnNewDocument()) return false;
+    return content_->InitNew();
+}
+
+bool CMemoraDoc::OnOpenDocument(const wxString& path) {
+    std::string p = Utf8(path);
+    bool plainXml = GetUi().IsCtrlDown();
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = content_->Open(p, plainXml);
+    }
+    if (!ok) return false;
+    SetFilename(path, false);
+    SetTitle(Wx(FileNameOf(p)));
+    SetDocumentSaved(true);
+    wxDocument::Modify(false);
+    UpdateFrameTitles();
+    UpdateAllViews();
+    // The loaded document's frame follows its first attribute's language.
+    for (auto* node = GetViews().GetFirst(); node; node = node->GetNext())
+        if (auto* frame = dynamic_cast<CChildFrame*>(static_cast<wxView*>(node->GetData())->GetFrame()))
+            frame->OnDocumentChanged();
+    return true;
+}
+
+bool CMemoraDoc::OnSaveDocument(const wxString& path) {
+    bool ok;
+    {
+        WaitCursor wait;
+        ok = content_->Save(Utf8(path));
+    }
+    if (ok) Modify(false);
+    return ok;
+}
+
+bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
+    std::string newName = path;
+    const bool convert = IsDesktopFormatPath(path);
+    if (convert) {
+        GetUi().MessageBox(kConversionNotice, "File format conversion", ui::OK, ui::Information);
+        newName += ".mrm";
+    }
+    if (newName.empty()) {
+        auto* manager = dynamic_cast<CMemoraDocManager*>(GetDocumentManager());
+        std::string proposed = FileNameOf(GetPathName());
+        if (!manager || !manager->DoPromptFileName(newName, proposed, false)) return false;
+    }
+    if (!OnSaveDocument(Wx(newName))) return false;
+    if (replace) {
+        SetFilename(Wx(newName), false);
+        SetTitle(Wx(FileNameOf(newName)));
+        SetDocumentSaved(true);
+        if (GetDocumentManager()) GetDocumentManager()->AddFileToHistory(Wx(newName));
+        UpdateFrameTitles();
+    }
+    if (convert && !MoveOldFile(path)) {
+        GetUi().MessageBox("Renaming of " + path + "\n" + " failed." + "\n" +
+                               "Please rename or delete this file yourself" + "\n" +
+                               "to avoid any confusion." + "\n",
+                           "Renaming failure", ui::OK, ui::Warning);
+    }
+    return true;
+}
+
+bool CMemoraDoc::Save() {
+    std::string path = GetPathName();
+    // A document without a file, or whose file can no longer be written, is
+    // saved under a name the user gives.
+    if (!GetDocumentSaved() || path.empty() || access(path.c_str(), W_OK) != 0) return DoSave("", true);
+    return DoSave(path, true);
+}
+
+bool CMemoraDoc::SaveAs() { return DoSave("", true); }
+
+bool CMemoraDoc::OnSaveModified() {
+    if (!IsModified()) return true;
+    std::string name = GetDocumentSaved() && !GetPathName().empty() ? GetPathName() : GetTitleText();
+    int answer = GetUi().MessageBox("Save changes to " + name + "?", "Memora", ui::YesNoCancel, ui::Warning);
+    if (answer == ui::IdCancel) return false;
+    if (answer == ui::IdNo) return true;
+    return Save();
+}
+
+void CMemoraDoc::Modify(bool modified) {
+    wxString title = GetTitle();
+    if (!IsModified() && modified) SetTitle(title + kTitleMark);
+    else if (IsModified() && !modified && title.length() >= 2) SetTitle(title.Left(title.length() - 2));
+    wxDocument::Modify(modified);
+    UpdateFrameTitles();
+}
+
+void CMemoraDoc::UpdateFrameTitles() {
+    for (auto* node = GetViews().GetFirst(); node; node = node->GetNext()) {
+        auto* view = static_cast<wxView*>(node->GetData());
+        if (view && view->GetFrame()) view->GetFrame()->SetLabel(GetTitle());
+    }
+}

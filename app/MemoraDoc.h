@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <wx/docview.h>
+
+#include "app/DocumentContent.h"
+
+class CDocumentData;
+
+// One open word-list file. Owns its content for its whole life; connects the
+// framework's new, open, save and close flows to the content's readers and
+// writer, converts ".mra" files on save and keeps " *" at the end of the
+// title while the document is modified. Every prompt goes through GetUi().
+class CMemoraDoc : public wxDocument {
+public:
+    static const char* const kConversionNotice;
+    static const char* const kTitleMark;  // " *"
+
+    CMemoraDoc();
+    ~CMemoraDoc() override;
+
+    CDocumentData* GetDocData() { return content_->Data(); }
+    IDocumentContent& Content() { return *content_; }
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const wxString& path) override;
+    bool OnSaveDocument(const wxString& path) override;
+    bool Save() override;
+    bool SaveAs() override;
+    bool OnSaveModified() override;
+    void Modify(bool modified) override;
+    // The framework's name for Modify, as the model calls it.
+    void SetModifiedFlag(bool modified) { Modify(modified); }
+
+    // The save with conversion: path empty asks for a name; replace makes the
+    // saved name the document's name. False when nothing was saved.
+    bool DoSave(const std::string& path, bool replace);
+
+    std::string GetPathName() const;
+    std::string GetTitleText() const;
+    // Brings the captions of the document's frames up to date.
+    void UpdateFrameTitles();
+
+private:
+    std::unique_ptr<IDocumentContent> content_;
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMemoraDoc);
+};

@@ -1,0 +1,67 @@
+#include "app/MemoraView.h"
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/ChildFrame.h"
+#include "app/DocManager.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "app/MemoraDoc.h"
+#include "platform/gui/WxPlatform.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CMemoraView, wxView);
+
+bool CMemoraView::OnCreate(wxDocument* doc, long flags) {
+    if (!wxView::OnCreate(doc, flags)) return false;
+    CMainFrame* main = GetMainFrame();
+    if (!main) return false;
+    auto* manager = dynamic_cast<CMemoraDocManager*>(doc->GetDocumentManager());
+    int menuId = manager && doc->GetDocumentTemplate() == manager->DesktopTemplate() ? ids::kDesktopTemplate
+                                                                                     : ids::kHandheldTemplate;
+    auto* frame = new CChildFrame(doc, this, main, menuId);
+    panel_ = new wxPanel(frame);
+    panel_->SetBackgroundColour(*wxWHITE);
+    text_ = new wxStaticText(panel_, wxID_ANY, "");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(text_, 1, wxEXPAND | wxALL, 12);
+    panel_->SetSizer(sizer);
+    panel_->SetDropTarget(main->MakeDropTarget());
+    SetFrame(frame);
+    main->UpdateRecentFileMenus();
+    frame->Show();
+    return true;
+}
+
+wxString CMemoraView::GetSummaryText() const {
+    auto* doc = dynamic_cast<CMemoraDoc*>(GetDocument());
+    if (!doc) return wxString();
+    auto lessons = doc->Content().LessonNames();
+    wxString s = doc->GetTitle() + "\n\n";
+    s += wxString::Format(lessons.size() == 1 ? "%zu lesson" : "%zu lessons", lessons.size());
+    for (auto& name : lessons) s += "\n    " + Wx(name);
+    return s;
+}
+
+void CMemoraView::OnUpdate(wxView*, wxObject*) {
+    if (!text_) return;
+    text_->SetLabel(GetSummaryText());
+    if (panel_) panel_->Layout();
+}
+
+void CMemoraView::OnChangeFilename() {
+    // The document keeps the modified mark in its title itself.
+    if (GetFrame() && GetDocument()) GetFrame()->SetLabel(GetDocument()->GetTitle());
+    OnUpdate(nullptr);
+}
+
+bool CMemoraView::OnClose(bool deleteWindow) {
+    if (!wxView::OnClose(deleteWindow)) return false;
+    Activate(false);
+    if (deleteWindow && GetFrame()) {
+        GetFrame()->Destroy();
+        SetFrame(nullptr);
+    }
+    return true;
+}

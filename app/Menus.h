@@ -1,0 +1,32 @@
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+class wxMenuBar;
+class wxMenu;
+class wxAcceleratorTable;
+
+// The menu bars of the main frame: 128 without documents, 129 for desktop
+// documents and 130 for handheld documents (129 and 130 are identical).
+// withDictionaries false leaves out the "&Dictionaries" popup (menu 128 when
+// the current language has no dictionary tools).
+wxMenuBar* BuildMenuBar(int menuId, bool withDictionaries = true);
+
+// The "&File" popup of a menu bar (position 0).
+wxMenu* FileMenuOf(wxMenuBar* bar);
+
+// The prompt string of a command: "status text\ntooltip" (either part may be
+// empty); empty when the command has none.
+std::string CommandPrompt(int id);
+std::string CommandStatusText(int id);   // first line
+std::string CommandToolTip(int id);      // after "\n"
+
+// Accelerator table 128 of the main frame.
+struct AccelEntry { int flags; int key; int command; };
+const std::vector<AccelEntry>& MainAccelerators();
+wxAcceleratorTable MakeMainAcceleratorTable();
+
+// The tray popup menu 148; its default item is at position 2.
+wxMenu* BuildTrayMenu();
+int TrayMenuDefaultPosition();

@@ -1,0 +1,93 @@
+#include <wx/app.h>
+
+#include "app/DocumentContent.h"
+#include "app/MemoraDoc.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "persist/DocumentIo.h"
+#include "persist/PostOpenChecks.h"
+#include "persist/TextFormat.h"
+#include "platform/Services.h"
+
+namespace {
+// The document content over the model: the framework document is the
+// model's document host (modified flag with the title mark, title, path).
+class ModelContent : public IDocumentContent, public IDocHost {
+public:
+    explicit ModelContent(CMemoraDoc& doc) : doc_(doc) { data_.SetDocument(this); }
+    ~ModelContent() override { data_.SetDocument(nullptr); }
+
+    CDocumentData* Data() override { return &data_; }
+
+    bool InitNew() override {
+        CLesson* lesson = data_.NewLesson();
+        lesson->SetName("Lesson 1", false);
+        data_.CreateDefaultSkills();
+        return true;
+    }
+
+    bool Open(const std::string& path, bool plainXml) override { return OpenDocument(data_, path, plainXml); }
+
+    bool Save(const std::string& path) override { return SaveDocument(data_, path); }
+
+    std::vector<std::string> LessonNames() const override {
+        std::vector<std::string> names;
+        data_.GetLessonNames(names);
+        return names;
+    }
+
+    std::string FirstAttributeLanguage() const override { return data_.GetFirstAttributeLanguage(); }
+
+    int FirstAttributeCodePage() const override {
+        int charset = GetLanguageTools()->GetLanguageCharset(data_.GetFirstAttributeLanguage());
+        return CodePageOfCharset(charset);
+    }
+
+    void VerifyAttributeLanguages() override {
+        // Attributes without a language: one question per document. A user who
+        // cancels the language choice is not asked again for this document
+        // (the checks would otherwise repeat the box and the dialog at once).
+        if (HasUnspecifiedLanguage(data_)) {
+            if (languageDeclined_) return;
+            GetUi().MessageBox(
+                "This file contains attributes without language defintions.\nPlease select the correct "
+                "language in the next dialog.",
+                "No language specified!", ui::OK, ui::Warning);
+            std::string name;
+            bool chosen = GetLanguageTools()->EditLanguages(name, 1, nullptr);
+            if (chosen && name.empty()) name = GetLanguageTools()->GetCurrentLanguageName();
+            if (chosen && !name.empty())
+                for (int i = 0; i < 4; ++i)
+                    if (data_.GetAttributeLanguage(i) == kLegacyNotSpecified) data_.SetAttributeLanguage(i, name);
+            data_.Refresh(true, true);
+            data_.SetModified(true);
+            data_.CreateAttributeFonts();
+            data_.ClearSkills();
+            data_.CreateDefaultSkills();
+            if (HasUnspecifiedLanguage(data_)) {
+                languageDeclined_ = true;
+                return;
+            }
+        }
+        ::VerifyAttributeLanguages(data_);
+    }
+
+    void ActivateFirstAttributeLanguage() override { ::ActivateFirstAttributeLanguage(data_); }
+
+    // IDocHost
+    void SetModifiedFlag(bool modified) override { doc_.Modify(modified); }
+    bool IsModified() const override { return doc_.IsModified(); }
+    std::string GetTitle() const override { return doc_.GetTitleText(); }
+    std::string GetPathName() const override { return doc_.GetPathName(); }
+    void UpdateAllViews() override { doc_.UpdateAllViews(); }
+
+private:
+    CMemoraDoc& doc_;
+    CDocumentData data_;
+    bool languageDeclined_ = false;
+};
+}  // namespace
+
+std::unique_ptr<IDocumentContent> MakeModelContent(CMemoraDoc& doc) { return std::make_unique<ModelContent>(doc); }

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include <wx/timer.h>
+
+#include "widgets/CommonDialogBase.h"
+
+class CMemoraApp;
+
+// The start-up splash: a borderless window shaped to the product picture,
+// with the version text at its bottom right, on top of the other windows.
+// It hides two seconds after the main window appeared (timer 101) or at once
+// when clicked; it is not destroyed until the application ends.
+class CStartSplash : public CCommonDialogBase {
+public:
+    CStartSplash();
+    void ShowSplash(const std::string& version);
+    void StartTimer(CMemoraApp* app);
+    void HideSplash();
+    // The timer's tick (tests drive it directly).
+    void OnTimerTick();
+    wxColour GetBkColor() override;
+    const wxTimer& Timer() const { return timer_; }
+    const wxBitmap& Picture() const { return bitmap_; }
+    const std::string& VersionText() const { return version_; }
+    // Where the version text goes in the picture: its measured size placed
+    // 2 pixels above the bottom edge with 90 % of the free width to its left.
+    static wxRect VersionTextRect(const wxSize& picture, const wxSize& text);
+
+private:
+    void OnPaint(wxPaintEvent&);
+    void OnClick(wxMouseEvent&);
+    wxBitmap bitmap_;
+    std::string version_;
+    wxTimer timer_;
+    bool closeOnClick_ = true;
+    CMemoraApp* app_ = nullptr;
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+
+// Images of the toolbars and menus (16 x 16, by command id). Stock art where
+// the desktop theme has a fitting picture, small drawn pictures otherwise.
+// Returns an invalid bitmap for commands without a picture.
+wxBitmap ToolImage(int commandId);
+// The drawn picture only (tests and the screenshot check use it).
+wxBitmap DrawnToolImage(int commandId);
+
+// The application icon (resource 128) and the child-frame icons by the code
+// page of the document's first attribute (8009 Japanese, 8010 Chinese,
+// 8011 Korean, 129 other).
+int ChildIconIdForCodePage(int codePage);
+wxIcon AppIcon(int size = 32);
+wxIcon ChildIcon(int iconId);
+
+// The splash picture (bitmap 156): its pixel (0, 0) carries the transparent
+// key colour.
+wxBitmap SplashBitmap();

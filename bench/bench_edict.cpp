@@ -1,0 +1,162 @@
+// EDICT engine on the installed edict file, side by side in one run:
+//  - index generation for the whole file (in process), and its peak memory
+//    measured on a separate memora-probe process;
+//  - indexed lookup of all hits of ten words (kana, kanji, English; warm cache);
+//  - the scan without index (no-op progress) of the same words;
+//  - `LC_ALL=C grep -F -c WORD edict` as a child process, the yardstick.
+// Skipped when /usr/share/edict/edict is missing.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dict/DictionaryFile.h"
+#include "dict/EdictDictionary.h"
+#include "dict/EdictIndex.h"
+#include "lang/CodePage.h"
+#include "model/Entry.h"
+#include "platform/Services.h"
+
+extern char** environ;
+
+namespace {
+
+const char* kEdict = "/usr/share/edict/edict";
+const std::string kIndex = "/tmp/memora-bench-edict.jdx";
+const char* kWords[] = {"たべる", "カメラ", "ありがとう", "食べる", "音楽", "日本", "eat", "music", "water", "computer"};
+
+bool HaveEdict() { return ::access(kEdict, R_OK) == 0; }
+std::string Euc(const char* utf8) { return Utf8ToCodePage(utf8, 20932); }
+
+// Runs a command; answers its wall time in seconds and its peak memory (KB).
+double RunChild(const std::vector<std::string>& args, long* peakKb = nullptr, bool cLocale = false) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("LC_ALL=", 0) != 0) envStrings.push_back(*e);
+    if (cLocale) envStrings.push_back("LC_ALL=C");
+    std::vector<char*> env;
+    for (std::string& s : envStrings) env.push_back(s.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Not /dev/null: grep stops at the first match when its output goes there.
+    posix_spawn_file_actions_addopen(&actions, 1, "/tmp/memora-bench-child.out", O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) return -1;
+    int status = 0;
+    struct rusage usage;
+    ::wait4(pid, &status, 0, &usage);
+    auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (peakKb) *peakKb = usage.ru_maxrss;
+    return std::chrono::duration<double>(end - start).count();
+}
+
+double GrepSeconds(const std::string& eucWord) {
+    static std::map<std::string, double> cache;
+    auto it = cache.find(eucWord);
+    if (it != cache.end()) return it->second;
+    RunChild({"grep", "-F", "-c", eucWord, kEdict}, nullptr, true);   // warm
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) best = std::min(best, RunChild({"grep", "-F", "-c", eucWord, kEdict}, nullptr, true));
+    return cache[eucWord] = best;
+}
+
+void EnsureIndex() {
+    static bool done = false;
+    if (done) return;
+    NullProgress p;
+    CEdictIndexGenerator g;
+    g.Generate(kEdict, kIndex, {}, p);
+    done = true;
+}
+
+// Runs one query to its end; answers the number of hits.
+size_t RunQuery(const std::string& eucWord, bool indexed, bool entries = true) {
+    static ScopedProfile<> profile;
+    CDictFileSettings s;
+    s.active = 1;
+    s.title = "edict";
+    s.textPath = kEdict;
+    s.indexPath = indexed ? kIndex : "";
+    s.useIndex = indexed;
+    WriteDictFileSettings(0, s);
+    CEdictDictionary reader;
+    if (!reader.Open(CJString(eucWord, CJString::kEuc), 0, 0)) return 0;
+    size_t hits = 0;
+    if (entries)
+        while (auto hit = reader.Next()) ++hits;
+    else
+        while (reader.NextLine()) ++hits;
+    reader.Close();
+    return hits;
+}
+
+void BM_GenerateIndex(benchmark::State& state) {
+    if (!HaveEdict()) { state.SkipWithError("no edict file"); return; }
+    CEdictIndexGenerator g;
+    for (auto _ : state) {
+        NullProgress p;
+        if (g.Generate(kEdict, kIndex, {}, p) != CEdictIndexGenerator::kDone) state.SkipWithError("failed");
+    }
+    state.counters["pairs"] = double(g.GetEntryCount());
+    long peakKb = 0;
+    double childSeconds = RunChild({MEMORA_PROBE, "edict-index", kEdict, kIndex + ".probe"}, &peakKb);
+    std::remove((kIndex + ".probe").c_str());
+    state.counters["probe_seconds"] = childSeconds;
+    state.counters["probe_peak_MB"] = double(peakKb) / 1024.0;
+}
+BENCHMARK(BM_GenerateIndex)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// range(0): the word; range(1): 1 builds every hit's entry, 0 only finds
+// the hit lines (what grep -c does).
+void Lookup(benchmark::State& state, bool indexed) {
+    if (!HaveEdict()) { state.SkipWithError("no edict file"); return; }
+    if (indexed) EnsureIndex();
+    std::string word = Euc(kWords[state.range(0)]);
+    bool entries = state.range(1) != 0;
+    state.SetLabel(std::string(kWords[state.range(0)]) + (entries ? " entries" : " lines"));
+    size_t hits = RunQuery(word, indexed, entries);   // warm
+    auto start = std::chrono::steady_clock::now();
+    long long n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RunQuery(word, indexed, entries));
+        ++n;
+    }
+    double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(n);
+    state.counters["hits"] = double(hits);
+    state.counters["grep_ms"] = GrepSeconds(word) * 1000.0;
+    if (indexed) state.counters["x_faster_than_grep"] = GrepSeconds(word) / per;
+    else state.counters["x_of_grep_time"] = per / GrepSeconds(word);
+}
+
+void BM_IndexedLookup(benchmark::State& state) { Lookup(state, true); }
+BENCHMARK(BM_IndexedLookup)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1}})
+    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_Scan(benchmark::State& state) { Lookup(state, false); }
+BENCHMARK(BM_Scan)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Grep(benchmark::State& state) {
+    if (!HaveEdict()) { state.SkipWithError("no edict file"); return; }
+    std::string word = Euc(kWords[state.range(0)]);
+    state.SetLabel(kWords[state.range(0)]);
+    for (auto _ : state) RunChild({"grep", "-F", "-c", word, kEdict}, nullptr, true);
+}
+BENCHMARK(BM_Grep)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

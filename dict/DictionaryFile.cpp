@@ -1,0 +1,185 @@
+#include "dict/DictionaryFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Services.h"
+
+const char* const kDictFilesSection = "DictFiles";
+const char* const kEdictCountValue = "EdictCount";
+const char* const kKanjidicValue = "Kanjidic";
+const char* const kNoFilePath = "nofile.txt";
+
+namespace {
+
+std::vector<std::string> SplitFields(const std::string& text) {
+    std::vector<std::string> fields;
+    size_t from = 0;
+    while (true) {
+        size_t bar = text.find('|', from);
+        if (bar == std::string::npos) {
+            fields.push_back(text.substr(from));
+            break;
+        }
+        fields.push_back(text.substr(from, bar - from));
+        from = bar + 1;
+    }
+    return fields;
+}
+
+// Decimal conversion as the C library's atoi: optional blanks and sign, then
+// the leading digits; no digits give 0.
+int LeadingInt(const std::string& text) {
+    const char* s = text.c_str();
+    char* end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    if (end == s) return 0;
+    if (v > 0x7FFFFFFFL) return 0x7FFFFFFF;
+    if (v < -0x7FFFFFFFL - 1) return int(-0x7FFFFFFFL - 1);
+    return int(v);
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string EdictValueName(int n) {
+    std::string name = "Edict";
+    name += char('1' + n);
+    return name;
+}
+
+CDictFileSettings ReadDictFileSettings(int n) {
+    std::string record = GetProfile().GetString(kDictFilesSection, EdictValueName(n), "");
+    std::vector<std::string> f = SplitFields(record);
+    auto field = [&](size_t i) { return i < f.size() ? f[i] : std::string(); };
+    CDictFileSettings s;
+    s.active = field(0) == "+" ? 1 : 0;
+    s.title = field(1);
+    s.textPath = field(2);
+    s.indexPath = field(3);
+    s.lineCount = LeadingInt(field(4));
+    s.language = field(5);
+    std::string use = field(6);
+    s.useIndex = use.empty() ? true : LeadingInt(use) != 0;
+    return s;
+}
+
+std::string FormatDictFileSettings(const CDictFileSettings& s) {
+    std::string r = s.active ? "+" : "-";
+    r += "|" + s.title + "|" + s.textPath + "|" + s.indexPath + "|" + std::to_string(s.lineCount) +
+         "|" + s.language + "|" + (s.useIndex ? "1" : "0");
+    return r;
+}
+
+bool WriteDictFileSettings(int n, const CDictFileSettings& s) {
+    for (const std::string* field : {&s.title, &s.textPath, &s.indexPath, &s.language})
+        if (field->find('|') != std::string::npos) return false;
+    GetProfile().WriteString(kDictFilesSection, EdictValueName(n), FormatDictFileSettings(s));
+    return true;
+}
+
+int GetEdictCount() {
+    int n = GetProfile().GetInt(kDictFilesSection, kEdictCountValue, 0);
+    return n < 0 ? 0 : n;
+}
+
+bool CanOpenDictFile(const std::string& path) {
+    if (path.empty()) return false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return ok;
+}
+
+bool IsFolderWritable(const std::string& folder) {
+    std::string probe = (folder.empty() ? std::string(".") : folder) + "/.memora-write-test-XXXXXX";
+    std::vector<char> name(probe.begin(), probe.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(name.data());
+    return true;
+}
+
+std::string UserDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/Lexavine";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/Lexavine";
+}
+
+std::string DefaultIndexPath(const std::string& textPath) {
+    if (IsFolderWritable(FolderOf(textPath))) return textPath + ".jdx";
+    return UserDataFolder() + "/" + FileNameOf(textPath) + ".jdx";
+}
+
+// ---------------------------------------------------------------------------
+
+CDictionaryFile::CDictionaryFile(std::string profileKey, int progressInterval)
+    : profileKey_(std::move(profileKey)), progressInterval_(progressInterval) {}
+
+CDictionaryFile::~CDictionaryFile() = default;
+
+std::string CDictionaryFile::GetPath() const {
+    return GetProfile().GetString(kDictFilesSection, profileKey_, kNoFilePath);
+}
+
+bool CDictionaryFile::FileExists() const { return CanOpenFile(GetPath()); }
+
+int CDictionaryFile::GetStepInterval() const {
+    int step = progressInterval_ / 10;
+    return step < 1 ? 1 : step;
+}
+
+void CDictionaryFile::ShowProgress(const std::string& caption, bool barMode) {
+    if (showProgress_)
+        progress_ = GetProgressFactory().Create(caption);
+    else
+        progress_ = std::make_unique<NullProgress>();
+    if (!progress_) progress_ = std::make_unique<NullProgress>();
+    barMode_ = barMode;
+    barSteps_ = 0;
+    progress_->SetRange(barMode ? 100 : 0);
+    running_ = true;
+    stopped_ = false;
+}
+
+bool CDictionaryFile::StepProgress() {
+    if (!progress_) return !stopped_;
+    if (barSteps_ < 10) ++barSteps_;
+    if (!progress_->Step(barSteps_ * 10)) stopped_ = true;
+    return !stopped_;
+}
+
+bool CDictionaryFile::PumpProgress() {
+    if (!progress_) return !stopped_;
+    if (!progress_->Step(barMode_ ? barSteps_ * 10 : linesRead_)) stopped_ = true;
+    return !stopped_;
+}
+
+void CDictionaryFile::CloseProgress() {
+    progress_.reset();
+    running_ = false;
+}
+
+bool CDictionaryFile::IsSearchRunning() const {
+    return running_ && !stopped_ && !(progress_ && progress_->Stopped());
+}

@@ -1,0 +1,590 @@
+#include "dict/EdictDictionary.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <set>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "dict/EdictEntry.h"
+#include "dict/IndexKey.h"
+#include "lang/LanguageTools.h"
+#include "model/Entry.h"
+#include "platform/Services.h"
+
+// Read-only mappings of whole files, kept for a few files while they are
+// unchanged (same device, inode, size and time), so that the queries of the
+// dictionary window do not map and fault in the same pages again and again.
+struct EdictFileMapping {
+    void* data = nullptr;
+    size_t size = 0;
+    ~EdictFileMapping() { if (data) ::munmap(data, size); }
+};
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+constexpr size_t kReadChunk = 1 << 20;
+constexpr size_t kProbeLength = 511;
+
+std::set<std::string>& WarnedIndexes() {
+    static std::set<std::string> warned;
+    return warned;
+}
+
+std::shared_ptr<EdictFileMapping> MapFile(int fd, const struct stat& st) {
+    struct Cached {
+        dev_t dev; ino_t ino; off_t size; long long sec; long nsec;
+        std::shared_ptr<EdictFileMapping> mapping;
+    };
+    static std::vector<Cached> cache;   // most recently used last
+    for (size_t i = 0; i < cache.size(); ++i) {
+        const Cached& c = cache[i];
+        if (c.dev == st.st_dev && c.ino == st.st_ino && c.size == st.st_size &&
+            c.sec == (long long)st.st_mtim.tv_sec && c.nsec == st.st_mtim.tv_nsec) {
+            Cached hit = c;
+            cache.erase(cache.begin() + long(i));
+            cache.push_back(hit);
+            return hit.mapping;
+        }
+    }
+    if (st.st_size <= 0) return nullptr;
+    void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) return nullptr;
+    auto mapping = std::make_shared<EdictFileMapping>();
+    mapping->data = p;
+    mapping->size = size_t(st.st_size);
+    if (cache.size() >= 4) cache.erase(cache.begin());
+    cache.push_back({st.st_dev, st.st_ino, st.st_size, (long long)st.st_mtim.tv_sec, st.st_mtim.tv_nsec, mapping});
+    return mapping;
+}
+
+inline unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+bool HasAsciiLetter(const std::string& s) {
+    for (unsigned char c : s)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+    return false;
+}
+
+ssize_t PreadAll(int fd, void* out, size_t n, unsigned long long offset) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::pread(fd, static_cast<char*>(out) + done, n - done, off_t(offset + done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) break;
+        done += size_t(r);
+    }
+    return ssize_t(done);
+}
+
+// Number of LF bytes in [p, p + n).
+size_t CountLineEnds(const char* p, size_t n) {
+    size_t count = 0, i = 0;
+#ifdef __SSE2__
+    // Byte counters per lane (a match subtracts -1), summed before they wrap.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        __m128i lanes = zero;
+        size_t blockEnd = std::min(n - (n - i) % 16, i + 255 * 16);
+        for (; i < blockEnd; i += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf));
+        }
+        __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; i < n; ++i) count += p[i] == '\n';
+    return count;
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+// A term of the scan: searched ignoring ASCII case when it holds letters
+// (the hits are then checked exactly by the term test), else byte for byte.
+struct CEdictDictionary::TermScan {
+    std::string term;      // folded when fold is set
+    bool fold = false;
+    size_t next = npos;    // next candidate at or after validFrom, npos: none
+    size_t validFrom = 0;
+    bool known = false;    // next/validFrom describe the current buffer
+
+    explicit TermScan(const std::string& t) : term(t), fold(HasAsciiLetter(t)) {
+        if (fold)
+            for (char& c : term) c = char(Fold(c));
+    }
+
+    bool MatchAt(const unsigned char* p) const {
+        size_t m = term.size();
+        if (!fold) return std::memcmp(p, term.data(), m) == 0;
+        for (size_t k = 0; k < m; ++k)
+            if (Fold(p[k]) != (unsigned char)term[k]) return false;
+        return true;
+    }
+
+    // First occurrence in [from, to) (the whole match inside), npos when none.
+    // Candidates are the places where the first and the last byte of the term
+    // stand at the right distance (sixteen places at a time), then checked.
+    size_t Find(const char* data, size_t from, size_t to) const {
+        size_t m = term.size();
+        if (m == 0 || to < from || to - from < m) return npos;
+        const unsigned char* s = reinterpret_cast<const unsigned char*>(data) + from;
+        size_t n = to - from;
+        unsigned char first = term[0], last = term[m - 1];
+        auto upper = [this](unsigned char c) -> unsigned char {
+            return (fold && c >= 'a' && c <= 'z') ? c - 32 : c;
+        };
+        size_t i = 0;
+#ifdef __SSE2__
+        const __m128i f1 = _mm_set1_epi8(char(first)), f2 = _mm_set1_epi8(char(upper(first)));
+        const __m128i l1 = _mm_set1_epi8(char(last)), l2 = _mm_set1_epi8(char(upper(last)));
+        for (; i + m - 1 + 16 <= n; i += 16) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
+            __m128i ma = _mm_or_si128(_mm_cmpeq_epi8(a, f1), _mm_cmpeq_epi8(a, f2));
+            __m128i mb = _mm_or_si128(_mm_cmpeq_epi8(b, l1), _mm_cmpeq_epi8(b, l2));
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(ma, mb)));
+            while (mask) {
+                unsigned bit = unsigned(__builtin_ctz(mask));
+                if (MatchAt(s + i + bit)) return from + i + bit;
+                mask &= mask - 1;
+            }
+        }
+#endif
+        for (; i + m <= n; ++i) {
+            unsigned char c = s[i];
+            if ((c == first || c == upper(first)) && MatchAt(s + i)) return from + i;
+        }
+        return npos;
+    }
+};
+
+CEdictDictionary::CEdictDictionary() : CDictionaryFile(std::string(), 80000) {}
+
+CEdictDictionary::~CEdictDictionary() { CloseFiles(); }
+
+void CEdictDictionary::ForgetIndexWarnings() { WarnedIndexes().clear(); }
+
+void CEdictDictionary::CloseFiles() {
+    textMapping_.reset();
+    indexMapping_.reset();
+    textMap_ = nullptr;
+    indexMap_ = nullptr;
+    textMapSize_ = indexMapSize_ = 0;
+    if (textFd_ >= 0) ::close(textFd_);
+    if (indexFd_ >= 0) ::close(indexFd_);
+    textFd_ = indexFd_ = -1;
+    buf_.clear();
+    buf_.shrink_to_fit();
+    scans_.clear();
+}
+
+int CEdictDictionary::Open(const CJString& query, int n, int wholeField) {
+    wholeField_ = wholeField;
+    linesRead_ = 0;
+    return OpenWith(query, ReadDictFileSettings(n), wholeField);
+}
+
+int CEdictDictionary::OpenWith(const CJString& query, const CDictFileSettings& settings, int wholeField) {
+    CloseFiles();
+    wholeField_ = wholeField;
+    linesRead_ = 0;
+    if (!settings.active) return 0;
+    if (!settings.language.empty() &&
+        settings.language != GetLanguageTools()->GetCurrentLanguageName())
+        return 0;
+    progressInterval_ = settings.lineCount;
+
+    textPath_ = settings.textPath;
+    if (CanOpenDictFile(textPath_)) textFd_ = ::open(textPath_.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (textFd_ < 0 || ::fstat(textFd_, &st) != 0) {
+        CloseFiles();
+        GetUi().MessageBox("Edict file error", "file error", ui::OK);
+        return 0;
+    }
+    textSize_ = (unsigned long long)st.st_size;
+    encoding_ = DetectEncoding(st);
+    // The terms: one per line of the query.
+    terms_.clear();
+    searchTerms_.clear();
+    CJString text = query.GetEncoding() == CJString::kSjis ? query.ToEUC() : CJString(query, CJString::kEuc);
+    size_t pos = 0;
+    do {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == npos) end = text.size();
+        if (!AddQueryTerm(CJString(text.substr(pos, end - pos), CJString::kEuc))) {
+            CloseFiles();
+            return 0;
+        }
+        pos = end;
+        while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n' || text[pos] == ' ' || text[pos] == '\t'))
+            ++pos;
+    } while (pos < text.size());
+    for (const CJString& t : terms_)
+        searchTerms_.push_back(encoding_ == CJString::kSjis ? std::string(t.ToSJIS()) : std::string(t));
+
+    useIndex_ = settings.useIndex && !settings.indexPath.empty() && OpenIndex(settings);
+    nextCalls_ = 0;
+    if (useIndex_) {
+        currentTerm_ = 0;
+        currentEntry_ = FindFirstIndexed(searchTerms_[0]);
+    } else {
+        buf_.assign(kReadChunk, '\0');
+        bufLength_ = regionEnd_ = scanPos_ = countedPos_ = 0;
+        eof_ = false;
+        for (const std::string& t : searchTerms_) scans_.emplace_back(t);
+    }
+    ShowProgress(settings.title, !useIndex_);
+    return 1;
+}
+
+bool CEdictDictionary::OpenIndex(const CDictFileSettings& settings) {
+    indexPath_ = settings.indexPath;
+    if (!CanOpenDictFile(indexPath_)) return false;
+    indexFd_ = ::open(indexPath_.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat ist, tst;
+    if (indexFd_ < 0 || ::fstat(indexFd_, &ist) != 0 || ::fstat(textFd_, &tst) != 0) {
+        if (indexFd_ >= 0) ::close(indexFd_);
+        indexFd_ = -1;
+        return false;
+    }
+    std::string problem;
+    if (ist.st_size == 0 || ist.st_size % 4 != 0)
+        problem = " is empty or damaged.";
+    else if (ist.st_mtim.tv_sec < tst.st_mtim.tv_sec ||
+             (ist.st_mtim.tv_sec == tst.st_mtim.tv_sec && ist.st_mtim.tv_nsec < tst.st_mtim.tv_nsec))
+        problem = " is older than its dictionary " + textPath_ + ".";
+    if (!problem.empty()) {
+        ::close(indexFd_);
+        indexFd_ = -1;
+        WarnIndexOnce("The index file " + indexPath_ + problem +
+                      "\nThe dictionary is searched without it. Generate the index again in the "
+                      "dictionary files setup.");
+        return false;
+    }
+    indexEntries_ = (long long)(ist.st_size / 4);
+    damagedWarned_ = false;
+    // Both files are mapped for the search; Next checks that neither has
+    // shrunk before it reads them.
+    indexMapping_ = MapFile(indexFd_, ist);
+    textMapping_ = MapFile(textFd_, tst);
+    if (!indexMapping_ || !textMapping_) {
+        indexMapping_.reset();
+        textMapping_.reset();
+        ::close(indexFd_);
+        indexFd_ = -1;
+        return false;
+    }
+    indexMapSize_ = indexMapping_->size;
+    textMapSize_ = textMapping_->size;
+    indexMap_ = static_cast<const unsigned char*>(indexMapping_->data);
+    textMap_ = static_cast<const char*>(textMapping_->data);
+    return true;
+}
+
+void CEdictDictionary::WarnIndexOnce(const std::string& text) {
+    if (!WarnedIndexes().insert(indexPath_).second) return;
+    GetUi().MessageBox(text, "Edict index file", ui::OK, ui::Warning);
+}
+
+// The encoding of the open text, remembered per file while it is unchanged.
+int CEdictDictionary::DetectEncoding(const struct stat& st) {
+    struct Known { long long size; long long mtimeSec; long mtimeNsec; int encoding; };
+    static std::map<std::string, Known> known;
+    auto it = known.find(textPath_);
+    if (it != known.end() && it->second.size == (long long)st.st_size &&
+        it->second.mtimeSec == (long long)st.st_mtim.tv_sec && it->second.mtimeNsec == st.st_mtim.tv_nsec)
+        return it->second.encoding;
+    std::string sample(std::min<unsigned long long>(textSize_, 1 << 16), '\0');
+    ssize_t got = PreadAll(textFd_, sample.data(), sample.size(), 0);
+    int encoding = DetectDictEncoding(sample.data(), got > 0 ? size_t(got) : 0);
+    known[textPath_] = {(long long)st.st_size, (long long)st.st_mtim.tv_sec, st.st_mtim.tv_nsec, encoding};
+    return encoding;
+}
+
+int CEdictDictionary::AddQueryTerm(const CJString& term) {
+    if (term.size() < 2) return 0;
+    terms_.push_back(term);
+    if (term.compare(0, 3, "to ") == 0 && term.size() >= 5)
+        terms_.push_back(CJString(term.substr(3), term.GetEncoding()));
+    return 1;
+}
+
+std::unique_ptr<CEntry> CEdictDictionary::Next() {
+    if (!NextLine()) return nullptr;
+    return MakeHit(line_.data(), line_.size());
+}
+
+bool CEdictDictionary::NextLine() {
+    if (textFd_ < 0 || stopped_) return false;
+    if (!useIndex_) return NextLinear();
+    // A file that shrank under the search would fault when read: checked on
+    // the first call and every 16th after it.
+    if ((nextCalls_++ & 15) == 0) {
+        struct stat ist, tst;
+        if (::fstat(indexFd_, &ist) != 0 || ::fstat(textFd_, &tst) != 0 ||
+            (unsigned long long)ist.st_size < indexMapSize_ || (unsigned long long)tst.st_size < textMapSize_)
+            return false;
+    }
+    return NextIndexed();
+}
+
+void CEdictDictionary::Close() {
+    CloseFiles();
+    CloseProgress();
+}
+
+// ---------------------------------------------------------------------------
+// Hits
+
+std::unique_ptr<CEntry> CEdictDictionary::MakeHit(const char* line, size_t length) const {
+    CEdictEntry entry(std::string(line, length));
+    if (encoding_ == CJString::kSjis) entry = CEdictEntry(CJString(entry, CJString::kSjis).ToEUC());
+    auto hit = std::make_unique<CEntry>(nullptr, 0, 0);
+    hit->SetAttr1(entry.GetHeadword());
+    CJString reading = entry.GetReading();
+    hit->SetAttr2(reading.empty() ? hit->GetAttr1() : std::string(reading));
+    hit->SetAttr3(entry.GetMeanings());
+    hit->SetCommon(entry.IsCommon());
+    hit->SetTypeText(entry.GetTypeText());
+    return hit;
+}
+
+bool CEdictDictionary::WholeFieldMatches(const char* line, size_t length, const std::string& term) const {
+    CEdictEntry entry(std::string(line, length));
+    entry.SetEncoding(encoding_);
+    if (std::string(entry.GetHeadword()) == term) return true;
+    if (std::string(entry.GetReading()) == term) return true;
+    return EqualsNoCase(entry.GetMeanings(), term);
+}
+
+bool CEdictDictionary::LinePasses(const char* line, size_t length) const {
+    for (const std::string& term : searchTerms_) {
+        if (!CEdictEntry::LineContainsTerm(line, length, term.data(), term.size(), encoding_)) continue;
+        if (!wholeField_ || WholeFieldMatches(line, length, term)) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The scan
+
+bool CEdictDictionary::Refill() {
+    if (eof_) return false;
+    // Keep the unread part (an incomplete line) at the front.
+    size_t keep = bufLength_ - scanPos_;
+    if (keep && scanPos_) std::memmove(buf_.data(), buf_.data() + scanPos_, keep);
+    bufLength_ = keep;
+    scanPos_ = countedPos_ = 0;
+    for (TermScan& s : scans_) s.known = false;
+    while (true) {
+        if (buf_.size() - bufLength_ < kReadChunk / 2) buf_.resize(buf_.size() + kReadChunk);
+        ssize_t r = ::read(textFd_, buf_.data() + bufLength_, buf_.size() - bufLength_);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            eof_ = true;
+            regionEnd_ = bufLength_;
+            return bufLength_ > 0;
+        }
+        size_t before = bufLength_;
+        bufLength_ += size_t(r);
+        const void* lf = ::memrchr(buf_.data() + before, '\n', bufLength_ - before);
+        if (lf) {
+            regionEnd_ = size_t(static_cast<const char*>(lf) - buf_.data()) + 1;
+            return true;
+        }
+        // No line end yet: the line goes on; read more.
+    }
+}
+
+size_t CEdictDictionary::FindCandidate(TermScan& scan, size_t from, size_t to) const {
+    if (!scan.known || scan.validFrom > from || (scan.next != npos && scan.next < from)) {
+        scan.next = scan.Find(buf_.data(), from, to);
+        scan.validFrom = from;
+        scan.known = true;
+    }
+    return scan.next;
+}
+
+bool CEdictDictionary::CountLinesTo(size_t position) {
+    if (position <= countedPos_) return true;
+    long long before = linesRead_;
+    linesRead_ += int(CountLineEnds(buf_.data() + countedPos_, position - countedPos_));
+    countedPos_ = position;
+    long long step = GetStepInterval();
+    for (long long k = before / step; k < linesRead_ / step; ++k)
+        if (!StepProgress()) return false;
+    return true;
+}
+
+bool CEdictDictionary::NextLinear() {
+    while (true) {
+        if (scanPos_ >= regionEnd_) {
+            if (!CountLinesTo(regionEnd_)) return false;
+            if (!PumpProgress()) return false;
+            if (!Refill()) return false;
+            if (scanPos_ >= regionEnd_) return false;
+        }
+        size_t candidate = npos;
+        for (TermScan& s : scans_) candidate = std::min(candidate, FindCandidate(s, scanPos_, regionEnd_));
+        if (candidate == npos) {
+            // No term in the rest of the buffer.
+            if (!CountLinesTo(regionEnd_)) return false;
+            scanPos_ = regionEnd_;
+            continue;
+        }
+        const char* data = buf_.data();
+        size_t lineStart = scanPos_;
+        if (candidate > scanPos_) {
+            const void* lf = ::memrchr(data + scanPos_, '\n', candidate - scanPos_);
+            if (lf) lineStart = size_t(static_cast<const char*>(lf) - data) + 1;
+        }
+        const void* lf = std::memchr(data + candidate, '\n', regionEnd_ - candidate);
+        size_t lineEnd = lf ? size_t(static_cast<const char*>(lf) - data) : regionEnd_;
+        size_t next = lf ? lineEnd + 1 : regionEnd_;
+        if (!CountLinesTo(lineStart)) return false;
+        if (!PumpProgress()) return false;
+        ++linesRead_;
+        if (linesRead_ % GetStepInterval() == 0 && !StepProgress()) return false;
+        scanPos_ = countedPos_ = next;
+        size_t length = lineEnd - lineStart;
+        if (length > 0 && data[lineStart + length - 1] == '\r') --length;
+        if (LinePasses(data + lineStart, length)) {
+            line_.assign(data + lineStart, length);
+            return true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The indexed search
+
+bool CEdictDictionary::ReadEntryValue(long long i, unsigned long long& value) {
+    if (!indexMap_ || i < 0 || i >= indexEntries_) return false;
+    const unsigned char* b = indexMap_ + size_t(i) * 4;
+    value = (unsigned long long)b[0] | ((unsigned long long)b[1] << 8) |
+            ((unsigned long long)b[2] << 16) | ((unsigned long long)b[3] << 24);
+    if (value < 1 || value > textSize_) {
+        if (!damagedWarned_) {
+            damagedWarned_ = true;
+            WarnIndexOnce("The index file " + indexPath_ + " does not fit its dictionary " + textPath_ +
+                          ".\nSome hits may be missing. Generate the index again in the dictionary "
+                          "files setup.");
+        }
+        return false;
+    }
+    return true;
+}
+
+// Up to maxLength bytes of the mapped text from offset, cut at the line end.
+std::string_view CEdictDictionary::TextAt(unsigned long long offset, size_t maxLength) const {
+    if (!textMap_ || offset >= textMapSize_) return {};
+    size_t n = std::min<size_t>(maxLength, textMapSize_ - size_t(offset));
+    const char* p = textMap_ + offset;
+    if (const void* lf = std::memchr(p, '\n', n)) n = size_t(static_cast<const char*>(lf) - p);
+    if (const void* cr = std::memchr(p, '\r', n)) n = size_t(static_cast<const char*>(cr) - p);
+    return std::string_view(p, n);
+}
+
+long long CEdictDictionary::FindFirstIndexed(const std::string& term) {
+    // The lowest entry whose text, cut before its first bracket, slash or
+    // parenthesis, is not ordered before the term (compared over the term's
+    // length).
+    long long lo = 0, hi = indexEntries_;
+    while (lo < hi) {
+        long long mid = lo + (hi - lo) / 2;
+        unsigned long long value;
+        int c = -1;
+        if (ReadEntryValue(mid, value)) {
+            std::string_view text = TextAt(value - 1, kProbeLength);
+            size_t cut = text.find_first_of("[]/()");
+            if (cut != npos) text = text.substr(0, cut);
+            c = CompareIndexKey(term.data(), term.size(), text.data(), text.size(), term.size(), encoding_);
+        }
+        if (c > 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+int CEdictDictionary::ReadIndexedLine(long long i, const std::string& term) {
+    unsigned long long value;
+    if (!ReadEntryValue(i, value)) return 0;
+    unsigned long long keyOffset = value - 1;
+    std::string_view text = TextAt(keyOffset, std::max(kProbeLength, term.size()));
+    if (CompareIndexKey(term.data(), term.size(), text.data(), text.size(), term.size(), encoding_) != 0)
+        return 0;
+    // The start of the line: the nearest CR or LF before the key.
+    size_t lineStart = size_t(keyOffset);
+    while (lineStart > 0 && textMap_[lineStart - 1] != '\n' && textMap_[lineStart - 1] != '\r') --lineStart;
+    // The whole line, whatever its length.
+    const void* lf = std::memchr(textMap_ + lineStart, '\n', textMapSize_ - lineStart);
+    size_t lineEnd = lf ? size_t(static_cast<const char*>(lf) - textMap_) : textMapSize_;
+    line_.assign(textMap_ + lineStart, lineEnd - lineStart);
+    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    return 1;
+}
+
+bool CEdictDictionary::NextIndexed() {
+    while (currentTerm_ < searchTerms_.size()) {
+        const std::string& term = searchTerms_[currentTerm_];
+        if (!ReadIndexedLine(currentEntry_, term)) {
+            if (++currentTerm_ < searchTerms_.size()) currentEntry_ = FindFirstIndexed(searchTerms_[currentTerm_]);
+            continue;
+        }
+        ++linesRead_;
+        if (!PumpProgress()) return false;
+        ++currentEntry_;
+        if (wholeField_ && !(line_.size() > term.size() && line_.compare(0, term.size(), term) == 0 &&
+                             line_[term.size()] == ' '))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Term tests
+
+bool CEdictDictionary::IsQueryTerm(const CJString& text) const {
+    for (const CJString& t : terms_)
+        if (std::string(t) == std::string(text)) return true;
+    return false;
+}
+
+bool CEdictDictionary::MatchesTermAt(const CJString& text, int position) const {
+    for (const CJString& t : terms_) {
+        size_t at = text.find(t);
+        if (at != npos && int(at) == position) return true;
+    }
+    return false;
+}
+
+bool CEdictDictionary::EndsWithTerm(const CJString& text) const {
+    for (const CJString& t : terms_) {
+        if (t.size() > text.size()) continue;
+        size_t at = text.find(t);
+        if (at != npos && at == text.size() - t.size()) return true;
+    }
+    return false;
+}

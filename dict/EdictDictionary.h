@@ -1,0 +1,140 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dict/DictionaryFile.h"
+#include "lang/JString.h"
+
+class CEntry;
+struct stat;
+struct EdictFileMapping;
+
+// Searches one configured EDICT dictionary for the terms of a query and hands
+// back each matching line as a new entry:
+//   attribute 1  the headword
+//   attribute 2  the reading, or the headword again when there is none
+//   attribute 3  the glosses without their tags, joined with "; "
+//   common flag  the line's "(P)" marker
+//   type text    the descriptions of the line's tags
+// The texts are EUC-JP, whatever the encoding of the file (a Shift-JIS
+// dictionary is converted line by line).
+//
+// Use: Open; when it answers 1, Next until it answers null; then Close.
+//
+// Without an index (or with "use index" off, or an index that is missing,
+// empty, damaged or older than its text) the whole text is scanned: a line is
+// a hit when the first term (in query order) that passes the term test of
+// CEdictEntry::ContainsTerm passes it; each line comes back at most once, in
+// file order. Through the index, each term in turn yields every index entry
+// whose text begins with the term under the index key order (ASCII letters
+// without case, katakana like hiragana), in index order; a line that carries
+// several such keys comes back once for each of them.
+//
+// The progress window of the search (caption: the dictionary's title) shows a
+// bar of ten steps over the configured line count for the scan and only its
+// Stop text for the indexed search. Stop ends the search as if nothing more
+// matched; hits already returned stay with the caller.
+class CEdictDictionary : public CDictionaryFile {
+public:
+    CEdictDictionary();
+    ~CEdictDictionary() override;
+
+    // Prepares the search of dictionary n (from 0) of the settings. Answers 0
+    // (and shows nothing) for an inactive dictionary, one of another language
+    // than the current one, or a query line shorter than two bytes; 0 after
+    // "Edict file error" / "file error" when the text cannot be opened.
+    // The query's lines (split at CR or LF, blanks before a line skipped) are
+    // the terms; a query tagged Shift-JIS is converted to EUC-JP first.
+    // wholeField: the scan asks the headword, the reading or all the glosses
+    // (ignoring ASCII case) to equal the term; the indexed search asks the
+    // line to begin with the term and a blank.
+    int Open(const CJString& query, int n, int wholeField);
+    // The same with the record given instead of read from the settings.
+    int OpenWith(const CJString& query, const CDictFileSettings& settings, int wholeField);
+    // The next hit (owned by the caller), or null at the end or after Stop.
+    std::unique_ptr<CEntry> Next();
+    // Moves to the next hit without building its entry: false at the end or
+    // after Stop; otherwise the hit's line (as stored) is GetLine().
+    bool NextLine();
+    void Close();
+
+    // Appends a term (0 and nothing added when it is shorter than 2 bytes);
+    // a term beginning "to " adds its rest as a further term when that rest
+    // has at least 2 bytes.
+    int AddQueryTerm(const CJString& term);
+
+    // Index access (open indexed search only). The number of the first index
+    // entry to try for the term (in the dictionary's encoding).
+    long long FindFirstIndexed(const std::string& term);
+    // 1 when entry i exists, points into the text and its text begins with
+    // the term; the whole line holding the key is then GetLine(). Else 0.
+    int ReadIndexedLine(long long i, const std::string& term);
+
+    // Term tests over the terms of the last Open (EUC-JP).
+    bool IsQueryTerm(const CJString& text) const;
+    bool MatchesTermAt(const CJString& text, int position) const;
+    bool EndsWithTerm(const CJString& text) const;
+    const std::vector<CJString>& GetQueryTerms() const { return terms_; }
+
+    bool IsIndexed() const { return useIndex_ != 0; }
+    // The encoding of the open text: CJString::kEuc or CJString::kSjis.
+    int GetFileEncoding() const { return encoding_; }
+    // The line of the last hit as stored (without its line end).
+    const std::string& GetLine() const { return line_; }
+
+    // Messages about unusable indexes are shown once per index file and
+    // process; tests start afresh with this.
+    static void ForgetIndexWarnings();
+
+private:
+    struct TermScan;
+
+    bool OpenIndex(const CDictFileSettings& settings);
+    int DetectEncoding(const struct stat& st);
+    void WarnIndexOnce(const std::string& text);
+    bool NextLinear();
+    bool NextIndexed();
+    std::unique_ptr<CEntry> MakeHit(const char* line, size_t length) const;
+    bool WholeFieldMatches(const char* line, size_t length, const std::string& term) const;
+    bool LinePasses(const char* line, size_t length) const;
+    bool ReadEntryValue(long long i, unsigned long long& value);
+    std::string_view TextAt(unsigned long long offset, size_t maxLength) const;
+    bool Refill();
+    size_t FindCandidate(TermScan& scan, size_t from, size_t to) const;
+    bool CountLinesTo(size_t position);
+    void CloseFiles();
+
+    int textFd_ = -1;
+    std::shared_ptr<EdictFileMapping> textMapping_, indexMapping_;
+    const char* textMap_ = nullptr;          // indexed search: the mapped files
+    size_t textMapSize_ = 0;
+    const unsigned char* indexMap_ = nullptr;
+    size_t indexMapSize_ = 0;
+    int indexFd_ = -1;
+    unsigned long long textSize_ = 0;
+    long long indexEntries_ = 0;
+    std::string textPath_;
+    std::string indexPath_;
+    int encoding_ = CJString::kEuc;
+    std::vector<CJString> terms_;          // as given, EUC-JP
+    std::vector<std::string> searchTerms_; // in the file's encoding
+    int useIndex_ = 1;
+    int wholeField_ = 0;
+    size_t currentTerm_ = 0;
+    long long currentEntry_ = 0;
+    bool damagedWarned_ = false;
+    unsigned nextCalls_ = 0;
+    std::string line_;
+
+    // Scan state: a window of the text holding whole lines.
+    std::vector<char> buf_;
+    size_t bufLength_ = 0;
+    size_t regionEnd_ = 0;   // end of the last whole line in the buffer
+    size_t scanPos_ = 0;     // start of the next line to look at
+    size_t countedPos_ = 0;  // line ends counted up to here
+    bool eof_ = false;
+    std::vector<TermScan> scans_;
+};

@@ -1,0 +1,445 @@
+#include "dict/EdictIndex.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "dict/DictionaryFile.h"
+#include "dict/IndexKey.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+size_t FindIn(const char* s, size_t n, char c, size_t from) {
+    if (from >= n) return npos;
+    const void* p = std::memchr(s + from, c, n - from);
+    return p ? size_t(static_cast<const char*>(p) - s) : npos;
+}
+
+bool IsSeparator(unsigned char c) {
+    static const bool* table = [] {
+        static bool t[256] = {};
+        for (const char* p = ",;/()<>{}-_\"'=%.?0123456789 "; *p; ++p) t[(unsigned char)*p] = true;
+        return t;
+    }();
+    return table[c];
+}
+
+struct SortKey {
+    uint64_t prefix;
+    uint32_t position;
+    uint32_t length;
+};
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    if (!CanOpenDictFile(path)) return false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) { ::close(fd); return false; }
+    out.clear();
+    out.resize(size_t(st.st_size));
+    size_t got = 0;
+    while (true) {
+        if (got == out.size()) out.resize(out.size() + 65536);
+        ssize_t r = ::read(fd, &out[got], out.size() - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (r == 0) break;
+        got += size_t(r);
+    }
+    out.resize(got);
+    ::close(fd);
+    return true;
+}
+
+bool MakeParentFolder(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == npos || slash == 0) return true;
+    std::string folder = path.substr(0, slash);
+    struct stat st;
+    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (!MakeParentFolder(folder)) return false;
+    return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+// Writes the bytes to a temporary file beside path and renames it over path
+// when complete.
+bool WriteFileAtomically(const std::string& path, const char* data, size_t size) {
+    if (path.empty() || !MakeParentFolder(path)) return false;
+    std::string pattern = path + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < size) {
+        ssize_t w = ::write(fd, data + done, size - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) ok = false;
+        else done += size_t(w);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok) ::chmod(name.data(), 0644);
+    if (ok && ::rename(name.data(), path.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(name.data());
+    return ok;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void CollectEdictLineKeys(const char* line, size_t n, uint32_t p, const EdictIndexOptions& options,
+                          std::vector<EdictKey>& out) {
+    if (n <= 2) return;
+    auto add = [&](size_t at, size_t length) { out.push_back({uint32_t(p + at), uint32_t(length)}); };
+
+    // Headword and its endings at even offsets.
+    size_t s = FindIn(line, n, ' ', 0);
+    if (s == npos) s = n;
+    for (size_t i = 0; i < s; i += 2)
+        if (s - i > 1) add(i, s - i);
+
+    // Reading.
+    size_t open = FindIn(line, n, '[', 0);
+    size_t r = open == npos ? 0 : open + 1;
+    size_t e = FindIn(line, n, ']', r);
+    if (e == npos) e = r;
+    if (e - r > 1) {
+        add(r, e - r);
+        if (options.readingAllChars)
+            for (size_t j = r + 2; j + 1 < e; j += 2) add(j, e - j);
+    }
+
+    // Glosses.
+    size_t g = FindIn(line, n, '/', 0);
+    if (g == npos) return;
+    size_t start = g + 1;
+    while (start < n && line[start] == '/') ++start;
+    if (start >= n) return;
+    size_t end = FindIn(line, n, '/', start);
+    while (start < n && end != npos) {
+        while (line[start] == '(') {
+            size_t close = FindIn(line, n, ')', start);
+            if (close == npos || close >= end) break;
+            start = close + 1;
+            while (start < end && line[start] == ' ') ++start;
+        }
+        const char* gloss = line + start;
+        size_t glossLength = end - start;
+        if (glossLength > 2) add(start, glossLength);
+        // Words from the gloss start to the end of the line.
+        for (size_t i = start; i < n;) {
+            if (IsSeparator((unsigned char)line[i])) { ++i; continue; }
+            size_t w = i;
+            while (i < n && !IsSeparator((unsigned char)line[i])) ++i;
+            size_t wordLength = i - w;
+            if (wordLength > 2 &&
+                !(wordLength == glossLength && std::memcmp(line + w, gloss, wordLength) == 0))
+                add(w, wordLength);
+        }
+        if (options.translationsAllChars)
+            for (size_t k = start + 1; k + 1 < end; ++k) add(k, end - k);
+        start = end + 1;
+        end = FindIn(line, n, '/', start);
+    }
+}
+
+namespace {
+
+inline bool IsSjisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+inline bool IsSjisTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+inline bool IsEucByte(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
+
+// Folds a line as CIndexKeyFolder folds a key that starts at the line's
+// start, and marks in boundary (n + 1 flags) the positions where such a
+// folder is between characters: a key that starts and ends on such positions
+// folds to exactly these bytes.
+void FoldLine(const unsigned char* in, size_t n, unsigned char* out, unsigned char* boundary, int encoding) {
+    if (encoding == CJString::kSjis) {
+        for (size_t i = 0; i < n;) {
+            boundary[i] = 1;
+            unsigned char c = in[i];
+            if (c < 0x80) {
+                out[i++] = (c >= 'A' && c <= 'Z') ? c + 32 : c;
+            } else if (IsSjisLeadByte(c) && i + 1 < n && IsSjisTrailByte(in[i + 1])) {
+                unsigned char c1 = c, c2 = in[i + 1];
+                CJString::SjisToJis(c1, c2);
+                c1 = (unsigned char)(c1 | 0x80);
+                out[i] = c1 == 0xA5 ? 0xA4 : c1;
+                out[i + 1] = (unsigned char)(c2 | 0x80);
+                boundary[i + 1] = 0;
+                i += 2;
+            } else {
+                out[i++] = c;
+            }
+        }
+        boundary[n] = 1;
+        return;
+    }
+    int state = 0;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = in[i];
+        boundary[i] = state == 0;
+        if (c < 0x80) {
+            state = 0;
+            out[i] = (c >= 'A' && c <= 'Z') ? c + 32 : c;
+            boundary[i] = 1;
+            continue;
+        }
+        out[i] = c;
+        if (state == 1) state = 0;
+        else if (state == 2) state = 3;
+        else if (state == 3) state = 0;
+        else if (c == 0x8F && i + 2 < n && IsEucByte(in[i + 1]) && IsEucByte(in[i + 2])) state = 2;
+        else {
+            state = 1;
+            if (c == 0xA5) out[i] = 0xA4;
+        }
+    }
+    boundary[n] = 1;
+}
+
+constexpr uint32_t kSlowKey = 0x80000000u;
+
+inline uint64_t LoadPrefix(const unsigned char* folded, size_t available, size_t length) {
+    unsigned char b[8] = {};
+    size_t take = std::min<size_t>(std::min<size_t>(length, 8), available);
+    std::memcpy(b, folded, take);
+    uint64_t v = 0;
+    for (int k = 0; k < 8; ++k) v = (v << 8) | b[k];
+    return v;
+}
+
+}  // namespace
+
+bool CEdictIndexGenerator::BuildEntries(const std::string& text, const EdictIndexOptions& options,
+                                        std::vector<uint32_t>& entries, IProgress* progress,
+                                        int lineCount, int encoding) {
+    entries.clear();
+    if (encoding < 0) encoding = DetectDictEncoding(text.data(), std::min<size_t>(text.size(), 1 << 16));
+    if (progress) progress->SetRange(lineCount > 0 ? lineCount / 1000 : 0);
+
+    const char* data = text.data();
+    const size_t size = text.size();
+    // The folded text: most keys start and end between characters, so their
+    // order is a plain byte comparison of this copy. The others ("slow" keys)
+    // are folded on their own when compared.
+    std::vector<unsigned char> folded(size);
+    std::vector<unsigned char> boundary;
+    std::vector<SortKey> keys;
+    keys.reserve(size / 6);
+    std::vector<EdictKey> lineKeys;
+    size_t lineStart = 0;
+    long long lineNumber = 0;
+    while (lineStart < size) {
+        if (progress && (lineNumber & 1023) == 0 && !progress->Step(lineNumber / 1000)) return false;
+        size_t lf = FindIn(data, size, '\n', lineStart);
+        size_t lineEnd = lf == npos ? size : lf;
+        size_t length = lineEnd - lineStart;
+        if (length > 0 && data[lineStart + length - 1] == '\r') --length;
+        lineKeys.clear();
+        CollectEdictLineKeys(data + lineStart, length, uint32_t(lineStart + 1), options, lineKeys);
+        if (!lineKeys.empty()) {
+            if (boundary.size() < length + 1) boundary.resize(length + 1);
+            FoldLine(reinterpret_cast<const unsigned char*>(data) + lineStart, length,
+                     folded.data() + lineStart, boundary.data(), encoding);
+            if (lineKeys.size() > 1) {
+                std::sort(lineKeys.begin(), lineKeys.end(), [](const EdictKey& a, const EdictKey& b) {
+                    return a.position != b.position ? a.position < b.position : a.length < b.length;
+                });
+                lineKeys.erase(std::unique(lineKeys.begin(), lineKeys.end()), lineKeys.end());
+            }
+            for (const EdictKey& k : lineKeys) {
+                size_t at = k.position - 1;
+                size_t rel = at - lineStart;
+                if (boundary[rel] && boundary[rel + k.length])
+                    keys.push_back({LoadPrefix(folded.data() + at, size - at, k.length), k.position, k.length});
+                else
+                    keys.push_back({IndexKeyPrefix(data + at, k.length, encoding), k.position,
+                                    k.length | kSlowKey});
+            }
+        }
+        ++lineNumber;
+        lineStart = lineEnd + 1;
+    }
+    if (progress && !progress->Step(lineNumber / 1000)) return false;
+
+    const unsigned char* f = folded.data();
+    auto less = [data, f, encoding](const SortKey& a, const SortKey& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        uint32_t la = a.length & ~kSlowKey, lb = b.length & ~kSlowKey;
+        if (la <= 8 && lb <= 8) return a.position < b.position;
+        if (((a.length | b.length) & kSlowKey) == 0) {
+            uint32_t m = std::min(la, lb);
+            if (m > 8) {
+                int c = std::memcmp(f + a.position - 1 + 8, f + b.position - 1 + 8, m - 8);
+                if (c != 0) return c < 0;
+            }
+            if (la != lb) return la < lb;
+            return a.position < b.position;
+        }
+        int c = CompareIndexKey(data + a.position - 1, la, data + b.position - 1, lb, 0, encoding);
+        if (c != 0) return c < 0;
+        return a.position < b.position;
+    };
+    // Distribute by the first two folded bytes (a stable counting sort),
+    // then sort each bucket.
+    {
+        std::vector<uint32_t> start(65537, 0);
+        for (const SortKey& k : keys) ++start[(k.prefix >> 48) + 1];
+        for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        std::vector<SortKey> sorted(keys.size());
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (const SortKey& k : keys) sorted[fill[k.prefix >> 48]++] = k;
+        keys.swap(sorted);
+        // Large buckets first, shared by a few threads.
+        std::vector<uint32_t> order;
+        for (uint32_t b = 0; b + 1 < start.size(); ++b)
+            if (start[b + 1] - start[b] > 1) order.push_back(b);
+        std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+            return start[x + 1] - start[x] > start[y + 1] - start[y];
+        });
+        std::atomic<size_t> nextBucket{0};
+        auto work = [&] {
+            for (size_t i; (i = nextBucket.fetch_add(1)) < order.size();) {
+                uint32_t b = order[i];
+                std::sort(keys.begin() + start[b], keys.begin() + start[b + 1], less);
+            }
+        };
+        unsigned threads = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+        if (keys.size() < 100000) threads = 1;
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool) t.join();
+    }
+    entries.reserve(keys.size());
+    for (const SortKey& k : keys) entries.push_back(k.position);
+    return true;
+}
+
+bool CEdictIndexGenerator::WriteIndexFile(const std::string& path, const std::vector<uint32_t>& entries) {
+    std::vector<unsigned char> bytes(entries.size() * 4);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        uint32_t v = entries[i];
+        bytes[4 * i] = (unsigned char)(v & 0xFF);
+        bytes[4 * i + 1] = (unsigned char)((v >> 8) & 0xFF);
+        bytes[4 * i + 2] = (unsigned char)((v >> 16) & 0xFF);
+        bytes[4 * i + 3] = (unsigned char)(v >> 24);
+    }
+    return WriteFileAtomically(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+CEdictIndexGenerator::Status CEdictIndexGenerator::Generate(
+    const std::string& textPath, const std::string& indexPath, const EdictIndexOptions& options,
+    IProgress& progress, int lineCount, const std::function<void(const std::string&)>& status) {
+    entryCount_ = 0;
+    if (status) status("Collecting Data...");
+    std::string text;
+    if (!ReadWholeFile(textPath, text)) return kCannotRead;
+    if (text.size() >= 0xFFFFFFFFull) return kTooLarge;
+    std::vector<uint32_t> entries;
+    if (!BuildEntries(text, options, entries, &progress, lineCount)) return kStopped;
+    text.clear();
+    text.shrink_to_fit();
+    if (status) status("Writing index file...");
+    progress.SetRange((long long)(entries.size() / 1000));
+    if (!WriteIndexFile(indexPath, entries)) return kCannotWrite;
+    progress.Step((long long)(entries.size() / 1000));
+    entryCount_ = entries.size();
+    return kDone;
+}
+
+// ---------------------------------------------------------------------------
+
+bool CheckEdictLineEnds(std::string& dictPath) {
+    FILE* f = CanOpenDictFile(dictPath) ? std::fopen(dictPath.c_str(), "rb") : nullptr;
+    if (!f) {
+        GetUi().MessageBox("can't handle edict file", "ERROR", ui::OK);
+        return false;
+    }
+    bool cr = false;
+    for (int c; (c = std::fgetc(f)) != EOF && c != '\n';)
+        if (c == '\r') cr = true;
+    std::fclose(f);
+    if (!cr) return true;
+
+    int answer = GetUi().MessageBox(
+        "The format of the selected dictionary file is not\nwell suited for indexed searches. An "
+        "improved copy\nwill be generated, with the extension '.new'\n\nDo you want to generate and "
+        "use this copy now?",
+        "Convert dictionary", ui::YesNo);
+    if (answer != ui::IdYes) return false;
+
+    std::string text;
+    if (!ReadWholeFile(dictPath, text)) {
+        GetUi().MessageBox("can't handle edict file", "ERROR", ui::OK);
+        return false;
+    }
+    // CR LF becomes LF; every other byte stays.
+    std::string copy;
+    copy.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        copy.push_back(text[i]);
+    }
+    std::string newPath = dictPath + ".new";
+    if (!WriteFileAtomically(newPath, copy.data(), copy.size())) {
+        GetUi().MessageBox("can't handle file(s)", "ERROR", ui::OK);
+        return false;
+    }
+    dictPath = newPath;
+    return true;
+}
+
+std::string RunEdictIndexGeneration(EdictIndexRequest& request, IProgress& progress,
+                                    const std::function<void(const std::string&)>& onStatus) {
+    if (!CheckEdictLineEnds(request.dictPath)) return "";
+    if (CanOpenDictFile(request.indexPath)) {
+        int answer = GetUi().MessageBox(
+            "The file " + request.indexPath + " will be overwritten.\nProceed?",
+            "Overwriting index file", ui::YesNo, ui::Question);
+        if (answer != ui::IdYes) return "";
+    }
+    std::string last;
+    auto status = [&](const std::string& text) {
+        last = text;
+        if (onStatus) onStatus(text);
+    };
+    CEdictIndexGenerator generator;
+    switch (generator.Generate(request.dictPath, request.indexPath, request.options, progress,
+                               request.lineCount, status)) {
+        case CEdictIndexGenerator::kDone:
+            status("SUCCESS: " + std::to_string(generator.GetEntryCount()) + " positions written to " +
+                   request.indexPath);
+            break;
+        case CEdictIndexGenerator::kStopped:
+            progress.SetRange(0);
+            status("Stopped.");
+            break;
+        case CEdictIndexGenerator::kCannotRead:
+        case CEdictIndexGenerator::kTooLarge:
+            GetUi().MessageBox("can't handle edict file", "ERROR", ui::OK);
+            break;
+        case CEdictIndexGenerator::kCannotWrite:
+            GetUi().MessageBox("can't handle file(s)", "ERROR", ui::OK);
+            break;
+    }
+    return last;
+}

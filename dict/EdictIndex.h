@@ -1,0 +1,90 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Progress.h"
+
+// The index file of an EDICT dictionary (".jdx"): no header, no trailer; a
+// sequence of 32-bit little-endian numbers, each the 1-based byte position in
+// the text file (as stored) of the first byte of one searchable key. The
+// entries are ordered by key (CompareIndexKey, a shorter key before a longer
+// one it begins) and, for equal keys, by ascending position; a (key,
+// position) pair is stored once. The keys themselves are not stored.
+//
+// Keys of one line: the headword and its endings at even byte offsets, the
+// reading (and, with "reading: all characters", its endings at even offsets),
+// every gloss (after its leading "(...)" groups), the words of the glosses
+// (runs of three or more bytes between separators), and, with "translations:
+// all characters", every ending of a gloss.
+
+struct EdictIndexOptions {
+    bool readingAllChars = false;
+    bool translationsAllChars = false;
+};
+
+// One key: 1-based position in the text and length in bytes.
+struct EdictKey {
+    uint32_t position;
+    uint32_t length;
+    bool operator==(const EdictKey&) const = default;
+};
+
+// Adds the keys of one line (its bytes without the line end) starting at the
+// 1-based position. Keys may repeat; the generator drops repeats.
+void CollectEdictLineKeys(const char* line, size_t length, uint32_t position,
+                          const EdictIndexOptions& options, std::vector<EdictKey>& out);
+
+class CEdictIndexGenerator {
+public:
+    enum Status { kDone, kStopped, kCannotRead, kCannotWrite, kTooLarge };
+
+    // Computes the entries of the whole text in index order. The progress
+    // reports thousands of lines (lineCount scales its range; 0 leaves it
+    // open) and is asked before every 1024th line whether to go on. False
+    // when stopped.
+    static bool BuildEntries(const std::string& text, const EdictIndexOptions& options,
+                             std::vector<uint32_t>& entries, IProgress* progress = nullptr,
+                             int lineCount = 0, int encoding = -1);
+    // Writes the entries to a temporary file beside path, and renames it over
+    // path only when every byte was written and the file closed. On failure
+    // the old file stays and nothing is left behind.
+    static bool WriteIndexFile(const std::string& path, const std::vector<uint32_t>& entries);
+
+    // Reads the dictionary, builds and writes the index. The status callback
+    // gets "Collecting Data..." and "Writing index file...".
+    Status Generate(const std::string& textPath, const std::string& indexPath,
+                    const EdictIndexOptions& options, IProgress& progress, int lineCount = 0,
+                    const std::function<void(const std::string&)>& status = {});
+    // Number of entries written by the last successful Generate.
+    size_t GetEntryCount() const { return entryCount_; }
+
+private:
+    size_t entryCount_ = 0;
+};
+
+// What the index dialog holds while it generates.
+struct EdictIndexRequest {
+    std::string dictPath;     // may get ".new" appended (converted copy)
+    std::string indexPath;
+    EdictIndexOptions options;
+    int lineCount = 0;
+};
+
+// Checks the dictionary's line ends before an index is made: true when the
+// first line ends without CR. Otherwise asks whether to make a copy with LF
+// line ends ("Convert dictionary"); Yes writes dictPath + ".new", points
+// dictPath at it and answers true; No answers false. A dictionary that cannot
+// be read gives "can't handle edict file" / "ERROR" and false; a copy that
+// cannot be written gives "can't handle file(s)" / "ERROR" and false.
+bool CheckEdictLineEnds(std::string& dictPath);
+
+// The Generate command of the index dialog: the line-end check, the question
+// before an existing index is overwritten, the generation and its messages.
+// onStatus receives each status text; the answer is the last one
+// ("SUCCESS: <n> positions written to <path>", "Stopped.", ...) or "" when
+// nothing was started.
+std::string RunEdictIndexGeneration(EdictIndexRequest& request, IProgress& progress,
+                                    const std::function<void(const std::string&)>& onStatus = {});

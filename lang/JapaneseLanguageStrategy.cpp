@@ -1,0 +1,180 @@
+#include "lang/JapaneseLanguageStrategy.h"
+
+#include <utility>
+#include <vector>
+
+#include "dict/EdictEntry.h"
+#include "lang/JString.h"
+#include "lang/KanaConverter.h"
+#include "lang/ToolWindowManager.h"
+#include "lang/VerbAnalyzer.h"
+
+namespace {
+// A font that is given and neither Japanese nor ANSI rules the text out.
+bool PassesFontTest(const FontSpec* font) {
+    return !font || CLanguageStrategy::IsJapaneseFont(font, false);
+}
+CJString Sjis(const std::string& text) { return CJString(text, CJString::kSjis); }
+CJString Pair(const std::string& text, int pos) { return Sjis(text).Mid(pos, 2); }
+const char kCrLf[] = "\r\n";
+}  // namespace
+
+void CJapaneseLanguageStrategy::QueryDictionary(const std::string& text, bool analyze) const {
+    GetToolWindowManager()->ShowListCreator(text, analyze);
+}
+
+void CJapaneseLanguageStrategy::SelectKanji(const std::string& text) const {
+    GetToolWindowManager()->ShowKanjiSelection(text);
+}
+
+void CJapaneseLanguageStrategy::ShowKanjiInfo(const std::string& text, int index) const {
+    GetToolWindowManager()->ShowKanjiInfo(text, index);
+}
+
+void CJapaneseLanguageStrategy::ClearKanjiInfo() const { GetToolWindowManager()->ClearKanjiInfo(); }
+
+void CJapaneseLanguageStrategy::SetKanaMode(bool hiragana) const {
+    GetKanaConverter()->SetHiraganaMode(hiragana ? 1 : 0);
+}
+
+bool CJapaneseLanguageStrategy::IsKanaMode() const { return GetKanaConverter()->IsHiraganaMode() != 0; }
+
+bool CJapaneseLanguageStrategy::IsKanaEntryEnabled() const {
+    return GetKanaConverter()->IsKanaEntryEnabled() != 0;
+}
+
+bool CJapaneseLanguageStrategy::HasKanjiRun(const std::string& text) const {
+    CJString s = Sjis(text);
+    return s.MatchesEncoding() && s.HasKanjiRun();
+}
+
+bool CJapaneseLanguageStrategy::ContainsKanji(const std::string& text) const {
+    CJString s = Sjis(text);
+    return s.MatchesEncoding() && s.ContainsKanji();
+}
+
+std::string CJapaneseLanguageStrategy::ComposeEdictLine(const char* headword, const char* reading,
+                                                        const char* meaning) const {
+    CEdictEntry entry;
+    return entry.Compose(headword ? headword : "", reading ? reading : "", meaning ? meaning : "");
+}
+
+void CJapaneseLanguageStrategy::SplitEdictLine(const char* line, std::string& headword,
+                                               std::string& reading, std::string& meanings) const {
+    CEdictEntry entry(line ? line : "");
+    headword = entry.GetHeadword();
+    reading = entry.GetReading();
+    meanings = entry.GetMeanings(true);
+}
+
+bool CJapaneseLanguageStrategy::CanSearchDictionary(const std::string& text, const FontSpec* font) const {
+    return PassesFontTest(font) && !text.empty();
+}
+
+bool CJapaneseLanguageStrategy::CanShowKanjiInfo(const std::string& text, const FontSpec* font) const {
+    return PassesFontTest(font) && ContainsKanji(text);
+}
+
+bool CJapaneseLanguageStrategy::CanSelectKanji(const std::string& text, const FontSpec* font) const {
+    return CanSearchDictionary(text, font);
+}
+
+bool CJapaneseLanguageStrategy::ContainsKana(const std::string& text, const FontSpec* font) const {
+    if (!PassesFontTest(font)) return false;
+    CJString s = Sjis(text);
+    return s.MatchesEncoding() && s.ContainsKana();
+}
+
+// ---- word extraction ----------------------------------------------------------------
+
+void CJapaneseLanguageStrategy::ExtractWords(std::string& out, const std::string& text) const {
+    const int n = int(text.size());
+    out += text;
+    out += kCrLf;
+    int p = 0;
+    int q = 2;
+    while (p <= n - 2) {
+        CJString c = Pair(text, p);
+        if (c.IsKanjiAt(0)) {
+            AddKanjiWords(text, out, p, q, n);
+            p += 2;
+        } else if (c.ContainsKatakana()) {
+            AddKatakanaWords(text, out, p, q, n);
+            p = q;
+        } else if (c.ContainsKana()) {
+            p += 2;
+        } else if (c.IsSjisDoubleByteAt(0)) {
+            p += 2;
+        } else {
+            p += 1;
+        }
+    }
+}
+
+void CJapaneseLanguageStrategy::AddKanjiWords(const std::string& text, std::string& out, int p, int& q,
+                                              int n) const {
+    q = p + 2;
+    int mode = 0;  // 0 in kanji, 1 in okurigana, 3 ended by another character
+    int groups = 1;
+    bool going = true;
+    while (going && q <= n - 2) {
+        CJString c = Pair(text, q);
+        if (c.IsKanjiAt(0)) {
+            if (mode != 0) {
+                AddVerbCandidates(text.substr(p, q - p), out);
+                if (groups >= 2) going = false;
+                groups += 1;
+                mode = 0;
+            }
+            if (going) {
+                out.append(text, p, q + 2 - p);
+                out += kCrLf;
+                q += 2;
+            }
+        } else if (c.ContainsKatakana()) {
+            going = false;
+        } else if (c.ContainsKana()) {
+            out.append(text, p, q + 2 - p);
+            out += kCrLf;
+            mode = 1;
+            q += 2;
+        } else if (c.IsSjisDoubleByteAt(0)) {
+            if (mode == 1) AddVerbCandidates(text.substr(p, q - p), out);
+            mode = 3;
+            going = false;
+        } else {
+            going = false;
+        }
+        if (!going) {
+            if (mode == 1) AddVerbCandidates(text.substr(p, q - p), out);
+        } else if (q >= n - 2) {
+            if (mode == 1) AddVerbCandidates(text.substr(p, q + 2 - p), out);
+            going = false;
+        }
+    }
+}
+
+void CJapaneseLanguageStrategy::AddKatakanaWords(const std::string& text, std::string& out, int p, int& q,
+                                                 int n) const {
+    q = p + 2;
+    while (q + 1 < n) {
+        bool longVowel = (unsigned char)text[q] == 0x81 && (unsigned char)text[q + 1] == 0x5B;
+        if (longVowel || Pair(text, q).ContainsKatakana())
+            q += 2;
+        else
+            break;
+    }
+    if (q - p > 4) {
+        out.append(text, p, q - p);
+        out += kCrLf;
+    }
+}
+
+void CJapaneseLanguageStrategy::AddVerbCandidates(const std::string& word, std::string& out) const {
+    std::vector<std::pair<std::string, std::string>> candidates;
+    CVerbAnalyzer::Instance()->Analyze(word, candidates);
+    for (const auto& c : candidates) {
+        out += c.second;
+        out += kCrLf;
+    }
+}

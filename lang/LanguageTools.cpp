@@ -1,0 +1,538 @@
+#include "lang/LanguageTools.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+#include "lang/CodePage.h"
+#include "lang/LanguageStrategy.h"
+#include "platform/Services.h"
+
+namespace {
+
+const char* const kFonts = "Fonts";
+const char* const kLanguages = "Languages";
+const char* const kTabDelimited = "<TAB> delimited|*.*|";
+constexpr size_t kMaxFaceLength = 31;
+
+std::string CutFace(const std::string& face) {
+    return face.size() > kMaxFaceLength ? face.substr(0, kMaxFaceLength) : face;
+}
+
+std::string RecordValueName(int number) { return "Language" + std::to_string(number); }
+
+// A record field must not hold the field separator.
+std::string RecordField(std::string text) {
+    for (char& c : text)
+        if (c == '|') c = '/';
+    return text;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// Equality without regard to the case of ASCII letters; the two bytes of a
+// double-byte character of the ANSI code page compare exactly.
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    int codePage = 0;
+    try {
+        codePage = ResolveCodePage(0);
+    } catch (const std::exception&) {
+        codePage = 0;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (IsDbcsLeadByte(codePage, (unsigned char)a[i]) && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+// Reads a decimal number at pos: blanks before it are skipped, then an
+// optional sign and digits. False (pos unchanged) when there is none or it
+// does not fit; on success pos is past the number and one separator.
+bool ReadNumberField(const std::string& text, size_t& pos, long long& value) {
+    size_t i = pos;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
+                               text[i] == '\n' || text[i] == '\v' || text[i] == '\f'))
+        ++i;
+    size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits) return false;
+    errno = 0;
+    long long v = std::strtoll(text.substr(start, i - start).c_str(), nullptr, 10);
+    if (errno == ERANGE || v < INT_MIN || v > (long long)UINT_MAX) return false;
+    value = v;
+    if (i < text.size()) ++i;  // the separator, whatever it is
+    pos = i;
+    return true;
+}
+
+LanguageToolsRef& Holder() {
+    static LanguageToolsRef p;
+    return p;
+}
+
+std::unique_ptr<ILanguageChooser>& ChooserSlot() {
+    static std::unique_ptr<ILanguageChooser> p;
+    return p;
+}
+
+}  // namespace
+
+// ---- predefined languages ------------------------------------------------------------
+
+CLanguageDef::CLanguageDef(std::string name, std::string sampleText, int charset, std::string ntFace,
+                           std::string otherFace)
+    : charset_(charset),
+      name_(std::move(name)),
+      sampleText_(std::move(sampleText)),
+      ntFace_(std::move(ntFace)),
+      otherFace_(std::move(otherFace)) {}
+
+std::string CLanguageDef::FillLogFont(FontSpec& font) const {
+    font.heightTenths = 140;
+    font.weight = 400;
+    font.italic = false;
+    font.charset = charset_;
+    font.face = CutFace(IsWindowsNT() ? ntFace_ : otherFace_);
+    return name_;
+}
+
+// ---- holder and chooser ----------------------------------------------------------------
+
+LanguageToolsRef GetLanguageTools() {
+    auto& h = Holder();
+    if (!h) h = std::make_shared<CLanguageTools>();
+    return h;
+}
+
+void SetLanguageTools(LanguageToolsRef tools) {
+    auto& h = Holder();
+    if (h == tools) return;
+    LanguageToolsRef previous = std::move(h);
+    h = std::move(tools);
+    previous.reset();  // after the new object is in place
+}
+
+void DestroyLanguageTools() {
+    LanguageToolsRef previous = std::move(Holder());
+    Holder().reset();
+}
+
+std::unique_ptr<ILanguageChooser> InstallLanguageChooser(std::unique_ptr<ILanguageChooser> chooser) {
+    std::unique_ptr<ILanguageChooser> previous = std::move(ChooserSlot());
+    ChooserSlot() = std::move(chooser);
+    return previous;
+}
+
+bool ChooseLanguageFont(FontSpec& font, std::string& name, void* parent) {
+    ILanguageChooser* chooser = ChooserSlot().get();
+    if (!chooser) return false;
+    FontSpec chosenFont = font;
+    std::string chosenName = name;
+    if (!chooser->Choose(chosenFont, chosenName, parent)) return false;
+    font = chosenFont;
+    name = chosenName;
+    return true;
+}
+
+// ---- construction ------------------------------------------------------------------------
+
+CLanguageTools::CLanguageTools() {
+    AddPredefinedLanguage(CLanguageDef("English", "English text", 0, "Arial", "Arial"));
+    LoadGeneralFont();
+    SetImportFilterText(1, kTabDelimited);
+    SetExportFilterText(1, kTabDelimited);
+}
+
+CLanguageTools::~CLanguageTools() = default;
+
+// ---- general font ------------------------------------------------------------------------
+
+void CLanguageTools::LoadGeneralFont() {
+    IProfile& p = GetProfile();
+    face_ = p.GetString(kFonts, "GeneralFont", "");
+    size_ = p.GetInt(kFonts, "GeneralFontSize", 140);
+    charset_ = p.GetInt(kFonts, "GeneralFontCharset", 128);
+    italic_ = p.GetInt(kFonts, "GeneralFontIsItalic", 0);
+    bold_ = p.GetInt(kFonts, "GeneralFontIsBold", 0);
+    pitchAndFamily_ = p.GetInt(kFonts, "GeneralFontPAF", 64);
+    if (face_.empty()) face_ = GetDefaultFontName();
+    MakeFonts();
+}
+
+void CLanguageTools::MakeFonts() {
+    generalFont_ = GetGeneralLogFont();
+    westernFont_ = generalFont_;
+    ApplyWesternFace(westernFont_);
+}
+
+FontSpec CLanguageTools::GetGeneralLogFont(int minSize, int maxSize) const {
+    int size = size_;
+    if (minSize != 0 && size < minSize) size = minSize;
+    if (maxSize != 0 && maxSize < size) size = maxSize;
+    FontSpec f;
+    f.heightTenths = size;
+    f.weight = bold_ ? 700 : 400;
+    f.italic = italic_ != 0;
+    f.charset = charset_ & 0xFF;
+    f.pitchAndFamily = pitchAndFamily_ & 0xFF;
+    f.face = CutFace(face_);
+    return f;
+}
+
+FontSpec CLanguageTools::CreateGeneralFont(int height) const {
+    FontSpec f = GetGeneralLogFont();
+    f.heightTenths = height;
+    return f;
+}
+
+FontSpec CLanguageTools::CreateWesternFont(int height) const {
+    FontSpec f = GetGeneralLogFont();
+    ApplyWesternFace(f);
+    f.heightTenths = height;
+    f.weight = 100;
+    return f;
+}
+
+void CLanguageTools::ApplyWesternFace(FontSpec& font) {
+    font.face = "Arial";
+    font.charset = 0;
+}
+
+bool CLanguageTools::IsGeneralFont(const FontSpec& font) const {
+    return font.face == CutFace(face_) && font.heightTenths == size_ && font.charset == (charset_ & 0xFF) &&
+           font.italic == (italic_ != 0) && font.pitchAndFamily == (pitchAndFamily_ & 0xFF) &&
+           (bold_ == 1) == (font.weight > 400);
+}
+
+bool CLanguageTools::SetGeneralFont(const FontSpec& font) {
+    if (IsGeneralFont(font)) return false;
+    std::shared_ptr<CLanguageTools> keep = KeepAlive();
+    IProfile& p = GetProfile();
+    p.WriteString(kFonts, "GeneralFont", font.face);
+    p.WriteInt(kFonts, "GeneralFontSize", font.heightTenths);
+    p.WriteInt(kFonts, "GeneralFontIsItalic", font.italic ? 1 : 0);
+    p.WriteInt(kFonts, "GeneralFontIsBold", font.weight > 400 ? 1 : 0);
+    WriteGeneralFontCharset(font.charset);
+    p.WriteInt(kFonts, "GeneralFontPAF", font.pitchAndFamily);
+    DestroyLanguageTools();
+    return true;
+}
+
+bool CLanguageTools::FontHasCharset(int charset, const FontSpec* font) const {
+    return font && font->charset == charset;
+}
+
+bool CLanguageTools::FontMatchesCharset(const FontSpec* font, bool strict) const {
+    if (!font) return false;
+    return font->charset == (charset_ & 0xFF) || (!strict && font->charset == 0);
+}
+
+void CLanguageTools::WriteGeneralFontFace(const std::string& face) { GetProfile().WriteString(kFonts, "GeneralFont", face); }
+void CLanguageTools::WriteGeneralFontSize(int size) { GetProfile().WriteInt(kFonts, "GeneralFontSize", size); }
+void CLanguageTools::WriteGeneralFontItalic(int italic) { GetProfile().WriteInt(kFonts, "GeneralFontIsItalic", italic); }
+void CLanguageTools::WriteGeneralFontBold(int bold) { GetProfile().WriteInt(kFonts, "GeneralFontIsBold", bold); }
+void CLanguageTools::WriteGeneralFontPitchAndFamily(int pitchAndFamily) {
+    GetProfile().WriteInt(kFonts, "GeneralFontPAF", pitchAndFamily);
+}
+void CLanguageTools::WriteGeneralFontCharset(int charset) {
+    charset_ = charset;
+    GetProfile().WriteInt(kFonts, "GeneralFontCharSet", charset);
+}
+
+std::shared_ptr<FontSpec> CLanguageTools::NewNamedFont(const std::string& key) {
+    auto font = std::make_shared<FontSpec>();
+    namedFonts_[key] = font;
+    return font;
+}
+
+// ---- changing the current language -----------------------------------------------------
+
+bool CLanguageTools::IsSystemLanguageJapanese() const { return GetSystemLangId() == 1041; }
+
+bool CLanguageTools::BaseSelectLanguage(int number) {
+    // A number without a record would make an empty face the general font.
+    if (number < 1 || number > GetLanguageCount()) return false;
+    std::string name;
+    FontSpec font;
+    ReadLanguage(number, name, font);
+    if (IsGeneralFont(font)) return false;
+    return SetGeneralFont(font);
+}
+
+bool CLanguageTools::SelectLanguage(int number) { return BaseSelectLanguage(number); }
+
+bool CLanguageTools::EditLanguages(std::string& name, int apply, void* parent) {
+    std::shared_ptr<CLanguageTools> keep = KeepAlive();
+    FontSpec font = GetGeneralLogFont();
+    std::string chosen;
+    if (!ChooseLanguageFont(font, chosen, parent)) return false;
+    if (IsGeneralFont(font)) return false;
+    return SetGeneralFont(font);
+}
+
+// ---- factories -----------------------------------------------------------------------------
+
+TextInputChoice CLanguageTools::ChooseTextInput(bool, const FontSpec*, int) const { return {}; }
+
+StaticPainterChoice CLanguageTools::ChooseStaticPainter(bool, const FontSpec*, int) const { return {}; }
+
+TextRendererChoice CLanguageTools::ChooseTextRenderer(const FontSpec*, int) const { return {}; }
+
+TextRendererChoice CLanguageTools::GetTextRenderer() {
+    if (!hasRenderer_ || rendererCharset_ != charset_) {
+        FontSpec general = generalFont_;
+        general.charset = charset_ & 0xFF;
+        renderer_ = ChooseTextRenderer(&general, 0);
+        rendererCharset_ = charset_;
+        hasRenderer_ = true;
+    }
+    return renderer_;
+}
+
+std::unique_ptr<CLanguageStrategy> CLanguageTools::CreateLanguageStrategy() const {
+    return std::make_unique<CLanguageStrategy>();
+}
+
+std::shared_ptr<CLanguageStrategy> CLanguageTools::GetLanguageStrategy() {
+    if (!strategy_ || strategyCharset_ != charset_) {
+        strategy_ = CreateLanguageStrategy();
+        strategyCharset_ = charset_;
+    }
+    return strategy_;
+}
+
+// ---- clipboard -------------------------------------------------------------------------------
+
+bool CLanguageTools::IsClipboardTextAvailable() const { return GetClipboard().HasText(); }
+
+bool CLanguageTools::PasteFromClipboard(std::string& text, const FontSpec* font) {
+    std::optional<std::u16string> wide = GetClipboard().GetText();
+    if (wide) text = ConvertFromWide(*wide, CodePageOfFont(font));
+    return true;
+}
+
+bool CLanguageTools::CopyToClipboard(const std::string& text, const FontSpec* font) {
+    ClipboardData data;
+    try {
+        data.text = ConvertToWide(text, CodePageOfFont(font));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return GetClipboard().Set(data);
+}
+
+// ---- file formats ------------------------------------------------------------------------
+
+std::string CLanguageTools::GetImportFilterText(int format) const {
+    auto it = importFilters_.find(format);
+    return it == importFilters_.end() ? std::string() : it->second;
+}
+
+std::string CLanguageTools::GetExportFilterText(int format) const {
+    auto it = exportFilters_.find(format);
+    return it == exportFilters_.end() ? std::string() : it->second;
+}
+
+std::string CLanguageTools::JoinImportFilters(const std::vector<int>& formats) const {
+    std::string out;
+    for (int f : formats) out += GetImportFilterText(f);
+    return out;
+}
+
+std::string CLanguageTools::JoinExportFilters(const std::vector<int>& formats) const {
+    std::string out;
+    for (int f : formats) out += GetExportFilterText(f);
+    return out;
+}
+
+std::string CLanguageTools::GetImportFilters(int) { return JoinImportFilters({1}); }
+std::string CLanguageTools::GetExportFilters(int) { return JoinExportFilters({1}); }
+
+uint32_t CLanguageTools::AdjustFontDialogFlags(uint32_t& flags) const {
+    flags |= kFontDialogLimitSize | kFontDialogInitToLogFont;
+    flags &= ~kFontDialogEffects;
+    return flags;
+}
+
+// ---- language records ------------------------------------------------------------------
+
+int CLanguageTools::GetLanguageCount() const {
+    return std::max(0, GetProfile().GetInt(kLanguages, "LangCnt", 0));
+}
+
+void CLanguageTools::SetLanguageCount(int count) { GetProfile().WriteInt(kLanguages, "LangCnt", count); }
+
+void CLanguageTools::WriteLanguage(int number, const std::string& name, const FontSpec& font, int keyboard,
+                                   unsigned ansiCharset) {
+    std::string value = RecordField(name) + "|" + RecordField(font.face) + "|" +
+                        std::to_string(font.charset & 0xFF) + "|" + std::to_string(font.heightTenths) + "|" +
+                        std::to_string(font.weight) + "|" + std::to_string(font.italic ? 1 : 0) + "|" +
+                        std::to_string(keyboard) + "|" + std::to_string(ansiCharset);
+    GetProfile().WriteString(kLanguages, RecordValueName(number), value);
+}
+
+void CLanguageTools::ReadLanguage(int number, std::string& name, FontSpec& font, int& keyboard,
+                                  unsigned& ansiCharset) const {
+    const std::string value = GetProfile().GetString(kLanguages, RecordValueName(number), "");
+    size_t bar = value.find('|');
+    name = value.substr(0, bar);
+    font = GetGeneralLogFont();
+    ansiCharset = 101;
+    if (bar == std::string::npos) {
+        font.face.clear();
+        return;
+    }
+    size_t faceStart = bar + 1;
+    size_t faceEnd = value.find('|', faceStart);
+    font.face = CutFace(value.substr(faceStart, faceEnd == std::string::npos ? std::string::npos
+                                                                               : faceEnd - faceStart));
+    if (faceEnd == std::string::npos) return;
+    size_t pos = faceEnd + 1;
+    long long v = 0;
+    // The signed fields take int values only; the ANSI character set is unsigned.
+    auto readInt = [&]() { return ReadNumberField(value, pos, v) && v <= INT_MAX; };
+    if (!readInt()) return;
+    font.charset = int(v & 0xFF);
+    if (!readInt()) return;
+    font.heightTenths = int(v);
+    if (!readInt()) return;
+    font.weight = int(v);
+    if (!readInt()) return;
+    font.italic = (v & 0xFF) != 0;
+    if (!readInt()) return;
+    keyboard = int(v);
+    if (!ReadNumberField(value, pos, v)) return;
+    ansiCharset = unsigned(v);
+}
+
+void CLanguageTools::ReadLanguage(int number, std::string& name, FontSpec& font, int& keyboard) const {
+    unsigned ansi = 101;
+    ReadLanguage(number, name, font, keyboard, ansi);
+}
+
+void CLanguageTools::ReadLanguage(int number, std::string& name, FontSpec& font) const {
+    int keyboard = 0;
+    ReadLanguage(number, name, font, keyboard);
+}
+
+std::string CLanguageTools::GetLanguageName(int number) const {
+    std::string value = GetProfile().GetString(kLanguages, RecordValueName(number), "");
+    return value.substr(0, value.find('|'));
+}
+
+int CLanguageTools::FindLanguageIndex(const std::string& name) const {
+    const int count = GetLanguageCount();
+    for (int n = 1; n <= count; ++n) {
+        std::string recordName = GetLanguageName(n);
+        if (recordName == name || EqualNoCase(recordName, name)) return n;
+    }
+    return -1;
+}
+
+int CLanguageTools::GetLanguageInfo(const std::string& name, FontSpec& font) const {
+    const int count = GetLanguageCount();
+    for (int n = 1; n <= count; ++n) {
+        std::string recordName;
+        ReadLanguage(n, recordName, font);
+        if (recordName == name || EqualNoCase(recordName, name)) return font.charset;
+    }
+    return 0;
+}
+
+int CLanguageTools::GetLanguageCharset(const std::string& name) const {
+    FontSpec scratch;
+    return GetLanguageInfo(name, scratch);
+}
+
+std::string CLanguageTools::FindLanguageByCharset(int charset) const {
+    const int count = GetLanguageCount();
+    for (int n = 1; n <= count; ++n) {
+        std::string name;
+        FontSpec font;
+        ReadLanguage(n, name, font);
+        if (font.charset == (charset & 0xFF)) return name;
+    }
+    return "<unnamed>";
+}
+
+std::string CLanguageTools::GetCurrentLanguageName() const {
+    const int count = GetLanguageCount();
+    for (int n = 1; n <= count; ++n) {
+        std::string name;
+        FontSpec font;
+        ReadLanguage(n, name, font);
+        if (IsGeneralFont(font)) return name;
+    }
+    return "no language";
+}
+
+bool CLanguageTools::IsKanjiLanguage(const std::string& name) const {
+    const std::string tested = name.empty() ? GetCurrentLanguageName() : name;
+    return tested == "Japanese" || tested == "Chinese simplified" || tested == "Chinese traditional";
+}
+
+bool CLanguageTools::IsPredefinedLanguage(const std::string& name) const {
+    for (const auto& def : predefined_)
+        if (def.HasName(name)) return true;
+    return false;
+}
+
+std::string CLanguageTools::GetSampleText(const std::string& name) const {
+    for (const auto& def : predefined_)
+        if (def.HasName(name)) return def.GetSampleText();
+    return name;
+}
+
+void CLanguageTools::AppendEncodingLabel(std::string& name, int charset) {
+    name += charset == 100 ? " (Unicode)" : " (Ansi)";
+}
+
+bool CLanguageTools::StripEncodingLabel(std::string& name) {
+    size_t u = name.find(" (Unicode)");
+    size_t a = name.find(" (Ansi)");
+    long cut = -1;
+    if (u != std::string::npos) cut = long(u);
+    if (a != std::string::npos && long(a) > cut) cut = long(a);
+    name.resize(cut < 0 ? 0 : size_t(cut));
+    return u != std::string::npos;
+}
+
+bool CLanguageTools::IsLanguageDefined(const std::string& labelledName, bool checkEncoding) const {
+    std::string name = labelledName;
+    bool unicode = StripEncodingLabel(name);
+    if (FindLanguageIndex(name) == -1) return false;
+    if (!checkEncoding) return true;
+    int charset = GetLanguageCharset(name);
+    return unicode ? charset == 100 : charset != 100;
+}
+
+std::vector<LanguageMenuItem> CLanguageTools::BuildLanguageMenu() const {
+    std::vector<LanguageMenuItem> items;
+    const int count = std::min(GetLanguageCount(), kLanguageMenuMaxItems);
+    for (int n = 1; n <= count; ++n) items.push_back({kLanguageMenuFirstId - 1 + n, GetLanguageName(n)});
+    return items;
+}
+
+void CLanguageTools::AddMissingPredefinedLanguages() {
+    const int count = GetLanguageCount();
+    FontSpec font = generalFont_;
+    int next = count + 1;
+    for (const auto& def : predefined_) {
+        std::string name = def.FillLogFont(font);
+        if (FindLanguageIndex(name) == -1) {
+            WriteLanguage(next, name, font, 0, 101);
+            ++next;
+        }
+    }
+    SetLanguageCount(next - 1);
+}

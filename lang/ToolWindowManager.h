@@ -1,0 +1,84 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/FontSpec.h"
+
+// The tool-window manager: the one owner of the dictionary tool windows and
+// the way the language tools and strategies reach them. This core form
+// answers without windows: showing, pasting and updating do nothing, the
+// language choice answers false, and the document services report that they
+// are not available. The GUI installs a manager with windows (the
+// document-side host) through SetToolWindowManager; callers only ever use
+// the interface below.
+
+// Tool numbers.
+enum ToolWindowType { ListCreator = 0, KanjiInfo = 1, KanjiSelection = 2, Textpad = 3 };
+
+// What the language tools need of the text pad window.
+class CTextpad {
+public:
+    virtual ~CTextpad() = default;
+    // Shows the window and gives it the focus.
+    virtual void ShowAndFocus() = 0;
+    // Appends the text followed by "\r\n".
+    virtual void AppendLine(const std::string& text) = 0;
+    // Replaces the selection with the text, shows the window and focuses it.
+    virtual void ReplaceSelection(const std::string& text) = 0;
+};
+
+class CToolWindowManager {
+public:
+    CToolWindowManager() = default;
+    virtual ~CToolWindowManager() = default;
+    CToolWindowManager(const CToolWindowManager&) = delete;
+    CToolWindowManager& operator=(const CToolWindowManager&) = delete;
+
+    // Called once when the manager is installed.
+    virtual void Init() {}
+
+    // Document services. The plain manager shows "This feature is not
+    // supported here." (caption "Not available") and answers false.
+    virtual bool AddToSelectedStack();
+    // The language choice: font and name in and out (a non-empty name asks
+    // for that language). The plain manager answers false and changes nothing.
+    virtual bool ChooseFont(FontSpec& font, std::string& name, void* parent);
+
+    // Tools by number; numbers outside 0..3 name no tool.
+    virtual void ShowTool(int tool, bool show) {}
+    virtual bool IsToolVisible(int tool) const { return false; }
+    virtual bool HasTool(int tool) const { return false; }
+    virtual void ToggleTool(int tool) {}
+
+    // The dictionary window with a query (an analysing one when analyze).
+    virtual void ShowListCreator(const std::string& text, bool analyze) {}
+    // The kanji information window showing the kanji of text, index selected
+    // (-1 selects none).
+    virtual void ShowKanjiInfo(const std::string& text, int index) {}
+    virtual void ClearKanjiInfo() {}
+    // The kanji selection window, queried with text when it is not empty.
+    virtual void ShowKanjiSelection(const std::string& text) {}
+    // The text pad, created on first use; null while there is no window.
+    virtual CTextpad* GetTextpad() { return nullptr; }
+    // Show the window, bring it to the front and let it take the clipboard text.
+    virtual void PasteToListCreator() {}
+    virtual void PasteToKanjiInfo() {}
+    virtual void PasteToKanjiSelection() {}
+    // Idle update of the tool windows' command states.
+    virtual void UpdateToolControls() {}
+    // The dictionary-files dialog, run modally with the given dictionary
+    // selected when it opens.
+    virtual void RunDictionarySetup(void* parent, const std::string& dictionaryTitle) {}
+};
+
+using ToolWindowManagerRef = std::shared_ptr<CToolWindowManager>;
+
+// The installed manager; makes, installs and initialises a plain one when
+// none is installed. Never null. Hold the returned reference only for the
+// call at hand: a later installation replaces the manager.
+ToolWindowManagerRef GetToolWindowManager();
+// Installs the manager (calling nothing on it); the one installed before is
+// released. Installing the installed manager changes nothing.
+void SetToolWindowManager(ToolWindowManagerRef manager);
+// Releases the installed manager; none is installed afterwards.
+void ReleaseToolWindowManager();

@@ -1,0 +1,341 @@
+#include "lang/gui/SelectLanguageDlg.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/fontdlg.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+
+#include "lang/CodePage.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+
+namespace {
+const char* kFontPage = "https://vantelbrook.example/memora/fonts";
+
+struct LangIdName { int id; const char* name; };
+// Language identifiers of common keyboard layouts.
+const LangIdName kLangIds[] = {
+    {0x0000, "Language Neutral"}, {0x007F, "LOCALE_INVARIANT"}, {0x0400, "User Default Language"},
+    {0x0800, "System Default Language"}, {0x0436, "Afrikaans"}, {0x041C, "Albanian"},
+    {0x0401, "Arabic (Saudi Arabia)"}, {0x0402, "Bulgarian"}, {0x0403, "Catalan"},
+    {0x0404, "Chinese (Taiwan)"}, {0x0804, "Chinese (PRC)"}, {0x0C04, "Chinese (Hong Kong SAR, PRC)"},
+    {0x1004, "Chinese (Singapore)"}, {0x1404, "Chinese (Macao SAR)"}, {0x041A, "Croatian"},
+    {0x0405, "Czech"}, {0x0406, "Danish"}, {0x0413, "Dutch (Netherlands)"},
+    {0x0409, "English (United States)"}, {0x0809, "English (United Kingdom)"}, {0x0425, "Estonian"},
+    {0x040B, "Finnish"}, {0x040C, "French (Standard)"}, {0x0407, "German (Standard)"},
+    {0x0408, "Greek"}, {0x040D, "Hebrew"}, {0x040E, "Hungarian"}, {0x0410, "Italian (Standard)"},
+    {0x0411, "Japanese"}, {0x0412, "Korean"}, {0x0426, "Latvian"}, {0x0427, "Lithuanian"},
+    {0x0414, "Norwegian (Bokmal)"}, {0x0415, "Polish"}, {0x0416, "Portuguese (Brazil)"},
+    {0x0816, "Portuguese (Portugal)"}, {0x0418, "Romanian"}, {0x0419, "Russian"},
+    {0x041B, "Slovak"}, {0x0424, "Slovenian"}, {0x0C0A, "Spanish (Modern Sort)"},
+    {0x041D, "Swedish"}, {0x041E, "Thai"}, {0x041F, "Turkish"}, {0x0422, "Ukrainian"},
+    {0x042A, "Vietnamese"},
+};
+
+FontSpec FromWxFont(const wxFont& f, int charset) {
+    FontSpec s;
+    s.face = Utf8(f.GetFaceName()).substr(0, 31);
+    s.heightTenths = int(f.GetFractionalPointSize() * 10 + 0.5);
+    s.weight = f.GetNumericWeight();
+    s.italic = f.GetStyle() != wxFONTSTYLE_NORMAL;
+    s.charset = charset;
+    return s;
+}
+}  // namespace
+
+bool RunFontDialog(wxWindow* parent, FontSpec& font, bool limitSize) {
+    wxFontData data;
+    data.SetInitialFont(MakeFont(font));
+    data.EnableEffects(false);
+    if (limitSize) data.SetRange(6, 16);
+    wxFontDialog dlg(parent, data);
+    if (dlg.ShowModal() != wxID_OK) return false;
+    FontSpec chosen = FromWxFont(dlg.GetFontData().GetChosenFont(), font.charset);
+    if (limitSize) chosen.heightTenths = std::max(60, std::min(160, chosen.heightTenths));
+    font = chosen;
+    return true;
+}
+
+std::string CSelectLanguageDlg::LanguageIdName(int langId) {
+    for (auto& r : kLangIds)
+        if (r.id == (langId & 0xFFFF)) return r.name;
+    return "";
+}
+
+CSelectLanguageDlg::CSelectLanguageDlg(wxWindow* parent)
+    : wxDialog(parent, 200, "Select Language"), tools_(GetLanguageTools()), model_(*tools_) {
+    chooseFont = [this](FontSpec& f) { return RunFontDialog(this, f, false); };
+    askName = [this](const std::string& caption, std::string& text) {
+        wxTextEntryDialog dlg(this, "", Wx(caption), Wx(text));
+        dlg.SetMaxLength(48);
+        if (dlg.ShowModal() != wxID_OK) return false;
+        text = Utf8(dlg.GetValue());
+        return true;
+    };
+    runAdvanced = [this](FontSpec& f, const std::string& name, int ansi) {
+        CAdvancedScriptDlg dlg(nullptr, f, name, ansi);
+        if (dlg.ShowModal() != wxID_OK) return false;
+        f = dlg.GetLogFont();
+        return true;
+    };
+
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    list_ = new wxListBox(this, IdList, wxDefaultPosition, wxSize(160, 200));
+    left->Add(list_, 1, wxEXPAND);
+    auto* addRemove = new wxBoxSizer(wxHORIZONTAL);
+    addRemove->Add(new wxButton(this, IdAdd, "Add"), 1, wxRIGHT, 4);
+    addRemove->Add(new wxButton(this, IdRemove, "Remove"), 1);
+    left->Add(addRemove, 0, wxEXPAND | wxTOP, 4);
+    top->Add(left, 0, wxEXPAND | wxALL, 8);
+
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    sample_ = new wxStaticText(this, IdSample, "Static", wxDefaultPosition, wxSize(300, 48),
+                               wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
+    right->Add(sample_, 0, wxEXPAND | wxBOTTOM, 6);
+    auto* grid = new wxFlexGridSizer(3, 4, 6);
+    grid->AddGrowableCol(1);
+    grid->Add(new wxStaticText(this, wxID_ANY, "Font"), 0, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
+    fontText_ = new wxStaticText(this, IdFontText, "Static");
+    grid->Add(fontText_, 1, wxALIGN_CENTRE_VERTICAL);
+    grid->Add(new wxButton(this, IdSelectFont, "Select..."));
+    grid->Add(new wxStaticText(this, wxID_ANY, "Script"), 0, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
+    scriptText_ = new wxStaticText(this, IdScriptText, "<Ansi/Unicode>");
+    grid->Add(scriptText_, 1, wxALIGN_CENTRE_VERTICAL);
+    grid->Add(new wxButton(this, IdAdvanced, "Advanced..."));
+    grid->Add(new wxStaticText(this, IdKeyboardLabel, "Keyboard"), 0, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
+    keyboardText_ = new wxStaticText(this, IdKeyboardText, "Static");
+    grid->Add(keyboardText_, 1, wxALIGN_CENTRE_VERTICAL);
+    auto* kb = new wxBoxSizer(wxHORIZONTAL);
+    kb->Add(new wxButton(this, IdAssign, "Assign"), 0, wxRIGHT, 4);
+    kb->Add(new wxButton(this, IdResetKeyboard, "Reset"));
+    grid->Add(kb);
+    right->Add(grid, 0, wxEXPAND);
+    unicode_ = new wxCheckBox(this, IdUnicode, "Unicode");
+    unicode_->Hide();
+    right->Add(unicode_);
+    right->Add(new wxStaticLine(this, IdLine), 0, wxEXPAND | wxTOP | wxBOTTOM, 8);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, IdDownload, "Download Font..."), 0, wxRIGHT, 4);
+    buttons->Add(new wxButton(this, IdResetLanguages, "Reset Languages"), 0, wxRIGHT, 4);
+    buttons->AddStretchSpacer();
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 4);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
+    right->Add(buttons, 0, wxEXPAND);
+    top->Add(right, 1, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(top);
+
+    Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelectionChange(); }, IdList);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); }, IdAdd);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoRemove(); }, IdRemove);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoSelectFont(); }, IdSelectFont);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdvanced(); }, IdAdvanced);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAssignKeyboard(); }, IdAssign);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoResetKeyboard(); }, IdResetKeyboard);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoResetLanguages(); }, IdResetLanguages);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { wxLaunchDefaultBrowser(kFontPage); }, IdDownload);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (DoOk()) EndModal(wxID_OK); }, wxID_OK);
+
+    if (!tools_->SupportsAdvancedSettings()) {
+        for (int id : {IdAssign, IdKeyboardText, IdKeyboardLabel, IdLine, IdResetKeyboard, IdUnicode, IdAdvanced})
+            if (auto* w = FindWindow(id)) w->Hide();
+    }
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& e) { Init(); e.Skip(); });
+    CentreOnScreen();
+}
+
+void CSelectLanguageDlg::Init() {
+    if (filled_) return;
+    filled_ = true;
+    FillList();
+}
+
+CSelectLanguageDlg::~CSelectLanguageDlg() = default;
+
+void CSelectLanguageDlg::FillList() {
+    model_.Fill();
+    list_->Clear();
+    for (auto& n : model_.Names()) list_->Append(Wx(n));
+    if (!requested_.empty()) {
+        SelectName(requested_);
+        // Asked once the dialog shows (see OnInitDone).
+    } else {
+        SelectName(tools_->GetCurrentLanguageName());
+    }
+    OnSelectionChange();
+    if (!requested_.empty() && model_.Find(requested_) < 0 && !model_.Empty())
+        CallAfter([this] { AskMismatch(); });
+}
+
+void CSelectLanguageDlg::AskMismatch() {
+    if (list_->GetSelection() == wxNOT_FOUND) list_->SetSelection(0);
+    OnSelectionChange();
+    const std::string& n = requested_;
+    int answer = GetUi().MessageBox(
+        "The language '" + n + "' is not defined in your installation.\n" +
+            "You can either define it now, or use a defined language instead.\n\n" + "To define '" + n +
+            "' now, press 'Yes'.\n" + "To select the language to be used, press 'No'.",
+        "Language mismatch", ui::YesNo, ui::Question);
+    if (answer != ui::IdYes) return;
+    if (!model_.CheckNewName(n).empty()) return;
+    model_.Add(n, "English");
+    list_->Append(Wx(n));
+    list_->SetSelection(int(list_->GetCount()) - 1);
+    if (!DoSelectFont()) DoRemove();
+    OnSelectionChange();
+}
+
+std::string CSelectLanguageDlg::SelectionName() const {
+    if (list_->GetCount() == 0) return "";
+    int sel = list_->GetSelection();
+    return Utf8(list_->GetString(unsigned(sel == wxNOT_FOUND ? 0 : sel)));
+}
+
+bool CSelectLanguageDlg::SelectName(const std::string& name) {
+    // An exact name (then without regard to case): never a longer name that
+    // merely starts with it.
+    int i = model_.Find(name);
+    if (i < 0) return false;
+    list_->SetSelection(i);
+    OnSelectionChange();
+    return true;
+}
+
+wxString CSelectLanguageDlg::FontLabel() const { return fontText_->GetLabel(); }
+wxString CSelectLanguageDlg::ScriptLabel() const { return scriptText_->GetLabel(); }
+wxString CSelectLanguageDlg::KeyboardLabel() const { return keyboardText_->GetLabel(); }
+wxString CSelectLanguageDlg::SampleLabel() const { return sample_->GetLabel(); }
+
+void CSelectLanguageDlg::OnSelectionChange() {
+    std::string name = SelectionName();
+    const LanguageRecord* r = model_.Record(name);
+    unicode_->SetValue(r && r->font.charset == 100);
+    bool predefined = model_.IsPredefined(name);
+    if (auto* w = FindWindow(IdRemove)) w->Enable(!name.empty() && !predefined);
+    if (auto* w = FindWindow(IdAdvanced)) w->Enable(!name.empty() && !predefined && tools_->SupportsAdvancedSettings());
+    fontText_->SetLabel(Wx(model_.FontText(name)));
+    // The sample in the language's own script and font.
+    sample_->SetLabel(wxString());
+    if (r) {
+        FontSpec f = r->font;
+        if (f.charset == 100) f.charset = r->ansiCharset;
+        sample_->SetFont(MakeFont(f));
+        std::string text = tools_->GetSampleText(name);
+        int codePage = r->font.charset == 100 ? 65001 : CodePageOfCharset(r->ansiCharset);
+        sample_->SetLabel(Wx(codePage == 65001 ? text : CodePageToUtf8(text, codePage)));
+    }
+    scriptText_->SetLabel(Wx(model_.ScriptText(name)));
+    std::string kb = r ? LanguageIdName(r->keyboard) : "";
+    keyboardText_->SetLabel(Wx(kb.empty() ? "<undefined>" : kb));
+    Layout();
+}
+
+void CSelectLanguageDlg::DoAdd() {
+    unicode_->SetValue(false);
+    std::string text = "<language name>";
+    for (;;) {
+        if (!askName("Add Language", text)) return;
+        std::string error = model_.CheckNewName(text);
+        if (error.empty()) break;
+        GetUi().MessageBox(error, text, ui::OK);
+    }
+    std::string from = SelectionName();
+    model_.Add(text, from);
+    list_->Append(Wx(text));
+    list_->SetSelection(int(list_->GetCount()) - 1);
+    DoSelectFont();
+    OnSelectionChange();
+}
+
+void CSelectLanguageDlg::DoRemove() {
+    int sel = list_->GetSelection();
+    if (sel == wxNOT_FOUND) return;
+    std::string name = Utf8(list_->GetString(unsigned(sel)));
+    model_.Remove(name);
+    list_->Delete(unsigned(sel));
+    if (list_->GetCount()) list_->SetSelection(0);
+    OnSelectionChange();
+}
+
+bool CSelectLanguageDlg::DoSelectFont() {
+    std::string name = SelectionName();
+    if (name.empty()) {
+        GetUi().MessageBox("Please select the language of which you want to change the font.", "Can't do that",
+                           ui::OK);
+        return false;
+    }
+    LanguageRecord* r = model_.Record(name);
+    if (!r) return false;
+    FontSpec f = r->font;
+    f.charset = r->ansiCharset;
+    if (!chooseFont(f)) return false;
+    model_.ApplyChosenFont(name, f);
+    OnSelectionChange();
+    return true;
+}
+
+void CSelectLanguageDlg::DoAdvanced() {
+    std::string name = SelectionName();
+    LanguageRecord* r = model_.Record(name);
+    if (!r) return;
+    FontSpec f = r->font;
+    if (!runAdvanced(f, name, r->ansiCharset)) return;
+    model_.ApplyAdvanced(name, f);
+    OnSelectionChange();
+}
+
+void CSelectLanguageDlg::DoAssignKeyboard() {
+    if (auto* r = model_.Record(SelectionName())) r->keyboard = GetSystemLangId();
+    OnSelectionChange();
+}
+
+void CSelectLanguageDlg::DoResetKeyboard() {
+    if (auto* r = model_.Record(SelectionName())) r->keyboard = 0;
+    OnSelectionChange();
+}
+
+void CSelectLanguageDlg::DoResetLanguages() {
+    model_.ResetLanguages();
+    requested_.clear();
+    list_->Clear();
+    for (auto& n : model_.Names()) list_->Append(Wx(n));
+    SelectName(tools_->GetCurrentLanguageName());
+    OnSelectionChange();
+}
+
+bool CSelectLanguageDlg::DoOk() {
+    std::string name = SelectionName();
+    if (name.empty()) {
+        GetUi().MessageBox("Please select the language you want to use.", "Can't do that", ui::OK, ui::Warning);
+        return false;
+    }
+    model_.WriteAll();
+    chosen_ = name;
+    return true;
+}
+
+LanguageRecord CSelectLanguageDlg::GetSelectedLogFont() const {
+    std::string name = chosen_;
+    if (name.empty() && !model_.Names().empty()) {
+        // The first name of the working copy (byte order).
+        name = *std::min_element(model_.Names().begin(), model_.Names().end());
+    }
+    const LanguageRecord* r = model_.Record(name);
+    return r ? *r : LanguageRecord{};
+}
+
+bool CSelectLanguageChooser::Choose(FontSpec& font, std::string& name, void* parent) {
+    CSelectLanguageDlg dlg(static_cast<wxWindow*>(parent));
+    dlg.SetRequestedLanguage(name);
+    if (dlg.ShowModal() != wxID_OK) return false;
+    name = dlg.GetSelectedName();
+    font = dlg.GetSelectedLogFont().font;
+    return true;
+}

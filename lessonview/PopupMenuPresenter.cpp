@@ -1,0 +1,63 @@
+#include "lessonview/PopupMenuPresenter.h"
+
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/window.h>
+
+namespace {
+wxString MenuText(const std::string& text) {
+    wxString s = wxString::FromUTF8(text.c_str(), text.size());
+    if (s.empty() && !text.empty()) s = wxString(text.c_str(), wxConvISO8859_1, text.size());
+    // '&' would mark a mnemonic in wx; the texts carry none.
+    s.Replace("&", "&&");
+    return s;
+}
+
+void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, std::vector<unsigned>& ids) {
+    for (const PopupMenuNode& n : nodes) {
+        switch (n.kind) {
+            case PopupMenuNode::Separator:
+                menu.AppendSeparator();
+                break;
+            case PopupMenuNode::Submenu: {
+                auto* sub = new wxMenu;
+                AppendNodes(*sub, n.children, ids);
+                menu.AppendSubMenu(sub, MenuText(n.text));
+                break;
+            }
+            case PopupMenuNode::Item: {
+                const int wxId = kFirstWxMenuId + int(ids.size());
+                ids.push_back(n.id);
+                wxMenuItem* item = n.IsChecked() ? menu.AppendCheckItem(wxId, MenuText(n.text))
+                                                 : menu.Append(wxId, MenuText(n.text));
+                if (n.IsChecked()) item->Check(true);
+                if (!n.IsChoosable()) item->Enable(false);
+                break;
+            }
+        }
+    }
+}
+}  // namespace
+
+std::unique_ptr<wxMenu> BuildWxMenu(const PopupMenuLayout& layout, std::vector<unsigned>* commandIds) {
+    auto menu = std::make_unique<wxMenu>();
+    std::vector<unsigned> ids;
+    AppendNodes(*menu, layout.items, ids);
+    if (commandIds) *commandIds = std::move(ids);
+    return menu;
+}
+
+unsigned WxPopupMenuPresenter::Show(const PopupMenuLayout& layout, int x, int y) {
+    wxWindow* win = window_ ? window_ : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    if (!win) return 0;
+    std::vector<unsigned> ids;
+    std::unique_ptr<wxMenu> menu = BuildWxMenu(layout, &ids);
+    int chosen = win->GetPopupMenuSelectionFromUser(*menu, win->ScreenToClient(wxPoint(x, y)));
+    if (chosen == wxID_NONE || chosen < kFirstWxMenuId) return 0;
+    size_t index = size_t(chosen - kFirstWxMenuId);
+    if (index >= ids.size()) return 0;
+    // Only an item the model offers can come back.
+    return layout.FindId(ids[index]) ? ids[index] : 0;
+}
+
+void InstallWxPopupMenuPresenter() { InstallPopupPresenter(std::make_unique<WxPopupMenuPresenter>()); }

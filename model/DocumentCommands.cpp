@@ -1,0 +1,311 @@
+#include "model/DocumentCommands.h"
+
+#include <sstream>
+
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Selection.h"
+#include "model/SelectionCommands.h"
+#include "model/Stack.h"
+#include "model/StackCommands.h"
+#include "persist/FileIo.h"
+#include "platform/Services.h"
+
+namespace doccmd {
+
+namespace {
+FileOptionsSheetFactory& SheetFactory() {
+    static FileOptionsSheetFactory factory;
+    return factory;
+}
+
+// The document whose selection a command acts on.
+CDocumentData& Target(CDocumentData& doc) { return selcmd::TargetDocument(doc); }
+
+void UpdateViews(CDocumentData& doc) {
+    if (IDocHost* host = doc.GetDocument()) host->UpdateAllViews();
+}
+
+// A lesson name (stored in the ANSI code page) as UTF-8 for a message.
+std::string NameUtf8(const std::string& name) { return CodePageToUtf8(name, 0); }
+}  // namespace
+
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> table = {
+        {id::Learn, "&Learn\tF3", {"F3", "Shift+F3"}, "Learn the entries in the currently selected stack(s)\nLearn"},
+        {id::Test, "&Test\tF4", {"F4", "Shift+F4"}, "Test the entries in the currently selected stack(s)\nTest"},
+        {id::Match, "&Match\tF5", {"F5", "Shift+F5"}, "Match the entries in the currently selected stack(s)\nMatch"},
+        {id::Edit, "&Edit\tF2", {"F2"}, "Edit the entries in the currently selected stack(s).\nEdit selection"},
+        {id::Shuffle, "&Shuffle", {}, "Shuffle entries\nShuffle"},
+        {id::NewLesson, "New L&esson", {"Insert"}, "Adds a new lesson to the current file\nNew lesson"},
+        {id::RemoveLesson, "&Remove lesson", {}, "Remove the selected lesson\nRemove lesson"},
+        {id::MoveLessonUp, "Move lesson &up", {}, "Move the selected lession up.\nMove lesson up"},
+        {id::MoveLessonDown, "Move lesson &down", {}, "Move the selected lession down.\nMove lesson down"},
+        {id::Cut, "&Cut\tCtrl+X", {"Ctrl+X", "Shift+Delete"}, "Move the selected stack to the clipboard.\nCut"},
+        {id::Copy, "Cop&y\tCtrl+C", {"Ctrl+C", "Ctrl+Insert"}, "Copy the selected stack to the clipboard.\nCopy"},
+        {id::Paste, "&Paste\tCtrl+V", {"Ctrl+V", "Shift+Insert"}, "Add entries from clipboard.\nPaste"},
+        {id::Import, "&Import from file...", {}, "Import entries from file\nImport from file"},
+        {id::Export, "E&xport to file...", {}, "Export entries to file\nExport to file"},
+        {id::PrintAsList, "as &list", {}, ""},
+        {id::PrintAsFlashcards, "as &flashcards", {}, ""},
+        {id::AutoImport, "&AutoImport lesson(s)...", {}, "Import a lesson from a file."},
+        {id::FileOptions, "&File Options...", {}, "Options of the current file\nFile Options"},
+        {id::Save, "&Save\tCtrl+S", {"Ctrl+S"}, "", true},
+    };
+    return table;
+}
+
+const CommandSpec* FindCommand(int commandId) {
+    for (const CommandSpec& c : Commands())
+        if (c.id == commandId) return &c;
+    return nullptr;
+}
+
+std::string StatusTextOf(const CommandSpec& c) {
+    std::string p = c.prompt;
+    return p.substr(0, p.find('\n'));
+}
+
+std::string ToolTipOf(const CommandSpec& c) {
+    std::string p = c.prompt;
+    size_t nl = p.find('\n');
+    return nl == std::string::npos ? std::string() : p.substr(nl + 1);
+}
+
+bool IsEnabled(int commandId, CDocumentData* activeDoc) {
+    if (!activeDoc || !FindCommand(commandId)) return false;
+    CDocumentData& doc = *activeDoc;
+    switch (commandId) {
+    case id::Learn:
+    case id::Test:
+    case id::Match:
+    case id::Shuffle:
+    case id::Export:
+        return CountSelectedEntries() > 0;
+    case id::Edit:
+        return HasSelectedStack(1) || CountSelectedEntries() > 0;
+    case id::NewLesson:
+    case id::AutoImport:
+    case id::FileOptions:
+        return true;
+    case id::RemoveLesson:
+        return Target(doc).GetSelectedLesson(false) != nullptr;
+    case id::MoveLessonUp: {
+        CDocumentData& t = Target(doc);
+        CLesson* l = t.GetSelectedLesson(true);
+        return l && !t.IsFirstLesson(l);
+    }
+    case id::MoveLessonDown: {
+        CDocumentData& t = Target(doc);
+        CLesson* l = t.GetSelectedLesson(true);
+        return l && !t.IsLastLesson(l);
+    }
+    case id::Cut:
+    case id::Copy:
+    case id::PrintAsList:
+    case id::PrintAsFlashcards:
+        return HasSelectedStack(0);
+    case id::Paste:
+        return HasSelectedStack(1) && stackcmd::CanPaste();
+    case id::Import:
+        return HasSelectedStack(1);
+    case id::Save:
+        return doc.IsModified();
+    default:
+        return false;
+    }
+}
+
+bool Execute(int commandId, CDocumentData& doc) {
+    const CommandSpec* spec = FindCommand(commandId);
+    if (!spec || spec->frameworkAction) return false;
+    // Accelerators reach here whatever the menus show: a command whose
+    // selection does not fit does nothing.
+    if (!IsEnabled(commandId, &doc)) return true;
+    switch (commandId) {
+    case id::Learn:
+        if (CStack* s = GetSelectedStackChecked(0)) stackcmd::Learn(*s);
+        else selcmd::LearnSelection(doc);
+        break;
+    case id::Test:
+        if (CStack* s = GetSelectedStackChecked(0)) stackcmd::Test(*s);
+        else selcmd::TestSelection(doc);
+        break;
+    case id::Match:
+        if (CStack* s = GetSelectedStackChecked(0)) stackcmd::Match(*s);
+        else selcmd::MatchSelection(doc);
+        break;
+    case id::Edit:
+        if (CStack* s = GetSelectedStack()) stackcmd::Edit(*s);
+        else selcmd::EditSelection(doc);
+        break;
+    case id::Shuffle: selcmd::ShuffleSelection(doc); break;
+    case id::NewLesson: InsertNewLesson(doc); break;
+    case id::RemoveLesson: RemoveSelectedLessons(Target(doc)); break;
+    case id::MoveLessonUp: {
+        CDocumentData& t = Target(doc);
+        t.MoveLessonUp(t.GetSelectedLesson(true));
+        break;
+    }
+    case id::MoveLessonDown: {
+        CDocumentData& t = Target(doc);
+        t.MoveLessonDown(t.GetSelectedLesson(true));
+        break;
+    }
+    case id::Cut: selcmd::CutSelection(doc); break;
+    case id::Copy: selcmd::CopySelectionCommand(doc); break;
+    case id::Paste: PasteIntoSelectedStack(doc); break;
+    case id::Import:
+        if (CStack* s = GetSelectedStackChecked(1)) stackcmd::Import(*s);
+        break;
+    case id::Export: selcmd::ExportSelection(doc); break;
+    case id::PrintAsList:
+        if (CStack* s = GetSelectedStackChecked(0)) stackcmd::PrintAsList(*s);
+        break;
+    case id::PrintAsFlashcards:
+        if (CStack* s = GetSelectedStackChecked(0)) stackcmd::PrintAsFlashcards(*s);
+        break;
+    case id::AutoImport: AutoImport(doc); break;
+    case id::FileOptions: OpenFileOptions(doc, 0); break;
+    default: break;
+    }
+    return true;
+}
+
+CLesson* InsertNewLesson(CDocumentData& doc, const std::string& name) {
+    CLesson* lesson = new CLesson();
+    lesson->SetName(name.empty() ? doc.MakeUniqueLessonName("Lesson") : name, false);
+    for (int level = 1; level <= lesson->GetLevelCount(); ++level) {
+        CStack* s = new CStack(false);
+        s->SetLevel(level);
+        lesson->AddStack(s);
+    }
+    doc.AddLesson(lesson);
+    UpdateViews(doc);  // the view makes the lesson's row
+    // A lost focus is repaired (selecting its stack) before the click, so the
+    // click leaves only the new lesson selected.
+    doc.GetFocus();
+    lesson->GetRowWindow().SelectByClick();
+    UpdateViews(doc);
+    lesson->BeginRename();
+    doc.SetModified(true);
+    return lesson;
+}
+
+std::string RemoveQuestion(int entries) { return std::to_string(entries) + " items will be deleted.\nContinue?"; }
+
+std::string RemoveCaption(const std::string& lessonNameUtf8) { return "Deleting lesson '" + lessonNameUtf8 + "'..."; }
+
+int RemoveSelectedLessons(CDocumentData& doc) {
+    int removed = 0;
+    while (CLesson* lesson = doc.GetSelectedLesson(false)) {
+        const int n = lesson->GetEntryCount();
+        if (n > 0) {
+            int answer = GetUi().MessageBox(RemoveQuestion(n), RemoveCaption(NameUtf8(lesson->GetName())), ui::YesNo,
+                                            ui::Question);
+            if (answer != ui::IdYes) break;
+        }
+        doc.RemoveLesson(lesson);
+        ++removed;
+    }
+    if (removed > 0) {
+        UpdateViews(doc);
+        doc.Refresh(false, true);
+        doc.SetModified(true);
+    }
+    return removed;
+}
+
+std::string LessonNameFromPath(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int AutoImport(CDocumentData& doc) {
+    LanguageToolsRef tools = GetLanguageTools();
+    FileDialogRequest req;
+    req.open = true;
+    req.multiple = true;
+    req.title = kAutoImportTitle;
+    req.filter = tools->GetImportFilters(CodePageOfFont(&doc.GetAttributeFont(0)));
+    req.overwritePrompt = true;
+    FileDialogResult res = GetUi().FileDialog(req);
+    if (!res.ok) return 0;
+
+    int made = 0;
+    for (const std::string& path : res.paths) {
+        std::vector<uint8_t> bytes;
+        if (path.empty() || !ReadWholeFile(path, bytes)) continue;
+        WaitCursor wait;
+        // The lesson is named after the file before its rename starts, so the
+        // rename shows (and keeps) the file's name.
+        CLesson* lesson = InsertNewLesson(doc, Utf8ToCodePage(LessonNameFromPath(path), 0));
+        ++made;
+        const int format = tools->FilterIndexToImportFormat(res.filterIndex);
+        std::vector<std::unique_ptr<CEntry>> entries;
+        bool ok = RunReportingFilterErrors([&] {
+            std::istringstream in(std::string(bytes.begin(), bytes.end()));
+            entries = stackcmd::ReadAllEntries(in, format, &doc);
+        });
+        if (ok)
+            if (CStack* target = lesson->GetStack(3)) stackcmd::AppendEntries(*target, std::move(entries));
+    }
+    return made;
+}
+
+void PasteIntoSelectedStack(CDocumentData&) {
+    if (CStack* s = GetSelectedStack()) stackcmd::Paste(*s);
+}
+
+std::vector<FoundEntry> FindEntries(CDocumentData& doc, const std::string& pattern) {
+    std::vector<FoundEntry> rows;
+    // Every cursor at its end: the pass covers the whole document, and only
+    // the lesson that found the current match has a found stack.
+    doc.ResetFind();
+    const size_t most = size_t(doc.GetEntryCount());
+    while (rows.size() <= most && doc.FindNext(pattern)) {
+        FoundEntry row;
+        doc.AppendFoundLocation(row.location);
+        doc.AppendFoundEntryText(row.text);
+        for (CLesson* l : doc.GetLessons())
+            if (CStack* s = l->GetFoundStack()) {
+                row.entry = s->GetFoundEntry();
+                break;
+            }
+        rows.push_back(std::move(row));
+    }
+    doc.ResetFind();
+    return rows;
+}
+
+FileOptionsSheetFactory SetFileOptionsSheetFactory(FileOptionsSheetFactory factory) {
+    FileOptionsSheetFactory previous = std::move(SheetFactory());
+    SheetFactory() = std::move(factory);
+    return previous;
+}
+
+std::string FileOptionsCaption(const CDocumentData& doc) {
+    return "Options of file '" + doc.GetTitle(true) + "'";
+}
+
+bool OpenFileOptions(CDocumentData& doc, int page) {
+    if (!SheetFactory()) return false;
+    std::unique_ptr<IFileOptionsSheet> sheet = SheetFactory()();
+    if (!sheet) return false;
+    sheet->LoadFromDocument(doc, 0);
+    sheet->SetCaption(FileOptionsCaption(doc));
+    sheet->SetStartPage(page);
+    if (!sheet->DoModal()) return false;
+    {
+        WaitCursor wait;
+        sheet->StoreToDocument(doc);
+    }
+    UpdateViews(doc);
+    doc.SetModified(true);
+    return true;
+}
+
+}  // namespace doccmd

@@ -1,0 +1,143 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDocumentData;
+class CEntry;
+class CLesson;
+
+// The commands of an open document: the "&Tools" and "Word&lists" menus, the
+// "-Selected-Stack-" and "-Selected-File-" toolbars and the document's keys.
+// Almost every command works on the program-wide selection of stack buttons;
+// the lesson commands and the commands on the selection act on the document
+// that owns the selection (the given document when nothing is selected).
+//
+// This is the windowless half: the table of commands, when each is enabled,
+// what each does, and the document-level operations (new lesson, remove
+// lessons, AutoImport, file options). The application binds the table to its
+// menus, toolbars and accelerators.
+namespace doccmd {
+
+// Command numbers (menus, toolbars and accelerators share them).
+namespace id {
+constexpr int Learn = 32774;
+constexpr int Test = 32775;
+constexpr int Match = 32830;
+constexpr int Edit = 32779;
+constexpr int Shuffle = 32804;
+constexpr int NewLesson = 32773;
+constexpr int RemoveLesson = 32788;
+constexpr int MoveLessonUp = 32808;
+constexpr int MoveLessonDown = 32809;
+constexpr int Cut = 32785;
+constexpr int Copy = 32787;
+constexpr int Paste = 32786;
+constexpr int Import = 32802;
+constexpr int Export = 32803;
+constexpr int PrintAsList = 32800;
+constexpr int PrintAsFlashcards = 32801;
+constexpr int AutoImport = 32781;
+constexpr int FileOptions = 32772;
+constexpr int Save = 57603;
+}  // namespace id
+
+// One command of the table. keys: the accelerators as "F3", "Shift+F3",
+// "Ctrl+X", "Shift+Delete", "Insert" ... (empty: none). prompt: status text,
+// then "\n" and the tooltip (either may be missing).
+struct CommandSpec {
+    int id;
+    const char* menuText;
+    std::vector<std::string> keys;
+    const char* prompt;
+    // The framework carries out the command itself (Save); the table only
+    // decides when it is enabled.
+    bool frameworkAction = false;
+};
+const std::vector<CommandSpec>& Commands();
+// The table row of a command; null when it is not a document command.
+const CommandSpec* FindCommand(int id);
+// The status text (before "\n") and the tooltip (after it) of a prompt.
+std::string StatusTextOf(const CommandSpec& c);
+std::string ToolTipOf(const CommandSpec& c);
+
+// Whether the command is enabled for the active document (null: no document
+// is active, every command is disabled). False for ids outside the table.
+bool IsEnabled(int id, CDocumentData* activeDoc);
+
+// Runs the command on the active document when it is enabled. Returns true
+// when the id is a command of the table that this layer carries out (also
+// when it was disabled and did nothing); false for other ids and for the
+// framework's own commands, which the caller passes on.
+bool Execute(int id, CDocumentData& activeDoc);
+
+// New Lesson: a lesson with one stack per level, named name (when empty:
+// "Lesson N" with the smallest unused N), appended; the views lay the rows
+// out, the lesson's row is selected as by a click, the in-place rename
+// starts and the document is marked modified.
+CLesson* InsertNewLesson(CDocumentData& doc, const std::string& name = std::string());
+
+// Removes, one after the other, the first lesson whose five stacks are all
+// selected. A lesson that holds entries is removed only after Yes to
+// "<n> items will be deleted.\nContinue?" (caption "Deleting lesson '<name>'...");
+// any other answer stops. After at least one removal the views, colours and
+// modified flag follow. Returns the number removed.
+int RemoveSelectedLessons(CDocumentData& doc);
+
+// The text of the removal question for a lesson of n entries.
+std::string RemoveQuestion(int entries);
+std::string RemoveCaption(const std::string& lessonNameUtf8);
+
+// AutoImport: one file dialog (several files, the import filters of
+// attribute 1's code page); for each chosen file that can be read, a new
+// lesson named after the file (the name after the last '/', extension
+// included) whose level-3 stack receives the file's entries. Files that
+// cannot be read are skipped silently. Returns the number of lessons made.
+int AutoImport(CDocumentData& doc);
+// The name a lesson gets from an imported file's path.
+std::string LessonNameFromPath(const std::string& path);
+inline const char* const kAutoImportTitle = "AutoImport: Select the file(s) to import and the format";
+
+// Paste into the single selected stack; nothing without one (the dictionary
+// tools add their results this way).
+void PasteIntoSelectedStack(CDocumentData& doc);
+
+// ---- find
+// One match of the Find dialog: "<lesson> (<level>)", the entry's
+// description, and the entry itself.
+struct FoundEntry {
+    std::string location;
+    std::string text;
+    const CEntry* entry = nullptr;
+};
+// The Find dialog's "Apply filter": the search starts afresh and continues
+// until it finds nothing more, giving every entry whose attribute 1, 2 or 3
+// holds pattern (bytes; the empty pattern matches every entry) once, in
+// document order.
+std::vector<FoundEntry> FindEntries(CDocumentData& doc, const std::string& pattern);
+
+// ---- file options
+// The file-options sheet as the commands see it. The options windows
+// implement it and install a factory; without one the command does nothing.
+class IFileOptionsSheet {
+public:
+    virtual ~IFileOptionsSheet() = default;
+    virtual void LoadFromDocument(CDocumentData& doc, int mode) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    // 0 General, 1 ColorMode.
+    virtual void SetStartPage(int page) = 0;
+    // True when the user ended with OK.
+    virtual bool DoModal() = 0;
+    virtual void StoreToDocument(CDocumentData& doc) = 0;
+};
+using FileOptionsSheetFactory = std::function<std::unique_ptr<IFileOptionsSheet>()>;
+// Installs the factory; returns the previous one (empty: none).
+FileOptionsSheetFactory SetFileOptionsSheetFactory(FileOptionsSheetFactory factory);
+// "Options of file '<title>'" (the title as the window shows it, " *" included).
+std::string FileOptionsCaption(const CDocumentData& doc);
+// Runs the sheet on the document starting at page; after OK stores it, lays
+// the views out and marks the document modified. True after OK.
+bool OpenFileOptions(CDocumentData& doc, int page);
+
+}  // namespace doccmd

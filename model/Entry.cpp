@@ -1,0 +1,255 @@
+#include "model/Entry.h"
+
+#include <climits>
+#include <sstream>
+
+#include "platform/Services.h"
+
+namespace {
+
+const char kRight = char(0xBB);  // right-pointing double angle quotation mark
+const char kLeft = char(0xAB);   // left-pointing double angle quotation mark
+
+// A day of local standard time: [from, to) all share the midnight `midnight`.
+struct DayInterval {
+    int64_t from = 1, to = 0, midnight = 0;
+    unsigned generation = 0;
+    bool Holds(int64_t t, unsigned gen) const { return generation == gen && t >= from && t < to; }
+};
+
+unsigned g_dayGeneration = 1;
+
+// Looks the day of t up through the given one-interval cache.
+int64_t CachedMidnight(DayInterval& cache, int64_t t) {
+    if (cache.Holds(t, g_dayGeneration)) return cache.midnight;
+    int64_t mid = LocalMidnight(t);
+    cache.generation = g_dayGeneration;
+    cache.midnight = mid;
+    // Only a day that really spans 86400 seconds of one standard offset is
+    // cached as a whole; otherwise just this instant.
+    if (LocalMidnight(mid) == mid && LocalMidnight(mid + 86399) == mid) {
+        cache.from = mid;
+        cache.to = mid + 86400;
+    } else {
+        cache.from = t;
+        cache.to = t + 1;
+    }
+    return mid;
+}
+
+DayInterval g_today;
+DayInterval g_lastRefreshDay;
+
+}  // namespace
+
+static bool g_frozen = false;
+static int64_t g_frozenToday = 0;
+
+void InvalidateDayCaches() { ++g_dayGeneration; }
+
+int64_t TodayLocalMidnight() {
+    if (g_frozen) return g_frozenToday;
+    return CachedMidnight(g_today, GetClock().Now());
+}
+
+ScopedDayFreeze::ScopedDayFreeze() : previous_(g_frozenToday), wasFrozen_(g_frozen) {
+    if (!g_frozen) g_frozenToday = CachedMidnight(g_today, GetClock().Now());
+    g_frozen = true;
+}
+
+ScopedDayFreeze::~ScopedDayFreeze() {
+    g_frozen = wasFrozen_;
+    g_frozenToday = previous_;
+}
+
+CEntry::CEntry(CStack* owner, int id, int kind) : owner_(owner), id_(id), kind_(kind) {}
+
+CEntry::CEntry(const CEntry& o)
+    : owner_(o.owner_),
+      refreshDate_(o.refreshDate_),
+      refreshMidnight_(o.refreshMidnight_),
+      midnightGeneration_(o.midnightGeneration_),
+      midnightValid_(o.midnightValid_),
+      common_(o.common_),
+      known_(o.known_),
+      unknown_(o.unknown_),
+      id_(o.id_),
+      kind_(o.kind_) {
+    for (int i = 0; i < 4; ++i) attr_[i] = o.attr_[i];
+}
+
+CEntry& CEntry::operator=(const CEntry& o) {
+    if (this == &o) return *this;
+    kind_ = o.kind_;
+    for (int i = 0; i < 4; ++i) attr_[i] = o.attr_[i];
+    id_ = o.id_;
+    common_ = o.common_;
+    owner_ = o.owner_;
+    refreshDate_ = o.refreshDate_;
+    known_ = o.known_;
+    unknown_ = o.unknown_;
+    refreshMidnight_ = o.refreshMidnight_;
+    midnightValid_ = o.midnightValid_;
+    midnightGeneration_ = o.midnightGeneration_;
+    return *this;
+}
+
+std::string CEntry::GetAttr(int index) const {
+    if (index >= 0 && index < 4) return attr_[index];
+    if (index == 4) return GetStateText();
+    return std::string();
+}
+
+bool CEntry::SetAttr(int index, const std::string& text) {
+    if (index >= 0 && index < 4) {
+        attr_[index] = text;
+        return true;
+    }
+    if (index == 4) return SetStateText(text);
+    return false;
+}
+
+std::string CEntry::Escape(const std::string& text) {
+    std::string out = text;
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i] == '\r' && out[i + 1] == '\n') {
+            out[i] = '^';
+            out[i + 1] = '^';
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string CEntry::Unescape(const std::string& text) {
+    std::string out = text;
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i] == '^' && out[i + 1] == '^') {
+            out[i] = '\r';
+            out[i + 1] = '\n';
+            ++i;
+        }
+    }
+    return out;
+}
+
+void CEntry::SetRefreshDate(int64_t t) {
+    refreshDate_ = t;
+    midnightValid_ = false;
+}
+
+void CEntry::SetRefreshDateNow() { SetRefreshDate(GetClock().Now()); }
+
+int CEntry::DaysBetweenUncached(int64_t refreshDate, int64_t now) {
+    if (refreshDate == 0) return 0;
+    return int((LocalMidnight(now) - LocalMidnight(refreshDate)) / 86400);
+}
+
+int CEntry::GetDaysSinceRefresh() const {
+    if (refreshDate_ == 0) return 0;
+    if (!midnightValid_ || midnightGeneration_ != g_dayGeneration) {
+        refreshMidnight_ = CachedMidnight(g_lastRefreshDay, refreshDate_);
+        midnightValid_ = true;
+        midnightGeneration_ = g_dayGeneration;
+    }
+    return int((TodayLocalMidnight() - refreshMidnight_) / 86400);
+}
+
+void CEntry::SetDaysSinceRefresh(int days) { SetRefreshDate(GetClock().Now() - int64_t(days) * 86400); }
+
+void CEntry::CopyStatistics(const CEntry& from) {
+    SetRefreshDate(from.refreshDate_);
+    known_ = from.known_;
+    unknown_ = from.unknown_;
+}
+
+std::string CEntry::GetStateText() const {
+    int d = GetDaysSinceRefresh();
+    std::string s = std::to_string(d);
+    s += d == 1 ? " day" : " days";
+    s += "   ";
+    s += kRight;
+    s += std::to_string(known_);
+    s += kRight;
+    s += "   ";
+    s += kLeft;
+    s += std::to_string(unknown_);
+    s += kLeft;
+    return s;
+}
+
+bool CEntry::SetStateText(const std::string& text) {
+    std::istringstream in(text);
+    int days = 0, known = 0, unknown = 0;
+    std::string word;
+    char c = 0;
+    if (!(in >> days)) return false;
+    if (!(in >> word) || (word != "day" && word != "days")) return false;
+    if (!(in >> c) || c != kRight) return false;
+    if (!(in >> known)) return false;
+    if (!(in >> c) || c != kRight) return false;
+    if (!(in >> c) || c != kLeft) return false;
+    if (!(in >> unknown)) return false;
+    if (!(in >> c) || c != kLeft) return false;
+    known_ = known;
+    unknown_ = unknown;
+    SetDaysSinceRefresh(days);
+    return true;
+}
+
+std::string CEntry::GetTestStateText() const {
+    std::string s = "Test state: ";
+    auto counts = [&] {
+        s += kRight;
+        s += std::to_string(known_);
+        s += kRight;
+        s += "   ";
+        s += kLeft;
+        s += std::to_string(unknown_);
+        s += kLeft;
+    };
+    if (known_ >= 1) {
+        int d = GetDaysSinceRefresh();
+        s += std::to_string(d);
+        s += d <= 1 ? " day   " : " days   ";
+        counts();
+    } else if (unknown_ >= 1) {
+        counts();
+    } else {
+        s += "< no data >";
+    }
+    return s;
+}
+
+int CEntry::GetFailurePercent() const {
+    double sum = double(known_) + double(unknown_);
+    if (sum == 0) return 100;
+    double v = 100.0 * double(known_) / sum + 0.5;
+    long long success = (long long)v;
+    // Counts from a damaged file may be negative; keep the result a percentage.
+    if (success < 0) success = 0;
+    if (success > 100) success = 100;
+    return int(100 - success);
+}
+
+bool CEntry::ContainsText(const std::string& text) const {
+    if (text.empty()) return true;
+    for (int i = 0; i < 3; ++i)
+        if (attr_[i].find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool CEntry::HasSameTexts(const CEntry& other) const {
+    return attr_[0] == other.attr_[0] && attr_[2] == other.attr_[2] && attr_[1] == other.attr_[1];
+}
+
+void CEntry::AppendDescription(std::string& out) const {
+    out += attr_[0];
+    if (!attr_[1].empty()) {
+        out += " (";
+        out += attr_[1];
+        out += ")";
+    }
+    out += "  -  ";
+    out += attr_[2];
+}

@@ -1,0 +1,141 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CStack;
+
+// One vocabulary entry: four attribute texts (8-bit, each in the code page of
+// its attribute's language) and the entry's test statistics.
+//
+// Dates are seconds since 1970 (UTC); 0 means "never". The number of whole
+// days since the refresh date is computed from the local midnights (standard
+// time) of the refresh date and of today; both midnights are cached, so the
+// colour modes can ask for it for every entry of a large document cheaply.
+class CEntry {
+public:
+    // kind 0: an ordinary entry; kind 1: a heading row of a printed list.
+    explicit CEntry(CStack* owner = nullptr, int id = 0, int kind = 0);
+    // Copies copy everything except the type text: a copy starts with an empty
+    // type text and an assignment keeps the target's.
+    CEntry(const CEntry& other);
+    CEntry& operator=(const CEntry& other);
+    virtual ~CEntry() = default;
+
+    // Attribute texts.
+    const std::string& GetAttr1() const { return attr_[0]; }
+    const std::string& GetAttr2() const { return attr_[1]; }
+    const std::string& GetAttr3() const { return attr_[2]; }
+    const std::string& GetAttr4() const { return attr_[3]; }
+    void SetAttr1(const std::string& t) { attr_[0] = t; }
+    void SetAttr2(const std::string& t) { attr_[1] = t; }
+    void SetAttr3(const std::string& t) { attr_[2] = t; }
+    void SetAttr4(const std::string& t) { attr_[3] = t; }
+    // Index 0..3: attributes 1..4; 4: the state text; other indexes: empty.
+    std::string GetAttr(int index) const;
+    // Index 0..3 set attributes 1..4; 4 parses a state text (its result is
+    // returned); other indexes change nothing and return false.
+    bool SetAttr(int index, const std::string& text);
+
+    // Attribute text with every CR LF written as "^^", and the reverse.
+    std::string GetAttr1Escaped() const { return Escape(attr_[0]); }
+    std::string GetAttr2Escaped() const { return Escape(attr_[1]); }
+    std::string GetAttr3Escaped() const { return Escape(attr_[2]); }
+    std::string GetAttr4Escaped() const { return Escape(attr_[3]); }
+    void SetAttr1Unescaped(const std::string& t) { attr_[0] = Unescape(t); }
+    void SetAttr2Unescaped(const std::string& t) { attr_[1] = Unescape(t); }
+    void SetAttr3Unescaped(const std::string& t) { attr_[2] = Unescape(t); }
+    void SetAttr4Unescaped(const std::string& t) { attr_[3] = Unescape(t); }
+    static std::string Escape(const std::string& text);
+    static std::string Unescape(const std::string& text);
+
+    // Statistics.
+    int64_t GetRefreshDate() const { return refreshDate_; }
+    void SetRefreshDate(int64_t t);
+    void SetRefreshDateNow();
+    // Whole days from the refresh date's local midnight to today's; 0 for a
+    // refresh date of 0; negative for a date on a later day.
+    int GetDaysSinceRefresh() const;
+    // Refresh date = now - days * 86400 (the current time of day).
+    void SetDaysSinceRefresh(int days);
+    int GetKnownCount() const { return known_; }
+    int GetUnknownCount() const { return unknown_; }
+    void SetKnownCount(int n) { known_ = n; }
+    void SetUnknownCount(int n) { unknown_ = n; }
+    void IncKnownCount() { ++known_; }
+    void IncUnknownCount() { ++unknown_; }
+    void ClearCounts() { known_ = unknown_ = 0; }
+    // Copies refresh date and both counts exactly (the undo of a training move).
+    void CopyStatistics(const CEntry& from);
+
+    // "<D> day|days   \xBB<K>\xBB   \xAB<U>\xAB".
+    std::string GetStateText() const;
+    // Parses a state text; on success sets both counts and the refresh date
+    // (D days before now) and returns true. A text that does not parse
+    // changes nothing.
+    bool SetStateText(const std::string& text);
+    // "Test state: ..." as the Test window shows it.
+    std::string GetTestStateText() const;
+    // 100 - round(100 K / (K + U)); 100 for an entry never tested.
+    int GetFailurePercent() const;
+
+    // Other data.
+    int GetKind() const { return kind_; }
+    void SetKind(int k) { kind_ = k; }
+    CStack* GetStack() const { return owner_; }
+    void SetStack(CStack* s) { owner_ = s; }
+    int GetOrder() const { return id_; }
+    int GetId() const { return id_; }
+    void SetId(int id) { id_ = id; }
+    bool IsCommon() const { return common_; }
+    void SetCommon(bool c) { common_ = c; }
+    const std::string& GetTypeText() const { return typeText_; }
+    void SetTypeText(const std::string& t) { typeText_ = t; }
+
+    // Queries.
+    // The text occurs in attribute 1, 2 or 3 (byte-wise); an empty text matches.
+    bool ContainsText(const std::string& text) const;
+    // Attributes 1, 2 and 3 equal those of the other entry.
+    bool HasSameTexts(const CEntry& other) const;
+    // Appends "A1 (A2)  -  A3" (the part in parentheses only when A2 is set).
+    void AppendDescription(std::string& out) const;
+
+    // The straightforward day count, without caches (tests compare the two).
+    static int DaysBetweenUncached(int64_t refreshDate, int64_t now);
+
+private:
+    // The statistics come first so that one cache line holds what the colour
+    // modes read of an entry.
+    CStack* owner_;
+    int64_t refreshDate_ = 0;
+    // Local midnight of the refresh date, computed on first use.
+    mutable int64_t refreshMidnight_ = 0;
+    mutable unsigned midnightGeneration_ = 0;
+    mutable bool midnightValid_ = false;
+    bool common_ = true;
+    int known_ = 0;
+    int unknown_ = 0;
+    int id_;
+    int kind_;
+    std::string attr_[4];
+    std::string typeText_;
+};
+
+// Local midnight (standard time) of the day holding the current time of
+// GetClock(), cached for the day.
+int64_t TodayLocalMidnight();
+// Forgets every cached midnight (after the process's time zone changed).
+void InvalidateDayCaches();
+
+// Within its scope every day count uses the day of the moment the scope began
+// (one refresh works on one "today", and saves asking the clock per entry).
+class ScopedDayFreeze {
+public:
+    ScopedDayFreeze();
+    ~ScopedDayFreeze();
+    ScopedDayFreeze(const ScopedDayFreeze&) = delete;
+    ScopedDayFreeze& operator=(const ScopedDayFreeze&) = delete;
+
+private:
+    int64_t previous_;
+    bool wasFrozen_;
+};

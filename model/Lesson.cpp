@@ -1,0 +1,361 @@
+#include "model/Lesson.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "colormodes/ColorModeSet.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "platform/Services.h"
+
+// ---------------------------------------------------------------------------
+// CLessonRow
+
+CLessonRow::~CLessonRow() {
+    if (view_) view_->Detach();
+}
+
+CDocumentData* CLessonRow::GetSelectDocument() const { return lesson_ ? lesson_->GetDocData() : nullptr; }
+
+void CLessonRow::OnSelected() {
+    if (lesson_) lesson_->SelectAllStacks();
+}
+
+void CLessonRow::OnDeselected() {
+    if (lesson_) lesson_->DeselectAllStacks();
+}
+
+// ---------------------------------------------------------------------------
+// CLesson
+
+CLesson::CLesson() : row_(this, selkind::Lesson) {}
+
+CLesson::CLesson(int rowKind) : row_(this, rowKind) {}
+
+CLesson::~CLesson() {
+    for (CStack* s : stacks_) delete s;
+    stacks_.clear();
+    DestroyRowWindow();
+}
+
+void CLesson::AddStack(CStack* stack) {
+    stack->SetLesson(this);
+    stacks_.push_back(stack);
+    findCursor_ = size_t(-1);
+}
+
+CStack* CLesson::GetStack(int level) const {
+    for (CStack* s : stacks_)
+        if (s->GetLevel() == level) return s;
+    return nullptr;
+}
+
+bool CLesson::IsFirstLesson() const { return doc_ && doc_->IsFirstLesson(this); }
+bool CLesson::IsLastLesson() const { return doc_ && doc_->IsLastLesson(this); }
+
+int CLesson::SetName(const std::string& name, bool redraw) {
+    name_ = name;
+    UpdateRowText(redraw);
+    return 1;
+}
+
+bool CLesson::GetLevelRect(ModelRect* out, int level) const {
+    ModelRect r{0, 0, kButtonWidth, kButtonHeight};
+    auto offset = [&r](int dx, int dy) {
+        r.left += dx;
+        r.right += dx;
+        r.top += dy;
+        r.bottom += dy;
+    };
+    offset(level * (kButtonWidth + kGap), 0);
+    offset(kGap, kGap);
+    if (level > 0)
+        offset(kExtraWidth, 0);
+    else
+        r.right += kExtraWidth;
+    if (out) *out = r;
+    return level <= kLevels;
+}
+
+void CLesson::DestroyRowWindow() {
+    if (ILessonRowView* v = row_.GetView()) v->DestroyWindow();
+}
+
+void CLesson::BeginRename() {
+    if (ILessonRowView* v = row_.GetView()) v->BeginRename();
+}
+
+void CLesson::SelectLevel(int level, bool byClick) {
+    CStack* s = GetStack(level);
+    if (!s) return;
+    if (byClick)
+        s->GetButton().SelectByClick();
+    else
+        s->GetButton().Select();
+}
+
+void CLesson::DeselectLevel(int level) {
+    if (CStack* s = GetStack(level)) s->GetButton().Deselect();
+}
+
+void CLesson::SelectAllStacks() {
+    if (stacks_.empty()) return;
+    for (CStack* s : stacks_) s->GetButton().Select();
+    if (doc_) {
+        CStack* old = doc_->GetCurrentStack();
+        CStack* first = GetStack(1);
+        if (first) {
+            doc_->SetCurrentStack(first, false);
+            first->GetButton().Invalidate(true);
+        }
+        if (old && old != first) old->GetButton().Invalidate(true);
+    }
+}
+
+void CLesson::DeselectAllStacks() {
+    for (CStack* s : stacks_) s->GetButton().Deselect();
+}
+
+void CLesson::SelectRow() { row_.Select(); }
+void CLesson::DeselectRow() { row_.Deselect(); }
+
+bool CLesson::AreAllStacksSelected() const {
+    for (CStack* s : stacks_)
+        if (!s->IsSelected()) return false;
+    return true;
+}
+
+void CLesson::RecountEntries() { entryTotal_ = GetEntryCount(); }
+
+int CLesson::GetEntryCount() const {
+    int n = 0;
+    for (CStack* s : stacks_) n += s->GetEntryCount();
+    return n;
+}
+
+std::string CLesson::GetRowText() const { return name_ + " (" + std::to_string(GetEntryCount()) + ")"; }
+
+void CLesson::UpdateRowText(bool redraw) {
+    ILessonRowView* v = row_.GetView();
+    if (!v || !v->IsCreated()) return;
+    v->SetText(GetRowText());
+    if (redraw) v->Invalidate(true);
+}
+
+void CLesson::UpdateStacks(bool redraw, bool resort) {
+    RecountEntries();
+    uint32_t base = 0;
+    if (doc_) base = doc_->GetColorModeSet().GetModeConst(kColorModeRefreshDate)->GetBandColor(kBandOld);
+    for (CStack* s : stacks_) {
+        s->SetFillFraction(entryTotal_);
+        s->SetBaseColor(base);
+        s->SortAndUpdateSegments(resort);
+    }
+    if (redraw) row_.Repaint();
+}
+
+void CLesson::Refresh(bool redraw, bool resort) {
+    UpdateStacks(redraw, resort);
+    UpdateRowText(redraw);
+}
+
+int CLesson::GetNewestAge() const {
+    int best = 99999;
+    for (CStack* s : stacks_)
+        if (s->GetEntryCount() > 0) best = std::min(best, s->GetNewestAge());
+    return best;
+}
+
+int CLesson::GetOldestAge() const {
+    int best = 0;
+    for (CStack* s : stacks_)
+        if (s->GetEntryCount() > 0) best = std::max(best, s->GetOldestAge());
+    return best;
+}
+
+int CLesson::GetColorModeExtreme(int ignored, bool largest) const {
+    int best = largest ? -9999 : 9999;
+    for (CStack* s : stacks_) {
+        if (s->GetEntryCount() == 0) continue;
+        int v = s->GetColorModeExtreme(ignored, largest);
+        if (largest ? v > best : v < best) best = v;
+    }
+    return best;
+}
+
+void CLesson::ForEachStack(void (CStack::*op)()) {
+    for (CStack* s : stacks_) (s->*op)();
+}
+
+bool CLesson::MoveEntryAfterTest(int level, CEntry* entry, bool known) {
+    bool moved = ApplyLearningRule(level, entry, known);
+    if (doc_) {
+        doc_->SetModified(true);
+        doc_->Refresh(false, false);
+    }
+    return moved;
+}
+
+bool CLesson::ApplyLearningRule(int level, CEntry* entry, bool known) {
+    ScopedDayFreeze today;
+    int target;
+    if (known)
+        target = level + 1;
+    else if (doc_ && doc_->GetLeitnerSystem())
+        target = level != 1 ? 1 : 0;
+    else
+        target = level - 1;
+    CStack* targetStack = GetStack(target);
+    CStack* sourceStack = GetStack(level);
+    const bool sorted = !(doc_ && doc_->GetColorModeSet().IsRandomOrder());
+
+    if (known) {
+        entry->SetRefreshDateNow();
+        entry->IncKnownCount();
+    } else {
+        entry->IncUnknownCount();
+    }
+
+    bool moved = false;
+    if (targetStack) {
+        CStack* owner = entry->GetStack();
+        if (sourceStack) sourceStack->RemoveEntry(entry);
+        // An entry whose owner is not the stack of `level` must not end up
+        // listed in two owning stacks.
+        if (owner && owner != sourceStack && owner != targetStack && owner->IsOwningStack())
+            owner->RemoveEntry(entry);
+        targetStack->InsertEntry(entry, !sorted);
+        moved = true;
+    }
+    if (!doc_) {
+        UpdateStacks(true, sorted);
+        return moved;
+    }
+    // The lesson's stack update, for the stacks the move changed; the other
+    // stacks keep their contents, are re-sorted only when they are out of
+    // order, and get their segments from the document's refresh that follows.
+    RecountEntries();
+    const uint32_t base = doc_->GetColorModeSet().GetModeConst(kColorModeRefreshDate)->GetBandColor(kBandOld);
+    for (CStack* s : stacks_) {
+        s->SetFillFraction(entryTotal_);
+        s->SetBaseColor(base);
+        if (s == sourceStack || s == targetStack)
+            s->SortAndUpdateSegments(sorted);
+        else if (sorted && !s->IsSorted())
+            s->SortAndUpdateSegments(true);
+    }
+    row_.Repaint();
+    return moved;
+}
+
+void CLesson::MoveUp() {
+    if (doc_) doc_->MoveLessonUp(this);
+}
+
+void CLesson::MoveDown() {
+    if (doc_) doc_->MoveLessonDown(this);
+}
+
+void CLesson::Remove() { GetAppCommands().PostCommand(32788); }
+
+bool CLesson::ResetLesson() {
+    int answer = GetUi().MessageBox(
+        "This will reset all test counters and\nmove all entries to their default location.\n\nProceed?",
+        "About to reset the lesson '" + name_ + "'", ui::YesNo, ui::Question);
+    if (answer != ui::IdYes) return false;
+    {
+        WaitCursor wait;
+        Reset();
+    }
+    Refresh(true, true);
+    if (doc_) doc_->SetModified(true);
+    return true;
+}
+
+void CLesson::Reset() {
+    ForEachStack(&CStack::ClearEntryCounts);
+    ForEachStack(&CStack::SetEntriesToOldestDate);
+    MoveEntriesToDefaultLevel();
+}
+
+void CLesson::MoveEntriesToDefaultLevel() {
+    int d = doc_ ? doc_->GetDefaultLevel() : 3;
+    CStack* target = GetStack(d);
+    if (!target) return;
+    for (int i = 1; i <= kLevels; ++i) {
+        if (i == d) continue;
+        CStack* from = GetStack(i);
+        if (!from) continue;
+        EntryList moved = from->TakeEntries();
+        EntryList& list = target->GetEntries();
+        list.insert(list.end(), moved.begin(), moved.end());
+        for (CEntry* e : list) e->SetStack(target);
+    }
+    target->ResetFindCursor();
+}
+
+std::string FormatDayMonthYear(int64_t t) {
+    time_t tt = time_t(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+    return buf;
+}
+
+std::string CLesson::GetStatisticsText() const {
+    const int64_t now = GetClock().Now();
+    auto line = [&](const char* label, int n) {
+        return std::string(label) + "\t" + FormatDayMonthYear(now - int64_t(n) * 86400) + " (" + std::to_string(n) +
+               " days)\n";
+    };
+    std::string s = "Entries:\t" + std::to_string(GetEntryCount()) + "\n";
+    s += line("Newest:", GetNewestAge());
+    s += line("Oldest:", GetOldestAge());
+    return s;
+}
+
+void CLesson::ShowStatistics() const {
+    if (GetEntryCount() == 0) {
+        GetUi().MessageBox("Empty lesson.", name_, ui::OK);
+        return;
+    }
+    GetUi().MessageBox(GetStatisticsText(), name_, ui::OK);
+}
+
+bool CLesson::FindNext(const std::string& text) {
+    size_t i = findCursor_ < stacks_.size() ? findCursor_ : 0;
+    for (; i < stacks_.size(); ++i) {
+        if (stacks_[i]->FindNext(text)) {
+            findCursor_ = i;
+            return true;
+        }
+    }
+    findCursor_ = size_t(-1);
+    return false;
+}
+
+CStack* CLesson::GetFoundStack() const { return findCursor_ < stacks_.size() ? stacks_[findCursor_] : nullptr; }
+
+void CLesson::AppendFoundLocation(std::string& out) const {
+    out += name_;
+    out += " ";
+    if (CStack* s = GetFoundStack()) s->AppendFoundLocation(out);
+}
+
+void CLesson::AppendFoundEntryText(std::string& out) const {
+    if (CStack* s = GetFoundStack()) s->AppendFoundEntryText(out);
+}
+
+// ---------------------------------------------------------------------------
+// CFileHeaderRow
+
+void CFileHeaderRow::SelectRow() {
+    CLesson::SelectRow();
+    if (CDocumentData* doc = GetDocData())
+        for (CLesson* l : doc->GetLessons())
+            for (CStack* s : l->GetStacks()) s->GetButton().Select();
+}
+
+void CFileHeaderRow::DestroyRowWindow() { CLesson::DestroyRowWindow(); }

@@ -1,0 +1,223 @@
+#include "model/SelectionCommands.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "model/CommandHost.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Selection.h"
+#include "model/Stack.h"
+#include "model/StackCommands.h"
+#include "persist/ImportExportFilter.h"
+#include "persist/FileIo.h"
+#include "platform/Services.h"
+
+namespace selcmd {
+namespace {
+const char* const kStatisticsCaption = "Statistics of selected stacks";
+const char* const kResetCaption = "Reset all selected lessons";
+const char* const kResetQuestion =
+    "This will reset all test counters and\nmove all entries to their default location.\n\nProceed?";
+
+int OpenTraining(CDocumentData& doc, TrainingWindow which) {
+    CDocumentData& target = TargetDocument(doc);
+    if (CountSelectedEntries() == 0) return 0;
+    if (target.GetLessons().empty()) return 0;
+    return GetCommandHost().OpenTrainingWindow(which, target);
+}
+
+void PrintSelection(CDocumentData& doc, bool asList) {
+    CDocumentData& target = TargetDocument(doc);
+    HeadingList headings;
+    std::vector<CEntry*> entries;
+    CollectSelectedEntries(entries, asList ? &headings : nullptr);
+    FontSpec fonts[3];
+    for (int i = 0; i < 3; ++i)
+        if (const FontSpec* f = target.GetAttributeLogFont(i)) fonts[i] = *f;
+    if (asList)
+        GetCommandHost().PrintEntries(entries, printmode::kList, fonts, "complete listing of several stacks",
+                                      std::string());
+    else
+        GetCommandHost().PrintEntries(entries, printmode::kFlashcards, fonts, std::string(), std::string());
+}
+
+void ForEachSelectedStack(void (*op)(CStack*)) {
+    WaitCursor wait;
+    for (CStack* s : SelectedStacks()) op(s);
+}
+
+std::string AgeLine(const char* label, int days, int64_t now) {
+    return std::string(label) + "\t" + FormatDayMonthYear(now - int64_t(days) * 86400) + " (" +
+           std::to_string(days) + " days)\n";
+}
+}  // namespace
+
+CDocumentData& TargetDocument(CDocumentData& doc) {
+    CDocumentData* owner = CSelectable::GetSelectionDocument();
+    return owner ? *owner : doc;
+}
+
+std::vector<CStack*> SelectedStacks() {
+    std::vector<CStack*> stacks;
+    CollectSelectedStacks(stacks);
+    return stacks;
+}
+
+void CollectSelectedEntries(std::vector<CEntry*>& out, HeadingList* headings) {
+    for (CStack* s : SelectedStacks()) {
+        if (s->GetEntryCount() == 0) continue;
+        if (headings) {
+            auto h = std::make_unique<CEntry>(s, 0, 1);
+            h->SetAttr1(s->GetFullDescription());
+            out.push_back(h.get());
+            headings->push_back(std::move(h));
+        }
+        out.insert(out.end(), s->GetEntries().begin(), s->GetEntries().end());
+    }
+}
+
+std::vector<CEntry*> GetSelectedEntries() {
+    std::vector<CEntry*> out;
+    CollectSelectedEntries(out, nullptr);
+    return out;
+}
+
+bool CopySelection(CDocumentData&) {
+    WaitCursor wait;
+    std::vector<CEntry*> entries = GetSelectedEntries();
+    ClipboardData data;
+    data.entryRecords = EntryRecords(std::vector<const CEntry*>(entries.begin(), entries.end()));
+    return GetClipboard().Set(data);
+}
+
+void CopySelectionCommand(CDocumentData& doc) {
+    if (!CopySelection(doc)) GetUi().MessageBox("Copy failed!", "Error", ui::OK, ui::NoIcon);
+}
+
+void DeleteStackEntries(CStack* stack) {
+    if (!stack) return;
+    stack->DeleteAllEntries();
+    stack->ResetFindCursor();
+}
+
+void CutSelection(CDocumentData& doc) {
+    WaitCursor wait;
+    CDocumentData& target = TargetDocument(doc);
+    if (!CopySelection(target)) return;
+    for (CStack* s : SelectedStacks()) DeleteStackEntries(s);
+    target.ResetFind();
+    target.Refresh(true, true);
+    target.SetModified(true);
+}
+
+void ExportSelection(CDocumentData& doc) {
+    CDocumentData& target = TargetDocument(doc);
+    std::vector<CStack*> stacks = SelectedStacks();
+    LanguageToolsRef tools = GetLanguageTools();
+    FileDialogRequest req;
+    req.open = false;
+    req.title = "Export - select the format";
+    req.filter = tools->GetExportFilters(CodePageOfFont(&target.GetAttributeFont(0)));
+    req.initialPath = "export.txt";
+    req.overwritePrompt = true;
+    FileDialogResult res = GetUi().FileDialog(req);
+    if (!res.ok || res.Path().empty()) return;
+
+    WaitCursor wait;
+    int format = tools->FilterIndexToExportFormat(res.filterIndex);
+    std::ostringstream out;
+    bool ok = RunReportingFilterErrors([&] {
+        for (CStack* s : stacks) {
+            std::vector<CEntry*> entries(s->GetEntries().begin(), s->GetEntries().end());
+            stackcmd::WriteAllEntries(out, entries, format, &target);
+        }
+    });
+    if (!ok) return;
+    const std::string bytes = out.str();
+    if (!WriteFileReplacing(res.Path(), bytes.data(), bytes.size())) return;
+    target.Refresh(true, true);
+}
+
+void PrintSelectionAsList(CDocumentData& doc) { PrintSelection(doc, true); }
+void PrintSelectionAsCards(CDocumentData& doc) { PrintSelection(doc, false); }
+
+void ShuffleSelection(CDocumentData& doc) {
+    CDocumentData& target = TargetDocument(doc);
+    for (CStack* s : SelectedStacks()) s->Shuffle();
+    target.SetModified(true);
+}
+
+std::string GetSelectionStatisticsText() {
+    int newest = 99999, oldest = 0, count = 0;
+    for (CStack* s : SelectedStacks()) {
+        if (s->GetEntryCount() == 0) continue;
+        count += s->GetEntryCount();
+        newest = std::min(newest, s->GetNewestAge());
+        oldest = std::max(oldest, s->GetOldestAge());
+    }
+    if (count == 0) return std::string();
+    const int64_t now = GetClock().Now();
+    return "Entries:\t" + std::to_string(count) + "\n" + AgeLine("Newest:", newest, now) +
+           AgeLine("Oldest:", oldest, now);
+}
+
+void ShowSelectionStatistics(CDocumentData&) {
+    std::string text = GetSelectionStatisticsText();
+    if (text.empty()) {
+        GetUi().MessageBox("No entries.", kStatisticsCaption, ui::OK, ui::NoIcon);
+        return;
+    }
+    GetUi().MessageBox(text, kStatisticsCaption, ui::OK, ui::NoIcon);
+}
+
+void SetSelectionToOldestDate(CDocumentData&) { ForEachSelectedStack(&SetStackToOldestDate); }
+void SetSelectionToTodaysDate(CDocumentData&) { ForEachSelectedStack(&SetStackToTodaysDate); }
+void ResetSelectionTestCounters(CDocumentData&) { ForEachSelectedStack(&ResetStackCounters); }
+
+int ResetSelectedLessons(CDocumentData& doc) {
+    CDocumentData& target = TargetDocument(doc);
+    if (GetUi().MessageBox(kResetQuestion, kResetCaption, ui::YesNo, ui::Question) != ui::IdYes) return 0;
+    WaitCursor wait;
+    int reset = 0;
+    for (CLesson* l : target.GetLessons()) {
+        if (l->GetStacks().empty() || !l->AreAllStacksSelected()) continue;
+        l->Reset();
+        ++reset;
+    }
+    target.ResetFind();
+    target.Refresh(true, true);
+    target.SetModified(true);
+    return reset;
+}
+
+int LearnSelection(CDocumentData& doc) { return OpenTraining(doc, TrainingWindow::Learn); }
+int TestSelection(CDocumentData& doc) { return OpenTraining(doc, TrainingWindow::Test); }
+int MatchSelection(CDocumentData& doc) { return OpenTraining(doc, TrainingWindow::Match); }
+
+void EditSelection(CDocumentData& doc) {
+    CDocumentData& target = TargetDocument(doc);
+    if (target.GetLessons().empty()) return;
+    CStack temp(true);
+    temp.SetLesson(target.GetLessons().front());
+    // The temporary stack only lists the entries; it is emptied whatever
+    // happens while the dialog runs.
+    struct Emptier {
+        CStack& s;
+        ~Emptier() { s.GetEntries().clear(); }
+    } emptier{temp};
+    for (CStack* s : SelectedStacks())
+        temp.GetEntries().insert(temp.GetEntries().end(), s->GetEntries().begin(), s->GetEntries().end());
+    std::unique_ptr<IEditEntriesDialog> dlg = GetCommandHost().CreateEditDialog(target, nullptr);
+    if (!dlg) return;
+    dlg->SetName("Edit selected stacks");
+    dlg->SetStack(&temp);
+    dlg->DoModal();
+    temp.GetEntries().clear();
+    target.Refresh(true, true);
+}
+
+}  // namespace selcmd

@@ -1,0 +1,159 @@
+#include "model/SelectionRules.h"
+
+#include <algorithm>
+
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "model/Navigation.h"
+#include "model/SelectionMenu.h"
+#include "model/Stack.h"
+#include "platform/Services.h"
+
+namespace selrules {
+namespace {
+std::vector<CLevelTitle*>& Titles() {
+    static std::vector<CLevelTitle*> titles;
+    return titles;
+}
+
+void SyncLessonRow(CLesson& lesson) {
+    if (lesson.GetStacks().empty()) return;
+    CLessonRow& row = lesson.GetRowWindow();
+    bool all = lesson.AreAllStacksSelected();
+    if (row.IsSelected() && !all)
+        row.RemoveFromSelection();
+    else if (!row.IsSelected() && all)
+        row.AddToSelection();
+}
+}  // namespace
+
+CLevelTitle::CLevelTitle(CDocumentData* doc, int level) : CSelectable(selkind::Level), doc_(doc), level_(level) {
+    Titles().push_back(this);
+}
+
+CLevelTitle::~CLevelTitle() {
+    auto& t = Titles();
+    t.erase(std::remove(t.begin(), t.end(), this), t.end());
+}
+
+const std::vector<CLevelTitle*>& CLevelTitle::All() { return Titles(); }
+
+void CLevelTitle::OnSelected() {
+    if (doc_) nav::SelectLevelColumn(*doc_, level_);
+    Repaint();
+}
+
+void CLevelTitle::OnDeselected() {
+    if (doc_) nav::DeselectLevelColumn(*doc_, level_);
+    Repaint();
+}
+
+void CLevelTitle::SyncWithColumn() {
+    if (!doc_ || doc_->GetLessons().empty()) return;
+    bool all = nav::IsLevelColumnSelected(*doc_, level_);
+    if (IsSelected() && !all)
+        RemoveFromSelection();
+    else if (!IsSelected() && all)
+        AddToSelection();
+}
+
+void SyncSelectionTitles(CDocumentData& doc) {
+    for (CLesson* l : doc.GetLessons()) SyncLessonRow(*l);
+    for (CLevelTitle* t : Titles())
+        if (t->GetSelectDocument() == &doc) t->SyncWithColumn();
+}
+
+void ClickStack(CStack& stack) {
+    CDocumentData* doc = stack.GetDocData();
+    if (!doc || doc->IsCurrentStack(&stack)) return;
+    doc->SetCurrentStack(&stack, false);
+    nav::ClickSelectCurrentStack(*doc);
+}
+
+void DragOverStack(CStack& stack) {
+    CDocumentData* doc = stack.GetDocData();
+    if (!doc) return;
+    doc->SetCurrentStack(&stack, false);
+    stack.GetButton().Select();
+    nav::SelectStackRange(*doc);
+}
+
+bool RightClickStack(CStack& stack, int x, int y) {
+    CDocumentData* doc = stack.GetDocData();
+    if (!doc) return false;
+    if (!stack.IsSelected()) {
+        if (GetUi().IsCtrlDown())
+            stack.GetButton().Select();
+        else
+            stack.GetButton().SelectByClick();
+    }
+    if (!doc->IsCurrentStack(&stack)) {
+        doc->SetCurrentStack(&stack, false);
+        nav::ClickSelectCurrentStack(*doc);
+    }
+    SyncSelectionTitles(*doc);
+    if (CountSelectedButtons(selkind::Stack) != 1) {
+        selmenu::ShowSelectionMenu(*doc, x, y, false);
+        return false;
+    }
+    return true;
+}
+
+bool ClickLessonTitle(CLesson& lesson) {
+    CLessonRow& row = lesson.GetRowWindow();
+    if (row.IsSelected()) return true;
+    row.SelectByClick();
+    // The row follows its stacks: it ends up after the five stack buttons.
+    if (row.IsSelected()) {
+        row.RemoveFromSelection();
+        if (lesson.AreAllStacksSelected()) row.AddToSelection();
+    }
+    if (CDocumentData* doc = lesson.GetDocData()) SyncSelectionTitles(*doc);
+    return false;
+}
+
+CLesson* RightClickLessonTitle(CLesson& lesson, int x, int y) {
+    CDocumentData* doc = lesson.GetDocData();
+    if (GetUi().IsCtrlDown()) {
+        lesson.SelectAllStacks();
+    } else {
+        CLessonRow& row = lesson.GetRowWindow();
+        row.SelectByClick();
+        if (row.IsSelected()) {
+            row.RemoveFromSelection();
+            if (lesson.AreAllStacksSelected()) row.AddToSelection();
+        }
+    }
+    if (!doc) return nullptr;
+    SyncSelectionTitles(*doc);
+    CLesson* titled = doc->GetSelectedLesson(false);
+    if (!titled) selmenu::ShowSelectionMenu(*doc, x, y, true);
+    return titled;
+}
+
+void ClickLevelTitle(CLevelTitle& title) {
+    title.SelectByClick();
+    if (CDocumentData* doc = title.GetSelectDocument()) SyncSelectionTitles(*doc);
+}
+
+void RightClickLevelTitle(CLevelTitle& title, int x, int y) {
+    CDocumentData* doc = title.GetSelectDocument();
+    if (!doc) return;
+    if (GetUi().IsCtrlDown())
+        nav::SelectLevelColumn(*doc, title.GetLevel());
+    else
+        title.SelectByClick();
+    SyncSelectionTitles(*doc);
+    selmenu::ShowSelectionMenu(*doc, x, y, false);
+}
+
+void SelectWholeFile(CDocumentData& doc) {
+    // A button of another document clears the selection first.
+    if (CSelectable::GetSelectionDocument() && CSelectable::GetSelectionDocument() != &doc)
+        CSelectable::DeselectAll();
+    for (CLesson* l : doc.GetLessons())
+        for (CStack* s : l->GetStacks()) s->GetButton().Select();
+    SyncSelectionTitles(doc);
+}
+
+}  // namespace selrules

@@ -1,0 +1,88 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "model/Selection.h"
+
+class CDocumentData;
+class CLesson;
+class CStack;
+
+// The mouse and title rules of the program-wide selection, on top of the
+// selection list (CSelectable: click, Ctrl and Shift add, a plain click
+// clears first, a button of another document clears the whole selection):
+//
+// - a stack click moves the focus and click-selects the stack; with Shift the
+//   selection widens to the rectangle of lessons and levels spanned by the
+//   selected stacks; a click on the focused stack changes nothing;
+// - dragging adds every stack entered and widens to the rectangle;
+// - a lesson title selects its five stacks, a level title its level in every
+//   lesson, the whole-file menu every stack of the document;
+// - lesson and level titles mirror their stacks: a title is selected exactly
+//   when all its stacks are (SyncSelectionTitles), without running hooks.
+namespace selrules {
+
+// The model of one level title button ("1 unknown" .. "5 known") of a
+// document's header row. Selecting it selects the level's stack in every
+// lesson (and focuses the first lesson's one); deselecting it deselects them.
+// The GUI's level button owns one and passes clicks and repaints through it.
+class CLevelTitle : public CSelectable {
+public:
+    CLevelTitle(CDocumentData* doc, int level);
+    ~CLevelTitle() override;
+    int GetLevel() const { return level_; }
+    CDocumentData* GetSelectDocument() const override { return doc_; }
+    void Repaint() override {
+        if (repaint_) repaint_();
+    }
+    void SetRepaint(std::function<void()> f) { repaint_ = std::move(f); }
+    // Selected exactly when the column is, without hooks.
+    void SyncWithColumn();
+    // All level titles alive (of every document).
+    static const std::vector<CLevelTitle*>& All();
+
+protected:
+    void OnSelected() override;
+    void OnDeselected() override;
+
+private:
+    CDocumentData* doc_;
+    int level_;
+    std::function<void()> repaint_;
+};
+
+// Lesson rows and level titles of the document follow their stacks. Every
+// rule below ends with it.
+void SyncSelectionTitles(CDocumentData& doc);
+
+// Left click on a stack button.
+void ClickStack(CStack& stack);
+// The mouse entered a stack button with the left button down and no modifier.
+void DragOverStack(CStack& stack);
+// Right click on a stack button: the selection rules of the stack menu. True
+// when exactly one stack button is then selected (the stack's own menu
+// opens); otherwise the document's selection menu was shown at (x, y).
+bool RightClickStack(CStack& stack, int x, int y);
+
+// Left click on a lesson title. True when the row was already selected (the
+// caller may start the rename); otherwise the lesson became selected as by a
+// click.
+bool ClickLessonTitle(CLesson& lesson);
+// Right click on a lesson title: Ctrl adds the lesson's stacks, otherwise the
+// row is click-selected. Returns the lesson that names the lesson menu (the
+// first wholly selected lesson); null after the document's selection menu
+// (lesson flavour) was shown at (x, y) instead.
+CLesson* RightClickLessonTitle(CLesson& lesson, int x, int y);
+
+// Left click on a level title (as a click: a plain click makes the column the
+// selection, Ctrl or Shift add it).
+void ClickLevelTitle(CLevelTitle& title);
+// Right click on a level title: Ctrl adds the column, otherwise it is
+// click-selected; then the selection menu (stack flavour) at (x, y).
+void RightClickLevelTitle(CLevelTitle& title, int x, int y);
+
+// The whole file: every stack of every lesson (the file button's menu and the
+// "... entire file" commands). Other selected buttons of the document stay.
+void SelectWholeFile(CDocumentData& doc);
+
+}  // namespace selrules

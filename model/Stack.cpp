@@ -1,0 +1,355 @@
+#include "model/Stack.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "colormodes/ColorMode.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "platform/Services.h"
+
+uint32_t BlendColor(uint32_t a, uint32_t b, double t) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int ca = int((a >> shift) & 0xFF), cb = int((b >> shift) & 0xFF);
+        double v = ca + (cb - ca) * t;
+        if (v > 255) v = 255;
+        out |= (uint32_t(int(v)) & 0xFF) << shift;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// CStackButton
+
+CStackButton::~CStackButton() {
+    if (view_) view_->Detach();
+}
+
+void CStackButton::SetBaseColor(uint32_t color, bool repaint) {
+    baseColor_ = color;
+    shadeColor_ = BlendColor(color, 0x000000, 0.5);
+    selectedColor_ = BlendColor(color, 0xFFFFFF, 0.7);
+    if (repaint) Invalidate(true);
+}
+
+CDocumentData* CStackButton::GetSelectDocument() const { return stack_ ? stack_->GetDocData() : nullptr; }
+
+// ---------------------------------------------------------------------------
+// CStack
+
+CStack::CStack(bool temporary) : temporary_(temporary) { button_.SetStack(this); }
+
+CStack::~CStack() {
+    // A temporary stack only lists entries that other stacks own.
+    if (!temporary_)
+        for (CEntry* e : entries_) delete e;
+    entries_.clear();
+    segments_.clear();
+}
+
+CDocumentData* CStack::GetDocData() const { return lesson_ ? lesson_->GetDocData() : nullptr; }
+
+const CColorMode* CStack::CurrentMode() const {
+    CDocumentData* doc = GetDocData();
+    return doc ? &doc->GetCurrentColorModeConst() : nullptr;
+}
+
+bool CStack::RandomOrder() const {
+    const CColorMode* m = CurrentMode();
+    return m && m->GetRandomOrder();
+}
+
+std::string CStack::GradeName(int level) {
+    switch (level) {
+        case 1: return "1 (unknown)";
+        case 2: return "2 (bad)";
+        case 3: return "3 (neutral)";
+        case 4: return "4 (good)";
+        case 5: return "5 (known)";
+        default: return std::string();
+    }
+}
+
+std::string CStack::GetGradeName() const { return GradeName(level_); }
+
+std::string CStack::GetDescription() const {
+    std::string s = lesson_ ? lesson_->GetName() : std::string();
+    s += ", Level ";
+    s += std::to_string(level_);
+    return s;
+}
+
+std::string CStack::GetFullDescription() const {
+    CDocumentData* doc = GetDocData();
+    std::string s = doc ? doc->GetTitle(true) : std::string();
+    s += ", ";
+    s += GetDescription();
+    return s;
+}
+
+void CStack::SetFillFraction(int lessonTotal) {
+    button_.SetFill(lessonTotal == 0 ? 0.0 : double(entries_.size()) / double(lessonTotal));
+}
+
+void CStack::UpdateSegments() {
+    const CColorMode* mode = CurrentMode();
+    if (entries_.empty() || !mode) return;
+    std::vector<std::pair<int, CEntry*>> keyed;
+    keyed.reserve(entries_.size());
+    for (CEntry* e : entries_) keyed.emplace_back(mode->SortOrDisplayValue(*e, kSortKey), e);
+    SegmentsFromKeys(*mode, keyed);
+}
+
+void CStack::SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pair<int, CEntry*>>& keyed) {
+    if (keyed.empty()) return;
+    CDocumentData* doc = GetDocData();
+    segments_.clear();
+    const double step = 1.0 / double(keyed.size());
+    auto start = [&](const CEntry& e, double top) {
+        CStackSegment s;
+        s.color = doc ? doc->GetEntryColor(e) : 0;
+        s.marked = mode.IsMarked(e);
+        s.top = top;
+        return s;
+    };
+    CStackSegment seg = start(*keyed[0].second, 1.0);
+    double position = 1.0;
+    int previous = keyed[0].first;
+    for (size_t i = 0;;) {
+        position -= step;
+        ++i;
+        if (i >= keyed.size()) break;
+        if (keyed[i].first == previous) continue;
+        seg.bottom = position;
+        segments_.push_back(seg);
+        seg = start(*keyed[i].second, position);
+        previous = keyed[i].first;
+    }
+    seg.bottom = position;
+    segments_.push_back(seg);
+}
+
+void CStack::SortAndUpdateSegments(bool resort) {
+    const CColorMode* mode = CurrentMode();
+    if (entries_.empty() || !mode) return;
+    static std::vector<std::pair<int, CEntry*>> keyed;  // reused: the UI thread only
+    keyed.clear();
+    keyed.reserve(entries_.size());
+    for (CEntry* e : entries_) keyed.emplace_back(mode->SortOrDisplayValue(*e, kSortKey), e);
+    if (resort && !mode->GetRandomOrder()) SortKeyed(keyed);
+    SegmentsFromKeys(*mode, keyed);
+}
+
+size_t CStack::InsertEntry(CEntry* entry, bool append) {
+    CDocumentData* doc = GetDocData();
+    if (entry->GetOrder() == 0 && doc) entry->SetId(int(doc->NextEntryId()));
+    if (!temporary_) entry->SetStack(this);
+    findCursor_ = npos;
+    const CColorMode* mode = CurrentMode();
+    if (append || entries_.empty() || !mode || mode->GetRandomOrder()) {
+        entries_.push_back(entry);
+        return entries_.size() - 1;
+    }
+    const int key = mode->SortOrDisplayValue(*entry, kSortKey);
+    size_t pos = entries_.size();
+    while (pos > 0 && mode->SortOrDisplayValue(*entries_[pos - 1], kSortKey) < key) --pos;
+    entries_.insert(entries_.begin() + std::ptrdiff_t(pos), entry);
+    return pos;
+}
+
+bool CStack::RemoveEntry(CEntry* entry) {
+    auto it = std::remove(entries_.begin(), entries_.end(), entry);
+    bool found = it != entries_.end();
+    entries_.erase(it, entries_.end());
+    if (found) findCursor_ = npos;
+    return found;
+}
+
+EntryList CStack::TakeEntries() {
+    EntryList out;
+    out.swap(entries_);
+    findCursor_ = npos;
+    return out;
+}
+
+void CStack::DeleteAllEntries() {
+    EntryList list = TakeEntries();
+    if (!temporary_)
+        for (CEntry* e : list) delete e;
+}
+
+bool CStack::IsSorted() const {
+    const CColorMode* mode = CurrentMode();
+    if (!mode) return true;
+    for (size_t i = 1; i < entries_.size(); ++i)
+        if (mode->SortOrDisplayValue(*entries_[i - 1], kSortKey) < mode->SortOrDisplayValue(*entries_[i], kSortKey))
+            return false;
+    return true;
+}
+
+void CStack::SortKeyed(std::vector<std::pair<int, CEntry*>>& keyed) {
+    bool sorted = true;
+    for (size_t i = 1; i < keyed.size() && sorted; ++i)
+        if (keyed[i - 1].first < keyed[i].first) sorted = false;
+    if (sorted) return;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) entries_[i] = keyed[i].second;
+    findCursor_ = npos;
+}
+
+void CStack::SortByKeys(const CColorMode& mode) {
+    if (entries_.size() < 2) return;
+    std::vector<std::pair<int, CEntry*>> keyed;
+    keyed.reserve(entries_.size());
+    for (CEntry* e : entries_) keyed.emplace_back(mode.SortOrDisplayValue(*e, kSortKey), e);
+    SortKeyed(keyed);
+}
+
+void CStack::Sort(bool redraw) {
+    WaitCursor wait;
+    const CColorMode* mode = CurrentMode();
+    if (mode && !mode->GetRandomOrder()) SortByKeys(*mode);
+    if (redraw) {
+        UpdateSegments();
+        button_.Invalidate(true);
+    }
+}
+
+void CStack::Shuffle() {
+    WaitCursor wait;
+    IRandom15& rnd = GetRandom();
+    // Uniform shuffle: position i swaps with a position in 0..i.
+    for (size_t i = 1; i < entries_.size(); ++i) {
+        size_t j = size_t(rnd.Next()) % (i + 1);
+        std::swap(entries_[i], entries_[j]);
+    }
+    findCursor_ = npos;
+    const CColorMode* mode = CurrentMode();
+    if (mode && !mode->GetRandomOrder())
+        SortByKeys(*mode);
+    else if (lesson_)
+        lesson_->UpdateStacks(true, false);
+}
+
+void CStack::ClearEntryCounts() {
+    for (CEntry* e : entries_) e->ClearCounts();
+}
+
+void CStack::SetEntriesToOldestDate() {
+    CDocumentData* doc = GetDocData();
+    int days = doc ? doc->GetColorModeSet().GetMode(kColorModeRefreshDate)->GetSpan() : 0;
+    for (CEntry* e : entries_) e->SetDaysSinceRefresh(days);
+}
+
+bool CStack::DeclareKnown(CEntry* entry) { return lesson_ ? lesson_->MoveEntryAfterTest(level_, entry, true) : false; }
+
+bool CStack::DeclareUnknown(CEntry* entry) {
+    return lesson_ ? lesson_->MoveEntryAfterTest(level_, entry, false) : false;
+}
+
+int CStack::ReadEntries(std::istream& in, const EntryReadFn& read) {
+    int count = 0;
+    while (!in.fail() && !in.bad()) {
+        CEntry* entry = new CEntry(this, 0, 0);
+        try {
+            if (read(in, *entry)) {
+                InsertEntry(entry, true);
+                ++count;
+            } else {
+                delete entry;
+            }
+        } catch (const EntryFilterError& e) {
+            delete entry;
+            GetUi().MessageBox(e.what(), "Filter failed", ui::OK);
+            break;
+        } catch (const std::exception& e) {
+            delete entry;
+            GetUi().MessageBox(e.what(), "Error", ui::OK);
+            break;
+        } catch (...) {
+            delete entry;
+            GetUi().MessageBox("Import failed", "Error", ui::OK);
+            break;
+        }
+    }
+    if (count > 0) {
+        Sort(false);
+        if (lesson_) lesson_->Refresh(true, true);
+        if (CDocumentData* doc = GetDocData()) doc->SetModified(true);
+    }
+    return count;
+}
+
+bool CStack::WriteEntries(std::ostream& out, const EntryWriteFn& write) const {
+    try {
+        for (const CEntry* e : entries_) write(out, *e);
+    } catch (const EntryFilterError& e) {
+        GetUi().MessageBox(e.what(), "Filter failed", ui::OK);
+        return false;
+    } catch (const std::exception& e) {
+        GetUi().MessageBox(e.what(), "Error", ui::OK);
+        return false;
+    }
+    return true;
+}
+
+int CStack::GetNewestAge() const {
+    int best = 9999;
+    bool any = false;
+    for (const CEntry* e : entries_) {
+        int d = e->GetDaysSinceRefresh();
+        if (!any || d < best) best = d;
+        any = true;
+    }
+    return best;
+}
+
+int CStack::GetOldestAge() const {
+    int best = 0;
+    bool any = false;
+    for (const CEntry* e : entries_) {
+        int d = e->GetDaysSinceRefresh();
+        if (!any || d > best) best = d;
+        any = true;
+    }
+    return best;
+}
+
+int CStack::GetColorModeExtreme(int, bool largest) const {
+    int best = largest ? -99999 : 99999;
+    const CColorMode* mode = CurrentMode();
+    if (!mode) return best;
+    for (const CEntry* e : entries_) {
+        int v = mode->SortOrDisplayValue(*e, kShownValue);
+        if (largest ? v > best : v < best) best = v;
+    }
+    return best;
+}
+
+bool CStack::FindNext(const std::string& text) {
+    size_t i = (findCursor_ == npos || findCursor_ >= entries_.size()) ? 0 : findCursor_ + 1;
+    for (; i < entries_.size(); ++i) {
+        if (entries_[i]->ContainsText(text)) {
+            findCursor_ = i;
+            return true;
+        }
+    }
+    findCursor_ = npos;
+    return false;
+}
+
+CEntry* CStack::GetFoundEntry() const {
+    return findCursor_ < entries_.size() ? entries_[findCursor_] : nullptr;
+}
+
+void CStack::AppendFoundLocation(std::string& out) const {
+    out += "(";
+    out += std::to_string(level_);
+    out += ")";
+}
+
+void CStack::AppendFoundEntryText(std::string& out) const {
+    if (CEntry* e = GetFoundEntry()) e->AppendDescription(out);
+}

@@ -1,0 +1,207 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/Selection.h"
+#include "model/ViewInterfaces.h"
+
+class CEntry;
+class CLesson;
+class CDocumentData;
+class CColorMode;
+
+using EntryList = std::vector<CEntry*>;
+
+// One run of consecutive entries with equal sort key, as the stack button
+// draws it: colour of the run's first entry, its lower and upper ends as
+// fractions of the stack (1 = top), and whether it is drawn hatched.
+struct CStackSegment {
+    uint32_t color = 0;
+    double bottom = 0;
+    double top = 0;
+    bool marked = false;
+};
+
+// The model side of a stack's button: caption, fill, colours and its place in
+// the program-wide selection. The lesson view's window binds to it (SetView).
+class CStackButton : public CSelectable {
+public:
+    CStackButton() : CSelectable(selkind::Stack) {}
+    ~CStackButton() override;
+
+    void SetStack(CStack* s) { stack_ = s; }
+    CStack* GetStack() const { return stack_; }
+
+    const std::string& GetCaption() const { return caption_; }
+    void SetCaption(const std::string& c) { caption_ = c; }
+    double GetFillFraction() const { return fillFraction_; }
+    int GetFillFlag() const { return fillFlag_; }
+    void SetFill(double fraction) {
+        fillFraction_ = fraction;
+        fillFlag_ = 1;
+    }
+    // Stores the base colour and derives the half-dark shade (blend with
+    // black, 0.5) and the selected tint (blend with white, 0.7).
+    void SetBaseColor(uint32_t color, bool repaint);
+    uint32_t GetBaseColor() const { return baseColor_; }
+    uint32_t GetShadeColor() const { return shadeColor_; }
+    uint32_t GetSelectedColor() const { return selectedColor_; }
+
+    void SetView(IStackButtonView* v) { view_ = v; }
+    IStackButtonView* GetView() const { return view_; }
+    void Invalidate(bool erase) {
+        if (view_) view_->Invalidate(erase);
+    }
+    void SetFocus() {
+        if (view_) view_->SetFocus();
+    }
+
+    CDocumentData* GetSelectDocument() const override;
+    CStack* GetSelectStack() const override { return stack_; }
+    void Repaint() override { Invalidate(true); }
+
+private:
+    CStack* stack_ = nullptr;
+    std::string caption_;
+    double fillFraction_ = 0;
+    int fillFlag_ = 0;
+    uint32_t baseColor_ = 0, shadeColor_ = 0, selectedColor_ = 0;
+    IStackButtonView* view_ = nullptr;
+};
+
+// An error of an entry filter that the stack reports with the caption
+// "Filter failed" (the import/export filters derive their exception from it).
+class EntryFilterError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads one entry from the stream; true when an entry was read. May throw.
+using EntryReadFn = std::function<bool(std::istream&, CEntry&)>;
+// Writes one entry to the stream. May throw.
+using EntryWriteFn = std::function<void(std::ostream&, const CEntry&)>;
+
+// The entries of one promotion level (1..5) of one lesson, in display order
+// (first = top). A stack owns its entries; a temporary stack lists entries
+// owned elsewhere and never deletes them.
+class CStack {
+public:
+    explicit CStack(bool temporary = false);
+    virtual ~CStack();
+    CStack(const CStack&) = delete;
+    CStack& operator=(const CStack&) = delete;
+
+    void SetLevel(int level) { level_ = level; }
+    int GetLevel() const { return level_; }
+    void SetLesson(CLesson* lesson) { lesson_ = lesson; }
+    CLesson* GetLesson() const { return lesson_; }
+    // The document, through the lesson (null without a lesson).
+    CDocumentData* GetDocData() const;
+
+    // The entries in display order. Callers that change the list directly
+    // keep ownership straight themselves (see TakeEntries, RemoveEntry).
+    EntryList& GetEntries() { return entries_; }
+    const EntryList& GetEntries() const { return entries_; }
+    int GetEntryCount() const { return int(entries_.size()); }
+    bool IsOwningStack() const { return !temporary_; }
+    bool IsTemporary() const { return temporary_; }
+
+    // "1 (unknown)" .. "5 (known)"; empty for any other level.
+    std::string GetGradeName() const;
+    static std::string GradeName(int level);
+    // "<lesson name>, Level <level>".
+    std::string GetDescription() const;
+    // "<document title with extension>, <description>".
+    std::string GetFullDescription() const;
+
+    // Button.
+    CStackButton& GetButton() { return button_; }
+    const CStackButton& GetButton() const { return button_; }
+    bool IsSelected() const { return button_.IsSelected(); }
+    // Fill fraction = entry count / lesson total (0 when the total is 0).
+    void SetFillFraction(int lessonTotal);
+    void SetBaseColor(uint32_t color) { button_.SetBaseColor(color, false); }
+    void SetCaption(const std::string& c) { button_.SetCaption(c); }
+    const std::vector<CStackSegment>& GetSegments() const { return segments_; }
+    void UpdateSegments();
+    // Sort(false) when resort, then UpdateSegments, computing every sort key
+    // once (what the lesson's stack update does).
+    void SortAndUpdateSegments(bool resort);
+
+    // Order and contents.
+    // Gives an entry with ID 0 the document's next ID; an owning stack becomes
+    // the entry's stack; append, or insert after the last entry whose sort key
+    // is >= the entry's. Returns the index of the inserted entry.
+    size_t InsertEntry(CEntry* entry, bool append);
+    // Takes every occurrence of the entry out of the list (not deleted); true
+    // when it was listed.
+    bool RemoveEntry(CEntry* entry);
+    // Empties the list and hands the entries to the caller (not deleted).
+    EntryList TakeEntries();
+    // Deletes every entry (an owning stack) or just empties the list (temporary).
+    void DeleteAllEntries();
+    // Stable sort by descending sort key of the current colour mode, unless
+    // that mode keeps random order. With redraw: segments and a repaint.
+    void Sort(bool redraw);
+    // Uniform shuffle through GetRandom(), then re-sorted unless the current
+    // mode keeps random order (so only equal keys stay shuffled).
+    void Shuffle();
+    // True when the entries stand in descending key order.
+    bool IsSorted() const;
+    void ClearEntryCounts();
+    void SetEntriesToOldestDate();
+
+    // The learning rule through the lesson (CLesson::MoveEntryAfterTest).
+    bool DeclareKnown(CEntry* entry);
+    bool DeclareUnknown(CEntry* entry);
+
+    // Entry streams through a filter: each read entry is appended with a new
+    // ID. Filter errors are shown ("Filter failed", "Error", "Import failed")
+    // and end the reading; entries read before stay. After at least one entry:
+    // Sort, lesson refresh and the document marked modified.
+    // Returns the number of entries read.
+    int ReadEntries(std::istream& in, const EntryReadFn& read);
+    // Writes every entry; a filter error is shown and ends the writing.
+    // Returns false after an error.
+    bool WriteEntries(std::ostream& out, const EntryWriteFn& write) const;
+
+    // Aggregates.
+    int GetNewestAge() const;  // 9999 for an empty stack
+    int GetOldestAge() const;  // 0 for an empty stack
+    int GetColorModeExtreme(int ignored, bool largest) const;
+
+    // Search for a text through the entries (attributes 1 to 3).
+    bool FindNext(const std::string& text);
+    void AppendFoundLocation(std::string& out) const;
+    void AppendFoundEntryText(std::string& out) const;
+    // The entry under the find cursor (null at the end).
+    CEntry* GetFoundEntry() const;
+    void ResetFindCursor() { findCursor_ = npos; }
+
+private:
+    static constexpr size_t npos = size_t(-1);
+    const CColorMode* CurrentMode() const;
+    bool RandomOrder() const;
+    void SortByKeys(const CColorMode& mode);
+    // Sorts entries_ with their keys (keys is reordered with them).
+    void SortKeyed(std::vector<std::pair<int, CEntry*>>& keyed);
+    void SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pair<int, CEntry*>>& keyed);
+
+    size_t findCursor_ = npos;
+    int level_ = 0;
+    bool temporary_;
+    EntryList entries_;
+    std::vector<CStackSegment> segments_;
+    CStackButton button_;
+    CLesson* lesson_ = nullptr;
+};
+
+// Per-channel blend of two 0x00BBGGRR colours (t in 0..1; capped at 255).
+uint32_t BlendColor(uint32_t a, uint32_t b, double t);

@@ -1,0 +1,353 @@
+#include "model/StackCommands.h"
+
+#include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <map>
+#include <sstream>
+
+#include "lang/CodePage.h"
+#include "lang/LanguageStrategy.h"
+#include "lang/LanguageTools.h"
+#include "model/CommandHost.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/PopupMenuBuilder.h"
+#include "model/Stack.h"
+#include "persist/EntryTextFilter.h"
+#include "persist/FileIo.h"
+#include "platform/Services.h"
+
+namespace {
+std::map<const CStack*, IEditEntriesDialog*>& EditDialogs() {
+    static std::map<const CStack*, IEditEntriesDialog*> dialogs;
+    return dialogs;
+}
+
+std::string FileNameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int Attribute1CodePage(const CDocumentData* doc) {
+    return doc ? CodePageOfFont(&doc->GetAttributeFont(0)) : 0;
+}
+
+void RefreshLesson(CStack& stack) {
+    if (CLesson* l = stack.GetLesson()) l->Refresh(true, true);
+}
+
+void MarkModified(CStack& stack) {
+    if (CDocumentData* d = stack.GetDocData()) d->SetModified(true);
+}
+
+int OpenTraining(CStack& stack, TrainingWindow which) {
+    if (stack.GetEntryCount() == 0) return 0;
+    CDocumentData* doc = stack.GetDocData();
+    if (!doc) return 0;
+    return GetCommandHost().OpenTrainingWindow(which, *doc);
+}
+
+void PrintStack(CStack& stack, int mode, const std::string& title, const std::string& subtitle) {
+    CDocumentData* doc = stack.GetDocData();
+    FontSpec fonts[3];
+    if (doc)
+        for (int i = 0; i < 3; ++i)
+            if (const FontSpec* f = doc->GetAttributeLogFont(i)) fonts[i] = *f;
+    std::vector<CEntry*> entries(stack.GetEntries().begin(), stack.GetEntries().end());
+    GetCommandHost().PrintEntries(entries, mode, fonts, title, subtitle);
+}
+
+std::string AgeLine(const char* label, int days, int64_t now) {
+    return std::string(label) + "\t" + FormatDayMonthYear(now - int64_t(days) * 86400) + " (" +
+           std::to_string(days) + " days)\n";
+}
+}  // namespace
+
+bool RunReportingFilterErrors(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const ImportExportFilterException& e) {
+        e.ShowMessage();
+    } catch (const std::exception& e) {
+        GetUi().MessageBox(e.what(), "Error", ui::OK, ui::NoIcon);
+    }
+    return false;
+}
+
+namespace stackcmd {
+
+std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format, const CDocumentData* doc) {
+    const FontSpec* fonts = doc ? doc->GetAttributeFontArray() : nullptr;
+    CEntryTextFilter filter;
+    std::vector<std::unique_ptr<CEntry>> read;
+    while (in.good()) {
+        auto e = std::make_unique<CEntry>(nullptr, 0, 0);
+        if (filter.ReadEntry(in, *e, format, fonts)) read.push_back(std::move(e));
+    }
+    return read;
+}
+
+void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format, const CDocumentData* doc) {
+    const FontSpec* fonts = doc ? doc->GetAttributeFontArray() : nullptr;
+    CEntryTextFilter filter;
+    for (const CEntry* e : entries)
+        if (e) filter.WriteEntry(out, *e, format, fonts);
+}
+
+int AppendEntries(CStack& stack, std::vector<std::unique_ptr<CEntry>> entries) {
+    int added = 0;
+    for (auto& e : entries) {
+        e->SetStack(&stack);
+        stack.InsertEntry(e.release(), true);
+        ++added;
+    }
+    if (added > 0) {
+        stack.Sort(false);
+        RefreshLesson(stack);
+        MarkModified(stack);
+    }
+    return added;
+}
+
+void Edit(CStack& stack) {
+    CDocumentData* doc = stack.GetDocData();
+    if (!doc) return;
+    std::unique_ptr<IEditEntriesDialog> dlg = GetCommandHost().CreateEditDialog(*doc, &stack);
+    if (!dlg) return;
+    dlg->SetName(stack.GetDescription());
+    dlg->SetStack(&stack);
+    struct Registration {
+        const CStack* stack;
+        IEditEntriesDialog* previous;
+        Registration(const CStack* s, IEditEntriesDialog* d) : stack(s), previous(GetEditDialog(*s)) {
+            EditDialogs()[s] = d;
+        }
+        ~Registration() {
+            if (previous)
+                EditDialogs()[stack] = previous;
+            else
+                EditDialogs().erase(stack);
+        }
+    } registration(&stack, dlg.get());
+    dlg->DoModal();
+    if (CLesson* l = stack.GetLesson()) l->UpdateStacks(true, false);
+    doc->Refresh(true, true);
+}
+
+IEditEntriesDialog* GetEditDialog(const CStack& stack) {
+    auto it = EditDialogs().find(&stack);
+    return it == EditDialogs().end() ? nullptr : it->second;
+}
+
+int Learn(CStack& stack) { return OpenTraining(stack, TrainingWindow::Learn); }
+int Test(CStack& stack) { return OpenTraining(stack, TrainingWindow::Test); }
+int Match(CStack& stack) { return OpenTraining(stack, TrainingWindow::Match); }
+
+void OnDoubleClick(CStack& stack) {
+    if (stack.GetEntryCount() == 0) return;
+    if (stack.GetLevel() >= 3)
+        Test(stack);
+    else
+        Learn(stack);
+}
+
+void InsertFromDictionary(CStack&) {
+    LanguageToolsRef tools = GetLanguageTools();
+    if (std::shared_ptr<CLanguageStrategy> s = tools->GetLanguageStrategy()) s->QueryDictionary(std::string(), false);
+}
+
+void Shuffle(CStack& stack) { stack.Shuffle(); }
+
+bool CanPaste() { return GetClipboard().HasEntryRecords(); }
+
+bool CopyToClipboard(const CStack& stack) {
+    WaitCursor wait;
+    std::vector<const CEntry*> entries(stack.GetEntries().begin(), stack.GetEntries().end());
+    ClipboardData data;
+    data.entryRecords = EntryRecords(entries);
+    return GetClipboard().Set(data);
+}
+
+void Copy(const CStack& stack) {
+    if (!CopyToClipboard(stack)) GetUi().MessageBox("Copy failed!", "Error", ui::OK, ui::NoIcon);
+}
+
+bool Cut(CStack& stack) {
+    if (!CopyToClipboard(stack)) return false;
+    stack.DeleteAllEntries();
+    stack.ResetFindCursor();
+    RefreshLesson(stack);
+    if (CDocumentData* d = stack.GetDocData()) {
+        d->Refresh(true, true);
+        d->SetModified(true);
+    }
+    return true;
+}
+
+void Paste(CStack& stack) {
+    if (IEditEntriesDialog* dlg = GetEditDialog(stack))
+        dlg->PasteFromClipboard();
+    else
+        PasteFromClipboard(stack);
+}
+
+int PasteFromClipboard(CStack& stack) {
+    if (!CanPaste()) return 0;
+    WaitCursor wait;
+    std::optional<std::string> text = GetClipboard().GetEntryRecords();
+    if (!text) return 0;
+    std::vector<std::unique_ptr<CEntry>> entries;
+    std::string error;
+    if (!ReadEntryRecords(*text, entries, &error)) {
+        ImportExportFilterException(error).ShowMessage();
+        return 0;
+    }
+    return AppendEntries(stack, std::move(entries));
+}
+
+std::string ImportFromFile(CStack& stack) {
+    CDocumentData* doc = stack.GetDocData();
+    LanguageToolsRef tools = GetLanguageTools();
+    FileDialogRequest req;
+    req.open = true;
+    req.title = "Import - select the file and the format";
+    req.filter = tools->GetImportFilters(Attribute1CodePage(doc));
+    req.initialPath = "*.*";
+    req.overwritePrompt = true;
+    FileDialogResult res = GetUi().FileDialog(req);
+    if (!res.ok || res.Path().empty()) return std::string();
+
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(res.Path(), bytes)) return std::string();
+    WaitCursor wait;
+    int format = tools->FilterIndexToImportFormat(res.filterIndex);
+    std::vector<std::unique_ptr<CEntry>> entries;
+    bool ok = RunReportingFilterErrors([&] {
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        entries = ReadAllEntries(in, format, doc);
+    });
+    if (!ok) return std::string();
+    AppendEntries(stack, std::move(entries));
+    return FileNameOf(res.Path());
+}
+
+void Import(CStack& stack) { ImportFromFile(stack); }
+
+std::string ExportToFile(CStack& stack) {
+    CDocumentData* doc = stack.GetDocData();
+    LanguageToolsRef tools = GetLanguageTools();
+    FileDialogRequest req;
+    req.open = false;
+    req.title = "Export - select the format";
+    req.filter = tools->GetExportFilters(Attribute1CodePage(doc));
+    req.initialPath = "List.txt";
+    req.overwritePrompt = true;
+    FileDialogResult res = GetUi().FileDialog(req);
+    if (!res.ok || res.Path().empty()) return std::string();
+
+    WaitCursor wait;
+    int format = tools->FilterIndexToExportFormat(res.filterIndex);
+    std::ostringstream out;
+    std::vector<CEntry*> entries(stack.GetEntries().begin(), stack.GetEntries().end());
+    if (!RunReportingFilterErrors([&] { WriteAllEntries(out, entries, format, doc); })) return std::string();
+    const std::string bytes = out.str();
+    if (!WriteFileReplacing(res.Path(), bytes.data(), bytes.size())) return std::string();
+    RefreshLesson(stack);
+    return FileNameOf(res.Path());
+}
+
+void Export(CStack& stack) { ExportToFile(stack); }
+
+void PrintAsList(CStack& stack) {
+    PrintStack(stack, printmode::kList, "Complete stack listing", stack.GetFullDescription());
+}
+
+void PrintAsFlashcards(CStack& stack) { PrintStack(stack, printmode::kFlashcards, std::string(), std::string()); }
+
+void SetToOldestDate(CStack& stack) {
+    stack.SetEntriesToOldestDate();
+    MarkModified(stack);
+    RefreshLesson(stack);
+}
+
+void SetToTodaysDate(CStack& stack) {
+    for (CEntry* e : stack.GetEntries()) e->SetRefreshDateNow();
+    RefreshLesson(stack);
+    MarkModified(stack);
+}
+
+void ResetTestCounters(CStack& stack) {
+    stack.ClearEntryCounts();
+    MarkModified(stack);
+    RefreshLesson(stack);
+}
+
+std::string GetStatisticsText(const CStack& stack) {
+    // Three significant digits, at least two characters, '0' as fill; with a
+    // "." whatever the process locale says.
+    std::ostringstream pct;
+    pct.imbue(std::locale::classic());
+    pct << std::setfill('0') << std::setw(2) << std::setprecision(3) << stack.GetButton().GetFillFraction() * 100.0;
+    const std::string fill = pct.str();
+    const int64_t now = GetClock().Now();
+    return std::string("FillState:\t") + fill + "%\n" + "Entries:\t" + std::to_string(stack.GetEntryCount()) +
+           "\n" + AgeLine("Newest:", stack.GetNewestAge(), now) + AgeLine("Oldest:", stack.GetOldestAge(), now);
+}
+
+void ShowStatistics(const CStack& stack) {
+    if (stack.GetEntryCount() == 0) {
+        GetUi().MessageBox("No entries.", "Very interesting information...", ui::OK, ui::NoIcon);
+        return;
+    }
+    GetUi().MessageBox(GetStatisticsText(stack), stack.GetDescription(), ui::OK, ui::NoIcon);
+}
+
+void BuildStackMenu(CPopupMenuBuilder<CStack>& b) {
+    const bool has = CountSelectedEntries() > 0;
+    const bool canPaste = CanPaste();
+    b.SetTitle("[" + std::to_string(CountSelectedEntries()) + " Entries]");
+    b.SetImageToolbar(146);
+    b.AddItem("Learn this stack\tF3", [](CStack& s) { Learn(s); }, has, 32774);
+    b.AddItem("Test this stack\tF4", [](CStack& s) { Test(s); }, has, 32775);
+    b.AddItem("Match this stack\tF5", [](CStack& s) { Match(s); }, has, 32830);
+    b.AddItem("Edit this stack\tF2", [](CStack& s) { Edit(s); }, true, 32779);
+    std::shared_ptr<CLanguageStrategy> strategy = GetLanguageTools()->GetLanguageStrategy();
+    if (strategy && strategy->HasDictionary())
+        b.AddItem("Insert from Dictionary\tF6", [](CStack& s) { InsertFromDictionary(s); }, true, 32932);
+    b.AddItem("Shuffle", [](CStack& s) { Shuffle(s); }, has, 32804);
+    b.AddSeparator();
+    b.AddItem("Cut\tCtrl+X", [](CStack& s) { Cut(s); }, has, 4001);
+    b.AddItem("Copy\tCtrl+C", [](CStack& s) { Copy(s); }, has, 4002);
+    b.AddItem("Paste\tCtrl+V", [](CStack& s) { PasteFromClipboard(s); }, canPaste, 4003);
+    b.AddSeparator();
+    b.AddItem("Import entries from file...", [](CStack& s) { Import(s); }, true, 32802);
+    b.AddItem("Export entries to file...", [](CStack& s) { Export(s); }, has, 32803);
+    b.AddItemInGroup("Print", "as list", [](CStack& s) { PrintAsList(s); }, has, 32920);
+    b.AddItemInGroup("Print", "as flashcards", [](CStack& s) { PrintAsFlashcards(s); }, has, 32919);
+    b.AddSeparator();
+    b.AddItemInGroup("Admin", "Set to oldest date", [](CStack& s) { SetToOldestDate(s); }, has, 32921);
+    b.AddItemInGroup("Admin", "Set to today's date", [](CStack& s) { SetToTodaysDate(s); }, has, 40099);
+    b.AddItemInGroup("Admin", "Reset test counters", [](CStack& s) { ResetTestCounters(s); }, has, 40098);
+    b.AddItemInGroup("Admin", "Show statistics", [](CStack& s) { ShowStatistics(s); }, has, 32930);
+}
+
+void ShowStackMenu(CStack& stack, int x, int y) {
+    CPopupMenuBuilder<CStack> b(&stack);
+    BuildStackMenu(b);
+    b.Track(x, y);
+}
+
+}  // namespace stackcmd
+
+void SetStackToOldestDate(CStack* stack) {
+    if (stack) stackcmd::SetToOldestDate(*stack);
+}
+void SetStackToTodaysDate(CStack* stack) {
+    if (stack) stackcmd::SetToTodaysDate(*stack);
+}
+void ResetStackCounters(CStack* stack) {
+    if (stack) stackcmd::ResetTestCounters(*stack);
+}

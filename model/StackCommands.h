@@ -1,0 +1,121 @@
+#pragma once
+#include <functional>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CDocumentData;
+class CEntry;
+class CStack;
+class IEditEntriesDialog;
+template <class T>
+class CPopupMenuBuilder;
+
+// The user commands that act on one stack: edit, train, clipboard, import,
+// export, print, dates and counters, statistics. The stack button's context
+// menu calls them for the stack under the mouse, the document's commands when
+// exactly one stack is selected.
+//
+// Clipboard, import and paste are all or nothing: input that cannot be read
+// whole adds no entry. Cut deletes only after the copy succeeded.
+namespace stackcmd {
+
+// Edit dialog over the stack (owned by the stack's button), named after the
+// stack; afterwards the lesson's stacks and the document are refreshed.
+void Edit(CStack& stack);
+// The Edit dialog running for this stack, null when none.
+IEditEntriesDialog* GetEditDialog(const CStack& stack);
+
+// Open the Learn, Test or Match window on the selection (this stack); nothing
+// for an empty stack. Return what showing the window returns (0: nothing).
+int Learn(CStack& stack);
+int Test(CStack& stack);
+int Match(CStack& stack);
+// Double click: nothing when empty; Test on levels 3-5, Learn on 1-2.
+void OnDoubleClick(CStack& stack);
+// The current language's dictionary query with an empty text.
+void InsertFromDictionary(CStack& stack);
+// Shuffle as the stack does it (the document is not marked modified).
+void Shuffle(CStack& stack);
+
+// The clipboard holds entry records.
+bool CanPaste();
+// Every entry's record onto the clipboard; false when the clipboard did not
+// take them.
+bool CopyToClipboard(const CStack& stack);
+// CopyToClipboard; a failure shows "Copy failed!" (caption "Error").
+void Copy(const CStack& stack);
+// Copy, then delete every entry; nothing happens (no box) when the copy
+// failed. Returns whether the stack was cut.
+bool Cut(CStack& stack);
+// Into the Edit dialog while one runs for this stack, else PasteFromClipboard.
+void Paste(CStack& stack);
+// Appends the clipboard's records as new entries (new IDs), sorts the stack,
+// refreshes the lesson and marks the document modified. A cut record stream
+// adds nothing and shows the reason ("Filter failed"). Returns the number of
+// entries added.
+int PasteFromClipboard(CStack& stack);
+
+// Import: file dialog "Import - select the file and the format" over the
+// language tools' import filters; every entry of the file is appended, or
+// none when the file cannot be read whole (the reason is shown). Returns the
+// file name without folder, empty when nothing was read.
+std::string ImportFromFile(CStack& stack);
+void Import(CStack& stack);
+// Export: file dialog "Export - select the format", initial name "List.txt";
+// the file is written whole (binary, every line ending in one CR LF) or not
+// at all. Returns the file name without folder, empty when nothing was written.
+std::string ExportToFile(CStack& stack);
+void Export(CStack& stack);
+
+// Print through the command host: as list (title "Complete stack listing",
+// subtitle the stack's full description) or as flashcards.
+void PrintAsList(CStack& stack);
+void PrintAsFlashcards(CStack& stack);
+
+// Administrative commands; each marks the document modified and refreshes the
+// lesson.
+void SetToOldestDate(CStack& stack);
+void SetToTodaysDate(CStack& stack);
+void ResetTestCounters(CStack& stack);
+
+// "No entries." for an empty stack, else the four-line statistics box
+// captioned with the stack's description.
+void ShowStatistics(const CStack& stack);
+// "FillState:\t<pct>%\nEntries:\t<n>\nNewest:\t<dd.mm.yyyy> (<n> days)\nOldest:\t..." .
+std::string GetStatisticsText(const CStack& stack);
+
+// The entries in the stack's order, read from / written to a stream in a
+// numbered format through the entry text filter, all or nothing. Reading
+// returns the new entries (owner null, ID 0); both throw what the filter
+// throws (ImportExportFilterException, CodePageError, ...).
+std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format, const CDocumentData* doc);
+void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format,
+                     const CDocumentData* doc);
+// Appends entries to the stack (new IDs, the stack as owner); after at least
+// one: Sort, lesson refresh, document modified. Returns the number added.
+int AppendEntries(CStack& stack, std::vector<std::unique_ptr<CEntry>> entries);
+
+// The stack button's context menu when exactly one stack is selected: title
+// "[<n> Entries]" (entries of the selection), image toolbar 146, the stack
+// commands above; entry-dependent items grayed while the selection holds no
+// entry, "Paste" while the clipboard holds no entry records, "Insert from
+// Dictionary" only when the current language has a dictionary.
+void BuildStackMenu(CPopupMenuBuilder<CStack>& builder);
+// Builds the menu over the stack, shows it at (x, y) and runs the choice.
+void ShowStackMenu(CStack& stack, int x, int y);
+
+}  // namespace stackcmd
+
+// The administrative commands for the document's commands on the selection.
+void SetStackToOldestDate(CStack* stack);
+void SetStackToTodaysDate(CStack* stack);
+void ResetStackCounters(CStack* stack);
+
+// Runs an import or export step and reports its failure: an
+// ImportExportFilterException with "Filter failed", any other standard
+// exception with its text and the caption "Error". Returns whether it ran
+// without an exception.
+bool RunReportingFilterErrors(const std::function<void()>& step);

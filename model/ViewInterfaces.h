@@ -1,0 +1,158 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FontSpec.h"
+
+// The windows the document model touches, seen from the model. The lesson
+// view implements these interfaces and installs its objects on the model
+// (CStackButton::SetView, CLesson::SetRowView, CDocumentData::SetDocHost ...);
+// until it does, the model runs headless and every call is skipped.
+
+// A rectangle in the coordinates of its parent window.
+struct ModelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ModelRect&) const = default;
+};
+
+// The window of one stack button.
+class IStackButtonView {
+public:
+    virtual ~IStackButtonView() = default;
+    // Repaint the button (after its caption, fill, colours or segments changed).
+    virtual void Invalidate(bool erase) = 0;
+    // Give the button the keyboard focus.
+    virtual void SetFocus() = 0;
+    // The stack button object is going away; drop the pointer to it.
+    virtual void Detach() = 0;
+};
+
+// The window of one lesson row (the lesson button with its stack buttons).
+class ILessonRowView {
+public:
+    virtual ~ILessonRowView() = default;
+    // Whether the row's window has been created.
+    virtual bool IsCreated() const = 0;
+    virtual void SetText(const std::string& text) = 0;
+    virtual void Invalidate(bool erase) = 0;
+    // Starts the in-place rename over the row's title area.
+    virtual void BeginRename() = 0;
+    // Destroys the row's window (the lesson stays).
+    virtual void DestroyWindow() = 0;
+    // The lesson is going away; drop the pointer to it.
+    virtual void Detach() = 0;
+};
+
+// The colour legend bar of the file header row.
+class ILegendView {
+public:
+    virtual ~ILegendView() = default;
+    virtual bool IsCreated() const = 0;
+    virtual void Invalidate(bool erase) = 0;
+};
+
+// The framework document that owns a content object: modified flag, title
+// and path. The content reads title and path and never changes them.
+class IDocHost {
+public:
+    virtual ~IDocHost() = default;
+    // Sets the modified flag; the window title shows " *" while it is set.
+    virtual void SetModifiedFlag(bool modified) = 0;
+    virtual bool IsModified() const = 0;
+    virtual std::string GetTitle() const = 0;
+    virtual std::string GetPathName() const = 0;
+    // Lay the lesson rows out again (lessons added, removed or moved).
+    virtual void UpdateAllViews() = 0;
+};
+
+// A document host without windows: keeps the flag, title and path (tests and
+// headless tools).
+class MemoryDocHost : public IDocHost {
+public:
+    bool modified = false;
+    std::string title = "Untitled";
+    std::string path;
+    int modifiedCalls = 0, updateCalls = 0;
+    void SetModifiedFlag(bool m) override {
+        modified = m;
+        ++modifiedCalls;
+    }
+    bool IsModified() const override { return modified; }
+    std::string GetTitle() const override { return title; }
+    std::string GetPathName() const override { return path; }
+    void UpdateAllViews() override { ++updateCalls; }
+};
+
+// Commands the model posts to the application's main window (the lesson's
+// "Remove" posts "&Remove lesson", the file options are opened this way).
+class IAppCommands {
+public:
+    virtual ~IAppCommands() = default;
+    virtual void PostCommand(int commandId) = 0;
+};
+
+// Records posted commands; the default until the application installs its own.
+class RecordingAppCommands : public IAppCommands {
+public:
+    std::vector<int> posted;
+    void PostCommand(int id) override { posted.push_back(id); }
+};
+
+IAppCommands& GetAppCommands();
+std::unique_ptr<IAppCommands> InstallAppCommands(std::unique_ptr<IAppCommands> c);
+
+// What the model needs of the installation's languages: the current language
+// and the font description (with its character set) of a language by name.
+// The language tools install their implementation; the headless default knows
+// one language, "English", in a Western font.
+class IModelLanguages {
+public:
+    virtual ~IModelLanguages() = default;
+    virtual std::string GetCurrentLanguageName() const = 0;
+    // Fills the font of the named language (exact name first, then without
+    // regard to letter case); false, with a zero-filled font, when the
+    // installation does not define it.
+    virtual bool GetLanguageFont(const std::string& name, FontSpec& font) const = 0;
+};
+
+class DefaultModelLanguages : public IModelLanguages {
+public:
+    std::string GetCurrentLanguageName() const override { return "English"; }
+    bool GetLanguageFont(const std::string& name, FontSpec& font) const override;
+};
+
+IModelLanguages& GetModelLanguages();
+std::unique_ptr<IModelLanguages> InstallModelLanguages(std::unique_ptr<IModelLanguages> l);
+
+// Test doubles of the window interfaces: they record what the model asked.
+class RecordingStackButtonView : public IStackButtonView {
+public:
+    int invalidates = 0, focusCalls = 0;
+    bool detached = false;
+    void Invalidate(bool) override { ++invalidates; }
+    void SetFocus() override { ++focusCalls; }
+    void Detach() override { detached = true; }
+};
+
+class RecordingLessonRowView : public ILessonRowView {
+public:
+    bool created = true, detached = false, destroyed = false;
+    std::string text;
+    int invalidates = 0, renames = 0;
+    bool IsCreated() const override { return created; }
+    void SetText(const std::string& t) override { text = t; }
+    void Invalidate(bool) override { ++invalidates; }
+    void BeginRename() override { ++renames; }
+    void DestroyWindow() override { destroyed = true; }
+    void Detach() override { detached = true; }
+};
+
+class RecordingLegendView : public ILegendView {
+public:
+    bool created = true;
+    int invalidates = 0;
+    bool IsCreated() const override { return created; }
+    void Invalidate(bool) override { ++invalidates; }
+};

@@ -1,0 +1,213 @@
+#include "persist/DocumentIo.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "lang/LanguageTools.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Skill.h"
+#include "model/Stack.h"
+#include "persist/FileIo.h"
+#include "persist/TextFormat.h"
+#include "persist/XmlDocument.h"
+#include "persist/XmlForm.h"
+#include "platform/Services.h"
+
+const char* const kPersistCaption = "Memora";
+
+namespace {
+
+void ShowLoadFailure() { GetUi().MessageBox("Load Failure", kPersistCaption, ui::OK); }
+void ShowSaveFailure() { GetUi().MessageBox("Save Failure", kPersistCaption, ui::OK); }
+
+void DeleteLessons(CDocumentData& doc) {
+    LessonList& lessons = doc.GetLessons();
+    while (!lessons.empty()) doc.RemoveLesson(lessons.back());
+    doc.SetReaderCursor(nullptr, nullptr);
+}
+
+// Loads a DOM from bytes already in memory; false when refused.
+bool LoadDom(CXmlDocument& xml, const std::vector<uint8_t>& bytes, bool compressed) {
+    if (compressed) return xml.LoadContainerBytes(bytes.data(), bytes.size());
+    return xml.LoadPlainBytes(bytes.data(), bytes.size());
+}
+
+bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool compressed) {
+    WaitCursor wait;
+    DeleteLessons(doc);
+    try {
+        CXmlDocument xml;
+        if (!LoadDom(xml, bytes, compressed) || !ReadXmlTree(doc, xml.GetCurrentParent())) {
+            ShowLoadFailure();
+            return false;
+        }
+        // The attribute fonts follow the languages read; a language this
+        // installation does not define keeps the character set of the file.
+        int stored[4];
+        for (int i = 0; i < 4; ++i) stored[i] = doc.GetAttributeCharset(i);
+        doc.CreateAttributeFonts();
+        auto tools = GetLanguageTools();
+        for (int i = 0; i < 4; ++i)
+            if (!tools->IsLanguageListed(doc.GetAttributeLanguage(i))) doc.SetAttributeCharset(i, stored[i]);
+        if (IDocHost* host = doc.GetDocument()) host->UpdateAllViews();
+        doc.Refresh(true, true);
+        doc.SetSourceKind(source::Xml);
+        return true;
+    } catch (...) {
+        ShowLoadFailure();
+        return false;
+    }
+}
+
+bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+StoredForm DetectStoredForm(const uint8_t* data, size_t size, bool ctrlHeld) {
+    if (ctrlHeld) return StoredForm::PlainXml;
+    if (size >= 4 && data[0] == 0xEE && data[1] == 0xFF && data[2] == 0xEE && data[3] == 0xFF)
+        return StoredForm::Container;
+    size_t i = 0;
+    // UTF-8 byte-order mark, or UTF-16 (either order) with its mark.
+    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+        i = 3;
+    } else if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) {
+        const bool le = data[0] == 0xFF;
+        for (i = 2; i + 1 < size; i += 2) {
+            const uint8_t lo = le ? data[i] : data[i + 1];
+            const uint8_t hi = le ? data[i + 1] : data[i];
+            if (hi == 0 && IsBlank(lo)) continue;
+            return hi == 0 && lo == '<' ? StoredForm::PlainXml : StoredForm::Text;
+        }
+        return StoredForm::Text;
+    }
+    while (i < size && IsBlank(data[i])) ++i;
+    return i < size && data[i] == '<' ? StoredForm::PlainXml : StoredForm::Text;
+}
+
+bool SaveXml(CDocumentData& doc, const std::string& path, bool compressed) {
+    WaitCursor wait;
+    try {
+        CXmlDocument xml;
+        if (!WriteXml(doc, xml)) return false;   // the writer showed its box
+        if (xml.Save(path, compressed)) return true;
+    } catch (...) {
+    }
+    ShowSaveFailure();
+    return false;
+}
+
+bool LoadXml(CDocumentData& doc, const std::string& path, bool compressed) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        WaitCursor wait;
+        DeleteLessons(doc);
+        ShowLoadFailure();
+        return false;
+    }
+    return LoadXmlBytes(doc, bytes, compressed);
+}
+
+void ApplyLegacyDocument(LegacyDocument& legacy, CDocumentData& doc) {
+    for (int i = 0; i < 4; ++i) doc.SetAttributeLanguage(i, legacy.attrLanguages[i]);
+    doc.SetFormatBanner(legacy.banner);
+    if (legacy.testOrder)
+        for (int i = 0; i < 4; ++i) doc.SetTestOrder(i, (*legacy.testOrder)[i]);
+    if (legacy.learnOrder)
+        for (int i = 0; i < 4; ++i) doc.SetLearnOrder(i, (*legacy.learnOrder)[i]);
+    if (legacy.testAutoSize)
+        for (int i = 0; i < 4; ++i) doc.SetTestAutoSize(i, (*legacy.testAutoSize)[i]);
+    if (legacy.learnAutoSize)
+        for (int i = 0; i < 4; ++i) doc.SetLearnAutoSize(i, (*legacy.learnAutoSize)[i]);
+    if (legacy.displayTestAttrSorted) doc.SetDisplayTestAttrSorted(*legacy.displayTestAttrSorted != 0);
+    if (legacy.displayLearnAttrSorted) doc.SetDisplayLearnAttrSorted(*legacy.displayLearnAttrSorted != 0);
+    if (legacy.localStackSize) doc.SetLocalStackSize(*legacy.localStackSize);
+    if (legacy.localStackFontAutoSize) doc.SetLocalStackAutoSize(*legacy.localStackFontAutoSize);
+    if (legacy.matchListSize) doc.SetMatchListSize(*legacy.matchListSize);
+    if (legacy.leitner) doc.SetLeitnerSystem(*legacy.leitner);
+    if (legacy.attrNames) {
+        const auto& n = *legacy.attrNames;
+        doc.SetAttrNames(n[0], n[1], n[2], n[3]);
+    }
+    if (legacy.colorModesTouched) doc.SetColorModeSet(legacy.colorModes);
+    for (const LegacySkill& s : legacy.skills)
+        doc.GetSkills().push_back(new CSkill(s.name, s.order[0], s.order[1], s.order[2], s.order[3], s.sort));
+
+    for (LegacyLesson& ll : legacy.lessons) {
+        auto* lesson = new CLesson();
+        lesson->SetDocData(&doc);
+        lesson->SetName(ll.name, false);
+        for (LegacyStack& ls : ll.stacks) {
+            auto* stack = new CStack(false);
+            stack->SetLevel(ls.level);
+            stack->SetLesson(lesson);
+            stack->SetCaption("Grade " + std::to_string(ls.level));
+            for (LegacyEntry& le : ls.entries) {
+                auto* e = new CEntry(nullptr, 0, 0);
+                for (int i = 0; i < 4; ++i) e->SetAttr(i, le.attr[i]);
+                e->SetRefreshDate(le.refreshDate);
+                e->SetKnownCount(le.known);
+                e->SetUnknownCount(le.unknown);
+                // Numbered in reading order (the older form sorts lessons by name).
+                e->SetId(int(le.order));
+                doc.RaiseEntryIdCounter(le.order);
+                e->SetStack(stack);
+                stack->GetEntries().push_back(e);
+            }
+            lesson->AddStack(stack);
+        }
+        doc.AddLesson(lesson);   // the older form's lessons are in name order already
+    }
+    if (legacy.hasBanner) doc.CreateAttributeFonts();
+    doc.ResortAllStacks();
+}
+
+bool OpenDocument(CDocumentData& doc, const std::string& path, bool ctrlHeld) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ShowLoadFailure();
+        return false;
+    }
+    IDocHost* host = doc.GetDocument();
+    if (host) host->SetModifiedFlag(false);
+    const StoredForm form = DetectStoredForm(bytes.data(), bytes.size(), ctrlHeld);
+    doc.ClearSkills();
+    bool ok = false;
+    if (form != StoredForm::Text) {
+        ok = LoadXmlBytes(doc, bytes, form == StoredForm::Container);
+    } else {
+        WaitCursor wait;
+        DeleteLessons(doc);
+        LegacyDocument legacy;
+        const LegacyParseResult r = ParseLegacyText(std::string(bytes.begin(), bytes.end()), legacy);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        doc.SetSourceKind(source::Text);
+        if (r == LegacyParseResult::Ok) {
+            try {
+                ApplyLegacyDocument(legacy, doc);
+                doc.CreateDefaultSkills();
+                doc.Refresh(false, false);
+                ok = true;
+            } catch (...) {
+                DeleteLessons(doc);
+                ShowLoadFailure();
+            }
+        } else {
+            for (int i = 0; i < 4; ++i) doc.SetAttributeLanguage(i, legacy.attrLanguages[i]);
+            if (r == LegacyParseResult::Failed) ShowLoadFailure();
+        }
+    }
+    if (doc.GetSkills().empty()) doc.CreateDefaultSkills();
+    // Corrections made by the load-time verification stay marked modified.
+    if (!ok && host) host->SetModifiedFlag(false);
+    return ok;
+}
+
+bool SaveDocument(CDocumentData& doc, const std::string& path) {
+    if (!SaveXml(doc, path, true)) return false;
+    doc.SetModified(false);
+    return true;
+}

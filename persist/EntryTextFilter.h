@@ -1,0 +1,39 @@
+#pragma once
+#include "persist/ImportExportFilter.h"
+
+// Entries as lines of text files, one entry per line.
+//
+// Import formats (ReadEntry):
+//   1  attribute 1 TAB attribute 2 TAB attribute 3 TAB attribute 4
+//   2  as 1, the whole line converted from EUC-JP first (Japanese level)
+//   3  one EDICT line "headword [reading] /meaning/..." (after EUC-JP)
+//   4  as 1 in UTF-8, each field converted to its attribute's code page
+//   5  the exchange record (the base filter)
+// Export formats (WriteEntry), every line ending in exactly one CR LF:
+//   1  attribute 1 TAB attribute 2 TAB attribute 3 TAB attribute 4
+//   2, 3  as 1, the whole line converted to EUC-JP (identical bytes)
+//   4  the EDICT line of attributes 1-3, converted to EUC-JP
+//   5  as 1, each attribute with its TAB or CR LF in UTF-8 from its code page
+//   6  the exchange record (the base filter)
+// In every format a CR LF inside an attribute travels as "^^".
+//
+// Lines end at LF; a CR before the LF is dropped as the line is read, so
+// files with CR LF and with LF line ends read alike. The EDICT formats parse
+// and compose EDICT lines whatever the current language is.
+class CEntryTextFilter : public CImportExportFilter {
+public:
+    // False for a line holding only blanks and TABs (or nothing: the end of
+    // the input); the caller reads on while the stream is good.
+    bool ReadEntry(std::istream& in, CEntry& entry, int format, const FontSpec* fonts = nullptr) override;
+    void WriteEntry(std::ostream& out, const CEntry& entry, int format, const FontSpec* fonts = nullptr) override;
+
+    // Reads one line up to LF (consumed), dropping one CR before it. False at
+    // the end of the input when nothing was read.
+    static bool ReadLine(std::istream& in, std::string& line);
+};
+
+// The filter as the stack's entry reader and writer (CStack::ReadEntries,
+// CStack::WriteEntries) take it. fonts: the document's four attribute fonts
+// (kept by pointer; null for none).
+EntryReadFn TextFilterReader(int format, const FontSpec* fonts);
+EntryWriteFn TextFilterWriter(int format, const FontSpec* fonts);

@@ -1,0 +1,375 @@
+#include "persist/TextFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+
+#include "lang/LanguageTools.h"
+#include "model/VynParameter.h"
+#include "platform/Services.h"
+
+const char* const kLegacyNotSpecified = "<not specified>";
+const char* const kLegacyProductSite = "https://memora.example.org/";
+
+namespace {
+
+const char* const kBanner10 = "#Memora file format v1.0";
+const char* const kBanner11 = "#Memora file format v1.1";
+const char* const kBanner20 = "#Memora file format v2.0";
+
+// Bounds that keep a hostile file from growing without end; far above any
+// real document.
+constexpr size_t kMaxSkills = 10000;
+constexpr size_t kMaxLessons = 100000;
+
+// Reading primitives over a standard stream, in the classic locale.
+class LegacyReader {
+public:
+    explicit LegacyReader(std::istream& in) : in_(in) {}
+
+    std::istream& Stream() { return in_; }
+    bool Good() const { return in_.good(); }
+
+    void SkipWs() {
+        if (in_.good()) in_ >> std::ws;
+    }
+    // Next character after skipping white space equals c (nothing consumed).
+    bool NextIsAfterWs(char c) {
+        SkipWs();
+        return in_.good() && in_.peek() == std::char_traits<char>::to_int_type(c);
+    }
+    bool NextIs(char c) { return in_.good() && in_.peek() == std::char_traits<char>::to_int_type(c); }
+    bool Word(std::string& w) { return bool(in_ >> w); }
+    bool Char(char& c) { return bool(in_ >> c); }
+    bool RawByte(char& c) { return bool(in_.get(c)); }
+    template <class T>
+    bool Number(T& v) {
+        T t{};
+        if (in_ >> t) {
+            v = t;
+            return true;
+        }
+        return false;
+    }
+    // Every character up to the next c, which is consumed.
+    bool TextEndedBy(std::string& out, char c) {
+        out.clear();
+        return bool(std::getline(in_, out, c));
+    }
+
+private:
+    std::istream& in_;
+};
+
+bool ReadFour(LegacyReader& r, std::array<int, 4>& out) {
+    std::array<int, 4> v = out;
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) {
+        if (!r.Number(v[i])) ok = false;
+        r.SkipWs();
+    }
+    out = v;
+    return ok;
+}
+
+// "face|height<sep>weight<sep>italic<sep>charset<sep>"; only the character
+// set is used. The face name is read up to 99 characters and then dropped.
+bool ReadFontCharset(LegacyReader& r, int& charset) {
+    std::istream& in = r.Stream();
+    if (!in.good()) return false;
+    std::string face;
+    if (!r.NextIs('|')) {
+        int c;
+        while (face.size() < 99 && (c = in.peek()) != std::char_traits<char>::eof() && c != '|') {
+            face += char(in.get());
+        }
+    }
+    char sep, italic, cs;
+    int height = 0, weight = 0;
+    if (!r.Char(sep) || !r.Number(height) || !r.Char(sep) || !r.Number(weight) || !r.Char(sep) ||
+        !r.RawByte(italic) || !r.Char(sep) || !r.RawByte(cs) || !r.Char(sep))
+        return false;
+    charset = static_cast<unsigned char>(cs);
+    return true;
+}
+
+std::string LanguageOfCharset(int charset) {
+    std::string name = GetLanguageTools()->FindLanguageByCharset(charset);
+    return name.empty() ? std::string("<unnamed>") : name;
+}
+
+void ReadSkill(LegacyReader& r, LegacyDocument& doc) {
+    LegacySkill s;
+    VynValueDecorator(s.name).Read(r.Stream());   // throws on a missing quote
+    for (int i = 0; i < 4; ++i) r.Number(s.order[i]);
+    int sort = 0;
+    if (r.Number(sort) && (sort == 0 || sort == 1)) s.sort = sort == 1;
+    else r.Stream().setstate(std::ios::failbit);
+    if (doc.skills.size() < kMaxSkills) doc.skills.push_back(std::move(s));
+}
+
+void ReadColorKey(const std::string& key, LegacyReader& r, LegacyDocument& doc) {
+    CColorModeSet& set = doc.colorModes;
+    unsigned u = 0;
+    int v = 0;
+    if (key == "NewColor") {
+        if (r.Number(u)) set.GetMode(101)->SetBandColor(102, u);
+    } else if (key == "OldColor") {
+        if (r.Number(u)) set.GetMode(101)->SetBandColor(101, u);
+    } else if (key == "OlderColor") {
+        if (r.Number(u)) set.GetMode(101)->SetBandColor(104, u);
+    } else if (key == "ColorPeriod") {
+        if (r.Number(v)) set.GetMode(101)->SetHiLin(v);
+    } else if (key == "RepAdvLimits") {
+        int lim[5];
+        set.RepeatAdvisor().GetReserves(lim);
+        for (int i = 0; i < 5; ++i) {
+            r.Number(lim[i]);
+            r.SkipWs();
+        }
+        set.RepeatAdvisor().SetReserves(lim);
+    } else if (key == "RepAdvGroup") {
+        if (r.Number(v)) set.RepeatAdvisor().SetGroup(v);
+    } else if (key == "RelativeDateDisplay") {
+        bool b = false;
+        if (r.Stream() >> b) set.RefreshDate().SetRelativeDate(b ? 1 : 0);
+    } else {
+        return;   // any other word is passed over
+    }
+    doc.colorModesTouched = true;
+}
+
+void ReadKey(const std::string& key, LegacyReader& r, LegacyDocument& doc) {
+    auto four = [&](std::optional<std::array<int, 4>>& slot) {
+        std::array<int, 4> v = slot.value_or(std::array<int, 4>{0, 0, 0, 0});
+        ReadFour(r, v);
+        slot = v;
+    };
+    auto one = [&](std::optional<int>& slot) {
+        int v = 0;
+        if (r.Number(v)) slot = v;
+    };
+    if (key == "TestOrder") four(doc.testOrder);
+    else if (key == "LearnOrder") four(doc.learnOrder);
+    else if (key == "TestAutoSize") four(doc.testAutoSize);
+    else if (key == "LearnAutoSize") four(doc.learnAutoSize);
+    else if (key == "DisplayTestAttrSorted") one(doc.displayTestAttrSorted);
+    else if (key == "DisplayLearnAttrSorted") one(doc.displayLearnAttrSorted);
+    else if (key == "AttrNames") {
+        char sep;
+        if (!r.Char(sep)) return;
+        std::array<std::string, 4> names;
+        for (auto& n : names)
+            if (!r.TextEndedBy(n, kLegacyGS)) return;
+        doc.attrNames = names;
+    } else if (key == "LocalStackSize") one(doc.localStackSize);
+    else if (key == "LocalStackFontAutoSize") one(doc.localStackFontAutoSize);
+    else if (key == "MatchListSize") one(doc.matchListSize);
+    else if (key == "Inst") {
+        std::string w;
+        r.Word(w);
+    } else if (key.size() == 9 && key.compare(0, 4, "Attr") == 0 && key.compare(5, 4, "Font") == 0 &&
+               key[4] >= '1' && key[4] <= '4') {
+        int charset = 0;
+        if (ReadFontCharset(r, charset)) doc.attrLanguages[key[4] - '1'] = LanguageOfCharset(charset);
+    } else if (key.size() == 9 && key.compare(0, 4, "Attr") == 0 && key.compare(5, 4, "Lang") == 0 &&
+               key[4] >= '1' && key[4] <= '4') {
+        std::string name;
+        VynValueDecorator(name).Read(r.Stream());   // throws on a missing quote
+        doc.attrLanguages[key[4] - '1'] = name;
+    } else if (key == "UnknownAction") one(doc.leitner);
+    else if (key == "ColorMode") {
+        int id = 0;
+        if (r.Number(id)) {
+            doc.colorModes.SetCurrentId(id);   // an unknown id throws
+            doc.colorModesTouched = true;
+        }
+    } else if (key == "CMDES" || key == "CMDES2") {
+        doc.colorModes.ReadLegacySettings(r.Stream(), key == "CMDES" ? 1 : 2);
+        doc.colorModesTouched = true;
+    } else if (key == "Skill") {
+        ReadSkill(r, doc);
+    } else {
+        ReadColorKey(key, r, doc);
+    }
+}
+
+void ReadEntry(LegacyReader& r, LegacyEntry& e) {
+    for (auto& a : e.attr) {
+        r.TextEndedBy(a, kLegacyRS);
+        a = LegacyLineBreaksToCrLf(a);
+    }
+    long long date = 0;
+    if (r.Number(date)) e.refreshDate = date;
+    if (r.NextIs(kLegacyRS)) {
+        char c;
+        r.RawByte(c);
+        r.Number(e.known);
+        r.Number(e.unknown);
+    }
+}
+
+void ReadStack(LegacyReader& r, int format, LegacyStack& s, int& entryCount) {
+    char c;
+    r.Char(c);   // GS
+    r.Number(s.level);
+    if (format == 2) r.Char(c);   // a marker, not used
+    while (r.NextIsAfterWs(kLegacyRS)) {
+        r.RawByte(c);
+        LegacyEntry e;
+        ReadEntry(r, e);
+        e.order = unsigned(entryCount + 1);
+        s.entries.push_back(std::move(e));
+        ++entryCount;
+    }
+}
+
+// Levels outside 1..5 are placed in the nearest level and a level that
+// occurs twice gets the entries of both records, so no entry is lost and
+// every lesson ends with exactly the five stacks 1..5 (file order first).
+void ReadLesson(LegacyReader& r, int format, LegacyLesson& lesson, int& entryCount) {
+    char c;
+    r.Char(c);   // FS
+    r.TextEndedBy(lesson.name, kLegacyFS);
+    while (r.NextIsAfterWs(kLegacyGS)) {
+        LegacyStack s;
+        ReadStack(r, format, s, entryCount);
+        if (s.level < 1) s.level = 1;
+        if (s.level > 5) s.level = 5;
+        LegacyStack* same = nullptr;
+        for (auto& have : lesson.stacks)
+            if (have.level == s.level) same = &have;
+        if (same) {
+            for (auto& e : s.entries) same->entries.push_back(std::move(e));
+        } else {
+            lesson.stacks.push_back(std::move(s));
+        }
+        if (!r.Good()) break;
+    }
+    for (int level = 1; level <= 5; ++level) {
+        bool have = false;
+        for (auto& s : lesson.stacks) have = have || s.level == level;
+        if (!have) {
+            LegacyStack s;
+            s.level = level;
+            lesson.stacks.push_back(std::move(s));
+        }
+    }
+}
+
+LegacyParseResult ParseWithBanner(LegacyReader& r, LegacyDocument& doc) {
+    std::getline(r.Stream(), doc.banner);
+    if (doc.banner != kBanner10 && doc.banner != kBanner11 && doc.banner != kBanner20) {
+        GetUi().MessageBox(std::string("Can't open this file with format: <") + doc.banner + ">.\n" +
+                               "Check for new version at " + kLegacyProductSite,
+                           "File format error", ui::OK);
+        return LegacyParseResult::BannerRefused;
+    }
+    doc.recordFormat = doc.banner == kBanner10 ? 1 : 2;
+    std::string word;
+    if (!r.Word(word)) return LegacyParseResult::Failed;
+    r.SkipWs();
+    while (word != "Data") {
+        ReadKey(word, r, doc);
+        // A key whose value could not be read leaves the stream failed; the
+        // settings end there, and a file without "Data" is not a document.
+        if (!r.Word(word)) return LegacyParseResult::Failed;
+        r.SkipWs();
+    }
+    while (r.NextIsAfterWs(kLegacyFS)) {
+        if (doc.lessons.size() >= kMaxLessons) return LegacyParseResult::Failed;
+        LegacyLesson lesson;
+        ReadLesson(r, doc.recordFormat, lesson, doc.entryCount);
+        doc.lessons.push_back(std::move(lesson));
+    }
+    return LegacyParseResult::Ok;
+}
+
+LegacyParseResult ParseWithoutBanner(LegacyReader& r, LegacyDocument& doc) {
+    while (r.NextIsAfterWs(kLegacyFS)) {
+        if (doc.lessons.size() >= kMaxLessons) return LegacyParseResult::Failed;
+        LegacyLesson lesson;
+        ReadLesson(r, 1, lesson, doc.entryCount);
+        doc.lessons.push_back(std::move(lesson));
+    }
+    // In name order (bytes); equal names keep their reading order, as
+    // inserting each lesson after the last one not greater would.
+    std::stable_sort(doc.lessons.begin(), doc.lessons.end(),
+                     [](const LegacyLesson& a, const LegacyLesson& b) { return a.name < b.name; });
+    // A file without a single lesson record is not a document of this form.
+    if (doc.lessons.empty()) return LegacyParseResult::Failed;
+    if (r.Good()) {
+        unsigned c1 = 0, c2 = 0;
+        if (r.Number(c1)) {
+            doc.colorModes.GetMode(101)->SetBandColor(101, c1);
+            doc.colorModesTouched = true;
+        }
+        if (r.Number(c2)) {
+            doc.colorModes.GetMode(101)->SetBandColor(102, c2);
+            doc.colorModesTouched = true;
+        }
+    }
+    if (r.Good()) {
+        std::array<int, 4> order = {1, 2, 3, 1};
+        bool any = false;
+        for (int i = 0; i < 4; ++i) {
+            int v;
+            if (r.Number(v)) {
+                order[i] = v;
+                any = true;
+            }
+        }
+        if (any) doc.testOrder = order;
+    }
+    if (r.NextIsAfterWs(kLegacyGS)) {
+        char c;
+        r.Char(c);
+        std::array<std::string, 4> names;
+        bool ok = true;
+        for (auto& n : names) ok = ok && r.TextEndedBy(n, kLegacyGS);
+        if (ok) doc.attrNames = names;
+    }
+    return LegacyParseResult::Ok;
+}
+
+}  // namespace
+
+std::string LegacyTextModeBytes(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        out += bytes[i];
+    }
+    return out;
+}
+
+std::string LegacyLineBreaksToCrLf(const std::string& text) {
+    if (text.find('\n') == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+LegacyParseResult ParseLegacyText(const std::string& bytes, LegacyDocument& doc) {
+    for (auto& l : doc.attrLanguages) l = kLegacyNotSpecified;
+    std::istringstream in(LegacyTextModeBytes(bytes));
+    in.imbue(std::locale::classic());
+    LegacyReader r(in);
+    try {
+        if (in.peek() == '#') {
+            doc.hasBanner = true;
+            return ParseWithBanner(r, doc);
+        }
+        return ParseWithoutBanner(r, doc);
+    } catch (const std::exception&) {
+        // A broken quoted text or a colour mode the set does not hold.
+        return LegacyParseResult::Failed;
+    }
+}

@@ -1,0 +1,205 @@
+#include "persist/XmlDocument.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "persist/FileIo.h"
+#include "persist/PersistText.h"
+
+namespace {
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
+};
+
+}  // namespace
+
+unsigned XmlParseOptions() {
+    return (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~unsigned(pugi::parse_eol);
+}
+
+CXmlDocument::CXmlDocument() : parent_(doc_) {}
+
+void CXmlDocument::BeginElement(const std::string& name) {
+    XmlNode n = parent_.append_child(CodePageToUtf8Text(name, 0).c_str());
+    if (!n) throw std::runtime_error("XML element could not be created");
+    parent_ = n;
+}
+
+void CXmlDocument::EndElement() {
+    XmlNode p = parent_.parent();
+    if (!p) throw std::logic_error("XML element ended without a begun element");
+    parent_ = p;
+}
+
+void CXmlDocument::AddTextElement(const std::string& name, const std::string& text) {
+    BeginElement(name);
+    if (!text.empty()) parent_.append_child(pugi::node_pcdata).set_value(CodePageToUtf8Text(text, 0).c_str());
+    EndElement();
+}
+
+namespace {
+pugi::xml_attribute AttributeFor(XmlNode parent, const std::string& name) {
+    if (parent.type() != pugi::node_element) throw std::logic_error("XML attribute without an element");
+    const std::string n = CodePageToUtf8Text(name, 0);
+    pugi::xml_attribute a = parent.attribute(n.c_str());
+    if (!a) a = parent.append_attribute(n.c_str());
+    return a;
+}
+}  // namespace
+
+void CXmlDocument::SetAttribute(const std::string& name, int value) {
+    AttributeFor(parent_, name).set_value(std::to_string(value).c_str());
+}
+
+void CXmlDocument::SetAttribute(const std::string& name, const std::string& value) {
+    AttributeFor(parent_, name).set_value(CodePageToUtf8Text(value, 0).c_str());
+}
+
+void CXmlDocument::SetAttribute(const std::string& name, const std::u16string& value) {
+    AttributeFor(parent_, name).set_value(PersistUtf16ToUtf8(value).c_str());
+}
+
+void CXmlDocument::SetAttributeUtf8(const char* name, const char* utf8) {
+    if (parent_.type() != pugi::node_element) throw std::logic_error("XML attribute without an element");
+    pugi::xml_attribute a = parent_.attribute(name);
+    if (!a) a = parent_.append_attribute(name);
+    a.set_value(utf8);
+}
+
+std::u16string CXmlDocument::SerializeUtf16() const {
+    StringWriter w;
+    doc_.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf16_le);
+    std::u16string out(w.out.size() / 2, u'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = char16_t(uint8_t(w.out[2 * i]) | (uint16_t(uint8_t(w.out[2 * i + 1])) << 8));
+    return out;
+}
+
+std::string CXmlDocument::SerializeUtf8(bool declaration) const {
+    StringWriter w;
+    unsigned flags = pugi::format_raw | (declaration ? 0u : unsigned(pugi::format_no_declaration));
+    doc_.save(w, "", flags, pugi::encoding_utf8);
+    return w.out;
+}
+
+bool CXmlDocument::Save(const std::string& path, bool compressed) {
+    if (compressed) {
+        StringWriter w;
+        doc_.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf16_le);
+        w.out.append(2, '\0');
+        std::vector<uint8_t> bytes;
+        if (!PackContainerTerminated(w.out.data(), w.out.size(), bytes)) return false;
+        return WriteFileReplacing(path, bytes.data(), bytes.size());
+    }
+    std::string text = SerializeUtf8(true);
+    return WriteFileReplacing(path, text.data(), text.size());
+}
+
+bool CXmlDocument::LoadContainerBytes(const uint8_t* data, size_t size, ContainerStatus* status) {
+    doc_.reset();
+    parent_ = doc_;
+    std::unique_ptr<char[]> text;
+    size_t bytes = 0;
+    ContainerStatus st = UnpackContainerBytes(data, size, text, bytes);
+    if (status) *status = st;
+    if (st != ContainerStatus::Ok) return false;
+    pugi::xml_parse_result r = doc_.load_buffer(text.get(), bytes, XmlParseOptions(), pugi::encoding_utf16_le);
+    if (!r) {
+        doc_.reset();
+        parent_ = doc_;
+        if (status) *status = ContainerStatus::Damaged;
+        return false;
+    }
+    parent_ = doc_;
+    return true;
+}
+
+bool CXmlDocument::LoadPlainBytes(const void* data, size_t size) {
+    doc_.reset();
+    parent_ = doc_;
+    pugi::xml_parse_result r = doc_.load_buffer(data, size, XmlParseOptions(), pugi::encoding_auto);
+    if (!r) {
+        doc_.reset();
+        parent_ = doc_;
+        return false;
+    }
+    return true;
+}
+
+bool CXmlDocument::Load(const std::string& path, bool compressed) {
+    std::vector<uint8_t> bytes;
+    if (compressed) {
+        if (!ReadWholeFile(path, bytes)) {
+            doc_.reset();
+            parent_ = doc_;
+            return false;
+        }
+        return LoadContainerBytes(bytes.data(), bytes.size());
+    }
+    if (!ReadWholeFile(path, bytes) || !LoadPlainBytes(bytes.data(), bytes.size()))
+        throw std::logic_error("Loading XML document failed");
+    return true;
+}
+
+int CXmlDocument::ReadElement(XmlNode node, std::string& name, CXmlAttrMap& attributes) {
+    name = GetXmlNodeName(node);
+    ReadAttributes(node, attributes);
+    switch (node.type()) {
+    case pugi::node_element: return xmlnode::Element;
+    case pugi::node_pcdata: return xmlnode::Text;
+    case pugi::node_cdata: return xmlnode::CData;
+    case pugi::node_comment: return xmlnode::Comment;
+    case pugi::node_pi:
+    case pugi::node_declaration: return xmlnode::ProcessingInstruction;
+    case pugi::node_document: return xmlnode::Document;
+    case pugi::node_doctype: return xmlnode::DocumentType;
+    default: return xmlnode::Unknown;
+    }
+}
+
+void CXmlDocument::ReadAttributes(XmlNode node, CXmlAttrMap& attributes) {
+    if (!node) return;
+    if (node.type() == pugi::node_element) {
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            std::string key = Utf8ToCodePageText(a.name(), 0);
+            auto it = attributes.find(key);
+            if (it == attributes.end()) {
+                it = attributes.emplace(std::move(key), CXmlAttrEntry{}).first;
+                it->second.text = Utf8ToCodePageText(a.value(), 0);
+            } else {
+                int cp = PersistCodePageOfCharset(it->second.charset);
+                it->second.text = Utf8ToCodePageText(a.value(), cp);
+            }
+        }
+        return;
+    }
+    switch (node.type()) {
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+    case pugi::node_comment:
+    case pugi::node_pi: {
+        auto cpIt = attributes.find("--->");
+        int cp = cpIt == attributes.end() ? 0 : cpIt->second.charset;
+        attributes["-->"].text = Utf8ToCodePageText(node.value(), cp);
+        break;
+    }
+    default:
+        break;   // the document node and others carry no value
+    }
+}
+
+std::string GetXmlNodeName(XmlNode node) {
+    switch (node.type()) {
+    case pugi::node_pcdata: return "#text";
+    case pugi::node_cdata: return "#cdata-section";
+    case pugi::node_comment: return "#comment";
+    case pugi::node_document: return "#document";
+    case pugi::node_null: return "";
+    default: return Utf8ToCodePageText(node.name(), 0);
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+
+#include "persist/Container.h"
+
+// A DOM node as the XML reader walks it.
+using XmlNode = pugi::xml_node;
+
+// Node types as the DOM standard numbers them.
+namespace xmlnode {
+enum Type { Unknown = 0, Element = 1, Text = 3, CData = 4, ProcessingInstruction = 7, Comment = 8,
+            Document = 9, DocumentType = 10 };
+}
+
+// One attribute as read: its 8-bit text and the character set in which the
+// caller wants it decoded (stored before reading; 0 = the ANSI code page).
+struct CXmlAttrEntry {
+    std::string text;
+    int charset = 0;
+};
+// Attribute name -> entry. "-->" receives the text of a node without
+// attributes (a text node); an entry "--->" gives, in its charset field, the
+// code page (a code-page number) in which that text is decoded.
+using CXmlAttrMap = std::map<std::string, CXmlAttrEntry>;
+
+// The program's only access to XML: builds a tree top-down with a cursor for
+// the writer, loads and saves it plain or as the compressed container, and
+// turns single nodes into names and attribute maps for the reader. Names and
+// 8-bit values are in the ANSI code page (code page 0).
+class CXmlDocument {
+public:
+    CXmlDocument();
+    CXmlDocument(const CXmlDocument&) = delete;
+    CXmlDocument& operator=(const CXmlDocument&) = delete;
+
+    // Writer.
+    void BeginElement(const std::string& name);
+    void EndElement();
+    void AddTextElement(const std::string& name, const std::string& text);
+    void SetAttribute(const std::string& name, int value);
+    void SetAttribute(const std::string& name, const std::string& value);
+    void SetAttribute(const std::string& name, const char* value) { SetAttribute(name, std::string(value)); }
+    void SetAttribute(const std::string& name, const std::u16string& value);
+    // An ASCII name and a value already in UTF-8.
+    void SetAttributeUtf8(const char* name, const char* utf8);
+
+    // Whole document. Save writes through a temporary file renamed over the
+    // target; it returns false (and leaves any existing file untouched) when
+    // the file cannot be written. Load with compressed true returns false for
+    // anything that is not a sound container holding well-formed XML; the
+    // plain load throws std::logic_error("Loading XML document failed") when
+    // the file cannot be read or parsed.
+    bool Save(const std::string& path, bool compressed);
+    bool Load(const std::string& path, bool compressed);
+
+    // Container load from bytes in memory; status tells why it failed.
+    bool LoadContainerBytes(const uint8_t* data, size_t size, ContainerStatus* status = nullptr);
+    // Plain XML from bytes (any encoding the parser detects); false when refused.
+    bool LoadPlainBytes(const void* data, size_t size);
+
+    // The serialised tree: UTF-16LE code units without declaration or
+    // formatting (the container payload, without its NUL), or UTF-8.
+    std::u16string SerializeUtf16() const;
+    std::string SerializeUtf8(bool declaration = false) const;
+
+    // The current parent: after construction and after a load the document node.
+    XmlNode GetCurrentParent() const { return parent_; }
+    pugi::xml_document& Dom() { return doc_; }
+
+    // Reader.
+    static int ReadElement(XmlNode node, std::string& name, CXmlAttrMap& attributes);
+    static void ReadAttributes(XmlNode node, CXmlAttrMap& attributes);
+
+private:
+    pugi::xml_document doc_;
+    XmlNode parent_;
+};
+
+// The node's name in the ANSI code page ("#text" for a text node,
+// "#document" for the document node).
+std::string GetXmlNodeName(XmlNode node);
+
+// Parser options used for every load: the default set, keeping a
+// whitespace-only text that is an element's only content, and without
+// line-end normalisation (CR LF inside names survives a round trip).
+unsigned XmlParseOptions();

@@ -1,0 +1,422 @@
+#include "persist/XmlForm.h"
+
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+
+#include "lang/LanguageTools.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Skill.h"
+#include "model/Stack.h"
+#include "persist/PersistText.h"
+#include "platform/Services.h"
+
+const char* const kOpeningVerifyTitle = "Opening document: Verify Attribute names and languages";
+
+namespace {
+
+const char* const kModeElements[6] = {"RepeatAdvisor", "RefreshDate", "SuccessRatio",
+                                      "FailureCount", "SuccessCount", "DefinedOrder"};
+const int kModeIds[6] = {104, 101, 102, 103, 105, 106};
+constexpr size_t kMaxLessons = 100000;
+
+class CancelVerifier : public IAttributeVerifier {
+public:
+    bool Verify(const std::string&, CDocumentData&, AttributeVerification&) override { return false; }
+};
+
+std::unique_ptr<IAttributeVerifier>& VerifierSlot() {
+    static std::unique_ptr<IAttributeVerifier> v = std::make_unique<CancelVerifier>();
+    return v;
+}
+
+// ---- numbers as a standard input stream reads them -------------------------
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Leading white space, an optional sign, decimal digits; 0 when there is no
+// number; values beyond the range are clamped.
+long long LeadingNumber(const char* s, long long lo, long long hi, bool wrapNegative = false) {
+    while (IsSpace(*s)) ++s;
+    bool neg = false;
+    if (*s == '+' || *s == '-') neg = *s++ == '-';
+    if (*s < '0' || *s > '9') return 0;
+    unsigned long long v = 0;
+    bool over = false;
+    for (; *s >= '0' && *s <= '9'; ++s) {
+        if (v > (ULLONG_MAX - 9) / 10) over = true;
+        else v = v * 10 + unsigned(*s - '0');
+    }
+    if (wrapNegative) {   // unsigned extraction: "-1" wraps around
+        if (over || v > (unsigned long long)hi) return hi;
+        return neg ? (long long)((unsigned long long)hi + 1 - v) % (hi + 1) : (long long)v;
+    }
+    if (neg) {
+        if (over || v > (unsigned long long)(-(lo + 1)) + 1) return lo;
+        return -(long long)v;
+    }
+    if (over || v > (unsigned long long)hi) return hi;
+    return (long long)v;
+}
+
+int IntAttr(CXmlAttrMap& m, const char* name) {
+    auto it = m.find(name);
+    return it == m.end() ? 0 : int(LeadingNumber(it->second.text.c_str(), INT_MIN, INT_MAX));
+}
+int FlagAttr(CXmlAttrMap& m, const char* name) { return IntAttr(m, name) != 0 ? 1 : 0; }
+std::string& TextAttr(CXmlAttrMap& m, const char* name) { return m[name].text; }
+
+// A code page stored where a character set belongs (older files) becomes
+// the character set of that code page.
+int CharsetFromStoredValue(int v) {
+    if (v <= 255) return v;
+    switch (v) {
+    case 932: return 128;
+    case 936: return 134;
+    case 949: return 129;
+    case 950: return 136;
+    case 874: return 222;
+    case 1250: return 238;
+    case 1251: return 204;
+    case 1252: return 0;
+    case 1253: return 161;
+    case 1254: return 162;
+    case 1255: return 177;
+    case 1256: return 178;
+    case 1257: return 186;
+    case 1258: return 163;
+    case 65001: return 100;
+    default: return 0;
+    }
+}
+
+// ---- writer -----------------------------------------------------------------
+
+void SetCardText(CXmlDocument& xml, const char* name, const std::string& text, int codePage) {
+    bool ascii = codePage != 65000;
+    for (size_t i = 0; ascii && i < text.size(); ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (ascii) {
+        xml.SetAttributeUtf8(name, text.c_str());
+        return;
+    }
+    xml.SetAttribute(name, CodePageToUtf16(text, codePage));
+}
+
+void SetLongAttribute(CXmlDocument& xml, const char* name, long long v) {
+    xml.SetAttributeUtf8(name, std::to_string(v).c_str());
+}
+
+// ---- reader -----------------------------------------------------------------
+
+struct ReaderState {
+    CDocumentData& doc;
+    bool namePending = false;
+    // Code pages of the attributes' character sets, looked up again only
+    // when a character set changes.
+    int charsets[4] = {-1, -1, -1, -1};
+    int codePages[4] = {0, 0, 0, 0};
+    int CodePage(int i) {
+        const int cs = doc.GetAttributeCharset(i);
+        if (cs != charsets[i]) {
+            charsets[i] = cs;
+            codePages[i] = PersistCodePageOfCharset(cs);
+        }
+        return codePages[i];
+    }
+};
+
+void VerifyAtFirstLesson(CDocumentData& doc) {
+    if (!doc.IsXmlCheckPending()) return;
+    auto tools = GetLanguageTools();
+    bool mismatch = false, undefined = false;
+    for (int i = 0; i < 4; ++i) {
+        const std::string lang = doc.GetAttributeLanguage(i);
+        if (tools->GetLanguageCharset(lang) != doc.GetAttributeCharset(i)) mismatch = true;
+        if (!tools->IsLanguageListed(lang)) undefined = true;
+    }
+    if (!mismatch && !undefined && !GetUi().IsShiftDown()) return;
+    doc.SetXmlCheckPending(false);
+    AttributeVerification v;
+    for (int i = 0; i < 4; ++i) {
+        v.names[i] = doc.GetAttributeName(i);
+        v.languages[i] = doc.GetAttributeLanguage(i);
+    }
+    GetAttributeVerifier().Verify(kOpeningVerifyTitle, doc, v);
+    tools = GetLanguageTools();
+    for (int i = 0; i < 4; ++i) {
+        doc.SetAttributeLanguage(i, v.languages[i]);
+        // A language this installation does not define keeps the character
+        // set of the file, so that the cards are still decoded correctly.
+        if (tools->IsLanguageListed(v.languages[i]))
+            doc.SetAttributeCharset(i, tools->GetLanguageCharset(v.languages[i]));
+    }
+    doc.SetAttrNames(v.names[0], v.names[1], v.names[2], v.names[3]);
+    doc.SetModified(true);
+}
+
+void ReadCard(ReaderState& st, XmlNode node) {
+    CDocumentData& doc = st.doc;
+    CStack* stack = doc.GetReaderStack();
+    if (!stack) return;   // a card outside a level element is skipped
+    auto* entry = new CEntry(nullptr, 0, 0);
+    unsigned id = 0;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char* n = a.name();
+        if (n[0] == 'A' && n[1] >= '1' && n[1] <= '4' && n[2] == 0) {
+            int i = n[1] - '1';
+            entry->SetAttr(i, Utf8ToCodePageText(a.value(), st.CodePage(i)));
+        } else if (std::strcmp(n, "TIM") == 0) {
+            entry->SetRefreshDate(LeadingNumber(a.value(), LLONG_MIN, LLONG_MAX));
+        } else if (std::strcmp(n, "KNO") == 0) {
+            entry->SetKnownCount(int(LeadingNumber(a.value(), INT_MIN, INT_MAX)));
+        } else if (std::strcmp(n, "UNK") == 0) {
+            entry->SetUnknownCount(int(LeadingNumber(a.value(), INT_MIN, INT_MAX)));
+        } else if (std::strcmp(n, "ID") == 0) {
+            id = unsigned(LeadingNumber(a.value(), 0, UINT_MAX, true));
+        }
+    }
+    entry->SetId(int(id));
+    doc.RaiseEntryIdCounter(id);
+    // Appended in file order; the refresh after the read sorts every stack
+    // stably by the current colour mode, which gives the order that inserting
+    // one by one would give.
+    stack->InsertEntry(entry, true);
+}
+
+void ReadModeAttributes(CDocumentData& doc, int id, CXmlAttrMap& m) {
+    CColorMode* mode = doc.GetColorModeSet().GetMode(id);
+    mode->SetBandColor(101, ColorRef(IntAttr(m, "CL")));
+    mode->SetBandColor(102, ColorRef(IntAttr(m, "CR")));
+    mode->SetBandColor(103, ColorRef(IntAttr(m, "CI")));
+    mode->SetBandColor(104, ColorRef(IntAttr(m, "CH")));
+    mode->SetUntestedFirst(uint8_t(FlagAttr(m, "UTF")));
+    mode->SetHilUsed(uint8_t(FlagAttr(m, "HL")));
+    mode->SetIniUsed(uint8_t(FlagAttr(m, "IN")));
+    mode->SetHiLin(IntAttr(m, "HLT"));
+    if (id == 104) {
+        auto& ra = doc.GetColorModeSet().RepeatAdvisor();
+        ra.SetGroup(IntAttr(m, "RAT"));
+        int r[5];
+        for (int i = 0; i < 5; ++i) r[i] = IntAttr(m, ("RAV" + std::to_string(i)).c_str());
+        ra.SetReserves(r);
+    } else if (id == 101) {
+        doc.GetColorModeSet().RefreshDate().SetRelativeDate(uint8_t(FlagAttr(m, "RD")));
+    }
+}
+
+void ReadNode(ReaderState& st, XmlNode node) {
+    CDocumentData& doc = st.doc;
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), "Card") == 0 && !st.namePending) {
+        ReadCard(st, node);
+        return;
+    }
+    CXmlAttrMap m;
+    for (int i = 0; i < 4; ++i) m["A" + std::to_string(i + 1)].charset = doc.GetAttributeCharset(i);
+    std::string name;
+    CXmlDocument::ReadElement(node, name, m);
+
+    if (st.namePending) {
+        st.namePending = false;
+        auto it = m.find("-->");
+        const std::string text = it == m.end() ? std::string() : it->second.text;
+        // Without a lesson the text names the document; the document keeps
+        // the title its file name gives it.
+        if (CLesson* lesson = doc.GetReaderLesson()) lesson->SetName(text, false);
+    }
+
+    if (name == "ver") return;
+    if (name == "Name") {
+        st.namePending = true;
+    } else if (name == "AttrName") {
+        doc.SetAttrNames(TextAttr(m, "N1"), TextAttr(m, "N2"), TextAttr(m, "N3"), TextAttr(m, "N4"));
+    } else if (name == "AttrLang") {
+        for (int i = 0; i < 4; ++i) doc.SetAttributeLanguage(i, TextAttr(m, ("L" + std::to_string(i + 1)).c_str()));
+    } else if (name == "AttrFontCodePage" || name == "AttrFontCharset") {
+        for (int i = 0; i < 4; ++i)
+            doc.SetAttributeCharset(i, CharsetFromStoredValue(IntAttr(m, ("FC" + std::to_string(i + 1)).c_str())));
+    } else if (name == "TestOrder") {
+        for (int i = 0; i < 4; ++i) doc.SetTestOrder(i, IntAttr(m, ("O" + std::to_string(i + 1)).c_str()));
+        doc.SetDisplayTestAttrSorted(IntAttr(m, "S") != 0);
+    } else if (name == "LearnOrder") {
+        for (int i = 0; i < 4; ++i) doc.SetLearnOrder(i, IntAttr(m, ("L" + std::to_string(i + 1)).c_str()));
+        doc.SetDisplayLearnAttrSorted(IntAttr(m, "S") != 0);
+    } else if (name == "LeitnerSystem") {
+        doc.SetLeitnerSystem(FlagAttr(m, "LS"));
+    } else if (name == "CurrentColorMode") {
+        int cm = IntAttr(m, "CM");
+        if (cm >= 0 && cm <= 5) doc.SetCurrentColorMode(kModeIds[cm], false);
+    } else if (name == "Skill") {
+        doc.GetSkills().push_back(new CSkill(TextAttr(m, "Name"), IntAttr(m, "A1"), IntAttr(m, "A2"),
+                                             IntAttr(m, "A3"), IntAttr(m, "A4"), FlagAttr(m, "Sort") != 0));
+    } else if (name == "Lesson") {
+        // Far beyond any real document; each lesson costs five stacks, so a
+        // file of empty lesson elements must not exhaust the memory.
+        if (doc.GetLessons().size() >= kMaxLessons) throw std::length_error("too many lessons");
+        CLesson* lesson = doc.NewLesson();
+        doc.SetReaderCursor(lesson, nullptr);
+        VerifyAtFirstLesson(doc);
+    } else if (name.compare(0, 5, "Level") == 0) {
+        CLesson* lesson = doc.GetReaderLesson();
+        CStack* stack = nullptr;
+        if (lesson && name.size() >= 6 && name[5] >= '1' && name[5] <= '5') stack = lesson->GetStack(name[5] - '0');
+        doc.SetReaderCursor(lesson, stack);
+    } else if (name == "Card") {
+        ReadCard(st, node);
+    } else {
+        for (int k = 0; k < 6; ++k)
+            if (name == kModeElements[k]) ReadModeAttributes(doc, kModeIds[k], m);
+    }
+}
+
+}  // namespace
+
+IAttributeVerifier& GetAttributeVerifier() { return *VerifierSlot(); }
+
+std::unique_ptr<IAttributeVerifier> InstallAttributeVerifier(std::unique_ptr<IAttributeVerifier> v) {
+    if (!v) v = std::make_unique<CancelVerifier>();
+    std::swap(v, VerifierSlot());
+    return v;
+}
+
+void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {
+    xml.BeginElement("MemorA");
+    xml.BeginElement("Header");
+    xml.AddTextElement("ver", "#Memora file format v2.0");
+    xml.AddTextElement("Name", doc.GetTitle(false));
+
+    xml.BeginElement("AttrName");
+    for (int i = 0; i < 4; ++i) xml.SetAttribute("N" + std::to_string(i + 1), doc.GetAttributeName(i));
+    xml.EndElement();
+    xml.BeginElement("AttrLang");
+    for (int i = 0; i < 4; ++i) xml.SetAttribute("L" + std::to_string(i + 1), doc.GetAttributeLanguage(i));
+    xml.EndElement();
+
+    FontSpec fonts[4];
+    auto tools = GetLanguageTools();
+    for (int i = 0; i < 4; ++i) tools->GetLanguageInfo(doc.GetAttributeLanguage(i), fonts[i]);
+    xml.BeginElement("AttrFont");
+    for (int i = 0; i < 4; ++i) xml.SetAttribute("F" + std::to_string(i + 1), fonts[i].face);
+    xml.EndElement();
+    xml.BeginElement("AttrFontSize");
+    for (int i = 0; i < 4; ++i) xml.SetAttribute("FS" + std::to_string(i + 1), fonts[i].heightTenths);
+    xml.EndElement();
+    // The character set the card texts are encoded in (that of the
+    // attribute's language unless the document keeps another one).
+    xml.BeginElement("AttrFontCharset");
+    for (int i = 0; i < 4; ++i) xml.SetAttribute("FC" + std::to_string(i + 1), doc.GetAttributeCharset(i));
+    xml.EndElement();
+
+    xml.BeginElement("TestOrder");
+    for (int i = 0; i < 4; ++i) xml.SetAttribute("O" + std::to_string(i + 1), doc.GetTestOrder(i));
+    xml.SetAttribute("S", doc.GetDisplayTestAttrSorted());
+    xml.EndElement();
+    xml.BeginElement("LearnOrder");
+    for (int i = 0; i < 4; ++i) xml.SetAttribute("L" + std::to_string(i + 1), doc.GetLearnOrder(i));
+    xml.SetAttribute("S", doc.GetDisplayLearnAttrSorted());
+    xml.EndElement();
+    xml.BeginElement("LeitnerSystem");
+    xml.SetAttribute("LS", doc.GetLeitnerSystem());
+    xml.EndElement();
+
+    const CColorModeSet& set = doc.GetColorModeSetConst();
+    xml.BeginElement("ColorModes");
+    for (int k = 0; k < 6; ++k) {
+        const CColorMode* mode = set.GetModeConst(kModeIds[k]);
+        xml.BeginElement(kModeElements[k]);
+        xml.SetAttribute("CL", int(mode->GetBandColor(101)));
+        xml.SetAttribute("CR", int(mode->GetBandColor(102)));
+        xml.SetAttribute("CI", int(mode->GetBandColor(103)));
+        xml.SetAttribute("CH", int(mode->GetBandColor(104)));
+        xml.SetAttribute("UTF", int(uint8_t(mode->GetUntestedFirst())));
+        xml.SetAttribute("HL", int(uint8_t(mode->GetHilUsed())));
+        xml.SetAttribute("IN", int(uint8_t(mode->GetIniUsed())));
+        // The threshold itself, whether or not highlighting is on, so that it
+        // survives a save (the reader stores "HLT" as the threshold).
+        xml.SetAttribute("HLT", mode->GetHiLin());
+        if (kModeIds[k] == 104) {
+            const auto& ra = set.RepeatAdvisor();
+            xml.SetAttribute("RAT", ra.GetGroup());
+            int r[5];
+            ra.GetReserves(r);
+            for (int i = 0; i < 5; ++i) xml.SetAttribute("RAV" + std::to_string(i), r[i]);
+        } else if (kModeIds[k] == 101) {
+            xml.SetAttribute("RD", int(uint8_t(set.RefreshDate().GetRelativeDate())));
+        }
+        xml.EndElement();
+    }
+    xml.EndElement();
+
+    int cm = 1;
+    for (int k = 0; k < 6; ++k)
+        if (doc.GetCurrentColorModeId() == kModeIds[k]) cm = k;
+    xml.BeginElement("CurrentColorMode");
+    xml.SetAttribute("CM", cm);
+    xml.EndElement();
+
+    for (const CSkill* s : doc.GetSkills()) {
+        xml.BeginElement("Skill");
+        xml.SetAttribute("Name", s->GetDisplayText());
+        for (int i = 0; i < 4; ++i) xml.SetAttribute("A" + std::to_string(i + 1), s->GetOrder(i));
+        xml.SetAttribute("Sort", s->GetSort() ? 1 : 0);
+        xml.EndElement();
+    }
+    xml.EndElement();   // Header
+
+    int cps[4];
+    for (int i = 0; i < 4; ++i) cps[i] = PersistCodePageOfCharset(doc.GetAttributeCharset(i));
+    for (const CLesson* lesson : doc.GetLessons()) {
+        xml.BeginElement("Lesson");
+        xml.AddTextElement("Name", lesson->GetName());
+        for (const CStack* stack : lesson->GetStacks()) {
+            xml.BeginElement("Level" + std::to_string(stack->GetLevel()));
+            for (const CEntry* e : stack->GetEntries()) {
+                xml.BeginElement("Card");
+                SetCardText(xml, "A1", e->GetAttr1(), cps[0]);
+                SetCardText(xml, "A2", e->GetAttr2(), cps[1]);
+                SetCardText(xml, "A3", e->GetAttr3(), cps[2]);
+                SetCardText(xml, "A4", e->GetAttr4(), cps[3]);
+                SetLongAttribute(xml, "TIM", e->GetRefreshDate());
+                xml.SetAttribute("KNO", e->GetKnownCount());
+                xml.SetAttribute("UNK", e->GetUnknownCount());
+                xml.SetAttribute("ID", e->GetId());
+                xml.EndElement();
+            }
+            xml.EndElement();
+        }
+        xml.EndElement();
+    }
+    xml.EndElement();   // MemorA
+}
+
+bool WriteXml(const CDocumentData& doc, CXmlDocument& xml) {
+    try {
+        BuildXmlTree(doc, xml);
+        return true;
+    } catch (...) {
+        GetUi().MessageBox("Save Failure", "Memora", ui::OK);
+        return false;
+    }
+}
+
+bool ReadXmlTree(CDocumentData& doc, XmlNode root) {
+    if (!root) throw std::invalid_argument("no XML node to read");
+    doc.SetReaderCursor(nullptr, nullptr);
+    doc.SetXmlCheckPending(true);
+    ReaderState st{doc};
+    ReadNode(st, root);
+    // Depth-first in document order, without recursion (deep nesting in a
+    // hostile file must not exhaust the stack).
+    for (XmlNode c = root.first_child(); c;) {
+        ReadNode(st, c);
+        if (c.first_child()) {
+            c = c.first_child();
+            continue;
+        }
+        while (c != root && !c.next_sibling()) c = c.parent();
+        if (c == root) break;
+        c = c.next_sibling();
+    }
+    return bool(root.first_child());
+}

@@ -1,0 +1,108 @@
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dict/DictionaryFile.h"
+#include "dict/EdictDictionary.h"
+#include "dict/EdictIndex.h"
+#include "lang/CodePage.h"
+#include "model/Entry.h"
+#include "platform/Services.h"
+#include "scripts/probe/Probe.h"
+
+namespace {
+
+constexpr int kEucJp = 20932;
+
+// Message boxes go to stderr; every question is answered Yes.
+void UseEchoingUi() {
+    auto u = std::make_unique<ScriptedUi>();
+    u->echo = true;
+    InstallUi(std::move(u));
+}
+
+int EdictIndex(const std::vector<std::string>& args) {
+    std::string dict, index;
+    EdictIndexOptions options;
+    for (const std::string& a : args) {
+        if (a == "--reading") options.readingAllChars = true;
+        else if (a == "--translations") options.translationsAllChars = true;
+        else if (dict.empty()) dict = a;
+        else if (index.empty()) index = a;
+        else { std::fprintf(stderr, "edict-index: unexpected argument '%s'\n", a.c_str()); return 2; }
+    }
+    if (dict.empty()) {
+        std::fprintf(stderr, "usage: memora-probe edict-index DICT [INDEX] [--reading] [--translations]\n");
+        return 2;
+    }
+    if (index.empty()) index = DefaultIndexPath(dict);
+    UseEchoingUi();
+    NullProgress progress;
+    CEdictIndexGenerator generator;
+    switch (generator.Generate(dict, index, options, progress)) {
+        case CEdictIndexGenerator::kDone:
+            std::printf("SUCCESS: %zu positions written to %s\n", generator.GetEntryCount(), index.c_str());
+            return 0;
+        case CEdictIndexGenerator::kCannotWrite:
+            std::fprintf(stderr, "can't handle file(s): %s\n", index.c_str());
+            return 1;
+        default:
+            std::fprintf(stderr, "can't handle edict file: %s\n", dict.c_str());
+            return 1;
+    }
+}
+
+int EdictQuery(const std::vector<std::string>& args) {
+    std::string dict, index, mode = "contains", text;
+    bool haveText = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--index" && i + 1 < args.size()) index = args[++i];
+        else if (a == "--mode" && i + 1 < args.size()) mode = args[++i];
+        else if (dict.empty()) dict = a;
+        else if (!haveText) { text = a; haveText = true; }
+        else { std::fprintf(stderr, "edict-query: unexpected argument '%s'\n", a.c_str()); return 2; }
+    }
+    if (dict.empty() || !haveText || (mode != "contains" && mode != "whole")) {
+        std::fprintf(stderr,
+                     "usage: memora-probe edict-query DICT [--index INDEX] [--mode contains|whole] TEXT\n");
+        return 2;
+    }
+    UseEchoingUi();
+    InstallProfile(std::make_unique<MemoryProfile>());
+    CDictFileSettings settings;
+    settings.active = 1;
+    settings.title = "probe";
+    settings.textPath = dict;
+    settings.indexPath = index;
+    settings.useIndex = !index.empty();
+    if (!WriteDictFileSettings(0, settings)) {
+        std::fprintf(stderr, "edict-query: a path must not contain '|'\n");
+        return 2;
+    }
+    GetProfile().WriteInt(kDictFilesSection, kEdictCountValue, 1);
+
+    CEdictDictionary reader;
+    CJString query(Utf8ToCodePage(text, kEucJp), CJString::kEuc);
+    if (!reader.Open(query, 0, mode == "whole" ? 1 : 0)) {
+        std::fprintf(stderr, "edict-query: nothing searched\n");
+        return 1;
+    }
+    size_t hits = 0;
+    while (auto hit = reader.Next()) {
+        ++hits;
+        std::printf("%s\t%s\t%s\n", CodePageToUtf8(hit->GetAttr1(), kEucJp).c_str(),
+                    CodePageToUtf8(hit->GetAttr2(), kEucJp).c_str(),
+                    CodePageToUtf8(hit->GetAttr3(), kEucJp).c_str());
+    }
+    std::fprintf(stderr, "%zu hits (%s)\n", hits, reader.IsIndexed() ? "indexed" : "scan");
+    reader.Close();
+    return 0;
+}
+
+ProbeCommand indexCmd("edict-index", "edict-index DICT [INDEX] [--reading] [--translations]", EdictIndex);
+ProbeCommand queryCmd("edict-query", "edict-query DICT [--index INDEX] [--mode contains|whole] TEXT",
+                      EdictQuery);
+
+}  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// Small documents for the command tests: lessons with five stacks, entries
+// with chosen texts, a recording document host, and the selection cleared
+// before and after each test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lang/LanguageTools.h"
+#include "model/CommandHost.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/PopupMenuBuilder.h"
+#include "model/Selection.h"
+#include "model/Stack.h"
+#include "platform/Services.h"
+
+namespace cmdstest {
+
+// 2026-03-10 12:00:00 UTC (tests run with TZ=UTC).
+constexpr int64_t kNow = 1773144000;
+constexpr int64_t kDay = 86400;
+
+struct Doc {
+    MemoryDocHost host;
+    CDocumentData data;
+    explicit Doc(const std::string& title = "words.mrm") {
+        host.title = title;
+        data.SetDocument(&host);
+    }
+    // A lesson with five empty stacks.
+    CLesson* AddLesson(const std::string& name) {
+        CLesson* l = data.NewLesson();
+        l->SetName(name, false);
+        return l;
+    }
+    CStack* Stack(size_t lesson, int level) { return data.GetLessons().at(lesson)->GetStack(level); }
+    // Appends n entries "<prefix>1".."<prefix>n" to the stack.
+    std::vector<CEntry*> Fill(CStack* s, int n, const std::string& prefix) {
+        std::vector<CEntry*> made;
+        for (int i = 1; i <= n; ++i) {
+            auto* e = new CEntry(s, 0, 0);
+            e->SetAttr1(prefix + std::to_string(i));
+            e->SetAttr3("t" + prefix + std::to_string(i));
+            s->InsertEntry(e, true);
+            made.push_back(e);
+        }
+        return made;
+    }
+};
+
+inline std::vector<std::string> Attr1s(const CStack* s) {
+    std::vector<std::string> out;
+    for (const CEntry* e : s->GetEntries()) out.push_back(e->GetAttr1());
+    return out;
+}
+
+// Clears the program-wide selection, installs a fixed clock, a scripted user
+// interface, an in-memory clipboard and settings, a recording command host
+// and a scripted popup presenter.
+class CmdsTest : public ::testing::Test {
+protected:
+    CmdsTest() { CSelectable::DeselectAll(); }
+    ~CmdsTest() override {
+        CSelectable::DeselectAll();
+        DestroyLanguageTools();
+    }
+    ScopedProfile<> profile;
+    ScopedClock<> clock{kNow};
+    ScopedUi<> ui;
+    ScopedClipboard<> clipboard;
+    ScopedCommandHost<> host;
+    ScopedPopupPresenter<> presenter;
+};
+
+}  // namespace cmdstest

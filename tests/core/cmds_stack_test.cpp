@@ -1,0 +1,338 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "cmds_fixture.h"
+#include "lang/FarEastLanguageTools.h"
+#include "model/StackCommands.h"
+#include "persist/EntryTextFilter.h"
+#include "persist/ImportExportFilter.h"
+
+using namespace cmdstest;
+
+namespace {
+class CmdsStack : public CmdsTest {
+protected:
+    Doc doc;
+    CLesson* verbs = doc.AddLesson("Verbs");
+    CLesson* nouns = doc.AddLesson("Nouns");
+
+    std::string TempPath(const std::string& name) {
+        return ::testing::TempDir() + "/cmds_" + std::to_string(::getpid()) + "_" + name;
+    }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+}  // namespace
+
+TEST_F(CmdsStack, CutThenPasteMovesEntriesWithNewIds) {
+    CStack* from = doc.Stack(0, 1);
+    CStack* to = doc.Stack(1, 2);
+    doc.Fill(from, 3, "w");
+    doc.Fill(to, 1, "x");
+    from->GetEntries()[1]->SetKnownCount(4);
+    doc.host.modified = false;
+
+    ASSERT_TRUE(stackcmd::Cut(*from));
+    EXPECT_EQ(from->GetEntryCount(), 0);
+    EXPECT_TRUE(doc.host.modified);
+    ASSERT_TRUE(clipboard->data.entryRecords.has_value());
+    std::vector<std::unique_ptr<CEntry>> onClipboard;
+    ASSERT_TRUE(ReadEntryRecords(*clipboard->data.entryRecords, onClipboard));
+    EXPECT_EQ(onClipboard.size(), 3u);
+
+    doc.host.modified = false;
+    EXPECT_EQ(stackcmd::PasteFromClipboard(*to), 3);
+    EXPECT_EQ(to->GetEntryCount(), 4);
+    EXPECT_TRUE(doc.host.modified);
+    std::vector<int> ids;
+    for (CEntry* e : to->GetEntries()) {
+        EXPECT_EQ(e->GetStack(), to);
+        EXPECT_NE(e->GetId(), 0);
+        ids.push_back(e->GetId());
+        if (e->GetAttr1() == "w2") {
+            EXPECT_EQ(e->GetKnownCount(), 4);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
+    EXPECT_TRUE(to->IsSorted());
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(CmdsStack, FailedCopyKeepsEverything) {
+    CStack* s = doc.Stack(0, 1);
+    doc.Fill(s, 2, "w");
+    clipboard->failSet = true;
+    doc.host.modified = false;
+    EXPECT_FALSE(stackcmd::Cut(*s));
+    EXPECT_EQ(s->GetEntryCount(), 2);
+    EXPECT_FALSE(doc.host.modified);
+    EXPECT_TRUE(ui->boxes.empty());  // Cut says nothing
+
+    stackcmd::Copy(*s);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, "Copy failed!");
+    EXPECT_EQ(ui->boxes[0].caption, "Error");
+}
+
+TEST_F(CmdsStack, PasteOfACutRecordStreamAddsNothing) {
+    CStack* s = doc.Stack(0, 1);
+    EXPECT_EQ(stackcmd::PasteFromClipboard(*s), 0);  // nothing on the clipboard
+    EXPECT_FALSE(stackcmd::CanPaste());
+    clipboard->data.entryRecords = std::string("a\x02\x02\x02\x02" "0\x02" "0\x02" "0\x02" "b\x02" "c");
+    EXPECT_TRUE(stackcmd::CanPaste());
+    doc.host.modified = false;
+    EXPECT_EQ(stackcmd::PasteFromClipboard(*s), 0);
+    EXPECT_EQ(s->GetEntryCount(), 0);
+    EXPECT_FALSE(doc.host.modified);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "Filter failed");
+}
+
+TEST_F(CmdsStack, PasteGoesToTheOpenEditDialog) {
+    CStack* s = doc.Stack(0, 2);
+    doc.Fill(s, 1, "w");
+    clipboard->data.entryRecords = EntryRecord(*s->GetEntries()[0]);
+    host->onModal = [&](size_t) {
+        EXPECT_NE(stackcmd::GetEditDialog(*s), nullptr);
+        stackcmd::Paste(*s);
+    };
+    stackcmd::Edit(*s);
+    ASSERT_EQ(host->edits.size(), 1u);
+    EXPECT_EQ(host->edits[0].name, "Verbs, Level 2");
+    EXPECT_EQ(host->edits[0].stack, s);
+    EXPECT_EQ(host->edits[0].parent, s);
+    EXPECT_EQ(host->edits[0].pastes, 1);
+    EXPECT_EQ(s->GetEntryCount(), 1);  // the stack got nothing
+    EXPECT_EQ(stackcmd::GetEditDialog(*s), nullptr);
+    stackcmd::Paste(*s);  // dialog closed: into the stack
+    EXPECT_EQ(s->GetEntryCount(), 2);
+}
+
+TEST_F(CmdsStack, TrainingOpenersAndDoubleClick) {
+    doc.Fill(doc.Stack(0, 2), 1, "a");
+    doc.Fill(doc.Stack(0, 3), 1, "b");
+    stackcmd::OnDoubleClick(*doc.Stack(0, 1));  // empty: nothing
+    stackcmd::OnDoubleClick(*doc.Stack(0, 2));
+    stackcmd::OnDoubleClick(*doc.Stack(0, 3));
+    EXPECT_EQ(stackcmd::Match(*doc.Stack(0, 4)), 0);
+    ASSERT_EQ(host->opened.size(), 2u);
+    EXPECT_EQ(host->opened[0].which, TrainingWindow::Learn);
+    EXPECT_EQ(host->opened[1].which, TrainingWindow::Test);
+    EXPECT_EQ(host->opened[1].doc, &doc.data);
+}
+
+TEST_F(CmdsStack, ImportAddsAllOrNothing) {
+    std::string good = TempPath("good.txt");
+    std::ofstream(good, std::ios::binary) << "Haus\thouse\r\n\r\n \t\r\nBaum\ttree\tx\ty\n";
+    std::string utf16 = TempPath("utf16.txt");
+    std::ofstream(utf16, std::ios::binary) << std::string("\xFF\xFEH\0a\0\t\0b\0\r\0\n\0", 14);
+    std::string empty = TempPath("empty.txt");
+    std::ofstream(empty, std::ios::binary) << "";
+
+    CStack* s = doc.Stack(0, 1);
+    ui->fileAnswers.push_back({true, {good}, 1});
+    EXPECT_EQ(stackcmd::ImportFromFile(*s), "cmds_" + std::to_string(::getpid()) + "_good.txt");
+    EXPECT_EQ(Attr1s(s), (std::vector<std::string>{"Haus", "Baum"}));
+    ASSERT_EQ(ui->fileRequests.size(), 1u);
+    EXPECT_EQ(ui->fileRequests[0].title, "Import - select the file and the format");
+    EXPECT_EQ(ui->fileRequests[0].initialPath, "*.*");
+    EXPECT_TRUE(ui->fileRequests[0].open);
+
+    doc.host.modified = false;
+    ui->fileAnswers.push_back({true, {utf16}, 1});
+    EXPECT_EQ(stackcmd::ImportFromFile(*s), "");
+    EXPECT_EQ(s->GetEntryCount(), 2);
+    EXPECT_FALSE(doc.host.modified);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "Filter failed");
+
+    ui->fileAnswers.push_back({true, {empty}, 1});
+    stackcmd::ImportFromFile(*s);
+    ui->fileAnswers.push_back({true, {TempPath("missing.txt")}, 1});
+    EXPECT_EQ(stackcmd::ImportFromFile(*s), "");
+    EXPECT_EQ(stackcmd::ImportFromFile(*s), "");  // cancelled
+    EXPECT_EQ(s->GetEntryCount(), 2);
+    EXPECT_FALSE(doc.host.modified);
+    EXPECT_EQ(ui->boxes.size(), 1u);
+}
+
+TEST_F(CmdsStack, ExportWritesCrLfLinesBinary) {
+    CStack* s = doc.Stack(1, 4);
+    auto made = doc.Fill(s, 2, "n");
+    made[0]->SetAttr4("l1\r\nl2");
+    std::string path = TempPath("List.txt");
+    ui->fileAnswers.push_back({true, {path}, 1});
+    EXPECT_EQ(stackcmd::ExportToFile(*s), "cmds_" + std::to_string(::getpid()) + "_List.txt");
+    EXPECT_EQ(ReadFile(path), "n1\t\ttn1\tl1^^l2\r\nn2\t\ttn2\t\r\n");
+    ASSERT_EQ(ui->fileRequests.size(), 1u);
+    EXPECT_EQ(ui->fileRequests[0].title, "Export - select the format");
+    EXPECT_EQ(ui->fileRequests[0].initialPath, "List.txt");
+    EXPECT_FALSE(ui->fileRequests[0].open);
+    EXPECT_EQ(stackcmd::ExportToFile(*s), "");  // cancelled
+    std::remove(path.c_str());
+}
+
+TEST_F(CmdsStack, StatisticsTexts) {
+    CStack* one = doc.Stack(0, 1);
+    CStack* two = doc.Stack(0, 2);
+    auto a = doc.Fill(one, 1, "a");
+    auto b = doc.Fill(two, 2, "b");
+    a[0]->SetRefreshDate(kNow - 2 * kDay);
+    b[0]->SetRefreshDate(kNow - 10 * kDay);
+    verbs->Refresh(false, false);  // fill fractions 1/3 and 2/3
+    EXPECT_EQ(stackcmd::GetStatisticsText(*one),
+              "FillState:\t33.3%\nEntries:\t1\nNewest:\t08.03.2026 (2 days)\nOldest:\t08.03.2026 (2 days)\n");
+    EXPECT_EQ(stackcmd::GetStatisticsText(*two),
+              "FillState:\t66.7%\nEntries:\t2\nNewest:\t10.03.2026 (0 days)\nOldest:\t28.02.2026 (10 days)\n");
+
+    CStack* all = doc.Stack(1, 5);
+    doc.Fill(all, 20, "c");
+    nouns->Refresh(false, false);
+    EXPECT_EQ(stackcmd::GetStatisticsText(*all).substr(0, 16), "FillState:\t100%\n");
+    all->GetButton().SetFill(0.05);
+    EXPECT_EQ(stackcmd::GetStatisticsText(*all).substr(0, 15), "FillState:\t05%\n");
+
+    stackcmd::ShowStatistics(*doc.Stack(0, 3));
+    stackcmd::ShowStatistics(*one);
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_EQ(ui->boxes[0].text, "No entries.");
+    EXPECT_EQ(ui->boxes[0].caption, "Very interesting information...");
+    EXPECT_EQ(ui->boxes[1].caption, "Verbs, Level 1");
+}
+
+TEST_F(CmdsStack, AdminCommandsMarkModified) {
+    CStack* s = doc.Stack(0, 3);
+    auto made = doc.Fill(s, 2, "a");
+    made[0]->SetRefreshDate(kNow - 5 * kDay);
+    made[0]->SetKnownCount(3);
+    made[1]->SetUnknownCount(2);
+
+    doc.host.modified = false;
+    SetStackToTodaysDate(s);
+    EXPECT_TRUE(doc.host.modified);
+    for (CEntry* e : s->GetEntries()) EXPECT_EQ(e->GetDaysSinceRefresh(), 0);
+
+    doc.host.modified = false;
+    ResetStackCounters(s);
+    EXPECT_TRUE(doc.host.modified);
+    for (CEntry* e : s->GetEntries()) EXPECT_EQ(e->GetKnownCount() + e->GetUnknownCount(), 0);
+
+    doc.host.modified = false;
+    SetStackToOldestDate(s);
+    EXPECT_TRUE(doc.host.modified);
+    for (CEntry* e : s->GetEntries()) EXPECT_EQ(e->GetDaysSinceRefresh(), doc.data.GetColorModeSet().GetOldestAge());
+}
+
+TEST_F(CmdsStack, PrintThroughTheHost) {
+    CStack* s = doc.Stack(0, 1);
+    doc.Fill(s, 2, "a");
+    stackcmd::PrintAsList(*s);
+    stackcmd::PrintAsFlashcards(*s);
+    ASSERT_EQ(host->printed.size(), 2u);
+    EXPECT_EQ(host->printed[0].mode, printmode::kList);
+    EXPECT_EQ(host->printed[0].title, "Complete stack listing");
+    EXPECT_EQ(host->printed[0].subtitle, "words.mrm, Verbs, Level 1");
+    EXPECT_EQ(host->printed[0].entries.size(), 2u);
+    EXPECT_EQ(host->printed[1].mode, printmode::kFlashcards);
+    EXPECT_EQ(host->printed[1].title, "");
+    EXPECT_EQ(host->printed[1].subtitle, "");
+}
+
+TEST_F(CmdsStack, TextFilterThroughTheStacksOwnReader) {
+    CStack* s = doc.Stack(0, 1);
+    std::istringstream in("a\tb\r\nc\td\r\n");
+    EXPECT_EQ(s->ReadEntries(in, TextFilterReader(1, doc.data.GetAttributeFontArray())), 2);
+    EXPECT_EQ(Attr1s(s), (std::vector<std::string>{"a", "c"}));
+    std::ostringstream out;
+    EXPECT_TRUE(s->WriteEntries(out, TextFilterWriter(1, nullptr)));
+    EXPECT_EQ(out.str(), "a\tb\t\t\r\nc\td\t\t\r\n");
+    std::istringstream again("x\n");
+    EXPECT_EQ(s->ReadEntries(again, TextFilterReader(9, nullptr)), 0);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "Filter failed");
+    EXPECT_EQ(ui->boxes[0].text, "Not implemented");
+}
+
+TEST_F(CmdsStack, ConversionErrorsAreReportedNotThrown) {
+    CStack* s = doc.Stack(0, 1);
+    doc.Fill(s, 1, "a");
+    profile->WriteInt("Options", "AnsiCodePage", 12345);  // a code page that cannot be opened
+    std::ostringstream out;
+    std::vector<CEntry*> entries(s->GetEntries().begin(), s->GetEntries().end());
+    EXPECT_FALSE(RunReportingFilterErrors([&] { stackcmd::WriteAllEntries(out, entries, 5, &doc.data); }));
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "Error");
+    EXPECT_EQ(ui->boxes[0].text, "conversion failed");
+    std::istringstream in("x\ty\r\n");
+    EXPECT_FALSE(RunReportingFilterErrors([&] { stackcmd::ReadAllEntries(in, 4, &doc.data); }));
+    EXPECT_EQ(ui->boxes.back().text, "UTF8 conversion failed");
+}
+
+TEST_F(CmdsStack, JapaneseLevelFilterChoiceReachesTheFormats) {
+    CreateJapaneseLanguageTools();
+    CStack* s = doc.Stack(0, 1);
+    // The fourth import filter of the Japanese level is "[EUC] EDICT formatted".
+    ui->fileAnswers.push_back({true, {std::string(MEMORA_FIXTURES) + "/cmds/edict_euc.txt"}, 4});
+    EXPECT_EQ(stackcmd::ImportFromFile(*s), "edict_euc.txt");
+    ASSERT_EQ(s->GetEntryCount(), 2);
+    EXPECT_EQ(s->GetEntries()[0]->GetAttr1(), "\x93\xFA\x96\x7B");
+    EXPECT_EQ(s->GetEntries()[0]->GetAttr2(), "\x82\xC9\x82\xD9\x82\xF1");
+    EXPECT_EQ(s->GetEntries()[1]->GetAttr3(), "Japanese language");
+    // The fifth export filter writes EDICT lines in EUC-JP.
+    std::string path = TempPath("edict_out.txt");
+    ui->fileAnswers.push_back({true, {path}, 5});
+    stackcmd::ExportToFile(*s);
+    std::string bytes = ReadFile(path);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n") + 2), "\xC6\xFC\xCB\xDC [\xA4\xCB\xA4\xDB\xA4\xF3] /" +
+                                                          s->GetEntries()[0]->GetAttr3() + "/\r\n");
+    std::remove(path.c_str());
+}
+
+TEST_F(CmdsStack, StackMenuEnabling) {
+    auto picture = [](const PopupMenuLayout& m) {
+        std::string out;
+        for (size_t i = 2; i < m.items.size(); ++i) {
+            const PopupMenuNode& n = m.items[i];
+            if (!out.empty()) out += " | ";
+            if (n.kind == PopupMenuNode::Separator) out += "-";
+            else if (n.kind == PopupMenuNode::Submenu) out += "[" + n.text + "]";
+            else out += StripMenuPadding(n.text) + (n.IsGrayed() ? "(g)" : "");
+        }
+        return out;
+    };
+    CStack* s = doc.Stack(0, 1);
+    s->GetButton().Select();
+    {
+        CPopupMenuBuilder<CStack> b(s);
+        stackcmd::BuildStackMenu(b);
+        PopupMenuLayout m = b.Layout();
+        EXPECT_EQ(StripMenuPadding(m.items[0].text), "[0 Entries]");
+        // A Western language: no dictionary line; an empty stack grays what needs entries.
+        EXPECT_EQ(picture(m),
+                  "Learn this stack\tF3(g) | Test this stack\tF4(g) | Match this stack\tF5(g) | Edit this stack\tF2 | "
+                  "Shuffle(g) | - | Cut\tCtrl+X(g) | Copy\tCtrl+C(g) | Paste\tCtrl+V(g) | - | "
+                  "Import entries from file... | Export entries to file...(g) | [Print] | - | [Admin]");
+    }
+    CreateJapaneseLanguageTools();
+    doc.Fill(s, 2, "a");
+    clipboard->data.entryRecords = std::string();
+    CPopupMenuBuilder<CStack> b(s);
+    stackcmd::BuildStackMenu(b);
+    PopupMenuLayout m = b.Layout();
+    EXPECT_EQ(StripMenuPadding(m.items[0].text), "[2 Entries]");
+    EXPECT_EQ(m.imageToolbar, 146);
+    ASSERT_NE(m.FindId(32932), nullptr);
+    EXPECT_NE(m.FindId(4003), nullptr);  // entry records on the clipboard: Paste
+    EXPECT_NE(m.FindId(40098), nullptr);
+    presenter->pickTexts = {"Reset test counters"};
+    s->GetEntries()[0]->SetKnownCount(3);
+    stackcmd::ShowStackMenu(*s, 0, 0);
+    EXPECT_EQ(s->GetEntries()[0]->GetKnownCount(), 0);
+}

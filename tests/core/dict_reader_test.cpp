@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "dict/EdictDictionary.h"
+#include "dict/EdictIndex.h"
+#include "model/Entry.h"
+#include "platform/Services.h"
+#include "tests/core/dict_support.h"
+
+using namespace dict_test;
+
+namespace {
+
+// A progress factory whose reporters press Stop after a number of steps.
+struct StoppingFactory : IProgressFactory {
+    long long stopAfter = -1;
+    CountingProgress* last = nullptr;
+    std::unique_ptr<IProgress> Create(const std::string&) override {
+        auto p = std::make_unique<CountingProgress>();
+        p->stopAfter = stopAfter;
+        last = p.get();
+        return p;
+    }
+};
+
+class ReaderTest : public ::testing::Test {
+protected:
+    ScopedProfile<> profile;
+    ScopedUi<> ui;
+    ScopedProgressFactory<StoppingFactory> progress;
+    TempDir dir;
+    bool indexed = false;
+
+    void SetUp() override { CEdictDictionary::ForgetIndexWarnings(); }
+
+    void Configure(const std::string& text, const std::string& index, bool useIndex = true,
+                   const std::string& language = "", int lineCount = 0) {
+        CDictFileSettings s;
+        s.active = 1;
+        s.title = "Test dictionary";
+        s.textPath = text;
+        s.indexPath = index;
+        s.useIndex = useIndex;
+        s.language = language;
+        s.lineCount = lineCount;
+        ASSERT_TRUE(WriteDictFileSettings(0, s));
+        profile->WriteInt("DictFiles", "EdictCount", 1);
+    }
+
+    // An index of the text, made now (so it is not older than the text).
+    std::string MakeIndex(const std::string& text, const std::string& name = "index.jdx") {
+        std::string path = dir / name;
+        CountingProgress p;
+        CEdictIndexGenerator g;
+        EXPECT_EQ(g.Generate(text, path, {}, p), CEdictIndexGenerator::kDone);
+        return path;
+    }
+
+    std::vector<std::unique_ptr<CEntry>> Hits(const std::string& utf8Query, int whole = 0) {
+        std::vector<std::unique_ptr<CEntry>> hits;
+        CEdictDictionary reader;
+        if (!reader.Open(CJString(Euc(utf8Query), CJString::kEuc), 0, whole)) return hits;
+        indexed = reader.IsIndexed();
+        while (auto hit = reader.Next()) hits.push_back(std::move(hit));
+        reader.Close();
+        return hits;
+    }
+
+    // Headwords of the hits, UTF-8, joined with "|".
+    std::string Query(const std::string& utf8Query, int whole = 0) {
+        std::string out;
+        for (auto& h : Hits(utf8Query, whole)) out += (out.empty() ? "" : "|") + Utf8(h->GetAttr1());
+        return out;
+    }
+};
+
+TEST_F(ReaderTest, QueryTerms) {
+    Configure(Fixture("small.euc.edict"), "");
+    CEdictDictionary reader;
+    ASSERT_EQ(reader.Open(CJString("to eat\r\n  rice\r\n", CJString::kEuc), 0, 0), 1);
+    std::vector<std::string> terms(reader.GetQueryTerms().begin(), reader.GetQueryTerms().end());
+    EXPECT_EQ(terms, (std::vector<std::string>{"to eat", "eat", "rice"}));
+    reader.Close();
+
+    // "to " alone adds no empty term (which would match everything).
+    ASSERT_EQ(reader.Open(CJString("to ", CJString::kEuc), 0, 0), 1);
+    EXPECT_EQ(reader.GetQueryTerms().size(), 1u);
+    reader.Close();
+
+    // One byte, an empty query, an empty second line: nothing searched, no message.
+    EXPECT_EQ(reader.Open(CJString("x", CJString::kEuc), 0, 0), 0);
+    EXPECT_EQ(reader.Open(CJString("", CJString::kEuc), 0, 0), 0);
+    EXPECT_EQ(reader.Open(CJString("rice\r\nx", CJString::kEuc), 0, 0), 0);
+    EXPECT_TRUE(ui->boxes.empty());
+
+    // A Shift-JIS query is searched as EUC-JP.
+    ASSERT_EQ(reader.Open(CJString(Utf8ToCodePage("食べる", 932), CJString::kSjis), 0, 0), 1);
+    auto hit = reader.Next();
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(Utf8(hit->GetAttr1()), "食べる");
+}
+
+TEST_F(ReaderTest, TermTests) {
+    Configure(Fixture("small.euc.edict"), "");
+    CEdictDictionary reader;
+    ASSERT_EQ(reader.Open(CJString("to eat\r\nrice", CJString::kEuc), 0, 0), 1);
+    EXPECT_TRUE(reader.IsQueryTerm(CJString("eat", CJString::kEuc)));
+    EXPECT_FALSE(reader.IsQueryTerm(CJString("Eat", CJString::kEuc)));
+    EXPECT_TRUE(reader.MatchesTermAt(CJString("cooked rice", CJString::kEuc), 7));
+    EXPECT_FALSE(reader.MatchesTermAt(CJString("cooked rice", CJString::kEuc), 0));
+    // A longer term earlier in the list does not hide a later one.
+    EXPECT_TRUE(reader.EndsWithTerm(CJString("eat", CJString::kEuc)));
+    EXPECT_TRUE(reader.EndsWithTerm(CJString("fried rice", CJString::kEuc)));
+    EXPECT_FALSE(reader.EndsWithTerm(CJString("eaten", CJString::kEuc)));
+}
+
+// Hits of the scan and of the indexed search for the same queries. Where they
+// differ, the differences are those of the two methods: the index matches
+// keys from their start, ignores ASCII case and takes katakana as hiragana,
+// and returns a line once per matching key.
+struct QueryCase {
+    const char* query;
+    const char* scan;
+    const char* indexed;
+    bool eucOnly;   // the Shift-JIS fixture lacks the JIS X 0212 line
+};
+
+const QueryCase kQueries[] = {
+    {"食べる", "食べる", "食べる", false},
+    {"たべ", "食べる|たべもの", "たべもの|食べる", false},
+    {"eat", "食べる|食う", "食べる|食う|食う", false},
+    {"to eat", "食べる|食う", "食べる|食う|食べる|食う|食う", false},
+    {"rice", "ご飯|米|Rice", "ご飯|米|Rice|Rice", false},
+    {"RICE", "ご飯|米|Rice", "ご飯|米|Rice|Rice", false},
+    {"かめら", "", "カメラ", false},
+    {"カメラ", "カメラ", "カメラ", false},
+    {"い", "高い|東海道", "高い", true},
+    {"シャツ", "Tシャツ", "", false},
+    {"tōkaidō", "東海道", "東海道|東海道", true},
+    {"kaid", "東海道", "", true},
+    {"long sentence", "長文", "長文|長文", false},
+    {"slash", "壊れた行", "", false},
+    {"bracket", "括弧", "括弧|括弧", false},
+    {"esteem", "自尊心", "自尊心", false},
+    {"nothing like it", "", "", false},
+};
+
+class ReaderQueryTest : public ReaderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReaderQueryTest, ScanAndIndex) {
+    std::string dict = Fixture(GetParam());
+    bool sjis = std::string(GetParam()).find("sjis") != std::string::npos;
+    std::string index = MakeIndex(dict);
+    for (const QueryCase& c : kQueries) {
+        if (sjis && c.eucOnly) continue;
+        Configure(dict, index, false);
+        EXPECT_EQ(Query(c.query), c.scan) << "scan " << c.query;
+        EXPECT_FALSE(indexed);
+        Configure(dict, index, true);
+        EXPECT_EQ(Query(c.query), c.indexed) << "index " << c.query;
+        EXPECT_TRUE(indexed);
+    }
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ReaderQueryTest, ::testing::Values("small.euc.edict", "small.sjis.edict"));
+
+TEST_F(ReaderTest, WholeField) {
+    std::string dict = Fixture("small.euc.edict");
+    std::string index = MakeIndex(dict);
+    struct Case { const char* query; const char* scan; const char* indexed; };
+    const Case cases[] = {
+        {"rice", "米", ""},          // scan: the whole meaning text, any case
+        {"RICE", "米", ""},
+        {"Rice", "米|Rice", "Rice|Rice"},   // index: the line begins with the term and a blank
+        {"食べる", "食べる", "食べる"},
+        {"たべる", "食べる", ""},     // the reading
+        // The glosses joined never stand in the line itself, so a line with
+        // two glosses never passes the term test in this form.
+        {"eat; to eat", "", ""},
+        {"eat", "", ""},
+    };
+    for (const Case& c : cases) {
+        Configure(dict, index, false);
+        EXPECT_EQ(Query(c.query, 1), c.scan) << "scan " << c.query;
+        Configure(dict, index, true);
+        EXPECT_EQ(Query(c.query, 1), c.indexed) << "index " << c.query;
+    }
+}
+
+TEST_F(ReaderTest, HitFields) {
+    std::string dict = Fixture("small.euc.edict");
+    std::string index = MakeIndex(dict);
+    for (bool useIndex : {false, true}) {
+        Configure(dict, index, useIndex);
+        auto hits = Hits("食べる");
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(Utf8(hits[0]->GetAttr2()), "たべる");
+        EXPECT_EQ(Utf8(hits[0]->GetAttr3()),
+                  "(1) to eat; (2) to live on (e.g. a salary); to live off; to subsist on");
+        EXPECT_TRUE(hits[0]->IsCommon());
+        EXPECT_EQ(hits[0]->GetTypeText(), "Ichidan verb; transitive verb; Ichidan verb; transitive verb");
+        EXPECT_EQ(hits[0]->GetStack(), nullptr);
+
+        // Kana only: attribute 2 repeats the headword.
+        hits = Hits("たべもの");
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits[0]->GetAttr2(), hits[0]->GetAttr1());
+        EXPECT_FALSE(hits[0]->IsCommon());
+
+        // A line of more than a thousand bytes is one line, read whole.
+        hits = Hits("長文", 1);
+        ASSERT_EQ(hits.size(), 1u) << useIndex;
+        EXPECT_TRUE(hits[0]->IsCommon());
+        EXPECT_NE(hits[0]->GetAttr3().find("filler gloss number 50"), std::string::npos);
+    }
+}
+
+TEST_F(ReaderTest, StopEndsTheSearch) {
+    std::string dict = dir / "big";
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "w" + std::to_string(i) + " [r] /some number " + std::to_string(i) + "/\n";
+    WriteFile(dict, text);
+    std::string index = MakeIndex(dict);
+    for (bool useIndex : {false, true}) {
+        Configure(dict, index, useIndex, "", 3000);
+        progress->stopAfter = 5;
+        CEdictDictionary reader;
+        ASSERT_EQ(reader.Open(CJString("number", CJString::kEuc), 0, 0), 1);
+        EXPECT_TRUE(reader.IsSearchRunning());
+        int hits = 0;
+        while (reader.Next()) ++hits;
+        EXPECT_GT(hits, 0) << useIndex;
+        EXPECT_LT(hits, 3000) << useIndex;
+        EXPECT_FALSE(reader.IsSearchRunning());
+        EXPECT_FALSE(reader.Next());   // stays ended
+        reader.Close();
+
+        // Without Stop every line comes back; the bar moves ten times over the line count.
+        progress->stopAfter = -1;
+        ASSERT_EQ(reader.Open(CJString("number", CJString::kEuc), 0, 0), 1);
+        hits = 0;
+        while (reader.Next()) ++hits;
+        EXPECT_EQ(hits, 3000);
+        if (!useIndex) EXPECT_EQ(progress->last->range, 100);
+        if (!useIndex) EXPECT_EQ(progress->last->last, 100);
+        reader.Close();
+    }
+}
+
+TEST_F(ReaderTest, UnusableIndexesFallBackToTheScanAndSaySoOnce) {
+    std::string dict = Fixture("small.euc.edict");
+    struct Case { const char* name; std::string bytes; };
+    std::string good = ReadFile(MakeIndex(dict, "good.jdx"));
+    const Case cases[] = {{"empty.jdx", ""}, {"cut.jdx", good.substr(0, good.size() - 2)}};
+    for (const Case& c : cases) {
+        WriteFile(dir / c.name, c.bytes);
+        Configure(dict, dir / c.name);
+        ui->boxes.clear();
+        EXPECT_EQ(Query("rice"), "ご飯|米|Rice") << c.name;
+        EXPECT_FALSE(indexed);
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        EXPECT_EQ(ui->boxes[0].text,
+                  "The index file " + (dir / c.name) +
+                      " is empty or damaged.\nThe dictionary is searched without it. Generate the index "
+                      "again in the dictionary files setup.");
+        EXPECT_EQ(Query("rice"), "ご飯|米|Rice");
+        EXPECT_EQ(ui->boxes.size(), 1u);   // once
+    }
+
+    // Older than its dictionary.
+    TempDir copy;
+    std::string text = copy / "dict";
+    WriteFile(text, ReadFile(dict));
+    std::string stale = MakeIndex(text, "stale.jdx");
+    Touch(stale, -100);
+    Configure(text, stale);
+    ui->boxes.clear();
+    EXPECT_EQ(Query("rice"), "ご飯|米|Rice");
+    EXPECT_FALSE(indexed);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_NE(ui->boxes[0].text.find("is older than its dictionary"), std::string::npos);
+
+    // Missing index, or index use off: the scan, silently.
+    ui->boxes.clear();
+    Configure(dict, dir / "missing.jdx");
+    EXPECT_EQ(Query("rice"), "ご飯|米|Rice");
+    Configure(dict, dir / "good.jdx", false);
+    EXPECT_EQ(Query("rice"), "ご飯|米|Rice");
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(ReaderTest, IndexEntriesOutsideTheText) {
+    std::string dict = Fixture("small.euc.edict");
+    std::string bytes = IndexBytes({0, 100000, 0xFFFFFFFFu});
+    WriteFile(dir / "wild.jdx", bytes);
+    Configure(dict, dir / "wild.jdx");
+    EXPECT_EQ(Query("rice"), "");
+    EXPECT_TRUE(indexed);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_NE(ui->boxes[0].text.find("does not fit its dictionary"), std::string::npos);
+
+    // Only the first entry matches: it is still found; so is the last.
+    std::string text = "ab /zzz/\n";
+    WriteFile(dir / "one", text);
+    WriteFile(dir / "one.jdx", IndexBytes({1, 5}));
+    Configure(dir / "one", dir / "one.jdx");
+    EXPECT_EQ(Query("ab"), "ab");
+    EXPECT_EQ(Query("zzz"), "ab");
+    EXPECT_EQ(Query("aa"), "");
+    EXPECT_EQ(Query("zzzz"), "");
+}
+
+TEST_F(ReaderTest, SkippedDictionaries) {
+    Configure(dir / "missing", "");
+    EXPECT_EQ(Query("rice"), "");
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, "Edict file error");
+    EXPECT_EQ(ui->boxes[0].caption, "file error");
+
+    ui->boxes.clear();
+    Configure(Fixture("small.euc.edict"), "", true, "Klingon");
+    EXPECT_EQ(Query("rice"), "");
+    Configure(Fixture("small.euc.edict"), "", true, "");
+    EXPECT_EQ(Query("rice"), "ご飯|米|Rice");
+    profile->WriteString("DictFiles", "Edict1", "-|T|" + Fixture("small.euc.edict"));
+    EXPECT_EQ(Query("rice"), "");
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(ReaderTest, RealDictionary) {
+    if (!HaveRealEdict()) GTEST_SKIP() << "no edict file installed";
+    std::string index = MakeIndex(RealEdict());
+    auto lines = [&](const std::string& q, bool useIndex, int whole = 0) {
+        Configure(RealEdict(), index, useIndex);
+        std::set<std::string> out;
+        for (auto& h : Hits(q, whole)) out.insert(h->GetAttr1() + "\t" + h->GetAttr2() + "\t" + h->GetAttr3());
+        return out;
+    };
+    // Every indexed hit of a kanji word or an English word is also a scan hit.
+    for (const char* q : {"食べる", "eat", "音楽"}) {
+        auto scan = lines(q, false), indexed = lines(q, true);
+        EXPECT_FALSE(indexed.empty()) << q;
+        EXPECT_TRUE(std::includes(scan.begin(), scan.end(), indexed.begin(), indexed.end())) << q;
+    }
+    // Katakana through the index by its hiragana.
+    EXPECT_EQ(lines("かめら", true), lines("カメラ", true));
+    EXPECT_FALSE(lines("カメラ", true).empty());
+
+    // The longest common line comes back whole from both searches.
+    std::string text = ReadFile(RealEdict());
+    std::string longest;
+    for (size_t at = 0; at < text.size();) {
+        size_t lf = text.find('\n', at);
+        std::string line = text.substr(at, lf - at);
+        if (line.size() > 1000 && line.find("/(P)/") != std::string::npos && line.size() > longest.size())
+            longest = line;
+        at = lf + 1;
+    }
+    if (longest.empty()) return;
+    std::string head = Utf8(longest.substr(0, longest.find(' ')));
+    for (bool useIndex : {false, true}) {
+        Configure(RealEdict(), index, useIndex);
+        auto hits = Hits(head, 1);
+        ASSERT_FALSE(hits.empty()) << useIndex;
+        bool found = false;
+        for (auto& h : hits)
+            if (h->IsCommon() && h->GetAttr3().size() > 600) found = true;
+        EXPECT_TRUE(found) << useIndex;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReaderTest, GarbageDictionary) {
+    // Random bytes as a dictionary, scanned and searched through its index:
+    // every hit holds its term.
+    std::string text;
+    uint32_t x = 99;
+    const char pieces[] = " /[]()\r\nab\xA4\xA5\x8F\xB0";
+    while (text.size() < 100000) {
+        x = x * 1103515245u + 12345u;
+        unsigned r = (x >> 16) & 0x7FFF;
+        text.push_back(r % 2 ? pieces[r % (sizeof pieces - 1)] : char(r & 0xFF));
+    }
+    WriteFile(dir / "garbage", text);
+    std::string index = MakeIndex(dir / "garbage");
+    for (bool useIndex : {false, true}) {
+        Configure(dir / "garbage", index, useIndex);
+        for (const char* q : {"ab", "\xA4\xA5", "a/", "ba b"}) {
+            CEdictDictionary reader;
+            ASSERT_EQ(reader.Open(CJString(q, CJString::kEuc), 0, 0), 1);
+            int hits = 0;
+            while (reader.NextLine() && hits < 10000) {
+                ++hits;
+                std::string line = reader.GetLine();
+                std::string lower = line;
+                for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+                if (!useIndex) EXPECT_TRUE(line.find(q) != std::string::npos || lower.find(q) != std::string::npos);
+            }
+            reader.Close();
+        }
+    }
+}
+
+}  // namespace

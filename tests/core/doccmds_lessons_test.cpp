@@ -1,0 +1,322 @@
+// The document-level operations of the document commands: new lesson,
+// removing lessons, moving them, AutoImport and the file-options opener.
+#include <fstream>
+#include <unistd.h>
+
+#include "cmds_fixture.h"
+#include "model/DocumentCommands.h"
+
+using namespace cmdstest;
+namespace id = doccmd::id;
+
+namespace {
+// A row window that notes the lesson's name when its rename starts.
+class RenameRow : public RecordingLessonRowView {
+public:
+    explicit RenameRow(CLesson* l) : lesson(l) {}
+    CLesson* lesson;
+    std::vector<std::string> namesAtRename;
+    void BeginRename() override {
+        RecordingLessonRowView::BeginRename();
+        namesAtRename.push_back(lesson->GetName());
+    }
+};
+
+// A document host whose "view" gives every new lesson a row window.
+class ViewHost : public MemoryDocHost {
+public:
+    CDocumentData* data = nullptr;
+    std::vector<std::unique_ptr<RenameRow>> rows;
+    void UpdateAllViews() override {
+        MemoryDocHost::UpdateAllViews();
+        for (CLesson* l : data->GetLessons())
+            if (!l->GetRowWindow().GetView()) {
+                rows.push_back(std::make_unique<RenameRow>(l));
+                l->SetRowView(rows.back().get());
+            }
+    }
+    RenameRow* RowOf(CLesson* l) {
+        for (auto& r : rows)
+            if (r->lesson == l) return r.get();
+        return nullptr;
+    }
+};
+
+class DocCmdsLessons : public CmdsTest {
+protected:
+    ViewHost view;
+    CDocumentData data;
+    DocCmdsLessons() {
+        view.title = "list.mrm";
+        view.data = &data;
+        data.SetDocument(&view);
+    }
+    ~DocCmdsLessons() override {
+        CSelectable::DeselectAll();
+        for (CLesson* l : data.GetLessons()) l->SetRowView(nullptr);
+    }
+    CLesson* Add(const std::string& name, int entries = 0) {
+        CLesson* l = data.NewLesson();
+        l->SetName(name, false);
+        for (int i = 0; i < entries; ++i) {
+            auto* e = new CEntry(l->GetStack(1), 0, 0);
+            e->SetAttr1(name + std::to_string(i));
+            l->GetStack(1)->InsertEntry(e, true);
+        }
+        l->RecountEntries();
+        return l;
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (CLesson* l : data.GetLessons()) out.push_back(l->GetName());
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(DocCmdsLessons, NewLessonTakesTheSmallestFreeNumber) {
+    struct Case {
+        std::vector<std::string> existing;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"Lesson 1", "Lesson 3"}, "Lesson 2"},
+        {{"Lesson"}, "Lesson 1"},
+        {{}, "Lesson 1"},
+        {{"Lesson 2", "lesson 1"}, "Lesson 1"},
+    };
+    for (const Case& c : cases) {
+        CDocumentData d;
+        MemoryDocHost h;
+        d.SetDocument(&h);
+        for (auto& n : c.existing) d.NewLesson()->SetName(n, false);
+        CLesson* made = doccmd::InsertNewLesson(d);
+        EXPECT_EQ(made->GetName(), c.expected);
+        EXPECT_EQ(d.GetLessons().back(), made);
+        EXPECT_EQ(made->GetStacks().size(), 5u);
+        for (int level = 1; level <= 5; ++level) {
+            ASSERT_TRUE(made->GetStack(level));
+            EXPECT_FALSE(made->GetStack(level)->IsTemporary());
+        }
+        CSelectable::DeselectAll();
+        d.SetDocument(nullptr);
+    }
+}
+
+TEST_F(DocCmdsLessons, NewLessonIsSelectedRenamedAndMarksModified) {
+    CLesson* first = Add("Lesson 1");
+    first->GetStack(2)->GetButton().Select();
+    ASSERT_TRUE(doccmd::Execute(id::NewLesson, data));
+    CLesson* made = data.GetLessons().back();
+    EXPECT_EQ(made->GetName(), "Lesson 2");
+    EXPECT_TRUE(made->AreAllStacksSelected());
+    EXPECT_FALSE(first->GetStack(2)->IsSelected());  // a plain click clears first
+    EXPECT_EQ(view.updateCalls, 2);
+    ASSERT_TRUE(view.RowOf(made));
+    EXPECT_EQ(view.RowOf(made)->renames, 1);
+    EXPECT_TRUE(view.modified);
+
+    ui->ctrl = true;  // with Ctrl the earlier selection stays
+    doccmd::Execute(id::NewLesson, data);
+    EXPECT_TRUE(made->AreAllStacksSelected());
+    EXPECT_TRUE(data.GetLessons().back()->AreAllStacksSelected());
+}
+
+TEST_F(DocCmdsLessons, RemoveAsksForALessonWithEntries) {
+    Add("Verbs", 12);
+    data.GetLessons()[0]->GetRowWindow().Select();
+    ui->answers = {ui::IdNo};
+    EXPECT_EQ(doccmd::RemoveSelectedLessons(data), 0);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, "12 items will be deleted.\nContinue?");
+    EXPECT_EQ(ui->boxes[0].caption, "Deleting lesson 'Verbs'...");
+    EXPECT_EQ(ui->boxes[0].buttons, ui::YesNo);
+    EXPECT_EQ(ui->boxes[0].icon, ui::Question);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Verbs"});
+    EXPECT_FALSE(view.modified);  // the first lesson refused: nothing changes
+    EXPECT_EQ(view.updateCalls, 0);
+}
+
+TEST_F(DocCmdsLessons, RemoveYesThenNoKeepsTheRefusedLesson) {
+    Add("A", 2);
+    Add("Empty");
+    Add("B", 3);
+    Add("C", 1);
+    for (size_t i = 0; i < 3; ++i) data.GetLessons()[i]->GetRowWindow().Select();
+    ui->answers = {ui::IdYes, ui::IdNo};
+    ASSERT_TRUE(doccmd::Execute(id::RemoveLesson, data));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(ui->boxes.size(), 2u);  // the empty lesson goes without a question
+    EXPECT_TRUE(data.GetLessons()[0]->AreAllStacksSelected());  // the refused one stays selected
+    EXPECT_TRUE(view.modified);
+    EXPECT_GE(view.updateCalls, 1);
+    EXPECT_EQ(data.GetEntryCount(), 4);
+}
+
+TEST_F(DocCmdsLessons, MoveUpAndDownThroughTheCommands) {
+    Add("A");
+    Add("B");
+    Add("C");
+    data.GetLessons()[0]->GetRowWindow().Select();
+    EXPECT_TRUE(doccmd::Execute(id::MoveLessonUp, data));  // disabled: nothing
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_FALSE(view.modified);
+    doccmd::Execute(id::MoveLessonDown, data);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_TRUE(view.modified);
+    doccmd::Execute(id::MoveLessonDown, data);
+    doccmd::Execute(id::MoveLessonDown, data);  // now last: nothing
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B", "C", "A"}));
+    doccmd::Execute(id::MoveLessonUp, data);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B", "A", "C"}));
+}
+
+TEST_F(DocCmdsLessons, AutoImportNamesLessonsAfterTheFiles) {
+    char tmpl[] = "/tmp/doccmds-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    std::ofstream(dir + "/verbs.txt", std::ios::binary) << "gehen\t\tto go\r\nsehen\t\tto see\r\n";
+    std::ofstream(dir + "/nouns.txt", std::ios::binary) << "Haus\t\thouse\n";
+    Add("Lesson 1");
+
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {dir + "/verbs.txt", dir + "/missing.txt", dir + "/nouns.txt"};
+    ui->fileAnswers = {chosen};
+    ASSERT_TRUE(doccmd::Execute(id::AutoImport, data));
+
+    ASSERT_EQ(ui->fileRequests.size(), 1u);
+    EXPECT_EQ(ui->fileRequests[0].title, "AutoImport: Select the file(s) to import and the format");
+    EXPECT_TRUE(ui->fileRequests[0].open);
+    EXPECT_TRUE(ui->fileRequests[0].multiple);
+    EXPECT_TRUE(ui->boxes.empty());  // the missing file is skipped silently
+
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Lesson 1", "verbs.txt", "nouns.txt"}));
+    CLesson* verbs = data.GetLessons()[1];
+    CLesson* nouns = data.GetLessons()[2];
+    EXPECT_EQ(verbs->GetStack(3)->GetEntryCount(), 2);
+    EXPECT_EQ(nouns->GetStack(3)->GetEntryCount(), 1);
+    EXPECT_EQ(verbs->GetEntryCount(), 2);
+    EXPECT_EQ(nouns->GetStack(3)->GetEntries()[0]->GetAttr3(), "house");
+    // The rename each lesson starts already shows the file's name, so ending
+    // it keeps that name.
+    ASSERT_TRUE(view.RowOf(verbs) && view.RowOf(nouns));
+    EXPECT_EQ(view.RowOf(verbs)->namesAtRename, std::vector<std::string>{"verbs.txt"});
+    EXPECT_EQ(view.RowOf(nouns)->namesAtRename, std::vector<std::string>{"nouns.txt"});
+    EXPECT_TRUE(nouns->AreAllStacksSelected());
+    EXPECT_TRUE(view.modified);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST_F(DocCmdsLessons, AutoImportCancelledChangesNothing) {
+    Add("Lesson 1");
+    EXPECT_EQ(doccmd::AutoImport(data), 0);  // no scripted answer: cancelled
+    EXPECT_EQ(data.GetLessons().size(), 1u);
+    EXPECT_FALSE(view.modified);
+    EXPECT_EQ(doccmd::LessonNameFromPath("/a/b/verbs.txt"), "verbs.txt");
+    EXPECT_EQ(doccmd::LessonNameFromPath("plain"), "plain");
+}
+
+namespace {
+struct FakeSheet : doccmd::IFileOptionsSheet {
+    struct Log {
+        std::string caption;
+        int page = -1;
+        int loads = 0, stores = 0;
+    };
+    Log* log;
+    bool ok;
+    FakeSheet(Log* l, bool o) : log(l), ok(o) {}
+    void LoadFromDocument(CDocumentData&, int) override { ++log->loads; }
+    void SetCaption(const std::string& c) override { log->caption = c; }
+    void SetStartPage(int p) override { log->page = p; }
+    bool DoModal() override { return ok; }
+    void StoreToDocument(CDocumentData&) override { ++log->stores; }
+};
+}  // namespace
+
+TEST_F(DocCmdsLessons, FileOptionsCaptionCarriesTheTitleMark) {
+    FakeSheet::Log log;
+    bool ok = false;
+    auto previous = doccmd::SetFileOptionsSheetFactory([&] { return std::make_unique<FakeSheet>(&log, ok); });
+    view.title = "list.mrm *";
+    EXPECT_TRUE(doccmd::Execute(id::FileOptions, data));
+    EXPECT_EQ(log.caption, "Options of file 'list.mrm *'");
+    EXPECT_EQ(log.page, 0);
+    EXPECT_EQ(log.loads, 1);
+    EXPECT_EQ(log.stores, 0);  // cancelled
+    EXPECT_FALSE(view.modified);
+    ok = true;
+    EXPECT_TRUE(doccmd::OpenFileOptions(data, 1));
+    EXPECT_EQ(log.page, 1);
+    EXPECT_EQ(log.stores, 1);
+    EXPECT_TRUE(view.modified);
+    doccmd::SetFileOptionsSheetFactory(previous);
+    EXPECT_FALSE(doccmd::OpenFileOptions(data, 0));  // no sheet: nothing
+}
+
+TEST_F(DocCmdsLessons, StackCommandsReachTheSingleStackOrTheSelection) {
+    Add("A", 3);
+    Add("B", 2);
+    CStack* a1 = data.GetLessons()[0]->GetStack(1);
+    CStack* b1 = data.GetLessons()[1]->GetStack(1);
+    a1->GetButton().Select();
+    doccmd::Execute(id::Learn, data);
+    doccmd::Execute(id::PrintAsList, data);
+    ASSERT_EQ(CmdsTest::host->printed.size(), 1u);
+    EXPECT_EQ(CmdsTest::host->printed[0].title, "Complete stack listing");
+    b1->GetButton().Select();
+    doccmd::Execute(id::Test, data);
+    doccmd::Execute(id::PrintAsList, data);  // two stacks: disabled
+    EXPECT_EQ(CmdsTest::host->printed.size(), 1u);
+    ASSERT_EQ(CmdsTest::host->opened.size(), 2u);
+    EXPECT_EQ(CmdsTest::host->opened[0].which, TrainingWindow::Learn);
+    EXPECT_EQ(CmdsTest::host->opened[1].which, TrainingWindow::Test);
+
+    // Cut and paste a stack between lessons.
+    CSelectable::DeselectAll();
+    a1->GetButton().Select();
+    doccmd::Execute(id::Cut, data);
+    EXPECT_EQ(a1->GetEntryCount(), 0);
+    CSelectable::DeselectAll();
+    CStack* b2 = data.GetLessons()[1]->GetStack(2);
+    b2->GetButton().Select();
+    EXPECT_TRUE(doccmd::IsEnabled(id::Paste, &data));
+    doccmd::Execute(id::Paste, data);
+    EXPECT_EQ(b2->GetEntryCount(), 3);
+}
+
+TEST_F(DocCmdsLessons, FindListsEveryMatchInDocumentOrder) {
+    CLesson* a = Add("A");
+    CLesson* b = Add("B");
+    auto put = [](CStack* s, const std::string& a1, const std::string& a2, const std::string& a3) {
+        auto* e = new CEntry(s, 0, 0);
+        e->SetAttr1(a1);
+        e->SetAttr2(a2);
+        e->SetAttr3(a3);
+        s->InsertEntry(e, true);
+        return e;
+    };
+    CEntry* e1 = put(a->GetStack(2), "Haus", "", "house");
+    put(a->GetStack(2), "Baum", "", "tree");
+    CEntry* e3 = put(a->GetStack(4), "Maus", "mouse", "small animal");
+    CEntry* e4 = put(b->GetStack(1), "aus", "", "out");
+    // A search left half-way must not shorten the next pass.
+    ASSERT_TRUE(data.FindNext("aus"));
+    ASSERT_TRUE(data.FindNext("aus"));
+
+    auto rows = doccmd::FindEntries(data, "aus");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].location, "A (2)");
+    EXPECT_EQ(rows[0].text, "Haus  -  house");
+    EXPECT_EQ(rows[0].entry, e1);
+    EXPECT_EQ(rows[1].location, "A (4)");
+    EXPECT_EQ(rows[1].text, "Maus (mouse)  -  small animal");
+    EXPECT_EQ(rows[1].entry, e3);
+    EXPECT_EQ(rows[2].location, "B (1)");
+    EXPECT_EQ(rows[2].entry, e4);
+
+    EXPECT_EQ(doccmd::FindEntries(data, "").size(), 4u);
+    EXPECT_TRUE(doccmd::FindEntries(data, "zebra").empty());
+    EXPECT_EQ(doccmd::FindEntries(data, "animal").size(), 1u);  // attribute 3
+}

@@ -1,0 +1,235 @@
+#include "tests/core/lang_test_support.h"
+
+#include "lang/FarEastLanguageTools.h"
+
+namespace {
+using namespace langtest;
+
+TEST_F(LangToolsTest, AddMissingPredefinedLanguagesWritesTheFiveRecordsOnce) {
+    CreateJapaneseLanguageTools();
+    auto tools = GetLanguageTools();
+    tools->AddMissingPredefinedLanguages();
+
+    EXPECT_EQ(Record(1), "English|Arial|0|140|400|0|0|101");
+    EXPECT_EQ(Record(2), "Japanese|MS Gothic|128|140|400|0|0|101");
+    EXPECT_EQ(Record(3), "Chinese simplified|NSimSun|134|140|400|0|0|101");
+    EXPECT_EQ(Record(4), "Chinese traditional|MingLiU|136|140|400|0|0|101");
+    EXPECT_EQ(Record(5), "Korean|Gulim|129|140|400|0|0|101");
+    EXPECT_EQ(profile->GetInt("Languages", "LangCnt", -1), 5);
+    EXPECT_EQ(profile->ValueNames("Languages").size(), 6u);
+
+    size_t writes = profile->WriteCount();
+    tools->AddMissingPredefinedLanguages();
+    EXPECT_EQ(profile->WriteCount(), writes + 1);  // "LangCnt" only
+    EXPECT_EQ(profile->GetInt("Languages", "LangCnt", -1), 5);
+    EXPECT_EQ(profile->ValueNames("Languages").size(), 6u);
+}
+
+TEST_F(LangToolsTest, AddMissingPredefinedLanguagesKeepsRecordsThatDifferOnlyInCase) {
+    profile->WriteInt("Languages", "LangCnt", 2);
+    profile->WriteString("Languages", "Language1", "KOREAN|Batang|129|120|400|0|0|101");
+    profile->WriteString("Languages", "Language2", "Greek|Arial|100|140|400|0|0|161");
+    CJapaneseLanguageTools tools;
+    tools.AddMissingPredefinedLanguages();
+    EXPECT_EQ(Record(1), "KOREAN|Batang|129|120|400|0|0|101");
+    EXPECT_EQ(Record(2), "Greek|Arial|100|140|400|0|0|161");
+    EXPECT_EQ(Record(3), "English|Arial|0|140|400|0|0|101");
+    EXPECT_EQ(Record(6), "Chinese traditional|MingLiU|136|140|400|0|0|101");
+    EXPECT_EQ(Record(7), "<none>");
+    EXPECT_EQ(profile->GetInt("Languages", "LangCnt", -1), 6);
+}
+
+TEST_F(LangToolsTest, BaseLevelKnowsOnlyEnglish) {
+    CLanguageTools tools;
+    tools.AddMissingPredefinedLanguages();
+    EXPECT_EQ(Record(1), "English|Arial|0|140|400|0|0|101");
+    EXPECT_EQ(profile->GetInt("Languages", "LangCnt", -1), 1);
+    EXPECT_TRUE(tools.IsPredefinedLanguage("English"));
+    EXPECT_FALSE(tools.IsPredefinedLanguage("Japanese"));
+}
+
+TEST_F(LangToolsTest, NegativeLanguageCountReadsAsNone) {
+    profile->WriteInt("Languages", "LangCnt", -4);
+    CLanguageTools tools;
+    EXPECT_EQ(tools.GetLanguageCount(), 0);
+    tools.AddMissingPredefinedLanguages();
+    EXPECT_EQ(Record(1), "English|Arial|0|140|400|0|0|101");
+    EXPECT_EQ(profile->GetInt("Languages", "LangCnt", -1), 1);
+}
+
+TEST_F(LangToolsTest, ReadLanguageIsTolerant) {
+    // The general font without settings: Arial, 140, charset 128, weight 400, not italic.
+    struct Case {
+        const char* value;  // nullptr: no value stored
+        const char* name;
+        const char* face;
+        int charset, height, weight;
+        bool italic;
+        int keyboard;
+        unsigned ansi;
+    } cases[] = {
+        {"Test|Courier New", "Test", "Courier New", 128, 140, 400, false, 77, 101},
+        {"Test", "Test", "", 128, 140, 400, false, 77, 101},
+        {nullptr, "", "", 128, 140, 400, false, 77, 101},
+        {"Greek|Arial|100|120|700|1|0|161", "Greek", "Arial", 100, 120, 700, true, 0, 161},
+        {"Thai|Tahoma|222|160|400|0|-257882111|101", "Thai", "Tahoma", 222, 160, 400, false, -257882111, 101},
+        {"X|F|134|abc|700|1|5|0", "X", "F", 134, 140, 400, false, 77, 101},
+        {"X|F|0|120|700|1|99999999999|5", "X", "F", 0, 120, 700, true, 77, 101},
+        {"X|F| 136| 100|x", "X", "F", 136, 100, 400, false, 77, 101},
+        {"X|F|300", "X", "F", 44, 140, 400, false, 77, 101},
+        {"X|F|0|3000000000|700", "X", "F", 0, 140, 400, false, 77, 101},
+        {"X|F|0|120|700|1|4|4294967295", "X", "F", 0, 120, 700, true, 4, 4294967295u},
+        {"X|F|", "X", "F", 128, 140, 400, false, 77, 101},
+        {"X|F|0;150;700;0;3;0;extra", "X", "F", 0, 150, 700, false, 3, 0},
+        {"X|A face name much longer than thirty-one chars|0", "X", "A face name much longer than th", 0, 140, 400,
+         false, 77, 101},
+    };
+    CLanguageTools tools;
+    for (const Case& c : cases) {
+        if (c.value)
+            profile->WriteString("Languages", "Language1", c.value);
+        else
+            profile->DeleteValue("Languages", "Language1");
+        std::string name = "old";
+        FontSpec font;
+        int keyboard = 77;
+        unsigned ansi = 7;
+        tools.ReadLanguage(1, name, font, keyboard, ansi);
+        SCOPED_TRACE(c.value ? c.value : "(missing)");
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(font.face, c.face);
+        EXPECT_EQ(font.charset, c.charset);
+        EXPECT_EQ(font.heightTenths, c.height);
+        EXPECT_EQ(font.weight, c.weight);
+        EXPECT_EQ(font.italic, c.italic);
+        EXPECT_EQ(font.pitchAndFamily, 64);
+        EXPECT_EQ(keyboard, c.keyboard);
+        EXPECT_EQ(ansi, c.ansi);
+    }
+}
+
+TEST_F(LangToolsTest, BarInNameOrFaceDoesNotBreakTheRecord) {
+    CLanguageTools tools;
+    FontSpec font{"Face|Bold", 120, 700, true, 161, 0};
+    tools.WriteLanguage(1, "Greek|Modern", font, -5, 161);
+    tools.WriteLanguage(2, "Plain", font, 0, 101);
+    tools.SetLanguageCount(2);
+    EXPECT_EQ(Record(1), "Greek/Modern|Face/Bold|161|120|700|1|-5|161");
+
+    std::string name;
+    FontSpec read;
+    int keyboard = 0;
+    unsigned ansi = 0;
+    tools.ReadLanguage(1, name, read, keyboard, ansi);
+    EXPECT_EQ(name, "Greek/Modern");
+    EXPECT_EQ(read.face, "Face/Bold");
+    EXPECT_EQ(read.charset, 161);
+    EXPECT_EQ(read.heightTenths, 120);
+    EXPECT_EQ(keyboard, -5);
+    EXPECT_EQ(ansi, 161u);
+    EXPECT_EQ(tools.GetLanguageName(2), "Plain");
+    EXPECT_EQ(tools.FindLanguageIndex("Plain"), 2);
+}
+
+TEST_F(LangToolsTest, LookupsIgnoreCaseAndPreferTheFirstMatch) {
+    profile->WriteInt("Languages", "LangCnt", 4);
+    profile->WriteString("Languages", "Language1", "Japanese|MS Gothic|128|140|400|0|0|101");
+    profile->WriteString("Languages", "Language2", "ENGLISH|Arial|0|140|400|0|0|101");
+    profile->WriteString("Languages", "Language3", "English|Times|0|120|400|0|0|101");
+    profile->WriteString("Languages", "Language4", "Chinese traditional|MingLiU|136|140|400|0|0|101");
+    profile->WriteString("Languages", "Language5", "Hidden|X|177|140|400|0|0|101");  // beyond LangCnt
+    CLanguageTools tools;
+
+    EXPECT_EQ(tools.FindLanguageIndex("japanese"), 1);
+    EXPECT_EQ(tools.FindLanguageIndex("English"), 2);  // the earlier record matching without case wins
+    EXPECT_EQ(tools.FindLanguageIndex("Hidden"), -1);
+    EXPECT_EQ(tools.FindLanguageIndex("Japanes"), -1);
+    EXPECT_TRUE(tools.IsLanguageListed("CHINESE TRADITIONAL"));
+    EXPECT_EQ(tools.GetLanguageCharset("chinese traditional"), 136);
+    EXPECT_EQ(tools.FindLanguageByCharset(136), "Chinese traditional");
+    EXPECT_EQ(tools.FindLanguageByCharset(0), "ENGLISH");
+    EXPECT_EQ(tools.FindLanguageByCharset(177), "<unnamed>");
+
+    FontSpec font;
+    EXPECT_EQ(tools.GetLanguageInfo("english", font), 0);
+    EXPECT_EQ(font.face, "Arial");
+    EXPECT_EQ(tools.GetLanguageInfo("Klingon", font), 0);
+    EXPECT_EQ(font.face, "MingLiU");  // the last record read
+}
+
+TEST_F(LangToolsTest, EmptySectionAnswers) {
+    CLanguageTools tools;
+    EXPECT_EQ(tools.GetLanguageCount(), 0);
+    EXPECT_EQ(tools.FindLanguageIndex("English"), -1);
+    EXPECT_EQ(tools.GetCurrentLanguageName(), "no language");
+    EXPECT_EQ(tools.FindLanguageByCharset(0), "<unnamed>");
+    FontSpec font{"Untouched", 1, 2, true, 3, 4};
+    EXPECT_EQ(tools.GetLanguageInfo("English", font), 0);
+    EXPECT_EQ(font, (FontSpec{"Untouched", 1, 2, true, 3, 4}));
+    EXPECT_TRUE(tools.BuildLanguageMenu().empty());
+    EXPECT_FALSE(tools.SelectLanguage(1));
+    EXPECT_EQ(profile->WriteCount(), 0u);
+}
+
+TEST_F(LangToolsTest, LanguageMenuHasAtMostFiftyItems) {
+    CLanguageTools tools;
+    FontSpec font;
+    for (int n = 1; n <= 60; ++n) tools.WriteLanguage(n, "L" + std::to_string(n), font, 0, 101);
+    tools.SetLanguageCount(60);
+    auto items = tools.BuildLanguageMenu();
+    ASSERT_EQ(items.size(), 50u);
+    EXPECT_EQ(items.front().id, 40101);
+    EXPECT_EQ(items.front().text, "L1");
+    EXPECT_EQ(items.back().id, 40150);
+    EXPECT_EQ(items.back().text, "L50");
+}
+
+TEST_F(LangToolsTest, EncodingLabels) {
+    struct Case {
+        const char* in;
+        const char* out;
+        bool unicode;
+    } cases[] = {
+        {"Japanese (Ansi)", "Japanese", false},
+        {"Greek (Unicode)", "Greek", true},
+        {"Greek", "", false},
+        {"A (Unicode) (Ansi)", "A (Unicode)", true},
+    };
+    for (const Case& c : cases) {
+        std::string name = c.in;
+        EXPECT_EQ(CLanguageTools::StripEncodingLabel(name), c.unicode) << c.in;
+        EXPECT_EQ(name, c.out) << c.in;
+    }
+    std::string name = "Greek";
+    CLanguageTools::AppendEncodingLabel(name, 100);
+    EXPECT_EQ(name, "Greek (Unicode)");
+    name = "Thai";
+    CLanguageTools::AppendEncodingLabel(name, 222);
+    EXPECT_EQ(name, "Thai (Ansi)");
+
+    profile->WriteInt("Languages", "LangCnt", 2);
+    profile->WriteString("Languages", "Language1", "Japanese|MS Gothic|128|140|400|0|0|101");
+    profile->WriteString("Languages", "Language2", "Greek|Arial|100|140|400|0|0|161");
+    CLanguageTools tools;
+    EXPECT_FALSE(tools.IsLanguageDefined("Japanese (Unicode)", true));
+    EXPECT_TRUE(tools.IsLanguageDefined("Japanese (Unicode)", false));
+    EXPECT_TRUE(tools.IsLanguageDefined("japanese (Ansi)", true));
+    EXPECT_TRUE(tools.IsLanguageDefined("Greek (Unicode)", true));
+    EXPECT_FALSE(tools.IsLanguageDefined("Greek (Ansi)", true));
+    EXPECT_FALSE(tools.IsLanguageDefined("Japanese", false));  // no label: empty name
+}
+
+TEST_F(LangToolsTest, KanjiLanguagesAndSampleTexts) {
+    CFarEastLanguageTools tools;
+    EXPECT_TRUE(tools.IsKanjiLanguage("Japanese"));
+    EXPECT_TRUE(tools.IsKanjiLanguage("Chinese traditional"));
+    EXPECT_FALSE(tools.IsKanjiLanguage("Korean"));
+    EXPECT_FALSE(tools.IsKanjiLanguage("japanese"));
+    EXPECT_EQ(tools.GetSampleText("Japanese"), "\x93\xfa\x96\x7b\x8c\xea");
+    EXPECT_EQ(tools.GetSampleText("Chinese simplified"), Cp(u"\u7B80\u4F53\u5B57", 936));
+    EXPECT_EQ(tools.GetSampleText("Korean"), Cp(u"\uD55C\uAD6D\uB9D0", 949));
+    EXPECT_EQ(tools.GetSampleText("English"), "English text");
+    EXPECT_EQ(tools.GetSampleText("Greek"), "Greek");
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "tests/core/model_fixture.h"
+
+using modeltest::ModelTest;
+
+namespace {
+struct SelectionTest : ModelTest {};
+}  // namespace
+
+TEST_F(SelectionTest, QueriesFollowSelectionOrder) {
+    Stack(2)->InsertEntry(Make("a", 0, 0), true);
+    Stack(2)->InsertEntry(Make("b", 0, 0), true);
+    Stack(4)->InsertEntry(Make("c", 0, 0), true);
+    EXPECT_EQ(GetSelectedStack(), nullptr);
+    EXPECT_EQ(CountSelectedEntries(), 0);
+
+    Stack(4)->GetButton().Select();
+    EXPECT_EQ(GetSelectedStack(), Stack(4));
+    EXPECT_EQ(GetSelectedStackChecked(), Stack(4));
+    Stack(2)->GetButton().Select();
+    Stack(1)->GetButton().Select();
+    std::vector<CStack*> stacks;
+    CollectSelectedStacks(stacks);
+    EXPECT_EQ(stacks, std::vector<CStack*>({Stack(4), Stack(2), Stack(1)}));
+    EXPECT_EQ(CountSelectedButtons(selkind::Stack), 3);
+    EXPECT_EQ(CountSelectedButtons(selkind::Lesson), 0);
+    EXPECT_EQ(CountSelectedEntries(), 3);
+    EXPECT_EQ(GetSelectedStack(), nullptr);
+
+    CSelectable::DeselectAll();
+    Stack(5)->GetButton().Select();
+    EXPECT_EQ(GetSelectedStack(), Stack(5));
+    EXPECT_EQ(GetSelectedStackChecked(), nullptr);  // empty
+    EXPECT_EQ(GetSelectedStackChecked(1), Stack(5));
+}
+
+TEST_F(SelectionTest, SingleStackMustBeTheEarliestButton) {
+    lesson->SelectRow();  // the lesson button first, then its five stacks by the hook
+    EXPECT_EQ(CountSelectedButtons(selkind::Lesson), 1);
+    EXPECT_EQ(CountSelectedButtons(selkind::Stack), 5);
+    EXPECT_TRUE(lesson->AreAllStacksSelected());
+    EXPECT_EQ(doc->GetSelectedLesson(true), lesson);
+    lesson->DeselectRow();
+    EXPECT_EQ(CountSelectedButtons(selkind::Stack), 0);
+
+    lesson->GetRowWindow().AddToSelection();
+    Stack(3)->GetButton().Select();
+    EXPECT_EQ(GetSelectedStack(), nullptr);
+}
+
+TEST_F(SelectionTest, ClickRulesAndOneDocument) {
+    Stack(1)->GetButton().Select();
+    Stack(2)->GetButton().SelectByClick();
+    EXPECT_EQ(CSelectable::GetSelectionList().size(), 1u);
+    ui->ctrl = true;
+    Stack(3)->GetButton().SelectByClick();
+    Stack(3)->GetButton().SelectByClick();  // never toggles off
+    EXPECT_EQ(CountSelectedButtons(selkind::Stack), 2);
+    EXPECT_EQ(CSelectable::GetSelectionDocument(), doc.get());
+
+    CDocumentData other;
+    CLesson* l = other.NewLesson();
+    l->GetStack(1)->GetButton().Select();  // even with Ctrl: the selection moves to the other document
+    EXPECT_EQ(CountSelectedButtons(selkind::Stack), 1);
+    EXPECT_EQ(CSelectable::GetSelectionDocument(), &other);
+    other.RemoveLesson(l);
+    EXPECT_TRUE(CSelectable::GetSelectionList().empty());
+}
+
+TEST_F(SelectionTest, LevelSelectionThroughTheLesson) {
+    lesson->SelectLevel(2, false);
+    lesson->SelectLevel(4, false);
+    EXPECT_EQ(CountSelectedButtons(selkind::Stack), 2);
+    lesson->SelectLevel(5, true);  // a click without modifiers
+    EXPECT_EQ(CountSelectedButtons(selkind::Stack), 1);
+    lesson->DeselectLevel(5);
+    EXPECT_TRUE(CSelectable::GetSelectionList().empty());
+    lesson->SelectAllStacks();
+    EXPECT_EQ(doc->GetCurrentStack(), Stack(1));
+    EXPECT_EQ(doc->GetSelectedLesson(true), lesson);
+    Stack(1)->GetButton().Deselect();
+    EXPECT_EQ(doc->GetSelectedLesson(true), nullptr);
+}
+
+TEST_F(SelectionTest, HeaderRowSelectsTheWholeFile) {
+    CLesson* second = doc->NewLesson();
+    doc->GetFileHeaderRow().SelectRow();
+    EXPECT_EQ(CountSelectedButtons(selkind::File), 1);
+    EXPECT_EQ(CountSelectedButtons(selkind::Stack), 10);
+    EXPECT_TRUE(lesson->AreAllStacksSelected());
+    EXPECT_TRUE(second->AreAllStacksSelected());
+    EXPECT_EQ(doc->GetSelectedLesson(false), lesson);
+    EXPECT_EQ(doc->GetSelectedLesson(true), nullptr);  // ten stacks, not one lesson
+}
+
+TEST_F(SelectionTest, RefreshSelectedLessonsTouchesOnlyTheirLessons) {
+    CLesson* second = doc->NewLesson();
+    second->GetStack(2)->GetEntries().push_back(Make("raw", 0, 0));  // not yet counted
+    lesson->GetStack(2)->GetEntries().push_back(Make("raw", 0, 0));
+    lesson->GetStack(2)->GetEntries().back()->SetStack(lesson->GetStack(2));
+    second->GetStack(2)->GetEntries().back()->SetStack(second->GetStack(2));
+    lesson->GetStack(4)->GetButton().Select();
+    doc->RefreshSelectedLessons(false, false);
+    EXPECT_EQ(lesson->GetEntryTotal(), 1);
+    EXPECT_EQ(second->GetEntryTotal(), 0);
+    EXPECT_DOUBLE_EQ(lesson->GetStack(2)->GetButton().GetFillFraction(), 1.0);
+    doc->Refresh(false, false);
+    EXPECT_EQ(second->GetEntryTotal(), 1);
+    // The refresh computed every mode's range: DefinedOrder runs over the entry numbers.
+    const CColorMode* defined = doc->GetColorModeSet().GetModeConst(kColorModeDefinedOrder);
+    EXPECT_EQ(defined->GetRangeStart(), 1);
+    EXPECT_EQ(defined->GetRangeEnd(), 2);
+}
+
+TEST_F(SelectionTest, FocusRepairLeavesAnotherDocumentsSelection) {
+    CDocumentData other;
+    CLesson* l = other.NewLesson();
+    l->GetStack(3)->GetButton().Select();
+    EXPECT_EQ(doc->GetCurrentStack(), Stack(1));  // repaired, but not selected
+    EXPECT_FALSE(Stack(1)->IsSelected());
+    EXPECT_EQ(CSelectable::GetSelectionDocument(), &other);
+    CSelectable::DeselectAll();
+    other.RemoveLesson(l);
+}

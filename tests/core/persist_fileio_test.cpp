@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <string>
+#include <vector>
+
+#include "persist/FileIo.h"
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/memora-persist-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string path;
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(path.c_str())) {
+            while (dirent* e = readdir(d))
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+            closedir(d);
+        }
+        return names;
+    }
+};
+
+void Put(const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+std::string Get(const std::string& path) {
+    std::vector<uint8_t> b;
+    if (!ReadWholeFile(path, b)) return "<unreadable>";
+    return std::string(b.begin(), b.end());
+}
+
+}  // namespace
+
+TEST(PersistFileIo, ReplacesTargetAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string target = dir / "words.mrm";
+    Put(target, "old contents");
+    chmod(target.c_str(), 0640);
+    const std::string data = "new contents, longer than before";
+    ASSERT_TRUE(WriteFileReplacing(target, data.data(), data.size()));
+    EXPECT_EQ(Get(target), data);
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"words.mrm"});
+}
+
+TEST(PersistFileIo, FailedWritesLeaveTheOldFileUntouched) {
+    TempDir dir;
+    const std::string target = dir / "words.mrm";
+    const std::string old = "old contents that must survive";
+    Put(target, old);
+    const std::string data(100000, 'x');
+
+    {   // the device fills up half-way through the temporary file
+        ScopedWriteFault full(5000);
+        EXPECT_FALSE(WriteFileReplacing(target, data.data(), data.size()));
+    }
+    EXPECT_EQ(Get(target), old);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"words.mrm"});
+
+    // A folder as target, a missing folder, an empty path.
+    ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
+    EXPECT_FALSE(WriteFileReplacing(dir / "folder", data.data(), data.size()));
+    EXPECT_FALSE(WriteFileReplacing(dir / "missing/words.mrm", data.data(), data.size()));
+    EXPECT_FALSE(WriteFileReplacing("", data.data(), data.size()));
+    struct stat st;
+    EXPECT_EQ(stat((dir / "folder").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST(PersistFileIo, SymbolicLinkTargetIsFollowed) {
+    TempDir dir;
+    Put(dir / "real.mrm", "old");
+    ASSERT_EQ(symlink((dir / "real.mrm").c_str(), (dir / "link.mrm").c_str()), 0);
+    ASSERT_TRUE(WriteFileReplacing(dir / "link.mrm", "new", 3));
+    EXPECT_EQ(Get(dir / "real.mrm"), "new");
+    struct stat st;
+    ASSERT_EQ(lstat((dir / "link.mrm").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(PersistFileIo, ReadWholeFileRefusesFoldersAndMissingFiles) {
+    TempDir dir;
+    std::vector<uint8_t> b;
+    EXPECT_FALSE(ReadWholeFile(dir.path, b));
+    EXPECT_FALSE(ReadWholeFile(dir / "nothing", b));
+    Put(dir / "a", "abc");
+    EXPECT_TRUE(ReadWholeFile(dir / "a", b));
+    EXPECT_EQ(b.size(), 3u);
+    EXPECT_FALSE(ReadWholeFile(dir / "a", b, 2));
+}

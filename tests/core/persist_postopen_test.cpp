@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "lang/FarEastLanguageTools.h"
+#include "lang/LanguageTools.h"
+#include "model/Skill.h"
+#include "persist/DocumentIo.h"
+#include "persist/PostOpenChecks.h"
+#include "persist/XmlForm.h"
+#include "persist_support.h"
+
+using namespace persist_test;
+
+namespace {
+
+// The Select Language dialog: cancels a number of times, then chooses.
+struct Chooser : ILanguageChooser {
+    int cancels = 0;
+    std::string language = "Japanese";
+    int calls = 0;
+    bool Choose(FontSpec& font, std::string& name, void*) override {
+        ++calls;
+        if (calls <= cancels) return false;
+        name = language;
+        GetLanguageTools()->GetLanguageInfo(language, font);
+        return true;
+    }
+};
+
+struct Verifier : IAttributeVerifier {
+    int calls = 0;
+    bool ok = true;
+    std::string title;
+    std::string setLanguage;
+    bool Verify(const std::string& t, CDocumentData&, AttributeVerification& v) override {
+        ++calls;
+        title = t;
+        if (!setLanguage.empty())
+            for (auto& l : v.languages) l = setLanguage;
+        return ok;
+    }
+};
+
+}  // namespace
+
+TEST(PersistPostOpen, TextDocumentAsksForALanguageUntilOneIsChosen) {
+    Env env;
+    CreateFarEastLanguageTools();   // its EditLanguages asks the installed chooser
+    auto* chooser = new Chooser;
+    chooser->cancels = 1;
+    auto prevChooser = InstallLanguageChooser(std::unique_ptr<ILanguageChooser>(chooser));
+    Doc doc;
+    ASSERT_TRUE(OpenDocument(*doc, Fixture("v11.txt"), false));
+    ASSERT_TRUE(HasUnspecifiedLanguage(*doc));
+    VerifyAttributeLanguages(*doc);
+    // The box came twice: Cancel brings it back at once.
+    ASSERT_EQ(env.ui->boxes.size(), 2u);
+    EXPECT_EQ(env.ui->boxes[0].caption, "No language specified!");
+    EXPECT_EQ(env.ui->boxes[0].text,
+              "This file contains attributes without language defintions.\nPlease select the correct language in "
+              "the next dialog.");
+    EXPECT_EQ(env.ui->boxes[0].icon, ui::Warning);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(doc->GetAttributeLanguage(i), "Japanese");
+    EXPECT_EQ(doc->GetAttributeCharset(0), 128);
+    EXPECT_EQ(doc->GetSkills().size(), 8u);
+    EXPECT_TRUE(doc.host.modified);
+    EXPECT_FALSE(HasUnspecifiedLanguage(*doc));
+    InstallLanguageChooser(std::move(prevChooser));
+}
+
+TEST(PersistPostOpen, UndefinedLanguageOpensTheSheetOnce) {
+    Env env;
+    auto* v = new Verifier;
+    v->ok = false;
+    auto prev = InstallAttributeVerifier(std::unique_ptr<IAttributeVerifier>(v));
+    Doc doc;
+    doc->SetAttributeLanguage(2, "Elvish");
+    ASSERT_TRUE(HasUndefinedLanguage(*doc));
+    VerifyAttributeLanguages(*doc);
+    VerifyAttributeLanguages(*doc);
+    EXPECT_EQ(v->calls, 1);
+    EXPECT_EQ(v->title, "Active document: Verify Attribute names and languages");
+    EXPECT_EQ(doc->GetAttributeLanguage(2), "Elvish");
+    EXPECT_TRUE(env.ui->boxes.empty());   // no conversion offered for an undefined language
+    InstallAttributeVerifier(std::move(prev));
+}
+
+TEST(PersistPostOpen, ConversionQuestionAndAnswers) {
+    EXPECT_EQ(CharsetQuestionText(0, "Entry", 128, 100),
+              "The attribute No. 1 (Entry) is encoded with 'Ansi - Japanese Shift-JIS', but the\n"
+              "corresponding language in this installation is set to 'Unicode'.\n"
+              "Do you want to convert the text to 'Unicode' now?\n");
+    for (int answer : {ui::IdYes, ui::IdNo}) {
+        Env env;
+        env.ui->answers = {answer};
+        Doc doc;
+        doc->SetAttrLanguages("English", "English", "English", "English");
+        doc->SetAttributeCharset(0, 128);   // stored as Shift-JIS, language now Western
+        CLesson* l = doc->NewLesson();
+        auto* e = new CEntry(nullptr, 0, 0);
+        e->SetAttr1("caf\x83\x4E");   // a katakana in Shift-JIS
+        l->GetStack(1)->InsertEntry(e, true);
+        VerifyAttributeLanguages(*doc);
+        ASSERT_EQ(env.ui->boxes.size(), 1u);
+        EXPECT_EQ(env.ui->boxes[0].caption, "Confirm conversion");
+        EXPECT_EQ(env.ui->boxes[0].buttons, ui::YesNo);
+        if (answer == ui::IdYes) {
+            EXPECT_EQ(e->GetAttr1(), "caf?");
+            EXPECT_EQ(doc->GetAttributeCharset(0), 0);
+            EXPECT_TRUE(doc.host.modified);
+        } else {
+            EXPECT_EQ(e->GetAttr1(), "caf\x83\x4E");
+            EXPECT_EQ(doc->GetAttributeCharset(0), 128);
+        }
+        // Asked once per document by the idle step.
+        VerifyAttributeLanguages(*doc);
+        EXPECT_EQ(env.ui->boxes.size(), 1u);
+    }
+}
+
+TEST(PersistPostOpen, TextDocumentWithStoredZeroIsNotAsked) {
+    Env env;
+    Doc doc;
+    ASSERT_TRUE(OpenDocument(*doc, Fixture("v11.txt"), false));
+    for (int i = 0; i < 4; ++i) doc->SetAttributeLanguage(i, "Japanese");
+    CheckAttributeCharsets(*doc);
+    EXPECT_TRUE(env.ui->boxes.empty());
+}
+
+TEST(PersistPostOpen, FirstAttributeLanguageFollowsTheDocument) {
+    Env env;
+    auto* rec = new RecordingAppCommands;
+    auto prev = InstallAppCommands(std::unique_ptr<IAppCommands>(rec));
+    Doc doc;
+    const std::string current = GetLanguageTools()->GetCurrentLanguageName();
+    doc->SetAttributeLanguage(0, current);
+    ActivateFirstAttributeLanguage(*doc);
+    EXPECT_TRUE(rec->posted.empty());
+    const std::string other = current == "Korean" ? "English" : "Korean";
+    doc->SetAttributeLanguage(0, other);
+    ActivateFirstAttributeLanguage(*doc);
+    EXPECT_EQ(rec->posted, std::vector<int>{40100 + GetLanguageTools()->FindLanguageIndex(other)});
+    doc->SetAttributeLanguage(0, "Elvish");
+    ActivateFirstAttributeLanguage(*doc);
+    EXPECT_EQ(rec->posted.size(), 1u);
+    InstallAppCommands(std::move(prev));
+}

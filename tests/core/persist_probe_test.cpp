@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "persist_support.h"
+
+using namespace persist_test;
+
+namespace {
+
+struct ProbeRun {
+    int status;
+    std::string out;
+};
+
+ProbeRun Probe(const std::string& args) {
+    std::string cmd = std::string(MEMORA_PROBE) + " " + args + " 2>&1";
+    ProbeRun r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(PersistProbe, ConvertThenDumpEqualsDumpOfTheOriginal) {
+    for (const char* name : {"v10.txt", "v11.txt", "v20.txt", "older.txt"}) {
+        const std::string in = Fixture(name);
+        const std::string out = TempDir() + "/" + name + ".mrm";
+        ProbeRun original = Probe("dump '" + in + "'");
+        ASSERT_EQ(original.status, 0) << name << ": " << original.out;
+        ASSERT_EQ(Probe("convert '" + in + "' '" + out + "'").status, 0) << name;
+        ProbeRun converted = Probe("dump '" + out + "'");
+        ASSERT_EQ(converted.status, 0) << name << ": " << converted.out;
+        EXPECT_EQ(converted.out, original.out) << name;
+        EXPECT_NE(original.out.find("lesson 1 "), std::string::npos) << name;
+
+        ProbeRun xml = Probe("xml '" + out + "'");
+        EXPECT_EQ(xml.status, 0);
+        EXPECT_EQ(xml.out.compare(0, 21, "<MemorA><Header><ver>"), 0) << xml.out.substr(0, 40);
+    }
+    // The converted v1.1 file: the sample entry with its statistics.
+    ProbeRun v11 = Probe("dump '" + TempDir() + "/v11.txt.mrm'");
+    EXPECT_NE(v11.out.find("\"Haus\" \"Hause\" \"house\" \"\" date 1070000000 known 4 unknown 1"), std::string::npos)
+        << v11.out;
+}
+
+TEST(PersistProbe, UnloadableFilesGiveOneLineAndFailure) {
+    for (const std::string& file : {Fixture("missing.mrm"), std::string(MEMORA_FIXTURES)}) {
+        ProbeRun r = Probe("dump '" + file + "'");
+        EXPECT_NE(r.status, 0) << file;
+        ASSERT_FALSE(r.out.empty());
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    }
+    ProbeRun notContainer = Probe("xml '" + Fixture("v11.txt") + "'");
+    EXPECT_NE(notContainer.status, 0);
+    EXPECT_EQ(notContainer.out.find('\n'), notContainer.out.size() - 1) << notContainer.out;
+}

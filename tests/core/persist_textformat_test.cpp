@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "model/Skill.h"
+#include "persist/DocumentIo.h"
+#include "persist/FileIo.h"
+#include "persist/TextFormat.h"
+#include "persist_support.h"
+
+using namespace persist_test;
+
+namespace {
+
+std::vector<int> Levels(CLesson* l) {
+    std::vector<int> v;
+    for (CStack* s : l->GetStacks()) v.push_back(s->GetLevel());
+    return v;
+}
+
+std::string WriteTemp(const std::string& name, const std::string& bytes) {
+    std::string path = TempDir() + "/" + name;
+    EXPECT_TRUE(WriteFileReplacing(path, bytes.data(), bytes.size()));
+    return path;
+}
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream f(Fixture(name), std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(PersistTextFormat, Version11FileLoads) {
+    Env env;
+    Doc doc;
+    ASSERT_TRUE(OpenDocument(*doc, Fixture("v11.txt"), false));
+    EXPECT_TRUE(env.ui->boxes.empty());
+    ASSERT_EQ(doc->GetLessons().size(), 1u);
+    CLesson* l = doc->GetLessons()[0];
+    EXPECT_EQ(l->GetName(), "Verbs");
+    EXPECT_EQ(Levels(l), (std::vector<int>{1, 3, 2, 4, 5}));
+    CEntry* haus = StackOf(*doc, 0, 1)->GetEntries().at(0);
+    EXPECT_EQ(haus->GetAttr1(), "Haus");
+    EXPECT_EQ(haus->GetAttr3(), "house");
+    EXPECT_EQ(haus->GetAttr4(), "");
+    EXPECT_EQ(haus->GetRefreshDate(), 1070000000);
+    EXPECT_EQ(haus->GetKnownCount(), 4);
+    EXPECT_EQ(haus->GetUnknownCount(), 1);
+    CEntry* a = StackOf(*doc, 0, 3)->GetEntries().at(0);
+    EXPECT_EQ(a->GetAttr4(), "d");
+    EXPECT_EQ(a->GetKnownCount(), 0);
+    EXPECT_EQ(doc->GetLeitnerSystem(), 1);
+    EXPECT_EQ(doc->GetAttributeName(0), "Wort");
+    EXPECT_EQ(doc->GetAttributeName(3), "Notiz");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(doc->GetAttributeLanguage(i), "<not specified>");
+    EXPECT_EQ(doc->GetSourceKind(), source::Text);
+    EXPECT_EQ(doc->GetFormatBanner(), "#Memora file format v1.1");
+    EXPECT_EQ(haus->GetId(), 1);
+    EXPECT_EQ(a->GetId(), 2);
+    EXPECT_FALSE(doc->GetSkills().empty());   // the default skills
+    EXPECT_FALSE(doc.host.modified);
+
+    // The same file with LF line ends reads the same.
+    std::string lf;
+    for (char c : ReadFixture("v11.txt"))
+        if (c != '\r') lf += c;
+    Doc doc2;
+    ASSERT_TRUE(OpenDocument(*doc2, WriteTemp("v11lf.txt", lf), false));
+    EXPECT_EQ(StackOf(*doc2, 0, 1)->GetEntries().at(0)->GetKnownCount(), 4);
+    EXPECT_EQ(Levels(doc2->GetLessons()[0]), (std::vector<int>{1, 3, 2, 4, 5}));
+}
+
+TEST(PersistTextFormat, Version10HasNoStackMarker) {
+    Env env;
+    Doc doc;
+    ASSERT_TRUE(OpenDocument(*doc, Fixture("v10.txt"), false));
+    CStack* s = StackOf(*doc, 0, 2);
+    // Both stack records of level 2 end in the one stack 2.
+    ASSERT_EQ(s->GetEntryCount(), 2);
+    EXPECT_EQ(doc->GetLessons()[0]->GetStacks().size(), 5u);
+    CEntry* one = s->GetEntries()[0]->GetAttr1() == "one" ? s->GetEntries()[0] : s->GetEntries()[1];
+    EXPECT_EQ(one->GetAttr4(), "four");
+    EXPECT_EQ(one->GetRefreshDate(), 5);
+    EXPECT_EQ(one->GetKnownCount(), 7);
+    EXPECT_EQ(one->GetUnknownCount(), 8);
+    EXPECT_EQ(doc->GetTestOrder(1), 0);
+    EXPECT_EQ(doc->GetTestOrder(2), 2);
+    EXPECT_EQ(doc->GetLearnOrder(0), 2);
+}
+
+TEST(PersistTextFormat, Version20SettingsSkillsColourModesAndTexts) {
+    Env env;
+    Doc doc;
+    ASSERT_TRUE(OpenDocument(*doc, Fixture("v20.txt"), false)) << testing::PrintToString(env.Captions());
+    EXPECT_TRUE(env.ui->boxes.empty()) << testing::PrintToString(env.Captions());
+    CDocumentData& d = *doc;
+    EXPECT_EQ(d.GetTestOrder(3), 3);
+    EXPECT_EQ(d.GetLearnOrder(0), 3);
+    EXPECT_EQ(d.GetTestAutoSize(3), 4);
+    EXPECT_EQ(d.GetLearnAutoSize(0), 4);
+    EXPECT_EQ(d.GetDisplayTestAttrSorted(), 1);
+    EXPECT_EQ(d.GetDisplayLearnAttrSorted(), 1);
+    EXPECT_EQ(d.GetLocalStackSize(), 12);
+    EXPECT_EQ(d.GetLocalStackAutoSize(), 2);
+    EXPECT_EQ(d.GetMatchListSize(), 7);
+    EXPECT_EQ(d.GetAttributeName(1), "Kana");
+    EXPECT_EQ(d.GetAttributeLanguage(0), "Japanese");   // from the font's character set 128
+    EXPECT_EQ(d.GetAttributeLanguage(1), "Japanese");
+    EXPECT_EQ(d.GetAttributeLanguage(2), "English");
+    EXPECT_EQ(d.GetAttributeLanguage(3), "It's");
+    EXPECT_EQ(d.GetLeitnerSystem(), 0);
+    EXPECT_EQ(d.GetCurrentColorModeId(), 103);
+    const CColorModeSet& set = d.GetColorModeSetConst();
+    EXPECT_EQ(set.GetModeConst(101)->GetBandColor(102), 255u);
+    EXPECT_EQ(set.GetModeConst(101)->GetBandColor(101), 65280u);
+    EXPECT_EQ(set.GetModeConst(101)->GetBandColor(104), 16711680u);
+    EXPECT_EQ(set.GetModeConst(101)->GetHiLin(), 30);
+    EXPECT_EQ(set.RepeatAdvisor().GetGroup(), 102);
+    EXPECT_EQ(set.RepeatAdvisor().Reserves(), (std::array<int, 5>{2, 4, 6, 8, 10}));
+    EXPECT_EQ(set.RefreshDate().GetRelativeDate(), 1);
+    ASSERT_EQ(d.GetSkills().size(), 2u);
+    EXPECT_EQ(d.GetSkills()[0]->GetName(), "Reading drill");
+    EXPECT_EQ(d.GetSkills()[0]->GetOrder(1), 2);
+    EXPECT_TRUE(d.GetSkills()[0]->GetSort());
+    EXPECT_FALSE(d.GetSkills()[1]->GetSort());
+
+    ASSERT_EQ(d.GetLessons().size(), 2u);
+    EXPECT_EQ(d.GetLessons()[1]->GetName(), "Kanji 2");
+    EXPECT_EQ(Levels(d.GetLessons()[0]), (std::vector<int>{5, 1, 2, 3, 4}));
+    EXPECT_EQ(Levels(d.GetLessons()[1]), (std::vector<int>{1, 2, 3, 4, 5}));
+    CEntry* e = StackOf(d, 0, 5)->GetEntries().at(0);
+    EXPECT_EQ(e->GetAttr1(), "\x93\xFA");
+    EXPECT_EQ(e->GetAttr2(), "\x82\xC9\x82\xBF");
+    // A line break inside a text becomes CR LF; a TAB stays.
+    EXPECT_EQ(e->GetAttr4(), "line one\r\nline two\ttab");
+    EXPECT_EQ(e->GetKnownCount(), 3);
+}
+
+TEST(PersistTextFormat, OlderFormWithoutBannerSortsLessons) {
+    Env env;
+    Doc doc;
+    ASSERT_TRUE(OpenDocument(*doc, Fixture("older.txt"), false));
+    CDocumentData& d = *doc;
+    ASSERT_EQ(d.GetLessons().size(), 2u);
+    EXPECT_EQ(d.GetLessons()[0]->GetName(), "A lesson");
+    EXPECT_EQ(d.GetLessons()[1]->GetName(), "B lesson");
+    EXPECT_EQ(StackOf(d, 0, 3)->GetEntries().at(0)->GetKnownCount(), 2);
+    EXPECT_EQ(StackOf(d, 1, 2)->GetEntryCount(), 1);   // an entry of four empty texts
+    EXPECT_EQ(d.GetColorModeSetConst().GetModeConst(101)->GetBandColor(101), 255u);
+    EXPECT_EQ(d.GetColorModeSetConst().GetModeConst(101)->GetBandColor(102), 65280u);
+    EXPECT_EQ(d.GetTestOrder(3), 0);
+    EXPECT_EQ(d.GetAttributeName(2), "Sense");
+    // Numbered in reading order: B's entries were read first.
+    EXPECT_EQ(StackOf(d, 1, 1)->GetEntries().at(0)->GetId(), 1);
+    EXPECT_EQ(StackOf(d, 0, 3)->GetEntries().at(0)->GetId(), 3);
+}
+
+TEST(PersistTextFormat, RefusedFiles) {
+    const std::string v11 = ReadFixture("v11.txt");
+    struct Case { const char* what; std::string bytes; std::string caption; std::string textStart; };
+    std::string trailingBlank = v11;
+    trailingBlank.replace(trailingBlank.find("v1.1"), 4, "v2.0 ");
+    const std::vector<Case> cases = {
+        {"banner with trailing blank", trailingBlank, "File format error",
+         "Can't open this file with format: <#Memora file format v2.0 >.\nCheck for new version at "},
+        {"unknown banner", "#Memora file format v3.0\nData\n", "File format error",
+         "Can't open this file with format: <#Memora file format v3.0>."},
+        {"no Data word", "#Memora file format v1.1\nTestOrder 1 2 3 4 UnknownAction 1\n", "Memora", "Load Failure"},
+        {"bad number ends the settings", "#Memora file format v1.1\nTestOrder 1 x 3 4 Data\n", "Memora",
+         "Load Failure"},
+        {"quoted text without quote", "#Memora file format v2.0\nAttr1Lang Japanese Data\n", "Memora", "Load Failure"},
+        {"unknown colour mode", "#Memora file format v2.0\nColorMode 999 Data\n", "Memora", "Load Failure"},
+        {"arbitrary bytes", std::string("\x01\x02garbage\xff", 11), "Memora", "Load Failure"},
+        {"empty file", "", "Memora", "Load Failure"},
+    };
+    for (const Case& c : cases) {
+        Env env;
+        Doc doc;
+        EXPECT_FALSE(OpenDocument(*doc, WriteTemp("bad.txt", c.bytes), false)) << c.what;
+        ASSERT_EQ(env.ui->boxes.size(), 1u) << c.what;
+        EXPECT_EQ(env.ui->boxes[0].caption, c.caption) << c.what;
+        EXPECT_EQ(env.ui->boxes[0].text.compare(0, c.textStart.size(), c.textStart), 0)
+            << c.what << ": " << env.ui->boxes[0].text;
+        EXPECT_TRUE(doc->GetLessons().empty()) << c.what;
+    }
+}
+
+TEST(PersistTextFormat, ParserToleratesOddRecords) {
+    Env env;
+    LegacyDocument d;
+    // Level 9 and level 0 go to the nearest level; a truncated entry at the
+    // end keeps what was read; an unknown key with a number is passed over.
+    const std::string text = std::string("#Memora file format v1.1\nWhatever 12 Data\n") +
+                             "\x1cL\x1c\x1d" "9 +\x1ex\x1ey\x1ez\x1ew\x1e" "0\x1d" "0 +\x1ep\x1eq\x1er\x1es\x1e" "0\x1d" "1 +\x1etrunc";
+    ASSERT_EQ(ParseLegacyText(text, d), LegacyParseResult::Ok);
+    ASSERT_EQ(d.lessons.size(), 1u);
+    const auto& stacks = d.lessons[0].stacks;
+    ASSERT_EQ(stacks.size(), 5u);
+    EXPECT_EQ(stacks[0].level, 5);
+    EXPECT_EQ(stacks[0].entries.at(0).attr[0], "x");
+    EXPECT_EQ(stacks[1].level, 1);
+    EXPECT_EQ(stacks[1].entries.size(), 2u);
+    EXPECT_EQ(stacks[1].entries.at(1).attr[0], "trunc");
+}

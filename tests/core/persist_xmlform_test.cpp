@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include "model/Skill.h"
+#include "persist/DocumentIo.h"
+#include "persist/FileIo.h"
+#include "persist/XmlDocument.h"
+#include "persist/XmlForm.h"
+#include "persist_support.h"
+
+using namespace persist_test;
+
+namespace {
+
+CEntry* AddEntry(CStack* s, const std::string& a1, const std::string& a2, const std::string& a3,
+                 const std::string& a4, int64_t tim, int kno, int unk) {
+    auto* e = new CEntry(nullptr, 0, 0);
+    e->SetAttr1(a1);
+    e->SetAttr2(a2);
+    e->SetAttr3(a3);
+    e->SetAttr4(a4);
+    e->SetRefreshDate(tim);
+    e->SetKnownCount(kno);
+    e->SetUnknownCount(unk);
+    s->InsertEntry(e, true);
+    return e;
+}
+
+// Everything the XML form carries, as one comparable text.
+std::string Snapshot(const CDocumentData& d) {
+    std::string s;
+    auto add = [&](const std::string& t) { s += t + "\n"; };
+    for (int i = 0; i < 4; ++i)
+        add("attr " + d.GetAttributeName(i) + "|" + d.GetAttributeLanguage(i) + "|" +
+            std::to_string(d.GetAttributeCharset(i)) + "|" + std::to_string(d.GetTestOrder(i)) + "|" +
+            std::to_string(d.GetLearnOrder(i)));
+    add("sorted " + std::to_string(d.GetDisplayTestAttrSorted()) + std::to_string(d.GetDisplayLearnAttrSorted()) +
+        " leitner " + std::to_string(d.GetLeitnerSystem()) + " mode " + std::to_string(d.GetCurrentColorModeId()));
+    const CColorModeSet& set = d.GetColorModeSetConst();
+    for (int id = 101; id <= 106; ++id) {
+        const CColorMode* m = set.GetModeConst(id);
+        add("mode " + std::to_string(id) + " " + std::to_string(m->GetBandColor(101)) + " " +
+            std::to_string(m->GetBandColor(102)) + " " + std::to_string(m->GetBandColor(103)) + " " +
+            std::to_string(m->GetBandColor(104)) + " " + std::to_string(m->GetUntestedFirst()) +
+            std::to_string(m->GetHilUsed()) + std::to_string(m->GetIniUsed()) + " " + std::to_string(m->GetHiLin()));
+    }
+    add("ra " + std::to_string(set.RepeatAdvisor().GetGroup()) + " " +
+        std::to_string(set.RepeatAdvisor().Reserves()[4]) + " rd " + std::to_string(set.RefreshDate().GetRelativeDate()));
+    for (const CSkill* k : d.GetSkills())
+        add("skill " + k->GetDisplayText() + " " + std::to_string(k->GetOrder(0)) + std::to_string(k->GetOrder(1)) +
+            std::to_string(k->GetOrder(2)) + std::to_string(k->GetOrder(3)) + std::to_string(k->GetSort()));
+    for (const CLesson* l : d.GetLessons()) {
+        add("lesson " + l->GetName());
+        for (const CStack* st : l->GetStacks()) {
+            add(" level " + std::to_string(st->GetLevel()));
+            for (const CEntry* e : st->GetEntries())
+                add("  " + std::to_string(e->GetId()) + "|" + e->GetAttr1() + "|" + e->GetAttr2() + "|" +
+                    e->GetAttr3() + "|" + e->GetAttr4() + "|" + std::to_string(e->GetRefreshDate()) + "|" +
+                    std::to_string(e->GetKnownCount()) + "|" + std::to_string(e->GetUnknownCount()));
+        }
+    }
+    return s;
+}
+
+void SetLanguages(CDocumentData& d, const char* l1, const char* l2, const char* l3, const char* l4) {
+    d.SetAttrLanguages(l1, l2, l3, l4);
+}
+
+}  // namespace
+
+TEST(PersistXmlForm, RoundTripKeepsEveryFieldInEveryCodePage) {
+    struct Case {
+        const char* langs[4];
+        const char* texts[4];
+    };
+    const Case cases[] = {
+        {{"Japanese", "Chinese simplified", "Korean", "Chinese traditional"},
+         {"\x93\xFA\x96\x7B", "\xD6\xD0\xCE\xC4", "\xC7\xD1\xB1\xB9", "\xA4\xA4\xA4\xE5"}},
+        {{"English", "Japanese", "English", "English"},
+         {"caf\xE9 \x81\x8D\x8F\x90\x9D \x80", "\xB1\xB2 \x82\xA0", "a\tb\r\nc", "&<>\"' ^^"}},
+    };
+    for (const Case& c : cases) {
+        Env env;
+        Doc doc;
+        CDocumentData& d = *doc;
+        SetLanguages(d, c.langs[0], c.langs[1], c.langs[2], c.langs[3]);
+        d.SetAttrNames("N&<>\"'1", "Tab\there", "CR\r\nLF", "");
+        for (int i = 0; i < 4; ++i) {
+            d.SetTestOrder(i, 4 - i);
+            d.SetLearnOrder(i, i % 2);
+        }
+        d.SetDisplayTestAttrSorted(true);
+        d.SetLeitnerSystem(1);
+        CColorModeSet& set = d.GetColorModeSet();
+        set.GetMode(102)->SetBandColor(103, 0x123456);
+        set.GetMode(103)->SetHilUsed(1);
+        set.GetMode(103)->SetHiLin(-7);
+        set.GetMode(105)->SetHiLin(44);   // highlighting off: the threshold still survives
+        set.GetMode(106)->SetUntestedFirst(1);
+        set.GetMode(101)->SetIniUsed(1);
+        set.RepeatAdvisor().SetGroup(102);
+        int r[5] = {9, 8, 7, 6, 5};
+        set.RepeatAdvisor().SetReserves(r);
+        set.RefreshDate().SetRelativeDate(1);
+        d.SetCurrentColorMode(106, false);
+        d.CreateDefaultSkills();
+        d.GetSkills().push_back(new CSkill("Mine & 'yours'", 1, 0, 2, 0, true));
+        CLesson* l1 = d.NewLesson();
+        l1->SetName("Lesson <1> & \"two\"", false);
+        AddEntry(l1->GetStack(1), c.texts[0], c.texts[1], c.texts[2], c.texts[3], 1070000000, 3, 4);
+        AddEntry(l1->GetStack(1), "", "", "", "", 0, 0, 0);
+        AddEntry(l1->GetStack(5), "x", "y", "z", "w", 4102444800LL, 1, 0);   // after 2038
+        d.NewLesson()->SetName("", false);
+        d.Refresh(false, true);
+        const std::string before = Snapshot(d);
+
+        const std::string path = TempDir() + "/round.mrm";
+        ASSERT_TRUE(SaveXml(d, path, true));
+        Doc back;
+        ASSERT_TRUE(LoadXml(*back, path, true)) << testing::PrintToString(env.Captions());
+        EXPECT_EQ(Snapshot(*back), before);
+        EXPECT_EQ(back->GetSourceKind(), source::Xml);
+        EXPECT_TRUE(env.ui->boxes.empty()) << testing::PrintToString(env.Captions());
+    }
+}
+
+TEST(PersistXmlForm, WriterTreeForOneCard) {
+    Env env;
+    Doc doc;
+    doc.host.title = "Verbs.2003.old";
+    CDocumentData& d = *doc;
+    d.ClearSkills();
+    d.SetAttrLanguages("Japanese", "Japanese", "English", "Klingon");
+    CLesson* l = d.NewLesson();
+    l->SetName("L", false);
+    AddEntry(l->GetStack(2), "\x93\xFA", "b", "c", "", 5, 6, 7)->SetId(9);
+    CXmlDocument xml;
+    BuildXmlTree(d, xml);
+    pugi::xml_document parsed;
+    const std::string text = xml.SerializeUtf8();
+    ASSERT_TRUE(parsed.load_string(text.c_str()));
+    XmlNode root = parsed.first_child();
+    EXPECT_STREQ(root.name(), "MemorA");
+    EXPECT_FALSE(root.first_attribute());
+    std::vector<std::string> header;
+    for (XmlNode n : root.child("Header").children()) header.push_back(n.name());
+    EXPECT_EQ(header, (std::vector<std::string>{"ver", "Name", "AttrName", "AttrLang", "AttrFont", "AttrFontSize",
+                                                "AttrFontCharset", "TestOrder", "LearnOrder", "LeitnerSystem",
+                                                "ColorModes", "CurrentColorMode"}));
+    XmlNode h = root.child("Header");
+    EXPECT_STREQ(h.child_value("ver"), "#Memora file format v2.0");
+    EXPECT_STREQ(h.child_value("Name"), "Verbs");
+    EXPECT_STREQ(h.child("AttrFontCharset").attribute("FC1").value(), "128");
+    EXPECT_STREQ(h.child("AttrFontCharset").attribute("FC4").value(), "0");   // undefined language
+    EXPECT_STREQ(h.child("CurrentColorMode").attribute("CM").value(), "1");
+    std::vector<std::string> modes, raAttrs;
+    for (XmlNode n : h.child("ColorModes").children()) modes.push_back(n.name());
+    EXPECT_EQ(modes, (std::vector<std::string>{"RepeatAdvisor", "RefreshDate", "SuccessRatio", "FailureCount",
+                                               "SuccessCount", "DefinedOrder"}));
+    for (auto a : h.child("ColorModes").child("RepeatAdvisor").attributes()) raAttrs.push_back(a.name());
+    EXPECT_EQ(raAttrs, (std::vector<std::string>{"CL", "CR", "CI", "CH", "UTF", "HL", "IN", "HLT", "RAT", "RAV0",
+                                                 "RAV1", "RAV2", "RAV3", "RAV4"}));
+    XmlNode lesson = root.child("Lesson");
+    std::vector<std::string> kids;
+    for (XmlNode n : lesson.children()) kids.push_back(n.name());
+    EXPECT_EQ(kids, (std::vector<std::string>{"Name", "Level1", "Level2", "Level3", "Level4", "Level5"}));
+    XmlNode card = lesson.child("Level2").child("Card");
+    std::vector<std::string> cardAttrs;
+    for (auto a : card.attributes()) cardAttrs.push_back(std::string(a.name()) + "=" + a.value());
+    EXPECT_EQ(cardAttrs, (std::vector<std::string>{"A1=\xE6\x97\xA5", "A2=b", "A3=c", "A4=", "TIM=5", "KNO=6",
+                                                   "UNK=7", "ID=9"}));
+}
+
+TEST(PersistXmlForm, ReaderToleratesForeignAndBrokenTrees) {
+    Env env;
+    const std::string xml =
+        "<Other><Header><AttrLang L1='English' L2='English' L3='English' L4='English'/>"
+        "<AttrFontCodePage FC1='0' FC2='0' FC3='932' FC4='0'/>"
+        "<CurrentColorMode CM='9'/><Unknown><Skill Name='S' A1='1' Sort='5'/></Unknown></Header>"
+        "<Card A1='orphan'/>"
+        "<Lesson><Name>First</Name><Level1><Card A1='one' ID='7'/></Level1><Level9><Card A1='lost'/></Level9>"
+        "<Level2><Card A1='two'/></Level2></Lesson>"
+        "<Lesson><Card A1='stray'/><Name/><Level3><Card A1='three' KNO='x' TIM=' -5'/></Level3></Lesson></Other>";
+    const std::string path = TempDir() + "/foreign.xml";
+    ASSERT_TRUE(WriteFileReplacing(path, xml.data(), xml.size()));
+    Doc doc;
+    ASSERT_TRUE(OpenDocument(*doc, path, false)) << testing::PrintToString(env.Captions());
+    CDocumentData& d = *doc;
+    EXPECT_EQ(d.GetCurrentColorModeId(), 101);
+    ASSERT_EQ(d.GetSkills().size(), 1u);
+    EXPECT_TRUE(d.GetSkills()[0]->GetSort());
+    ASSERT_EQ(d.GetLessons().size(), 2u);
+    EXPECT_EQ(d.GetLessons()[0]->GetName(), "First");
+    EXPECT_EQ(d.GetLessons()[1]->GetName(), "");
+    EXPECT_EQ(StackOf(d, 0, 1)->GetEntries().at(0)->GetAttr1(), "one");
+    EXPECT_EQ(StackOf(d, 0, 2)->GetEntries().at(0)->GetAttr1(), "two");
+    EXPECT_EQ(d.GetEntryCount(), 3);   // orphan, lost and stray are skipped
+    CEntry* three = StackOf(d, 1, 3)->GetEntries().at(0);
+    EXPECT_EQ(three->GetKnownCount(), 0);
+    EXPECT_EQ(three->GetRefreshDate(), -5);
+}
+
+TEST(PersistXmlForm, VerificationSheetAtFirstLesson) {
+    struct Verifier : IAttributeVerifier {
+        int calls = 0;
+        std::string title;
+        bool Verify(const std::string& t, CDocumentData&, AttributeVerification& v) override {
+            ++calls;
+            title = t;
+            v.languages[3] = "Japanese";
+            v.names[0] = "Word";
+            return false;   // Cancel applies the page's values as well
+        }
+    };
+    struct Case { const char* what; const char* langs; bool shift; int calls; };
+    const Case cases[] = {
+        {"all defined, charsets fit", "L1='English' L2='Japanese' L3='English' L4='English'", false, 0},
+        {"Shift held", "L1='English' L2='Japanese' L3='English' L4='English'", true, 1},
+        {"undefined language", "L1='Elvish' L2='Japanese' L3='English' L4='English'", false, 1},
+    };
+    for (const Case& c : cases) {
+        Env env;
+        env.ui->shift = c.shift;
+        auto* v = new Verifier;
+        auto prev = InstallAttributeVerifier(std::unique_ptr<IAttributeVerifier>(v));
+        const std::string xml = std::string("<MemorA><Header><AttrLang ") + c.langs +
+                                "/><AttrFontCharset FC1='0' FC2='128' FC3='0' FC4='0'/></Header>"
+                                "<Lesson><Name>A</Name><Level1><Card A4='\xE6\x97\xA5'/></Level1></Lesson>"
+                                "<Lesson><Name>B</Name></Lesson></MemorA>";
+        const std::string path = TempDir() + "/verify.xml";
+        ASSERT_TRUE(WriteFileReplacing(path, xml.data(), xml.size()));
+        Doc doc;
+        ASSERT_TRUE(OpenDocument(*doc, path, false)) << c.what;
+        EXPECT_EQ(v->calls, c.calls) << c.what;
+        if (c.calls) {
+            EXPECT_EQ(v->title, "Opening document: Verify Attribute names and languages");
+            EXPECT_EQ(doc->GetAttributeLanguage(3), "Japanese") << c.what;
+            EXPECT_EQ(doc->GetAttributeName(0), "Word") << c.what;
+            // The card after the sheet is decoded in the new language's code page.
+            EXPECT_EQ(StackOf(*doc, 0, 1)->GetEntries().at(0)->GetAttr4(), "\x93\xFA") << c.what;
+            EXPECT_TRUE(doc.host.modified) << c.what;   // the corrections stay marked
+        } else {
+            EXPECT_FALSE(doc.host.modified) << c.what;
+        }
+        InstallAttributeVerifier(std::move(prev));
+    }
+}
+
+TEST(PersistXmlForm, FailedLoadsShowLoadFailureOnceAndNeverReachTheTextReader) {
+    Env env;
+    Doc good;
+    good->NewLesson()->SetName("kept", false);
+    const std::string container = TempDir() + "/good.mrm";
+    ASSERT_TRUE(SaveXml(*good, container, true));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(container, bytes));
+    std::string damaged(bytes.begin(), bytes.end());
+    damaged[damaged.size() / 2] ^= 0x40;
+
+    struct Case { const char* what; std::string bytes; bool ctrl; bool ok; };
+    const std::vector<Case> cases = {
+        {"damaged container", damaged, false, false},
+        {"truncated container", std::string(bytes.begin(), bytes.begin() + 20), false, false},
+        {"container with Ctrl held", std::string(bytes.begin(), bytes.end()), true, false},
+        {"plain XML refused", "<MemorA><Header></MemorA>", false, false},
+        {"declaration and attributes", "<?xml version='1.0'?>\r\n<MemorA a='1'><Lesson><Name>x</Name></Lesson></MemorA>",
+         false, true},
+        {"blank before the root", "  \n<MemorA/>", false, true},
+        {"text reader banner file read as XML with Ctrl", "#Memora file format v1.1\nData\n", true, false},
+    };
+    for (const Case& c : cases) {
+        env.ui->boxes.clear();
+        const std::string path = TempDir() + "/case.mrm";
+        ASSERT_TRUE(WriteFileReplacing(path, c.bytes.data(), c.bytes.size()));
+        Doc doc;
+        EXPECT_EQ(OpenDocument(*doc, path, c.ctrl), c.ok) << c.what;
+        if (!c.ok) {
+            EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Load Failure"}) << c.what;
+            EXPECT_TRUE(doc->GetLessons().empty()) << c.what;
+            EXPECT_NE(doc->GetSourceKind(), source::Text) << c.what;
+        } else {
+            EXPECT_TRUE(env.ui->boxes.empty()) << c.what;
+        }
+    }
+    Doc missing;
+    env.ui->boxes.clear();
+    EXPECT_FALSE(OpenDocument(*missing, TempDir() + "/no-such-file.mrm", false));
+    EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Load Failure"});
+}
+
+TEST(PersistXmlForm, FailedSaveShowsSaveFailureOnceAndKeepsTheOldFile) {
+    Env env;
+    Doc doc;
+    doc->NewLesson()->SetName("new", false);
+    doc.host.modified = true;
+    const std::string target = TempDir() + "/keep.mrm";
+    const std::string old = "old bytes of the document";
+    ASSERT_TRUE(WriteFileReplacing(target, old.data(), old.size()));
+
+    {
+        ScopedWriteFault full(100);
+        EXPECT_FALSE(SaveDocument(*doc, target));
+    }
+    EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Save Failure"});
+    EXPECT_TRUE(doc.host.modified);
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(ReadWholeFile(target, now));
+    EXPECT_EQ(std::string(now.begin(), now.end()), old);
+
+    for (const std::string& bad : {TempDir(), TempDir() + "/missing/x.mrm"}) {
+        env.ui->boxes.clear();
+        EXPECT_FALSE(SaveDocument(*doc, bad)) << bad;
+        EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Save Failure"}) << bad;
+        EXPECT_TRUE(doc.host.modified);
+    }
+    env.ui->boxes.clear();
+    EXPECT_TRUE(SaveDocument(*doc, target));
+    EXPECT_FALSE(doc.host.modified);
+    EXPECT_TRUE(env.ui->boxes.empty());
+}
+
+TEST(PersistXmlForm, DetectStoredForm) {
+    struct Case { std::string bytes; bool ctrl; StoredForm want; };
+    const std::vector<Case> cases = {
+        {"\xEE\xFF\xEE\xFF", false, StoredForm::Container},
+        {"\xEE\xFF\xEE\xFF", true, StoredForm::PlainXml},
+        {"<MemorA>", false, StoredForm::PlainXml},
+        {"\xEF\xBB\xBF <?xml?>", false, StoredForm::PlainXml},
+        {std::string("\xFF\xFE \0<\0", 6), false, StoredForm::PlainXml},
+        {std::string("\xFE\xFF\0<", 4), false, StoredForm::PlainXml},
+        {"#Memora file format v1.1", false, StoredForm::Text},
+        {"\x1c" "A\x1c", false, StoredForm::Text},
+        {"", false, StoredForm::Text},
+        {"\xEE\xFF\xEE", false, StoredForm::Text},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DetectStoredForm(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), c.ctrl), c.want)
+            << testing::PrintToString(c.bytes);
+}
+
+TEST(PersistXmlForm, DeepNestingAndEmptyDocuments) {
+    Env env;
+    // A hostile nesting depth is walked without recursion.
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) deep += "<a>";
+    for (int i = 0; i < 200000; ++i) deep += "</a>";
+    const std::string path = TempDir() + "/deep.xml";
+    ASSERT_TRUE(WriteFileReplacing(path, deep.data(), deep.size()));
+    Doc doc;
+    EXPECT_TRUE(OpenDocument(*doc, path, false));
+    EXPECT_TRUE(doc->GetLessons().empty());
+
+    // A document without lessons and skills writes the header alone, ending
+    // in "CurrentColorMode", and reads back without lessons.
+    Doc empty;
+    empty->ClearSkills();
+    CXmlDocument xml;
+    BuildXmlTree(*empty, xml);
+    XmlNode root = xml.GetCurrentParent().first_child();
+    EXPECT_FALSE(root.child("Lesson"));
+    EXPECT_STREQ(root.child("Header").last_child().name(), "CurrentColorMode");
+    const std::string saved = TempDir() + "/empty.mrm";
+    ASSERT_TRUE(SaveXml(*empty, saved, true));
+    Doc back;
+    ASSERT_TRUE(OpenDocument(*back, saved, false));
+    EXPECT_TRUE(back->GetLessons().empty());
+    EXPECT_FALSE(back->GetSkills().empty());   // the default skills are added
+}
+
+TEST(PersistXmlForm, UndefinedLanguageKeepsTheEncodingOfItsTexts) {
+    // An attribute whose language this installation does not define keeps
+    // the character set its texts are stored in, through save and open.
+    Env env;
+    Doc doc;
+    doc->SetAttrLanguages("Elvish", "English", "English", "English");
+    doc->SetAttributeCharset(0, 128);
+    CLesson* l = doc->NewLesson();
+    AddEntry(l->GetStack(1), "\x93\xFA\x96\x7B", "a", "b", "c", 0, 0, 0);
+    const std::string path = TempDir() + "/elvish.mrm";
+    ASSERT_TRUE(SaveXml(*doc, path, true));
+    Doc back;
+    ASSERT_TRUE(OpenDocument(*back, path, false));
+    EXPECT_EQ(back->GetAttributeLanguage(0), "Elvish");
+    EXPECT_EQ(back->GetAttributeCharset(0), 128);
+    EXPECT_EQ(StackOf(*back, 0, 1)->GetEntries().at(0)->GetAttr1(), "\x93\xFA\x96\x7B");
+}

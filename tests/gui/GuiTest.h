@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <wx/string.h>
+
+class wxTopLevelWindow;
+class wxDialog;
+
+// Helpers of the GUI tests (the harness in main.cpp runs every test inside one
+// wxApp under Xvfb; a wx assertion fails the running test).
+
+// Yields to the event loop until cond holds or ms milliseconds passed.
+bool WaitFor(const std::function<bool()>& cond, int ms = 5000);
+// Lets pending events run for a moment.
+void Pump(int ms = 50);
+// The shown top-level window with this title (null when none).
+wxTopLevelWindow* FindTopLevel(const wxString& title);
+// Runs action on the modal dialog titled title as soon as it shows (polls
+// from the event loop, for at most ms milliseconds).
+void WhenDialogShows(const wxString& title, std::function<void(wxDialog*)> action, int ms = 5000);
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+private:
+    std::string path_;
+};
+
+// Changes the current folder for a scope.
+class ScopedChdir {
+public:
+    explicit ScopedChdir(const std::string& dir);
+    ~ScopedChdir();
+private:
+    std::string old_;
+};
+
+bool FileExists(const std::string& path);
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -1,0 +1,58 @@
+#include "tests/gui/ShellFixture.h"
+
+#include <wx/docview.h>
+
+#include "app/DocManager.h"
+#include "app/MainFrame.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "model/ViewInterfaces.h"
+#include "persist/DocumentIo.h"
+
+void MakeDocumentFile(const std::string& path, const std::vector<std::string>& lessons) {
+    CDocumentData data;
+    MemoryDocHost host;
+    data.SetDocument(&host);
+    for (auto& name : lessons) data.NewLesson()->SetName(name, false);
+    data.CreateDefaultSkills();
+    ASSERT_TRUE(SaveDocument(data, path)) << path;
+    data.SetDocument(nullptr);
+}
+
+void ShellTest::SetUp() {
+    App().options.splash = false;
+    App().options.tray = false;
+    App().options.showMain = true;
+}
+
+void ShellTest::TearDown() {
+    // Nothing may stay modified: closing would ask.
+    for (auto* d : Documents()) d->Modify(false);
+    App().ExitInstance();
+    App().options = CMemoraApp::Options{};
+    Pump(10);
+}
+
+bool ShellTest::Start(const std::vector<std::string>& args) {
+    bool ok = App().InitInstance(args);
+    Pump(30);
+    return ok;
+}
+
+std::vector<CMemoraDoc*> ShellTest::Documents() {
+    std::vector<CMemoraDoc*> out;
+    if (!App().GetDocManager()) return out;
+    for (auto* node = App().GetDocManager()->GetDocuments().GetFirst(); node; node = node->GetNext())
+        if (auto* d = dynamic_cast<CMemoraDoc*>(static_cast<wxDocument*>(node->GetData()))) out.push_back(d);
+    return out;
+}
+
+CMemoraDoc* ShellTest::Active() {
+    return App().GetMainFrameWnd() ? App().GetMainFrameWnd()->GetActiveDocument() : nullptr;
+}
+
+std::vector<std::string> ShellTest::BoxTexts() {
+    std::vector<std::string> out;
+    for (auto& b : ui->boxes) out.push_back(b.caption + ": " + b.text);
+    return out;
+}

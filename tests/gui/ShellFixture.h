@@ -1,0 +1,31 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/MemoraApp.h"
+#include "app/MemoraDoc.h"
+#include "platform/Services.h"
+#include "tests/gui/GuiTest.h"
+
+// Writes a container document with lessons of these names.
+void MakeDocumentFile(const std::string& path, const std::vector<std::string>& lessons);
+
+// Starts and ends the shell around each test with in-memory settings and a
+// scripted user interface (boxes and file dialogs answered from the test).
+class ShellTest : public ::testing::Test {
+protected:
+    ScopedProfile<> profile;
+    ScopedUi<> ui;
+    TempDir dir;
+
+    CMemoraApp& App() { return *CMemoraApp::Get(); }
+    void SetUp() override;
+    void TearDown() override;
+    bool Start(const std::vector<std::string>& args = {});
+    std::vector<CMemoraDoc*> Documents();
+    CMemoraDoc* Active();
+    // Titles of the boxes shown so far (caption: text).
+    std::vector<std::string> BoxTexts();
+};

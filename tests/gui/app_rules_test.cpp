@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+
+#include "app/FileRules.h"
+#include "app/Ids.h"
+#include "app/Menus.h"
+#include "app/RecentFiles.h"
+#include "app/TrayIcon.h"
+#include "platform/gui/WxPlatform.h"
+#include "platform/Profile.h"
+
+TEST(FileRules, SaveDialogNameAppendsTheHandheldExtension) {
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"notes.txt", "notes.txt.mrm"}, {"NOTES.MRM", "NOTES.MRM.mrm"}, {"list.mrm", "list.mrm"},
+        {"abcd", "abcd"}, {".mrm", ".mrm"}, {"a.mrm.mrm", "a.mrm.mrm"},
+    };
+    for (auto& c : cases) EXPECT_EQ(SaveDialogName(c.in), c.out) << c.in;
+}
+
+TEST(FileRules, DesktopFormatAndHandheldCandidates) {
+    struct Case { const char* path; bool desktop; bool candidate; } cases[] = {
+        {"c.mra", true, false},      {".mra", false, false},       {"Lesson.MRA", false, false},
+        {"/x/list.mrm", false, true}, {"/x/words.MRM", false, false}, {"/x/amrm", false, true},
+        {"x.mrm", false, false},     {"/x/lesson.mra", true, false},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(IsDesktopFormatPath(c.path), c.desktop) << c.path;
+        EXPECT_EQ(IsHandheldCandidate(c.path), c.candidate) << c.path;
+    }
+    EXPECT_EQ(OldFormatName("/a/b.mra"), "/a/b.mra.oldformat");
+    // The first candidate in listing order, folders included.
+    EXPECT_EQ(FirstHandheldCandidate({"/d/words.MRM", "/d/archive.mrm", "/d/list.mrm"}), "/d/archive.mrm");
+    EXPECT_EQ(FirstHandheldCandidate({"/d/a.txt"}), "");
+}
+
+TEST(FileRules, CommandLine) {
+    auto cl = ParseCommandLine({"--help"});
+    EXPECT_TRUE(cl.help);
+    cl = ParseCommandLine({"-v", "a.mrm"});
+    EXPECT_TRUE(cl.version);
+    EXPECT_EQ(cl.files, std::vector<std::string>{"a.mrm"});
+    cl = ParseCommandLine({"--", "-odd.mrm", "b.mra"});
+    EXPECT_EQ(cl.files, (std::vector<std::string>{"-odd.mrm", "b.mra"}));
+    cl = ParseCommandLine({"--frobnicate"});
+    EXPECT_EQ(cl.error, "unknown option: --frobnicate");
+    EXPECT_NE(CommandLineUsage("memora").find("--version"), std::string::npos);
+}
+
+TEST(RecentFiles, KeepsFourMostRecentAndTheMarkerRule) {
+    CRecentFiles r;
+    for (const char* f : {"/a", "/b", "/c", "/d", "/e"}) r.Add(f);
+    EXPECT_EQ(r.Files(), (std::vector<std::string>{"/e", "/d", "/c", "/b"}));
+    r.Add("/c");  // moves up, no duplicate
+    EXPECT_EQ(r.Files(), (std::vector<std::string>{"/c", "/e", "/d", "/b"}));
+    r.AddMarker();
+    EXPECT_EQ(r.First(), CRecentFiles::kMarker);
+    EXPECT_EQ(r.Count(), 4u);
+
+    MemoryProfile p;
+    r.Save(p);
+    EXPECT_EQ(p.GetString("Recent File List", "File1", ""), CRecentFiles::kMarker);
+    EXPECT_EQ(p.GetString("Recent File List", "File4", ""), "/d");
+    p.WriteString("Recent File List", "File3", std::string("x") + CRecentFiles::kMarker);
+    CRecentFiles loaded;
+    loaded.Load(p);
+    loaded.RemoveMarkers();  // every entry ending in the marker goes
+    EXPECT_EQ(loaded.Files(), (std::vector<std::string>{"/c", "/d"}));
+    EXPECT_EQ(loaded.First(), "/c");
+    loaded.Save(p);
+    EXPECT_FALSE(p.HasValue("Recent File List", "File3"));
+}
+
+TEST(Menus, BarsAndAccelerators) {
+    std::unique_ptr<wxMenuBar> none(BuildMenuBar(ids::kMainMenu, false));
+    std::vector<wxString> titles;
+    for (size_t i = 0; i < none->GetMenuCount(); ++i) titles.push_back(none->GetMenuLabel(i));
+    EXPECT_EQ(titles, (std::vector<wxString>{"&File", "&Options", "Word&lists", "&Window", "&Help"}));
+    std::unique_ptr<wxMenuBar> withDict(BuildMenuBar(ids::kMainMenu, true));
+    EXPECT_EQ(withDict->GetMenuLabel(3), "&Dictionaries");
+    std::unique_ptr<wxMenuBar> doc(BuildMenuBar(ids::kHandheldTemplate, false));
+    EXPECT_EQ(doc->GetMenuCount(), 7u);  // the document menus keep "&Dictionaries"
+    EXPECT_EQ(doc->GetMenuLabel(2), "&Tools");
+    wxMenuItem* learn = doc->FindItem(ids::WxId(ids::Learn));
+    ASSERT_NE(learn, nullptr);
+    EXPECT_EQ(learn->GetItemLabel(), "&Learn\tF3");
+    EXPECT_EQ(Utf8(learn->GetHelp()), "Learn the entries in the currently selected stack(s)");
+    EXPECT_EQ(CommandToolTip(ids::MoveLessonUp), "Move lesson up");
+    EXPECT_EQ(CommandStatusText(ids::MoveLessonUp), "Move the selected lession up.");
+    // Every wx id stays below the toolkit's limit and maps back.
+    for (int command : {ids::FileNew, ids::AppExit, ids::StatusBar, ids::ImportWizard, ids::LanguageLast,
+                        ids::Match, ids::XpMenus, ids::Dictionary}) {
+        EXPECT_LT(ids::WxId(command), 0x7FFF) << command;
+        EXPECT_EQ(ids::CommandOf(ids::WxId(command)), command);
+    }
+    int shiftF5 = 0;
+    for (auto& a : MainAccelerators())
+        if (a.key == WXK_F5 && a.flags == wxACCEL_SHIFT) shiftF5 = a.command;
+    EXPECT_EQ(shiftF5, ids::Match);
+}
+
+TEST(TrayMenu, DefaultItemIsPasteToDictionaryAtPositionTwo) {
+    std::unique_ptr<wxMenu> menu(CMemoraTrayIcon::BuildMenu());
+    wxMenuItem* item = menu->FindItemByPosition(2);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetItemLabel(), "Paste -> &Dictionary");
+    EXPECT_EQ(ids::CommandOf(item->GetId()), ids::PasteToDictionary);
+    EXPECT_EQ(CMemoraTrayIcon::DefaultCommand(), ids::PasteToDictionary);
+    EXPECT_NE(menu->FindItem(ids::WxId(ids::PasteToKanjiInfo)), nullptr);
+    EXPECT_NE(menu->FindItem(ids::WxId(ids::PasteToKanjiSelection)), nullptr);
+    EXPECT_STREQ(CMemoraTrayIcon::kTip, "Dictionary of Memora");
+}

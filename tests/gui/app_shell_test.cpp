@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <wx/docview.h>
+#include <wx/menu.h>
+
+#include "app/ChildFrame.h"
+#include "app/DocManager.h"
+#include "app/FileRules.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "app/MemoraView.h"
+#include "app/RecentFiles.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "persist/FileIo.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/ShellFixture.h"
+
+namespace {
+std::string FrameTitle(CMemoraDoc* doc) {
+    wxView* view = doc->GetFirstView();
+    return view && view->GetFrame() ? Utf8(view->GetFrame()->GetLabel()) : std::string();
+}
+}  // namespace
+
+TEST_F(ShellTest, StartWithAContainerFileOpensItInAChildFrameTitledByItsName) {
+    std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs", "Nouns"});
+    MakeDocumentFile(dir.File("recent.mrm"), {"Other"});
+    profile->WriteString("Recent File List", "File1", dir.File("recent.mrm"));
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(Documents().size(), 1u);  // the argument, not the recent file
+    CMemoraDoc* doc = Documents()[0];
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(FrameTitle(doc), "words.mrm");
+    EXPECT_EQ(doc->GetDocumentTemplate(), App().HandheldTemplate());
+    auto* view = dynamic_cast<CMemoraView*>(doc->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->GetSummaryText().Find("2 lessons"), wxNOT_FOUND);
+    EXPECT_TRUE(dynamic_cast<CChildFrame*>(view->GetFrame()));
+    EXPECT_EQ(profile->GetInt("App", "Runs", 0), 1);
+    EXPECT_EQ(App().Recent().First(), path);
+}
+
+TEST_F(ShellTest, StartWithAFileThatDoesNotOpenEndsStartUp) {
+    EXPECT_FALSE(Start({dir.File("missing.mrm")}));
+    EXPECT_FALSE(App().IsStarted());
+}
+
+TEST_F(ShellTest, NoArgumentOpensTheMostRecentFile) {
+    std::string recent = dir.File("recent.mrm");
+    MakeDocumentFile(recent, {"Lesson A"});
+    profile->WriteString("Recent File List", "File1", CRecentFiles::kMarker);
+    profile->WriteString("Recent File List", "File2", recent);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Documents()[0]->GetPathName(), recent);
+    // The marker is not shown in the list.
+    ASSERT_EQ(App().Recent().Count(), 1u);
+    EXPECT_EQ(App().Recent().First(), recent);
+}
+
+TEST_F(ShellTest, NoArgumentAndNoRecentFileOpensTheFirstMrmFileOfTheFolder) {
+    MakeDocumentFile(dir.File("words.MRM"), {"Upper"});
+    MakeDocumentFile(dir.File("list.mrm"), {"Lower"});
+    ScopedChdir cd(dir.Path());
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(FileNameOf(Documents()[0]->GetPathName()), "list.mrm");
+}
+
+TEST_F(ShellTest, NoArgumentInAnEmptyFolderMakesNoDocument) {
+    ScopedChdir cd(dir.Path());
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_NE(App().GetMainFrameWnd(), nullptr);
+}
+
+TEST_F(ShellTest, SaveWritesTheContainerAndClearsTheMark) {
+    std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    CMemoraDoc* doc = Active();
+    ASSERT_NE(doc, nullptr);
+    doc->GetDocData()->NewLesson()->SetName("Added", false);
+    doc->GetDocData()->SetModified(true);
+    EXPECT_EQ(doc->GetTitleText(), "words.mrm *");
+    EXPECT_EQ(FrameTitle(doc), "words.mrm *");
+    doc->Modify(true);  // marking again keeps one mark
+    EXPECT_EQ(doc->GetTitleText(), "words.mrm *");
+    ASSERT_TRUE(doc->Save());
+    EXPECT_EQ(doc->GetTitleText(), "words.mrm");
+    EXPECT_EQ(FrameTitle(doc), "words.mrm");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(ui->boxes.empty()) << testing::PrintToString(BoxTexts());
+    // The file holds the new lesson.
+    App().ExitInstance();
+    ASSERT_TRUE(Start({path}));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->Content().LessonNames(), (std::vector<std::string>{"Verbs", "Added"}));
+}
+
+TEST_F(ShellTest, AFailedSaveKeepsTheMarkAndTheOldFile) {
+    std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    std::string before = ReadFileBytes(path);
+    ASSERT_TRUE(Start({path}));
+    CMemoraDoc* doc = Active();
+    ASSERT_NE(doc, nullptr);
+    doc->GetDocData()->NewLesson()->SetName("Added", false);
+    doc->GetDocData()->SetModified(true);
+    {
+        ScopedWriteFault fault(10);
+        EXPECT_FALSE(doc->Save());
+    }
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetTitleText(), "words.mrm *");
+    EXPECT_EQ(FrameTitle(doc), "words.mrm *");
+    EXPECT_EQ(ReadFileBytes(path), before);
+    int failures = 0;
+    for (auto& b : ui->boxes) failures += b.text == "Save Failure";
+    EXPECT_EQ(failures, 1) << testing::PrintToString(BoxTexts());
+}
+
+TEST_F(ShellTest, ADesktopFileSavesAsHandheldFileAndKeepsTheOldOneAside) {
+    std::string path = dir.File("lesson.mra");
+    MakeDocumentFile(path, {"Old"});
+    ASSERT_TRUE(Start({path}));
+    CMemoraDoc* doc = Active();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDocumentTemplate(), App().DesktopTemplate());
+    doc->Modify(true);
+    ASSERT_TRUE(doc->Save());
+    ASSERT_EQ(ui->boxes.size(), 1u) << testing::PrintToString(BoxTexts());
+    EXPECT_EQ(ui->boxes[0].caption, "File format conversion");
+    EXPECT_EQ(ui->boxes[0].text, CMemoraDoc::kConversionNotice);
+    EXPECT_TRUE(FileExists(dir.File("lesson.mra.mrm")));
+    EXPECT_TRUE(FileExists(dir.File("lesson.mra.oldformat")));
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ(doc->GetPathName(), dir.File("lesson.mra.mrm"));
+    EXPECT_EQ(doc->GetTitleText(), "lesson.mra.mrm");
+    EXPECT_EQ(App().Recent().First(), dir.File("lesson.mra.mrm"));
+}
+
+TEST_F(ShellTest, AFailedConversionLeavesTheDesktopFileInPlace) {
+    std::string path = dir.File("lesson.mra");
+    MakeDocumentFile(path, {"Old"});
+    ASSERT_TRUE(Start({path}));
+    CMemoraDoc* doc = Active();
+    ASSERT_NE(doc, nullptr);
+    doc->Modify(true);
+    {
+        ScopedWriteFault fault(0);
+        EXPECT_FALSE(doc->Save());
+    }
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_FALSE(FileExists(dir.File("lesson.mra.oldformat")));
+    EXPECT_FALSE(FileExists(dir.File("lesson.mra.mrm")));
+    EXPECT_EQ(doc->GetTitleText(), "lesson.mra *");
+}
+
+TEST_F(ShellTest, UpperCaseDesktopExtensionIsNotConverted) {
+    std::string path = dir.File("Lesson.MRA");
+    MakeDocumentFile(path, {"Old"});
+    ASSERT_TRUE(Start({path}));
+    CMemoraDoc* doc = Active();
+    ASSERT_NE(doc, nullptr);
+    doc->Modify(true);
+    ASSERT_TRUE(doc->Save());
+    EXPECT_TRUE(ui->boxes.empty());
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_FALSE(FileExists(path + ".oldformat"));
+}
+
+TEST_F(ShellTest, SaveOfANewDocumentAsksForANameAndAppendsTheExtension) {
+    ScopedChdir cd(dir.Path());
+    ASSERT_TRUE(Start());
+    App().GetDocManager()->CreateNewDocument();
+    CMemoraDoc* doc = Active();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitleText(), "NewFile1");
+    EXPECT_EQ(doc->Content().LessonNames(), std::vector<std::string>{"Lesson 1"});
+    EXPECT_EQ(doc->GetDocumentTemplate(), App().HandheldTemplate());
+    FileDialogResult answer;
+    answer.ok = true;
+    answer.paths = {dir.File("notes.txt")};
+    ui->fileAnswers.push_back(answer);
+    doc->Modify(true);
+    ASSERT_TRUE(doc->Save());
+    ASSERT_EQ(ui->fileRequests.size(), 1u);
+    EXPECT_FALSE(ui->fileRequests[0].open);
+    EXPECT_EQ(ui->fileRequests[0].filter, CMemoraDocManager::kSaveFilter);
+    EXPECT_TRUE(FileExists(dir.File("notes.txt.mrm")));
+    EXPECT_EQ(doc->GetTitleText(), "notes.txt.mrm");
+}
+
+TEST_F(ShellTest, OpenUsesTheOpenFilterAndCancelOpensNothing) {
+    ScopedChdir cd(dir.Path());
+    ASSERT_TRUE(Start());
+    wxCommandEvent open(wxEVT_MENU, ids::WxId(ids::FileOpen));
+    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(open);
+    ASSERT_EQ(ui->fileRequests.size(), 1u);
+    EXPECT_TRUE(ui->fileRequests[0].open);
+    EXPECT_EQ(ui->fileRequests[0].filter, CMemoraDocManager::kOpenFilter);
+    EXPECT_TRUE(Documents().empty());
+}
+
+TEST_F(ShellTest, ExitWithAModifiedDocumentAsksToSave) {
+    std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    Active()->Modify(true);
+    ui->answers = {ui::IdCancel};
+    EXPECT_FALSE(App().GetMainFrameWnd()->Close());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].buttons, ui::YesNoCancel);
+    EXPECT_EQ(ui->boxes[0].text, "Save changes to " + path + "?");
+    EXPECT_NE(App().GetMainFrameWnd(), nullptr);
+    EXPECT_EQ(Documents().size(), 1u);
+
+    ui->answers = {ui::IdNo};
+    EXPECT_TRUE(App().GetMainFrameWnd()->Close());
+    EXPECT_TRUE(WaitFor([&] { return App().GetMainFrameWnd() == nullptr; }));
+    EXPECT_TRUE(Documents().empty());
+}
+
+TEST_F(ShellTest, ExitStoresTheMarkerFirstAndTheNextStartOpensThePreviousFile) {
+    std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    App().ExitInstance();
+    EXPECT_EQ(profile->GetString("Recent File List", "File1", ""), CRecentFiles::kMarker);
+    EXPECT_EQ(profile->GetString("Recent File List", "File2", ""), path);
+    ScopedChdir cd(dir.Path());
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Documents()[0]->GetPathName(), path);
+    EXPECT_EQ(profile->GetInt("App", "Runs", 0), 2);
+}
+
+TEST_F(ShellTest, DroppedFilesOpenLikeTheCommandLine) {
+    MakeDocumentFile(dir.File("a.mrm"), {"A"});
+    MakeDocumentFile(dir.File("b.mra"), {"B"});
+    ScopedChdir cd(dir.Path());
+    ASSERT_TRUE(Start());
+    Documents()[0]->Modify(false);
+    size_t before = Documents().size();  // a.mrm: the first mrm file
+    int opened = App().GetMainFrameWnd()->OpenDroppedFiles(
+        {dir.File("b.mra"), dir.File("missing.mrm"), dir.File("a.mrm")});
+    EXPECT_EQ(opened, 2);  // a.mrm was open already and is activated
+    EXPECT_EQ(Documents().size(), before + 1);
+}
+
+TEST_F(ShellTest, ToolbarsAreFivePanesThatTheirCommandsShowAndHide) {
+    ScopedChdir cd(dir.Path());
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = App().GetMainFrameWnd();
+    std::vector<std::string> captions;
+    for (auto& spec : MainToolbars()) {
+        ASSERT_NE(frame->GetToolBar(spec.controlId), nullptr) << spec.caption;
+        EXPECT_EQ(frame->Aui().GetPane(frame->GetToolBar(spec.controlId)).caption, spec.caption);
+        EXPECT_TRUE(frame->IsBarVisible(spec.controlId));
+        captions.push_back(spec.caption);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"-Files-", "-Selected-File-", "-Selected-Stack-", "-Dict-",
+                                                  "-Wordlists-"}));
+    wxCommandEvent toggle(wxEVT_MENU, ids::WxId(ids::BarDict));
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_FALSE(frame->IsBarVisible(ids::BarDict));
+    wxUpdateUIEvent check(ids::WxId(ids::BarDict));
+    frame->GetEventHandler()->ProcessEvent(check);
+    EXPECT_FALSE(check.GetChecked());
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_TRUE(frame->IsBarVisible(ids::BarDict));
+    EXPECT_FALSE(frame->ToggleBar(12345));
+}
+
+TEST_F(ShellTest, CommandsNotBuiltYetStayDisabledAndSaveFollowsTheModifiedFlag) {
+    std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    CMainFrame* frame = App().GetMainFrameWnd();
+    auto state = [&](int command) {
+        wxMenu menu;  // the update comes from a menu
+        wxUpdateUIEvent e(ids::WxId(command));
+        e.SetEventObject(&menu);
+        frame->GetEventHandler()->ProcessEvent(e);
+        return e.GetSetEnabled() ? e.GetEnabled() : true;
+    };
+    EXPECT_FALSE(state(ids::Learn));
+    EXPECT_FALSE(state(ids::ImportWizard));
+    EXPECT_TRUE(state(ids::FileNew));
+    EXPECT_FALSE(state(ids::FileSave));
+    Active()->Modify(true);
+    EXPECT_TRUE(state(ids::FileSave));
+    // The document's menu is its template's: with the tools popup.
+    auto* child = dynamic_cast<wxFrame*>(Active()->GetFirstView()->GetFrame());
+    ASSERT_NE(child, nullptr);
+    EXPECT_NE(child->GetMenuBar()->FindMenu("&Tools"), wxNOT_FOUND);
+    EXPECT_EQ(frame->GetMenuBar()->FindMenu("&Tools"), wxNOT_FOUND);
+}
+
+TEST_F(ShellTest, TheRecentFileMenuShowsTheList) {
+    std::string a = dir.File("a.mrm"), b = dir.File("b.mrm");
+    MakeDocumentFile(a, {"A"});
+    MakeDocumentFile(b, {"B"});
+    ASSERT_TRUE(Start({a, b}));
+    wxMenu* file = App().GetMainFrameWnd()->GetMenuBar()->GetMenu(0);
+    wxMenuItem* first = file->FindItem(ids::WxId(ids::FileMru1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetItemLabelText(), "1 b.mrm");
+    ASSERT_NE(file->FindItem(ids::WxId(ids::FileMru1 + 1)), nullptr);
+    EXPECT_EQ(file->FindItem(ids::WxId(ids::FileMru1 + 2)), nullptr);
+}
+
+#include "app/ToolbarArt.h"
+#include "app/TrayIcon.h"
+#include "lang/LanguageTools.h"
+
+namespace {
+class PasteSpyTools : public CLanguageTools {
+public:
+    int dictionary = 0, info = 0, selection = 0;
+    void PasteToDictionary() override { ++dictionary; }
+    void PasteToKanjiInfo() override { ++info; }
+    void PasteToKanjiSelection() override { ++selection; }
+};
+}  // namespace
+
+TEST_F(ShellTest, TrayCommandsReachTheLanguageToolsThroughTheMainWindow) {
+    ScopedChdir cd(dir.Path());
+    ASSERT_TRUE(Start());
+    auto spy = std::make_shared<PasteSpyTools>();
+    SetLanguageTools(spy);
+    CMemoraTrayIcon::RunCommand(CMemoraTrayIcon::DefaultCommand());  // the double click's command
+    CMemoraTrayIcon::RunCommand(ids::PasteToKanjiInfo);
+    CMemoraTrayIcon::RunCommand(ids::PasteToKanjiSelection);
+    EXPECT_EQ(spy->dictionary, 1);
+    EXPECT_EQ(spy->info, 1);
+    EXPECT_EQ(spy->selection, 1);
+    // No tray under Xvfb: the program runs without one.
+    EXPECT_EQ(App().GetTray() != nullptr, CMemoraTrayIcon::IsAvailable() && App().options.tray);
+}
+
+TEST_F(ShellTest, MenuStyleTogglesAndIsStored) {
+    ScopedChdir cd(dir.Path());
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(App().GetMenuMode(), 1);  // default: Office XP style
+    wxCommandEvent toggle(wxEVT_MENU, ids::WxId(ids::XpMenus));
+    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_EQ(App().GetMenuMode(), 0);
+    EXPECT_EQ(profile->GetInt("Options", "XP_MENUS", -1), 0);
+    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_EQ(App().GetMenuMode(), 1);
+    EXPECT_EQ(profile->GetInt("Options", "XP_MENUS", -1), 1);
+}
+
+TEST(ChildIcons, ByCodePageOfTheFirstAttribute) {
+    struct Case { int codePage, icon; } cases[] = {{932, 8009}, {936, 8010}, {950, 8010}, {949, 8011},
+                                                   {1252, 129}, {0, 129}};
+    for (auto& c : cases) EXPECT_EQ(ChildIconIdForCodePage(c.codePage), c.icon) << c.codePage;
+    EXPECT_TRUE(ChildIcon(8009).IsOk());
+    EXPECT_TRUE(DrawnToolImage(ids::Learn).IsOk());
+    EXPECT_EQ(DrawnToolImage(ids::Learn).GetWidth(), 16);
+}
+
+TEST_F(ShellTest, DocumentMenusTakeTheirStatesFromTheShell) {
+    std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    auto* child = dynamic_cast<wxFrame*>(Active()->GetFirstView()->GetFrame());
+    ASSERT_NE(child, nullptr);
+    wxMenuBar* bar = child->GetMenuBar();
+    wxMenu* tools = bar->GetMenu(size_t(bar->FindMenu("&Tools")));
+    wxMenu* file = bar->GetMenu(0);
+    tools->UpdateUI();
+    file->UpdateUI();
+    EXPECT_FALSE(tools->IsEnabled(ids::WxId(ids::Learn)));
+    EXPECT_FALSE(file->IsEnabled(ids::WxId(ids::FileSave)));
+    Active()->Modify(true);
+    file->UpdateUI();
+    EXPECT_TRUE(file->IsEnabled(ids::WxId(ids::FileSave)));
+    EXPECT_TRUE(file->IsEnabled(ids::WxId(ids::FileNew)));
+}
+
+TEST_F(ShellTest, AConversionNeverOverwritesAnEarlierBackup) {
+    std::string path = dir.File("lesson.mra");
+    MakeDocumentFile(path, {"Old"});
+    WriteFileBytes(path + ".oldformat", "earlier backup");
+    ASSERT_TRUE(Start({path}));
+    CMemoraDoc* doc = Active();
+    ASSERT_NE(doc, nullptr);
+    doc->Modify(true);
+    ASSERT_TRUE(doc->Save());  // the new file is written and becomes the document's
+    ASSERT_EQ(ui->boxes.size(), 2u) << testing::PrintToString(BoxTexts());
+    EXPECT_EQ(ui->boxes[1].caption, "Renaming failure");
+    EXPECT_EQ(ui->boxes[1].text, "Renaming of " + path + "\n failed.\nPlease rename or delete this file yourself\n"
+                                 "to avoid any confusion.\n");
+    EXPECT_EQ(ReadFileBytes(path + ".oldformat"), "earlier backup");
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(doc->GetPathName(), path + ".mrm");
+    EXPECT_FALSE(doc->IsModified());
+}

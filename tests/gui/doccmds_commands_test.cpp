@@ -1,0 +1,375 @@
+// The document commands on a real document in the running shell, driven
+// through the document's menus and the main window's keys.
+#include <map>
+
+#include <wx/aui/auibar.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include "app/DocCommands.h"
+#include "app/FindEntriesDlg.h"
+#include "app/Ids.h"
+#include "app/InputTextDlg.h"
+#include "app/MainFrame.h"
+#include "app/MemoraView.h"
+#include "app/Menus.h"
+#include "model/CommandHost.h"
+#include "model/DocumentCommands.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Selection.h"
+#include "model/Stack.h"
+#include "persist/DocumentIo.h"
+#include "tests/gui/ShellFixture.h"
+
+namespace {
+// Lessons of a test document: name, then (level, attribute-1 texts) pairs.
+struct LessonSpec {
+    std::string name;
+    std::vector<std::pair<int, std::vector<std::string>>> stacks;
+};
+
+void WriteDocument(const std::string& path, const std::vector<LessonSpec>& lessons) {
+    CDocumentData data;
+    MemoryDocHost host;
+    data.SetDocument(&host);
+    for (const LessonSpec& spec : lessons) {
+        CLesson* l = data.NewLesson();
+        l->SetName(spec.name, false);
+        for (auto& [level, texts] : spec.stacks)
+            for (const std::string& t : texts) {
+                auto* e = new CEntry(l->GetStack(level), 0, 0);
+                e->SetAttr1(t);
+                e->SetAttr3("to " + t);
+                l->GetStack(level)->InsertEntry(e, true);
+            }
+    }
+    data.CreateDefaultSkills();
+    ASSERT_TRUE(SaveDocument(data, path)) << path;
+    data.SetDocument(nullptr);
+}
+
+class DocCmdsGui : public ShellTest {
+protected:
+    ScopedClipboard<> clipboard;
+    ScopedCommandHost<> commandHost;
+
+    void TearDown() override {
+        CSelectable::DeselectAll();
+        ShellTest::TearDown();
+    }
+
+    // Starts the shell on a document made of these lessons.
+    void Open(const std::vector<LessonSpec>& lessons, const std::string& name = "words.mrm") {
+        path = dir.File(name);
+        WriteDocument(path, lessons);
+        ASSERT_TRUE(Start({path}));
+        ASSERT_NE(Active(), nullptr);
+        // The document binds its commands when it is made; tests of this file
+        // also run against a shell that does not yet.
+        CMemoraDoc* doc = Active();
+        if (!HasDocumentCommands(*doc)) BindDocumentCommands(*doc, [doc] { return doc->GetDocData(); });
+        Data().GetFocus();
+        CSelectable::DeselectAll();
+    }
+    CDocumentData& Data() { return *Active()->GetDocData(); }
+    CLesson* Lesson(size_t i) { return Data().GetLessons().at(i); }
+    std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (CLesson* l : Data().GetLessons()) out.push_back(l->GetName());
+        return out;
+    }
+    wxFrame* Child() { return dynamic_cast<wxFrame*>(Active()->GetFirstView()->GetFrame()); }
+    wxMenu* Menu(const char* title) {
+        wxMenuBar* bar = Child()->GetMenuBar();
+        int i = bar->FindMenu(title);
+        return i == wxNOT_FOUND ? nullptr : bar->GetMenu(size_t(i));
+    }
+    // The state of a command's item in the document's menu.
+    bool MenuEnabled(const char* menu, int command) {
+        wxMenu* m = Menu(menu);
+        m->UpdateUI();
+        wxMenuItem* item = m->FindItem(ids::WxId(command));
+        return item && item->IsEnabled();
+    }
+    // Picks an enabled item of the document's menu.
+    void Choose(const char* menu, int command) {
+        ASSERT_TRUE(MenuEnabled(menu, command)) << command;
+        Menu(menu)->SendEvent(ids::WxId(command));
+        Pump(10);
+    }
+    // A key of the main window's accelerator table: the command it sends.
+    void Press(int flags, int key) {
+        for (const AccelEntry& a : MainAccelerators())
+            if (a.flags == flags && a.key == key) {
+                wxCommandEvent e(wxEVT_MENU, ids::WxId(a.command));
+                e.SetEventObject(App().GetMainFrameWnd());
+                App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+                Pump(10);
+                return;
+            }
+        ADD_FAILURE() << "no accelerator for key " << key;
+    }
+    std::string path;
+};
+}  // namespace
+
+TEST_F(DocCmdsGui, MenusToolbarsAndKeysCarryTheTable) {
+    Open({{"Lesson 1", {}}});
+    const std::map<int, const char*> menuOf = {
+        {doccmd::id::AutoImport, "Word&lists"}, {doccmd::id::FileOptions, "&Options"}, {doccmd::id::Save, "&File"}};
+    for (const auto& c : doccmd::Commands()) {
+        SCOPED_TRACE(c.id);
+        auto it = menuOf.find(c.id);
+        wxMenu* menu = Menu(it == menuOf.end() ? "&Tools" : it->second);
+        ASSERT_NE(menu, nullptr);
+        wxMenuItem* item = menu->FindItem(ids::WxId(c.id));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8(c.menuText));
+        for (const std::string& key : c.keys) {
+            int flags = 0, code = 0;
+            ASSERT_TRUE(ParseAcceleratorKey(key, flags, code)) << key;
+            bool found = false;
+            for (const AccelEntry& a : MainAccelerators())
+                found |= a.flags == flags && a.key == code && a.command == c.id;
+            EXPECT_TRUE(found) << key;
+        }
+        std::string prompt = c.prompt;
+        if (!prompt.empty()) EXPECT_EQ(CommandPrompt(c.id), prompt);
+    }
+    CMainFrame* frame = App().GetMainFrameWnd();
+    const std::vector<int> stackBar = {doccmd::id::Test,   doccmd::id::Learn,  doccmd::id::Match, doccmd::id::Edit,
+                                       doccmd::id::Shuffle, doccmd::id::Import, doccmd::id::Export, doccmd::id::Cut,
+                                       doccmd::id::Copy,   doccmd::id::Paste};
+    const std::vector<int> fileBar = {doccmd::id::FileOptions, ids::PropagateFileOptions, doccmd::id::MoveLessonUp,
+                                      doccmd::id::MoveLessonDown, doccmd::id::NewLesson, doccmd::id::RemoveLesson};
+    for (int id : stackBar) EXPECT_NE(frame->GetToolBar(ids::BarSelectedStack)->FindTool(ids::WxId(id)), nullptr) << id;
+    for (int id : fileBar) EXPECT_NE(frame->GetToolBar(ids::BarSelectedFile)->FindTool(ids::WxId(id)), nullptr) << id;
+}
+
+TEST_F(DocCmdsGui, ToolbarButtonsFollowTheSelection) {
+    Open({{"A", {{1, {"eins", "zwei"}}}}, {"B", {}}});
+    CMainFrame* frame = App().GetMainFrameWnd();
+    auto* bar = frame->GetToolBar(ids::BarSelectedStack);
+    auto* fileBar = frame->GetToolBar(ids::BarSelectedFile);
+    auto enabled = [&](wxAuiToolBar* b, int id) {
+        b->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
+        return b->GetToolEnabled(ids::WxId(id));
+    };
+    EXPECT_FALSE(enabled(bar, doccmd::id::Learn));
+    EXPECT_TRUE(enabled(fileBar, doccmd::id::NewLesson));
+    Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    EXPECT_TRUE(enabled(bar, doccmd::id::Learn));
+    EXPECT_TRUE(enabled(bar, doccmd::id::Cut));
+    EXPECT_FALSE(enabled(fileBar, doccmd::id::RemoveLesson));
+    Lesson(1)->GetRowWindow().SelectByClick();
+    EXPECT_FALSE(enabled(bar, doccmd::id::Learn));
+    EXPECT_TRUE(enabled(fileBar, doccmd::id::RemoveLesson));
+    EXPECT_TRUE(enabled(fileBar, doccmd::id::MoveLessonUp));
+    EXPECT_FALSE(enabled(fileBar, doccmd::id::MoveLessonDown));
+}
+
+TEST_F(DocCmdsGui, NewLessonThenRenameAndSaveFollowsTheModifiedFlag) {
+    Open({{"Lesson 1", {}}, {"Lesson 3", {}}});
+    EXPECT_FALSE(MenuEnabled("&File", ids::FileSave));
+    Press(wxACCEL_NORMAL, WXK_INSERT);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Lesson 1", "Lesson 3", "Lesson 2"}));
+    CLesson* made = Lesson(2);
+    EXPECT_TRUE(made->AreAllStacksSelected());
+    EXPECT_EQ(CountSelectedButtons(selkind::Stack), 5);
+    EXPECT_TRUE(Active()->IsModified());
+    EXPECT_TRUE(Active()->GetTitle().EndsWith(" *"));
+    EXPECT_TRUE(MenuEnabled("&File", ids::FileSave));
+
+    // The rename ends by naming the lesson; the view follows.
+    made->SetName("Verbs", true);
+    Active()->UpdateAllViews();
+    auto* view = dynamic_cast<CMemoraView*>(Active()->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetSummaryText().Contains("Verbs"));
+
+    Choose("&File", ids::FileSave);
+    EXPECT_FALSE(Active()->IsModified());
+    EXPECT_FALSE(MenuEnabled("&File", ids::FileSave));
+    CDocumentData reread;
+    MemoryDocHost host;
+    reread.SetDocument(&host);
+    ASSERT_TRUE(OpenDocument(reread, path, false));
+    std::vector<std::string> names;
+    reread.GetLessonNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Lesson 1", "Lesson 3", "Verbs"}));
+    reread.SetDocument(nullptr);
+}
+
+TEST_F(DocCmdsGui, MoveLessonsUpAndDown) {
+    Open({{"A", {}}, {"B", {}}, {"C", {}}});
+    Lesson(0)->GetRowWindow().SelectByClick();
+    EXPECT_FALSE(MenuEnabled("&Tools", doccmd::id::MoveLessonUp));
+    Choose("&Tools", doccmd::id::MoveLessonDown);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B", "A", "C"}));
+    Choose("&Tools", doccmd::id::MoveLessonDown);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B", "C", "A"}));
+    EXPECT_FALSE(MenuEnabled("&Tools", doccmd::id::MoveLessonDown));
+    Choose("&Tools", doccmd::id::MoveLessonUp);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_TRUE(Active()->IsModified());
+    auto* view = dynamic_cast<CMemoraView*>(Active()->GetFirstView());
+    EXPECT_TRUE(view->GetSummaryText().Contains("B\n    A\n    C"));
+}
+
+TEST_F(DocCmdsGui, RemoveAsksAndKeepsTheRefusedLesson) {
+    std::vector<std::string> twelve;
+    for (int i = 1; i <= 12; ++i) twelve.push_back("w" + std::to_string(i));
+    Open({{"Nouns", {{1, twelve}}}, {"Verbs", {{2, {"gehen"}}}}, {"Rest", {}}});
+    Lesson(0)->GetRowWindow().SelectByClick();
+    ui->ctrl = true;
+    Lesson(1)->GetRowWindow().SelectByClick();
+    ui->ctrl = false;
+    ui->answers = {ui::IdYes, ui::IdNo};
+    Choose("&Tools", doccmd::id::RemoveLesson);
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_EQ(ui->boxes[0].text, "12 items will be deleted.\nContinue?");
+    EXPECT_EQ(ui->boxes[0].caption, "Deleting lesson 'Nouns'...");
+    EXPECT_EQ(ui->boxes[1].caption, "Deleting lesson 'Verbs'...");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Verbs", "Rest"}));
+    EXPECT_TRUE(Lesson(0)->AreAllStacksSelected());
+    EXPECT_TRUE(Active()->IsModified());
+}
+
+TEST_F(DocCmdsGui, CutAndPasteAStackBetweenLessonsWithTheKeys) {
+    Open({{"A", {{2, {"eins", "zwei"}}}}, {"B", {}}});
+    Lesson(0)->GetStack(2)->GetButton().SelectByClick();
+    Press(wxACCEL_CTRL, 'X');
+    EXPECT_EQ(Lesson(0)->GetStack(2)->GetEntryCount(), 0);
+    EXPECT_TRUE(clipboard->HasEntryRecords());
+    Lesson(1)->GetStack(4)->GetButton().SelectByClick();
+    EXPECT_TRUE(MenuEnabled("&Tools", doccmd::id::Paste));
+    Press(wxACCEL_SHIFT, WXK_INSERT);
+    ASSERT_EQ(Lesson(1)->GetStack(4)->GetEntryCount(), 2);
+    EXPECT_TRUE(Active()->IsModified());
+    // Two stacks selected: paste is disabled and its key does nothing.
+    ui->ctrl = true;
+    Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    ui->ctrl = false;
+    EXPECT_FALSE(MenuEnabled("&Tools", doccmd::id::Paste));
+    Press(wxACCEL_CTRL, 'V');
+    EXPECT_EQ(Data().GetEntryCount(), 2);
+}
+
+TEST_F(DocCmdsGui, ExportAndImportATextFile) {
+    Open({{"A", {{3, {"Haus", "Baum"}}}}, {"B", {}}});
+    const std::string file = dir.File("export.txt");
+    Lesson(0)->GetStack(3)->GetButton().SelectByClick();
+    FileDialogResult save;
+    save.ok = true;
+    save.paths = {file};
+    ui->fileAnswers = {save};
+    Choose("&Tools", doccmd::id::Export);
+    ASSERT_TRUE(FileExists(file));
+    EXPECT_EQ(ReadFileBytes(file), "Haus\t\tto Haus\t\r\nBaum\t\tto Baum\t\r\n");
+
+    Lesson(1)->GetStack(1)->GetButton().SelectByClick();
+    EXPECT_FALSE(MenuEnabled("&Tools", doccmd::id::Export));  // empty stack
+    ui->fileAnswers = {save};
+    Choose("&Tools", doccmd::id::Import);
+    ASSERT_EQ(Lesson(1)->GetStack(1)->GetEntryCount(), 2);
+    EXPECT_EQ(Lesson(1)->GetStack(1)->GetEntries()[0]->GetAttr3(), "to Haus");
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(DocCmdsGui, AutoImportOfTwoFilesMakesLessonsNamedAfterThem) {
+    Open({{"Lesson 1", {}}});
+    WriteFileBytes(dir.File("verbs.txt"), "gehen\t\tto go\r\nsehen\t\tto see\r\n");
+    WriteFileBytes(dir.File("nouns.txt"), "Haus\t\thouse\r\n");
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {dir.File("verbs.txt"), dir.File("nouns.txt")};
+    ui->fileAnswers = {chosen};
+    Choose("Word&lists", doccmd::id::AutoImport);
+    ASSERT_EQ(ui->fileRequests.size(), 1u);
+    EXPECT_EQ(ui->fileRequests[0].title, doccmd::kAutoImportTitle);
+    EXPECT_TRUE(ui->fileRequests[0].multiple);
+    Pump(50);  // nothing may rename them back afterwards
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Lesson 1", "verbs.txt", "nouns.txt"}));
+    EXPECT_EQ(Lesson(1)->GetStack(3)->GetEntryCount(), 2);
+    EXPECT_EQ(Lesson(2)->GetStack(3)->GetEntryCount(), 1);
+    EXPECT_EQ(Lesson(1)->GetEntryCount(), 2);
+    EXPECT_TRUE(Active()->IsModified());
+}
+
+TEST_F(DocCmdsGui, TrainingAndPrintCommandsReachTheirWindows) {
+    Open({{"A", {{1, {"eins"}}, {2, {"zwei"}}}}});
+    Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    Press(wxACCEL_NORMAL, WXK_F3);
+    Press(wxACCEL_SHIFT, WXK_F4);
+    Choose("&Tools", doccmd::id::PrintAsList);
+    ui->ctrl = true;
+    Lesson(0)->GetStack(2)->GetButton().SelectByClick();
+    ui->ctrl = false;
+    Press(wxACCEL_NORMAL, WXK_F5);
+    EXPECT_FALSE(MenuEnabled("&Tools", doccmd::id::PrintAsList));
+    ASSERT_EQ(commandHost->opened.size(), 3u);
+    EXPECT_EQ(commandHost->opened[0].which, TrainingWindow::Learn);
+    EXPECT_EQ(commandHost->opened[1].which, TrainingWindow::Test);
+    EXPECT_EQ(commandHost->opened[2].which, TrainingWindow::Match);
+    ASSERT_EQ(commandHost->printed.size(), 1u);
+    EXPECT_EQ(commandHost->printed[0].title, "Complete stack listing");
+}
+
+TEST_F(DocCmdsGui, FindListsEveryMatchInDocumentOrder) {
+    Open({{"A", {{4, {"Maus"}}, {2, {"Haus", "Baum"}}}}, {"B", {{1, {"aus"}}}}});
+    CFindEntriesDlg* dlg = ShowFindEntriesDialog(App().GetMainFrameWnd(), &Data());
+    ASSERT_TRUE(dlg->IsShown());
+    EXPECT_EQ(dlg->GetTitle(), "Find entries");
+    auto* edit = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(CFindEntriesDlg::kPatternId));
+    auto* apply = dynamic_cast<wxButton*>(dlg->FindWindow(CFindEntriesDlg::kApplyFilterId));
+    ASSERT_TRUE(edit && apply);
+    EXPECT_EQ(apply->GetLabel(), "Apply filter");
+    edit->ChangeValue("aus");
+    wxCommandEvent click(wxEVT_BUTTON, CFindEntriesDlg::kApplyFilterId);
+    click.SetEventObject(apply);
+    apply->GetEventHandler()->ProcessEvent(click);
+    ASSERT_EQ(dlg->GetResultCount(), 3);
+    EXPECT_EQ(dlg->GetResultText(0, 0), "A (2)");
+    EXPECT_EQ(dlg->GetResultText(0, 1), "Haus  -  to Haus");
+    EXPECT_EQ(dlg->GetResultText(1, 0), "A (4)");
+    EXPECT_EQ(dlg->GetResultText(1, 1), "Maus  -  to Maus");
+    EXPECT_EQ(dlg->GetResultText(2, 0), "B (1)");
+    // Applying again empties the list first.
+    apply->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(dlg->GetResultCount(), 3);
+    dlg->SetPattern("");
+    EXPECT_EQ(dlg->ApplyFilter(), 4);
+    dlg->SetPattern(wxString::FromUTF8("\xe6\x97\xa5"));  // not in the Western code page
+    EXPECT_EQ(dlg->ApplyFilter(), 0);
+    dlg->Destroy();
+    Pump(10);
+}
+
+TEST_F(DocCmdsGui, InputTextDialogTakesAtMost48Characters) {
+    CInputTextDlg dlg(nullptr);
+    EXPECT_EQ(dlg.GetCaption(), "Waiting for input...");
+    EXPECT_TRUE(dlg.GetText().empty());
+    dlg.SetCaption("Add Language");
+    dlg.SetText(wxString('x', 60));
+    WhenDialogShows("Add Language", [](wxDialog* d) {
+        auto* edit = dynamic_cast<wxTextCtrl*>(d->FindWindow(CInputTextDlg::kEditId));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->GetValue().length(), 48u);
+        edit->ChangeValue("Esperanto");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(d->FindWindow(wxID_OK));
+        d->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+    });
+    EXPECT_EQ(dlg.DoModal(), wxID_OK);
+    EXPECT_EQ(dlg.GetText(), "Esperanto");
+
+    CInputTextDlg cancelled(nullptr);
+    cancelled.SetText("keep");
+    WhenDialogShows("Waiting for input...", [](wxDialog* d) { d->EndModal(wxID_CANCEL); });
+    EXPECT_EQ(cancelled.DoModal(), wxID_CANCEL);
+    EXPECT_EQ(cancelled.GetText(), "keep");
+}

@@ -1,0 +1,154 @@
+#include "widgets/CommonDialogBase.h"
+
+#include <wx/accel.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/region.h>
+#include <wx/settings.h>
+
+#include "lang/LanguageTools.h"
+#include "platform/gui/WxPlatform.h"
+#include "widgets/RegionRuns.h"
+
+const std::vector<UtilAccel>& UtilAcceleratorTable() {
+    static const std::vector<UtilAccel> t = {
+        {wxACCEL_CTRL, 'C', 117},        {wxACCEL_NORMAL, WXK_F5, 109},
+        {wxACCEL_CTRL, 'F', 122},        {wxACCEL_SHIFT, WXK_F5, 127},
+        {wxACCEL_CTRL, 'V', 119},        {wxACCEL_NORMAL, WXK_F6, 110},
+        {wxACCEL_NORMAL, WXK_DELETE, 115}, {wxACCEL_NORMAL, WXK_F7, 112},
+        {wxACCEL_SHIFT, WXK_DELETE, 118},  {wxACCEL_NORMAL, WXK_F8, 111},
+        {wxACCEL_NORMAL, WXK_F2, 106},   {wxACCEL_NORMAL, WXK_F9, 113},
+        {wxACCEL_NORMAL, WXK_F3, 107},   {wxACCEL_NORMAL, WXK_INSERT, 114},
+        {wxACCEL_SHIFT, WXK_F3, 125},    {wxACCEL_CTRL, WXK_INSERT, 117},
+        {wxACCEL_NORMAL, WXK_F4, 108},   {wxACCEL_SHIFT, WXK_INSERT, 119},
+        {wxACCEL_SHIFT, WXK_F4, 126},    {wxACCEL_CTRL, 'X', 118},
+    };
+    return t;
+}
+
+CCommonDialogBase::CCommonDialogBase() = default;
+
+CCommonDialogBase::CCommonDialogBase(wxWindow* parent, int id, const wxString& title, long style) {
+    Create(parent, id, title, style);
+}
+
+bool CCommonDialogBase::Create(wxWindow* parent, int id, const wxString& title, long style) {
+    if (!wxDialog::Create(parent, id, title, wxDefaultPosition, wxDefaultSize, style)) return false;
+    ApplyBackground();
+    SetAcceleratorName(accelName_);
+    Bind(wxEVT_MENU, &CCommonDialogBase::OnDictionaryQuery, this, kDictionaryQuery);
+    Bind(wxEVT_MENU, &CCommonDialogBase::OnKanjiInfo, this, kKanjiInfo);
+    Bind(wxEVT_MENU, &CCommonDialogBase::OnSelectKanji, this, kSelectKanji);
+    Bind(wxEVT_MENU, &CCommonDialogBase::OnAddToTextpad, this, kAddToTextpad);
+    return true;
+}
+
+wxColour CCommonDialogBase::GetBkColor() { return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE); }
+
+void CCommonDialogBase::ApplyBackground() { SetBackgroundColour(GetBkColor()); }
+
+void CCommonDialogBase::SetAcceleratorName(const std::string& name) {
+    accelName_ = name;
+    if (!GetHandle()) return;
+    if (name != "IDR_UTIL_ACCELERATOR") {
+        SetAcceleratorTable(wxNullAcceleratorTable);
+        return;
+    }
+    std::vector<wxAcceleratorEntry> entries;
+    for (auto& a : UtilAcceleratorTable()) entries.emplace_back(a.flags, a.key, a.command);
+    SetAcceleratorTable(wxAcceleratorTable(int(entries.size()), entries.data()));
+}
+
+void CCommonDialogBase::SetTopmost(bool topmost) {
+    topmost_ = topmost;
+    long style = GetWindowStyleFlag();
+    SetWindowStyleFlag(topmost ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
+}
+
+void CCommonDialogBase::BringToTop() {
+    if (IsIconized()) Iconize(false);
+    Raise();
+}
+
+wxColour CCommonDialogBase::GetBitmapPixel(const wxBitmap& bitmap, int x, int y) {
+    if (!bitmap.IsOk() || x < 0 || y < 0 || x >= bitmap.GetWidth() || y >= bitmap.GetHeight())
+        return wxNullColour;
+    wxImage img = bitmap.ConvertToImage();
+    return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
+}
+
+bool CCommonDialogBase::MakeRegionFromBitmap(const wxBitmap& bitmap) {
+    if (!bitmap.IsOk()) return false;
+    wxImage img = bitmap.ConvertToImage();
+    // The mask (if any) is not part of the picture: compare raw colours.
+    const unsigned char kr = img.GetRed(0, 0), kg = img.GetGreen(0, 0), kb = img.GetBlue(0, 0);
+    wxSize client = GetClientSize();
+    int w = std::min(img.GetWidth(), client.x);
+    int h = std::min(img.GetHeight(), client.y);
+    auto runs = ComputeRegionRuns(w, h, [&](int x, int y) {
+        return img.GetRed(x, y) == kr && img.GetGreen(x, y) == kg && img.GetBlue(x, y) == kb;
+    });
+    wxPoint offset = GetClientAreaOrigin();
+    wxRegion region;
+    for (auto& r : runs)
+        region.Union(wxRect(r.left + offset.x, r.top + offset.y, r.right - r.left, r.bottom - r.top));
+    if (region.IsEmpty()) region = wxRegion(0, 0, 1, 1);  // an empty region would unshape
+    return SetShape(region);
+}
+
+bool CCommonDialogBase::ShapeToBitmap(const wxBitmap& bitmap) {
+    if (!bitmap.IsOk()) return false;
+    SetClientSize(bitmap.GetSize());
+    bool shaped = MakeRegionFromBitmap(bitmap);
+    if (GetParent()) CentreOnParent();
+    else CentreOnScreen();
+    return shaped;
+}
+
+void CCommonDialogBase::OnDictionaryQuery(wxCommandEvent&) {
+    GetLanguageTools()->ShowDictionary(Utf8(GetSelectedText()));
+}
+void CCommonDialogBase::OnKanjiInfo(wxCommandEvent&) {
+    GetLanguageTools()->ShowKanjiInfo(Utf8(GetSelectedText()), 0);
+}
+void CCommonDialogBase::OnSelectKanji(wxCommandEvent&) {
+    GetLanguageTools()->ShowKanjiSelection(Utf8(GetSelectedText()));
+}
+void CCommonDialogBase::OnAddToTextpad(wxCommandEvent&) {
+    GetLanguageTools()->AddToTextpad(Utf8(GetSelectedText()), true);
+}
+
+namespace {
+wxString StripFirstDot(wxString s, bool strip) {
+    if (!strip) return s;
+    int dot = s.Find('.');
+    if (dot != wxNOT_FOUND) s.erase(size_t(dot), 1);
+    return s;
+}
+}  // namespace
+
+wxString GetSelectedListText(wxListBox* list, bool stripDot) {
+    if (!list) return wxString();
+    wxArrayInt sel;
+    if (list->HasMultipleSelection()) {
+        list->GetSelections(sel);
+    } else if (list->GetSelection() != wxNOT_FOUND) {
+        sel.push_back(list->GetSelection());
+    }
+    wxString out;
+    for (size_t i = 0; i < sel.size() && i < 100; ++i) {
+        if (i) out += "\r\n";
+        out += StripFirstDot(list->GetString(unsigned(sel[i])), stripDot);
+    }
+    return out;
+}
+
+wxString GetFirstSelectedListText(wxListBox* list, bool stripDot) {
+    if (!list) return wxString();
+    wxArrayInt sel;
+    if (list->HasMultipleSelection()) list->GetSelections(sel);
+    else if (list->GetSelection() != wxNOT_FOUND) sel.push_back(list->GetSelection());
+    if (sel.empty()) return wxString();
+    return StripFirstDot(list->GetString(unsigned(sel[0])), stripDot);
+}

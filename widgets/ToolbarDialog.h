@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+
+#include "widgets/CommonDialogBase.h"
+
+class wxToolBar;
+class wxSizer;
+
+// One button of a dialog toolbar; id 0 is a separator. The tooltip is the
+// whole prompt string of the command.
+struct DialogTool {
+    int id = 0;
+    wxBitmap bitmap;
+    std::string tooltip;
+    bool check = false;
+};
+
+// A common dialog with a toolbar above its controls. The buttons' enabled and
+// check states come from the dialog's wxUpdateUIEvent handlers and their
+// clicks reach its command handlers.
+class CToolbarDialog : public CCommonDialogBase {
+public:
+    // The bar's control id 0xE800, shifted below the toolkit's id limit as the
+    // menu commands above it are (see app/Ids.h).
+    static constexpr int kToolbarId = 0xE800 - 30000;
+
+    CToolbarDialog() = default;
+    CToolbarDialog(wxWindow* parent, int id, const wxString& title, long style = wxDEFAULT_DIALOG_STYLE);
+
+    // Set before SetupToolBar; no buttons means no toolbar.
+    void SetToolbarButtons(std::vector<DialogTool> tools) { tools_ = std::move(tools); }
+    // Puts the toolbar above the controls held by content (the dialog's
+    // controls in a sizer) and sizes the dialog to both. False when the
+    // toolbar could not be made (the dialog then ends with wxID_CANCEL when
+    // modal).
+    virtual bool SetupToolBar(wxSizer* content);
+    wxToolBar* GetDialogToolBar() const { return toolbar_; }
+
+    // Puts the clipboard text into the dialog's query; nothing here.
+    virtual void PasteClipboard() {}
+
+private:
+    std::vector<DialogTool> tools_;
+    wxToolBar* toolbar_ = nullptr;
+};

@@ -1,0 +1,116 @@
+#include "widgets/WaitDialog.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/evtloop.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "platform/gui/WxPlatform.h"
+
+class WaitDialogWindow : public wxDialog {
+public:
+    WaitDialogWindow(CWaitDialog* owner, wxWindow* parent)
+        : wxDialog(parent, 101, "Please wait...", wxDefaultPosition, wxDefaultSize, wxCAPTION),
+          owner_(owner) {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        gauge = new wxGauge(this, CWaitDialog::kProgressId, 100, wxDefaultPosition, wxSize(300, 22));
+        text = new wxStaticText(this, CWaitDialog::kTextId, "Press stop to interrupt the query.");
+        text->Hide();
+        auto* stop = new wxButton(this, CWaitDialog::kStopId, "Stop");
+        stop->SetDefault();
+        sizer->Add(gauge, 0, wxEXPAND | wxALL, 10);
+        sizer->Add(text, 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT, 10);
+        sizer->Add(stop, 0, wxALIGN_CENTRE | wxALL, 10);
+        SetSizerAndFit(sizer);
+        SetEscapeId(CWaitDialog::kStopId);
+        SetAffirmativeId(CWaitDialog::kStopId);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (owner_) owner_->Cancel(); }, CWaitDialog::kStopId);
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { if (owner_) owner_->Cancel(); });
+    }
+    ~WaitDialogWindow() override {
+        if (owner_) owner_->Destroyed();
+    }
+    void Detach() { owner_ = nullptr; }
+    wxGauge* gauge;
+    wxStaticText* text;
+
+private:
+    CWaitDialog* owner_;
+};
+
+CWaitDialog::~CWaitDialog() { Cancel(); }
+
+CWaitDialog* CWaitDialog::Create(bool show) {
+    if (dialog_) Cancel();
+    auto* win = new WaitDialogWindow(this, wxGetActiveWindow());
+    dialog_ = win;
+    gauge_ = win->gauge;
+    if (displayMode == 1) {
+        gauge_->Hide();
+        win->text->Show();
+        win->Layout();
+    } else {
+        gauge_->SetRange(100);
+        gauge_->SetValue(0);
+    }
+    win->CentreOnScreen();
+    if (show) win->Show();
+    win->Update();
+    running_ = true;
+    return this;
+}
+
+void CWaitDialog::SetCaption(const std::string& text) {
+    if (dialog_) dialog_->SetTitle(Wx(text));
+}
+
+void CWaitDialog::StepIt() { SetPos(GetPos() + 10); }
+
+void CWaitDialog::SetPos(int position) {
+    if (!gauge_) return;
+    gauge_->SetValue(std::max(0, std::min(100, position)));
+    gauge_->Update();
+}
+
+int CWaitDialog::GetPos() const { return gauge_ ? gauge_->GetValue() : 0; }
+
+bool CWaitDialog::PumpMessages() {
+    if (running_ && wxTheApp) {
+        if (auto* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_ALL);
+        else wxTheApp->Yield(true);
+    }
+    return !running_;
+}
+
+void CWaitDialog::Cancel() {
+    running_ = false;
+    if (!dialog_) return;
+    auto* win = static_cast<WaitDialogWindow*>(dialog_);
+    win->Detach();
+    dialog_ = nullptr;
+    gauge_ = nullptr;
+    win->Hide();
+    win->Destroy();
+}
+
+void CWaitDialog::Destroyed() {
+    running_ = false;
+    dialog_ = nullptr;
+    gauge_ = nullptr;
+}
+
+CWaitProgress::CWaitProgress(const std::string& caption) {
+    dialog_.Create(true);
+    if (!caption.empty()) dialog_.SetCaption(caption);
+}
+
+CWaitProgress::~CWaitProgress() { dialog_.Cancel(); }
+
+bool CWaitProgress::Step(long long position) {
+    if (stopped_) return false;
+    if (total_ > 0) dialog_.SetPos(int(position * 100 / total_));
+    stopped_ = dialog_.PumpMessages();
+    return !stopped_;
+}

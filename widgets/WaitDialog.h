@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <wx/dialog.h>
+
+#include "platform/Progress.h"
+
+class wxGauge;
+class wxStaticText;
+class wxButton;
+
+// The modeless "Please wait..." dialog of long scans: a progress bar 0..100
+// (or, in display mode 1, the line "Press stop to interrupt the query.") and
+// a Stop button. The scan pumps events through PumpMessages between its
+// steps; PumpMessages answers true once the user stopped the work.
+class CWaitDialog {
+public:
+    static constexpr int kProgressId = 1001;
+    static constexpr int kStopId = 1002;
+    static constexpr int kTextId = 1004;
+
+    CWaitDialog() = default;
+    ~CWaitDialog();
+    CWaitDialog(const CWaitDialog&) = delete;
+    CWaitDialog& operator=(const CWaitDialog&) = delete;
+
+    int displayMode = 0;  // 0: progress bar; 1: the text instead
+
+    // Makes the window (parent: the active window) and starts running.
+    CWaitDialog* Create(bool show);
+    void SetCaption(const std::string& text);
+    void StepIt();
+    void SetPos(int position);
+    int GetPos() const;
+    bool IsRunning() const { return running_; }
+    // Dispatches waiting events; true when the work is to stop.
+    bool PumpMessages();
+    // Ends the work and destroys the window (Stop, Enter and Escape do it too).
+    void Cancel();
+    wxDialog* GetWindow() const { return dialog_; }
+
+private:
+    void Destroyed();
+    wxDialog* dialog_ = nullptr;
+    wxGauge* gauge_ = nullptr;
+    bool running_ = false;
+    friend class WaitDialogWindow;
+};
+
+// Progress with Stop for the core's long scans, shown in the wait dialog.
+class CWaitProgress : public IProgress {
+public:
+    explicit CWaitProgress(const std::string& caption);
+    ~CWaitProgress() override;
+    void SetRange(long long total) override { total_ = total; }
+    bool Step(long long position) override;
+    bool Stopped() const override { return stopped_; }
+    CWaitDialog& Dialog() { return dialog_; }
+
+private:
+    CWaitDialog dialog_;
+    long long total_ = 0;
+    bool stopped_ = false;
+};
+
+class CWaitProgressFactory : public IProgressFactory {
+public:
+    std::unique_ptr<IProgress> Create(const std::string& caption) override {
+        return std::make_unique<CWaitProgress>(caption);
+    }
+};
