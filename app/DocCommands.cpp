@@ -51,6 +51,16 @@ void BindDocumentCommands(wxEvtHandler& handler, std::function<CDocumentData*()>
             handler.Bind(wxEVT_MENU, [binding](wxCommandEvent& e) { binding->OnCommand(e); }, wxId);
         handler.Bind(wxEVT_UPDATE_UI, [binding](wxUpdateUIEvent& e) { binding->OnUpdate(e); }, wxId);
     }
+    // "Configure ColorMode" (posted by the colour legend's and the header
+    // row's menus): the file options on their ColorMode page.
+    handler.Bind(
+        wxEVT_MENU,
+        [binding](wxCommandEvent& e) {
+            CDocumentData* doc = binding->document ? binding->document() : nullptr;
+            if (doc) doccmd::OpenFileOptions(*doc, 1);
+            else e.Skip();
+        },
+        ids::WxId(ids::ConfigureColorMode));
 }
 
 bool HasDocumentCommands(const wxEvtHandler& handler) { return BoundHandlers().count(&handler) != 0; }

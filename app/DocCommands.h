@@ -13,7 +13,8 @@ class wxEvtHandler;
 // handlers run the command on the document's content, its update handlers
 // enable the menu items, toolbar buttons and keys by the command's rule.
 // document() gives the content the commands act on (null: none, all
-// disabled). Commands outside the table, and Save's action, pass on.
+// disabled). Commands outside the table, and Save's action, pass on. The
+// colour-mode configuration (8014) opens the file options on page 1.
 void BindDocumentCommands(wxEvtHandler& handler, std::function<CDocumentData*()> document);
 
 // Whether the table is bound to this handler.

@@ -43,6 +43,7 @@ private:
     wxListCtrl* list_ = nullptr;
 };
 
-// Opens the Find dialog for the document (modeless; it closes itself with
-// its window). Returns it.
+// Opens the Find dialog for the document, modeless, over parent: pass the
+// document's frame, so that the dialog goes with the document's window and
+// never outlives its content. It deletes itself when closed. Returns it.
 CFindEntriesDlg* ShowFindEntriesDialog(wxWindow* parent, CDocumentData* doc);

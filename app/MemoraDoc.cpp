@@ -7,8 +7,10 @@
 #include <cstdio>
 
 #include "app/ChildFrame.h"
+#include "app/DocCommands.h"
 #include "app/DocManager.h"
 #include "app/FileRules.h"
+#include "model/DocumentCommands.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -36,9 +38,25 @@ bool MoveOldFile(const std::string& path) {
 }
 }  // namespace
 
-CMemoraDoc::CMemoraDoc() : content_(MakeDocumentContent(*this)) {}
+CMemoraDoc::CMemoraDoc() : content_(MakeDocumentContent(*this)) {
+    // The document commands of the menus, toolbars and keys act on this content.
+    BindDocumentCommands(*this, [this] { return GetDocData(); });
+}
 
 CMemoraDoc::~CMemoraDoc() = default;
+
+CLesson* CMemoraDoc::InsertNewLesson() {
+    CDocumentData* data = GetDocData();
+    return data ? doccmd::InsertNewLesson(*data) : nullptr;
+}
+
+void CMemoraDoc::OpenFileOptions(int page) {
+    if (CDocumentData* data = GetDocData()) doccmd::OpenFileOptions(*data, page);
+}
+
+void CMemoraDoc::PasteIntoSelectedStack() {
+    if (CDocumentData* data = GetDocData()) doccmd::PasteIntoSelectedStack(*data);
+}
 
 std::string CMemoraDoc::GetPathName() const { return Utf8(GetFilename()); }
 std::string CMemoraDoc::GetTitleText() const { return Utf8(GetTitle()); }

@@ -7,6 +7,7 @@
 #include "app/DocumentContent.h"
 
 class CDocumentData;
+class CLesson;
 
 // One open word-list file. Owns its content for its whole life; connects the
 // framework's new, open, save and close flows to the content's readers and
@@ -22,6 +23,14 @@ public:
 
     CDocumentData* GetDocData() { return content_->Data(); }
     IDocumentContent& Content() { return *content_; }
+
+    // The document-level commands (the table of DocCommands.h acts through
+    // these too): a new lesson, selected, with its rename started; the file
+    // options starting on a page (0 General, 1 ColorMode); Paste into the
+    // single selected stack (nothing without one).
+    CLesson* InsertNewLesson();
+    void OpenFileOptions(int page);
+    void PasteIntoSelectedStack();
 
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& path) override;

@@ -45,34 +45,7 @@ public:
         return CodePageOfCharset(charset);
     }
 
-    void VerifyAttributeLanguages() override {
-        // Attributes without a language: one question per document. A user who
-        // cancels the language choice is not asked again for this document
-        // (the checks would otherwise repeat the box and the dialog at once).
-        if (HasUnspecifiedLanguage(data_)) {
-            if (languageDeclined_) return;
-            GetUi().MessageBox(
-                "This file contains attributes without language defintions.\nPlease select the correct "
-                "language in the next dialog.",
-                "No language specified!", ui::OK, ui::Warning);
-            std::string name;
-            bool chosen = GetLanguageTools()->EditLanguages(name, 1, nullptr);
-            if (chosen && name.empty()) name = GetLanguageTools()->GetCurrentLanguageName();
-            if (chosen && !name.empty())
-                for (int i = 0; i < 4; ++i)
-                    if (data_.GetAttributeLanguage(i) == kLegacyNotSpecified) data_.SetAttributeLanguage(i, name);
-            data_.Refresh(true, true);
-            data_.SetModified(true);
-            data_.CreateAttributeFonts();
-            data_.ClearSkills();
-            data_.CreateDefaultSkills();
-            if (HasUnspecifiedLanguage(data_)) {
-                languageDeclined_ = true;
-                return;
-            }
-        }
-        ::VerifyAttributeLanguages(data_);
-    }
+    void VerifyAttributeLanguages() override { ::VerifyAttributeLanguages(data_, &languageDeclined_); }
 
     void ActivateFirstAttributeLanguage() override { ::ActivateFirstAttributeLanguage(data_); }
 

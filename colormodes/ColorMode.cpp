@@ -6,12 +6,12 @@
 
 #include "model/Entry.h"
 #include "model/VynParameter.h"
+#include "platform/Product.h"
 #include "platform/Services.h"
 
 namespace {
 
 const char* const kSettingsBlockTag = "CBCM_1";
-const char* const kProductSite = "https://memora.example.org/";
 
 int BandIndex(int band) { return (band >= kBandOld && band <= kBandHil) ? band - kBandOld : -1; }
 
@@ -166,7 +166,7 @@ bool CColorMode::ReadSettingsBlock(std::istream& in) {
     in >> token;
     if (token != kSettingsBlockTag) {
         GetUi().MessageBox(std::string("Can't open this file with internal format: <") + token + ">.\n" +
-                               "Check for new version at " + kProductSite,
+                               "Check for new version at " + GetProductSite(),
                            "File format error", ui::OK);
         return false;
     }

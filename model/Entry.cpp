@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/Services.h"
 
@@ -18,10 +19,51 @@ struct DayInterval {
 };
 
 unsigned g_dayGeneration = 1;
+uint64_t g_dayComputations = 0;
 
-// Looks the day of t up through the given one-interval cache.
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+// Every whole day computed so far (this time zone), keyed by the number of
+// days since the local standard midnight of the first day computed. A day
+// whose midnight lies at another phase (the zone's standard offset changed in
+// between) is stored under the key of each instant that missed, so it costs
+// at most two computations. Every hit is checked against its interval, so a
+// lookup never gives a midnight the straightforward computation would not.
+class DayTable {
+public:
+    const DayInterval* Find(int64_t t) {
+        if (generation_ != g_dayGeneration) return nullptr;
+        auto it = days_.find(Key(t));
+        return it != days_.end() && it->second.Holds(t, g_dayGeneration) ? &it->second : nullptr;
+    }
+    void Add(int64_t t, const DayInterval& day) {
+        if (generation_ != g_dayGeneration || days_.size() >= kMostDays) {
+            days_.clear();
+            generation_ = g_dayGeneration;
+            phase_ = day.from - FloorDiv(day.from, 86400) * 86400;
+        }
+        days_[Key(t)] = day;
+    }
+
+private:
+    static constexpr size_t kMostDays = 1 << 16;
+    int64_t Key(int64_t t) const { return FloorDiv(t - phase_, 86400); }
+    std::unordered_map<int64_t, DayInterval> days_;
+    unsigned generation_ = 0;
+    int64_t phase_ = 0;
+};
+
+DayTable g_days;
+
+// Looks the day of t up through the given one-interval cache, then the table
+// of days; computes it (three calendar calls) only for a new day.
 int64_t CachedMidnight(DayInterval& cache, int64_t t) {
     if (cache.Holds(t, g_dayGeneration)) return cache.midnight;
+    if (const DayInterval* day = g_days.Find(t)) {
+        cache = *day;
+        return cache.midnight;
+    }
+    ++g_dayComputations;
     int64_t mid = LocalMidnight(t);
     cache.generation = g_dayGeneration;
     cache.midnight = mid;
@@ -30,6 +72,7 @@ int64_t CachedMidnight(DayInterval& cache, int64_t t) {
     if (LocalMidnight(mid) == mid && LocalMidnight(mid + 86399) == mid) {
         cache.from = mid;
         cache.to = mid + 86400;
+        g_days.Add(t, cache);
     } else {
         cache.from = t;
         cache.to = t + 1;
@@ -46,6 +89,8 @@ static bool g_frozen = false;
 static int64_t g_frozenToday = 0;
 
 void InvalidateDayCaches() { ++g_dayGeneration; }
+
+uint64_t GetDayComputationCount() { return g_dayComputations; }
 
 int64_t TodayLocalMidnight() {
     if (g_frozen) return g_frozenToday;

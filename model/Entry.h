@@ -125,6 +125,9 @@ private:
 int64_t TodayLocalMidnight();
 // Forgets every cached midnight (after the process's time zone changed).
 void InvalidateDayCaches();
+// How many local midnights the day caches have computed through the C
+// library's calendar functions so far (tests check the caches are used).
+uint64_t GetDayComputationCount();
 
 // Within its scope every day count uses the day of the moment the scope began
 // (one refresh works on one "today", and saves asking the clock per entry).

@@ -23,7 +23,6 @@ std::string Label(int charset) {
 
 // Safety net: a chooser that keeps answering Cancel would otherwise hold the
 // idle step for ever.
-constexpr int kMaxLanguageQuestions = 1000;
 
 }  // namespace
 
@@ -81,8 +80,11 @@ void CheckAttributeCharsets(CDocumentData& doc) {
     }
 }
 
-void VerifyAttributeLanguages(CDocumentData& doc) {
-    for (int asked = 0; HasUnspecifiedLanguage(doc) && asked < kMaxLanguageQuestions; ++asked) {
+void VerifyAttributeLanguages(CDocumentData& doc, bool* languageDeclined) {
+    // One question for attributes without a language. A user who cancels the
+    // choice is not asked again for this document: the idle step would
+    // otherwise bring the box and the dialog back at once, without end.
+    if (HasUnspecifiedLanguage(doc) && !(languageDeclined && *languageDeclined)) {
         GetUi().MessageBox(
             "This file contains attributes without language defintions.\nPlease select the correct language in "
             "the next dialog.",
@@ -98,7 +100,12 @@ void VerifyAttributeLanguages(CDocumentData& doc) {
         doc.CreateAttributeFonts();
         doc.ClearSkills();
         doc.CreateDefaultSkills();
+        if (HasUnspecifiedLanguage(doc)) {
+            if (languageDeclined) *languageDeclined = true;
+            return;
+        }
     }
+    if (HasUnspecifiedLanguage(doc)) return;
     if (HasUndefinedLanguage(doc) && doc.IsLanguagesCheckPending()) {
         AttributeVerification v;
         for (int i = 0; i < 4; ++i) {

@@ -7,12 +7,13 @@ class CDocumentData;
 // that its attribute languages fit this installation:
 //  1. attributes without a language ("<not specified>", after a text-format
 //     file) ask for one through the Select Language dialog (the language
-//     tools' EditLanguages) until one is chosen;
+//     tools' EditLanguages); a cancel ends the question for this document
+//     (*languageDeclined is set, and a later call with it set asks nothing);
 //  2. once per document, languages this installation does not define open
 //     the reduced file options (IAttributeVerifier, XmlForm.h);
 //  3. once per document, attributes stored in another character set than
 //     their language's offer a conversion.
-void VerifyAttributeLanguages(CDocumentData& doc);
+void VerifyAttributeLanguages(CDocumentData& doc, bool* languageDeclined = nullptr);
 
 // Some attribute's language is exactly "<not specified>".
 bool HasUnspecifiedLanguage(const CDocumentData& doc);

@@ -8,10 +8,10 @@
 
 #include "lang/LanguageTools.h"
 #include "model/VynParameter.h"
+#include "platform/Product.h"
 #include "platform/Services.h"
 
 const char* const kLegacyNotSpecified = "<not specified>";
-const char* const kLegacyProductSite = "https://memora.example.org/";
 
 namespace {
 
@@ -263,7 +263,7 @@ LegacyParseResult ParseWithBanner(LegacyReader& r, LegacyDocument& doc) {
     std::getline(r.Stream(), doc.banner);
     if (doc.banner != kBanner10 && doc.banner != kBanner11 && doc.banner != kBanner20) {
         GetUi().MessageBox(std::string("Can't open this file with format: <") + doc.banner + ">.\n" +
-                               "Check for new version at " + kLegacyProductSite,
+                               "Check for new version at " + GetProductSite(),
                            "File format error", ui::OK);
         return LegacyParseResult::BannerRefused;
     }

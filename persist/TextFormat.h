@@ -86,5 +86,3 @@ std::string LegacyTextModeBytes(const std::string& bytes);
 // Bare LF inside an attribute text becomes CR LF, the line break of entries.
 std::string LegacyLineBreaksToCrLf(const std::string& text);
 
-// The address in the "Check for new version at" line.
-extern const char* const kLegacyProductSite;

@@ -20,13 +20,9 @@
 #include "persist/PersistText.h"
 #include "platform/Services.h"
 #include "scripts/probe/Probe.h"
+#include "scripts/probe/ProbeSession.h"
 
 namespace {
-
-std::string FileNameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Escapes a UTF-8 text for one line of the dump.
 std::string Quote(const std::string& utf8) {
@@ -54,42 +50,6 @@ std::string Quote(const std::string& utf8) {
 std::string Text(const std::string& eightBit, int codePage) {
     return Quote(PersistUtf16ToUtf8(CodePageToUtf16(eightBit, codePage)));
 }
-
-// A document content object with the headless services the probe runs on.
-struct ProbeDocument {
-    MemoryDocHost host;
-    std::unique_ptr<CDocumentData> doc;
-    ScriptedUi* ui = nullptr;
-    std::unique_ptr<IUi> previousUi;
-
-    ProbeDocument() {
-        auto u = std::make_unique<ScriptedUi>();
-        ui = u.get();
-        previousUi = InstallUi(std::move(u));
-        CreateJapaneseLanguageTools();
-        GetLanguageTools()->AddMissingPredefinedLanguages();
-        InstallLanguageToolsForModel();
-        doc = std::make_unique<CDocumentData>();
-        doc->SetDocument(&host);
-    }
-    ~ProbeDocument() {
-        doc.reset();
-        InstallUi(std::move(previousUi));
-    }
-    bool Open(const std::string& path) {
-        host.path = path;
-        host.title = FileNameOf(path);
-        return OpenDocument(*doc, path, false);
-    }
-    std::string LastBox() const {
-        if (ui->boxes.empty()) return "cannot be read";
-        std::string t = ui->boxes.back().text;
-        for (char& c : t)
-            if (c == '\n' || c == '\r') c = ' ';
-        while (!t.empty() && t.back() == ' ') t.pop_back();
-        return t;
-    }
-};
 
 int Fail(const std::string& what) {
     std::fprintf(stderr, "memora-probe: %s\n", what.c_str());
@@ -153,7 +113,7 @@ void Dump(const CDocumentData& d, std::FILE* out) {
 
 int DumpCmd(const std::vector<std::string>& args) {
     if (args.size() != 1) return Fail("usage: dump FILE");
-    ProbeDocument p;
+    ProbeSession p;
     if (!p.Open(args[0])) return Fail("cannot load " + args[0] + ": " + p.LastBox());
     Dump(*p.doc, stdout);
     return 0;
@@ -161,9 +121,9 @@ int DumpCmd(const std::vector<std::string>& args) {
 
 int ConvertCmd(const std::vector<std::string>& args) {
     if (args.size() != 2) return Fail("usage: convert IN OUT");
-    ProbeDocument p;
+    ProbeSession p;
     if (!p.Open(args[0])) return Fail("cannot load " + args[0] + ": " + p.LastBox());
-    p.host.title = FileNameOf(args[1]);
+    p.host.title = ProbeFileName(args[1]);
     if (!SaveDocument(*p.doc, args[1])) return Fail("cannot save " + args[1] + ": " + p.LastBox());
     return 0;
 }

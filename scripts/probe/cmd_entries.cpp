@@ -20,6 +20,7 @@
 #include "persist/ModelLanguages.h"
 #include "platform/Services.h"
 #include "scripts/probe/Probe.h"
+#include "scripts/probe/ProbeSession.h"
 
 namespace {
 
@@ -27,29 +28,6 @@ int Fail(const std::string& what) {
     std::fprintf(stderr, "memora-probe: %s\n", what.c_str());
     return 1;
 }
-
-struct EntriesSession {
-    MemoryDocHost host;
-    std::unique_ptr<CDocumentData> doc;
-    ScriptedUi* ui = nullptr;
-    std::unique_ptr<IUi> previousUi;
-
-    EntriesSession() {
-        auto u = std::make_unique<ScriptedUi>();
-        ui = u.get();
-        previousUi = InstallUi(std::move(u));
-        CreateJapaneseLanguageTools();
-        GetLanguageTools()->AddMissingPredefinedLanguages();
-        InstallLanguageToolsForModel();
-        doc = std::make_unique<CDocumentData>();
-        doc->SetDocument(&host);
-    }
-    ~EntriesSession() {
-        doc.reset();
-        InstallUi(std::move(previousUi));
-    }
-    std::string LastBox() const { return ui->boxes.empty() ? std::string("failed") : ui->boxes.back().text; }
-};
 
 bool ParseInt(const std::string& s, int& out) {
     char* end = nullptr;
@@ -69,7 +47,7 @@ CStack* FindStack(CDocumentData& doc, const std::string& lesson, const std::stri
 
 int Entries(const std::vector<std::string>& a) {
     if (a.empty()) return Fail("entries: missing subcommand");
-    EntriesSession s;
+    ProbeSession s;
     const std::string& cmd = a[0];
     if (cmd == "export" && a.size() == 6) {
         // export DOC LESSON LEVEL FORMAT OUT

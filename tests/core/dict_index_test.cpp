@@ -47,8 +47,12 @@ TEST(IndexKeyTest, PrefixKeepsTheOrder) {
             uint64_t pa = IndexKeyPrefix(a.data(), a.size(), CJString::kEuc);
             uint64_t pb = IndexKeyPrefix(b.data(), b.size(), CJString::kEuc);
             int c = CompareIndexKey(a.data(), a.size(), b.data(), b.size(), 0);
-            if (pa < pb) EXPECT_LT(c, 0) << a << " " << b;
-            if (pa > pb) EXPECT_GT(c, 0) << a << " " << b;
+            if (pa < pb) {
+                EXPECT_LT(c, 0) << a << " " << b;
+            }
+            if (pa > pb) {
+                EXPECT_GT(c, 0) << a << " " << b;
+            }
         }
 }
 

@@ -244,8 +244,12 @@ TEST_F(ReaderTest, StopEndsTheSearch) {
         hits = 0;
         while (reader.Next()) ++hits;
         EXPECT_EQ(hits, 3000);
-        if (!useIndex) EXPECT_EQ(progress->last->range, 100);
-        if (!useIndex) EXPECT_EQ(progress->last->last, 100);
+        if (!useIndex) {
+            EXPECT_EQ(progress->last->range, 100);
+        }
+        if (!useIndex) {
+            EXPECT_EQ(progress->last->last, 100);
+        }
         reader.Close();
     }
 }
@@ -400,7 +404,9 @@ TEST_F(ReaderTest, GarbageDictionary) {
                 std::string line = reader.GetLine();
                 std::string lower = line;
                 for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-                if (!useIndex) EXPECT_TRUE(line.find(q) != std::string::npos || lower.find(q) != std::string::npos);
+                if (!useIndex) {
+                    EXPECT_TRUE(line.find(q) != std::string::npos || lower.find(q) != std::string::npos);
+                }
             }
             reader.Close();
         }

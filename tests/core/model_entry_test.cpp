@@ -187,6 +187,20 @@ TEST_F(EntryTest, CachedDaysEqualStraightforwardComputation) {
                 ASSERT_EQ(e.GetDaysSinceRefresh(), CEntry::DaysBetweenUncached(e.GetRefreshDate(), now))
                     << tz << " refresh " << e.GetRefreshDate() << " now " << now;
         }
+        // Refresh dates in no particular order, on every hour around the
+        // daylight-saving changes of the year.
+        std::vector<CEntry> scattered;
+        for (int i = 0; i < 24 * 400; ++i) {
+            CEntry e;
+            e.SetRefreshDate(base + int64_t((i * 7919) % (24 * 400)) * 3600 + (i % 3) * 1201);
+            scattered.push_back(e);
+        }
+        for (int64_t now : {base + 86400 * 30 + 1, base + 86400 * 250 + 7200, base + 86400 * 399 + 86399}) {
+            clock->now = now;
+            for (const CEntry& e : scattered)
+                ASSERT_EQ(e.GetDaysSinceRefresh(), CEntry::DaysBetweenUncached(e.GetRefreshDate(), now))
+                    << tz << " refresh " << e.GetRefreshDate() << " now " << now;
+        }
     }
     if (saved)
         setenv("TZ", savedTz.c_str(), 1);
@@ -194,6 +208,27 @@ TEST_F(EntryTest, CachedDaysEqualStraightforwardComputation) {
         unsetenv("TZ");
     tzset();
     InvalidateDayCaches();
+}
+
+// Opening a document asks every entry for its day count, in the order the
+// file holds them: each distinct day goes through the C library's calendar
+// (slow when it re-reads the time-zone file) once, not once per entry.
+TEST_F(EntryTest, EachDayIsComputedOnce) {
+    const int days = 50;
+    std::vector<CEntry> entries;
+    for (int i = 0; i < 2000; ++i) {
+        CEntry e;
+        e.SetRefreshDate(Noon() - int64_t((i * 37) % days + 1) * 86400 + (i % 7) * 3000);
+        entries.push_back(e);
+    }
+    const uint64_t before = GetDayComputationCount();
+    for (const CEntry& e : entries) EXPECT_GT(e.GetDaysSinceRefresh(), 0);
+    EXPECT_LE(GetDayComputationCount() - before, uint64_t(days + 1));
+    // After the time zone changed the days are computed afresh.
+    InvalidateDayCaches();
+    const uint64_t again = GetDayComputationCount();
+    for (const CEntry& e : entries) e.GetDaysSinceRefresh();
+    EXPECT_GT(GetDayComputationCount(), again);
 }
 
 TEST_F(EntryTest, DayFreezeHoldsOneToday) {

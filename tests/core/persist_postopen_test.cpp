@@ -42,7 +42,7 @@ struct Verifier : IAttributeVerifier {
 
 }  // namespace
 
-TEST(PersistPostOpen, TextDocumentAsksForALanguageUntilOneIsChosen) {
+TEST(PersistPostOpen, TextDocumentAsksForALanguageUntilChosenOrCancelled) {
     Env env;
     CreateFarEastLanguageTools();   // its EditLanguages asks the installed chooser
     auto* chooser = new Chooser;
@@ -51,9 +51,19 @@ TEST(PersistPostOpen, TextDocumentAsksForALanguageUntilOneIsChosen) {
     Doc doc;
     ASSERT_TRUE(OpenDocument(*doc, Fixture("v11.txt"), false));
     ASSERT_TRUE(HasUnspecifiedLanguage(*doc));
-    VerifyAttributeLanguages(*doc);
-    // The box came twice: Cancel brings it back at once.
+    bool declined = false;
+    VerifyAttributeLanguages(*doc, &declined);
+    // Cancel ends the question for this document: later idle steps ask nothing.
+    ASSERT_EQ(env.ui->boxes.size(), 1u);
+    EXPECT_TRUE(declined);
+    EXPECT_TRUE(HasUnspecifiedLanguage(*doc));
+    VerifyAttributeLanguages(*doc, &declined);
+    EXPECT_EQ(env.ui->boxes.size(), 1u);
+    // Asked again (a new open), the user now chooses.
+    declined = false;
+    VerifyAttributeLanguages(*doc, &declined);
     ASSERT_EQ(env.ui->boxes.size(), 2u);
+    EXPECT_FALSE(declined);
     EXPECT_EQ(env.ui->boxes[0].caption, "No language specified!");
     EXPECT_EQ(env.ui->boxes[0].text,
               "This file contains attributes without language defintions.\nPlease select the correct language in "

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "probe_support.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -10,23 +12,6 @@ using namespace persist_test;
 
 namespace {
 
-struct ProbeRun {
-    int status;
-    std::string out;
-};
-
-ProbeRun Probe(const std::string& args) {
-    std::string cmd = std::string(MEMORA_PROBE) + " " + args + " 2>&1";
-    ProbeRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include <wx/modalhook.h>
 #include <wx/string.h>
 
 class wxTopLevelWindow;
@@ -19,6 +20,20 @@ wxTopLevelWindow* FindTopLevel(const wxString& title);
 // Runs action on the modal dialog titled title as soon as it shows (polls
 // from the event loop, for at most ms milliseconds).
 void WhenDialogShows(const wxString& title, std::function<void(wxDialog*)> action, int ms = 5000);
+
+// Answers every modal dialog (native ones included) before it shows, while
+// the object lives: answer returns the dialog's result, or wxID_NONE to let
+// the dialog run.
+class ScopedModalAnswer : public wxModalDialogHook {
+public:
+    explicit ScopedModalAnswer(std::function<int(wxDialog*)> answer) : answer_(std::move(answer)) { Register(); }
+    ~ScopedModalAnswer() override { Unregister(); }
+protected:
+    int Enter(wxDialog* dialog) override { return answer_(dialog); }
+    void Exit(wxDialog*) override {}
+private:
+    std::function<int(wxDialog*)> answer_;
+};
 
 // A fresh temporary folder, removed with the object.
 class TempDir {

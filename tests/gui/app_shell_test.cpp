@@ -403,3 +403,19 @@ TEST_F(ShellTest, AConversionNeverOverwritesAnEarlierBackup) {
     EXPECT_EQ(doc->GetPathName(), path + ".mrm");
     EXPECT_FALSE(doc->IsModified());
 }
+
+TEST_F(ShellTest, CtrlHeldOpensAsPlainXmlSoAContainerFailsWithOneBox) {
+    std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ScopedChdir cd(dir.Path());
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(Documents().size(), 1u);
+    App().GetDocManager()->CloseDocuments(true);
+    ui->boxes.clear();
+    ui->ctrl = true;
+    EXPECT_EQ(App().GetDocManager()->OpenDocumentFile(path), nullptr);
+    ui->ctrl = false;
+    EXPECT_TRUE(Documents().empty());
+    ASSERT_EQ(ui->boxes.size(), 1u) << testing::PrintToString(BoxTexts());
+    EXPECT_EQ(ui->boxes[0].text, "Load Failure");
+}

@@ -7,6 +7,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/DocCommands.h"
 #include "app/FindEntriesDlg.h"
@@ -321,7 +322,7 @@ TEST_F(DocCmdsGui, TrainingAndPrintCommandsReachTheirWindows) {
 
 TEST_F(DocCmdsGui, FindListsEveryMatchInDocumentOrder) {
     Open({{"A", {{4, {"Maus"}}, {2, {"Haus", "Baum"}}}}, {"B", {{1, {"aus"}}}}});
-    CFindEntriesDlg* dlg = ShowFindEntriesDialog(App().GetMainFrameWnd(), &Data());
+    CFindEntriesDlg* dlg = ShowFindEntriesDialog(Child(), &Data());
     ASSERT_TRUE(dlg->IsShown());
     EXPECT_EQ(dlg->GetTitle(), "Find entries");
     auto* edit = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(CFindEntriesDlg::kPatternId));
@@ -345,8 +346,11 @@ TEST_F(DocCmdsGui, FindListsEveryMatchInDocumentOrder) {
     EXPECT_EQ(dlg->ApplyFilter(), 4);
     dlg->SetPattern(wxString::FromUTF8("\xe6\x97\xa5"));  // not in the Western code page
     EXPECT_EQ(dlg->ApplyFilter(), 0);
-    dlg->Destroy();
-    Pump(10);
+    // The dialog belongs to the document's window and closes with it.
+    Active()->Modify(false);
+    ASSERT_TRUE(Active()->GetDocumentManager()->CloseDocument(Active(), true));
+    Pump(50);
+    EXPECT_EQ(FindTopLevel("Find entries"), nullptr);
 }
 
 TEST_F(DocCmdsGui, InputTextDialogTakesAtMost48Characters) {
@@ -372,4 +376,91 @@ TEST_F(DocCmdsGui, InputTextDialogTakesAtMost48Characters) {
     WhenDialogShows("Waiting for input...", [](wxDialog* d) { d->EndModal(wxID_CANCEL); });
     EXPECT_EQ(cancelled.DoModal(), wxID_CANCEL);
     EXPECT_EQ(cancelled.GetText(), "keep");
+}
+
+namespace {
+struct SheetLog {
+    std::vector<int> pages;
+    std::vector<std::string> captions;
+};
+struct RecordingSheet : doccmd::IFileOptionsSheet {
+    SheetLog* log;
+    explicit RecordingSheet(SheetLog* l) : log(l) {}
+    void LoadFromDocument(CDocumentData&, int) override {}
+    void SetCaption(const std::string& c) override { log->captions.push_back(c); }
+    void SetStartPage(int p) override { log->pages.push_back(p); }
+    bool DoModal() override { return true; }
+    void StoreToDocument(CDocumentData&) override {}
+};
+}  // namespace
+
+// Commands the model posts to the main window (the lesson menu's Remove, the
+// colour legend's configuration) reach the active document.
+TEST_F(DocCmdsGui, PostedCommandsReachTheActiveDocument) {
+    Open({{"A", {}}, {"B", {}}});
+    SheetLog log;
+    auto previous = doccmd::SetFileOptionsSheetFactory([&] { return std::make_unique<RecordingSheet>(&log); });
+    auto post = [&](int command) {
+        auto* event = new wxCommandEvent(wxEVT_MENU, ids::WxId(command));
+        event->SetEventObject(App().GetMainFrameWnd());
+        App().GetMainFrameWnd()->GetEventHandler()->QueueEvent(event);
+        Pump(30);
+    };
+    Lesson(1)->GetRowWindow().SelectByClick();
+    post(doccmd::id::RemoveLesson);
+    EXPECT_EQ(Names(), std::vector<std::string>{"A"});
+    post(ids::ConfigureColorMode);
+    post(doccmd::id::FileOptions);
+    EXPECT_EQ(log.pages, (std::vector<int>{1, 0}));
+    ASSERT_EQ(log.captions.size(), 2u);
+    EXPECT_EQ(log.captions[1], "Options of file 'words.mrm *'");
+    doccmd::SetFileOptionsSheetFactory(previous);
+}
+
+
+// Real key presses in the document's window go through the main window's
+// accelerator table to the document.
+TEST_F(DocCmdsGui, RealKeysInsertALessonAndMoveAStack) {
+    Open({{"Lesson 1", {{2, {"eins", "zwei"}}}}});
+    wxWindow* view = Child();
+    ASSERT_NE(view, nullptr);
+    App().GetMainFrameWnd()->Raise();
+    wxWindowList& children = view->GetChildren();
+    wxWindow* target = children.empty() ? view : children.front();
+    target->SetFocus();
+    Pump(100);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_INSERT);
+    WaitFor([&] { return Data().GetLessons().size() == 2; }, 2000);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Lesson 1", "Lesson 2"}));
+
+    Lesson(0)->GetStack(2)->GetButton().SelectByClick();
+    target->SetFocus();
+    sim.Char('x', wxMOD_CONTROL);
+    WaitFor([&] { return Lesson(0)->GetStack(2)->GetEntryCount() == 0; }, 2000);
+    EXPECT_EQ(Lesson(0)->GetStack(2)->GetEntryCount(), 0);
+    Lesson(1)->GetStack(5)->GetButton().SelectByClick();
+    sim.Char('v', wxMOD_CONTROL);
+    WaitFor([&] { return Lesson(1)->GetStack(5)->GetEntryCount() == 2; }, 2000);
+    EXPECT_EQ(Lesson(1)->GetStack(5)->GetEntryCount(), 2);
+}
+
+// What the lesson view's menu and the dictionary tools call on the document.
+TEST_F(DocCmdsGui, DocumentInterfaceRunsTheCommands) {
+    Open({{"Lesson 1", {{1, {"eins"}}}}});
+    CLesson* made = Active()->InsertNewLesson();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), "Lesson 2");
+    EXPECT_TRUE(made->AreAllStacksSelected());
+    Active()->PasteIntoSelectedStack();  // five stacks selected: nothing
+    Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    Choose("&Tools", doccmd::id::Copy);
+    made->GetStack(3)->GetButton().SelectByClick();
+    Active()->PasteIntoSelectedStack();
+    EXPECT_EQ(made->GetStack(3)->GetEntryCount(), 1);
+    SheetLog log;
+    auto previous = doccmd::SetFileOptionsSheetFactory([&] { return std::make_unique<RecordingSheet>(&log); });
+    Active()->OpenFileOptions(1);
+    EXPECT_EQ(log.pages, std::vector<int>{1});
+    doccmd::SetFileOptionsSheetFactory(previous);
 }

@@ -59,3 +59,40 @@ TEST(WxUiTest, FilterListsTranslateToWildcards) {
               "Memora files (*.mrm)|*.mrm|All Files (*.*)|*.*");
     EXPECT_EQ(ToWxWildcard(""), "*");
 }
+
+#include <wx/filedlg.h>
+
+
+TEST(WxUiTest, FileDialogFilterIndexIsOneBasedBothWays) {
+    WxUi ui;
+    FileDialogRequest req;
+    req.open = true;
+    req.filter = "All Memora files (*.mra;*.mrm)|*.mra; *.mrm|All Files (*.*)|*.*||";
+    req.filterIndex = 2;
+    int seen = -1;
+    wxString wildcard;
+    {
+        ScopedModalAnswer hook([&](wxDialog* d) {
+            auto* fd = dynamic_cast<wxFileDialog*>(d);
+            if (!fd) return int(wxID_NONE);
+            seen = fd->GetFilterIndex();
+            wildcard = fd->GetWildcard();
+            return int(wxID_CANCEL);
+        });
+        FileDialogResult res = ui.FileDialog(req);
+        EXPECT_FALSE(res.ok);
+    }
+    EXPECT_EQ(seen, 1);  // the second entry of the list, counted from 0 by the toolkit
+    EXPECT_EQ(wildcard, "All Memora files (*.mra;*.mrm)|*.mra; *.mrm|All Files (*.*)|*.*");
+
+    // The filter the user ends with comes back counted from 1.
+    ScopedModalAnswer hook([&](wxDialog* d) {
+        auto* fd = dynamic_cast<wxFileDialog*>(d);
+        if (!fd) return int(wxID_NONE);
+        fd->SetFilterIndex(0);
+        return int(wxID_OK);
+    });
+    FileDialogResult res = ui.FileDialog(req);
+    EXPECT_TRUE(res.ok);
+    EXPECT_EQ(res.filterIndex, 1);
+}

@@ -1,0 +1,43 @@
+#include "scripts/probe/ProbeSession.h"
+
+#include "lang/FarEastLanguageTools.h"
+#include "lang/LanguageTools.h"
+#include "persist/DocumentIo.h"
+#include "persist/ModelLanguages.h"
+#include "platform/Services.h"
+
+std::string ProbeFileName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+ProbeSession::ProbeSession() {
+    auto u = std::make_unique<ScriptedUi>();
+    ui = u.get();
+    previousUi_ = InstallUi(std::move(u));
+    CreateJapaneseLanguageTools();
+    GetLanguageTools()->AddMissingPredefinedLanguages();
+    InstallLanguageToolsForModel();
+    doc = std::make_unique<CDocumentData>();
+    doc->SetDocument(&host);
+}
+
+ProbeSession::~ProbeSession() {
+    doc.reset();
+    InstallUi(std::move(previousUi_));
+}
+
+bool ProbeSession::Open(const std::string& path) {
+    host.path = path;
+    host.title = ProbeFileName(path);
+    return OpenDocument(*doc, path, false);
+}
+
+std::string ProbeSession::LastBox() const {
+    if (ui->boxes.empty()) return "cannot be read";
+    std::string t = ui->boxes.back().text;
+    for (char& c : t)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}

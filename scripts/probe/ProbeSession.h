@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "model/DocumentData.h"
+#include "model/ViewInterfaces.h"
+#include "platform/Ui.h"
+
+// A document content object with the headless services the probe runs on:
+// a scripted user interface that records every box, the Japanese language
+// tools with the predefined languages, and an in-memory framework document.
+struct ProbeSession {
+    MemoryDocHost host;
+    std::unique_ptr<CDocumentData> doc;
+    ScriptedUi* ui = nullptr;
+
+    ProbeSession();
+    ~ProbeSession();
+    ProbeSession(const ProbeSession&) = delete;
+    ProbeSession& operator=(const ProbeSession&) = delete;
+
+    // Opens a stored document of any form; false with a box recorded on failure.
+    bool Open(const std::string& path);
+    // The text of the last box shown, on one line ("cannot be read" when none).
+    std::string LastBox() const;
+
+private:
+    std::unique_ptr<IUi> previousUi_;
+};
+
+// The file name part of a path.
+std::string ProbeFileName(const std::string& path);
