@@ -2,35 +2,20 @@
 
 #include <wx/app.h>
 
+#include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "model/ViewInterfaces.h"
+#include "persist/ModelLanguages.h"
 
 namespace {
-class ToolsModelLanguages : public IModelLanguages {
-public:
-    std::string GetCurrentLanguageName() const override { return GetLanguageTools()->GetCurrentLanguageName(); }
-    bool GetLanguageFont(const std::string& name, FontSpec& font) const override {
-        auto tools = GetLanguageTools();
-        if (!tools->IsLanguageListed(name)) {
-            font = FontSpec{};
-            font.face.clear();
-            font.heightTenths = 0;
-            font.weight = 0;
-            return false;
-        }
-        tools->GetLanguageInfo(name, font);
-        return true;
-    }
-};
-
 // Commands the model posts reach the main window after the current event.
 class MainWindowCommands : public IAppCommands {
 public:
     void PostCommand(int id) override {
         if (CMainFrame* frame = GetMainFrame()) {
-            auto* event = new wxCommandEvent(wxEVT_MENU, id);
+            auto* event = new wxCommandEvent(wxEVT_MENU, ids::WxId(id));
             event->SetEventObject(frame);
             frame->GetEventHandler()->QueueEvent(event);
         }
@@ -49,7 +34,7 @@ public:
 void InstallToolWindowManager() { SetToolWindowManager(std::make_shared<ShellToolWindowManager>()); }
 
 void InstallAppServices() {
-    InstallModelLanguages(std::make_unique<ToolsModelLanguages>());
+    InstallLanguageToolsForModel();
     InstallAppCommands(std::make_unique<MainWindowCommands>());
 }
 

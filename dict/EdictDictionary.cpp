@@ -339,8 +339,8 @@ bool CEdictDictionary::NextLine() {
     if (textFd_ < 0 || stopped_) return false;
     if (!useIndex_) return NextLinear();
     // A file that shrank under the search would fault when read: checked on
-    // the first call and every 16th after it.
-    if ((nextCalls_++ & 15) == 0) {
+    // the first call and every 64th after it.
+    if ((nextCalls_++ & 63) == 0) {
         struct stat ist, tst;
         if (::fstat(indexFd_, &ist) != 0 || ::fstat(textFd_, &tst) != 0 ||
             (unsigned long long)ist.st_size < indexMapSize_ || (unsigned long long)tst.st_size < textMapSize_)
@@ -357,28 +357,18 @@ void CEdictDictionary::Close() {
 // ---------------------------------------------------------------------------
 // Hits
 
-std::unique_ptr<CEntry> CEdictDictionary::MakeHit(const char* line, size_t length) const {
-    CEdictEntry entry(std::string(line, length));
-    if (encoding_ == CJString::kSjis) entry = CEdictEntry(CJString(entry, CJString::kSjis).ToEUC());
-    auto hit = std::make_unique<CEntry>(nullptr, 0, 0);
-    hit->SetAttr1(entry.GetHeadword());
-    CJString reading = entry.GetReading();
-    hit->SetAttr2(reading.empty() ? hit->GetAttr1() : std::string(reading));
-    hit->SetAttr3(entry.GetMeanings());
-    hit->SetCommon(entry.IsCommon());
-    hit->SetTypeText(entry.GetTypeText());
-    return hit;
+std::unique_ptr<CEntry> CEdictDictionary::MakeHit(const char* line, size_t length) {
+    return builder_.Build(line, length, encoding_);
 }
 
-bool CEdictDictionary::WholeFieldMatches(const char* line, size_t length, const std::string& term) const {
-    CEdictEntry entry(std::string(line, length));
-    entry.SetEncoding(encoding_);
-    if (std::string(entry.GetHeadword()) == term) return true;
-    if (std::string(entry.GetReading()) == term) return true;
-    return EqualsNoCase(entry.GetMeanings(), term);
+bool CEdictDictionary::WholeFieldMatches(const char* line, size_t length, const std::string& term) {
+    std::string_view text(line, length);
+    if (CEdictHitBuilder::Headword(text) == term) return true;
+    if (CEdictHitBuilder::Reading(text) == term) return true;
+    return EqualsNoCase(builder_.Meanings(text), term);
 }
 
-bool CEdictDictionary::LinePasses(const char* line, size_t length) const {
+bool CEdictDictionary::LinePasses(const char* line, size_t length) {
     for (const std::string& term : searchTerms_) {
         if (!CEdictEntry::LineContainsTerm(line, length, term.data(), term.size(), encoding_)) continue;
         if (!wholeField_ || WholeFieldMatches(line, length, term)) return true;
@@ -496,6 +486,14 @@ bool CEdictDictionary::ReadEntryValue(long long i, unsigned long long& value) {
     return true;
 }
 
+// How much text a key comparison over the term's length needs: the folding
+// looks at most two bytes ahead (the tail test of a three-byte EUC-JP
+// character), so a window of the term's length + 2, cut at the line end like
+// the full read, compares exactly as the full read of maxLength bytes does.
+namespace {
+size_t ProbeWindow(size_t termLength, size_t maxLength) { return std::min(maxLength, termLength + 2); }
+}  // namespace
+
 // Up to maxLength bytes of the mapped text from offset, cut at the line end.
 std::string_view CEdictDictionary::TextAt(unsigned long long offset, size_t maxLength) const {
     if (!textMap_ || offset >= textMapSize_) return {};
@@ -516,7 +514,7 @@ long long CEdictDictionary::FindFirstIndexed(const std::string& term) {
         unsigned long long value;
         int c = -1;
         if (ReadEntryValue(mid, value)) {
-            std::string_view text = TextAt(value - 1, kProbeLength);
+            std::string_view text = TextAt(value - 1, ProbeWindow(term.size(), kProbeLength));
             size_t cut = text.find_first_of("[]/()");
             if (cut != npos) text = text.substr(0, cut);
             c = CompareIndexKey(term.data(), term.size(), text.data(), text.size(), term.size(), encoding_);
@@ -531,12 +529,23 @@ int CEdictDictionary::ReadIndexedLine(long long i, const std::string& term) {
     unsigned long long value;
     if (!ReadEntryValue(i, value)) return 0;
     unsigned long long keyOffset = value - 1;
-    std::string_view text = TextAt(keyOffset, std::max(kProbeLength, term.size()));
-    if (CompareIndexKey(term.data(), term.size(), text.data(), text.size(), term.size(), encoding_) != 0)
+    std::string_view text = TextAt(keyOffset, ProbeWindow(term.size(), std::max(kProbeLength, term.size())));
+    // In EUC-JP the same bytes fold alike (the folding of a byte depends
+    // only on the bytes before it, and on the bytes after it only where the
+    // term has them too), so a key written exactly as the term needs no
+    // folding. In Shift-JIS a first byte at the term's end may pair
+    // differently, so there the keys are always folded.
+    bool sameBytes = encoding_ != CJString::kSjis && text.size() >= term.size() &&
+                     std::memcmp(text.data(), term.data(), term.size()) == 0;
+    if (!sameBytes &&
+        CompareIndexKey(term.data(), term.size(), text.data(), text.size(), term.size(), encoding_) != 0)
         return 0;
-    // The start of the line: the nearest CR or LF before the key.
-    size_t lineStart = size_t(keyOffset);
-    while (lineStart > 0 && textMap_[lineStart - 1] != '\n' && textMap_[lineStart - 1] != '\r') --lineStart;
+    // The start of the line: right after the nearest LF or CR before the key.
+    size_t key = size_t(keyOffset);
+    const void* lfBefore = ::memrchr(textMap_, '\n', key);
+    size_t afterLf = lfBefore ? size_t(static_cast<const char*>(lfBefore) - textMap_) + 1 : 0;
+    const void* crBefore = ::memrchr(textMap_ + afterLf, '\r', key - afterLf);
+    size_t lineStart = crBefore ? size_t(static_cast<const char*>(crBefore) - textMap_) + 1 : afterLf;
     // The whole line, whatever its length.
     const void* lf = std::memchr(textMap_ + lineStart, '\n', textMapSize_ - lineStart);
     size_t lineEnd = lf ? size_t(static_cast<const char*>(lf) - textMap_) : textMapSize_;

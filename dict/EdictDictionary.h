@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dict/DictionaryFile.h"
+#include "dict/EdictHit.h"
 #include "lang/JString.h"
 
 class CEntry;
@@ -97,9 +98,9 @@ private:
     void WarnIndexOnce(const std::string& text);
     bool NextLinear();
     bool NextIndexed();
-    std::unique_ptr<CEntry> MakeHit(const char* line, size_t length) const;
-    bool WholeFieldMatches(const char* line, size_t length, const std::string& term) const;
-    bool LinePasses(const char* line, size_t length) const;
+    std::unique_ptr<CEntry> MakeHit(const char* line, size_t length);
+    bool WholeFieldMatches(const char* line, size_t length, const std::string& term);
+    bool LinePasses(const char* line, size_t length);
     bool ReadEntryValue(long long i, unsigned long long& value);
     std::string_view TextAt(unsigned long long offset, size_t maxLength) const;
     bool Refill();
@@ -128,6 +129,7 @@ private:
     bool damagedWarned_ = false;
     unsigned nextCalls_ = 0;
     std::string line_;
+    CEdictHitBuilder builder_;   // its buffers serve every hit of the search
 
     // Scan state: a window of the text holding whole lines.
     std::vector<char> buf_;

@@ -94,7 +94,8 @@ size_t FindByte(const std::string& s, char c, size_t start) {
 }
 
 // The tag table as sorted numbers (tags are at most 8 bytes) for lookups
-// without copies or string comparisons.
+// without copies or string comparisons. The length is part of the key, so a
+// text with zero bytes never passes for a shorter tag.
 inline uint64_t PackTag(std::string_view tag) {
     uint64_t v = 0;
     for (char c : tag) v = (v << 8) | (unsigned char)c;
@@ -102,18 +103,24 @@ inline uint64_t PackTag(std::string_view tag) {
 }
 
 struct TagIndex {
-    std::vector<std::pair<uint64_t, const std::string*>> rows;
+    struct Row {
+        uint64_t key;
+        size_t length;
+        const std::string* description;
+        bool operator<(const Row& o) const { return key != o.key ? key < o.key : length < o.length; }
+    };
+    std::vector<Row> rows;
     TagIndex() {
         CEdictEntry::BuildTagTable();
-        for (auto& kv : TagTable()) rows.emplace_back(PackTag(kv.first), &kv.second);
+        for (auto& kv : TagTable()) rows.push_back({PackTag(kv.first), kv.first.size(), &kv.second});
         std::sort(rows.begin(), rows.end());
     }
     const std::string* Find(std::string_view tag) const {
         if (tag.empty() || tag.size() > 8) return nullptr;
-        uint64_t key = PackTag(tag);
-        auto it = std::lower_bound(rows.begin(), rows.end(), key,
-                                   [](const auto& row, uint64_t k) { return row.first < k; });
-        return it != rows.end() && it->first == key ? it->second : nullptr;
+        Row probe{PackTag(tag), tag.size(), nullptr};
+        auto it = std::lower_bound(rows.begin(), rows.end(), probe);
+        return it != rows.end() && it->key == probe.key && it->length == probe.length ? it->description
+                                                                                       : nullptr;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/Entry.h"
+#include "model/Navigation.h"
 #include "model/Stack.h"
 
 CDocumentData::CDocumentData() : header_(&colorModes_) {
@@ -280,9 +281,7 @@ void CDocumentData::SetCurrentStack(CStack* stack, bool clickSelect) {
     if (clickSelect) ClickSelectCurrentStack();
 }
 
-void CDocumentData::ClickSelectCurrentStack() {
-    if (CStack* s = GetCurrentStack()) s->GetButton().SelectByClick();
-}
+void CDocumentData::ClickSelectCurrentStack() { nav::ClickSelectCurrentStack(*this); }
 
 // ---------------------------------------------------------------------------
 // Refresh and entry IDs

@@ -177,7 +177,9 @@ public:
     CStack* GetCurrentStack();
     bool IsCurrentStack(const CStack* stack);
     void SetCurrentStack(CStack* stack, bool clickSelect);
-    // The focused stack's button is selected as by a click.
+    // The focused stack's button is selected as by a click (the selection is
+    // cleared first unless Ctrl or Shift is held); with Shift the rectangle
+    // spanned by the selected stacks follows.
     void ClickSelectCurrentStack();
 
     // ---- refresh and entry IDs

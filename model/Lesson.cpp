@@ -7,6 +7,7 @@
 #include "colormodes/ColorModeSet.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
+#include "model/SelectionRules.h"
 #include "platform/Services.h"
 
 // ---------------------------------------------------------------------------
@@ -352,10 +353,7 @@ void CLesson::AppendFoundEntryText(std::string& out) const {
 // CFileHeaderRow
 
 void CFileHeaderRow::SelectRow() {
-    CLesson::SelectRow();
-    if (CDocumentData* doc = GetDocData())
-        for (CLesson* l : doc->GetLessons())
-            for (CStack* s : l->GetStacks()) s->GetButton().Select();
+    if (CDocumentData* doc = GetDocData()) selrules::SelectHeaderRow(*doc, GetLevelCount());
 }
 
 void CFileHeaderRow::DestroyRowWindow() { CLesson::DestroyRowWindow(); }

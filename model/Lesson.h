@@ -151,8 +151,9 @@ private:
 };
 
 // The top row of the lesson view: five level title buttons, the file button
-// and the colour legend bar. It holds no stacks. Selecting its row selects the
-// whole file (every stack of every lesson of its document).
+// and the colour legend bar. It holds no stacks. Selecting its row selects its
+// five level titles and so the whole file (every stack of every lesson of its
+// document); the file button itself is selected only by its own click.
 class CFileHeaderRow : public CLesson {
 public:
     explicit CFileHeaderRow(CColorModeSet* set) : CLesson(selkind::File), set_(set) {}

@@ -63,6 +63,15 @@ void SyncSelectionTitles(CDocumentData& doc) {
         if (t->GetSelectDocument() == &doc) t->SyncWithColumn();
 }
 
+void SyncTitlesOfStack(CStack& stack) {
+    CLesson* lesson = stack.GetLesson();
+    CDocumentData* doc = lesson ? lesson->GetDocData() : nullptr;
+    if (!doc) return;
+    SyncLessonRow(*lesson);
+    for (CLevelTitle* t : Titles())
+        if (t->GetSelectDocument() == doc && t->GetLevel() == stack.GetLevel()) t->SyncWithColumn();
+}
+
 void ClickStack(CStack& stack) {
     CDocumentData* doc = stack.GetDocData();
     if (!doc || doc->IsCurrentStack(&stack)) return;
@@ -147,12 +156,23 @@ void RightClickLevelTitle(CLevelTitle& title, int x, int y) {
     selmenu::ShowSelectionMenu(*doc, x, y, false);
 }
 
-void SelectWholeFile(CDocumentData& doc) {
+void SelectWholeFile(CDocumentData& doc) { doc.GetFileHeaderRow().SelectRow(); }
+
+void SelectHeaderRow(CDocumentData& doc, int levels) {
     // A button of another document clears the selection first.
     if (CSelectable::GetSelectionDocument() && CSelectable::GetSelectionDocument() != &doc)
         CSelectable::DeselectAll();
-    for (CLesson* l : doc.GetLessons())
-        for (CStack* s : l->GetStacks()) s->GetButton().Select();
+    for (int level = 1; level <= levels; ++level) {
+        // The level title selects its column through its hook; without a title
+        // (no view yet) the column is selected directly.
+        bool titled = false;
+        for (CLevelTitle* t : std::vector<CLevelTitle*>(Titles()))
+            if (t->GetSelectDocument() == &doc && t->GetLevel() == level) {
+                t->Select();
+                titled = true;
+            }
+        if (!titled) nav::SelectLevelColumn(doc, level);
+    }
     SyncSelectionTitles(doc);
 }
 

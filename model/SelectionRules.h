@@ -54,6 +54,10 @@ private:
 // Lesson rows and level titles of the document follow their stacks. Every
 // rule below ends with it.
 void SyncSelectionTitles(CDocumentData& doc);
+// The lesson row and the level title of one stack follow it: the stack
+// button runs it whenever it is selected or deselected, so the titles hold
+// whichever path changed the stack. No hook runs.
+void SyncTitlesOfStack(CStack& stack);
 
 // Left click on a stack button.
 void ClickStack(CStack& stack);
@@ -81,8 +85,15 @@ void ClickLevelTitle(CLevelTitle& title);
 // click-selected; then the selection menu (stack flavour) at (x, y).
 void RightClickLevelTitle(CLevelTitle& title, int x, int y);
 
-// The whole file: every stack of every lesson (the file button's menu and the
+// The whole file: the header row's selection (the file button's menu and the
 // "... entire file" commands). Other selected buttons of the document stay.
 void SelectWholeFile(CDocumentData& doc);
+// The header row's selection: each of the five level titles is selected (its
+// hook selects its level in every lesson and focuses the first lesson's stack
+// of it), so every stack of the document ends up selected, the focus on the
+// first lesson's last level, the lesson rows and level titles in step. The
+// file button itself is not selected; nothing is cleared first (except a
+// selection of another document).
+void SelectHeaderRow(CDocumentData& doc, int levels);
 
 }  // namespace selrules

@@ -7,6 +7,7 @@
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
+#include "model/SelectionRules.h"
 #include "platform/Services.h"
 
 uint32_t BlendColor(uint32_t a, uint32_t b, double t) {
@@ -35,6 +36,14 @@ void CStackButton::SetBaseColor(uint32_t color, bool repaint) {
 }
 
 CDocumentData* CStackButton::GetSelectDocument() const { return stack_ ? stack_->GetDocData() : nullptr; }
+
+void CStackButton::OnSelected() {
+    if (stack_) selrules::SyncTitlesOfStack(*stack_);
+}
+
+void CStackButton::OnDeselected() {
+    if (stack_) selrules::SyncTitlesOfStack(*stack_);
+}
 
 // ---------------------------------------------------------------------------
 // CStack

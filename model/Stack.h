@@ -67,6 +67,12 @@ public:
     CStack* GetSelectStack() const override { return stack_; }
     void Repaint() override { Invalidate(true); }
 
+protected:
+    // Whatever selects or deselects the button, its lesson row and its level
+    // title follow (selected exactly when all their stacks are).
+    void OnSelected() override;
+    void OnDeselected() override;
+
 private:
     CStack* stack_ = nullptr;
     std::string caption_;

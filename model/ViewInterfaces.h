@@ -126,6 +126,19 @@ public:
 IModelLanguages& GetModelLanguages();
 std::unique_ptr<IModelLanguages> InstallModelLanguages(std::unique_ptr<IModelLanguages> l);
 
+// Installs languages for the lifetime of the object and then puts back the
+// ones that were installed before, also when the scope is left early.
+class ScopedModelLanguages {
+public:
+    explicit ScopedModelLanguages(std::unique_ptr<IModelLanguages> l) : previous_(InstallModelLanguages(std::move(l))) {}
+    ~ScopedModelLanguages() { InstallModelLanguages(std::move(previous_)); }
+    ScopedModelLanguages(const ScopedModelLanguages&) = delete;
+    ScopedModelLanguages& operator=(const ScopedModelLanguages&) = delete;
+
+private:
+    std::unique_ptr<IModelLanguages> previous_;
+};
+
 // Test doubles of the window interfaces: they record what the model asked.
 class RecordingStackButtonView : public IStackButtonView {
 public:

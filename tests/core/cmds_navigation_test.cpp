@@ -57,7 +57,10 @@ protected:
         return s ? s->GetLesson()->GetName() + std::to_string(s->GetLevel()) : "-";
     }
 
-    // One action: [ctrl|shift] click X | title N | lesson X | file | key Left/Right/Up/Down/Space | drag X.
+    // One action: [ctrl|shift] click X | title N | lesson X | file | header |
+    // key Left/Right/Up/Down/Space | drag X | focus X (the document's focus
+    // with click-select) | space (the document's Space) | select X | deselect X
+    // (the stack button alone, as any other path would).
     void Do(const std::string& action) {
         std::istringstream in(action);
         std::string word;
@@ -74,6 +77,11 @@ protected:
         else if (word == "title") selrules::ClickLevelTitle(*titles[size_t(std::stoi(arg) - 1)]);
         else if (word == "lesson") selrules::ClickLessonTitle(*doc.data.FindLesson(arg));
         else if (word == "file") selrules::SelectWholeFile(doc.data);
+        else if (word == "header") doc.data.GetFileHeaderRow().SelectRow();
+        else if (word == "focus") doc.data.SetCurrentStack(StackOf(arg), true);
+        else if (word == "space") doc.data.ClickSelectCurrentStack();
+        else if (word == "select") StackOf(arg)->GetButton().Select();
+        else if (word == "deselect") StackOf(arg)->GetButton().Deselect();
         else if (word == "key") {
             if (arg == "Left") nav::MoveFocusLevel(doc.data, false);
             if (arg == "Right") nav::MoveFocusLevel(doc.data, true);
@@ -111,9 +119,24 @@ TEST_F(CmdsNav, SelectionRulesTable) {
         {{"click C1", "ctrl title 3"}, "A3 B3 C1 C3 T3", "A3"},
         {{"click C1", "ctrl click A1", "ctrl click B1"}, "A1 B1 C1 T1", "B1"},
         {{"title 3", "click A1"}, "A1", "A1"},
-        // The whole file: every stack, every row and every level title.
-        {{"file"},
-         "A1 A2 A3 A4 A5 B1 B2 B3 B4 B5 C1 C2 C3 C4 C5 LA LB LC T1 T2 T3 T4 T5", "-"},
+        // The whole file (the header row): its five level titles select every
+        // stack, the lesson rows follow; the file button itself stays out, the
+        // focus ends on the first lesson's last level, nothing is cleared.
+        {{"file"}, "A1 A2 A3 A4 A5 B1 B2 B3 B4 B5 C1 C2 C3 C4 C5 LA LB LC T1 T2 T3 T4 T5", "A5"},
+        {{"header"}, "A1 A2 A3 A4 A5 B1 B2 B3 B4 B5 C1 C2 C3 C4 C5 LA LB LC T1 T2 T3 T4 T5", "A5"},
+        {{"title 2", "ctrl click C4", "header"},
+         "A1 A2 A3 A4 A5 B1 B2 B3 B4 B5 C1 C2 C3 C4 C5 LA LB LC T1 T2 T3 T4 T5", "A5"},
+        // The document's own focus-and-click-select: Shift widens, Ctrl adds.
+        {{"click A2", "shift focus B4"}, "A2 A3 A4 B2 B3 B4", "B4"},
+        {{"click A2", "ctrl focus B4"}, "A2 B4", "B4"},
+        {{"click A2", "focus B4"}, "B4", "B4"},
+        {{"click A2", "ctrl click C3", "shift space"}, "A2 A3 B2 B3 C2 C3 T2 T3", "C3"},
+        // Titles follow their stacks whichever path changes a stack button.
+        {{"select A1", "select A2", "select A3", "select A4", "select A5"}, "A1 A2 A3 A4 A5 LA", "-"},
+        {{"lesson A", "deselect A3"}, "A1 A2 A4 A5", "A1"},
+        {{"select A3", "select B3", "select C3"}, "A3 B3 C3 T3", "-"},
+        {{"title 3", "deselect B3"}, "A3 C3", "A3"},
+        {{"header", "deselect C5"}, "A1 A2 A3 A4 A5 B1 B2 B3 B4 B5 C1 C2 C3 C4 LA LB T1 T2 T3 T4", "A5"},
         // Dragging adds and widens; it never clears.
         {{"click A1", "drag B3"}, "A1 A2 A3 B1 B2 B3", "B3"},
         // Keyboard.

@@ -158,8 +158,8 @@ TEST_F(DocumentTest, TitlesLabelsAndFonts) {
         EXPECT_EQ(doc->GetTitle(true), c.title);
         EXPECT_EQ(doc->GetTitle(false), c.without);
     }
-    auto prev = InstallModelLanguages(std::make_unique<TestLanguages>());
     {
+        ScopedModelLanguages languages(std::make_unique<TestLanguages>());
         CDocumentData d;
         EXPECT_EQ(d.GetFirstAttributeLanguage(), "Japanese");
         EXPECT_EQ(d.GetAttributeCharset(0), 128);
@@ -171,7 +171,7 @@ TEST_F(DocumentTest, TitlesLabelsAndFonts) {
         EXPECT_EQ(d.GetAttributeLogFont(2)->heightTenths, 0);  // zero-filled
         EXPECT_EQ(d.GetAttributeLogFont(0)->charset, 128);
     }
-    InstallModelLanguages(std::move(prev));
+    EXPECT_EQ(GetModelLanguages().GetCurrentLanguageName(), "English");
 }
 
 TEST_F(DocumentTest, FocusIsRepairedAfterTheLessonWentAway) {

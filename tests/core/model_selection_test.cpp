@@ -44,9 +44,26 @@ TEST_F(SelectionTest, SingleStackMustBeTheEarliestButton) {
     lesson->DeselectRow();
     EXPECT_EQ(CountSelectedButtons(selkind::Stack), 0);
 
-    lesson->GetRowWindow().AddToSelection();
+    // Another button of the document selected before the single stack: no
+    // single stack counts as selected.
+    struct Other : CSelectable {
+        CDocumentData* d;
+        explicit Other(CDocumentData* doc) : CSelectable(selkind::Other), d(doc) {}
+        CDocumentData* GetSelectDocument() const override { return d; }
+    } legend(doc.get());
+    legend.Select();
     Stack(3)->GetButton().Select();
+    EXPECT_EQ(CountSelectedButtons(selkind::Stack), 1);
     EXPECT_EQ(GetSelectedStack(), nullptr);
+    // A lesson row never stays ahead of a partly selected lesson: it follows
+    // its stacks.
+    CSelectable::DeselectAll();
+    lesson->SelectRow();
+    Stack(2)->GetButton().Deselect();
+    EXPECT_FALSE(lesson->GetRowWindow().IsSelected());
+    Stack(2)->GetButton().Select();
+    EXPECT_TRUE(lesson->GetRowWindow().IsSelected());
+    EXPECT_EQ(CSelectable::GetSelectionList().back(), &lesson->GetRowWindow());
 }
 
 TEST_F(SelectionTest, ClickRulesAndOneDocument) {
@@ -86,8 +103,11 @@ TEST_F(SelectionTest, LevelSelectionThroughTheLesson) {
 TEST_F(SelectionTest, HeaderRowSelectsTheWholeFile) {
     CLesson* second = doc->NewLesson();
     doc->GetFileHeaderRow().SelectRow();
-    EXPECT_EQ(CountSelectedButtons(selkind::File), 1);
+    // The level columns, not the file button; the lesson rows follow.
+    EXPECT_EQ(CountSelectedButtons(selkind::File), 0);
+    EXPECT_EQ(CountSelectedButtons(selkind::Lesson), 2);
     EXPECT_EQ(CountSelectedButtons(selkind::Stack), 10);
+    EXPECT_EQ(doc->GetCurrentStack(), lesson->GetStack(5));
     EXPECT_TRUE(lesson->AreAllStacksSelected());
     EXPECT_TRUE(second->AreAllStacksSelected());
     EXPECT_EQ(doc->GetSelectedLesson(false), lesson);

@@ -400,10 +400,9 @@ TEST_F(DocCmdsGui, PostedCommandsReachTheActiveDocument) {
     Open({{"A", {}}, {"B", {}}});
     SheetLog log;
     auto previous = doccmd::SetFileOptionsSheetFactory([&] { return std::make_unique<RecordingSheet>(&log); });
+    // Through the model's own road to the main window, as the lesson menu posts.
     auto post = [&](int command) {
-        auto* event = new wxCommandEvent(wxEVT_MENU, ids::WxId(command));
-        event->SetEventObject(App().GetMainFrameWnd());
-        App().GetMainFrameWnd()->GetEventHandler()->QueueEvent(event);
+        GetAppCommands().PostCommand(command);
         Pump(30);
     };
     Lesson(1)->GetRowWindow().SelectByClick();
