@@ -39,6 +39,11 @@ void CChildFrame::OnDocumentChanged() {
     UpdateLanguageIcon();
 }
 
+void CChildFrame::DoGiveHelp(const wxString& text, bool show) {
+    if (wxMDIParentFrame* parent = GetMDIParent()) parent->DoGiveHelp(text, show);
+    else wxDocMDIChildFrame::DoGiveHelp(text, show);
+}
+
 void CChildFrame::OnActivate(wxActivateEvent& event) {
     if (event.GetActive()) {
         ApplyDocumentLanguage();

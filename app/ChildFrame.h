@@ -17,6 +17,9 @@ public:
     int GetIconId() const { return iconId_; }
     // The private "document changed" notice (a loaded document).
     void OnDocumentChanged();
+    // The prompt of a highlighted item of this frame's menus goes to the main
+    // window's status bar: a document frame has none of its own.
+    void DoGiveHelp(const wxString& text, bool show) override;
 
 private:
     void OnActivate(wxActivateEvent& event);

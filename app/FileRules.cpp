@@ -79,3 +79,4 @@ std::string CommandLineUsage(const std::string& program) {
            "Settings are kept in ~/.config/Lexavine/Lexavine.conf; the environment\n"
            "variable MEMORA_CONFIG names another settings file.\n";
 }
+

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/DocumentCommands.h"
+
 // Command, control and resource ids of the application shell. The numbers are
 // the program's own command numbers; menus, toolbars and accelerators use them
 // as wx ids.
@@ -15,7 +17,7 @@ constexpr int kSplashBitmap = 156;
 constexpr int FileNew = 57600;
 constexpr int FileOpen = 57601;
 constexpr int FileClose = 57602;
-constexpr int FileSave = 57603;
+constexpr int FileSave = doccmd::id::Save;
 constexpr int FileSaveAs = 57604;
 constexpr int FilePrintSetup = 57606;
 constexpr int FileMru1 = 57616;         // .. 57619: the recent-file list
@@ -24,7 +26,6 @@ constexpr int AppAbout = 57664;
 constexpr int HelpIndex = 57670;        // F1
 
 // Options
-constexpr int FileOptions = 32772;
 constexpr int PropagateFileOptions = 32819;
 constexpr int XpMenus = 32825;
 constexpr int FontOfLanguage = 48014;
@@ -32,28 +33,15 @@ constexpr int Languages = 32798;
 constexpr int LanguageFirst = 40101;    // .. 40151
 constexpr int LanguageLast = 40151;
 
-// Tools
-constexpr int Learn = 32774;
-constexpr int Test = 32775;
-constexpr int Match = 32830;
-constexpr int Edit = 32779;
-constexpr int Shuffle = 32804;
-constexpr int NewLesson = 32773;
-constexpr int RemoveLesson = 32788;
-constexpr int MoveLessonUp = 32808;
-constexpr int MoveLessonDown = 32809;
-constexpr int Cut = 32785;
-constexpr int Copy = 32787;
-constexpr int Paste = 32786;
-constexpr int ImportFromFile = 32802;
-constexpr int ExportToFile = 32803;
-constexpr int PrintAsList = 32800;
-constexpr int PrintAsFlashcards = 32801;
+// Tools: the document commands' own numbers
+using namespace doccmd::id;
+constexpr int ImportFromFile = doccmd::id::Import;
+constexpr int ExportToFile = doccmd::id::Export;
+constexpr int FindEntries = 32850;      // opens the Find dialog
 
 // Wordlists
 constexpr int OnlineArchive = 48000;
 constexpr int ImportWizard = 48005;
-constexpr int AutoImport = 32781;
 
 // Dictionaries
 constexpr int Dictionary = 1169;

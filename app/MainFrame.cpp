@@ -249,6 +249,23 @@ void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
     // Menu and toolbar commands of later parts of the program stay disabled
     // until they exist. Controls of the views keep their own state.
     wxObject* source = event.GetEventObject();
+    // The menu bar's own update (a window's update, with the bar's id) is not
+    // a command: disabling it would make the whole bar dead.
+    if (auto* bar = wxDynamicCast(source, wxMenuBar)) {
+        if (!bar->FindItem(event.GetId())) {
+            event.Skip();
+            return;
+        }
+    }
+    // A popup item ("T&oolbars...", "P&rint") has no command of its own: it
+    // stays enabled and its items take their own states.
+    if (auto* menu = wxDynamicCast(source, wxMenu)) {
+        wxMenuItem* item = menu->FindItem(event.GetId());
+        if (item && item->IsSubMenu()) {
+            event.Enable(true);
+            return;
+        }
+    }
     bool fromMenuOrBar = wxDynamicCast(source, wxMenu) || wxDynamicCast(source, wxAuiToolBar) ||
                          wxDynamicCast(source, wxMenuBar);
     if (fromMenuOrBar && !IsCommandBuilt(id)) {

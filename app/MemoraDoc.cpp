@@ -10,7 +10,10 @@
 #include "app/DocCommands.h"
 #include "app/DocManager.h"
 #include "app/FileRules.h"
+#include "app/FindEntriesDlg.h"
+#include "app/Ids.h"
 #include "model/DocumentCommands.h"
+#include "model/DocumentData.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -41,6 +44,15 @@ bool MoveOldFile(const std::string& path) {
 CMemoraDoc::CMemoraDoc() : content_(MakeDocumentContent(*this)) {
     // The document commands of the menus, toolbars and keys act on this content.
     BindDocumentCommands(*this, [this] { return GetDocData(); });
+    // The Find dialog over this document, owned by its window so that it
+    // closes with the document.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        if (CDocumentData* data = GetDocData()) ShowFindEntriesDialog(GetDocumentWindow(), data);
+    }, ids::WxId(ids::FindEntries));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        CDocumentData* data = GetDocData();
+        e.Enable(data && !data->GetLessons().empty());
+    }, ids::WxId(ids::FindEntries));
 }
 
 CMemoraDoc::~CMemoraDoc() = default;

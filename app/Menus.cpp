@@ -46,6 +46,7 @@ const std::map<int, std::string>& Prompts() {
         {ids::Paste, "Add entries from clipboard.\nPaste"},
         {ids::ImportFromFile, "Import entries from file\nImport from file"},
         {ids::ExportToFile, "Export entries to file\nExport to file"},
+        {ids::FindEntries, "Find entries in the current file\nFind entries"},
         {ids::AutoImport, "Import a lesson from a file."},
         {ids::FileOptions, "Options of the current file\nFile Options"},
         {ids::PropagateFileOptions, "Set the options of the current file for all open files\nPropagate File Options"},
@@ -125,6 +126,7 @@ wxMenu* ToolsPopup() {
     m->AppendSeparator();
     Item(m, ids::ImportFromFile, "&Import from file...");
     Item(m, ids::ExportToFile, "E&xport to file...");
+    Item(m, ids::FindEntries, "&Find entries...\tCtrl+F");
     auto* print = new wxMenu;
     Item(print, ids::PrintAsList, "as &list");
     Item(print, ids::PrintAsFlashcards, "as &flashcards");
@@ -224,6 +226,7 @@ const std::vector<AccelEntry>& MainAccelerators() {
         {wxACCEL_CTRL, 'V', ids::Paste},
         {wxACCEL_SHIFT, WXK_INSERT, ids::Paste},
         {wxACCEL_NORMAL, WXK_INSERT, ids::NewLesson},
+        {wxACCEL_CTRL, 'F', ids::FindEntries},
         {wxACCEL_NORMAL, WXK_F2, ids::Edit},
         {wxACCEL_NORMAL, WXK_F3, ids::Learn},
         {wxACCEL_SHIFT, WXK_F3, ids::Learn},

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "lang/CodePage.h"
 #include "model/Entry.h"
 #include "model/Stack.h"
 #include "model/VynParameter.h"
@@ -52,6 +53,7 @@ std::string CColorModeRefreshDate::FormatValue(double t) const {
         if (t == 1.0) return "refreshed today";
         return "refreshed " + std::to_string(n) + " days ago";
     }
+    SetRuntimeLocale("C");  // dates are written in the C locale's form
     return "refreshed " + FormatShortDate(GetClock().Now() - int64_t(n) * 86400);
 }
 

@@ -10,6 +10,7 @@
 #include "model/Skill.h"
 #include "model/Stack.h"
 #include "persist/FileIo.h"
+#include "persist/PersistText.h"
 #include "persist/TextFormat.h"
 #include "persist/XmlDocument.h"
 #include "persist/XmlForm.h"
@@ -147,9 +148,9 @@ void ApplyLegacyDocument(LegacyDocument& legacy, CDocumentData& doc) {
             for (LegacyEntry& le : ls.entries) {
                 auto* e = new CEntry(nullptr, 0, 0);
                 for (int i = 0; i < 4; ++i) e->SetAttr(i, le.attr[i]);
-                e->SetRefreshDate(le.refreshDate);
-                e->SetKnownCount(le.known);
-                e->SetUnknownCount(le.unknown);
+                e->SetRefreshDate(ClampStoredDate(le.refreshDate));
+                e->SetKnownCount(ClampStoredCount(le.known));
+                e->SetUnknownCount(ClampStoredCount(le.unknown));
                 // Numbered in reading order (the older form sorts lessons by name).
                 e->SetId(int(le.order));
                 doc.RaiseEntryIdCounter(le.order);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "model/Entry.h"
+#include "persist/PersistText.h"
 #include "platform/Services.h"
 
 namespace {
@@ -85,9 +86,9 @@ bool CImportExportFilter::ReadEntry(std::istream& in, CEntry& entry, int format,
     entry.SetAttr2Unescaped(fields[1]);
     entry.SetAttr3Unescaped(fields[2]);
     entry.SetAttr4Unescaped(fields[3]);
-    entry.SetDaysSinceRefresh(LeadingInt(fields[4]));
-    entry.SetKnownCount(LeadingInt(fields[5]));
-    entry.SetUnknownCount(LeadingInt(fields[6]));
+    entry.SetDaysSinceRefresh(ClampStoredDays(LeadingInt(fields[4])));
+    entry.SetKnownCount(ClampStoredCount(LeadingInt(fields[5])));
+    entry.SetUnknownCount(ClampStoredCount(LeadingInt(fields[6])));
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "lang/LanguageTools.h"
 #include "model/VynParameter.h"
+#include "persist/PersistText.h"
 #include "platform/Product.h"
 #include "platform/Services.h"
 
@@ -121,12 +122,13 @@ void ReadColorKey(const std::string& key, LegacyReader& r, LegacyDocument& doc) 
     } else if (key == "OlderColor") {
         if (r.Number(u)) set.GetMode(101)->SetBandColor(104, u);
     } else if (key == "ColorPeriod") {
-        if (r.Number(v)) set.GetMode(101)->SetHiLin(v);
+        if (r.Number(v)) set.GetMode(101)->SetHiLin(ClampStoredCount(v));
     } else if (key == "RepAdvLimits") {
         int lim[5];
         set.RepeatAdvisor().GetReserves(lim);
         for (int i = 0; i < 5; ++i) {
             r.Number(lim[i]);
+            lim[i] = ClampStoredDays(lim[i]);
             r.SkipWs();
         }
         set.RepeatAdvisor().SetReserves(lim);

@@ -54,7 +54,8 @@ long long LeadingNumber(const char* s, long long lo, long long hi, bool wrapNega
         return neg ? (long long)((unsigned long long)hi + 1 - v) % (hi + 1) : (long long)v;
     }
     if (neg) {
-        if (over || v > (unsigned long long)(-(lo + 1)) + 1) return lo;
+        // The magnitude of lo itself has no positive counterpart: it is lo.
+        if (over || v >= (unsigned long long)(-(lo + 1)) + 1) return lo;
         return -(long long)v;
     }
     if (over || v > (unsigned long long)hi) return hi;
@@ -168,11 +169,11 @@ void ReadCard(ReaderState& st, XmlNode node) {
             int i = n[1] - '1';
             entry->SetAttr(i, Utf8ToCodePageText(a.value(), st.CodePage(i)));
         } else if (std::strcmp(n, "TIM") == 0) {
-            entry->SetRefreshDate(LeadingNumber(a.value(), LLONG_MIN, LLONG_MAX));
+            entry->SetRefreshDate(ClampStoredDate(LeadingNumber(a.value(), LLONG_MIN, LLONG_MAX)));
         } else if (std::strcmp(n, "KNO") == 0) {
-            entry->SetKnownCount(int(LeadingNumber(a.value(), INT_MIN, INT_MAX)));
+            entry->SetKnownCount(ClampStoredCount(LeadingNumber(a.value(), INT_MIN, INT_MAX)));
         } else if (std::strcmp(n, "UNK") == 0) {
-            entry->SetUnknownCount(int(LeadingNumber(a.value(), INT_MIN, INT_MAX)));
+            entry->SetUnknownCount(ClampStoredCount(LeadingNumber(a.value(), INT_MIN, INT_MAX)));
         } else if (std::strcmp(n, "ID") == 0) {
             id = unsigned(LeadingNumber(a.value(), 0, UINT_MAX, true));
         }
@@ -194,12 +195,12 @@ void ReadModeAttributes(CDocumentData& doc, int id, CXmlAttrMap& m) {
     mode->SetUntestedFirst(uint8_t(FlagAttr(m, "UTF")));
     mode->SetHilUsed(uint8_t(FlagAttr(m, "HL")));
     mode->SetIniUsed(uint8_t(FlagAttr(m, "IN")));
-    mode->SetHiLin(IntAttr(m, "HLT"));
+    mode->SetHiLin(ClampStoredCount(IntAttr(m, "HLT")));
     if (id == 104) {
         auto& ra = doc.GetColorModeSet().RepeatAdvisor();
         ra.SetGroup(IntAttr(m, "RAT"));
         int r[5];
-        for (int i = 0; i < 5; ++i) r[i] = IntAttr(m, ("RAV" + std::to_string(i)).c_str());
+        for (int i = 0; i < 5; ++i) r[i] = ClampStoredDays(IntAttr(m, ("RAV" + std::to_string(i)).c_str()));
         ra.SetReserves(r);
     } else if (id == 101) {
         doc.GetColorModeSet().RefreshDate().SetRelativeDate(uint8_t(FlagAttr(m, "RD")));

@@ -10,6 +10,47 @@ namespace {
 const char* kVendor = "Vantelbrook";
 const char* kApp = "Lexavine";
 
+// The file holds UTF-8. Values are byte strings: a value in 8-bit text of a
+// code page (a language name taken from a document, for instance) is not
+// valid UTF-8, and the file could not hold it. Such a value, or one that
+// happens to begin with the marker, is stored as the marker followed by its
+// bytes in hex, and read back byte for byte.
+const char kBytesMarker[] = "8bit:";
+
+bool IsValidUtf8(const std::string& v) {
+    return v.empty() || !wxString::FromUTF8(v.c_str(), v.size()).empty();
+}
+
+wxString StoredForm(const std::string& value) {
+    if (IsValidUtf8(value) && value.rfind(kBytesMarker, 0) != 0) return Wx(value);
+    static const char digits[] = "0123456789abcdef";
+    std::string out = kBytesMarker;
+    for (unsigned char c : value) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return Wx(out);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string ValueOf(const std::string& stored) {
+    const size_t m = sizeof(kBytesMarker) - 1;
+    if (stored.rfind(kBytesMarker, 0) != 0 || (stored.size() - m) % 2 != 0) return stored;
+    std::string out;
+    for (size_t i = m; i < stored.size(); i += 2) {
+        int hi = HexDigit(stored[i]), lo = HexDigit(stored[i + 1]);
+        if (hi < 0 || lo < 0) return stored;
+        out += char(hi * 16 + lo);
+    }
+    return out;
+}
+
 bool SameNoCase(const std::string& a, const std::string& b) {
     return wxString::FromUTF8(a).IsSameAs(wxString::FromUTF8(b), false);
 }
@@ -73,7 +114,7 @@ std::string WxProfile::GetString(const std::string& section, const std::string& 
                                  const std::string& def) const {
     wxString v;
     if (!config_->Read(Wx(ActualName(section, name)), &v)) return def;
-    return Utf8(v);
+    return ValueOf(Utf8(v));
 }
 
 void WxProfile::WriteInt(const std::string& section, const std::string& name, int value) {
@@ -81,7 +122,7 @@ void WxProfile::WriteInt(const std::string& section, const std::string& name, in
 }
 
 void WxProfile::WriteString(const std::string& section, const std::string& name, const std::string& value) {
-    config_->Write(Wx(ActualName(section, name)), Wx(value));
+    config_->Write(Wx(ActualName(section, name)), StoredForm(value));
 }
 
 bool WxProfile::DeleteValue(const std::string& section, const std::string& name) {

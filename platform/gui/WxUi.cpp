@@ -8,11 +8,30 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
+namespace {
+// "*.mra; *.mrm" -> "*.mra;*.mrm": the toolkit would read " *.mrm" as a
+// pattern that matches nothing. Blanks inside a pattern stay.
+std::string TrimPatternList(const std::string& patterns) {
+    std::string out;
+    size_t start = 0;
+    while (start <= patterns.size()) {
+        size_t semi = patterns.find(';', start);
+        std::string one = patterns.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        size_t b = one.find_first_not_of(' '), e = one.find_last_not_of(' ');
+        if (!out.empty() || start > 0) out += ';';
+        if (b != std::string::npos) out += one.substr(b, e - b + 1);
+        if (semi == std::string::npos) break;
+        start = semi + 1;
+    }
+    return out;
+}
+}  // namespace
+
 wxString ToWxWildcard(const std::string& filter) {
     wxString out;
     for (auto& [desc, pattern] : SplitFilterList(filter)) {
         if (!out.empty()) out += "|";
-        out += Wx(desc) + "|" + Wx(pattern);
+        out += Wx(desc) + "|" + Wx(TrimPatternList(pattern));
     }
     return out.empty() ? wxString("*") : out;
 }
@@ -39,6 +58,7 @@ int WxUi::MessageBox(const std::string& text, const std::string& caption, int bu
     if (buttons == ui::AbortRetryIgnore) dlg.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
     int r = dlg.ShowModal();
     switch (buttons) {
+    case ui::OK: return ui::IdOk;  // closing a box with one button is its OK
     case ui::RetryCancel: return r == wxID_OK ? ui::IdRetry : ui::IdCancel;
     case ui::AbortRetryIgnore: return r == wxID_YES ? ui::IdAbort : r == wxID_NO ? ui::IdRetry : ui::IdIgnore;
     default: break;

@@ -92,7 +92,7 @@ TEST(CmdsRecord, ReadingTable) {
         {std::string("\0", 1), true, 0, "", 0},  // clipboard holding only the NUL
         {std::string("a\x02\x02\x02\x02" "1\x02" "2\x02" "3\x02") + std::string("\0junk", 5), true, 1, "a", 2},
         {"a\x02" "b\x02" "c\x02" "d\x02" " 12abc\x02" "x\x02" "+4\x02", true, 1, "a", 0},  // no number: 0
-        {"a\x02" "b\x02" "c\x02" "d\x02" "0\x02" "99999999999\x02" "0\x02", true, 1, "a", 2147483647},
+        {"a\x02" "b\x02" "c\x02" "d\x02" "0\x02" "99999999999\x02" "0\x02", true, 1, "a", 1000000000},  // clamped
         {"a^^^\x02\x02\x02\x02" "0\x02" "0\x02" "0\x02", true, 1, "a\r\n^", 0},
         {"a\x02\x02\x02\x02" "0\x02" "0\x02" "0\x02" "\r\n", true, 1, "a", 0},  // trailing blanks only
         // Cut in the middle of a record: nothing at all is read.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "colormodes/ColorModeSet.h"
+#include "lang/CodePage.h"
 #include "model/Entry.h"
 #include "model/Stack.h"
 #include "platform/Services.h"
@@ -305,7 +306,9 @@ TEST(ColorModeTexts, ScaleTexts) {
 
     // Absolute dates: "%b %d, %y" with English month names.
     set.RefreshDate().SetRelativeDate(0);
+    SetRuntimeLocale("jpn");
     EXPECT_EQ(text(101, 30, 0, 1.0), "refreshed Dec 14, 26");
+    EXPECT_EQ(GetRuntimeLocale(), "C");  // an absolute date switches the run-time locale to "C"
     EXPECT_EQ(text(101, 30, 0, 0.0), "refreshed Nov 14, 26");
     EXPECT_EQ(text(101, 10, 0, 0.0), "refreshed Dec 04, 26");
     EXPECT_EQ(FormatShortDate(LocalDate(2009, 1, 2) + 5), "Jan 02, 09");

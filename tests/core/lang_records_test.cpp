@@ -157,6 +157,22 @@ TEST_F(LangToolsTest, LookupsIgnoreCaseAndPreferTheFirstMatch) {
     EXPECT_EQ(font.face, "MingLiU");  // the last record read
 }
 
+// The case rule folds single-byte letters only: the trail byte of a
+// double-byte character of the ANSI code page compares exactly, so two
+// different Shift-JIS characters never match.
+TEST_F(LangToolsTest, LookupsCompareDoubleByteCharactersExactly) {
+    const std::string small = "\x83\x41" "a";  // trail byte 'A'
+    const std::string other = "\x83\x61" "A";  // another character, trail byte 'a'
+    profile->WriteInt("Languages", "LangCnt", 1);
+    profile->WriteString("Languages", "Language1", small + "|MS Gothic|128|140|400|0|0|101");
+    CLanguageTools tools;
+    profile->WriteInt("Options", "AnsiCodePage", 932);
+    EXPECT_EQ(tools.FindLanguageIndex(other), -1);
+    EXPECT_EQ(tools.FindLanguageIndex("\x83\x41" "A"), 1);  // the single-byte letter still folds
+    profile->WriteInt("Options", "AnsiCodePage", 1252);   // 0x83 is a character of its own
+    EXPECT_EQ(tools.FindLanguageIndex(other), 1);
+}
+
 TEST_F(LangToolsTest, EmptySectionAnswers) {
     CLanguageTools tools;
     EXPECT_EQ(tools.GetLanguageCount(), 0);

@@ -1,7 +1,10 @@
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "model/Skill.h"
 #include "persist/DocumentIo.h"
+#include "persist/ImportExportFilter.h"
+#include "persist/PersistText.h"
 #include "persist/FileIo.h"
 #include "persist/XmlDocument.h"
 #include "persist/XmlForm.h"
@@ -197,6 +200,73 @@ TEST(PersistXmlForm, ReaderToleratesForeignAndBrokenTrees) {
     CEntry* three = StackOf(d, 1, 3)->GetEntries().at(0);
     EXPECT_EQ(three->GetKnownCount(), 0);
     EXPECT_EQ(three->GetRefreshDate(), -5);
+}
+
+// Statistics beyond any real value (a damaged or hand-made file) are clamped
+// to bounds that keep the colour modes' sums and day arithmetic in range;
+// ordinary values pass unchanged.
+TEST(PersistXmlForm, ExtremeNumbersAreClamped) {
+    struct Case {
+        const char* attrs;
+        long long tim;
+        int kno, unk;
+    } cases[] = {
+        {"TIM='-9223372036854775808' KNO='-2147483648' UNK='2147483647'", -kStoredDateLimit,
+         -int(kStoredCountLimit), int(kStoredCountLimit)},
+        {"TIM='99999999999999999999' KNO='-99999999999999999999' UNK='2147483648'", kStoredDateLimit,
+         -int(kStoredCountLimit), int(kStoredCountLimit)},
+        {"TIM='4102444800' KNO='1000000000' UNK='+12'", 4102444800LL, 1000000000, 12},
+        {"TIM='-86400' KNO='-0' UNK='-3'", -86400, 0, -3},
+    };
+    for (const Case& c : cases) {
+        Env env;
+        const std::string xml = std::string("<MemorA><Lesson><Name>L</Name><Level1><Card A1='a' ") + c.attrs +
+                                "/></Level1></Lesson></MemorA>";
+        const std::string path = TempDir() + "/limits.xml";
+        ASSERT_TRUE(WriteFileReplacing(path, xml.data(), xml.size()));
+        Doc doc;
+        ASSERT_TRUE(OpenDocument(*doc, path, false)) << c.attrs;
+        const CEntry* e = StackOf(*doc, 0, 1)->GetEntries().at(0);
+        EXPECT_EQ(e->GetRefreshDate(), c.tim) << c.attrs;
+        EXPECT_EQ(e->GetKnownCount(), c.kno) << c.attrs;
+        EXPECT_EQ(e->GetUnknownCount(), c.unk) << c.attrs;
+    }
+    // Thresholds and repeat-advisor reserves of the colour modes, likewise.
+    Env env;
+    {
+        const std::string xml =
+            "<MemorA><Header><ColorModes><RepeatAdvisor HLT='-2147483648' RAV0='2147483647' RAV1='-2147483648' "
+            "RAV2='7'/><RefreshDate HLT='2147483647'/></ColorModes></Header></MemorA>";
+        const std::string path = TempDir() + "/modes.xml";
+        ASSERT_TRUE(WriteFileReplacing(path, xml.data(), xml.size()));
+        Doc doc;
+        ASSERT_TRUE(OpenDocument(*doc, path, false));
+        CColorModeSet& set = doc->GetColorModeSet();
+        EXPECT_EQ(set.GetMode(104)->GetHiLin(), -int(kStoredCountLimit));
+        EXPECT_EQ(set.GetMode(101)->GetHiLin(), int(kStoredCountLimit));
+        EXPECT_EQ(set.RepeatAdvisor().Reserves()[0], int(kStoredDaysLimit));
+        EXPECT_EQ(set.RepeatAdvisor().Reserves()[1], -int(kStoredDaysLimit));
+        EXPECT_EQ(set.RepeatAdvisor().Reserves()[2], 7);
+    }
+    // The text format and the exchange record go through the same bounds.
+    const std::string text =
+        "#Memora file format v1.1\r\nData\r\n\x1cL\x1c\x1d" "1 +\x1e" "a\x1e" "b\x1e" "c\x1e" "d\x1e"
+        "-9223372036854775808\x1e" "2147483647 -2147483648\r\n";
+    const std::string path = TempDir() + "/limits.txt";
+    ASSERT_TRUE(WriteFileReplacing(path, text.data(), text.size()));
+    Doc doc;
+    ASSERT_TRUE(OpenDocument(*doc, path, false)) << testing::PrintToString(env.Captions());
+    const CEntry* e = StackOf(*doc, 0, 1)->GetEntries().at(0);
+    EXPECT_EQ(e->GetRefreshDate(), -kStoredDateLimit);
+    EXPECT_EQ(e->GetKnownCount(), int(kStoredCountLimit));
+    EXPECT_EQ(e->GetUnknownCount(), -int(kStoredCountLimit));
+
+    std::vector<std::unique_ptr<CEntry>> read;
+    ASSERT_TRUE(ReadEntryRecords("a\x02\x02\x02\x02-2147483648\x02" "2147483647\x02-2147483648\x02", read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->GetDaysSinceRefresh(), -int(kStoredDaysLimit));
+    EXPECT_EQ(read[0]->GetKnownCount(), int(kStoredCountLimit));
+    EXPECT_EQ(read[0]->GetUnknownCount(), -int(kStoredCountLimit));
 }
 
 TEST(PersistXmlForm, VerificationSheetAtFirstLesson) {

@@ -203,6 +203,8 @@ TEST_F(ShellTest, OpenUsesTheOpenFilterAndCancelOpensNothing) {
     App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(open);
     ASSERT_EQ(ui->fileRequests.size(), 1u);
     EXPECT_TRUE(ui->fileRequests[0].open);
+    // The dialog gets the patterns without the blank after ';' that would
+    // hide every .mrm file.
     EXPECT_EQ(ui->fileRequests[0].filter, CMemoraDocManager::kOpenFilter);
     EXPECT_TRUE(Documents().empty());
 }
@@ -383,6 +385,58 @@ TEST_F(ShellTest, DocumentMenusTakeTheirStatesFromTheShell) {
     file->UpdateUI();
     EXPECT_TRUE(file->IsEnabled(ids::WxId(ids::FileSave)));
     EXPECT_TRUE(file->IsEnabled(ids::WxId(ids::FileNew)));
+}
+
+TEST_F(ShellTest, PopupItemsStayEnabledSoTheirItemsCanBeReached) {
+    std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    auto* child = dynamic_cast<wxFrame*>(Active()->GetFirstView()->GetFrame());
+    ASSERT_NE(child, nullptr);
+    struct Case { wxMenuBar* bar; const char* menu; const char* popup; } cases[] = {
+        {child->GetMenuBar(), "&Window", "T&oolbars..."},
+        {child->GetMenuBar(), "&Tools", "P&rint"},
+        {App().GetMainFrameWnd()->GetMenuBar(), "&Window", "T&oolbars..."},
+    };
+    for (auto& c : cases) {
+        int index = c.bar->FindMenu(c.menu);
+        ASSERT_NE(index, wxNOT_FOUND) << c.menu;
+        wxMenu* menu = c.bar->GetMenu(size_t(index));
+        wxMenuItem* popup = nullptr;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (item->IsSubMenu() && item->GetItemLabel() == c.popup) popup = item;
+        ASSERT_NE(popup, nullptr) << c.popup;
+        menu->UpdateUI();
+        EXPECT_TRUE(popup->IsEnabled()) << c.popup;
+    }
+    // The bars themselves stay usable: their own window update is no command.
+    for (wxMenuBar* bar : {child->GetMenuBar(), App().GetMainFrameWnd()->GetMenuBar()}) {
+        bar->UpdateWindowUI(wxUPDATE_UI_NONE);
+        EXPECT_TRUE(bar->IsEnabled());
+    }
+    // The toolbar toggles inside the popup are reachable and enabled.
+    wxMenuBar* bar = child->GetMenuBar();
+    wxMenu* window = bar->GetMenu(size_t(bar->FindMenu("&Window")));
+    window->UpdateUI();
+    EXPECT_TRUE(bar->IsEnabled(ids::WxId(ids::BarFiles)));
+}
+
+TEST_F(ShellTest, AHighlightedMenuItemShowsItsPromptInTheStatusBar) {
+    std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    CMainFrame* frame = App().GetMainFrameWnd();
+    auto* child = dynamic_cast<wxFrame*>(Active()->GetFirstView()->GetFrame());
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    wxMenuEvent onChild(wxEVT_MENU_HIGHLIGHT, ids::WxId(ids::NewLesson), child->GetMenuBar()->GetMenu(0));
+    onChild.SetEventObject(child);
+    child->GetEventHandler()->ProcessEvent(onChild);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Adds a new lesson to the current file");
+    wxMenuEvent onMain(wxEVT_MENU_HIGHLIGHT, ids::WxId(ids::FileOpen), frame->GetMenuBar()->GetMenu(0));
+    onMain.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(onMain);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Open an existing document");
 }
 
 TEST_F(ShellTest, AConversionNeverOverwritesAnEarlierBackup) {

@@ -353,6 +353,22 @@ TEST_F(DocCmdsGui, FindListsEveryMatchInDocumentOrder) {
     EXPECT_EQ(FindTopLevel("Find entries"), nullptr);
 }
 
+TEST_F(DocCmdsGui, FindEntriesOpensFromTheMenuAndCtrlF) {
+    Open({{"A", {{2, {"Haus"}}}}});
+    EXPECT_TRUE(MenuEnabled("&Tools", ids::FindEntries));
+    Choose("&Tools", ids::FindEntries);
+    Pump(30);
+    auto* dlg = dynamic_cast<CFindEntriesDlg*>(FindTopLevel("Find entries"));
+    ASSERT_NE(dlg, nullptr);
+    dlg->SetPattern("aus");
+    EXPECT_EQ(dlg->ApplyFilter(), 1);
+    dlg->Destroy();
+    Pump(30);
+    Press(wxACCEL_CTRL, 'F');
+    Pump(30);
+    EXPECT_NE(FindTopLevel("Find entries"), nullptr);
+}
+
 TEST_F(DocCmdsGui, InputTextDialogTakesAtMost48Characters) {
     CInputTextDlg dlg(nullptr);
     EXPECT_EQ(dlg.GetCaption(), "Waiting for input...");

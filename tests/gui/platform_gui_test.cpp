@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdlib>
 
 
@@ -58,6 +60,15 @@ TEST(WxUiTest, FilterListsTranslateToWildcards) {
     EXPECT_EQ(ToWxWildcard("Memora files (*.mrm)|*.mrm|All Files (*.*)|*.*||"),
               "Memora files (*.mrm)|*.mrm|All Files (*.*)|*.*");
     EXPECT_EQ(ToWxWildcard(""), "*");
+    // Blanks around the separators of a pattern list go; descriptions and
+    // blanks inside a pattern keep theirs.
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"All Memora files (*.mra;*.mrm)|*.mra; *.mrm|All Files (*.*)|*.*||",
+         "All Memora files (*.mra;*.mrm)|*.mra;*.mrm|All Files (*.*)|*.*"},
+        {"A; B|*.a ;  *.b |C|*.c||", "A; B|*.a;*.b|C|*.c"},
+        {"My files|my file.txt|", "My files|my file.txt"},
+    };
+    for (auto& c : cases) EXPECT_EQ(ToWxWildcard(c.in), wxString(c.out)) << c.in;
 }
 
 #include <wx/filedlg.h>
@@ -83,7 +94,7 @@ TEST(WxUiTest, FileDialogFilterIndexIsOneBasedBothWays) {
         EXPECT_FALSE(res.ok);
     }
     EXPECT_EQ(seen, 1);  // the second entry of the list, counted from 0 by the toolkit
-    EXPECT_EQ(wildcard, "All Memora files (*.mra;*.mrm)|*.mra; *.mrm|All Files (*.*)|*.*");
+    EXPECT_EQ(wildcard, "All Memora files (*.mra;*.mrm)|*.mra;*.mrm|All Files (*.*)|*.*");
 
     // The filter the user ends with comes back counted from 1.
     ScopedModalAnswer hook([&](wxDialog* d) {
@@ -95,4 +106,173 @@ TEST(WxUiTest, FileDialogFilterIndexIsOneBasedBothWays) {
     FileDialogResult res = ui.FileDialog(req);
     EXPECT_TRUE(res.ok);
     EXPECT_EQ(res.filterIndex, 1);
+}
+
+#include <wx/fontenum.h>
+
+// Documents carry Windows face names. Whatever the machine has installed, the
+// face chosen for a CJK character set is an installed face that is not one of
+// the Western faces (which would draw the text as boxes), and a Western face
+// that is missing falls back to an installed one.
+TEST(WxFontTest, MissingFacesResolveToInstalledFacesOfTheCharacterSet) {
+    struct Case { const char* face; int charset; bool cjk; };
+    const Case cases[] = {
+        {"MS Gothic", 128, true}, {"NSimSun", 134, true}, {"MingLiU", 136, true},
+        {"Gulim", 129, true},     {"Arial", 128, true},   {"DejaVu Sans", 134, true},
+        {"Arial", 0, false},      {"No Such Face 123", 0, false}, {"", 0, false},
+    };
+    const bool haveCjk = wxFontEnumerator::IsValidFacename("WenQuanYi Micro Hei") ||
+                         wxFontEnumerator::IsValidFacename("Noto Sans CJK JP");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " / " + std::to_string(c.charset));
+        wxString face = ResolveFaceName(c.face, c.charset);
+        if (!face.empty()) {
+            EXPECT_TRUE(wxFontEnumerator::IsValidFacename(face)) << face;
+        }
+        if (c.cjk) {
+            if (haveCjk) {
+                EXPECT_FALSE(face.empty());
+            }
+            for (const char* w : {"DejaVu Sans", "DejaVu Serif", "Liberation Sans", "Arial"})
+                EXPECT_FALSE(face.IsSameAs(w, false)) << face;
+        }
+    }
+    // An installed Western face is kept for Western text.
+    if (wxFontEnumerator::IsValidFacename("DejaVu Sans")) {
+        EXPECT_EQ(ResolveFaceName("DejaVu Sans", 0), "DejaVu Sans");
+    }
+}
+
+TEST(WxFontTest, MakeFontKeepsSizeWeightAndSlant) {
+    FontSpec spec;
+    spec.face = "MS Gothic";
+    spec.heightTenths = 140;
+    spec.weight = 700;
+    spec.italic = true;
+    spec.charset = 128;
+    wxFont f = MakeFont(spec);
+    ASSERT_TRUE(f.IsOk());
+    EXPECT_NEAR(f.GetFractionalPointSize(), 14.0, 0.01);
+    EXPECT_EQ(f.GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(f.GetStyle(), wxFONTSTYLE_ITALIC);
+    wxString resolved = ResolveFaceName(spec.face, spec.charset);
+    if (!resolved.empty()) {
+        EXPECT_TRUE(f.GetFaceName().IsSameAs(resolved, false)) << f.GetFaceName();
+    }
+    spec.heightTenths = 0;  // no height: 10 points, scaled
+    EXPECT_NEAR(MakeFont(spec, 1.5).GetFractionalPointSize(), 15.0, 0.01);
+}
+
+#include <wx/frame.h>
+
+#include "platform/gui/WxHideable.h"
+
+TEST(WxHideableTest, HidersHideARealWindowUntilTheLastOneGoes) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "hider test");
+    frame->Show();
+    IHideable* h = HideableOf(frame);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(HideableOf(frame), h);  // one object per window: one shared count
+    EXPECT_TRUE(h->HasWindow());
+    {
+        CWindowHider outer(HideableOf(frame));
+        EXPECT_FALSE(frame->IsShown());
+        {
+            CWindowHider inner(HideableOf(frame));
+            EXPECT_EQ(CWindowHider::GetHideCount(h), 1);
+        }
+        EXPECT_FALSE(frame->IsShown());
+    }
+    EXPECT_TRUE(frame->IsShown());
+
+    // A hider that outlives its window shows nothing when it ends.
+    {
+        CWindowHider late(HideableOf(frame));
+        frame->Destroy();
+        Pump();
+        EXPECT_FALSE(h->HasWindow());
+        EXPECT_FALSE(h->IsVisible());
+    }
+    EXPECT_EQ(HideableOf(nullptr), nullptr);
+}
+
+#include <wx/msgdlg.h>
+
+// The toolkit's answer of each button set comes back as the answer codes the
+// callers test; the style carries the buttons and the icon asked for.
+TEST(WxUiTest, MessageBoxAnswersByButtonSet) {
+    struct Case { int buttons; int toolkitAnswer; int expected; long mustHave; };
+    const Case cases[] = {
+        {ui::OK, wxID_OK, ui::IdOk, wxOK},
+        {ui::OK, wxID_CANCEL, ui::IdOk, wxOK},  // closed with Escape
+        {ui::OKCancel, wxID_OK, ui::IdOk, wxOK | wxCANCEL},
+        {ui::OKCancel, wxID_CANCEL, ui::IdCancel, wxOK | wxCANCEL},
+        {ui::YesNo, wxID_YES, ui::IdYes, wxYES_NO},
+        {ui::YesNo, wxID_NO, ui::IdNo, wxYES_NO},
+        {ui::YesNoCancel, wxID_CANCEL, ui::IdCancel, wxYES_NO | wxCANCEL},
+        {ui::RetryCancel, wxID_OK, ui::IdRetry, wxOK | wxCANCEL},
+        {ui::RetryCancel, wxID_CANCEL, ui::IdCancel, wxOK | wxCANCEL},
+        {ui::AbortRetryIgnore, wxID_YES, ui::IdAbort, wxYES_NO | wxCANCEL},
+        {ui::AbortRetryIgnore, wxID_NO, ui::IdRetry, wxYES_NO | wxCANCEL},
+        {ui::AbortRetryIgnore, wxID_CANCEL, ui::IdIgnore, wxYES_NO | wxCANCEL},
+    };
+    WxUi ui;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("buttons " + std::to_string(c.buttons) + " answer " + std::to_string(c.toolkitAnswer));
+        long style = 0;
+        wxString caption, text;
+        ScopedModalAnswer hook([&](wxDialog* d) {
+            auto* md = dynamic_cast<wxMessageDialogBase*>(d);
+            if (!md) return int(wxID_NONE);
+            style = md->GetMessageDialogStyle();
+            caption = d->GetTitle();
+            text = md->GetMessage();
+            return c.toolkitAnswer;
+        });
+        EXPECT_EQ(ui.MessageBox("Proceed?", "About to reset", c.buttons, ui::Question), c.expected);
+        EXPECT_EQ(style & c.mustHave, c.mustHave);
+        EXPECT_TRUE(style & wxICON_QUESTION);
+        EXPECT_EQ(caption, "About to reset");
+        EXPECT_EQ(text, "Proceed?");
+    }
+}
+
+TEST(WxClipboardTest, HtmlAndUnicodeTextRoundTrip) {
+    WxClipboard clip;
+    ClipboardData data;
+    data.html = std::string("<table><tr><td>\xE6\x97\xA5\xE6\x9C\xAC</td><td>Japan &amp; more</td></tr></table>");
+    data.text = u"\u65E5\u672C\tJapan";
+    ASSERT_TRUE(clip.Set(data));
+    EXPECT_TRUE(clip.HasHtml());
+    auto html = clip.GetHtml();
+    ASSERT_TRUE(html.has_value());
+    EXPECT_NE(html->find(*data.html), std::string::npos) << *html;
+    auto text = clip.GetText();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, *data.text);
+    EXPECT_FALSE(clip.HasEntryRecords());
+}
+
+// A value in 8-bit text of the ANSI code page is not UTF-8; it must not turn
+// into an empty value that loses the rest of the record.
+TEST(WxProfileTest, EightBitTextKeepsTheRecordByteForByte) {
+    TempDir dir;
+    const std::string path = dir.File("settings.ini");
+    struct Case { const char* name; std::string value; } cases[] = {
+        {"Language6", "Fran\xE7" "ais|Arial|0|140|400|0|0|101"},        // CP1252
+        {"Language7", "\x93\xFA\x96\x7B\x8C\xEA|MS Gothic|128"},       // Shift-JIS
+        {"Language8", "\xE6\x97\xA5\xE6\x9C\xAC|MS Gothic"},            // UTF-8 stays as it is
+        {"Language9", "8bit:41"},                                        // looks like the marker
+        {"Language10", ""},
+    };
+    {
+        WxProfile p(path);
+        for (auto& c : cases) p.WriteString("Languages", c.name, c.value);
+    }
+    WxProfile p(path);   // read back from the file
+    for (auto& c : cases) EXPECT_EQ(p.GetString("Languages", c.name, "?"), c.value) << c.name;
+    // Text that is valid UTF-8 is stored readable.
+    std::ifstream in(path);
+    std::string file((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(file.find("\xE6\x97\xA5\xE6\x9C\xAC|MS Gothic"), std::string::npos);
 }
