@@ -63,12 +63,12 @@ void CColorMode::ComputeRange(const IColorModeDocument& doc) {
 
 bool CColorMode::IsInitialised(const CEntry& e) const { return e.GetKnownCount() > 0; }
 
-int CColorMode::Transform(int v) const { return ascending_ ? -v : v; }
+int CColorMode::Transform(int v) const { return ascending_ ? ClampToInt(-int64_t(v)) : v; }
 
 std::string CColorMode::Describe() const { return "<no further details>"; }
 
 int CColorMode::GetSpan() const {
-    return ascending_ ? rangeEnd_ - GetScaleStart() : GetScaleStart() - rangeEnd_;
+    return ClampToInt(ascending_ ? int64_t(rangeEnd_) - GetScaleStart() : int64_t(GetScaleStart()) - rangeEnd_);
 }
 
 std::string CColorMode::GetText(int k) const {

@@ -49,6 +49,12 @@ public:
 // it keeps the low 8 bits of the value truncated toward zero (-51 gives 205).
 ColorRef InterpolateColor(ColorRef a, ColorRef b, double t);
 
+// Statistics from a damaged file can sit at the ends of the int range: the
+// modes do their arithmetic in 64 bits and clamp the result back.
+inline int ClampToInt(int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v);
+}
+
 class CColorMode {
 public:
     CColorMode(int id, const std::string& description, const std::string& usage, const std::string& unit,

@@ -102,10 +102,10 @@ std::string CColorModeSuccessRatio::FormatValue(double t) const {
 }
 
 bool CColorModeSuccessRatio::IsInitialised(const CEntry& e) const {
-    return e.GetKnownCount() + e.GetUnknownCount() > 0;
+    return int64_t(e.GetKnownCount()) + e.GetUnknownCount() > 0;
 }
 
-int CColorModeSuccessRatio::Transform(int v) const { return 100 - v; }
+int CColorModeSuccessRatio::Transform(int v) const { return ClampToInt(100 - int64_t(v)); }
 
 // --------------------------------------------------------------- FailureCount
 
@@ -131,7 +131,7 @@ std::string CColorModeFailureCount::FormatValue(double t) const {
 }
 
 bool CColorModeFailureCount::IsInitialised(const CEntry& e) const {
-    return e.GetKnownCount() + e.GetUnknownCount() != 0;
+    return int64_t(e.GetKnownCount()) + e.GetUnknownCount() != 0;
 }
 
 // -------------------------------------------------------------- RepeatAdvisor
@@ -165,7 +165,7 @@ int CColorModeRepeatAdvisor::GroupOf(int level, int failurePercent) const {
 }
 
 int CColorModeRepeatAdvisor::ValueOf(int daysSinceRefresh, int level, int failurePercent) const {
-    return daysSinceRefresh - reserves_[size_t(GroupOf(level, failurePercent))];
+    return ClampToInt(int64_t(daysSinceRefresh) - reserves_[size_t(GroupOf(level, failurePercent))]);
 }
 
 int CColorModeRepeatAdvisor::GetValue(const CEntry& e) const {
@@ -242,7 +242,7 @@ std::unique_ptr<CColorMode> CColorModeSuccessCount::Clone() const {
     return std::make_unique<CColorModeSuccessCount>(*this);
 }
 
-int CColorModeSuccessCount::GetValue(const CEntry& e) const { return -e.GetKnownCount(); }
+int CColorModeSuccessCount::GetValue(const CEntry& e) const { return ClampToInt(-int64_t(e.GetKnownCount())); }
 
 std::string CColorModeSuccessCount::FormatValue(double t) const {
     int n = int(GetScaleStart() + t * GetSpan() + 0.5);
@@ -250,7 +250,7 @@ std::string CColorModeSuccessCount::FormatValue(double t) const {
 }
 
 bool CColorModeSuccessCount::IsInitialised(const CEntry& e) const {
-    return e.GetKnownCount() + e.GetUnknownCount() != 0;
+    return int64_t(e.GetKnownCount()) + e.GetUnknownCount() != 0;
 }
 
 // --------------------------------------------------------------- DefinedOrder
@@ -270,10 +270,10 @@ std::unique_ptr<CColorMode> CColorModeDefinedOrder::Clone() const {
 
 void CColorModeDefinedOrder::ComputeRange(const IColorModeDocument& doc) { SetRange(1, doc.GetEntryCount()); }
 
-int CColorModeDefinedOrder::GetValue(const CEntry& e) const { return -e.GetOrder(); }
+int CColorModeDefinedOrder::GetValue(const CEntry& e) const { return ClampToInt(-int64_t(e.GetOrder())); }
 
 std::string CColorModeDefinedOrder::FormatValue(double t) const {
-    return "Card # " + std::to_string(int(t) * (GetRangeEnd() - 1) + GetScaleStart());
+    return "Card # " + std::to_string(int64_t(t) * (int64_t(GetRangeEnd()) - 1) + GetScaleStart());
 }
 
 bool CColorModeDefinedOrder::IsInitialised(const CEntry&) const { return true; }

@@ -361,3 +361,28 @@ TEST(ColorModeDays, CachedDayCountEqualsStraightforwardComputation) {
     tzset();
     InvalidateDayCaches();
 }
+
+// Statistics at the ends of the int range (only a damaged file brings them)
+// give values at the ends of the range, never undefined arithmetic; the
+// sanitizer build of the tests turns any overflow into a failure.
+TEST_F(ColorModeEntries, ExtremeStatisticsStayDefined) {
+    const int big = INT32_MAX, small = INT32_MIN;
+    std::vector<CEntry*> es = {&Make(big, big, 3, 1, 1), &Make(small, small, -1, 5, 2), &Make(big, 0, 0, 3, 3),
+                               &Make(0, big, 1, 2, 4), &Make(small, big, 2, 4, 5)};
+    CEntry& order = Make(1, 1, 1, 1, small);
+    es.push_back(&order);
+    CColorModeSet set;
+    for (int id = 101; id <= 106; ++id) {
+        CColorMode& m = *set.GetMode(id);
+        m.SetRange(small, big);
+        for (const CEntry* e : es) {
+            m.GetValue(*e);
+            m.SortOrDisplayValue(*e, kSortKey);
+            m.SortOrDisplayValue(*e, kShownValue);
+            m.IsInitialised(*e);
+            m.GetDocumentEntryColor(*e);
+        }
+        m.GetSpan();
+        for (int k = 0; k < 4; ++k) m.GetText(k);
+    }
+}
