@@ -150,9 +150,7 @@ void CMemoraApp::IdleStep() {
     if (CMemoraDoc* doc = mainFrame_->GetActiveDocument()) doc->Content().VerifyAttributeLanguages();
 }
 
-void CMemoraApp::OnMainFrameDestroyed(CMainFrame* frame) {
-    if (frame != mainFrame_) return;
-    mainFrame_ = nullptr;
+void CMemoraApp::CloseTrayAndSplash() {
     if (tray_) {
         tray_->RemoveIcon();
         tray_.reset();
@@ -161,6 +159,12 @@ void CMemoraApp::OnMainFrameDestroyed(CMainFrame* frame) {
         splash_->Destroy();
         splash_ = nullptr;
     }
+}
+
+void CMemoraApp::OnMainFrameDestroyed(CMainFrame* frame) {
+    if (frame != mainFrame_) return;
+    mainFrame_ = nullptr;
+    CloseTrayAndSplash();
 }
 
 int CMemoraApp::ExitInstance() {
@@ -174,14 +178,7 @@ int CMemoraApp::ExitInstance() {
     }
     // Windows waiting for deletion go now, while the manager still exists.
     DeletePendingObjects();
-    if (tray_) {
-        tray_->RemoveIcon();
-        tray_.reset();
-    }
-    if (splash_) {
-        splash_->Destroy();
-        splash_ = nullptr;
-    }
+    CloseTrayAndSplash();
     ReleaseToolWindowManager();
     ReleaseKanaConverter();
     DestroyLanguageTools();

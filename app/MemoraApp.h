@@ -70,6 +70,7 @@ public:
     } options;
 
 private:
+    void CloseTrayAndSplash();
     void OnIdle(wxIdleEvent& event);
 
     bool started_ = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "hex_support.h"
+
 #include <iconv.h>
 
 #include <map>
@@ -10,27 +12,6 @@
 #include "platform/Services.h"
 
 namespace {
-
-std::string Hex(const std::string& s) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::string Hex(const std::u16string& s) {
-    std::string out;
-    char buf[8];
-    for (char16_t c : s) {
-        snprintf(buf, sizeof buf, "%s%04X", out.empty() ? "" : " ", unsigned(c));
-        out += buf;
-    }
-    return out;
-}
 
 // Number of code points of a UTF-16 text, and whether it is exactly one
 // character other than the replacement character.

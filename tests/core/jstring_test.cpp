@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "hex_support.h"
+
 #include <iconv.h>
 
 #include <string>
@@ -10,17 +12,6 @@ namespace {
 
 constexpr int SJ = CJString::kSjis;
 constexpr int EU = CJString::kEuc;
-
-std::string Hex(const std::string& s) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 // Converts with iconv; "" when iconv refuses the input.
 std::string Iconv(const char* from, const char* to, const std::string& in) {

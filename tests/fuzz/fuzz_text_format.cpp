@@ -12,17 +12,10 @@
 #include "persist/ModelLanguages.h"
 #include "persist/TextFormat.h"
 #include "platform/Services.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = [] {
-        InstallUi(std::make_unique<ScriptedUi>());
-        CreateJapaneseLanguageTools();
-        GetLanguageTools()->AddMissingPredefinedLanguages();
-        InstallLanguageToolsForModel();
-        return true;
-    }();
-    (void)ready;
-    static_cast<ScriptedUi&>(GetUi()).boxes.clear();
+    FuzzServices().boxes.clear();
     LegacyDocument legacy;
     if (ParseLegacyText(std::string(reinterpret_cast<const char*>(data), size), legacy) != LegacyParseResult::Ok)
         return 0;

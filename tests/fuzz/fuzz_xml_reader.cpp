@@ -11,16 +11,10 @@
 #include "persist/XmlDocument.h"
 #include "persist/XmlForm.h"
 #include "platform/Services.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = [] {
-        InstallUi(std::make_unique<ScriptedUi>());
-        CreateJapaneseLanguageTools();
-        GetLanguageTools()->AddMissingPredefinedLanguages();
-        InstallLanguageToolsForModel();
-        return true;
-    }();
-    (void)ready;
+    FuzzServices();
     CXmlDocument xml;
     if (!xml.LoadPlainBytes(data, size)) return 0;
     MemoryDocHost host;
