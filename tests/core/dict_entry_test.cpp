@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "dict/EdictEntry.h"
@@ -20,6 +22,9 @@ struct LineCase {
     const char* typeText;
     bool common;
 };
+// Names the case by its input in test listings.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << (c.line ? c.line : "(none)"); }
+
 
 class EdictLineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -112,6 +117,9 @@ struct TermCase {
     const char* term;
     bool hit;
 };
+// Names the case by its input in test listings.
+void PrintTo(const TermCase& c, std::ostream* os) { *os << (c.line ? c.line : "(none)"); }
+
 
 class EdictTermTest : public ::testing::TestWithParam<TermCase> {};
 

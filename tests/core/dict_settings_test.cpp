@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "dict/DictionaryFile.h"
 #include "platform/Services.h"
 #include "tests/core/dict_support.h"
@@ -18,6 +20,9 @@ struct RecordCase {
     const char* language;
     bool useIndex;
 };
+// Names the case by its input in test listings.
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << (c.stored ? c.stored : "(none)"); }
+
 
 class DictRecordTest : public ::testing::TestWithParam<RecordCase> {};
 
