@@ -32,23 +32,7 @@ const std::map<int, std::string>& Prompts() {
         {ids::Textpad, "Open Textpad\nTextpad"},
         {ids::DictSetup, "Location of the dictionary files"},
         {ids::ImportWizard, "Open List Import Wizard\nImport Wizard"},
-        {ids::Learn, "Learn the entries in the currently selected stack(s)\nLearn"},
-        {ids::Test, "Test the entries in the currently selected stack(s)\nTest"},
-        {ids::Match, "Match the entries in the currently selected stack(s)\nMatch"},
-        {ids::Edit, "Edit the entries in the currently selected stack(s).\nEdit selection"},
-        {ids::Shuffle, "Shuffle entries\nShuffle"},
-        {ids::NewLesson, "Adds a new lesson to the current file\nNew lesson"},
-        {ids::RemoveLesson, "Remove the selected lesson\nRemove lesson"},
-        {ids::MoveLessonUp, "Move the selected lession up.\nMove lesson up"},
-        {ids::MoveLessonDown, "Move the selected lession down.\nMove lesson down"},
-        {ids::Cut, "Move the selected stack to the clipboard.\nCut"},
-        {ids::Copy, "Copy the selected stack to the clipboard.\nCopy"},
-        {ids::Paste, "Add entries from clipboard.\nPaste"},
-        {ids::ImportFromFile, "Import entries from file\nImport from file"},
-        {ids::ExportToFile, "Export entries to file\nExport to file"},
         {ids::FindEntries, "Find entries in the current file\nFind entries"},
-        {ids::AutoImport, "Import a lesson from a file."},
-        {ids::FileOptions, "Options of the current file\nFile Options"},
         {ids::PropagateFileOptions, "Set the options of the current file for all open files\nPropagate File Options"},
         {ids::BarFiles, "Show or hide the toolbar\nToggle ToolBar"},
         {ids::BarSelectedFile, "Show or hide the toolbar\nToggle ToolBar"},
@@ -182,6 +166,8 @@ wxMenu* HelpPopup() {
 }  // namespace
 
 std::string CommandPrompt(int id) {
+    // The document commands carry their prompts in their own table.
+    if (const doccmd::CommandSpec* c = doccmd::FindCommand(id); c && c->prompt && *c->prompt) return c->prompt;
     auto it = Prompts().find(id);
     return it == Prompts().end() ? std::string() : it->second;
 }

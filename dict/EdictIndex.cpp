@@ -13,6 +13,7 @@
 
 #include "dict/DictionaryFile.h"
 #include "dict/IndexKey.h"
+#include "persist/FileIo.h"
 #include "platform/Services.h"
 
 namespace {
@@ -75,29 +76,11 @@ bool MakeParentFolder(const std::string& path) {
     return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
-// Writes the bytes to a temporary file beside path and renames it over path
-// when complete.
+// Writes the bytes through a temporary file beside path, renamed over path
+// only when complete; the folder is made first when missing.
 bool WriteFileAtomically(const std::string& path, const char* data, size_t size) {
     if (path.empty() || !MakeParentFolder(path)) return false;
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < size) {
-        ssize_t w = ::write(fd, data + done, size - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) ok = false;
-        else done += size_t(w);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ::chmod(name.data(), 0644);
-    if (ok && ::rename(name.data(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(name.data());
-    return ok;
+    return WriteFileReplacing(path, data, size);
 }
 
 }  // namespace
