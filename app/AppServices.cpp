@@ -33,6 +33,10 @@ public:
 
 void InstallToolWindowManager() { SetToolWindowManager(std::make_shared<ShellToolWindowManager>()); }
 
+// The window hosts of the model (model/CommandHost.h: training, editing,
+// printing, file options) are installed here, one line per family, as
+// InstallService<ITrainingHost>(std::make_shared<...>()), and put back to
+// their defaults in RemoveAppServices.
 void InstallAppServices() {
     InstallLanguageToolsForModel();
     InstallAppCommands(std::make_unique<MainWindowCommands>());

@@ -1,68 +1,40 @@
 #include "model/CommandHost.h"
 
-#include "model/Entry.h"
-#include "model/Stack.h"
-
 namespace {
-std::unique_ptr<ICommandHost>& HostSlot() {
-    static std::unique_ptr<ICommandHost> slot = std::make_unique<RecordingCommandHost>();
-    return slot;
-}
-
-class RecordingEditDialog : public IEditEntriesDialog {
+class NoTrainingHost : public ITrainingHost {
 public:
-    RecordingEditDialog(RecordingCommandHost& host, size_t index) : host_(host), index_(index) {}
-    void SetName(const std::string& name) override { host_.edits[index_].name = name; }
-    void SetStack(CStack* stack) override { host_.edits[index_].stack = stack; }
-    int DoModal() override {
-        RecordingCommandHost::EditRun& run = host_.edits[index_];
-        run.ran = true;
-        if (run.stack)
-            run.entriesShown.assign(run.stack->GetEntries().begin(), run.stack->GetEntries().end());
-        if (host_.onModal) host_.onModal(index_);
-        return 1;
+    int OpenTrainingWindow(TrainingWindow, CDocumentData&) override { return 0; }
+};
+class NoEditingHost : public IEditingHost {
+public:
+    std::unique_ptr<IEditEntriesDialog> CreateEditDialog(CDocumentData&, CStack*) override { return nullptr; }
+};
+class NoPrintingHost : public IPrintingHost {
+public:
+    int PrintEntries(const std::vector<CEntry*>&, int, const FontSpec[3], const std::string&,
+                     const std::string&) override {
+        return 0;
     }
-    void PasteFromClipboard() override { ++host_.edits[index_].pastes; }
-
-private:
-    RecordingCommandHost& host_;
-    size_t index_;
+};
+class NoFileOptionsHost : public IFileOptionsHost {
+public:
+    bool OpenFileOptions(CDocumentData&, int) override { return false; }
 };
 }  // namespace
 
-int RecordingCommandHost::OpenTrainingWindow(TrainingWindow which, CDocumentData& doc) {
-    opened.push_back({which, &doc});
-    return openResult;
+template <>
+std::shared_ptr<ITrainingHost> MakeDefaultService<ITrainingHost>() {
+    return std::make_shared<NoTrainingHost>();
 }
-
-std::unique_ptr<IEditEntriesDialog> RecordingCommandHost::CreateEditDialog(CDocumentData& doc, CStack* parentStack) {
-    EditRun run;
-    run.doc = &doc;
-    run.parent = parentStack;
-    edits.push_back(run);
-    return std::make_unique<RecordingEditDialog>(*this, edits.size() - 1);
+template <>
+std::shared_ptr<IEditingHost> MakeDefaultService<IEditingHost>() {
+    return std::make_shared<NoEditingHost>();
 }
-
-int RecordingCommandHost::PrintEntries(const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3],
-                                       const std::string& title, const std::string& subtitle) {
-    Printed p;
-    p.entries = entries;
-    for (const CEntry* e : entries) {
-        p.kinds.push_back(e ? e->GetKind() : -1);
-        p.firstAttrs.push_back(e ? e->GetAttr1() : std::string());
-    }
-    p.mode = mode;
-    for (int i = 0; i < 3; ++i) p.fonts[i] = fonts ? fonts[i] : FontSpec();
-    p.title = title;
-    p.subtitle = subtitle;
-    printed.push_back(std::move(p));
-    return printResult;
+template <>
+std::shared_ptr<IPrintingHost> MakeDefaultService<IPrintingHost>() {
+    return std::make_shared<NoPrintingHost>();
 }
-
-ICommandHost& GetCommandHost() { return *HostSlot(); }
-
-std::unique_ptr<ICommandHost> InstallCommandHost(std::unique_ptr<ICommandHost> host) {
-    if (!host) host = std::make_unique<RecordingCommandHost>();
-    std::swap(host, HostSlot());
-    return host;
+template <>
+std::shared_ptr<IFileOptionsHost> MakeDefaultService<IFileOptionsHost>() {
+    return std::make_shared<NoFileOptionsHost>();
 }

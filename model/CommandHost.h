@@ -1,19 +1,33 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/FontSpec.h"
+#include "platform/ServiceSlot.h"
 
 class CDocumentData;
 class CEntry;
 class CStack;
 
-// The windows that the stack and selection commands open, seen from the
-// model. The training windows, the Edit dialog and the print driver implement
-// these later and install a host with InstallCommandHost; until then the
-// headless host records every call and opens nothing.
+// The windows that the stack, selection and document commands open, seen from
+// the model: one host per family of windows. The shell installs the real hosts
+// in one place at start-up (app/AppServices.cpp); until a host is installed,
+// its default opens nothing. Reach a host with GetService<ITrainingHost>() and
+// so on; tests install recording doubles with ScopedService.
+
+enum class TrainingWindow { Learn, Test, Match };
+
+// Training windows: Learn, Test and Match.
+class ITrainingHost {
+public:
+    virtual ~ITrainingHost() = default;
+    // Gets the Learn, Test or Match window (created hidden on first use),
+    // gives it the document (a new entry source over the document's selected
+    // stacks) and shows it. Returns what showing it returns (the result of
+    // disabling the main window); 0 when nothing was opened.
+    virtual int OpenTrainingWindow(TrainingWindow which, CDocumentData& doc) = 0;
+};
 
 // The modal Edit dialog over a stack's entries (which may be a temporary stack
 // listing entries of several stacks). On OK it writes the changes back into
@@ -29,7 +43,15 @@ public:
     virtual void PasteFromClipboard() = 0;
 };
 
-enum class TrainingWindow { Learn, Test, Match };
+// Entry editing windows.
+class IEditingHost {
+public:
+    virtual ~IEditingHost() = default;
+    // Makes the Edit dialog for the document (its four attribute fonts and
+    // language names). parentStack: the stack whose button owns the dialog,
+    // null for no owner window. Null when no dialog can be made.
+    virtual std::unique_ptr<IEditEntriesDialog> CreateEditDialog(CDocumentData& doc, CStack* parentStack) = 0;
+};
 
 // Print modes of PrintEntries.
 namespace printmode {
@@ -37,18 +59,10 @@ constexpr int kFlashcards = 0;
 constexpr int kList = 1;
 }  // namespace printmode
 
-class ICommandHost {
+// Printing of entries.
+class IPrintingHost {
 public:
-    virtual ~ICommandHost() = default;
-    // Gets the Learn, Test or Match window (created hidden on first use),
-    // gives it the document (a new entry source over the document's selected
-    // stacks) and shows it. Returns what showing it returns (the result of
-    // disabling the main window).
-    virtual int OpenTrainingWindow(TrainingWindow which, CDocumentData& doc) = 0;
-    // Makes the Edit dialog for the document (its four attribute fonts and
-    // language names). parentStack: the stack whose button owns the dialog,
-    // null for no owner window.
-    virtual std::unique_ptr<IEditEntriesDialog> CreateEditDialog(CDocumentData& doc, CStack* parentStack) = 0;
+    virtual ~IPrintingHost() = default;
     // Prints the entries (mode printmode::kList or kFlashcards) with the fonts
     // of attributes 1, 2 and 3; the title heads every list page, the subtitle
     // introduces the first. Returns nonzero when printed.
@@ -56,59 +70,26 @@ public:
                              const std::string& title, const std::string& subtitle) = 0;
 };
 
-// Headless host: records the calls. Edit dialogs it makes record their calls
-// into the host and run onModal (when set) as their modal loop, so tests can
-// act while "the dialog is open".
-class RecordingCommandHost : public ICommandHost {
-public:
-    struct Opened { TrainingWindow which; CDocumentData* doc; };
-    struct EditRun {
-        CDocumentData* doc = nullptr;
-        CStack* parent = nullptr;
-        std::string name;
-        CStack* stack = nullptr;
-        std::vector<CEntry*> entriesShown;  // the stack's entries while the dialog ran
-        int pastes = 0;
-        bool ran = false;
-    };
-    struct Printed {
-        std::vector<CEntry*> entries;
-        std::vector<int> kinds;             // kind of each entry at print time
-        std::vector<std::string> firstAttrs; // attribute 1 of each entry at print time
-        int mode;
-        FontSpec fonts[3];
-        std::string title, subtitle;
-    };
-    std::vector<Opened> opened;
-    std::vector<EditRun> edits;
-    std::vector<Printed> printed;
-    int openResult = 1;
-    int printResult = 1;
-    // Runs inside DoModal of the dialog with the index of its run in edits.
-    std::function<void(size_t)> onModal;
+// Pages of the file options sheet.
+namespace optionspage {
+constexpr int kGeneral = 0;
+constexpr int kTest = 1;
+constexpr int kLearn = 2;
+constexpr int kMatch = 3;
+constexpr int kColorMode = 4;
+}  // namespace optionspage
 
-    int OpenTrainingWindow(TrainingWindow which, CDocumentData& doc) override;
-    std::unique_ptr<IEditEntriesDialog> CreateEditDialog(CDocumentData& doc, CStack* parentStack) override;
-    int PrintEntries(const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3],
-                     const std::string& title, const std::string& subtitle) override;
+// The file options sheet of a document.
+class IFileOptionsHost {
+public:
+    virtual ~IFileOptionsHost() = default;
+    // Opens the document's file options sheet modally on the given page
+    // (optionspage::...). Returns true when the user applied changes.
+    virtual bool OpenFileOptions(CDocumentData& doc, int page) = 0;
 };
 
-ICommandHost& GetCommandHost();
-// Installs a host and returns the previous one; null installs a recording host.
-std::unique_ptr<ICommandHost> InstallCommandHost(std::unique_ptr<ICommandHost> host);
-
-template <class H = RecordingCommandHost>
-class ScopedCommandHost {
-public:
-    ScopedCommandHost() {
-        auto p = std::make_unique<H>();
-        obj_ = p.get();
-        prev_ = InstallCommandHost(std::move(p));
-    }
-    ~ScopedCommandHost() { InstallCommandHost(std::move(prev_)); }
-    H& operator*() { return *obj_; }
-    H* operator->() { return obj_; }
-private:
-    H* obj_;
-    std::unique_ptr<ICommandHost> prev_;
-};
+// Defaults: each opens nothing.
+template <> std::shared_ptr<ITrainingHost> MakeDefaultService<ITrainingHost>();
+template <> std::shared_ptr<IEditingHost> MakeDefaultService<IEditingHost>();
+template <> std::shared_ptr<IPrintingHost> MakeDefaultService<IPrintingHost>();
+template <> std::shared_ptr<IFileOptionsHost> MakeDefaultService<IFileOptionsHost>();

@@ -27,7 +27,7 @@ int OpenTraining(CDocumentData& doc, TrainingWindow which) {
     CDocumentData& target = TargetDocument(doc);
     if (CountSelectedEntries() == 0) return 0;
     if (target.GetLessons().empty()) return 0;
-    return GetCommandHost().OpenTrainingWindow(which, target);
+    return GetService<ITrainingHost>().OpenTrainingWindow(which, target);
 }
 
 void PrintSelection(CDocumentData& doc, bool asList) {
@@ -39,10 +39,10 @@ void PrintSelection(CDocumentData& doc, bool asList) {
     for (int i = 0; i < 3; ++i)
         if (const FontSpec* f = target.GetAttributeLogFont(i)) fonts[i] = *f;
     if (asList)
-        GetCommandHost().PrintEntries(entries, printmode::kList, fonts, "complete listing of several stacks",
+        GetService<IPrintingHost>().PrintEntries(entries, printmode::kList, fonts, "complete listing of several stacks",
                                       std::string());
     else
-        GetCommandHost().PrintEntries(entries, printmode::kFlashcards, fonts, std::string(), std::string());
+        GetService<IPrintingHost>().PrintEntries(entries, printmode::kFlashcards, fonts, std::string(), std::string());
 }
 
 void ForEachSelectedStack(void (*op)(CStack*)) {
@@ -211,7 +211,7 @@ void EditSelection(CDocumentData& doc) {
     } emptier{temp};
     for (CStack* s : SelectedStacks())
         temp.GetEntries().insert(temp.GetEntries().end(), s->GetEntries().begin(), s->GetEntries().end());
-    std::unique_ptr<IEditEntriesDialog> dlg = GetCommandHost().CreateEditDialog(target, nullptr);
+    std::unique_ptr<IEditEntriesDialog> dlg = GetService<IEditingHost>().CreateEditDialog(target, nullptr);
     if (!dlg) return;
     dlg->SetName("Edit selected stacks");
     dlg->SetStack(&temp);

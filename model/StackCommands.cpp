@@ -46,7 +46,7 @@ int OpenTraining(CStack& stack, TrainingWindow which) {
     if (stack.GetEntryCount() == 0) return 0;
     CDocumentData* doc = stack.GetDocData();
     if (!doc) return 0;
-    return GetCommandHost().OpenTrainingWindow(which, *doc);
+    return GetService<ITrainingHost>().OpenTrainingWindow(which, *doc);
 }
 
 void PrintStack(CStack& stack, int mode, const std::string& title, const std::string& subtitle) {
@@ -56,7 +56,7 @@ void PrintStack(CStack& stack, int mode, const std::string& title, const std::st
         for (int i = 0; i < 3; ++i)
             if (const FontSpec* f = doc->GetAttributeLogFont(i)) fonts[i] = *f;
     std::vector<CEntry*> entries(stack.GetEntries().begin(), stack.GetEntries().end());
-    GetCommandHost().PrintEntries(entries, mode, fonts, title, subtitle);
+    GetService<IPrintingHost>().PrintEntries(entries, mode, fonts, title, subtitle);
 }
 
 std::string AgeLine(const char* label, int days, int64_t now) {
@@ -115,7 +115,7 @@ int AppendEntries(CStack& stack, std::vector<std::unique_ptr<CEntry>> entries) {
 void Edit(CStack& stack) {
     CDocumentData* doc = stack.GetDocData();
     if (!doc) return;
-    std::unique_ptr<IEditEntriesDialog> dlg = GetCommandHost().CreateEditDialog(*doc, &stack);
+    std::unique_ptr<IEditEntriesDialog> dlg = GetService<IEditingHost>().CreateEditDialog(*doc, &stack);
     if (!dlg) return;
     dlg->SetName(stack.GetDescription());
     dlg->SetStack(&stack);

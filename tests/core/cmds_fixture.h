@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lang/LanguageTools.h"
-#include "model/CommandHost.h"
+#include "tests/support/RecordingHosts.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"

@@ -16,7 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/MemoraView.h"
 #include "app/Menus.h"
-#include "model/CommandHost.h"
+#include "tests/support/RecordingHosts.h"
 #include "model/DocumentCommands.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"

@@ -1,0 +1,64 @@
+#pragma once
+#include <memory>
+#include <utility>
+
+// Process-wide services, one slot per interface. The shell installs the real
+// implementations at start-up and takes them down at exit; until a service is
+// installed, the slot serves the interface's default, which does nothing
+// visible. A service is held by shared pointer so one object can serve several
+// interfaces and a caller can keep it alive while another is installed.
+//
+// Each interface declares its default next to itself and defines it in one
+// .cpp file:
+//     template <> std::shared_ptr<IFoo> MakeDefaultService<IFoo>();
+template <class I>
+std::shared_ptr<I> MakeDefaultService();
+
+template <class I>
+class ServiceSlot {
+public:
+    static I& Get() { return *Shared(); }
+    static std::shared_ptr<I> Shared() {
+        std::shared_ptr<I>& s = Slot();
+        if (!s) s = MakeDefaultService<I>();
+        return s;
+    }
+    // Installs a service (null puts back the default) and returns the
+    // previous one (null when the default was in place or none was made).
+    static std::shared_ptr<I> Install(std::shared_ptr<I> service) {
+        std::swap(service, Slot());
+        return service;
+    }
+
+private:
+    static std::shared_ptr<I>& Slot() {
+        static std::shared_ptr<I> slot;
+        return slot;
+    }
+};
+
+template <class I>
+I& GetService() {
+    return ServiceSlot<I>::Get();
+}
+
+template <class I>
+std::shared_ptr<I> InstallService(std::shared_ptr<I> service) {
+    return ServiceSlot<I>::Install(std::move(service));
+}
+
+// Installs a service for the lifetime of the object, then puts back the one
+// that was there before (tests use it).
+template <class I>
+class ScopedInstall {
+public:
+    explicit ScopedInstall(std::shared_ptr<I> service)
+        : service_(service), previous_(ServiceSlot<I>::Install(std::move(service))) {}
+    ~ScopedInstall() { ServiceSlot<I>::Install(std::move(previous_)); }
+    ScopedInstall(const ScopedInstall&) = delete;
+    ScopedInstall& operator=(const ScopedInstall&) = delete;
+
+private:
+    std::shared_ptr<I> service_;
+    std::shared_ptr<I> previous_;
+};
