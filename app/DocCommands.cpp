@@ -5,7 +5,7 @@
 #include <wx/event.h>
 
 #include "app/Ids.h"
-#include "model/DocumentCommands.h"
+#include "commands/DocumentCommands.h"
 
 namespace {
 std::set<const wxEvtHandler*>& BoundHandlers() {

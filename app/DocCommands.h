@@ -8,7 +8,7 @@
 class CDocumentData;
 class wxEvtHandler;
 
-// The document commands (the table of model/DocumentCommands.h) bound to the
+// The document commands (the table of commands/DocumentCommands.h) bound to the
 // program's windows. Each open document binds the table once: its command
 // handlers run the command on the document's content, its update handlers
 // enable the menu items, toolbar buttons and keys by the command's rule.

@@ -6,8 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "commands/DocumentCommands.h"
 #include "lang/CodePage.h"
-#include "model/DocumentCommands.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "platform/gui/WxPlatform.h"

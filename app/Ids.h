@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DocumentCommands.h"
+#include "commands/DocumentCommands.h"
 
 // Command, control and resource ids of the application shell. The numbers are
 // the program's own command numbers; menus, toolbars and accelerators use them

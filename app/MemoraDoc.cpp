@@ -12,7 +12,7 @@
 #include "app/FileRules.h"
 #include "app/FindEntriesDlg.h"
 #include "app/Ids.h"
-#include "model/DocumentCommands.h"
+#include "commands/DocumentCommands.h"
 #include "model/DocumentData.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"

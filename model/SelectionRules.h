@@ -63,27 +63,15 @@ void SyncTitlesOfStack(CStack& stack);
 void ClickStack(CStack& stack);
 // The mouse entered a stack button with the left button down and no modifier.
 void DragOverStack(CStack& stack);
-// Right click on a stack button: the selection rules of the stack menu. True
-// when exactly one stack button is then selected (the stack's own menu
-// opens); otherwise the document's selection menu was shown at (x, y).
-bool RightClickStack(CStack& stack, int x, int y);
 
 // Left click on a lesson title. True when the row was already selected (the
 // caller may start the rename); otherwise the lesson became selected as by a
 // click.
 bool ClickLessonTitle(CLesson& lesson);
-// Right click on a lesson title: Ctrl adds the lesson's stacks, otherwise the
-// row is click-selected. Returns the lesson that names the lesson menu (the
-// first wholly selected lesson); null after the document's selection menu
-// (lesson flavour) was shown at (x, y) instead.
-CLesson* RightClickLessonTitle(CLesson& lesson, int x, int y);
 
 // Left click on a level title (as a click: a plain click makes the column the
 // selection, Ctrl or Shift add it).
 void ClickLevelTitle(CLevelTitle& title);
-// Right click on a level title: Ctrl adds the column, otherwise it is
-// click-selected; then the selection menu (stack flavour) at (x, y).
-void RightClickLevelTitle(CLevelTitle& title, int x, int y);
 
 // The whole file: the header row's selection (the file button's menu and the
 // "... entire file" commands). Other selected buttons of the document stay.

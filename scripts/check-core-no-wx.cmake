@@ -1,6 +1,6 @@
 # Fails when a source of the core library includes a wxWidgets header.
 set(bad "")
-foreach(dir platform lang model colormodes persist dict input training editing)
+foreach(dir platform lang input colormodes model persist dict commands training editing)
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h)
   foreach(f ${files})
     if(f MATCHES "/${dir}/gui/")

@@ -1,5 +1,5 @@
 #pragma once
-#include "model/WindowHider.h"
+#include "platform/WindowHider.h"
 
 class wxWindow;
 

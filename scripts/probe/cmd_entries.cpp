@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "commands/StackCommands.h"
 #include "lang/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
-#include "model/StackCommands.h"
 #include "persist/DocumentIo.h"
 #include "persist/FileIo.h"
 #include "persist/ImportExportFilter.h"

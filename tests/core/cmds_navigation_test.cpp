@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "cmds_fixture.h"
+#include "commands/SelectionClicks.h"
 #include "model/Navigation.h"
 #include "model/SelectionRules.h"
 

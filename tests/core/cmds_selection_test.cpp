@@ -1,5 +1,5 @@
 #include "cmds_fixture.h"
-#include "model/SelectionCommands.h"
+#include "commands/SelectionCommands.h"
 #include "persist/ImportExportFilter.h"
 
 using namespace cmdstest;

@@ -1,5 +1,5 @@
 #include "cmds_fixture.h"
-#include "model/SelectionMenu.h"
+#include "commands/SelectionMenu.h"
 #include "model/SelectionRules.h"
 #include "model/ViewInterfaces.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "cmds_fixture.h"
+#include "commands/StackCommands.h"
 #include "lang/FarEastLanguageTools.h"
-#include "model/StackCommands.h"
 #include "persist/EntryTextFilter.h"
 #include "persist/ImportExportFilter.h"
 

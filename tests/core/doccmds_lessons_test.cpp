@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "cmds_fixture.h"
-#include "model/DocumentCommands.h"
+#include "commands/DocumentCommands.h"
 
 using namespace cmdstest;
 namespace id = doccmd::id;

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "cmds_fixture.h"
-#include "model/DocumentCommands.h"
+#include "commands/DocumentCommands.h"
 
 using namespace cmdstest;
 namespace id = doccmd::id;

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "model/WindowHider.h"
+#include "platform/WindowHider.h"
 #include "tests/core/model_fixture.h"
 
 using modeltest::ModelTest;

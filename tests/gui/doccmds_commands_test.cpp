@@ -16,8 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/MemoraView.h"
 #include "app/Menus.h"
-#include "tests/support/RecordingHosts.h"
-#include "model/DocumentCommands.h"
+#include "commands/DocumentCommands.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -25,6 +24,7 @@
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/support/RecordingHosts.h"
 
 namespace {
 // Lessons of a test document: name, then (level, attribute-1 texts) pairs.

@@ -1,8 +1,9 @@
-#include "model/SelectionCommands.h"
+#include "commands/SelectionCommands.h"
 
 #include <algorithm>
 #include <sstream>
 
+#include "commands/StackCommands.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
@@ -11,9 +12,8 @@
 #include "model/Lesson.h"
 #include "model/Selection.h"
 #include "model/Stack.h"
-#include "model/StackCommands.h"
-#include "persist/ImportExportFilter.h"
 #include "persist/FileIo.h"
+#include "persist/ImportExportFilter.h"
 #include "platform/Services.h"
 
 namespace selcmd {

@@ -1,4 +1,4 @@
-#include "model/WindowHider.h"
+#include "platform/WindowHider.h"
 
 #include <map>
 

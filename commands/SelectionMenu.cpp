@@ -1,9 +1,9 @@
-#include "model/SelectionMenu.h"
+#include "commands/SelectionMenu.h"
 
+#include "commands/SelectionCommands.h"
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
 #include "model/Selection.h"
-#include "model/SelectionCommands.h"
 #include "model/SelectionRules.h"
 #include "model/Stack.h"
 #include "model/ViewInterfaces.h"

@@ -1,4 +1,4 @@
-#include "model/StackCommands.h"
+#include "commands/StackCommands.h"
 
 #include <cstdio>
 #include <iomanip>

@@ -1,16 +1,16 @@
-#include "model/DocumentCommands.h"
+#include "commands/DocumentCommands.h"
 
 #include <sstream>
 
+#include "commands/SelectionCommands.h"
+#include "commands/StackCommands.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Selection.h"
-#include "model/SelectionCommands.h"
 #include "model/Stack.h"
-#include "model/StackCommands.h"
 #include "persist/FileIo.h"
 #include "platform/Services.h"
 
