@@ -4,8 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "model/Entry.h"
-#include "model/VynParameter.h"
+#include "lang/VynParameter.h"
 #include "platform/Product.h"
 #include "platform/Services.h"
 
@@ -61,7 +60,7 @@ void CColorMode::ComputeRange(const IColorModeDocument& doc) {
         SetRange(a, 0);
 }
 
-bool CColorMode::IsInitialised(const CEntry& e) const { return e.GetKnownCount() > 0; }
+bool CColorMode::IsInitialised(const IColorModeEntry& e) const { return e.GetKnownCount() > 0; }
 
 int CColorMode::Transform(int v) const { return ascending_ ? ClampToInt(-int64_t(v)) : v; }
 
@@ -97,7 +96,7 @@ int CColorMode::ShownValueOf(int raw, bool initialised) const {
     return Transform(raw);
 }
 
-int CColorMode::SortOrDisplayValue(const CEntry& e, int kind) const {
+int CColorMode::SortOrDisplayValue(const IColorModeEntry& e, int kind) const {
     int raw = GetValue(e);
     bool initialised = !iniUsed_ || IsInitialised(e);
     return kind == kSortKey ? SortKeyOf(raw, initialised) : ShownValueOf(raw, initialised);
@@ -108,25 +107,25 @@ double CColorMode::GetFraction(double shown) const {
     return 1.0 - shown / double(GetSpan());
 }
 
-ColorRef CColorMode::GetEntryColor(const CEntry& e) const {
+ColorRef CColorMode::GetEntryColor(const IColorModeEntry& e) const {
     double x = GetFraction(double(SortOrDisplayValue(e, kShownValue)));
     x = x > 0 ? x : 0;  // also turns not-a-number into 0
     x = x < 1 ? x : 1;
     return InterpolateColor(GetBandColor(kBandOld), GetBandColor(kBandNew), x);
 }
 
-bool CColorMode::IsShownUninitialised(const CEntry& e) const { return iniUsed_ && !IsInitialised(e); }
+bool CColorMode::IsShownUninitialised(const IColorModeEntry& e) const { return iniUsed_ && !IsInitialised(e); }
 
-bool CColorMode::IsBeyondScaleStart(const CEntry& e) const {
+bool CColorMode::IsBeyondScaleStart(const IColorModeEntry& e) const {
     int d = Transform(GetValue(e));
     return ascending_ ? d < GetScaleStart() : d > GetScaleStart();
 }
 
-bool CColorMode::IsHighlighted(const CEntry& e) const { return hilUsed_ && IsBeyondScaleStart(e); }
+bool CColorMode::IsHighlighted(const IColorModeEntry& e) const { return hilUsed_ && IsBeyondScaleStart(e); }
 
-bool CColorMode::IsMarked(const CEntry& e) const { return IsShownUninitialised(e) || IsHighlighted(e); }
+bool CColorMode::IsMarked(const IColorModeEntry& e) const { return IsShownUninitialised(e) || IsHighlighted(e); }
 
-ColorRef CColorMode::GetDocumentEntryColor(const CEntry& e) const {
+ColorRef CColorMode::GetDocumentEntryColor(const IColorModeEntry& e) const {
     if (IsShownUninitialised(e)) return GetBandColor(kBandIni);
     if (IsHighlighted(e)) return GetBandColor(kBandHil);
     return GetEntryColor(e);
@@ -182,7 +181,7 @@ bool CColorMode::ReadSettingsBlock(std::istream& in) {
 }
 
 void CColorMode::WriteSettingsBlock(std::ostream& out) const {
-    vyn_detail::FormatSaver saver(out);
+    CStreamFormatSaver saver(out);
     out << std::dec;
     out << kSettingsBlockTag << " CM " << id_ << " Range " << rangeStart_ << ' ' << rangeEnd_ << " HiLin " << hiLin_
         << " HilUsed " << int(hilUsed_) << " UTFirst " << int(utFirst_) << " IniUsed " << int(iniUsed_)

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "colormodes/ColorModeEntry.h"
 #include "colormodes/ColorModeNames.h"
 
-class CEntry;
 
 // 0x00BBGGRR, red in the low byte.
 using ColorRef = uint32_t;
@@ -71,11 +71,11 @@ public:
     // largest shown value of its current mode, at least 1.
     virtual void ComputeRange(const IColorModeDocument& doc);
     // The raw value of the entry (defined for never-tested entries too).
-    virtual int GetValue(const CEntry& e) const = 0;
+    virtual int GetValue(const IColorModeEntry& e) const = 0;
     // The text of point t (0 = scale start, 1 = scale end) of the scale.
     virtual std::string FormatValue(double t) const = 0;
     // Base: the entry's success count is above 0.
-    virtual bool IsInitialised(const CEntry& e) const;
+    virtual bool IsInitialised(const IColorModeEntry& e) const;
     // Reads the values of one settings-block key; false, with nothing read,
     // for a key the mode does not know.
     virtual bool ReadKey(const std::string& key, std::istream& in);
@@ -120,7 +120,7 @@ public:
     // kind 1 (kSortKey): the sort key; kind 0 (kShownValue): the shown value.
     // Untested entries with IniUsed set: key raw +10000 (UTFirst) or -10000,
     // shown value 0.
-    int SortOrDisplayValue(const CEntry& e, int kind) const;
+    int SortOrDisplayValue(const IColorModeEntry& e, int kind) const;
     // The sort key and shown value from a raw value and the initialised
     // test (what SortOrDisplayValue computes, for callers that have both).
     int SortKeyOf(int raw, bool initialised) const;
@@ -129,14 +129,14 @@ public:
     // results on a zero denominator).
     double GetFraction(double shown) const;
     // Band 101 blended towards band 102 by the clamped fraction.
-    ColorRef GetEntryColor(const CEntry& e) const;
-    bool IsShownUninitialised(const CEntry& e) const;
-    bool IsBeyondScaleStart(const CEntry& e) const;
-    bool IsHighlighted(const CEntry& e) const;
-    bool IsMarked(const CEntry& e) const;
+    ColorRef GetEntryColor(const IColorModeEntry& e) const;
+    bool IsShownUninitialised(const IColorModeEntry& e) const;
+    bool IsBeyondScaleStart(const IColorModeEntry& e) const;
+    bool IsHighlighted(const IColorModeEntry& e) const;
+    bool IsMarked(const IColorModeEntry& e) const;
     // The colour the document shows: band 103 when shown uninitialised, else
     // band 104 when highlighted, else GetEntryColor.
-    ColorRef GetDocumentEntryColor(const CEntry& e) const;
+    ColorRef GetDocumentEntryColor(const IColorModeEntry& e) const;
 
     // ---- the "CBCM_1" settings block of the text document format
     // Reads "CBCM_1", then keys with their values up to "}". A first token

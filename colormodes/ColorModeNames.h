@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/VynParameter.h"
+#include "lang/VynParameter.h"
 
 // Colour-mode ids.
 enum : int {

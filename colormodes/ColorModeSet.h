@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "colormodes/ColorModes.h"
-#include "model/VynParameter.h"
+#include "lang/VynParameter.h"
 
 class CColorModeSet {
 public:
@@ -40,13 +40,13 @@ public:
     // ---- what stacks and the document ask of the current mode
     // Sort key of an entry under the current mode: stacks keep entries in
     // DESCENDING key order (largest first = top of the stack).
-    int SortKey(const CEntry& e) const { return GetCurrentModeConst()->SortOrDisplayValue(e, kSortKey); }
-    int ShownValue(const CEntry& e) const { return GetCurrentModeConst()->SortOrDisplayValue(e, kShownValue); }
+    int SortKey(const IColorModeEntry& e) const { return GetCurrentModeConst()->SortOrDisplayValue(e, kSortKey); }
+    int ShownValue(const IColorModeEntry& e) const { return GetCurrentModeConst()->SortOrDisplayValue(e, kShownValue); }
     // The current mode keeps entries in random order (no sorting; inserted
     // entries are appended).
     bool IsRandomOrder() const { return GetCurrentModeConst()->GetRandomOrder() != 0; }
     // Band 103 / band 104 / the scale colour on the current mode.
-    ColorRef GetEntryColor(const CEntry& e) const { return GetCurrentModeConst()->GetDocumentEntryColor(e); }
+    ColorRef GetEntryColor(const IColorModeEntry& e) const { return GetCurrentModeConst()->GetDocumentEntryColor(e); }
     // The RefreshDate scale's length in days ("Set to oldest date").
     int GetOldestAge() const { return RefreshDate().GetOldestAge(); }
 

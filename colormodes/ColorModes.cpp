@@ -6,9 +6,7 @@
 #include <sstream>
 
 #include "lang/CodePage.h"
-#include "model/Entry.h"
-#include "model/Stack.h"
-#include "model/VynParameter.h"
+#include "lang/VynParameter.h"
 #include "platform/Services.h"
 
 namespace {
@@ -45,7 +43,7 @@ std::unique_ptr<CColorMode> CColorModeRefreshDate::Clone() const {
     return std::make_unique<CColorModeRefreshDate>(*this);
 }
 
-int CColorModeRefreshDate::GetValue(const CEntry& e) const { return e.GetDaysSinceRefresh(); }
+int CColorModeRefreshDate::GetValue(const IColorModeEntry& e) const { return e.GetDaysSinceRefresh(); }
 
 std::string CColorModeRefreshDate::FormatValue(double t) const {
     int n = int(GetSpan() * (1.0 - t));
@@ -92,7 +90,7 @@ std::unique_ptr<CColorMode> CColorModeSuccessRatio::Clone() const {
 
 void CColorModeSuccessRatio::ComputeRange(const IColorModeDocument&) { SetRange(0, 100); }
 
-int CColorModeSuccessRatio::GetValue(const CEntry& e) const { return e.GetFailurePercent(); }
+int CColorModeSuccessRatio::GetValue(const IColorModeEntry& e) const { return e.GetFailurePercent(); }
 
 std::string CColorModeSuccessRatio::FormatValue(double t) const {
     std::ostringstream s;
@@ -101,7 +99,7 @@ std::string CColorModeSuccessRatio::FormatValue(double t) const {
     return s.str();
 }
 
-bool CColorModeSuccessRatio::IsInitialised(const CEntry& e) const {
+bool CColorModeSuccessRatio::IsInitialised(const IColorModeEntry& e) const {
     return int64_t(e.GetKnownCount()) + e.GetUnknownCount() > 0;
 }
 
@@ -123,14 +121,14 @@ std::unique_ptr<CColorMode> CColorModeFailureCount::Clone() const {
     return std::make_unique<CColorModeFailureCount>(*this);
 }
 
-int CColorModeFailureCount::GetValue(const CEntry& e) const { return e.GetUnknownCount(); }
+int CColorModeFailureCount::GetValue(const IColorModeEntry& e) const { return e.GetUnknownCount(); }
 
 std::string CColorModeFailureCount::FormatValue(double t) const {
     int n = int(GetSpan() * (1.0 - t) + 0.5);
     return Counted(n, " failure", " failures");
 }
 
-bool CColorModeFailureCount::IsInitialised(const CEntry& e) const {
+bool CColorModeFailureCount::IsInitialised(const IColorModeEntry& e) const {
     return int64_t(e.GetKnownCount()) + e.GetUnknownCount() != 0;
 }
 
@@ -168,11 +166,10 @@ int CColorModeRepeatAdvisor::ValueOf(int daysSinceRefresh, int level, int failur
     return ClampToInt(int64_t(daysSinceRefresh) - reserves_[size_t(GroupOf(level, failurePercent))]);
 }
 
-int CColorModeRepeatAdvisor::GetValue(const CEntry& e) const {
+int CColorModeRepeatAdvisor::GetValue(const IColorModeEntry& e) const {
     int level = 0, failure = 100;
     if (group_ == kRepAdvGroupPromotionLevel) {
-        const CStack* s = e.GetStack();
-        level = s ? s->GetLevel() : 0;
+        level = e.GetStackLevel();
     } else if (group_ == kRepAdvGroupSuccessRatio) {
         failure = e.GetFailurePercent();
     }
@@ -242,14 +239,14 @@ std::unique_ptr<CColorMode> CColorModeSuccessCount::Clone() const {
     return std::make_unique<CColorModeSuccessCount>(*this);
 }
 
-int CColorModeSuccessCount::GetValue(const CEntry& e) const { return ClampToInt(-int64_t(e.GetKnownCount())); }
+int CColorModeSuccessCount::GetValue(const IColorModeEntry& e) const { return ClampToInt(-int64_t(e.GetKnownCount())); }
 
 std::string CColorModeSuccessCount::FormatValue(double t) const {
     int n = int(GetScaleStart() + t * GetSpan() + 0.5);
     return Counted(n, " success", " successes");
 }
 
-bool CColorModeSuccessCount::IsInitialised(const CEntry& e) const {
+bool CColorModeSuccessCount::IsInitialised(const IColorModeEntry& e) const {
     return int64_t(e.GetKnownCount()) + e.GetUnknownCount() != 0;
 }
 
@@ -270,12 +267,12 @@ std::unique_ptr<CColorMode> CColorModeDefinedOrder::Clone() const {
 
 void CColorModeDefinedOrder::ComputeRange(const IColorModeDocument& doc) { SetRange(1, doc.GetEntryCount()); }
 
-int CColorModeDefinedOrder::GetValue(const CEntry& e) const { return ClampToInt(-int64_t(e.GetOrder())); }
+int CColorModeDefinedOrder::GetValue(const IColorModeEntry& e) const { return ClampToInt(-int64_t(e.GetOrder())); }
 
 std::string CColorModeDefinedOrder::FormatValue(double t) const {
     return "Card # " + std::to_string(int64_t(t) * (int64_t(GetRangeEnd()) - 1) + GetScaleStart());
 }
 
-bool CColorModeDefinedOrder::IsInitialised(const CEntry&) const { return true; }
+bool CColorModeDefinedOrder::IsInitialised(const IColorModeEntry&) const { return true; }
 
 int CColorModeDefinedOrder::Transform(int v) const { return -v; }

@@ -12,7 +12,7 @@ public:
     CColorModeRefreshDate(const CColorModeRefreshDate&) = default;
     std::unique_ptr<CColorMode> Clone() const override;
 
-    int GetValue(const CEntry& e) const override;
+    int GetValue(const IColorModeEntry& e) const override;
     std::string FormatValue(double t) const override;
     bool ReadKey(const std::string& key, std::istream& in) override;
     void WriteKeys(std::ostream& out) const override;
@@ -38,10 +38,10 @@ public:
 
     void ComputeRange(const IColorModeDocument& doc) override;
     // The failure percentage.
-    int GetValue(const CEntry& e) const override;
+    int GetValue(const IColorModeEntry& e) const override;
     std::string FormatValue(double t) const override;
     // Tested at all: successes + failures > 0.
-    bool IsInitialised(const CEntry& e) const override;
+    bool IsInitialised(const IColorModeEntry& e) const override;
     // 100 - v: the success percentage.
     int Transform(int v) const override;
 };
@@ -53,9 +53,9 @@ public:
     CColorModeFailureCount(const CColorModeFailureCount&) = default;
     std::unique_ptr<CColorMode> Clone() const override;
 
-    int GetValue(const CEntry& e) const override;
+    int GetValue(const IColorModeEntry& e) const override;
     std::string FormatValue(double t) const override;
-    bool IsInitialised(const CEntry& e) const override;
+    bool IsInitialised(const IColorModeEntry& e) const override;
 };
 
 // 104: days overdue = days since the refresh date - the reserve of the
@@ -66,7 +66,7 @@ public:
     CColorModeRepeatAdvisor(const CColorModeRepeatAdvisor&) = default;
     std::unique_ptr<CColorMode> Clone() const override;
 
-    int GetValue(const CEntry& e) const override;
+    int GetValue(const IColorModeEntry& e) const override;
     std::string FormatValue(double t) const override;
     bool ReadKey(const std::string& key, std::istream& in) override;
     void WriteKeys(std::ostream& out) const override;
@@ -98,9 +98,9 @@ public:
     CColorModeSuccessCount(const CColorModeSuccessCount&) = default;
     std::unique_ptr<CColorMode> Clone() const override;
 
-    int GetValue(const CEntry& e) const override;
+    int GetValue(const IColorModeEntry& e) const override;
     std::string FormatValue(double t) const override;
-    bool IsInitialised(const CEntry& e) const override;
+    bool IsInitialised(const IColorModeEntry& e) const override;
 };
 
 // 106: the defined order (raw value -ID), range (1, entry count).
@@ -111,10 +111,10 @@ public:
     std::unique_ptr<CColorMode> Clone() const override;
 
     void ComputeRange(const IColorModeDocument& doc) override;
-    int GetValue(const CEntry& e) const override;
+    int GetValue(const IColorModeEntry& e) const override;
     std::string FormatValue(double t) const override;
     // Always initialised.
-    bool IsInitialised(const CEntry& e) const override;
+    bool IsInitialised(const IColorModeEntry& e) const override;
     int Transform(int v) const override;
 };
 

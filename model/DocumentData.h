@@ -6,12 +6,12 @@
 
 #include "colormodes/ColorMode.h"
 #include "colormodes/ColorModeSet.h"
+#include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Skill.h"
 #include "model/ViewInterfaces.h"
 #include "platform/FontSpec.h"
 
-class CEntry;
 class CStack;
 
 using LessonList = std::vector<CLesson*>;

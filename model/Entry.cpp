@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "model/Stack.h"
 #include "platform/Services.h"
 
 namespace {
@@ -265,6 +266,8 @@ std::string CEntry::GetTestStateText() const {
     }
     return s;
 }
+
+int CEntry::GetStackLevel() const { return owner_ ? owner_->GetLevel() : 0; }
 
 int CEntry::GetFailurePercent() const {
     double sum = double(known_) + double(unknown_);

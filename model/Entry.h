@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "colormodes/ColorModeEntry.h"
+
 class CStack;
 
 // One vocabulary entry: four attribute texts (8-bit, each in the code page of
@@ -11,7 +13,7 @@ class CStack;
 // days since the refresh date is computed from the local midnights (standard
 // time) of the refresh date and of today; both midnights are cached, so the
 // colour modes can ask for it for every entry of a large document cheaply.
-class CEntry {
+class CEntry : public IColorModeEntry {
 public:
     // kind 0: an ordinary entry; kind 1: a heading row of a printed list.
     explicit CEntry(CStack* owner = nullptr, int id = 0, int kind = 0);
@@ -19,7 +21,7 @@ public:
     // type text and an assignment keeps the target's.
     CEntry(const CEntry& other);
     CEntry& operator=(const CEntry& other);
-    virtual ~CEntry() = default;
+    ~CEntry() override = default;
 
     // Attribute texts.
     const std::string& GetAttr1() const { return attr_[0]; }
@@ -54,11 +56,11 @@ public:
     void SetRefreshDateNow();
     // Whole days from the refresh date's local midnight to today's; 0 for a
     // refresh date of 0; negative for a date on a later day.
-    int GetDaysSinceRefresh() const;
+    int GetDaysSinceRefresh() const final;
     // Refresh date = now - days * 86400 (the current time of day).
     void SetDaysSinceRefresh(int days);
-    int GetKnownCount() const { return known_; }
-    int GetUnknownCount() const { return unknown_; }
+    int GetKnownCount() const final { return known_; }
+    int GetUnknownCount() const final { return unknown_; }
     void SetKnownCount(int n) { known_ = n; }
     void SetUnknownCount(int n) { unknown_ = n; }
     void IncKnownCount() { ++known_; }
@@ -76,14 +78,16 @@ public:
     // "Test state: ..." as the Test window shows it.
     std::string GetTestStateText() const;
     // 100 - round(100 K / (K + U)); 100 for an entry never tested.
-    int GetFailurePercent() const;
+    int GetFailurePercent() const final;
 
     // Other data.
     int GetKind() const { return kind_; }
     void SetKind(int k) { kind_ = k; }
     CStack* GetStack() const { return owner_; }
     void SetStack(CStack* s) { owner_ = s; }
-    int GetOrder() const { return id_; }
+    int GetOrder() const final { return id_; }
+    // Level of the owning stack; 0 without one.
+    int GetStackLevel() const final;
     int GetId() const { return id_; }
     void SetId(int id) { id_ = id; }
     bool IsCommon() const { return common_; }

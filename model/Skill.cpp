@@ -1,6 +1,6 @@
 #include "model/Skill.h"
 
-#include "model/VynParameter.h"
+#include "lang/VynParameter.h"
 
 CSkill::CSkill(const std::string& name, int a1, int a2, int a3, int a4, bool sort)
     : sort_(sort), labels_{"Attr1", "Attr2", "Attr3", "Attr4"}, positions_{a1, a2, a3, a4}, name_(name) {}

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "lang/LanguageTools.h"
-#include "model/VynParameter.h"
+#include "lang/VynParameter.h"
 #include "persist/PersistText.h"
 #include "platform/Product.h"
 #include "platform/Services.h"

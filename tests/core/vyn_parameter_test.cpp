@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "colormodes/ColorModeNames.h"
-#include "model/VynCombo.h"
-#include "model/VynParameter.h"
+#include "lang/VynCombo.h"
+#include "lang/VynParameter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/VynParameter.h"
+#include "lang/VynParameter.h"
 
 namespace {
 

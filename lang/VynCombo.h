@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/VynParameter.h"
+#include "lang/VynParameter.h"
 
 class IVynComboBox {
 public:

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "lang/StringUtil.h"
+
 struct VynItemRow {
     int id;
     std::string name;
@@ -32,22 +34,6 @@ struct VynItemRow {
 namespace vyn_detail {
 // "No item with this id: <id>\nRegistered items are:\n<name>\n<name>\n..."
 std::string NoItemWithIdText(int id, const std::vector<VynItemRow>& rows);
-// Saves a stream's format flags (masked to 0x7FFF) and precision for a scope.
-class FormatSaver {
-public:
-    explicit FormatSaver(std::ios_base& s) : s_(s), flags_(s.flags() & std::ios_base::fmtflags(0x7FFF)), prec_(s.precision()) {}
-    ~FormatSaver() {
-        s_.flags(flags_);
-        s_.precision(prec_);
-    }
-    FormatSaver(const FormatSaver&) = delete;
-    FormatSaver& operator=(const FormatSaver&) = delete;
-
-private:
-    std::ios_base& s_;
-    std::ios_base::fmtflags flags_;
-    std::streamsize prec_;
-};
 }  // namespace vyn_detail
 
 // Lookups over an item table.
@@ -163,7 +149,7 @@ public:
     // 'Name' or 'Name', 'Text'. An unknown name raises "no item with this
     // name: " + name and leaves the value as it was.
     virtual std::istream& Read(std::istream& in) {
-        vyn_detail::FormatSaver saver(in);
+        CStreamFormatSaver saver(in);
         std::string name;
         VynValueDecorator(name).Read(in);
         int id = VynItemTable<T>::GetIdByName(name);
@@ -181,7 +167,7 @@ public:
     // Writes 'Name', followed by ", 'Text'" when the text differs from the
     // table name. No line end.
     virtual std::ostream& Write(std::ostream& out) const {
-        vyn_detail::FormatSaver saver(out);
+        CStreamFormatSaver saver(out);
         std::string name = VynItemTable<T>::GetName(id_);
         out << VynValueDecorator::kDelimiter << VynValueDecorator::Escape(name) << VynValueDecorator::kDelimiter;
         if (text_ != name)

@@ -1,0 +1,211 @@
+// The core folders form layers: a folder includes only itself and the
+// folders below it, and the include graph between folders has no circle.
+// Files under a gui/ subfolder belong to the GUI library and may include
+// anything.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lowest first; folders of equal rank may not include each other.
+const std::map<std::string, int>& LayerRanks() {
+    static const std::map<std::string, int> ranks = {
+        {"platform", 0}, {"lang", 1},  {"input", 2},    {"colormodes", 3}, {"model", 4},
+        {"persist", 5},  {"dict", 6},  {"commands", 7}, {"training", 8},   {"editing", 8},
+    };
+    return ranks;
+}
+
+// TEMPORARY: the Japanese language strategy still reads the EDICT line of
+// dict/. These includes go when the strategies move above dict/; remove the
+// entries then (the test fails on an entry that no longer matches).
+const std::set<std::pair<std::string, std::string>>& TemporaryExemptions() {
+    static const std::set<std::pair<std::string, std::string>> exempt = {
+        {"lang/LanguageStrategy.cpp", "dict/EdictEntry.h"},
+        {"lang/JapaneseLanguageStrategy.cpp", "dict/EdictEntry.h"},
+    };
+    return exempt;
+}
+
+struct Include {
+    std::string file;    // relative to the source root, e.g. "model/Stack.cpp"
+    std::string target;  // as written, e.g. "colormodes/ColorMode.h"
+    int line = 0;
+};
+
+std::string FolderOfPath(const std::string& path) { return path.substr(0, path.find('/')); }
+
+// Every include of a core folder's header by a core file (gui/ subfolders
+// left out) under root.
+std::vector<Include> CoreIncludes(const fs::path& root, const std::map<std::string, int>& ranks) {
+    static const std::regex includeLine(R"(^\s*#\s*include\s*[<"]([A-Za-z0-9_]+)/([^">]+)[">])");
+    std::vector<Include> out;
+    for (const auto& [folder, rank] : ranks) {
+        const fs::path dir = root / folder;
+        if (!fs::is_directory(dir)) continue;
+        for (const auto& item : fs::recursive_directory_iterator(dir)) {
+            if (!item.is_regular_file()) continue;
+            const std::string ext = item.path().extension().string();
+            if (ext != ".h" && ext != ".cpp") continue;
+            const std::string rel = fs::relative(item.path(), root).generic_string();
+            if (rel.find("/gui/") != std::string::npos) continue;
+            std::ifstream in(item.path());
+            std::string text;
+            int lineNo = 0;
+            while (std::getline(in, text)) {
+                ++lineNo;
+                std::smatch m;
+                if (!std::regex_search(text, m, includeLine)) continue;
+                if (!ranks.count(m[1].str())) continue;
+                out.push_back({rel, m[1].str() + "/" + m[2].str(), lineNo});
+            }
+        }
+    }
+    return out;
+}
+
+struct LayerReport {
+    std::vector<std::string> upward;           // "file:line includes target (folder above)"
+    std::vector<std::string> circles;          // "a -> b -> a (file includes target, ...)"
+    std::vector<std::string> staleExemptions;  // exemptions no include matches any more
+};
+
+LayerReport CheckLayers(const fs::path& root, const std::map<std::string, int>& ranks,
+                        const std::set<std::pair<std::string, std::string>>& exempt) {
+    LayerReport report;
+    std::set<std::pair<std::string, std::string>> usedExemptions;
+    // Folder graph: one example include per edge.
+    std::map<std::string, std::map<std::string, Include>> edges;
+    for (const Include& inc : CoreIncludes(root, ranks)) {
+        const std::string from = FolderOfPath(inc.file), to = FolderOfPath(inc.target);
+        if (from == to) continue;
+        if (exempt.count({inc.file, inc.target})) {
+            usedExemptions.insert({inc.file, inc.target});
+            continue;
+        }
+        edges[from].emplace(to, inc);
+        if (ranks.at(to) >= ranks.at(from))
+            report.upward.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target + " (" +
+                                    to + "/ is not below " + from + "/)");
+    }
+    for (const auto& e : exempt)
+        if (!usedExemptions.count(e)) report.staleExemptions.push_back(e.first + " -> " + e.second);
+
+    // Circles: depth-first search over the folders, reporting each back edge
+    // with the path that closes it.
+    std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+        state[folder] = 1;
+        path.push_back(folder);
+        for (const auto& [to, inc] : edges[folder]) {
+            if (state[to] == 1) {
+                std::ostringstream circle;
+                auto start = std::find(path.begin(), path.end(), to);
+                for (auto it = start; it != path.end(); ++it) circle << *it << " -> ";
+                circle << to << " (";
+                for (auto it = start; it != path.end(); ++it) {
+                    const std::string& next = (it + 1 == path.end()) ? to : *(it + 1);
+                    const Include& ex = edges[*it].at(next);
+                    circle << (it == start ? "" : ", ") << ex.file << ":" << ex.line << " includes " << ex.target;
+                }
+                circle << ")";
+                report.circles.push_back(circle.str());
+            } else if (state[to] == 0) {
+                visit(to);
+            }
+        }
+        path.pop_back();
+        state[folder] = 2;
+    };
+    for (const auto& [folder, rank] : ranks)
+        if (state[folder] == 0) visit(folder);
+    return report;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += "\n  " + l;
+    return out;
+}
+
+// A scratch source tree for the checker's own cases.
+class ScratchTree {
+public:
+    ScratchTree() {
+        root_ = fs::temp_directory_path() / ("memora-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    ~ScratchTree() { fs::remove_all(root_); }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root_ / rel).parent_path());
+        std::ofstream(root_ / rel) << text;
+    }
+    const fs::path& Root() const { return root_; }
+
+private:
+    fs::path root_;
+};
+
+}  // namespace
+
+TEST(CoreLayers, NoCoreFolderIncludesAFolderAboveIt) {
+    const LayerReport r = CheckLayers(MEMORA_SOURCE_DIR, LayerRanks(), TemporaryExemptions());
+    EXPECT_TRUE(r.upward.empty()) << "core files include folders above their own:" << Joined(r.upward);
+    EXPECT_TRUE(r.circles.empty()) << "the core include graph has circles:" << Joined(r.circles);
+    EXPECT_TRUE(r.staleExemptions.empty()) << "exemptions no longer needed (remove them):" << Joined(r.staleExemptions);
+}
+
+TEST(CoreLayers, CheckerFindsUpwardIncludesCirclesAndStaleExemptions) {
+    const std::map<std::string, int> ranks = {{"low", 0}, {"mid", 1}, {"top", 2}, {"side", 2}};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::set<std::pair<std::string, std::string>> exempt;
+        std::vector<std::string> upward, circles, stale;
+    } cases[] = {
+        {"downward includes and own folder pass",
+         {{"top/A.cpp", "#include \"mid/B.h\"\n#include \"low/C.h\"\n#include \"top/A.h\"\n"}, {"mid/B.h", "#include <low/C.h>\n"}},
+         {}, {}, {}, {}},
+        {"an upward include is named with its line",
+         {{"low/C.cpp", "// x\n  #  include \"mid/B.h\"\n"}},
+         {},
+         {"low/C.cpp:2 includes mid/B.h (mid/ is not below low/)"},
+         {"low -> mid -> low (low/C.cpp:2 includes mid/B.h, mid/B.h:1 includes low/C.h)"},
+         {}},
+        {"folders of one rank may not include each other",
+         {{"top/A.cpp", "#include \"side/S.h\"\n"}},
+         {}, {"top/A.cpp:1 includes side/S.h (side/ is not below top/)"}, {}, {}},
+        {"gui subfolders and unknown folders are not core",
+         {{"low/gui/W.cpp", "#include \"top/A.h\"\n"}, {"low/C.cpp", "#include \"wx/window.h\"\n"}},
+         {}, {}, {}, {}},
+        {"an exempted include is left out, a stale exemption is named",
+         {{"low/C.cpp", "#include \"top/A.h\"\n"}},
+         {{"low/C.cpp", "top/A.h"}, {"low/Gone.cpp", "top/A.h"}},
+         {}, {}, {"low/Gone.cpp -> top/A.h"}},
+    };
+    for (const auto& c : cases) {
+        ScratchTree tree;
+        tree.Write("mid/B.h", "#include \"low/C.h\"\n");
+        for (const auto& [rel, text] : c.files) tree.Write(rel, text);
+        const LayerReport r = CheckLayers(tree.Root(), ranks, c.exempt);
+        EXPECT_EQ(r.upward, c.upward) << c.name;
+        EXPECT_EQ(r.circles, c.circles) << c.name;
+        EXPECT_EQ(r.staleExemptions, c.stale) << c.name;
+    }
+}
