@@ -17,17 +17,13 @@
 #include "model/Stack.h"
 #include "persist/EntryTextFilter.h"
 #include "persist/FileIo.h"
+#include "persist/PathNames.h"
 #include "platform/Services.h"
 
 namespace {
 std::map<const CStack*, IEditEntriesDialog*>& EditDialogs() {
     static std::map<const CStack*, IEditEntriesDialog*> dialogs;
     return dialogs;
-}
-
-std::string FileNameOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 int Attribute1CodePage(const CDocumentData* doc) {
@@ -231,7 +227,7 @@ std::string ImportFromFile(CStack& stack) {
     });
     if (!ok) return std::string();
     AppendEntries(stack, std::move(entries));
-    return FileNameOf(res.Path());
+    return FileNameOfPath(res.Path());
 }
 
 void Import(CStack& stack) { ImportFromFile(stack); }
@@ -256,7 +252,7 @@ std::string ExportToFile(CStack& stack) {
     const std::string bytes = out.str();
     if (!WriteFileReplacing(res.Path(), bytes.data(), bytes.size())) return std::string();
     RefreshLesson(stack);
-    return FileNameOf(res.Path());
+    return FileNameOfPath(res.Path());
 }
 
 void Export(CStack& stack) { ExportToFile(stack); }

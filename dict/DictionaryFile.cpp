@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "persist/PathNames.h"
 #include "platform/Services.h"
 
 const char* const kDictFilesSection = "DictFiles";
@@ -41,18 +42,6 @@ int LeadingInt(const std::string& text) {
     if (v > 0x7FFFFFFFL) return 0x7FFFFFFF;
     if (v < -0x7FFFFFFFL - 1) return int(-0x7FFFFFFFL - 1);
     return int(v);
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string FileNameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -127,8 +116,8 @@ std::string UserDataFolder() {
 }
 
 std::string DefaultIndexPath(const std::string& textPath) {
-    if (IsFolderWritable(FolderOf(textPath))) return textPath + ".jdx";
-    return UserDataFolder() + "/" + FileNameOf(textPath) + ".jdx";
+    if (IsFolderWritable(FolderOfPath(textPath))) return textPath + ".jdx";
+    return UserDataFolder() + "/" + FileNameOfPath(textPath) + ".jdx";
 }
 
 // ---------------------------------------------------------------------------

@@ -2,22 +2,6 @@
 
 namespace {
 
-// Every occurrence of `from` replaced by `to`, left to right, no overlaps.
-std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
-    std::string out;
-    out.reserve(text.size());
-    size_t pos = 0;
-    for (;;) {
-        size_t hit = text.find(from, pos);
-        if (hit == std::string::npos) break;
-        out.append(text, pos, hit - pos);
-        out += to;
-        pos = hit + from.size();
-    }
-    out.append(text, pos, std::string::npos);
-    return out;
-}
-
 bool IsCommentStart(int c) { return c == '/' || c == ';' || c == '#'; }
 
 }  // namespace
@@ -65,9 +49,9 @@ std::istream& VynValueDecorator::Read(std::istream& in) {
 }
 
 std::string VynValueDecorator::Escape(const std::string& text) {
-    return Replaced(text, std::string(1, kDelimiter), kEscapedDelimiter);
+    return ReplaceAll(text, std::string(1, kDelimiter), kEscapedDelimiter);
 }
 
 std::string VynValueDecorator::Unescape(const std::string& text) {
-    return Replaced(text, kEscapedDelimiter, std::string(1, kDelimiter));
+    return ReplaceAll(text, kEscapedDelimiter, std::string(1, kDelimiter));
 }

@@ -9,21 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "persist/PathNames.h"
+
 namespace {
 constexpr size_t kNoFault = size_t(-1);
 size_t g_failAfter = kNoFault;
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Follows a symbolic link at the target so that the link itself survives.
 std::string ResolveTarget(const std::string& path) {
@@ -96,7 +86,7 @@ bool WriteFileReplacing(const std::string& pathIn, const void* data, size_t size
     bool exists = ::stat(path.c_str(), &target) == 0;
     if (exists && !S_ISREG(target.st_mode)) return false;   // a folder or a device
 
-    std::string tmpl = FolderOf(path) + "/." + BaseOf(path) + ".tmp-XXXXXX";
+    std::string tmpl = FolderOfPath(path) + "/." + FileNameOfPath(path) + ".tmp-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());

@@ -220,3 +220,16 @@ TEST(StackButton, ShadesFromBaseColor) {
     EXPECT_EQ(b.GetSelectedColor(), BlendColor(0x0080FF, 0xFFFFFF, 0.7));
     EXPECT_EQ(BlendColor(0x000000, 0xFFFFFF, 0.5), 0x7F7F7Fu);
 }
+
+TEST_F(StackTest, AnEntryTellsTheColourModesTheLevelOfItsStack) {
+    for (int level = 1; level <= 5; ++level) {
+        CStack* s = Stack(level);
+        s->DeleteAllEntries();
+        Fill(s, {{"a", 1}});
+        ASSERT_EQ(s->GetEntryCount(), 1);
+        const IColorModeEntry& seen = *s->GetEntries().front();
+        EXPECT_EQ(seen.GetStackLevel(), level);
+    }
+    CEntry loose;
+    EXPECT_EQ(static_cast<const IColorModeEntry&>(loose).GetStackLevel(), 0);
+}

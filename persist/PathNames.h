@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+// The parts of a slash-separated file path.
+
+// The folder part: "." for a bare name, "/" for a file in the root folder.
+std::string FolderOfPath(const std::string& path);
+// The part after the last slash (the whole path when there is none).
+std::string FileNameOfPath(const std::string& path);

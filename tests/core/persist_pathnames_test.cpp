@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include "persist/PathNames.h"
+
+TEST(PathNames, FolderAndFileNameOfAPath) {
+    struct Case { const char* path; const char* folder; const char* name; } cases[] = {
+        {"/home/u/words.mrm", "/home/u", "words.mrm"},
+        {"words.mrm", ".", "words.mrm"},
+        {"/words.mrm", "/", "words.mrm"},
+        {"sub/words.mrm", "sub", "words.mrm"},
+        {"/home/u/", "/home/u", ""},
+        {"", ".", ""},
+        {"a/b/c.d/e", "a/b/c.d", "e"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
+        EXPECT_EQ(FileNameOfPath(c.path), c.name) << c.path;
+    }
+}
