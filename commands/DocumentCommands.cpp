@@ -12,6 +12,7 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "persist/FileIo.h"
+#include "persist/PathNames.h"
 #include "platform/Services.h"
 
 namespace doccmd {
@@ -219,10 +220,7 @@ int RemoveSelectedLessons(CDocumentData& doc) {
     return removed;
 }
 
-std::string LessonNameFromPath(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string LessonNameFromPath(const std::string& path) { return FileNameOfPath(path); }
 
 int AutoImport(CDocumentData& doc) {
     LanguageToolsRef tools = GetLanguageTools();

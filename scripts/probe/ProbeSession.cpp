@@ -4,12 +4,10 @@
 #include "lang/LanguageTools.h"
 #include "persist/DocumentIo.h"
 #include "persist/ModelLanguages.h"
+#include "persist/PathNames.h"
 #include "platform/Services.h"
 
-std::string ProbeFileName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string ProbeFileName(const std::string& path) { return FileNameOfPath(path); }
 
 ProbeSession::ProbeSession() {
     auto u = std::make_unique<ScriptedUi>();
