@@ -17,26 +17,6 @@
 namespace {
 const char* kFontPage = "https://vantelbrook.example/memora/fonts";
 
-struct LangIdName { int id; const char* name; };
-// Language identifiers of common keyboard layouts.
-const LangIdName kLangIds[] = {
-    {0x0000, "Language Neutral"}, {0x007F, "LOCALE_INVARIANT"}, {0x0400, "User Default Language"},
-    {0x0800, "System Default Language"}, {0x0436, "Afrikaans"}, {0x041C, "Albanian"},
-    {0x0401, "Arabic (Saudi Arabia)"}, {0x0402, "Bulgarian"}, {0x0403, "Catalan"},
-    {0x0404, "Chinese (Taiwan)"}, {0x0804, "Chinese (PRC)"}, {0x0C04, "Chinese (Hong Kong SAR, PRC)"},
-    {0x1004, "Chinese (Singapore)"}, {0x1404, "Chinese (Macao SAR)"}, {0x041A, "Croatian"},
-    {0x0405, "Czech"}, {0x0406, "Danish"}, {0x0413, "Dutch (Netherlands)"},
-    {0x0409, "English (United States)"}, {0x0809, "English (United Kingdom)"}, {0x0425, "Estonian"},
-    {0x040B, "Finnish"}, {0x040C, "French (Standard)"}, {0x0407, "German (Standard)"},
-    {0x0408, "Greek"}, {0x040D, "Hebrew"}, {0x040E, "Hungarian"}, {0x0410, "Italian (Standard)"},
-    {0x0411, "Japanese"}, {0x0412, "Korean"}, {0x0426, "Latvian"}, {0x0427, "Lithuanian"},
-    {0x0414, "Norwegian (Bokmal)"}, {0x0415, "Polish"}, {0x0416, "Portuguese (Brazil)"},
-    {0x0816, "Portuguese (Portugal)"}, {0x0418, "Romanian"}, {0x0419, "Russian"},
-    {0x041B, "Slovak"}, {0x0424, "Slovenian"}, {0x0C0A, "Spanish (Modern Sort)"},
-    {0x041D, "Swedish"}, {0x041E, "Thai"}, {0x041F, "Turkish"}, {0x0422, "Ukrainian"},
-    {0x042A, "Vietnamese"},
-};
-
 FontSpec FromWxFont(const wxFont& f, int charset) {
     FontSpec s;
     s.face = Utf8(f.GetFaceName()).substr(0, 31);
@@ -59,12 +39,6 @@ bool RunFontDialog(wxWindow* parent, FontSpec& font, bool limitSize) {
     if (limitSize) chosen.heightTenths = std::max(60, std::min(160, chosen.heightTenths));
     font = chosen;
     return true;
-}
-
-std::string CSelectLanguageDlg::LanguageIdName(int langId) {
-    for (auto& r : kLangIds)
-        if (r.id == (langId & 0xFFFF)) return r.name;
-    return "";
 }
 
 CSelectLanguageDlg::CSelectLanguageDlg(wxWindow* parent)
@@ -232,8 +206,7 @@ void CSelectLanguageDlg::OnSelectionChange() {
         sample_->SetLabel(Wx(codePage == 65001 ? text : CodePageToUtf8(text, codePage)));
     }
     scriptText_->SetLabel(Wx(model_.ScriptText(name)));
-    std::string kb = r ? LanguageIdName(r->keyboard) : "";
-    keyboardText_->SetLabel(Wx(kb.empty() ? "<undefined>" : kb));
+    keyboardText_->SetLabel(Wx(model_.KeyboardText(name)));
     Layout();
 }
 

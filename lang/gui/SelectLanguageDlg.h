@@ -6,7 +6,7 @@
 #include <wx/dialog.h>
 
 #include "lang/LanguageTools.h"
-#include "lang/gui/SelectLanguageModel.h"
+#include "lang/SelectLanguageModel.h"
 
 class wxListBox;
 class wxStaticText;
@@ -64,9 +64,6 @@ public:
     wxString ScriptLabel() const;
     wxString KeyboardLabel() const;
     wxString SampleLabel() const;
-
-    // The name of a language identifier (keyboard layout), empty when unknown.
-    static std::string LanguageIdName(int langId);
 
 private:
     void FillList();

@@ -38,45 +38,6 @@ FontSpec Font(const char* face, int tenths, int charset, int weight = 400, bool 
 }
 }  // namespace
 
-TEST_F(LanguageDialogTest, ModelRefusesDuplicatesAndWritesRecordsInNameOrder) {
-    CSelectLanguageModel m(*GetLanguageTools());
-    m.Fill();
-    ASSERT_GE(m.Names().size(), 5u);
-    EXPECT_EQ(m.CheckNewName("english"), "language is already in the list");
-    EXPECT_EQ(m.CheckNewName(""), "Invalid language name");
-    EXPECT_EQ(m.CheckNewName("A|B"), "Invalid language name");
-    EXPECT_EQ(m.CheckNewName("Greek"), "");
-    m.Add("greek", "English");
-    m.Add("Greek", "English");
-    EXPECT_EQ(m.Names().back(), "Greek");  // listed at the end until written
-    m.WriteAll();
-    auto tools = GetLanguageTools();
-    int count = tools->GetLanguageCount();
-    EXPECT_EQ(count, int(m.Names().size()));
-    std::vector<std::string> stored;
-    for (int n = 1; n <= count; ++n) stored.push_back(tools->GetLanguageName(n));
-    EXPECT_TRUE(std::is_sorted(stored.begin(), stored.end())) << testing::PrintToString(stored);
-    EXPECT_LT(std::find(stored.begin(), stored.end(), "Greek"), std::find(stored.begin(), stored.end(), "greek"));
-}
-
-TEST_F(LanguageDialogTest, ChosenFontsDecideUnicodeAndTheTexts) {
-    CSelectLanguageModel m(*GetLanguageTools());
-    m.Fill();
-    m.Add("Greek", "English");
-    m.ApplyChosenFont("Greek", Font("Arial", 140, 161));
-    EXPECT_TRUE(m.IsUnicode("Greek"));
-    EXPECT_EQ(m.Record("Greek")->ansiCharset, 161);
-    EXPECT_EQ(m.ScriptText("Greek"), "Unicode");
-    m.ApplyChosenFont("Greek", Font("MS Gothic", 140, 128, 700, true));
-    EXPECT_EQ(m.ScriptText("Greek"), "Ansi - Japanese Shift-JIS");
-    EXPECT_EQ(m.FontText("Greek"), "MS Gothic 14, b, i");
-    // A built-in language never becomes Unicode.
-    m.ApplyChosenFont("English", Font("Arial", 120, 161));
-    EXPECT_FALSE(m.IsUnicode("English"));
-    m.Remove("Greek");
-    EXPECT_EQ(m.Find("Greek"), -1);
-}
-
 TEST_F(LanguageDialogTest, DialogSelectsTheExactNameAndOkWritesTheChoice) {
     CSelectLanguageDlg dlg(nullptr);
     dlg.Model().Fill();

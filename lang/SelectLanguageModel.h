@@ -15,6 +15,10 @@ struct LanguageRecord {
     int ansiCharset = 0;  // the script of the font, also for Unicode languages
 };
 
+// The name of a language identifier (keyboard layout; the low 16 bits
+// count), empty when unknown.
+std::string LanguageIdName(int langId);
+
 class CSelectLanguageModel {
 public:
     explicit CSelectLanguageModel(CLanguageTools& tools) : tools_(tools) {}
@@ -41,6 +45,9 @@ public:
     std::string FontText(const std::string& name) const;
     // "Unicode" or "Ansi - " + the script's display name.
     std::string ScriptText(const std::string& name) const;
+    // The name of the language's keyboard layout; "<undefined>" for none, an
+    // identifier without a name or a name not listed.
+    std::string KeyboardText(const std::string& name) const;
 
     // The font dialog's answer for a language: the font with its script
     // (chosen.charset) becomes the record's. A language that is not predefined becomes
