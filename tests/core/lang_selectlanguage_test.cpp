@@ -6,30 +6,9 @@
 #include "lang/LanguageTools.h"
 #include "lang/SelectLanguageModel.h"
 #include "platform/Services.h"
+#include "tests/support/LanguageFixture.h"
 
-namespace {
-// Japanese language tools over in-memory settings with the built-in languages.
-class SelectLanguageModelTest : public ::testing::Test {
-protected:
-    ScopedProfile<> profile;
-    ScopedUi<> ui;
-    void SetUp() override {
-        CreateJapaneseLanguageTools();
-        GetLanguageTools()->AddMissingPredefinedLanguages();
-    }
-    void TearDown() override { DestroyLanguageTools(); }
-};
-
-FontSpec Font(const char* face, int tenths, int charset, int weight = 400, bool italic = false) {
-    FontSpec f;
-    f.face = face;
-    f.heightTenths = tenths;
-    f.charset = charset;
-    f.weight = weight;
-    f.italic = italic;
-    return f;
-}
-}  // namespace
+using SelectLanguageModelTest = JapaneseLanguagesTest;
 
 TEST_F(SelectLanguageModelTest, ModelRefusesDuplicatesAndWritesRecordsInNameOrder) {
     CSelectLanguageModel m(*GetLanguageTools());
@@ -56,15 +35,15 @@ TEST_F(SelectLanguageModelTest, ChosenFontsDecideUnicodeAndTheTexts) {
     CSelectLanguageModel m(*GetLanguageTools());
     m.Fill();
     m.Add("Greek", "English");
-    m.ApplyChosenFont("Greek", Font("Arial", 140, 161));
+    m.ApplyChosenFont("Greek", TestFont("Arial", 140, 161));
     EXPECT_TRUE(m.IsUnicode("Greek"));
     EXPECT_EQ(m.Record("Greek")->ansiCharset, 161);
     EXPECT_EQ(m.ScriptText("Greek"), "Unicode");
-    m.ApplyChosenFont("Greek", Font("MS Gothic", 140, 128, 700, true));
+    m.ApplyChosenFont("Greek", TestFont("MS Gothic", 140, 128, 700, true));
     EXPECT_EQ(m.ScriptText("Greek"), "Ansi - Japanese Shift-JIS");
     EXPECT_EQ(m.FontText("Greek"), "MS Gothic 14, b, i");
     // A built-in language never becomes Unicode.
-    m.ApplyChosenFont("English", Font("Arial", 120, 161));
+    m.ApplyChosenFont("English", TestFont("Arial", 120, 161));
     EXPECT_FALSE(m.IsUnicode("English"));
     m.Remove("Greek");
     EXPECT_EQ(m.Find("Greek"), -1);

@@ -5,38 +5,17 @@
 
 #include "app/MemoraApp.h"
 #include "lang/CodePage.h"
-#include "model/DocumentData.h"
 #include "lang/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/SelectLanguageDlg.h"
+#include "model/DocumentData.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/support/LanguageFixture.h"
 
-namespace {
-// Japanese language tools over in-memory settings with the built-in languages.
-class LanguageDialogTest : public ::testing::Test {
-protected:
-    ScopedProfile<> profile;
-    ScopedUi<> ui;
-    void SetUp() override {
-        CreateJapaneseLanguageTools();
-        GetLanguageTools()->AddMissingPredefinedLanguages();
-    }
-    void TearDown() override { DestroyLanguageTools(); }
-};
-
-FontSpec Font(const char* face, int tenths, int charset, int weight = 400, bool italic = false) {
-    FontSpec f;
-    f.face = face;
-    f.heightTenths = tenths;
-    f.charset = charset;
-    f.weight = weight;
-    f.italic = italic;
-    return f;
-}
-}  // namespace
+using LanguageDialogTest = JapaneseLanguagesTest;
 
 TEST_F(LanguageDialogTest, DialogSelectsTheExactNameAndOkWritesTheChoice) {
     CSelectLanguageDlg dlg(nullptr);
@@ -96,7 +75,7 @@ TEST_F(LanguageDialogTest, ResetLanguagesLeavesTheBuiltInOnes) {
 }
 
 TEST_F(LanguageDialogTest, AdvancedDialogStoresTheScriptsCodePageAtOnce) {
-    CAdvancedScriptDlg dlg(nullptr, Font("MS Gothic", 140, 128), "Japanese", 128);
+    CAdvancedScriptDlg dlg(nullptr, TestFont("MS Gothic", 140, 128), "Japanese", 128);
     EXPECT_EQ(dlg.GetTitle(), "Japanese - Advanced Settings");
     EXPECT_EQ(dlg.SelectedScript(), 128);
     EXPECT_EQ(dlg.SelectedCodePage(), 932);
@@ -108,7 +87,7 @@ TEST_F(LanguageDialogTest, AdvancedDialogStoresTheScriptsCodePageAtOnce) {
 }
 
 TEST_F(LanguageDialogTest, AdvancedUnicodeDisablesTheScriptAndKeepsItOnANewFont) {
-    CAdvancedScriptDlg dlg(nullptr, Font("Arial", 140, 100), "Greek", 161);
+    CAdvancedScriptDlg dlg(nullptr, TestFont("Arial", 140, 100), "Greek", 161);
     EXPECT_FALSE(dlg.ScriptControlsEnabled());
     dlg.chooseFont = [](FontSpec& f) {
         f.face = "DejaVu Sans";
@@ -229,7 +208,7 @@ TEST_F(LanguageDialogTest, ARequestedLanguageThatIsNotListedIsOfferedForDefiniti
 }
 
 TEST_F(LanguageDialogTest, AdvancedResetStoresTheBuiltInCodePageAgain) {
-    CAdvancedScriptDlg dlg(nullptr, Font("Arial", 140, 238), "Czech", 238);
+    CAdvancedScriptDlg dlg(nullptr, TestFont("Arial", 140, 238), "Czech", 238);
     EXPECT_EQ(profile->GetInt("Codepages", "238", 0), 1257);
     // Choose "ANSI - Central European" for the script.
     auto* list = static_cast<wxChoice*>(dlg.FindWindow(CAdvancedScriptDlg::IdCodePageList));
