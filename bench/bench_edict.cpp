@@ -121,6 +121,34 @@ void BM_GenerateIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateIndex)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// Index entries of 1 MB of text held in memory: range(0) 0 is 1 MB of
+// ordinary dictionary lines (the start of edict, or made-up lines without
+// it), 1 is one 1 MB line of "dog/" repeated.
+void BM_IndexOneMegabyte(benchmark::State& state) {
+    const size_t size = 1 << 20;
+    std::string text;
+    if (state.range(0) == 0) {
+        if (HaveEdict()) {
+            FILE* f = std::fopen(kEdict, "rb");
+            text.resize(size);
+            text.resize(std::fread(text.data(), 1, size, f));
+            std::fclose(f);
+            text.resize(text.rfind('\n') + 1);
+        }
+        while (text.size() < size) text += Euc("犬 [いぬ] /(n) dog/domestic dog/(P)/") + "\n";
+        state.SetLabel("ordinary lines");
+    } else {
+        text = "x [y] /";
+        while (text.size() < size) text += "dog/";
+        text += "\n";
+        state.SetLabel("one line of dog/");
+    }
+    std::vector<uint32_t> entries;
+    for (auto _ : state) CEdictIndexGenerator::BuildEntries(text, {}, entries);
+    state.counters["entries"] = double(entries.size());
+}
+BENCHMARK(BM_IndexOneMegabyte)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // range(0): the word; range(1): 1 builds every hit's entry, 0 only finds
 // the hit lines (what grep -c does).
 void Lookup(benchmark::State& state, bool indexed) {

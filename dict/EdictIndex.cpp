@@ -88,7 +88,7 @@ bool WriteFileAtomically(const std::string& path, const char* data, size_t size)
 // ---------------------------------------------------------------------------
 
 void CollectEdictLineKeys(const char* line, size_t n, uint32_t p, const EdictIndexOptions& options,
-                          std::vector<EdictKey>& out) {
+                          std::vector<EdictKey>& out, EdictKeyWork* work) {
     if (n <= 2) return;
     auto add = [&](size_t at, size_t length) { out.push_back({uint32_t(p + at), uint32_t(length)}); };
 
@@ -116,6 +116,9 @@ void CollectEdictLineKeys(const char* line, size_t n, uint32_t p, const EdictInd
     while (start < n && line[start] == '/') ++start;
     if (start >= n) return;
     size_t end = FindIn(line, n, '/', start);
+    // Where each gloss starts (after its leading "(...)" groups) and ends.
+    struct Gloss { size_t start, end; };
+    std::vector<Gloss> glosses;
     while (start < n && end != npos) {
         while (line[start] == '(') {
             size_t close = FindIn(line, n, ')', start);
@@ -123,23 +126,41 @@ void CollectEdictLineKeys(const char* line, size_t n, uint32_t p, const EdictInd
             start = close + 1;
             while (start < end && line[start] == ' ') ++start;
         }
-        const char* gloss = line + start;
         size_t glossLength = end - start;
         if (glossLength > 2) add(start, glossLength);
-        // Words from the gloss start to the end of the line.
-        for (size_t i = start; i < n;) {
-            if (IsSeparator((unsigned char)line[i])) { ++i; continue; }
-            size_t w = i;
-            while (i < n && !IsSeparator((unsigned char)line[i])) ++i;
-            size_t wordLength = i - w;
-            if (wordLength > 2 &&
-                !(wordLength == glossLength && std::memcmp(line + w, gloss, wordLength) == 0))
-                add(w, wordLength);
-        }
         if (options.translationsAllChars)
             for (size_t k = start + 1; k + 1 < end; ++k) add(k, end - k);
+        glosses.push_back({start, end});
         start = end + 1;
         end = FindIn(line, n, '/', start);
+    }
+    if (glosses.empty()) return;
+
+    // Words: each gloss contributes the words from its start to the end of
+    // the line, except a word equal to that gloss itself. Every gloss start
+    // follows a separator, so these are the words of one pass from the first
+    // gloss on; a word is left out only when every gloss starting at or
+    // before it equals it, i.e. when all of them equal the first gloss and
+    // the word does too.
+    const char* first = line + glosses[0].start;
+    const size_t firstLength = glosses[0].end - glosses[0].start;
+    size_t sameGlosses = 1;   // glosses[0 .. sameGlosses) all equal the first
+    while (sameGlosses < glosses.size() &&
+           glosses[sameGlosses].end - glosses[sameGlosses].start == firstLength &&
+           std::memcmp(line + glosses[sameGlosses].start, first, firstLength) == 0)
+        ++sameGlosses;
+    size_t last = 0;   // the last gloss starting at or before the word
+    for (size_t i = glosses[0].start; i < n;) {
+        if (IsSeparator((unsigned char)line[i])) { ++i; continue; }
+        size_t w = i;
+        while (i < n && !IsSeparator((unsigned char)line[i])) ++i;
+        size_t wordLength = i - w;
+        if (work) ++work->wordsVisited;
+        if (wordLength <= 2) continue;
+        while (last + 1 < glosses.size() && glosses[last + 1].start <= w) ++last;
+        bool onlyItsOwnGloss = last < sameGlosses && wordLength == firstLength &&
+                               std::memcmp(line + w, first, wordLength) == 0;
+        if (!onlyItsOwnGloss) add(w, wordLength);
     }
 }
 

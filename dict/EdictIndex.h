@@ -32,10 +32,16 @@ struct EdictKey {
     bool operator==(const EdictKey&) const = default;
 };
 
+// What CollectEdictLineKeys looked at, for tests that bound its work.
+struct EdictKeyWork {
+    size_t wordsVisited = 0;   // gloss words examined as word keys
+};
+
 // Adds the keys of one line (its bytes without the line end) starting at the
 // 1-based position. Keys may repeat; the generator drops repeats.
 void CollectEdictLineKeys(const char* line, size_t length, uint32_t position,
-                          const EdictIndexOptions& options, std::vector<EdictKey>& out);
+                          const EdictIndexOptions& options, std::vector<EdictKey>& out,
+                          EdictKeyWork* work = nullptr);
 
 class CEdictIndexGenerator {
 public:

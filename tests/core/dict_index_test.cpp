@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <utility>
 
@@ -195,6 +196,25 @@ TEST(EdictIndexTest, KeysOfOneLine) {
     EXPECT_EQ(keys("x /(n) word/(vulg) rude/"),
               (std::set<std::string>{"word", "vulg", "rude"}));
     EXPECT_TRUE(keys("ab").empty());
+}
+
+TEST(EdictIndexTest, LongLineKeysCostWorkLinearInItsWords) {
+    // 16,000 glosses on one line: each word of the line is looked at a
+    // bounded number of times, not once per gloss before it.
+    struct Case { const char* name; std::string gloss; } cases[] = {
+        {"same gloss", "dog/"}, {"two words", "big dog/"}, {"tagged", "(n) dog cat/"}};
+    for (const Case& c : cases) {
+        std::string line = "x [y] /";
+        for (int i = 0; i < 16000; ++i) line += c.gloss;
+        size_t words = 0;
+        for (size_t i = 0; i < line.size(); ++i)
+            if (std::isalpha((unsigned char)line[i]) && (i == 0 || !std::isalpha((unsigned char)line[i - 1]))) ++words;
+        EdictKeyWork work;
+        std::vector<EdictKey> out;
+        CollectEdictLineKeys(line.data(), line.size(), 1, {}, out, &work);
+        EXPECT_LE(work.wordsVisited, 2 * words) << c.name;
+        EXPECT_FALSE(out.empty()) << c.name;
+    }
 }
 
 TEST(EdictIndexTest, EqualKeysByPositionAndCaseTogether) {
