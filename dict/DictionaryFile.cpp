@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -83,8 +85,22 @@ bool WriteDictFileSettings(int n, const CDictFileSettings& s) {
 }
 
 int GetEdictCount() {
-    int n = GetProfile().GetInt(kDictFilesSection, kEdictCountValue, 0);
-    return n < 0 ? 0 : n;
+    const IProfile& profile = GetProfile();
+    int stored = profile.GetInt(kDictFilesSection, kEdictCountValue, 0);
+    if (stored <= 0) return 0;
+    // Never beyond the last record present.
+    int highest = 0;
+    for (const std::string& name : profile.ValueNames(kDictFilesSection)) {
+        if (name.size() != 6) continue;
+        int n = int((unsigned char)name[5]) - '1';
+        if (n < 0 || n >= kMaxEdictRecords) continue;
+        std::string expected = EdictValueName(n);
+        bool same = true;
+        for (size_t i = 0; i < 6 && same; ++i)
+            same = std::tolower((unsigned char)name[i]) == std::tolower((unsigned char)expected[i]);
+        if (same) highest = std::max(highest, n + 1);
+    }
+    return std::min(stored, highest);
 }
 
 bool CanOpenDictFile(const std::string& path) {

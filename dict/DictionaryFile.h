@@ -27,7 +27,9 @@ struct CDictFileSettings {
     int active = 0;
 };
 
-// "Edict1" ... "Edict9", then ":" ";" ... for the tenth and later.
+// "Edict1" ... "Edict9", then ":" ";" ... for the tenth and later, up to the
+// byte 0xFF: no more records than this have names.
+constexpr int kMaxEdictRecords = 256 - '1';
 std::string EdictValueName(int n);
 // Reads record n: "+" exactly makes it active; a missing or non-numeric line
 // count gives 0; a missing or empty use-index field means 1, otherwise any
@@ -39,7 +41,8 @@ std::string FormatDictFileSettings(const CDictFileSettings& settings);
 // contains "|" would shift the fields, so such a record is refused (false,
 // nothing written).
 bool WriteDictFileSettings(int n, const CDictFileSettings& settings);
-// "EdictCount" with default 0 (negative counts read as 0).
+// "EdictCount" with default 0 (negative counts read as 0), bounded by the
+// last record present in the section.
 int GetEdictCount();
 
 // True when the path names a regular file that opens for reading (a folder

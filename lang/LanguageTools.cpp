@@ -366,8 +366,29 @@ uint32_t CLanguageTools::AdjustFontDialogFlags(uint32_t& flags) const {
 
 // ---- language records ------------------------------------------------------------------
 
+// "LangCnt" as stored, but never beyond the highest record present (a
+// damaged or hostile count would make every lookup walk records that are not
+// there).
 int CLanguageTools::GetLanguageCount() const {
-    return std::max(0, GetProfile().GetInt(kLanguages, "LangCnt", 0));
+    const IProfile& profile = GetProfile();
+    int stored = profile.GetInt(kLanguages, "LangCnt", 0);
+    if (stored <= 0) return 0;
+    int highest = 0;
+    for (const std::string& name : profile.ValueNames(kLanguages)) {
+        // "Language" and a number without leading zeros, of a size a count can have.
+        if (name.size() <= 8 || name.size() > 8 + 9 || name[8] == '0') continue;
+        bool prefix = true;
+        for (size_t i = 0; i < 8 && prefix; ++i) prefix = AsciiLower(name[i]) == "language"[i];
+        if (!prefix) continue;
+        int n = 0;
+        bool digits = true;
+        for (size_t i = 8; i < name.size() && digits; ++i) {
+            digits = name[i] >= '0' && name[i] <= '9';
+            n = n * 10 + (name[i] - '0');
+        }
+        if (digits) highest = std::max(highest, n);
+    }
+    return std::min(stored, highest);
 }
 
 void CLanguageTools::SetLanguageCount(int count) { GetProfile().WriteInt(kLanguages, "LangCnt", count); }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
+#include <set>
+#include <vector>
 
 #include "dict/DictionaryFile.h"
 #include "platform/Services.h"
+#include "tests/core/counting_profile.h"
 #include "tests/core/dict_support.h"
 
 using namespace dict_test;
@@ -62,6 +66,8 @@ TEST(DictSettingsTest, ValueNamesCountAndWriting) {
     ScopedProfile<> profile;
     EXPECT_EQ(GetEdictCount(), 0);
     profile->WriteInt("DictFiles", "EdictCount", 2);
+    profile->WriteString("DictFiles", "Edict1", "+|One|/d/one||0||1");
+    profile->WriteString("DictFiles", "Edict2", "+|Two|/d/two||0||1");
     EXPECT_EQ(GetEdictCount(), 2);
 
     CDictFileSettings s;
@@ -79,8 +85,40 @@ TEST(DictSettingsTest, ValueNamesCountAndWriting) {
 
     // A "|" in a field would shift the fields: refused, nothing written.
     s.title = "a|b";
-    EXPECT_FALSE(WriteDictFileSettings(0, s));
-    EXPECT_FALSE(profile->HasValue("DictFiles", "Edict1"));
+    EXPECT_FALSE(WriteDictFileSettings(2, s));
+    EXPECT_FALSE(profile->HasValue("DictFiles", "Edict3"));
+}
+
+TEST(DictSettingsTest, CountIsBoundedByTheRecordsPresent) {
+    // "EdictCount" beyond the records: the count ends at the last record
+    // present (a gap before it reads as an inactive record), and no more
+    // than the names the records can have.
+    ScopedProfile<CountingProfile> profile;
+    struct Case { int stored; std::vector<std::string> records; int expected; } cases[] = {
+        {INT_MAX, {"Edict1", "Edict2"}, 2},
+        {INT_MAX, {"Edict1", "Edict:"}, 10},
+        {1, {"Edict1", "Edict2"}, 1},
+        {INT_MAX, {}, 0},
+        {INT_MAX, {"edict3"}, 3},
+        {-5, {"Edict1"}, 0},
+    };
+    for (const Case& c : cases) {
+        profile->DeleteSection("DictFiles");
+        profile->WriteInt("DictFiles", "EdictCount", c.stored);
+        for (const std::string& name : c.records) profile->WriteString("DictFiles", name, "+|t|/d/x||0||1");
+        profile->ResetReads();
+        int count = 0;
+        EXPECT_NO_THROW({
+            count = GetEdictCount();
+            for (int n = 0; n < count; ++n) ReadDictFileSettings(n);
+        });
+        EXPECT_EQ(count, c.expected) << c.stored << " " << c.records.size();
+        EXPECT_LE(profile->Reads(), size_t(c.expected) + 2);
+    }
+    // Every record name of a bounded count is distinct.
+    std::set<std::string> names;
+    for (int n = 0; n < kMaxEdictRecords; ++n) names.insert(EdictValueName(n));
+    EXPECT_EQ(names.size(), size_t(kMaxEdictRecords));
 }
 
 TEST(DictFileTest, PathFromTheSettingsAndFileTests) {

@@ -1,3 +1,6 @@
+#include <climits>
+
+#include "tests/core/counting_profile.h"
 #include "tests/core/lang_test_support.h"
 
 #include "lang/FarEastLanguageTools.h"
@@ -55,6 +58,32 @@ TEST_F(LangToolsTest, NegativeLanguageCountReadsAsNone) {
     tools.AddMissingPredefinedLanguages();
     EXPECT_EQ(Record(1), "English|Arial|0|140|400|0|0|101");
     EXPECT_EQ(profile->GetInt("Languages", "LangCnt", -1), 1);
+}
+
+TEST_F(LangToolsTest, HugeLanguageCountIsBoundedByTheRecordsPresent) {
+    // LangCnt far beyond the records: lookups read only the records there
+    // are (a gap still reads as an empty record), and adding the predefined
+    // languages numbers on from the last record present.
+    ScopedProfile<CountingProfile> counting;
+    for (int count : {INT_MAX, 2147483, 4}) {
+        counting->DeleteSection("Languages");
+        counting->WriteInt("Languages", "LangCnt", count);
+        counting->WriteString("Languages", "Language1", "Klingon|Arial|0|140|400|0|0|101");
+        counting->WriteString("Languages", "Language3", "Elvish|Arial|0|140|400|0|0|101");
+        CLanguageTools tools;
+        counting->ResetReads();
+        EXPECT_NO_THROW({
+            EXPECT_EQ(tools.GetLanguageCount(), 3) << count;
+            EXPECT_EQ(tools.FindLanguageIndex("Elvish"), 3);
+            EXPECT_EQ(tools.FindLanguageIndex("Dwarvish"), -1);
+            EXPECT_EQ(tools.GetCurrentLanguageName(), "no language");
+            EXPECT_EQ(tools.FindLanguageByCharset(77), "<unnamed>");
+        });
+        EXPECT_LE(counting->Reads(), 30u) << count;
+        EXPECT_NO_THROW(tools.AddMissingPredefinedLanguages());
+        EXPECT_EQ(counting->GetString("Languages", "Language4", "").substr(0, 7), "English");
+        EXPECT_EQ(counting->GetInt("Languages", "LangCnt", 0), 4);
+    }
 }
 
 TEST_F(LangToolsTest, ReadLanguageIsTolerant) {
