@@ -1,15 +1,17 @@
 #include "dict/EdictDictionary.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <list>
 #include <map>
 #include <set>
+#include <tuple>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -21,15 +23,6 @@
 #include "model/Entry.h"
 #include "platform/Services.h"
 
-// Read-only mappings of whole files, kept for a few files while they are
-// unchanged (same device, inode, size and time), so that the queries of the
-// dictionary window do not map and fault in the same pages again and again.
-struct EdictFileMapping {
-    void* data = nullptr;
-    size_t size = 0;
-    ~EdictFileMapping() { if (data) ::munmap(data, size); }
-};
-
 namespace {
 
 constexpr size_t npos = std::string::npos;
@@ -39,33 +32,6 @@ constexpr size_t kProbeLength = 511;
 std::set<std::string>& WarnedIndexes() {
     static std::set<std::string> warned;
     return warned;
-}
-
-std::shared_ptr<EdictFileMapping> MapFile(int fd, const struct stat& st) {
-    struct Cached {
-        dev_t dev; ino_t ino; off_t size; long long sec; long nsec;
-        std::shared_ptr<EdictFileMapping> mapping;
-    };
-    static std::vector<Cached> cache;   // most recently used last
-    for (size_t i = 0; i < cache.size(); ++i) {
-        const Cached& c = cache[i];
-        if (c.dev == st.st_dev && c.ino == st.st_ino && c.size == st.st_size &&
-            c.sec == (long long)st.st_mtim.tv_sec && c.nsec == st.st_mtim.tv_nsec) {
-            Cached hit = c;
-            cache.erase(cache.begin() + long(i));
-            cache.push_back(hit);
-            return hit.mapping;
-        }
-    }
-    if (st.st_size <= 0) return nullptr;
-    void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
-    if (p == MAP_FAILED) return nullptr;
-    auto mapping = std::make_shared<EdictFileMapping>();
-    mapping->data = p;
-    mapping->size = size_t(st.st_size);
-    if (cache.size() >= 4) cache.erase(cache.begin());
-    cache.push_back({st.st_dev, st.st_ino, st.st_size, (long long)st.st_mtim.tv_sec, st.st_mtim.tv_nsec, mapping});
-    return mapping;
 }
 
 inline unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
@@ -178,6 +144,127 @@ struct CEdictDictionary::TermScan {
     }
 };
 
+// Blocks of the dictionary files read with pread, kept for all readers while
+// their file is unchanged (same device, inode, size and time), so that the
+// queries of the dictionary window do not read the same blocks again and
+// again. The least recently used blocks go first beyond the capacity.
+namespace {
+
+constexpr size_t kBlockSize = 16384;
+constexpr size_t kBlockCacheCapacity = size_t(48) << 20;
+
+struct FileId {
+    dev_t dev;
+    ino_t ino;
+    long long size, sec;
+    long nsec;
+    bool operator<(const FileId& o) const {
+        return std::tie(dev, ino, size, sec, nsec) < std::tie(o.dev, o.ino, o.size, o.sec, o.nsec);
+    }
+};
+
+class BlockCache {
+public:
+    // The block (its bytes up to the block size, fewer at the file's end),
+    // read when not kept; null when the file no longer holds all of it.
+    const std::vector<char>* Get(int fd, const FileId& id, unsigned long long block) {
+        Key key{id, block};
+        auto it = index_.find(key);
+        if (it != index_.end()) {
+            lru_.splice(lru_.end(), lru_, it->second);
+            return &it->second->second;
+        }
+        unsigned long long offset = block * kBlockSize;
+        if ((long long)offset >= id.size) return nullptr;
+        size_t n = size_t(std::min<unsigned long long>(kBlockSize, (unsigned long long)id.size - offset));
+        std::vector<char> bytes(n);
+        if (PreadAll(fd, bytes.data(), n, offset) != ssize_t(n)) return nullptr;
+        while (bytes_ + n > kBlockCacheCapacity && !lru_.empty()) {
+            bytes_ -= lru_.front().second.size();
+            index_.erase(lru_.front().first);
+            lru_.pop_front();
+        }
+        lru_.emplace_back(key, std::move(bytes));
+        bytes_ += n;
+        auto last = std::prev(lru_.end());
+        index_[key] = last;
+        return &last->second;
+    }
+
+    // Drops the blocks of earlier versions of the file.
+    void Forget(const FileId& id) {
+        for (auto it = lru_.begin(); it != lru_.end();) {
+            const FileId& f = it->first.id;
+            if (f.dev == id.dev && f.ino == id.ino && (f.size != id.size || f.sec != id.sec || f.nsec != id.nsec)) {
+                bytes_ -= it->second.size();
+                index_.erase(it->first);
+                it = lru_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    struct Key {
+        FileId id;
+        unsigned long long block;
+        bool operator<(const Key& o) const {
+            if (block != o.block) return block < o.block;
+            return id < o.id;
+        }
+    };
+    std::list<std::pair<Key, std::vector<char>>> lru_;
+    std::map<Key, std::list<std::pair<Key, std::vector<char>>>::iterator> index_;
+    size_t bytes_ = 0;
+};
+
+BlockCache& Blocks() {
+    static BlockCache cache;
+    return cache;
+}
+
+}  // namespace
+
+// Bounds-checked reads of an open file through the block cache. A file that
+// shrank since it was opened gives a short read, and the bytes are then not
+// there: no access can fault, whatever another program does to the file.
+struct CEdictDictionary::FileWindow {
+    int fd;
+    FileId id;
+    unsigned long long size;   // the size when opened
+    std::vector<char> joined;  // bytes of a range over several blocks
+
+    FileWindow(int f, const struct stat& st)
+        : fd(f), id{st.st_dev, st.st_ino, (long long)st.st_size, (long long)st.st_mtim.tv_sec, st.st_mtim.tv_nsec},
+          size((unsigned long long)st.st_size) {
+        Blocks().Forget(id);
+    }
+
+    // The bytes [offset, offset + n) of the file as it was opened; valid
+    // until the next Get. Null when the file no longer has them.
+    const char* Get(unsigned long long offset, size_t n) {
+        if (offset > size || n > size - offset) return nullptr;
+        if (n == 0) return joined.data();
+        unsigned long long first = offset / kBlockSize, last = (offset + n - 1) / kBlockSize;
+        if (first == last) {
+            const std::vector<char>* b = Blocks().Get(fd, id, first);
+            return b ? b->data() + (offset - first * kBlockSize) : nullptr;
+        }
+        joined.resize(n);
+        size_t done = 0;
+        for (unsigned long long k = first; k <= last; ++k) {
+            const std::vector<char>* b = Blocks().Get(fd, id, k);
+            if (!b) return nullptr;
+            size_t from = k == first ? size_t(offset - first * kBlockSize) : 0;
+            size_t take = std::min(n - done, b->size() - from);
+            std::memcpy(joined.data() + done, b->data() + from, take);
+            done += take;
+        }
+        return joined.data();
+    }
+};
+
 CEdictDictionary::CEdictDictionary() : CDictionaryFile(std::string(), 80000) {}
 
 CEdictDictionary::~CEdictDictionary() { CloseFiles(); }
@@ -185,11 +272,9 @@ CEdictDictionary::~CEdictDictionary() { CloseFiles(); }
 void CEdictDictionary::ForgetIndexWarnings() { WarnedIndexes().clear(); }
 
 void CEdictDictionary::CloseFiles() {
-    textMapping_.reset();
-    indexMapping_.reset();
-    textMap_ = nullptr;
-    indexMap_ = nullptr;
-    textMapSize_ = indexMapSize_ = 0;
+    textWindow_.reset();
+    indexWindow_.reset();
+    hitStart_ = hitReuseEnd_ = 0;
     if (textFd_ >= 0) ::close(textFd_);
     if (indexFd_ >= 0) ::close(indexFd_);
     textFd_ = indexFd_ = -1;
@@ -244,7 +329,6 @@ int CEdictDictionary::OpenWith(const CJString& query, const CDictFileSettings& s
         searchTerms_.push_back(encoding_ == CJString::kSjis ? std::string(t.ToSJIS()) : std::string(t));
 
     useIndex_ = settings.useIndex && !settings.indexPath.empty() && OpenIndex(settings);
-    nextCalls_ = 0;
     if (useIndex_) {
         currentTerm_ = 0;
         currentEntry_ = FindFirstIndexed(searchTerms_[0]);
@@ -284,22 +368,136 @@ bool CEdictDictionary::OpenIndex(const CDictFileSettings& settings) {
     }
     indexEntries_ = (long long)(ist.st_size / 4);
     damagedWarned_ = false;
-    // Both files are mapped for the search; Next checks that neither has
-    // shrunk before it reads them.
-    indexMapping_ = MapFile(indexFd_, ist);
-    textMapping_ = MapFile(textFd_, tst);
-    if (!indexMapping_ || !textMapping_) {
-        indexMapping_.reset();
-        textMapping_.reset();
+    damaged_ = false;
+    textWindow_ = std::make_unique<FileWindow>(textFd_, tst);
+    indexWindow_ = std::make_unique<FileWindow>(indexFd_, ist);
+
+    // The check of the index against its text, remembered while neither
+    // file changes.
+    struct Checked {
+        dev_t indexDev, textDev;
+        ino_t indexIno, textIno;
+        long long indexSize, textSize, indexSec, textSec;
+        long indexNsec, textNsec;
+        bool operator==(const Checked&) const = default;
+    };
+    static std::map<std::string, std::pair<Checked, bool>> checked;
+    Checked now{ist.st_dev, tst.st_dev, ist.st_ino, tst.st_ino, (long long)ist.st_size, (long long)tst.st_size,
+                (long long)ist.st_mtim.tv_sec, (long long)tst.st_mtim.tv_sec, ist.st_mtim.tv_nsec,
+                tst.st_mtim.tv_nsec};
+    auto known = checked.find(indexPath_);
+    bool fits;
+    if (known != checked.end() && known->second.first == now) {
+        fits = known->second.second;
+    } else {
+        fits = IndexFitsText();
+        if (checked.size() > 64) checked.clear();
+        checked[indexPath_] = {now, fits};
+    }
+    if (!fits) {
+        textWindow_.reset();
+        indexWindow_.reset();
         ::close(indexFd_);
         indexFd_ = -1;
+        WarnIndexOnce("The index file " + indexPath_ +
+                      " is empty or damaged.\nThe dictionary is searched without it. Generate the index "
+                      "again in the dictionary files setup.");
         return false;
     }
-    indexMapSize_ = indexMapping_->size;
-    textMapSize_ = textMapping_->size;
-    indexMap_ = static_cast<const unsigned char*>(indexMapping_->data);
-    textMap_ = static_cast<const char*>(textMapping_->data);
+    damaged_ = false;
     return true;
+}
+
+// A cheap check that the index belongs to the text: entries spread over the
+// index (and the ones after them) point into the text, not at a line end,
+// in key order of their first byte; and the headwords of lines spread over
+// the text are found at their own positions. An index cut short, one of
+// another dictionary or one of wrong positions fails.
+bool CEdictDictionary::IndexFitsText() {
+    checking_ = true;
+    damaged_ = false;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{checking_};
+    constexpr long long kSamples = 32;
+    std::vector<long long> picks;
+    for (long long j = 0; j < kSamples; ++j) {
+        long long i = indexEntries_ <= 1 ? 0 : (indexEntries_ - 1) * j / (kSamples - 1);
+        picks.push_back(i);
+        if (i + 1 < indexEntries_) picks.push_back(i + 1);
+    }
+    std::sort(picks.begin(), picks.end());
+    picks.erase(std::unique(picks.begin(), picks.end()), picks.end());
+    int lastByte = -1;
+    for (long long i : picks) {
+        unsigned long long value;
+        if (!ReadEntryValue(i, value)) return false;
+        unsigned long long at = value - 1;
+        if (textSize_ - at < 2) return false;   // keys have two bytes or more
+        const char* p = textWindow_->Get(at, 2);
+        if (!p || p[0] == '\n' || p[0] == '\r') return false;
+        int first = int(IndexKeyPrefix(p, 2, encoding_) >> 56);
+        if (first < lastByte) return false;
+        lastByte = first;
+    }
+
+    // Headwords of sampled lines: their key (at the line start) must be in
+    // the index. A headword with separators, brackets or odd bytes is
+    // skipped, as are headwords shared by very many keys.
+    constexpr int kLines = 16;
+    constexpr size_t kMaxHeadword = 128;
+    unsigned long long lastLine = ULLONG_MAX;
+    for (int j = 0; j < kLines; ++j) {
+        unsigned long long at = textSize_ * (unsigned long long)j / kLines, lineStart = 0;
+        if (at > 0) {
+            size_t n = size_t(std::min<unsigned long long>(4096, textSize_ - (at - 1)));
+            const char* p = textWindow_->Get(at - 1, n);
+            if (!p) return false;
+            const void* lf = std::memchr(p, '\n', n);
+            if (!lf) continue;
+            lineStart = at - 1 + size_t(static_cast<const char*>(lf) - p) + 1;
+        }
+        if (lineStart >= textSize_ || lineStart == lastLine) continue;
+        lastLine = lineStart;
+        size_t n = size_t(std::min<unsigned long long>(kMaxHeadword + 1, textSize_ - lineStart));
+        const char* p = textWindow_->Get(lineStart, n);
+        if (!p) return false;
+        const void* blank = std::memchr(p, ' ', n);
+        if (!blank) continue;
+        std::string headword(p, size_t(static_cast<const char*>(blank) - p));
+        if (headword.size() < 2 ||
+            headword.find_first_of(std::string(",;/()<>{}-_\"'=%.?0123456789[]\r\n\t\0", 38)) != npos)
+            continue;
+        long long i = FindFirstIndexed(headword);
+        if (damaged_) return false;
+        bool found = false, runEnded = false;
+        for (int k = 0; k < 64 && !found && !runEnded; ++k, ++i) {
+            unsigned long long value;
+            if (i >= indexEntries_) {
+                runEnded = true;
+                break;
+            }
+            if (!ReadEntryValue(i, value)) return false;
+            std::string_view text = TextAt(value - 1, headword.size() + 2);
+            if (damaged_) return false;
+            if (value == lineStart + 1) found = true;
+            else if (CompareIndexKey(headword.data(), headword.size(), text.data(), text.size(), headword.size(),
+                                     encoding_) != 0)
+                runEnded = true;
+        }
+        if (runEnded && !found) return false;
+    }
+    return !damaged_;
+}
+
+void CEdictDictionary::ReportDamage() {
+    damaged_ = true;
+    if (checking_ || damagedWarned_) return;
+    damagedWarned_ = true;
+    WarnIndexOnce("The index file " + indexPath_ + " does not fit its dictionary " + textPath_ +
+                  ".\nSome hits may be missing. Generate the index again in the dictionary "
+                  "files setup.");
 }
 
 void CEdictDictionary::WarnIndexOnce(const std::string& text) {
@@ -338,14 +536,7 @@ std::unique_ptr<CEntry> CEdictDictionary::Next() {
 bool CEdictDictionary::NextLine() {
     if (textFd_ < 0 || stopped_) return false;
     if (!useIndex_) return NextLinear();
-    // A file that shrank under the search would fault when read: checked on
-    // the first call and every 64th after it.
-    if ((nextCalls_++ & 63) == 0) {
-        struct stat ist, tst;
-        if (::fstat(indexFd_, &ist) != 0 || ::fstat(textFd_, &tst) != 0 ||
-            (unsigned long long)ist.st_size < indexMapSize_ || (unsigned long long)tst.st_size < textMapSize_)
-            return false;
-    }
+    if (damaged_) return false;
     return NextIndexed();
 }
 
@@ -470,17 +661,17 @@ bool CEdictDictionary::NextLinear() {
 // The indexed search
 
 bool CEdictDictionary::ReadEntryValue(long long i, unsigned long long& value) {
-    if (!indexMap_ || i < 0 || i >= indexEntries_) return false;
-    const unsigned char* b = indexMap_ + size_t(i) * 4;
+    if (!indexWindow_ || damaged_ || i < 0 || i >= indexEntries_) return false;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(indexWindow_->Get(
+        (unsigned long long)i * 4, 4));
+    if (!b) {
+        ReportDamage();
+        return false;
+    }
     value = (unsigned long long)b[0] | ((unsigned long long)b[1] << 8) |
             ((unsigned long long)b[2] << 16) | ((unsigned long long)b[3] << 24);
     if (value < 1 || value > textSize_) {
-        if (!damagedWarned_) {
-            damagedWarned_ = true;
-            WarnIndexOnce("The index file " + indexPath_ + " does not fit its dictionary " + textPath_ +
-                          ".\nSome hits may be missing. Generate the index again in the dictionary "
-                          "files setup.");
-        }
+        ReportDamage();
         return false;
     }
     return true;
@@ -494,14 +685,53 @@ namespace {
 size_t ProbeWindow(size_t termLength, size_t maxLength) { return std::min(maxLength, termLength + 2); }
 }  // namespace
 
-// Up to maxLength bytes of the mapped text from offset, cut at the line end.
-std::string_view CEdictDictionary::TextAt(unsigned long long offset, size_t maxLength) const {
-    if (!textMap_ || offset >= textMapSize_) return {};
-    size_t n = std::min<size_t>(maxLength, textMapSize_ - size_t(offset));
-    const char* p = textMap_ + offset;
+// Up to maxLength bytes of the text from offset, cut at the line end; valid
+// until the next read of the text.
+std::string_view CEdictDictionary::TextAt(unsigned long long offset, size_t maxLength) {
+    if (!textWindow_ || damaged_ || offset >= textSize_) return {};
+    size_t n = size_t(std::min<unsigned long long>(maxLength, textSize_ - offset));
+    const char* p = textWindow_->Get(offset, n);
+    if (!p) {
+        ReportDamage();
+        return {};
+    }
     if (const void* lf = std::memchr(p, '\n', n)) n = size_t(static_cast<const char*>(lf) - p);
     if (const void* cr = std::memchr(p, '\r', n)) n = size_t(static_cast<const char*>(cr) - p);
     return std::string_view(p, n);
+}
+
+// The bounds of the line holding the key: start right after the LF before
+// it, end at the LF after it (or the end of the text). Read backwards and
+// forwards in growing pieces, so a line costs reads in proportion to its
+// length.
+bool CEdictDictionary::FindLine(unsigned long long key, unsigned long long& start, unsigned long long& end) {
+    start = 0;
+    size_t piece = 256;
+    for (unsigned long long to = key; to > 0;) {
+        unsigned long long from = to > piece ? to - piece : 0;
+        const char* p = textWindow_->Get(from, size_t(to - from));
+        if (!p) return false;
+        if (const void* lf = ::memrchr(p, '\n', size_t(to - from))) {
+            start = from + size_t(static_cast<const char*>(lf) - p) + 1;
+            break;
+        }
+        to = from;
+        piece = std::min<size_t>(piece * 2, 1 << 20);
+    }
+    end = textSize_;
+    piece = 512;
+    for (unsigned long long from = key; from < textSize_;) {
+        size_t n = size_t(std::min<unsigned long long>(piece, textSize_ - from));
+        const char* p = textWindow_->Get(from, n);
+        if (!p) return false;
+        if (const void* lf = std::memchr(p, '\n', n)) {
+            end = from + size_t(static_cast<const char*>(lf) - p);
+            break;
+        }
+        from += n;
+        piece = std::min<size_t>(piece * 2, 1 << 20);
+    }
+    return true;
 }
 
 long long CEdictDictionary::FindFirstIndexed(const std::string& term) {
@@ -510,8 +740,9 @@ long long CEdictDictionary::FindFirstIndexed(const std::string& term) {
     // length).
     long long lo = 0, hi = indexEntries_;
     while (lo < hi) {
-        long long mid = lo + (hi - lo) / 2;
+        // The last thousand entries of the range in one read.
         unsigned long long value;
+        long long mid = lo + (hi - lo) / 2;
         int c = -1;
         if (ReadEntryValue(mid, value)) {
             std::string_view text = TextAt(value - 1, ProbeWindow(term.size(), kProbeLength));
@@ -540,17 +771,29 @@ int CEdictDictionary::ReadIndexedLine(long long i, const std::string& term) {
     if (!sameBytes &&
         CompareIndexKey(term.data(), term.size(), text.data(), text.size(), term.size(), encoding_) != 0)
         return 0;
+    if (damaged_) return 0;
+    // Another key on the line of the last hit: the line is already there.
+    if (keyOffset >= hitStart_ && keyOffset < hitReuseEnd_) return 1;
     // The start of the line: right after the nearest LF or CR before the key.
-    size_t key = size_t(keyOffset);
-    const void* lfBefore = ::memrchr(textMap_, '\n', key);
-    size_t afterLf = lfBefore ? size_t(static_cast<const char*>(lfBefore) - textMap_) + 1 : 0;
-    const void* crBefore = ::memrchr(textMap_ + afterLf, '\r', key - afterLf);
-    size_t lineStart = crBefore ? size_t(static_cast<const char*>(crBefore) - textMap_) + 1 : afterLf;
-    // The whole line, whatever its length.
-    const void* lf = std::memchr(textMap_ + lineStart, '\n', textMapSize_ - lineStart);
-    size_t lineEnd = lf ? size_t(static_cast<const char*>(lf) - textMap_) : textMapSize_;
-    line_.assign(textMap_ + lineStart, lineEnd - lineStart);
+    unsigned long long afterLf, lineEnd;
+    if (!FindLine(keyOffset, afterLf, lineEnd)) {
+        ReportDamage();
+        return 0;
+    }
+    const char* p = textWindow_->Get(afterLf, size_t(lineEnd - afterLf));
+    if (!p) {
+        ReportDamage();
+        return 0;
+    }
+    size_t key = size_t(keyOffset - afterLf);
+    const void* crBefore = ::memrchr(p, '\r', key);
+    size_t skip = crBefore ? size_t(static_cast<const char*>(crBefore) - p) + 1 : 0;
+    line_.assign(p + skip, size_t(lineEnd - afterLf) - skip);
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    // Keys up to the next CR of the line share this start.
+    const void* crAfter = std::memchr(p + key, '\r', size_t(lineEnd - keyOffset));
+    hitStart_ = afterLf + skip;
+    hitReuseEnd_ = crAfter ? afterLf + size_t(static_cast<const char*>(crAfter) - p) + 1 : lineEnd;
     return 1;
 }
 
@@ -558,6 +801,7 @@ bool CEdictDictionary::NextIndexed() {
     while (currentTerm_ < searchTerms_.size()) {
         const std::string& term = searchTerms_[currentTerm_];
         if (!ReadIndexedLine(currentEntry_, term)) {
+            if (damaged_) return false;
             if (++currentTerm_ < searchTerms_.size()) currentEntry_ = FindFirstIndexed(searchTerms_[currentTerm_]);
             continue;
         }

@@ -11,7 +11,6 @@
 
 class CEntry;
 struct stat;
-struct EdictFileMapping;
 
 // Searches one configured EDICT dictionary for the terms of a query and hands
 // back each matching line as a new entry:
@@ -26,7 +25,12 @@ struct EdictFileMapping;
 // Use: Open; when it answers 1, Next until it answers null; then Close.
 //
 // Without an index (or with "use index" off, or an index that is missing,
-// empty, damaged or older than its text) the whole text is scanned: a line is
+// empty, damaged or older than its text) the whole text is scanned. Before an
+// index is trusted, a sample of it is checked against the text (entries in
+// key order, the headwords of sampled lines found at their positions); an
+// index that fails is reported once as damaged. Both files are read through
+// bounds-checked reads: a file that shrinks during a search ends the search
+// with the damaged-index message, never a fault. Without the index, a line is
 // a hit when the first term (in query order) that passes the term test of
 // CEdictEntry::ContainsTerm passes it; each line comes back at most once, in
 // file order. Through the index, each term in turn yields every index entry
@@ -93,7 +97,11 @@ public:
 private:
     struct TermScan;
 
+    struct FileWindow;
+
     bool OpenIndex(const CDictFileSettings& settings);
+    bool IndexFitsText();
+    void ReportDamage();
     int DetectEncoding(const struct stat& st);
     void WarnIndexOnce(const std::string& text);
     bool NextLinear();
@@ -102,19 +110,22 @@ private:
     bool WholeFieldMatches(const char* line, size_t length, const std::string& term);
     bool LinePasses(const char* line, size_t length);
     bool ReadEntryValue(long long i, unsigned long long& value);
-    std::string_view TextAt(unsigned long long offset, size_t maxLength) const;
+    std::string_view TextAt(unsigned long long offset, size_t maxLength);
+    bool FindLine(unsigned long long key, unsigned long long& start, unsigned long long& end);
     bool Refill();
     size_t FindCandidate(TermScan& scan, size_t from, size_t to) const;
     bool CountLinesTo(size_t position);
     void CloseFiles();
 
     int textFd_ = -1;
-    std::shared_ptr<EdictFileMapping> textMapping_, indexMapping_;
-    const char* textMap_ = nullptr;          // indexed search: the mapped files
-    size_t textMapSize_ = 0;
-    const unsigned char* indexMap_ = nullptr;
-    size_t indexMapSize_ = 0;
     int indexFd_ = -1;
+    // Indexed search: both files, read through the block cache.
+    std::unique_ptr<FileWindow> textWindow_, indexWindow_;
+    bool damaged_ = false;      // a file no longer holds what the index needs
+    bool checking_ = false;     // the index is being checked: damage is no message
+    // The line of the last indexed hit starts at hitStart_ of the text; a
+    // further key from there up to hitReuseEnd_ lies on the same line.
+    unsigned long long hitStart_ = 0, hitReuseEnd_ = 0;
     unsigned long long textSize_ = 0;
     long long indexEntries_ = 0;
     std::string textPath_;
@@ -127,7 +138,6 @@ private:
     size_t currentTerm_ = 0;
     long long currentEntry_ = 0;
     bool damagedWarned_ = false;
-    unsigned nextCalls_ = 0;
     std::string line_;
     CEdictHitBuilder builder_;   // its buffers serve every hit of the search
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "dict/EdictDictionary.h"
 #include "dict/EdictIndex.h"
@@ -301,10 +302,10 @@ TEST_F(ReaderTest, IndexEntriesOutsideTheText) {
     std::string bytes = IndexBytes({0, 100000, 0xFFFFFFFFu});
     WriteFile(dir / "wild.jdx", bytes);
     Configure(dict, dir / "wild.jdx");
-    EXPECT_EQ(Query("rice"), "");
-    EXPECT_TRUE(indexed);
+    EXPECT_EQ(Query("rice"), "ご飯|米|Rice");   // found damaged: the scan answers
+    EXPECT_FALSE(indexed);
     ASSERT_EQ(ui->boxes.size(), 1u);
-    EXPECT_NE(ui->boxes[0].text.find("does not fit its dictionary"), std::string::npos);
+    EXPECT_NE(ui->boxes[0].text.find("is empty or damaged"), std::string::npos);
 
     // Only the first entry matches: it is still found; so is the last.
     std::string text = "ab /zzz/\n";
@@ -315,6 +316,92 @@ TEST_F(ReaderTest, IndexEntriesOutsideTheText) {
     EXPECT_EQ(Query("zzz"), "ab");
     EXPECT_EQ(Query("aa"), "");
     EXPECT_EQ(Query("zzzz"), "");
+}
+
+// A dictionary of many lines that all hold "water", a few kilobytes apart.
+std::string ManyWaterLines(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "w" + std::to_string(100000 + i) + " [" + Euc("みず") + "] /water number " + std::to_string(i) +
+                "/" + std::string(40, 'x') + "/\n";
+    return text;
+}
+
+TEST_F(ReaderTest, FilesThatShrinkDuringTheIndexedSearchEndItWithOneMessage) {
+    // Another thread cuts the index or the text in place while the search
+    // runs (after its first hit): the search ends through the damaged-index
+    // message, once, without a crash. Run in a child process, where the old
+    // reads through a memory map died of SIGBUS.
+    for (const char* victim : {"text", "index"}) {
+        EXPECT_EXIT(
+            {
+                std::string text = dir / "dict";
+                WriteFile(text, ManyWaterLines(30000));
+                std::string index = MakeIndex(text);
+                Configure(text, index);
+                ui->boxes.clear();
+                CEdictDictionary reader;
+                if (!reader.Open(CJString("water", CJString::kEuc), 0, 0) || !reader.IsIndexed()) std::_Exit(2);
+                if (!reader.NextLine()) std::_Exit(3);
+                std::thread cutter([&] {
+                    std::string path = std::string(victim) == "text" ? text : index;
+                    if (::truncate(path.c_str(), 100) != 0) std::_Exit(4);
+                });
+                cutter.join();
+                int more = 0;
+                while (reader.NextLine()) {
+                    if (reader.GetLine().find("water") == std::string::npos) std::_Exit(5);
+                    ++more;
+                }
+                reader.Close();
+                // Blocks read before the cut may still serve hits; a search
+                // that ends before its 60,000 hits says why, once.
+                bool early = more + 1 < 60000;
+                if (ui->boxes.size() != (early ? 1u : 0u)) std::_Exit(6);
+                if (early && ui->boxes[0].text.find("does not fit its dictionary") == std::string::npos) std::_Exit(7);
+                if (std::string(victim) == "text" && !early) std::_Exit(8);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << victim;
+    }
+}
+
+TEST_F(ReaderTest, DamagedOrForeignIndexesAreFoundAndTheScanAnswers) {
+    // Indexes that pass the size test but do not belong to the text: each is
+    // reported once as damaged and the scan answers.
+    std::string text = dir / "dict";
+    WriteFile(text, ManyWaterLines(400) + ReadFile(Fixture("small.euc.edict")));
+    std::string good = ReadFile(MakeIndex(text, "good.jdx"));
+    std::vector<uint32_t> entries = IndexEntries(good);
+    std::vector<uint32_t> random(entries.size());
+    uint32_t seed = 12345, textSize = uint32_t(ReadFile(text).size());
+    for (uint32_t& v : random) v = 1 + (seed = seed * 1103515245u + 12345u) % textSize;
+    std::string other = ReadFile(MakeIndex(Fixture("small.euc.edict"), "other.jdx"));
+    struct Case { const char* name; std::string bytes; } cases[] = {
+        {"cut.jdx", good.substr(0, (good.size() / 2) & ~size_t(3))},
+        {"random.jdx", IndexBytes(random)},
+        {"foreign.jdx", other},
+    };
+    Configure(text, "", false);
+    const std::string scanWater = Query("water"), scanRice = Query("rice");
+    ASSERT_EQ(std::count(scanWater.begin(), scanWater.end(), '|'), 399);
+    for (const Case& c : cases) {
+        WriteFile(dir / c.name, c.bytes);
+        Configure(text, dir / c.name);
+        ui->boxes.clear();
+        EXPECT_EQ(Query("rice"), scanRice) << c.name;
+        EXPECT_FALSE(indexed) << c.name;
+        EXPECT_EQ(Query("water"), scanWater) << c.name;
+        ASSERT_EQ(ui->boxes.size(), 1u) << c.name;
+        EXPECT_NE(ui->boxes[0].text.find(" is empty or damaged."), std::string::npos) << c.name;
+    }
+    // The index of the text itself passes.
+    Configure(text, dir / "good.jdx");
+    ui->boxes.clear();
+    EXPECT_EQ(Hits("water").size(), 800u);   // the gloss and its word on each line
+    EXPECT_TRUE(indexed);
+    EXPECT_TRUE(ui->boxes.empty());
 }
 
 TEST_F(ReaderTest, SkippedDictionaries) {
