@@ -333,7 +333,8 @@ int CEdictDictionary::OpenWith(const CJString& query, const CDictFileSettings& s
         currentTerm_ = 0;
         currentEntry_ = FindFirstIndexed(searchTerms_[0]);
     } else {
-        buf_.assign(kReadChunk, '\0');
+        // A small dictionary gets a buffer of its size.
+        buf_.assign(size_t(std::min<unsigned long long>(kReadChunk, textSize_ + 1)), '\0');
         bufLength_ = regionEnd_ = scanPos_ = countedPos_ = 0;
         eof_ = false;
         for (const std::string& t : searchTerms_) scans_.emplace_back(t);
@@ -466,8 +467,8 @@ bool CEdictDictionary::IndexFitsText() {
         const void* blank = std::memchr(p, ' ', n);
         if (!blank) continue;
         std::string headword(p, size_t(static_cast<const char*>(blank) - p));
-        if (headword.size() < 2 ||
-            headword.find_first_of(std::string(",;/()<>{}-_\"'=%.?0123456789[]\r\n\t\0", 38)) != npos)
+        static const char kOdd[] = ",;/()<>{}-_\"'=%.?0123456789[]\r\n\t\0";   // with the NUL byte
+        if (headword.size() < 2 || headword.find_first_of(std::string_view(kOdd, sizeof kOdd - 1)) != npos)
             continue;
         long long i = FindFirstIndexed(headword);
         if (damaged_) return false;
@@ -579,7 +580,8 @@ bool CEdictDictionary::Refill() {
     scanPos_ = countedPos_ = 0;
     for (TermScan& s : scans_) s.known = false;
     while (true) {
-        if (buf_.size() - bufLength_ < kReadChunk / 2) buf_.resize(buf_.size() + kReadChunk);
+        if (bufLength_ == buf_.size() || (buf_.size() >= kReadChunk && buf_.size() - bufLength_ < kReadChunk / 2))
+            buf_.resize(buf_.size() + kReadChunk);
         ssize_t r = ::read(textFd_, buf_.data() + bufLength_, buf_.size() - bufLength_);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) {

@@ -303,8 +303,10 @@ bool CEdictIndexGenerator::BuildEntries(const std::string& text, const EdictInde
         return a.position < b.position;
     };
     // Distribute by the first two folded bytes (a stable counting sort),
-    // then sort each bucket.
-    {
+    // then sort each bucket; a few keys are sorted at once.
+    if (keys.size() < 4096) {
+        std::sort(keys.begin(), keys.end(), less);
+    } else {
         std::vector<uint32_t> start(65537, 0);
         for (const SortKey& k : keys) ++start[(k.prefix >> 48) + 1];
         for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
