@@ -7,7 +7,7 @@
 
 #include "dict/DictionaryFile.h"
 #include "platform/Services.h"
-#include "tests/core/counting_profile.h"
+#include "tests/support/CountingProfile.h"
 #include "tests/core/dict_support.h"
 
 using namespace dict_test;

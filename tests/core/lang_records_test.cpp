@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "tests/core/counting_profile.h"
+#include "tests/support/CountingProfile.h"
 #include "tests/core/lang_test_support.h"
 
 #include "lang/FarEastLanguageTools.h"

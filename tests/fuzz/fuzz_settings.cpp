@@ -14,7 +14,7 @@
 #include "lang/LanguageTools.h"
 #include "platform/FontSpec.h"
 #include "platform/Services.h"
-#include "tests/core/counting_profile.h"
+#include "tests/support/CountingProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ui = (InstallUi(std::make_unique<ScriptedUi>()), true);
