@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
@@ -16,6 +17,8 @@ const char* const kFonts = "Fonts";
 const char* const kLanguages = "Languages";
 const char* const kTabDelimited = "<TAB> delimited|*.*|";
 constexpr size_t kMaxFaceLength = 31;
+// Missing records tolerated among the languages counted.
+constexpr int kMaxLanguageGap = 64;
 
 std::string CutFace(const std::string& face) {
     return face.size() > kMaxFaceLength ? face.substr(0, kMaxFaceLength) : face;
@@ -368,26 +371,29 @@ uint32_t CLanguageTools::AdjustFontDialogFlags(uint32_t& flags) const {
 
 // "LangCnt" as stored, but never beyond the highest record present (a
 // damaged or hostile count would make every lookup walk records that are not
-// there).
+// there). A record numbered far beyond the number of records present is not
+// counted either: a lookup reads at most a few more values than there are.
 int CLanguageTools::GetLanguageCount() const {
     const IProfile& profile = GetProfile();
     int stored = profile.GetInt(kLanguages, "LangCnt", 0);
     if (stored <= 0) return 0;
-    int highest = 0;
+    std::vector<int> numbers;
     for (const std::string& name : profile.ValueNames(kLanguages)) {
         // "Language" and a number without leading zeros, of a size a count can have.
         if (name.size() <= 8 || name.size() > 8 + 9 || name[8] == '0') continue;
-        bool prefix = true;
-        for (size_t i = 0; i < 8 && prefix; ++i) prefix = AsciiLower(name[i]) == "language"[i];
-        if (!prefix) continue;
+        bool record = true;
+        for (size_t i = 0; i < 8 && record; ++i) record = AsciiLower(name[i]) == "language"[i];
         int n = 0;
-        bool digits = true;
-        for (size_t i = 8; i < name.size() && digits; ++i) {
-            digits = name[i] >= '0' && name[i] <= '9';
+        for (size_t i = 8; i < name.size() && record; ++i) {
+            record = name[i] >= '0' && name[i] <= '9';
             n = n * 10 + (name[i] - '0');
         }
-        if (digits) highest = std::max(highest, n);
+        if (record) numbers.push_back(n);
     }
+    const int reach = int(numbers.size()) + kMaxLanguageGap;
+    int highest = 0;
+    for (int n : numbers)
+        if (n <= reach) highest = std::max(highest, n);
     return std::min(stored, highest);
 }
 

@@ -84,6 +84,16 @@ TEST_F(LangToolsTest, HugeLanguageCountIsBoundedByTheRecordsPresent) {
         EXPECT_EQ(counting->GetString("Languages", "Language4", "").substr(0, 7), "English");
         EXPECT_EQ(counting->GetInt("Languages", "LangCnt", 0), 4);
     }
+    // A record numbered far beyond the others is not reached.
+    counting->DeleteSection("Languages");
+    counting->WriteInt("Languages", "LangCnt", INT_MAX);
+    counting->WriteString("Languages", "Language1", "Klingon|Arial|0|140|400|0|0|101");
+    counting->WriteString("Languages", "Language999999999", "Elvish|Arial|0|140|400|0|0|101");
+    CLanguageTools tools;
+    counting->ResetReads();
+    EXPECT_NO_THROW(EXPECT_EQ(tools.FindLanguageIndex("Elvish"), -1));
+    EXPECT_EQ(tools.GetLanguageCount(), 1);
+    EXPECT_LE(counting->Reads(), 10u);
 }
 
 TEST_F(LangToolsTest, ReadLanguageIsTolerant) {

@@ -84,6 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Code pages.
     for (int charset = 0; charset < 256; ++charset) CodePageForCharset(charset);
+    for (int charset : {128, 129, 134, 161, 100}) {
+        try {
+            int page = CodePageForCharset(charset);
+            ConvertFromWide(ConvertToWide("abc\x82\xa0\xa4\xa2", page), page);
+        } catch (const CodePageError&) {
+        }
+    }
     try {
         int page = ResolveCodePage(0);
         ConvertToWide("abc\x82\xa0", page);
