@@ -79,6 +79,27 @@ std::string ToolTipOf(const CommandSpec& c) {
 bool IsEnabled(int commandId, CDocumentData* activeDoc) {
     if (!activeDoc || !FindCommand(commandId)) return false;
     CDocumentData& doc = *activeDoc;
+    // A selection held in another (hidden) document is not the user's
+    // selection here: the commands on it wait until its document is in front.
+    const CDocumentData* owner = CSelectable::GetSelectionDocument();
+    const bool selectionHere = owner == nullptr || owner == &doc;
+    switch (commandId) {
+    case id::Learn:
+    case id::Test:
+    case id::Match:
+    case id::Shuffle:
+    case id::Export:
+    case id::Edit:
+    case id::Cut:
+    case id::Copy:
+    case id::PrintAsList:
+    case id::PrintAsFlashcards:
+    case id::Paste:
+    case id::Import:
+        if (!selectionHere) return false;
+        break;
+    default: break;
+    }
     switch (commandId) {
     case id::Learn:
     case id::Test:
@@ -92,17 +113,16 @@ bool IsEnabled(int commandId, CDocumentData* activeDoc) {
     case id::AutoImport:
     case id::FileOptions:
         return true;
+    // Lesson commands act on the active document's own lessons.
     case id::RemoveLesson:
-        return Target(doc).GetSelectedLesson(false) != nullptr;
+        return doc.GetSelectedLesson(false) != nullptr;
     case id::MoveLessonUp: {
-        CDocumentData& t = Target(doc);
-        CLesson* l = t.GetSelectedLesson(true);
-        return l && !t.IsFirstLesson(l);
+        CLesson* l = doc.GetSelectedLesson(true);
+        return l && !doc.IsFirstLesson(l);
     }
     case id::MoveLessonDown: {
-        CDocumentData& t = Target(doc);
-        CLesson* l = t.GetSelectedLesson(true);
-        return l && !t.IsLastLesson(l);
+        CLesson* l = doc.GetSelectedLesson(true);
+        return l && !doc.IsLastLesson(l);
     }
     case id::Cut:
     case id::Copy:
@@ -238,18 +258,20 @@ int AutoImport(CDocumentData& doc) {
         std::vector<uint8_t> bytes;
         if (path.empty() || !ReadWholeFile(path, bytes)) continue;
         WaitCursor wait;
-        // The lesson is named after the file before its rename starts, so the
-        // rename shows (and keeps) the file's name.
-        CLesson* lesson = InsertNewLesson(doc, Utf8ToCodePage(LessonNameFromPath(path), 0));
-        ++made;
+        // All or nothing: the entries are read before the lesson exists, so a
+        // refused file leaves neither a lesson nor a modified document.
         const int format = tools->FilterIndexToImportFormat(res.filterIndex);
         std::vector<std::unique_ptr<CEntry>> entries;
         bool ok = RunReportingFilterErrors([&] {
             std::istringstream in(std::string(bytes.begin(), bytes.end()));
             entries = stackcmd::ReadAllEntries(in, format, &doc);
         });
-        if (ok)
-            if (CStack* target = lesson->GetStack(3)) stackcmd::AppendEntries(*target, std::move(entries));
+        if (!ok) continue;
+        // The lesson is named after the file before its rename starts, so the
+        // rename shows (and keeps) the file's name.
+        CLesson* lesson = InsertNewLesson(doc, Utf8ToCodePage(LessonNameFromPath(path), 0));
+        ++made;
+        if (CStack* target = lesson->GetStack(3)) stackcmd::AppendEntries(*target, std::move(entries));
     }
     return made;
 }

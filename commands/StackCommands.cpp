@@ -83,6 +83,26 @@ std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format
         auto e = std::make_unique<CEntry>(nullptr, 0, 0);
         if (filter.ReadEntry(in, *e, format, fonts)) read.push_back(std::move(e));
     }
+    // The EUC-JP formats bring Japanese text (code page 932 once read). An
+    // attribute whose code page is another one cannot show it: refuse the
+    // whole file rather than store unreadable bytes.
+    if (doc && (format == 2 || format == 3)) {
+        for (int i = 0; i < 4; ++i) {
+            const int codePage = CodePageOfFont(&doc->GetAttributeFont(i));
+            if (codePage == 932) continue;
+            for (const auto& e : read) {
+                const std::string& text = e->GetAttr(i);
+                bool wide = false;
+                for (unsigned char c : text) wide = wide || c >= 0x80;
+                if (!wide) continue;
+                std::string language = doc->GetAttributeLanguage(i);
+                if (language.empty()) language = "no language";
+                throw ImportExportFilterException("The imported text is Japanese, but attribute " +
+                                                  std::to_string(i + 1) + " is in " + language +
+                                                  ", whose code page cannot hold it.\nNothing was imported.");
+            }
+        }
+    }
     return read;
 }
 

@@ -9,6 +9,7 @@
 #include "model/Lesson.h"
 #include "model/Skill.h"
 #include "model/Stack.h"
+#include "persist/Container.h"
 #include "persist/FileIo.h"
 #include "persist/PersistText.h"
 #include "persist/TextFormat.h"
@@ -17,11 +18,27 @@
 #include "platform/Services.h"
 
 const char* const kPersistCaption = "Memora";
+const char* const kNotWordListReason = "not a word-list file";
+const char* const kDamagedReason = "compressed data damaged";
+const char* const kUnreadableReason = "the file's content cannot be read";
+
+std::string FailureText(const std::string& first, const std::string& path, const std::string& reason) {
+    return first + "\n\n" + path + "\n" + (reason.empty() ? std::string(kUnreadableReason) : reason);
+}
 
 namespace {
 
-void ShowLoadFailure() { GetUi().MessageBox("Load Failure", kPersistCaption, ui::OK); }
-void ShowSaveFailure() { GetUi().MessageBox("Save Failure", kPersistCaption, ui::OK); }
+void ShowLoadFailure(const std::string& path, const std::string& reason) {
+    GetUi().MessageBox(FailureText("Load Failure", path, reason), kPersistCaption, ui::OK, ui::Error);
+}
+void ShowSaveFailure(const std::string& path, const std::string& reason) {
+    GetUi().MessageBox(FailureText("Save Failure", path, reason), kPersistCaption, ui::OK, ui::Error);
+}
+
+std::string ReasonOf(const std::exception& e) {
+    std::string what = e.what();
+    return what.empty() ? std::string(kUnreadableReason) : what;
+}
 
 void DeleteLessons(CDocumentData& doc) {
     LessonList& lessons = doc.GetLessons();
@@ -29,19 +46,29 @@ void DeleteLessons(CDocumentData& doc) {
     doc.SetReaderCursor(nullptr, nullptr);
 }
 
-// Loads a DOM from bytes already in memory; false when refused.
-bool LoadDom(CXmlDocument& xml, const std::vector<uint8_t>& bytes, bool compressed) {
-    if (compressed) return xml.LoadContainerBytes(bytes.data(), bytes.size());
-    return xml.LoadPlainBytes(bytes.data(), bytes.size());
+// Loads a DOM from bytes already in memory; false with the reason when refused.
+bool LoadDom(CXmlDocument& xml, const std::vector<uint8_t>& bytes, bool compressed, std::string& reason) {
+    if (compressed) {
+        ContainerStatus status = ContainerStatus::Ok;
+        if (xml.LoadContainerBytes(bytes.data(), bytes.size(), &status)) return true;
+        reason = status == ContainerStatus::NotContainer ? kNotWordListReason : kDamagedReason;
+        return false;
+    }
+    if (xml.LoadPlainBytes(bytes.data(), bytes.size())) return true;
+    reason = "not well-formed XML";
+    return false;
 }
 
-bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool compressed) {
+bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool compressed, const std::string& path) {
     WaitCursor wait;
     DeleteLessons(doc);
+    std::string reason;
     try {
         CXmlDocument xml;
-        if (!LoadDom(xml, bytes, compressed) || !ReadXmlTree(doc, xml.GetCurrentParent())) {
-            ShowLoadFailure();
+        if (!LoadDom(xml, bytes, compressed, reason) || !ReadXmlTree(doc, xml.GetCurrentParent())) {
+            if (reason.empty()) reason = kNotWordListReason;
+            DeleteLessons(doc);
+            ShowLoadFailure(path, reason);
             return false;
         }
         // The attribute fonts follow the languages read; a language this
@@ -56,10 +83,14 @@ bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool co
         doc.Refresh(true, true);
         doc.SetSourceKind(source::Xml);
         return true;
+    } catch (const std::exception& e) {
+        reason = ReasonOf(e);
     } catch (...) {
-        ShowLoadFailure();
-        return false;
+        reason = kUnreadableReason;
     }
+    DeleteLessons(doc);
+    ShowLoadFailure(path, reason);
+    return false;
 }
 
 bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -90,13 +121,17 @@ StoredForm DetectStoredForm(const uint8_t* data, size_t size, bool ctrlHeld) {
 
 bool SaveXml(CDocumentData& doc, const std::string& path, bool compressed) {
     WaitCursor wait;
+    std::string reason;
     try {
         CXmlDocument xml;
         if (!WriteXml(doc, xml)) return false;   // the writer showed its box
         if (xml.Save(path, compressed)) return true;
+        reason = LastFileError();
+    } catch (const std::exception& e) {
+        reason = ReasonOf(e);
     } catch (...) {
     }
-    ShowSaveFailure();
+    ShowSaveFailure(path, reason.empty() ? std::string("the document could not be written") : reason);
     return false;
 }
 
@@ -105,10 +140,10 @@ bool LoadXml(CDocumentData& doc, const std::string& path, bool compressed) {
     if (!ReadWholeFile(path, bytes)) {
         WaitCursor wait;
         DeleteLessons(doc);
-        ShowLoadFailure();
+        ShowLoadFailure(path, LastFileError());
         return false;
     }
-    return LoadXmlBytes(doc, bytes, compressed);
+    return LoadXmlBytes(doc, bytes, compressed, path);
 }
 
 void ApplyLegacyDocument(LegacyDocument& legacy, CDocumentData& doc) {
@@ -168,16 +203,17 @@ void ApplyLegacyDocument(LegacyDocument& legacy, CDocumentData& doc) {
 bool OpenDocument(CDocumentData& doc, const std::string& path, bool ctrlHeld) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) {
-        ShowLoadFailure();
+        ShowLoadFailure(path, LastFileError());
         return false;
     }
+    const bool empty = bytes.empty();
     IDocHost* host = doc.GetDocument();
     if (host) host->SetModifiedFlag(false);
     const StoredForm form = DetectStoredForm(bytes.data(), bytes.size(), ctrlHeld);
     doc.ClearSkills();
     bool ok = false;
     if (form != StoredForm::Text) {
-        ok = LoadXmlBytes(doc, bytes, form == StoredForm::Container);
+        ok = LoadXmlBytes(doc, bytes, form == StoredForm::Container, path);
     } else {
         WaitCursor wait;
         DeleteLessons(doc);
@@ -192,13 +228,17 @@ bool OpenDocument(CDocumentData& doc, const std::string& path, bool ctrlHeld) {
                 doc.CreateDefaultSkills();
                 doc.Refresh(false, false);
                 ok = true;
+            } catch (const std::exception& e) {
+                DeleteLessons(doc);
+                ShowLoadFailure(path, ReasonOf(e));
             } catch (...) {
                 DeleteLessons(doc);
-                ShowLoadFailure();
+                ShowLoadFailure(path, kUnreadableReason);
             }
         } else {
             for (int i = 0; i < 4; ++i) doc.SetAttributeLanguage(i, legacy.attrLanguages[i]);
-            if (r == LegacyParseResult::Failed) ShowLoadFailure();
+            if (r == LegacyParseResult::Failed)
+                ShowLoadFailure(path, empty ? "the file is empty" : kNotWordListReason);
         }
     }
     if (doc.GetSkills().empty()) doc.CreateDefaultSkills();

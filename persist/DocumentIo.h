@@ -20,11 +20,13 @@ StoredForm DetectStoredForm(const uint8_t* data, size_t size, bool ctrlHeld);
 
 // Writes the document's XML tree to path, as the compressed container (or
 // plain XML). Through a temporary file renamed over the target: a failure
-// leaves an existing file untouched. Shows "Save Failure" once on failure.
+// leaves an existing file untouched; a read-only target is refused. Shows
+// "Save Failure" with the path and the reason once on failure.
 bool SaveXml(CDocumentData& doc, const std::string& path, bool compressed);
 
 // Reads a container or plain XML file into the document (its lessons are
-// deleted first). False with "Load Failure" shown for every failure: a
+// deleted first). False with "Load Failure", the path and the reason shown
+// for every failure: a
 // damaged or foreign container, XML the parser refuses, a file without any
 // XML node, an error while reading the tree.
 bool LoadXml(CDocumentData& doc, const std::string& path, bool compressed);
@@ -48,3 +50,11 @@ void ApplyLegacyDocument(LegacyDocument& legacy, CDocumentData& doc);
 
 // Box caption of the save and open failures.
 extern const char* const kPersistCaption;   // "Memora"
+// Reasons of refused loads.
+extern const char* const kNotWordListReason;   // "not a word-list file"
+extern const char* const kDamagedReason;       // "compressed data damaged"
+extern const char* const kUnreadableReason;
+
+// The text of a failure box: the program's own first line ("Load Failure",
+// "Save Failure"), then the file's path and the reason.
+std::string FailureText(const std::string& first, const std::string& path, const std::string& reason);

@@ -1,5 +1,6 @@
 #include "persist/FileIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,18 +12,60 @@
 
 #include "persist/PathNames.h"
 
+const char* const kReadOnlyReason = "the file is read-only";
+
 namespace {
 constexpr size_t kNoFault = size_t(-1);
 size_t g_failAfter = kNoFault;
+thread_local std::string g_lastError;
 
-// Follows a symbolic link at the target so that the link itself survives.
+bool Fail(const std::string& reason) {
+    g_lastError = reason;
+    return false;
+}
+bool FailErrno(int err) { return Fail(std::strerror(err)); }
+
+// Follows symbolic links at the target so that the links themselves
+// survive. A link whose file does not exist yet resolves to the path it
+// names, as a live link would. Empty when the links loop.
 std::string ResolveTarget(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::string current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
         char buf[PATH_MAX];
-        if (realpath(path.c_str(), buf)) return buf;
+        ssize_t n = readlink(current.c_str(), buf, sizeof buf - 1);
+        if (n < 0) return current;
+        std::string target(buf, size_t(n));
+        if (target.empty()) return current;
+        current = target[0] == '/' ? target : FolderOfPath(current) + "/" + target;
     }
-    return path;
+    errno = ELOOP;
+    return std::string();
+}
+
+// Removes temporary files an earlier save of this target left behind (a save
+// killed between writing and renaming). Only our own pattern, only regular
+// files of this user.
+void RemoveLeftovers(const std::string& path) {
+    const std::string folder = FolderOfPath(path);
+    const std::string prefix = "." + FileNameOfPath(path) + ".tmp-";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool ours = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i) {
+            const char c = name[i];
+            ours = ours && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+        }
+        if (!ours) continue;
+        const std::string full = folder + "/" + name;
+        struct stat st;
+        if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) ::unlink(full.c_str());
+    }
+    closedir(dir);
 }
 
 bool WriteAll(int fd, const uint8_t* p, size_t size) {
@@ -48,14 +91,32 @@ bool WriteAll(int fd, const uint8_t* p, size_t size) {
 ScopedWriteFault::ScopedWriteFault(size_t failAfter) { g_failAfter = failAfter; }
 ScopedWriteFault::~ScopedWriteFault() { g_failAfter = kNoFault; }
 
+const std::string& LastFileError() { return g_lastError; }
+
+std::string TemporaryFilePrefix(const std::string& path) { return FolderOfPath(path) + "/." + FileNameOfPath(path) + ".tmp-"; }
+
+bool IsReadOnlyFile(const std::string& pathIn) {
+    const std::string path = ResolveTarget(pathIn);
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxSize) {
     out.clear();
+    g_lastError.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return FailErrno(errno);
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > maxSize) {
+    if (fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
-        return false;
+        return FailErrno(err);
+    }
+    if (!S_ISREG(st.st_mode) || size_t(st.st_size) > maxSize) {
+        ::close(fd);
+        return Fail(S_ISDIR(st.st_mode) ? "it is a folder, not a file"
+                    : S_ISREG(st.st_mode) ? "the file is too large"
+                                          : "it is not a regular file");
     }
     out.reserve(size_t(st.st_size));
     uint8_t buf[65536];
@@ -63,15 +124,16 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
         ssize_t r = ::read(fd, buf, sizeof buf);
         if (r < 0) {
             if (errno == EINTR) continue;
+            const int err = errno;
             ::close(fd);
             out.clear();
-            return false;
+            return FailErrno(err);
         }
         if (r == 0) break;
         if (out.size() + size_t(r) > maxSize) {
             ::close(fd);
             out.clear();
-            return false;
+            return Fail("the file is too large");
         }
         out.insert(out.end(), buf, buf + r);
     }
@@ -80,20 +142,29 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
 }
 
 bool WriteFileReplacing(const std::string& pathIn, const void* data, size_t size) {
-    if (pathIn.empty()) return false;
+    g_lastError.clear();
+    if (pathIn.empty()) return Fail("no file name");
     const std::string path = ResolveTarget(pathIn);
+    if (path.empty()) return FailErrno(ELOOP);
     struct stat target;
     bool exists = ::stat(path.c_str(), &target) == 0;
-    if (exists && !S_ISREG(target.st_mode)) return false;   // a folder or a device
+    if (exists && !S_ISREG(target.st_mode))   // a folder or a device
+        return Fail(S_ISDIR(target.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
+    // The permission bits decide, not an access check (which never stops the
+    // superuser): a file nobody may write is not replaced behind its back.
+    if (exists && (target.st_mode & 0222) == 0) return Fail(kReadOnlyReason);
 
-    std::string tmpl = FolderOfPath(path) + "/." + FileNameOfPath(path) + ".tmp-XXXXXX";
+    RemoveLeftovers(path);
+    std::string tmpl = TemporaryFilePrefix(path) + "XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0) return FailErrno(errno);
     const std::string tmp(name.data());
 
+    int err = 0;
     bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size);
+    if (!ok) err = errno;
     if (ok) {
         mode_t mode = exists ? (target.st_mode & 07777) : mode_t(0666);
         if (!exists) {
@@ -103,9 +174,19 @@ bool WriteFileReplacing(const std::string& pathIn, const void* data, size_t size
         }
         ::fchmod(fd, mode);
         ok = ::fsync(fd) == 0;
+        if (!ok) err = errno;
     }
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return FailErrno(err ? err : EIO);
+    }
+    return true;
 }

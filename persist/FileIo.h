@@ -7,16 +7,36 @@
 // Whole-file reading and safe replacement of document files.
 
 // Reads the whole file; false when it cannot be opened or read (or is a
-// folder, or larger than maxSize).
+// folder, or larger than maxSize). LastFileError() then tells why.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
                    size_t maxSize = size_t(1) << 30);
 
 // Writes the bytes to a temporary file in the target's folder, flushes it to
 // disk and renames it over the target. On any failure the temporary file is
 // removed, the target stays exactly as it was and false is returned. A
-// symbolic link as target is followed: the file it points to is replaced. An
-// existing target's permission bits are kept.
+// symbolic link as target is followed, also one whose file does not exist
+// yet: the file it points to is written and the link stays. An existing
+// target's permission bits are kept; a target without any write permission
+// bit is read-only and refused. Temporary files left beside the target by an
+// earlier save that never finished are removed. LastFileError() tells why a
+// write failed.
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size);
+
+// Why the last ReadWholeFile or WriteFileReplacing of this thread failed, in
+// words for the user ("the file is read-only", "No such file or directory").
+const std::string& LastFileError();
+
+// The reason text of a read-only target.
+extern const char* const kReadOnlyReason;
+
+// Whether the file exists and none of its permission bits allows writing
+// (what WriteFileReplacing refuses). Access checks are not asked: they never
+// stop the superuser.
+bool IsReadOnlyFile(const std::string& path);
+
+// The prefix of the temporary files WriteFileReplacing makes beside path
+// (".<name>.tmp-"; six more characters follow).
+std::string TemporaryFilePrefix(const std::string& path);
 
 // Test seam: while an object of this type lives, WriteFileReplacing fails
 // after writing `failAfter` bytes of the temporary file, as a full device

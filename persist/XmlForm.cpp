@@ -130,6 +130,8 @@ struct ReaderState {
 
 void VerifyAtFirstLesson(CDocumentData& doc) {
     if (!doc.IsXmlCheckPending()) return;
+    // Once per read, whatever the outcome: later lessons must not repeat it.
+    doc.SetXmlCheckPending(false);
     auto tools = GetLanguageTools();
     bool mismatch = false, undefined = false;
     for (int i = 0; i < 4; ++i) {
@@ -138,7 +140,6 @@ void VerifyAtFirstLesson(CDocumentData& doc) {
         if (!tools->IsLanguageListed(lang)) undefined = true;
     }
     if (!mismatch && !undefined && !GetUi().IsShiftDown()) return;
-    doc.SetXmlCheckPending(false);
     AttributeVerification v;
     for (int i = 0; i < 4; ++i) {
         v.names[i] = doc.GetAttributeName(i);

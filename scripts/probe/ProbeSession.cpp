@@ -33,9 +33,17 @@ bool ProbeSession::Open(const std::string& path) {
 
 std::string ProbeSession::LastBox() const {
     if (ui->boxes.empty()) return "cannot be read";
-    std::string t = ui->boxes.back().text;
-    for (char& c : t)
-        if (c == '\n' || c == '\r') c = ' ';
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    return t;
+    // The box's lines (first line, path, reason) joined into one.
+    std::string out, line;
+    const std::string& t = ui->boxes.back().text;
+    for (size_t i = 0; i <= t.size(); ++i) {
+        if (i == t.size() || t[i] == '\n' || t[i] == '\r') {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            if (!line.empty()) out += (out.empty() ? "" : ": ") + line;
+            line.clear();
+        } else {
+            line += t[i];
+        }
+    }
+    return out.empty() ? "cannot be read" : out;
 }

@@ -8,6 +8,7 @@
 #include "cmds_fixture.h"
 #include "commands/StackCommands.h"
 #include "lang/FarEastLanguageTools.h"
+#include "persist/ModelLanguages.h"
 #include "persist/EntryTextFilter.h"
 #include "persist/ImportExportFilter.h"
 
@@ -275,8 +276,32 @@ TEST_F(CmdsStack, ConversionErrorsAreReportedNotThrown) {
     EXPECT_EQ(ui->boxes.back().text, "UTF8 conversion failed");
 }
 
+// EDICT lines bring Japanese text: an attribute whose code page cannot hold
+// it refuses the file with a message naming the attribute and its language.
+TEST_F(CmdsStack, EdictImportIntoAWesternAttributeIsRefused) {
+    CreateJapaneseLanguageTools();
+    GetLanguageTools()->AddMissingPredefinedLanguages();
+    std::unique_ptr<IModelLanguages> previous = InstallLanguageToolsForModel();
+    doc.data.SetAttrLanguages("English", "Japanese", "English", "English");
+    InstallModelLanguages(std::move(previous));
+    CStack* s = doc.Stack(0, 1);
+    doc.host.modified = false;
+    ui->fileAnswers.push_back({true, {std::string(MEMORA_FIXTURES) + "/cmds/edict_euc.txt"}, 4});
+    EXPECT_EQ(stackcmd::ImportFromFile(*s), "");
+    EXPECT_EQ(s->GetEntryCount(), 0);
+    EXPECT_FALSE(doc.host.modified);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_NE(ui->boxes[0].text.find("attribute 1 is in English"), std::string::npos) << ui->boxes[0].text;
+    EXPECT_NE(ui->boxes[0].text.find("Nothing was imported"), std::string::npos);
+}
+
 TEST_F(CmdsStack, JapaneseLevelFilterChoiceReachesTheFormats) {
     CreateJapaneseLanguageTools();
+    GetLanguageTools()->AddMissingPredefinedLanguages();
+    // Attributes 1 and 2 hold Japanese (the EDICT import refuses other code pages).
+    std::unique_ptr<IModelLanguages> previous = InstallLanguageToolsForModel();
+    doc.data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
+    InstallModelLanguages(std::move(previous));
     CStack* s = doc.Stack(0, 1);
     // The fourth import filter of the Japanese level is "[EUC] EDICT formatted".
     ui->fileAnswers.push_back({true, {std::string(MEMORA_FIXTURES) + "/cmds/edict_euc.txt"}, 4});

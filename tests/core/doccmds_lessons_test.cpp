@@ -208,6 +208,26 @@ TEST_F(DocCmdsLessons, AutoImportNamesLessonsAfterTheFiles) {
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
+// All or nothing: a file the import refuses leaves no lesson behind and the
+// document unmodified (its message is the filter's own).
+TEST_F(DocCmdsLessons, AutoImportOfARefusedFileLeavesNoLesson) {
+    char tmpl[] = "/tmp/doccmds-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    std::ofstream(dir + "/utf16.txt", std::ios::binary) << std::string("\xFF\xFEw\0o\0r\0d\0", 10);
+    Add("Lesson 1");
+    view.modified = false;
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {dir + "/utf16.txt"};
+    ui->fileAnswers = {chosen};
+    EXPECT_EQ(doccmd::AutoImport(data), 0);
+    EXPECT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Lesson 1"});
+    EXPECT_FALSE(view.modified);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 TEST_F(DocCmdsLessons, AutoImportCancelledChangesNothing) {
     Add("Lesson 1");
     EXPECT_EQ(doccmd::AutoImport(data), 0);  // no scripted answer: cancelled

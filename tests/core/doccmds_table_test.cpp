@@ -160,9 +160,10 @@ TEST_F(DocCmdsTable, NoActiveDocumentDisablesEverything) {
     EXPECT_FALSE(doccmd::IsEnabled(57601, &doc.data));  // not a document command
 }
 
-// The selection of another document decides the lesson commands (the
-// selection never spans two documents; commands act on its owner).
-TEST_F(DocCmdsTable, LessonCommandsFollowTheSelectionsDocument) {
+// A selection held in another (hidden) document is not the user's selection
+// in this one: lesson commands act on the active document's own lessons, and
+// the commands on the selection wait until its document is in front.
+TEST_F(DocCmdsTable, CommandsNeverReachAHiddenDocumentsSelection) {
     Build();
     Doc other("other.mrm");
     other.AddLesson("X");
@@ -170,12 +171,20 @@ TEST_F(DocCmdsTable, LessonCommandsFollowTheSelectionsDocument) {
     other.data.GetFocus();  // settle the focus (its repair selects a stack)
     CSelectable::DeselectAll();
     other.data.GetLessons()[1]->GetRowWindow().Select();
-    EXPECT_TRUE(doccmd::IsEnabled(id::MoveLessonUp, &doc.data));
-    EXPECT_FALSE(doccmd::IsEnabled(id::MoveLessonDown, &doc.data));
-    ASSERT_TRUE(doccmd::Execute(id::MoveLessonUp, doc.data));
+    for (int command : {id::MoveLessonUp, id::MoveLessonDown, id::RemoveLesson, id::Learn, id::Test, id::Shuffle,
+                        id::Edit, id::Copy, id::Cut, id::Export}) {
+        EXPECT_FALSE(doccmd::IsEnabled(command, &doc.data)) << command;
+        EXPECT_TRUE(doccmd::Execute(command, doc.data)) << command;   // taken, and nothing done
+    }
+    EXPECT_EQ(other.data.GetLessons()[0]->GetName(), "X");
+    EXPECT_EQ(other.data.GetLessons().size(), 2u);
+    EXPECT_FALSE(other.host.modified);
+    EXPECT_FALSE(doc.host.modified);
+    // In front, its own document takes them.
+    EXPECT_TRUE(doccmd::IsEnabled(id::MoveLessonUp, &other.data));
+    ASSERT_TRUE(doccmd::Execute(id::MoveLessonUp, other.data));
     EXPECT_EQ(other.data.GetLessons()[0]->GetName(), "Y");
     EXPECT_TRUE(other.host.modified);
-    EXPECT_FALSE(doc.host.modified);
     CSelectable::DeselectAll();
 }
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -105,4 +106,71 @@ TEST(PersistFileIo, ReadWholeFileRefusesFoldersAndMissingFiles) {
     EXPECT_TRUE(ReadWholeFile(dir / "a", b));
     EXPECT_EQ(b.size(), 3u);
     EXPECT_FALSE(ReadWholeFile(dir / "a", b, 2));
+}
+
+// The permission bits decide (the tests may run as the superuser, whom access
+// checks never stop): a file nobody may write is refused with the reason.
+TEST(PersistFileIo, ReadOnlyTargetIsRefusedWithTheReason) {
+    TempDir dir;
+    const std::string target = dir / "words.mrm";
+    Put(target, "kept");
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    EXPECT_TRUE(IsReadOnlyFile(target));
+    EXPECT_FALSE(WriteFileReplacing(target, "new", 3));
+    EXPECT_EQ(LastFileError(), kReadOnlyReason);
+    EXPECT_EQ(Get(target), "kept");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"words.mrm"});
+    ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+    EXPECT_FALSE(IsReadOnlyFile(target));
+    EXPECT_FALSE(IsReadOnlyFile(dir / "missing.mrm"));
+    EXPECT_TRUE(WriteFileReplacing(target, "new", 3));
+    EXPECT_EQ(Get(target), "new");
+}
+
+// A save killed between writing and renaming leaves a hidden temporary file;
+// the next save of that target removes it, and nothing else.
+TEST(PersistFileIo, LeftoverTemporaryFilesOfTheTargetGoWithTheNextSave) {
+    TempDir dir;
+    const std::string target = dir / "words.mrm";
+    Put(target, "old");
+    Put(dir / ".words.mrm.tmp-a1B2c3", "half written");
+    Put(dir / ".words.mrm.tmp-zzzzzz", "half written");
+    Put(dir / ".other.mrm.tmp-a1B2c3", "another target's");
+    Put(dir / ".words.mrm.tmp-toolongname", "not our pattern");
+    Put(dir / "words.mrm.tmp-a1B2c3", "not hidden");
+    ASSERT_TRUE(WriteFileReplacing(target, "new", 3));
+    std::vector<std::string> names = dir.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".other.mrm.tmp-a1B2c3", ".words.mrm.tmp-toolongname", "words.mrm",
+                                               "words.mrm.tmp-a1B2c3"}));
+}
+
+// A link whose file does not exist yet is followed as a live link is: the
+// file it names is written and the link stays a link.
+TEST(PersistFileIo, DanglingSymbolicLinkIsFollowed) {
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("sub/real.mrm", (dir / "link.mrm").c_str()), 0);   // relative, dangling
+    ASSERT_TRUE(WriteFileReplacing(dir / "link.mrm", "new", 3));
+    EXPECT_EQ(Get(dir / "sub/real.mrm"), "new");
+    struct stat st;
+    ASSERT_EQ(lstat((dir / "link.mrm").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // Links that loop are refused, not followed forever.
+    ASSERT_EQ(symlink("b.mrm", (dir / "a.mrm").c_str()), 0);
+    ASSERT_EQ(symlink("a.mrm", (dir / "b.mrm").c_str()), 0);
+    EXPECT_FALSE(WriteFileReplacing(dir / "a.mrm", "x", 1));
+    EXPECT_FALSE(LastFileError().empty());
+}
+
+TEST(PersistFileIo, ReadFailuresTellTheReason) {
+    TempDir dir;
+    std::vector<uint8_t> b;
+    EXPECT_FALSE(ReadWholeFile(dir.path, b));
+    EXPECT_EQ(LastFileError(), "it is a folder, not a file");
+    EXPECT_FALSE(ReadWholeFile(dir / "nothing", b));
+    EXPECT_EQ(LastFileError(), "No such file or directory");
+    Put(dir / "a", "abc");
+    EXPECT_FALSE(ReadWholeFile(dir / "a", b, 2));
+    EXPECT_EQ(LastFileError(), "the file is too large");
 }

@@ -315,6 +315,32 @@ TEST(PersistXmlForm, VerificationSheetAtFirstLesson) {
     }
 }
 
+// The check of the attribute languages and of the Shift key happens once per
+// read, at the first lesson, however many lessons follow (it ran at every
+// lesson while its outcome was "nothing to verify", which made large
+// documents open in time growing with the square of their lessons).
+TEST(PersistXmlForm, AttributeCheckRunsOncePerRead) {
+    struct CountingUi : ScriptedUi {
+        mutable int shiftAsked = 0;
+        bool IsShiftDown() const override {
+            ++shiftAsked;
+            return false;
+        }
+    };
+    Env env;
+    ScopedUi<CountingUi> counting;
+    std::string xml = "<MemorA><Header><AttrLang L1='English' L2='Japanese' L3='English' L4='English'/>"
+                      "<AttrFontCharset FC1='0' FC2='128' FC3='0' FC4='0'/></Header>";
+    for (int i = 0; i < 300; ++i) xml += "<Lesson><Name>L" + std::to_string(i) + "</Name></Lesson>";
+    xml += "</MemorA>";
+    const std::string path = TempDir() + "/many.xml";
+    ASSERT_TRUE(WriteFileReplacing(path, xml.data(), xml.size()));
+    Doc doc;
+    ASSERT_TRUE(OpenDocument(*doc, path, false));
+    EXPECT_EQ(doc->GetLessons().size(), 300u);
+    EXPECT_LE(counting->shiftAsked, 1);
+}
+
 TEST(PersistXmlForm, FailedLoadsShowLoadFailureOnceAndNeverReachTheTextReader) {
     Env env;
     Doc good;
@@ -326,16 +352,22 @@ TEST(PersistXmlForm, FailedLoadsShowLoadFailureOnceAndNeverReachTheTextReader) {
     std::string damaged(bytes.begin(), bytes.end());
     damaged[damaged.size() / 2] ^= 0x40;
 
-    struct Case { const char* what; std::string bytes; bool ctrl; bool ok; };
+    // Every refusal names the file and the reason under the program's text.
+    struct Case { const char* what; std::string bytes; bool ctrl; bool ok; const char* reason; };
     const std::vector<Case> cases = {
-        {"damaged container", damaged, false, false},
-        {"truncated container", std::string(bytes.begin(), bytes.begin() + 20), false, false},
-        {"container with Ctrl held", std::string(bytes.begin(), bytes.end()), true, false},
-        {"plain XML refused", "<MemorA><Header></MemorA>", false, false},
+        {"damaged container", damaged, false, false, "compressed data damaged"},
+        {"truncated container", std::string(bytes.begin(), bytes.begin() + 20), false, false,
+         "compressed data damaged"},
+        {"container with Ctrl held", std::string(bytes.begin(), bytes.end()), true, false, "not well-formed XML"},
+        {"plain XML refused", "<MemorA><Header></MemorA>", false, false, "not well-formed XML"},
         {"declaration and attributes", "<?xml version='1.0'?>\r\n<MemorA a='1'><Lesson><Name>x</Name></Lesson></MemorA>",
-         false, true},
-        {"blank before the root", "  \n<MemorA/>", false, true},
-        {"text reader banner file read as XML with Ctrl", "#Memora file format v1.1\nData\n", true, false},
+         false, true, ""},
+        {"blank before the root", "  \n<MemorA/>", false, true, ""},
+        {"text reader banner file read as XML with Ctrl", "#Memora file format v1.1\nData\n", true, false,
+         "not well-formed XML"},
+        {"random bytes", "\x01\x9c\xff\x00garbage\x07", false, false, "not a word-list file"},
+        {"plain text", "just some words\nand more\n", false, false, "not a word-list file"},
+        {"empty file", "", false, false, "the file is empty"},
     };
     for (const Case& c : cases) {
         env.ui->boxes.clear();
@@ -344,9 +376,12 @@ TEST(PersistXmlForm, FailedLoadsShowLoadFailureOnceAndNeverReachTheTextReader) {
         Doc doc;
         EXPECT_EQ(OpenDocument(*doc, path, c.ctrl), c.ok) << c.what;
         if (!c.ok) {
-            EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Load Failure"}) << c.what;
+            EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Load Failure\n\n" + path + "\n" + c.reason})
+                << c.what;
             EXPECT_TRUE(doc->GetLessons().empty()) << c.what;
-            EXPECT_NE(doc->GetSourceKind(), source::Text) << c.what;
+            const bool textForm = std::string(c.reason) == "not a word-list file" ||
+                                  std::string(c.reason) == "the file is empty";
+            if (!textForm) EXPECT_NE(doc->GetSourceKind(), source::Text) << c.what;
         } else {
             EXPECT_TRUE(env.ui->boxes.empty()) << c.what;
         }
@@ -354,7 +389,8 @@ TEST(PersistXmlForm, FailedLoadsShowLoadFailureOnceAndNeverReachTheTextReader) {
     Doc missing;
     env.ui->boxes.clear();
     EXPECT_FALSE(OpenDocument(*missing, TempDir() + "/no-such-file.mrm", false));
-    EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Load Failure"});
+    EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Load Failure\n\n" + TempDir() +
+                                                       "/no-such-file.mrm\nNo such file or directory"});
 }
 
 TEST(PersistXmlForm, FailedSaveShowsSaveFailureOnceAndKeepsTheOldFile) {
@@ -370,16 +406,18 @@ TEST(PersistXmlForm, FailedSaveShowsSaveFailureOnceAndKeepsTheOldFile) {
         ScopedWriteFault full(100);
         EXPECT_FALSE(SaveDocument(*doc, target));
     }
-    EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Save Failure"});
+    EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Save Failure\n\n" + target + "\nNo space left on device"});
     EXPECT_TRUE(doc.host.modified);
     std::vector<uint8_t> now;
     ASSERT_TRUE(ReadWholeFile(target, now));
     EXPECT_EQ(std::string(now.begin(), now.end()), old);
 
-    for (const std::string& bad : {TempDir(), TempDir() + "/missing/x.mrm"}) {
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {TempDir(), "it is a folder, not a file"}, {TempDir() + "/missing/x.mrm", "No such file or directory"}};
+    for (const auto& [bad, reason] : refused) {
         env.ui->boxes.clear();
         EXPECT_FALSE(SaveDocument(*doc, bad)) << bad;
-        EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Save Failure"}) << bad;
+        EXPECT_EQ(env.Captions(), std::vector<std::string>{"Memora: Save Failure\n\n" + bad + "\n" + reason}) << bad;
         EXPECT_TRUE(doc.host.modified);
     }
     env.ui->boxes.clear();
