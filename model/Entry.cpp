@@ -4,6 +4,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "lang/CodePage.h"
+#include "model/DocumentData.h"
 #include "model/Stack.h"
 #include "platform/Services.h"
 
@@ -280,10 +282,35 @@ int CEntry::GetFailurePercent() const {
     return int(100 - success);
 }
 
+namespace {
+// Whether text occurs in hay starting and ending on character boundaries of
+// the code page: in a double-byte page a plain byte search can match from the
+// trail byte of one character into the next.
+bool ContainsOnBoundaries(const std::string& hay, const std::string& text, int codePage) {
+    const size_t first = hay.find(text);
+    if (first == std::string::npos) return false;
+    const int cp = ResolveCodePage(codePage);
+    if (!IsDbcsLeadByte(cp, 0x81) && !IsDbcsLeadByte(cp, 0xA1) && !IsDbcsLeadByte(cp, 0xB0)) return true;
+    auto width = [&](const std::string& s, size_t i) {
+        return IsDbcsLeadByte(cp, static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? size_t(2) : size_t(1);
+    };
+    // The pattern must itself be whole characters (no lead byte at its end).
+    for (size_t i = 0; i < text.size(); i += width(text, i))
+        if (IsDbcsLeadByte(cp, static_cast<unsigned char>(text[i])) && i + 1 == text.size()) return false;
+    // Walk the characters; a match counts only where a character starts.
+    for (size_t i = 0; i + text.size() <= hay.size(); i += width(hay, i))
+        if (hay.compare(i, text.size(), text) == 0) return true;
+    return false;
+}
+}  // namespace
+
 bool CEntry::ContainsText(const std::string& text) const {
     if (text.empty()) return true;
-    for (int i = 0; i < 3; ++i)
-        if (attr_[i].find(text) != std::string::npos) return true;
+    const CDocumentData* doc = owner_ ? owner_->GetDocData() : nullptr;
+    for (int i = 0; i < 3; ++i) {
+        const int codePage = doc ? CodePageOfCharset(doc->GetAttributeCharset(i)) : 0;
+        if (ContainsOnBoundaries(attr_[i], text, codePage)) return true;
+    }
     return false;
 }
 

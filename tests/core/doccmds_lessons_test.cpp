@@ -340,3 +340,29 @@ TEST_F(DocCmdsLessons, FindListsEveryMatchInDocumentOrder) {
     EXPECT_TRUE(doccmd::FindEntries(data, "zebra").empty());
     EXPECT_EQ(doccmd::FindEntries(data, "animal").size(), 1u);  // attribute 3
 }
+
+// In a double-byte code page a match starts and ends on character
+// boundaries: the bytes "\x41\x83" inside "\x83\x41\x83\x42" (two Shift-JIS
+// characters) are the trail byte of one and the lead byte of the next.
+TEST_F(DocCmdsLessons, FindMatchesWholeCharactersOfTheAttributesCodePage) {
+    CLesson* a = Add("A");
+    for (int i = 0; i < 3; ++i) data.SetAttributeCharset(i, 128);  // Shift-JIS
+    auto* e = new CEntry(a->GetStack(1), 0, 0);
+    e->SetAttr1("\x83\x41\x83\x42");
+    e->SetAttr3("x\x83\x41");
+    a->GetStack(1)->InsertEntry(e, true);
+    struct Case { std::string pattern; size_t hits; };
+    const Case cases[] = {
+        {"\x41\x83", 0},          // trail byte into lead byte
+        {"\x41", 0},              // a trail byte alone
+        {"\x83", 0},              // a lead byte alone (no whole character)
+        {"\x83\x42", 1},          // the second character
+        {"\x83\x41\x83\x42", 1},  // both
+        {"x", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(doccmd::FindEntries(data, c.pattern).size(), c.hits) << c.pattern;
+    // A single-byte page keeps the byte search.
+    for (int i = 0; i < 3; ++i) data.SetAttributeCharset(i, 0);
+    profile->WriteInt("Options", "AnsiCodePage", 1252);
+    EXPECT_EQ(doccmd::FindEntries(data, "\x41\x83").size(), 1u);
+}
