@@ -14,17 +14,50 @@ const char* const CMemoraDocManager::kSaveFilter = "Memora files (*.mrm)|*.mrm|A
 
 CMemoraDocManager::CMemoraDocManager() : wxDocManager(0, true) {}
 
+namespace {
+std::string FolderOfPath(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+}  // namespace
+
+std::string CMemoraDocManager::StartFolder() const {
+    if (auto* doc = const_cast<CMemoraDocManager*>(this)->GetCurrentDocument()) {
+        std::string folder = FolderOfPath(Utf8(doc->GetFilename()));
+        if (doc->GetDocumentSaved() && !folder.empty()) return folder;
+    }
+    return lastFolder_;
+}
+
 bool CMemoraDocManager::DoPromptFileName(std::string& name, const std::string& proposed, bool open) {
     FileDialogRequest req;
     req.open = open;
     req.title = open ? "Open" : "Save As";
     req.filter = open ? kOpenFilter : kSaveFilter;
+    // A bare name starts in the document's folder (else the last one used).
     req.initialPath = proposed;
+    if (proposed.find('/') == std::string::npos) {
+        const std::string folder = StartFolder();
+        if (!folder.empty()) req.initialPath = proposed.empty() ? folder : folder + "/" + proposed;
+    }
     req.overwritePrompt = true;
     FileDialogResult res = GetUi().FileDialog(req);
     if (!res.ok || res.Path().empty()) return false;
     name = open ? res.Path() : SaveDialogName(res.Path());
+    const std::string folder = FolderOfPath(name);
+    if (!folder.empty()) lastFolder_ = folder;
     return true;
+}
+
+void CMemoraDocManager::RemoveFromHistory(const std::string& path) {
+    if (!recent_) return;
+    const auto& files = recent_->Files();
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i] == path) {
+            RemoveFileFromHistory(i);
+            return;
+        }
 }
 
 wxDocument* CMemoraDocManager::OpenDocumentFile(const std::string& path) {

@@ -30,6 +30,12 @@ public:
     // user confirmed a name.
     bool DoPromptFileName(std::string& name, const std::string& proposed, bool open);
 
+    // The folder a file dialog starts in: the active document's folder, else
+    // the folder last used in a file dialog, else empty (the current one).
+    std::string StartFolder() const;
+    // Removes a path from the recent-file list (no-op when absent).
+    void RemoveFromHistory(const std::string& path);
+
     // Opens a file as the shell or the command line does; the document or null.
     wxDocument* OpenDocumentFile(const std::string& path);
 
@@ -52,4 +58,5 @@ private:
     CRecentFiles* recent_ = nullptr;
     CMainFrame* frame_ = nullptr;
     int newCounter_ = 1;
+    std::string lastFolder_;
 };

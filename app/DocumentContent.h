@@ -26,6 +26,11 @@ public:
     // ("Save Failure") and leaves the file on disk as it was.
     virtual bool Save(const std::string& path) = 0;
     virtual std::vector<std::string> LessonNames() const = 0;
+    // Whether the document was read from the older text form: saving it over
+    // that file converts it (as an ".mra" file is converted). A save in the
+    // container form ends that.
+    virtual bool ReadFromTextForm() const { return false; }
+    virtual void MarkSavedAsContainer() {}
     // The language of attribute 1 and its code page (for the frame's icon).
     virtual std::string FirstAttributeLanguage() const = 0;
     virtual int FirstAttributeCodePage() const = 0;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <string>
 
 namespace {
 bool EndsWith(const std::string& s, const std::string& tail) {
@@ -42,9 +43,11 @@ std::vector<std::string> ListFolder(const std::string& folder) {
 }
 
 std::string FirstHandheldCandidate(const std::vector<std::string>& paths) {
+    // In name order: the folder listing's order is the file system's.
+    std::string first;
     for (auto& p : paths)
-        if (IsHandheldCandidate(p)) return p;
-    return {};
+        if (IsHandheldCandidate(p) && (first.empty() || p < first)) first = p;
+    return first;
 }
 
 std::string FileNameOf(const std::string& path) {

@@ -18,7 +18,7 @@ bool IsHandheldCandidate(const std::string& path);
 // The entries of a folder (full paths) in the order the file system returns
 // them, folders included, "." and ".." left out. Empty folder: the current one.
 std::vector<std::string> ListFolder(const std::string& folder);
-// The first candidate of a listing, empty when none.
+// The first candidate of a listing in name order, empty when none.
 std::string FirstHandheldCandidate(const std::vector<std::string>& paths);
 // The file name of a path (the title of a document).
 std::string FileNameOf(const std::string& path);

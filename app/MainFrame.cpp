@@ -85,6 +85,50 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
     for (auto& bar : MainToolbars()) Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(bar.controlId));
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, WxId(ids::FileMru1), WxId(ids::FileMru1 + 3));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUI, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+}
+
+wxString CMainFrame::MakeTitle() const {
+    CMemoraDoc* doc = GetActiveDocument();
+    if (!doc) return "Memora";
+    return doc->GetTitle() + " - Memora";
+}
+
+void CMainFrame::UpdateTitle() {
+    const wxString title = MakeTitle();
+    if (GetTitle() != title) SetTitle(title);
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    UpdateTitle();
+    event.Skip();
+}
+
+bool CMainFrame::QuerySaveAll() {
+    if (!manager_) return true;
+    std::vector<CMemoraDoc*> asked;
+    for (auto* node = manager_->GetDocuments().GetFirst(); node; node = node->GetNext()) {
+        auto* doc = dynamic_cast<CMemoraDoc*>(static_cast<wxDocument*>(node->GetData()));
+        if (!doc || !doc->IsModified()) continue;
+        // The document asked about is the one in front.
+        if (wxView* view = doc->GetFirstView())
+            if (auto* child = dynamic_cast<wxMDIChildFrame*>(view->GetFrame())) child->Activate();
+        if (!doc->OnSaveModified()) return false;
+        asked.push_back(doc);
+    }
+    // Every answer is in: those answered "No" close without asking again.
+    for (CMemoraDoc* doc : asked)
+        if (doc->IsModified()) doc->Modify(false);
+    return true;
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !QuerySaveAll()) {
+        event.Veto();
+        return;
+    }
+    event.Skip();   // the framework closes the documents and the window
 }
 
 CMainFrame::~CMainFrame() {

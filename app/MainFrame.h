@@ -50,7 +50,20 @@ public:
 
     wxAuiManager& Aui() { return aui_; }
 
+    // The main window's title: the active document's title (with its
+    // modified mark) followed by " - Memora", or "Memora" alone.
+    wxString MakeTitle() const;
+    void UpdateTitle();
+
+    // Asks about every modified document, each with its own window in front,
+    // before anything closes. False when the user cancelled (or a save
+    // failed): then every document stays open. Documents answered "No" are
+    // marked unmodified so that closing does not ask again.
+    bool QuerySaveAll();
+
 private:
+    void OnClose(wxCloseEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void CreateBars();
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);

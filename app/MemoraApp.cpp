@@ -1,6 +1,7 @@
 #include "app/MemoraApp.h"
 
 #include <wx/docview.h>
+#include <wx/modalhook.h>
 
 #include "app/AppServices.h"
 #include "app/ChildFrame.h"
@@ -21,6 +22,25 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/WaitDialog.h"
+
+// Every modal dialog (message boxes, file dialogs, native ones too) passes
+// here before it shows: the always-on-top splash goes first, so that it never
+// covers a box the user must answer.
+class CMemoraApp::ModalGuard : public wxModalDialogHook {
+public:
+    explicit ModalGuard(CMemoraApp& app) : app_(app) { Register(); }
+    ~ModalGuard() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog*) override {
+        app_.HideSplashNow();
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    CMemoraApp& app_;
+};
 
 CMemoraApp::CMemoraApp() = default;
 
@@ -61,6 +81,7 @@ bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
     recent_.Load(profile);
     profile.WriteInt("App", "Runs", profile.GetInt("App", "Runs", 0) + 1);
 
+    modalGuard_ = std::make_unique<ModalGuard>(*this);
     if (options.splash) {
         splash_ = new CStartSplash();
         splash_->ShowSplash(GetVersionString());
@@ -98,13 +119,9 @@ bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
     Bind(wxEVT_IDLE, &CMemoraApp::OnIdle, this);
 
     if (!cl.files.empty()) {
-        int opened = 0;
-        for (auto& f : cl.files)
-            if (manager_->OpenDocumentFile(f)) ++opened;
-        if (opened == 0) {
-            ExitInstance();
-            return false;
-        }
+        // A file that does not open has said why; the program stays up with
+        // the documents that did open (or none).
+        for (auto& f : cl.files) manager_->OpenDocumentFile(f);
     } else if (!recent_.First().empty()) {
         manager_->OpenDocumentFile(recent_.First());
     } else {
@@ -120,9 +137,9 @@ bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
         mainFrame_->Show();
         mainFrame_->Raise();
     }
-    if (splash_) {
+    if (splash_ && splash_->IsShown()) {
         // The splash stays above the main window until it hides.
-        if (splash_->IsShown()) splash_->Raise();
+        splash_->Raise();
         splash_->StartTimer(this);
     }
     return true;
@@ -147,7 +164,14 @@ void CMemoraApp::IdleStep() {
     } reset{inIdle_};
     GetLanguageTools()->UpdateToolWindows();
     if (!mainFrame_) return;
-    if (CMemoraDoc* doc = mainFrame_->GetActiveDocument()) doc->Content().VerifyAttributeLanguages();
+    // A document whose file is still being read (its reader's box runs the
+    // event loop) is checked once it has been read, never before.
+    if (CMemoraDoc* doc = mainFrame_->GetActiveDocument())
+        if (!doc->IsOpening()) doc->Content().VerifyAttributeLanguages();
+}
+
+void CMemoraApp::HideSplashNow() {
+    if (splash_) splash_->HideSplash();
 }
 
 void CMemoraApp::CloseTrayAndSplash() {
@@ -179,6 +203,7 @@ int CMemoraApp::ExitInstance() {
     // Windows waiting for deletion go now, while the manager still exists.
     DeletePendingObjects();
     CloseTrayAndSplash();
+    modalGuard_.reset();
     ReleaseToolWindowManager();
     ReleaseKanaConverter();
     DestroyLanguageTools();

@@ -69,7 +69,12 @@ public:
         bool showMain = true;
     } options;
 
+    // Hides the start-up splash at once (before any modal box: the splash
+    // stays on top and would cover it).
+    void HideSplashNow();
+
 private:
+    class ModalGuard;
     void CloseTrayAndSplash();
     void OnIdle(wxIdleEvent& event);
 
@@ -84,4 +89,5 @@ private:
     CMainFrame* mainFrame_ = nullptr;
     CStartSplash* splash_ = nullptr;
     std::unique_ptr<CMemoraTrayIcon> tray_;
+    std::unique_ptr<ModalGuard> modalGuard_;
 };

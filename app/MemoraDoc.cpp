@@ -12,8 +12,10 @@
 #include "app/FileRules.h"
 #include "app/FindEntriesDlg.h"
 #include "app/Ids.h"
+#include "app/MainFrame.h"
 #include "commands/DocumentCommands.h"
 #include "model/DocumentData.h"
+#include "persist/FileIo.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -46,8 +48,20 @@ CMemoraDoc::CMemoraDoc() : content_(MakeDocumentContent(*this)) {
     BindDocumentCommands(*this, [this] { return GetDocData(); });
     // The Find dialog over this document, owned by its window so that it
     // closes with the document.
+    // One dialog over the main window that follows the active document.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (CDocumentData* data = GetDocData()) ShowFindEntriesDialog(GetDocumentWindow(), data);
+        CDocumentData* data = GetDocData();
+        if (!data) return;
+        CMainFrame* main = GetMainFrame();
+        if (!main) {
+            ShowFindEntriesDialog(GetDocumentWindow(), data);
+            return;
+        }
+        ShowFindEntriesDialog(main, data, [] {
+            CMainFrame* frame = GetMainFrame();
+            CMemoraDoc* active = frame ? frame->GetActiveDocument() : nullptr;
+            return active ? active->GetDocData() : nullptr;
+        });
     }, ids::WxId(ids::FindEntries));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
         CDocumentData* data = GetDocData();
@@ -84,9 +98,15 @@ bool CMemoraDoc::OnOpenDocument(const wxString& path) {
     bool ok = false;
     {
         WaitCursor wait;
+        opening_ = true;
         ok = content_->Open(p, plainXml);
+        opening_ = false;
     }
-    if (!ok) return false;
+    if (!ok) {
+        // Nothing was read: no check may run on it and closing must not ask.
+        wxDocument::Modify(false);
+        return false;
+    }
     SetFilename(path, false);
     SetTitle(Wx(FileNameOf(p)));
     SetDocumentSaved(true);
@@ -112,7 +132,10 @@ bool CMemoraDoc::OnSaveDocument(const wxString& path) {
 
 bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
     std::string newName = path;
-    const bool convert = IsDesktopFormatPath(path);
+    // An ".mra" file, and a file read from the older text form saved over
+    // itself, are converted: the container form never overwrites them.
+    const bool convert = IsDesktopFormatPath(path) ||
+                         (!path.empty() && path == GetPathName() && content_->ReadFromTextForm());
     if (convert) {
         GetUi().MessageBox(kConversionNotice, "File format conversion", ui::OK, ui::Information);
         newName += ".mrm";
@@ -120,14 +143,20 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
     if (newName.empty()) {
         auto* manager = dynamic_cast<CMemoraDocManager*>(GetDocumentManager());
         std::string proposed = FileNameOf(GetPathName());
+        if (GetDocumentSaved() && !GetPathName().empty()) proposed = GetPathName();
         if (!manager || !manager->DoPromptFileName(newName, proposed, false)) return false;
     }
     if (!OnSaveDocument(Wx(newName))) return false;
+    content_->MarkSavedAsContainer();
     if (replace) {
         SetFilename(Wx(newName), false);
         SetTitle(Wx(FileNameOf(newName)));
         SetDocumentSaved(true);
-        if (GetDocumentManager()) GetDocumentManager()->AddFileToHistory(Wx(newName));
+        if (auto* manager = dynamic_cast<CMemoraDocManager*>(GetDocumentManager())) {
+            // The converted file's old name no longer opens: the new one takes its place.
+            if (convert) manager->RemoveFromHistory(path);
+            manager->AddFileToHistory(Wx(newName));
+        }
         UpdateFrameTitles();
     }
     if (convert && !MoveOldFile(path)) {
@@ -139,11 +168,20 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
     return true;
 }
 
+std::string CMemoraDoc::ReadOnlySaveText(const std::string& path) {
+    return path + "\n\nThe file is read-only, so it cannot be saved under its name.\n"
+                  "Choose another name for the document.";
+}
+
 bool CMemoraDoc::Save() {
     std::string path = GetPathName();
-    // A document without a file, or whose file can no longer be written, is
-    // saved under a name the user gives.
-    if (!GetDocumentSaved() || path.empty() || access(path.c_str(), W_OK) != 0) return DoSave("", true);
+    // A document without a file is saved under a name the user gives.
+    if (!GetDocumentSaved() || path.empty()) return DoSave("", true);
+    // So is one whose file can no longer be written; the user is told why.
+    if (IsReadOnlyFile(path) || (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)) {
+        GetUi().MessageBox(ReadOnlySaveText(path), "Memora", ui::OK, ui::Information);
+        return DoSave("", true);
+    }
     return DoSave(path, true);
 }
 

@@ -46,12 +46,20 @@ public:
     // saved name the document's name. False when nothing was saved.
     bool DoSave(const std::string& path, bool replace);
 
+    // True while the document's file is being read: the idle step's checks
+    // leave it alone (a box shown by the reader runs the event loop).
+    bool IsOpening() const { return opening_; }
+
     std::string GetPathName() const;
     std::string GetTitleText() const;
     // Brings the captions of the document's frames up to date.
     void UpdateFrameTitles();
 
+    // The box that says why Save opens Save As for a read-only file.
+    static std::string ReadOnlySaveText(const std::string& path);
+
 private:
     std::unique_ptr<IDocumentContent> content_;
+    bool opening_ = false;
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMemoraDoc);
 };

@@ -32,6 +32,9 @@ public:
 
     bool Save(const std::string& path) override { return SaveDocument(data_, path); }
 
+    bool ReadFromTextForm() const override { return data_.GetSourceKind() == source::Text; }
+    void MarkSavedAsContainer() override { data_.SetSourceKind(source::Xml); }
+
     std::vector<std::string> LessonNames() const override {
         std::vector<std::string> names;
         data_.GetLessonNames(names);

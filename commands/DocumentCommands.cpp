@@ -225,8 +225,9 @@ int RemoveSelectedLessons(CDocumentData& doc) {
     while (CLesson* lesson = doc.GetSelectedLesson(false)) {
         const int n = lesson->GetEntryCount();
         if (n > 0) {
-            int answer = GetUi().MessageBox(RemoveQuestion(n), RemoveCaption(NameUtf8(lesson->GetName())), ui::YesNo,
-                                            ui::Question);
+            // The whole question is in the body: a title bar cuts a long lesson name.
+            const std::string caption = RemoveCaption(NameUtf8(lesson->GetName()));
+            int answer = GetUi().MessageBox(caption + "\n\n" + RemoveQuestion(n), caption, ui::YesNo, ui::Question);
             if (answer != ui::IdYes) break;
         }
         doc.RemoveLesson(lesson);

@@ -80,7 +80,8 @@ CLesson* InsertNewLesson(CDocumentData& doc, const std::string& name = std::stri
 
 // Removes, one after the other, the first lesson whose five stacks are all
 // selected. A lesson that holds entries is removed only after Yes to
-// "<n> items will be deleted.\nContinue?" (caption "Deleting lesson '<name>'...");
+// "Deleting lesson '<name>'...", a blank line, then "<n> items will be
+// deleted.\nContinue?" (the caption is the first line);
 // any other answer stops. After at least one removal the views, colours and
 // modified flag follow. Returns the number removed.
 int RemoveSelectedLessons(CDocumentData& doc);

@@ -1,7 +1,11 @@
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -25,6 +29,24 @@ std::string TrimPatternList(const std::string& patterns) {
     }
     return out;
 }
+// A message box at least wide enough for its caption in the title bar (with
+// room for the window manager's buttons): a short text in a narrow box cut
+// the caption down to a few letters.
+class CaptionWideMessageDialog : public wxGenericMessageDialog {
+public:
+    using wxGenericMessageDialog::wxGenericMessageDialog;
+
+    int MinimumWidth() {
+        wxFont font = GetFont();
+        font.MakeBold();
+        int w = 0, h = 0;
+        GetTextExtent(GetTitle(), &w, &h, nullptr, nullptr, &font);
+        return std::max(w + 160, 300);
+    }
+
+protected:
+    void AddMessageDialogDetails(wxSizer* sizer) override { sizer->Add(MinimumWidth(), 0); }
+};
 }  // namespace
 
 wxString ToWxWildcard(const std::string& filter) {
@@ -53,7 +75,7 @@ int WxUi::MessageBox(const std::string& text, const std::string& caption, int bu
     case ui::Information: style |= wxICON_INFORMATION; break;
     default: style |= wxICON_NONE; break;
     }
-    wxMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, Wx(text), Wx(caption), style);
+    CaptionWideMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, Wx(text), Wx(caption), style);
     if (buttons == ui::RetryCancel) dlg.SetOKCancelLabels("&Retry", "Cancel");
     if (buttons == ui::AbortRetryIgnore) dlg.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
     int r = dlg.ShowModal();

@@ -128,7 +128,7 @@ TEST_F(DocCmdsLessons, RemoveAsksForALessonWithEntries) {
     ui->answers = {ui::IdNo};
     EXPECT_EQ(doccmd::RemoveSelectedLessons(data), 0);
     ASSERT_EQ(ui->boxes.size(), 1u);
-    EXPECT_EQ(ui->boxes[0].text, "12 items will be deleted.\nContinue?");
+    EXPECT_EQ(ui->boxes[0].text, "Deleting lesson 'Verbs'...\n\n12 items will be deleted.\nContinue?");
     EXPECT_EQ(ui->boxes[0].caption, "Deleting lesson 'Verbs'...");
     EXPECT_EQ(ui->boxes[0].buttons, ui::YesNo);
     EXPECT_EQ(ui->boxes[0].icon, ui::Question);

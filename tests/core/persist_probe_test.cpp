@@ -38,11 +38,16 @@ TEST(PersistProbe, ConvertThenDumpEqualsDumpOfTheOriginal) {
 }
 
 TEST(PersistProbe, UnloadableFilesGiveOneLineAndFailure) {
-    for (const std::string& file : {Fixture("missing.mrm"), std::string(MEMORA_FIXTURES)}) {
+    // The line names the file and the reason, as the program's box does.
+    const std::pair<std::string, std::string> cases[] = {
+        {Fixture("missing.mrm"), "No such file or directory"},
+        {std::string(MEMORA_FIXTURES), "it is a folder, not a file"}};
+    for (const auto& [file, reason] : cases) {
         ProbeRun r = Probe("dump '" + file + "'");
         EXPECT_NE(r.status, 0) << file;
         ASSERT_FALSE(r.out.empty());
         EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+        EXPECT_NE(r.out.find("Load Failure: " + file + ": " + reason), std::string::npos) << r.out;
     }
     ProbeRun notContainer = Probe("xml '" + Fixture("v11.txt") + "'");
     EXPECT_NE(notContainer.status, 0);

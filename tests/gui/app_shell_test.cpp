@@ -14,6 +14,7 @@
 #include "app/RecentFiles.h"
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
+#include "persist/DocumentIo.h"
 #include "persist/FileIo.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
@@ -44,9 +45,24 @@ TEST_F(ShellTest, StartWithAContainerFileOpensItInAChildFrameTitledByItsName) {
     EXPECT_EQ(App().Recent().First(), path);
 }
 
-TEST_F(ShellTest, StartWithAFileThatDoesNotOpenEndsStartUp) {
-    EXPECT_FALSE(Start({dir.File("missing.mrm")}));
-    EXPECT_FALSE(App().IsStarted());
+// A file that does not open says why (with its name) and leaves the program
+// running with the main window and the documents that did open.
+TEST_F(ShellTest, StartWithAFileThatDoesNotOpenKeepsTheMainWindow) {
+    const std::string missing = dir.File("missing.mrm");
+    EXPECT_TRUE(Start({missing}));
+    EXPECT_TRUE(App().IsStarted());
+    ASSERT_NE(App().GetMainFrameWnd(), nullptr);
+    EXPECT_TRUE(App().GetMainFrameWnd()->IsShown());
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Memora: " +
+                                                   FailureText("Load Failure", missing, "No such file or directory")});
+    App().ExitInstance();
+    ui->boxes.clear();
+    const std::string good = dir.File("good.mrm");
+    MakeDocumentFile(good, {"Verbs"});
+    EXPECT_TRUE(Start({missing, good}));
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Documents()[0]->GetPathName(), good);
 }
 
 TEST_F(ShellTest, NoArgumentOpensTheMostRecentFile) {
@@ -120,7 +136,7 @@ TEST_F(ShellTest, AFailedSaveKeepsTheMarkAndTheOldFile) {
     EXPECT_EQ(FrameTitle(doc), "words.mrm *");
     EXPECT_EQ(ReadFileBytes(path), before);
     int failures = 0;
-    for (auto& b : ui->boxes) failures += b.text == "Save Failure";
+    for (auto& b : ui->boxes) failures += b.text == FailureText("Save Failure", path, "No space left on device");
     EXPECT_EQ(failures, 1) << testing::PrintToString(BoxTexts());
 }
 
@@ -471,5 +487,5 @@ TEST_F(ShellTest, CtrlHeldOpensAsPlainXmlSoAContainerFailsWithOneBox) {
     ui->ctrl = false;
     EXPECT_TRUE(Documents().empty());
     ASSERT_EQ(ui->boxes.size(), 1u) << testing::PrintToString(BoxTexts());
-    EXPECT_EQ(ui->boxes[0].text, "Load Failure");
+    EXPECT_EQ(ui->boxes[0].text, FailureText("Load Failure", path, "not well-formed XML"));
 }
