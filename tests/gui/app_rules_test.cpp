@@ -29,8 +29,9 @@ TEST(FileRules, DesktopFormatAndHandheldCandidates) {
         EXPECT_EQ(IsHandheldCandidate(c.path), c.candidate) << c.path;
     }
     EXPECT_EQ(OldFormatName("/a/b.mra"), "/a/b.mra.oldformat");
-    // The first candidate in listing order, folders included.
+    // The first candidate in name order (not the file system's), folders included.
     EXPECT_EQ(FirstHandheldCandidate({"/d/words.MRM", "/d/archive.mrm", "/d/list.mrm"}), "/d/archive.mrm");
+    EXPECT_EQ(FirstHandheldCandidate({"/d/b.mrm", "/d/a.mrm"}), "/d/a.mrm");
     EXPECT_EQ(FirstHandheldCandidate({"/d/a.txt"}), "");
 }
 

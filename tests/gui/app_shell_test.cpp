@@ -4,7 +4,9 @@
 
 #include <wx/docview.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
+#include "app/Splash.h"
 #include "app/ChildFrame.h"
 #include "app/DocManager.h"
 #include "app/FileRules.h"
@@ -158,6 +160,8 @@ TEST_F(ShellTest, ADesktopFileSavesAsHandheldFileAndKeepsTheOldOneAside) {
     EXPECT_EQ(doc->GetPathName(), dir.File("lesson.mra.mrm"));
     EXPECT_EQ(doc->GetTitleText(), "lesson.mra.mrm");
     EXPECT_EQ(App().Recent().First(), dir.File("lesson.mra.mrm"));
+    // The old name no longer opens: it left the recent-file list.
+    for (const std::string& f : App().Recent().Files()) EXPECT_NE(f, path);
 }
 
 TEST_F(ShellTest, AFailedConversionLeavesTheDesktopFileInPlace) {
@@ -488,4 +492,214 @@ TEST_F(ShellTest, CtrlHeldOpensAsPlainXmlSoAContainerFailsWithOneBox) {
     EXPECT_TRUE(Documents().empty());
     ASSERT_EQ(ui->boxes.size(), 1u) << testing::PrintToString(BoxTexts());
     EXPECT_EQ(ui->boxes[0].text, FailureText("Load Failure", path, "not well-formed XML"));
+}
+
+namespace {
+// A scripted user interface whose boxes run the event loop while they are
+// up, as a real modal box does (idle handlers run meanwhile). It notes the
+// active document's title at each box.
+class LoopingUi : public ScriptedUi {
+public:
+    std::vector<std::string> activeAtBox;
+    int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) override {
+        CMainFrame* frame = GetMainFrame();
+        CMemoraDoc* doc = frame ? frame->GetActiveDocument() : nullptr;
+        activeAtBox.push_back(doc ? doc->GetTitleText() : std::string());
+        Pump(40);
+        return ScriptedUi::MessageBox(text, caption, buttons, icon);
+    }
+};
+}  // namespace
+
+// A file no reader accepts leaves no document behind, and no check runs on
+// it while its box is up: one box, naming the file and the reason.
+TEST_F(ShellTest, AFileThatDoesNotLoadLeavesNoDocument) {
+    ScopedChdir cd(dir.Path());
+    ASSERT_TRUE(Start());
+    ScopedUi<LoopingUi> looping;
+    struct Case { const char* name; std::string bytes; const char* reason; };
+    const Case cases[] = {
+        {"empty.mrm", "", "the file is empty"},
+        {"random.mrm", std::string("\xEE\xFF\xEE\xFF\x13\x99garbage", 12), "compressed data damaged"},
+        {"binary.mrm", std::string("\x7F" "ELF\x02\x01\x01\x00\x00\x00", 10), "not a word-list file"},
+        {"words.txt", "apple\tApfel\nbanana\tBanane\n", "not a word-list file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        looping->boxes.clear();
+        const std::string path = dir.File(c.name);
+        WriteFileBytes(path, c.bytes);
+        EXPECT_EQ(App().GetDocManager()->OpenDocumentFile(path), nullptr);
+        Pump(60);
+        EXPECT_TRUE(Documents().empty());
+        EXPECT_EQ(App().GetMainFrameWnd()->GetActiveChild(), nullptr);
+        ASSERT_EQ(looping->boxes.size(), 1u) << testing::PrintToString(looping->boxes.size());
+        EXPECT_EQ(looping->boxes[0].text, FailureText("Load Failure", path, c.reason));
+        EXPECT_EQ(looping->boxes[0].caption, "Memora");
+    }
+}
+
+// No modal box may open under the always-on-top splash: the splash goes
+// before any box shows, and a failed open from the command line leaves the
+// main window up.
+TEST_F(ShellTest, TheSplashNeverCoversAMessageBox) {
+    App().options.splash = true;
+    ScopedUi<WxUi> real;
+    std::vector<bool> splashShownAtBox;
+    std::vector<wxString> texts;
+    ScopedModalAnswer answer([&](wxDialog* d) {
+        CStartSplash* splash = App().GetSplash();
+        splashShownAtBox.push_back(splash && splash->IsShown());
+        if (auto* md = dynamic_cast<wxMessageDialogBase*>(d)) texts.push_back(md->GetMessage());
+        return int(wxID_OK);
+    });
+    const std::string missing = dir.File("missing.mrm");
+    EXPECT_TRUE(Start({missing}));
+    ASSERT_EQ(splashShownAtBox.size(), 1u);
+    EXPECT_FALSE(splashShownAtBox[0]);
+    EXPECT_TRUE(texts[0].Contains(Wx(missing)));
+    ASSERT_NE(App().GetMainFrameWnd(), nullptr);
+    EXPECT_TRUE(App().GetMainFrameWnd()->IsShown());
+    EXPECT_TRUE(Documents().empty());
+}
+
+// A box is wide enough to show its caption whole, and a short text does not
+// make it narrow.
+TEST_F(ShellTest, MessageBoxesAreWideEnoughForTheirCaption) {
+    ASSERT_TRUE(Start());
+    ScopedUi<WxUi> real;
+    int width = 0, captionWidth = 0;
+    auto measure = [&](wxDialog* d) {
+        width = d->GetSize().x;
+        wxFont bold = d->GetFont();
+        bold.MakeBold();
+        d->GetTextExtent(d->GetTitle(), &captionWidth, nullptr, nullptr, nullptr, &bold);
+        d->EndModal(wxID_OK);
+    };
+    const std::string longCaption = "Deleting lesson 'A rather long lesson name'...";
+    WhenDialogShows(Wx(longCaption), measure);
+    real->MessageBox("Load Failure", longCaption, ui::OK, ui::Error);
+    EXPECT_GT(captionWidth, 0);
+    EXPECT_GE(width, captionWidth + 100);
+    WhenDialogShows("Note", measure);
+    real->MessageBox("x", "Note", ui::OK, ui::Error);
+    EXPECT_GE(width, 300);
+}
+
+// A document read from the older text form is saved as an ".mra" file is:
+// the notice, ".mrm" appended to the full name, the original kept aside.
+TEST_F(ShellTest, ATextWordListSavesAsAConversionAndKeepsTheOriginal) {
+    const std::string path = dir.File("v20.txt");
+    const std::string original = ReadFileBytes(std::string(MEMORA_FIXTURES) + "/persist/v20.txt");
+    WriteFileBytes(path, original);
+    ASSERT_TRUE(Start({path}));
+    CMemoraDoc* doc = Active();
+    ASSERT_NE(doc, nullptr);
+    doc->GetDocData()->NewLesson()->SetName("Added", false);
+    doc->Modify(true);
+    ui->boxes.clear();
+    ASSERT_TRUE(doc->Save());
+    ASSERT_EQ(ui->boxes.size(), 1u) << testing::PrintToString(BoxTexts());
+    EXPECT_EQ(ui->boxes[0].caption, "File format conversion");
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ(ReadFileBytes(dir.File("v20.txt.oldformat")), original);
+    const std::string converted = dir.File("v20.txt.mrm");
+    ASSERT_TRUE(FileExists(converted));
+    EXPECT_EQ(ReadFileBytes(converted).substr(0, 4), "\xEE\xFF\xEE\xFF");
+    EXPECT_EQ(doc->GetPathName(), converted);
+    EXPECT_EQ(App().Recent().First(), converted);
+    for (const std::string& f : App().Recent().Files()) EXPECT_NE(f, path);
+    // Saved once in the container form, it is saved in place from then on.
+    doc->Modify(true);
+    ui->boxes.clear();
+    ASSERT_TRUE(doc->Save());
+    EXPECT_TRUE(ui->boxes.empty()) << testing::PrintToString(BoxTexts());
+    EXPECT_FALSE(FileExists(dir.File("v20.txt.mrm.mrm")));
+}
+
+// Exit asks about every modified document first, each in front when asked;
+// Cancel closes nothing.
+TEST_F(ShellTest, ExitWithCancelClosesNothing) {
+    const std::string a = dir.File("a.mrm"), b = dir.File("b.mrm"), c = dir.File("c.mrm");
+    MakeDocumentFile(a, {"A"});
+    MakeDocumentFile(b, {"B"});
+    MakeDocumentFile(c, {"C"});
+    ASSERT_TRUE(Start({a, b, c}));
+    ASSERT_EQ(Documents().size(), 3u);
+    Documents()[0]->Modify(true);
+    Documents()[2]->Modify(true);
+    ScopedUi<LoopingUi> looping;
+    looping->answers = {ui::IdNo, ui::IdCancel};
+    EXPECT_FALSE(App().GetMainFrameWnd()->Close());
+    Pump(50);
+    EXPECT_EQ(Documents().size(), 3u);   // the unmodified one too
+    ASSERT_EQ(looping->boxes.size(), 2u);
+    EXPECT_EQ(looping->boxes[0].text, "Save changes to " + a + "?");
+    EXPECT_EQ(looping->boxes[1].text, "Save changes to " + c + "?");
+    EXPECT_EQ(looping->activeAtBox, (std::vector<std::string>{"a.mrm *", "c.mrm *"}));
+    ASSERT_NE(App().GetMainFrameWnd(), nullptr);
+    EXPECT_TRUE(App().GetMainFrameWnd()->IsShown());
+}
+
+// File dialogs start in the document's folder (else the last one used), and
+// Save of a read-only file says why Save As opens.
+TEST_F(ShellTest, FileDialogsStartInTheDocumentsFolderAndReadOnlySaveSaysWhy) {
+    ASSERT_EQ(mkdir(dir.File("docs").c_str(), 0755), 0);
+    const std::string path = dir.File("docs/words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ScopedChdir cd("/");
+    ASSERT_TRUE(Start({path}));
+    CMemoraDoc* doc = Active();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->SaveAs());   // cancelled
+    ASSERT_EQ(ui->fileRequests.size(), 1u);
+    EXPECT_EQ(ui->fileRequests[0].initialPath, path);
+    wxCommandEvent open(wxEVT_MENU, ids::WxId(ids::FileOpen));
+    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(open);
+    ASSERT_EQ(ui->fileRequests.size(), 2u);
+    EXPECT_EQ(ui->fileRequests[1].initialPath, dir.File("docs"));
+
+    const std::string before = ReadFileBytes(path);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    doc->Modify(true);
+    ui->boxes.clear();
+    EXPECT_FALSE(doc->Save());   // Save As cancelled
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, CMemoraDoc::ReadOnlySaveText(path));
+    ASSERT_EQ(ui->fileRequests.size(), 3u);
+    EXPECT_EQ(ui->fileRequests[2].title, "Save As");
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_TRUE(doc->IsModified());
+    chmod(path.c_str(), 0644);
+
+    // With no document the last folder used is where dialogs start.
+    doc->Modify(false);
+    App().GetDocManager()->CloseDocuments(true);
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {path};
+    ui->fileAnswers = {chosen};
+    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(open);
+    ASSERT_EQ(Documents().size(), 1u);
+    Documents()[0]->Modify(false);
+    App().GetDocManager()->CloseDocuments(true);
+    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(open);
+    EXPECT_EQ(ui->fileRequests.back().initialPath, dir.File("docs"));
+}
+
+// The main window's title names the document in front, with its mark.
+TEST_F(ShellTest, TheWindowTitleShowsTheActiveDocument) {
+    const std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    CMainFrame* frame = App().GetMainFrameWnd();
+    Pump(30);
+    EXPECT_EQ(frame->GetTitle(), "words.mrm - Memora");
+    Active()->Modify(true);
+    Pump(30);
+    EXPECT_EQ(frame->GetTitle(), "words.mrm * - Memora");
+    Active()->Modify(false);
+    App().GetDocManager()->CloseDocuments(true);
+    Pump(30);
+    EXPECT_EQ(frame->GetTitle(), "Memora");
 }

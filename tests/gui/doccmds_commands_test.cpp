@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include "app/DocCommands.h"
+#include "app/DocManager.h"
 #include "app/FindEntriesDlg.h"
 #include "app/Ids.h"
 #include "app/InputTextDlg.h"
@@ -478,4 +479,87 @@ TEST_F(DocCmdsGui, DocumentInterfaceRunsTheCommands) {
     Active()->OpenFileOptions(1);
     EXPECT_EQ(log.pages, std::vector<int>{1});
     doccmd::SetFileOptionsSheetFactory(previous);
+}
+
+// With two documents as tabs, the one in front is the one commands act on: a
+// selection left in the hidden one enables nothing and changes nothing.
+TEST_F(DocCmdsGui, CommandsNeverReachTheHiddenDocument) {
+    Open({{"A", {{1, {"eins", "zwei"}}}}, {"B", {}}});
+    CMemoraDoc* hidden = Active();
+    CDocumentData& hiddenData = Data();
+    Lesson(1)->GetRowWindow().SelectByClick();   // lesson B, whole
+    const std::string second = dir.File("second.mrm");
+    WriteDocument(second, {{"Lesson 1", {}}});
+    ASSERT_NE(App().GetDocManager()->OpenDocumentFile(second), nullptr);
+    Pump(30);
+    ASSERT_NE(Active(), hidden);
+    CMemoraDoc* front = Active();
+    if (!HasDocumentCommands(*front)) BindDocumentCommands(*front, [front] { return front->GetDocData(); });
+
+    CMainFrame* frame = App().GetMainFrameWnd();
+    auto enabled = [&](int bar, int id) {
+        frame->GetToolBar(bar)->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
+        return frame->GetToolBar(bar)->GetToolEnabled(ids::WxId(id));
+    };
+    for (int id : {doccmd::id::MoveLessonUp, doccmd::id::RemoveLesson})
+        EXPECT_FALSE(enabled(ids::BarSelectedFile, id)) << id;
+    EXPECT_TRUE(enabled(ids::BarSelectedFile, doccmd::id::NewLesson));
+    // A stack selected in the hidden document: Learn, Test, Shuffle stay off.
+    hiddenData.GetLessons()[0]->GetStack(1)->GetButton().SelectByClick();
+    for (int id : {doccmd::id::Learn, doccmd::id::Test, doccmd::id::Shuffle, doccmd::id::Cut})
+        EXPECT_FALSE(enabled(ids::BarSelectedStack, id)) << id;
+    hiddenData.GetLessons()[1]->GetRowWindow().SelectByClick();
+    hidden->Modify(false);
+    // The toolbar's buttons reach the front document only.
+    for (int id : {doccmd::id::MoveLessonUp, doccmd::id::RemoveLesson, doccmd::id::Shuffle}) {
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(id));
+        e.SetEventObject(frame->GetToolBar(ids::BarSelectedFile));
+        frame->GetEventHandler()->ProcessEvent(e);
+        Pump(10);
+    }
+    EXPECT_EQ(hiddenData.GetLessons().size(), 2u);
+    EXPECT_EQ(hiddenData.GetLessons()[0]->GetName(), "A");
+    EXPECT_FALSE(hidden->IsModified());
+    EXPECT_TRUE(ui->boxes.empty()) << testing::PrintToString(BoxTexts());
+}
+
+// One Find dialog: Ctrl+F again brings it to the front; it counts its hits,
+// shows line breaks as a mark and searches the document in front.
+TEST_F(DocCmdsGui, FindDialogIsOneAndFollowsTheActiveDocument) {
+    Open({{"A", {{2, {"Haus", "Maus"}}}}});
+    CMemoraDoc* first = Active();
+    Press(wxACCEL_CTRL, 'F');
+    auto* dlg = dynamic_cast<CFindEntriesDlg*>(FindTopLevel("Find entries"));
+    ASSERT_NE(dlg, nullptr);
+    Press(wxACCEL_CTRL, 'F');
+    int shown = 0;
+    for (wxWindow* w : wxTopLevelWindows) shown += w->IsShown() && w->GetLabel() == "Find entries";
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(dynamic_cast<CFindEntriesDlg*>(FindTopLevel("Find entries")), dlg);
+
+    dlg->SetPattern("aus");
+    EXPECT_EQ(dlg->ApplyFilter(), 2);
+    EXPECT_EQ(dlg->GetCountText(), "2 entries found");
+
+    // A second document in front: the next search is in it.
+    const std::string second = dir.File("second.mrm");
+    WriteDocument(second, {{"B", {{1, {"Klaus"}}}}});
+    ASSERT_NE(App().GetDocManager()->OpenDocumentFile(second), nullptr);
+    Pump(50);
+    ASSERT_NE(Active(), first);
+    EXPECT_EQ(dlg->ApplyFilter(), 1);
+    EXPECT_EQ(dlg->GetResultText(0, 0), "B (1)");
+    EXPECT_EQ(dlg->GetCountText(), "1 entry found");
+    dlg->SetPattern("zebra");
+    EXPECT_EQ(dlg->ApplyFilter(), 0);
+    EXPECT_EQ(dlg->GetCountText(), "No entry found");
+
+    EXPECT_EQ(CFindEntriesDlg::OneLine("line one\r\nline two\nthree"),
+              wxString::FromUTF8("line one \xE2\x86\xB5 line two \xE2\x86\xB5 three"));
+
+    // With no document left the dialog goes.
+    for (auto* d : Documents()) d->Modify(false);
+    App().GetDocManager()->CloseDocuments(true);
+    Pump(100);
+    EXPECT_EQ(FindTopLevel("Find entries"), nullptr);
 }
