@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include <algorithm>
+
 #include <wx/aui/auibar.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
@@ -102,6 +104,14 @@ void CMainFrame::UpdateTitle() {
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     UpdateTitle();
+    // The menu bar shown changes with the document in front (each document
+    // window carries its own): redraw it once the change happened, so that
+    // no menu stays missing until one is opened.
+    wxMDIChildFrame* child = GetActiveChild();
+    if (child != shownChild_) {
+        shownChild_ = child;
+        if (wxMenuBar* bar = child && child->GetMenuBar() ? child->GetMenuBar() : GetMenuBar()) bar->Refresh();
+    }
     event.Skip();
 }
 
@@ -187,8 +197,29 @@ bool CMainFrame::ToggleBar(int controlId) {
     if (!bar) return false;
     wxAuiPaneInfo& pane = aui_.GetPane(bar);
     pane.Show(!pane.IsShown());
+    PackToolbarRow(pane);
     aui_.Update();
     return true;
+}
+
+void CMainFrame::PackToolbarRow(const wxAuiPaneInfo& toggled) {
+    const int direction = toggled.dock_direction, layer = toggled.dock_layer, row = toggled.dock_row;
+    // A toolbar row keeps each bar's offset: without packing, a hidden bar
+    // leaves its width as a gap. The shown bars keep their order.
+    std::vector<wxAuiPaneInfo*> panes;
+    for (auto& [id, bar] : bars_) {
+        wxAuiPaneInfo& p = aui_.GetPane(bar);
+        if (p.IsOk() && p.IsShown() && p.IsDocked() && p.dock_direction == direction && p.dock_layer == layer &&
+            p.dock_row == row)
+            panes.push_back(&p);
+    }
+    // A bar shown again goes back before the bar that took its place.
+    std::stable_sort(panes.begin(), panes.end(), [&](const wxAuiPaneInfo* a, const wxAuiPaneInfo* b) {
+        if (a->dock_pos != b->dock_pos) return a->dock_pos < b->dock_pos;
+        return a->window == toggled.window && b->window != toggled.window;
+    });
+    int position = 0;
+    for (wxAuiPaneInfo* p : panes) p->Position(position++);
 }
 
 CMemoraDoc* CMainFrame::GetActiveDocument() const {

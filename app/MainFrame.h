@@ -63,6 +63,7 @@ public:
 
 private:
     void OnClose(wxCloseEvent& event);
+    void PackToolbarRow(const wxAuiPaneInfo& toggled);
     void OnIdle(wxIdleEvent& event);
     void CreateBars();
     void OnCommand(wxCommandEvent& event);
@@ -73,6 +74,7 @@ private:
     wxAuiManager aui_;
     std::map<int, wxAuiToolBar*> bars_;
     std::set<int> built_;
+    wxMDIChildFrame* shownChild_ = nullptr;
 };
 
 // The main frame while it exists, else null.

@@ -108,8 +108,9 @@ bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
 
     menuMode_ = profile.GetInt("Options", "XP_MENUS", 1);
 
-    bool hasDictionary = GetLanguageTools()->GetLanguageStrategy()->HasDictionary();
-    mainFrame_ = new CMainFrame(manager_, "Memora", hasDictionary);
+    // The main menu keeps the Dictionaries menu as the document menus do:
+    // closing the last document must not take a menu away.
+    mainFrame_ = new CMainFrame(manager_, "Memora", true);
     SetTopWindow(mainFrame_);
 
     recent_.RemoveMarkers();

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <wx/aui/auibar.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -702,4 +703,31 @@ TEST_F(ShellTest, TheWindowTitleShowsTheActiveDocument) {
     App().GetDocManager()->CloseDocuments(true);
     Pump(30);
     EXPECT_EQ(frame->GetTitle(), "Memora");
+}
+
+// The main menu keeps "&Dictionaries" whatever documents are open, and a
+// hidden toolbar leaves no gap in its row.
+TEST_F(ShellTest, MenusStayAndHiddenToolbarsLeaveNoGap) {
+    const std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    CMainFrame* frame = App().GetMainFrameWnd();
+    EXPECT_NE(frame->GetMenuBar()->FindMenu("&Dictionaries"), wxNOT_FOUND);
+    Active()->Modify(false);
+    App().GetDocManager()->CloseDocuments(true);
+    Pump(30);
+    EXPECT_NE(frame->GetMenuBar()->FindMenu("&Dictionaries"), wxNOT_FOUND);
+
+    wxAuiToolBar* files = frame->GetToolBar(ids::BarFiles);
+    wxAuiToolBar* stack = frame->GetToolBar(ids::BarSelectedStack);
+    ASSERT_TRUE(frame->ToggleBar(ids::BarSelectedFile));
+    Pump(50);
+    EXPECT_FALSE(frame->IsBarVisible(ids::BarSelectedFile));
+    const int filesEnd = files->GetPosition().x + files->GetSize().x;
+    EXPECT_LE(stack->GetPosition().x - filesEnd, 4) << stack->GetPosition().x << " after " << filesEnd;
+    ASSERT_TRUE(frame->ToggleBar(ids::BarSelectedFile));
+    Pump(50);
+    wxAuiToolBar* file = frame->GetToolBar(ids::BarSelectedFile);
+    EXPECT_TRUE(frame->IsBarVisible(ids::BarSelectedFile));
+    EXPECT_LT(file->GetPosition().x, stack->GetPosition().x);   // back in its place
 }
