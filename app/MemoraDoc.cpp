@@ -158,6 +158,7 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
             manager->AddFileToHistory(Wx(newName));
         }
         UpdateFrameTitles();
+        UpdateAllViews();
     }
     if (convert && !MoveOldFile(path)) {
         GetUi().MessageBox("Renaming of " + path + "\n" + " failed." + "\n" +

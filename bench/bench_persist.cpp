@@ -50,12 +50,13 @@ std::string Folder() {
     return dir;
 }
 
-// A document of n entries in 100 lessons: Japanese entries and readings,
-// English translations, statistics spread over the levels.
-std::string MakeDocument(int n) {
+// A document of n entries in 100 (or the given number of) lessons: Japanese
+// entries and readings, English translations, statistics spread over the
+// levels.
+std::string MakeDocument(int n, int lessons = 100) {
     static Setup setup;
-    static std::map<int, std::string> made;
-    auto it = made.find(n);
+    static std::map<std::pair<int, int>, std::string> made;
+    auto it = made.find({n, lessons});
     if (it != made.end()) return it->second;
     MemoryDocHost host;
     CDocumentData doc;
@@ -63,7 +64,6 @@ std::string MakeDocument(int n) {
     doc.SetAttrLanguages("Japanese", "Japanese", "English", "English");
     const char* kanji[] = {"\x93\xFA", "\x96\x7B", "\x8C\xEA", "\x8E\x9E", "\x8A\xD4", "\x90\x6C"};
     const char* kana[] = {"\x82\xA0", "\x82\xA2", "\x82\xA4", "\x82\xA6", "\x82\xA8", "\x82\xA9"};
-    const int lessons = 100;
     for (int l = 0; l < lessons; ++l) {
         CLesson* lesson = doc.NewLesson();
         lesson->SetName("Lesson " + std::to_string(l + 1), false);
@@ -81,9 +81,9 @@ std::string MakeDocument(int n) {
         }
     }
     doc.Refresh(false, true);
-    const std::string path = Folder() + "/doc" + std::to_string(n) + ".mrm";
+    const std::string path = Folder() + "/doc" + std::to_string(n) + "-" + std::to_string(lessons) + ".mrm";
     if (!SaveXml(doc, path, true)) std::abort();
-    made[n] = path;
+    made[{n, lessons}] = path;
     return path;
 }
 
@@ -95,6 +95,19 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
 
 void BM_Open(benchmark::State& state) {
     const std::string path = MakeDocument(int(state.range(0)));
+    for (auto _ : state) {
+        MemoryDocHost host;
+        CDocumentData doc;
+        doc.SetDocument(&host);
+        if (!OpenDocument(doc, path, false)) state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(doc.GetEntryCount());
+    }
+}
+
+// The same 10,000 entries in more and more lessons: the time should grow
+// with the lessons, not with their square.
+void BM_OpenManyLessons(benchmark::State& state) {
+    const std::string path = MakeDocument(10000, int(state.range(0)));
     for (auto _ : state) {
         MemoryDocHost host;
         CDocumentData doc;
@@ -176,6 +189,7 @@ void BM_ProbeOpenPeakMemory(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Open)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenManyLessons)->Arg(100)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecompressOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -131,7 +131,7 @@ int ConvertCmd(const std::vector<std::string>& args) {
 int XmlCmd(const std::vector<std::string>& args) {
     if (args.size() != 1) return Fail("usage: xml FILE");
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(args[0], bytes)) return Fail("cannot read " + args[0]);
+    if (!ReadWholeFile(args[0], bytes)) return Fail("cannot read " + args[0] + ": " + LastFileError());
     std::u16string text;
     switch (UnpackContainer(bytes.data(), bytes.size(), text)) {
     case ContainerStatus::Ok: break;

@@ -60,7 +60,8 @@ int Entries(const std::vector<std::string>& a) {
         if (!RunReportingFilterErrors([&] { stackcmd::WriteAllEntries(out, entries, format, s.doc.get()); }))
             return Fail(s.LastBox());
         const std::string bytes = out.str();
-        if (!WriteFileReplacing(a[5], bytes.data(), bytes.size())) return Fail("cannot write " + a[5]);
+        if (!WriteFileReplacing(a[5], bytes.data(), bytes.size()))
+            return Fail("cannot write " + a[5] + ": " + LastFileError());
         std::printf("%d entries\n", int(entries.size()));
         return 0;
     }
@@ -71,7 +72,7 @@ int Entries(const std::vector<std::string>& a) {
         int format = 0;
         if (!st || !ParseInt(a[4], format)) return Fail("no such lesson, level or format");
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(a[5], bytes)) return Fail("cannot read " + a[5]);
+        if (!ReadWholeFile(a[5], bytes)) return Fail("cannot read " + a[5] + ": " + LastFileError());
         std::vector<std::unique_ptr<CEntry>> read;
         bool ok = RunReportingFilterErrors([&] {
             std::istringstream in(std::string(bytes.begin(), bytes.end()));
@@ -79,7 +80,7 @@ int Entries(const std::vector<std::string>& a) {
         });
         if (!ok) return Fail(s.LastBox());
         int n = stackcmd::AppendEntries(*st, std::move(read));
-        if (!SaveDocument(*s.doc, a[6])) return Fail("cannot save " + a[6]);
+        if (!SaveDocument(*s.doc, a[6])) return Fail("cannot save " + a[6] + ": " + s.LastBox());
         std::printf("%d entries\n", n);
         return 0;
     }
