@@ -93,8 +93,7 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
     return b;
 }
 
-void BM_Open(benchmark::State& state) {
-    const std::string path = MakeDocument(int(state.range(0)));
+void OpenRepeatedly(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         MemoryDocHost host;
         CDocumentData doc;
@@ -104,18 +103,11 @@ void BM_Open(benchmark::State& state) {
     }
 }
 
+void BM_Open(benchmark::State& state) { OpenRepeatedly(state, MakeDocument(int(state.range(0)))); }
+
 // The same 10,000 entries in more and more lessons: the time should grow
 // with the lessons, not with their square.
-void BM_OpenManyLessons(benchmark::State& state) {
-    const std::string path = MakeDocument(10000, int(state.range(0)));
-    for (auto _ : state) {
-        MemoryDocHost host;
-        CDocumentData doc;
-        doc.SetDocument(&host);
-        if (!OpenDocument(doc, path, false)) state.SkipWithError("open failed");
-        benchmark::DoNotOptimize(doc.GetEntryCount());
-    }
-}
+void BM_OpenManyLessons(benchmark::State& state) { OpenRepeatedly(state, MakeDocument(10000, int(state.range(0)))); }
 
 // bzip2 alone: the same container payload decompressed in small-memory mode.
 void BM_DecompressOnly(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "commands/DocumentCommands.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "commands/SelectionCommands.h"
@@ -81,25 +83,11 @@ bool IsEnabled(int commandId, CDocumentData* activeDoc) {
     CDocumentData& doc = *activeDoc;
     // A selection held in another (hidden) document is not the user's
     // selection here: the commands on it wait until its document is in front.
+    static const int kOnSelection[] = {id::Learn, id::Test,  id::Match, id::Shuffle,    id::Export,
+                                       id::Edit,  id::Cut,   id::Copy,  id::PrintAsList, id::PrintAsFlashcards,
+                                       id::Paste, id::Import};
     const CDocumentData* owner = CSelectable::GetSelectionDocument();
-    const bool selectionHere = owner == nullptr || owner == &doc;
-    switch (commandId) {
-    case id::Learn:
-    case id::Test:
-    case id::Match:
-    case id::Shuffle:
-    case id::Export:
-    case id::Edit:
-    case id::Cut:
-    case id::Copy:
-    case id::PrintAsList:
-    case id::PrintAsFlashcards:
-    case id::Paste:
-    case id::Import:
-        if (!selectionHere) return false;
-        break;
-    default: break;
-    }
+    if (owner && owner != &doc && std::count(std::begin(kOnSelection), std::end(kOnSelection), commandId)) return false;
     switch (commandId) {
     case id::Learn:
     case id::Test:

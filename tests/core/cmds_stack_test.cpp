@@ -21,6 +21,15 @@ protected:
     CLesson* verbs = doc.AddLesson("Verbs");
     CLesson* nouns = doc.AddLesson("Nouns");
 
+    // The Japanese level with the predefined languages; attributes 1 and 2
+    // in these languages, 3 and 4 in English.
+    void UseLanguages(const std::string& first, const std::string& second) {
+        CreateJapaneseLanguageTools();
+        GetLanguageTools()->AddMissingPredefinedLanguages();
+        std::unique_ptr<IModelLanguages> previous = InstallLanguageToolsForModel();
+        doc.data.SetAttrLanguages(first, second, "English", "English");
+        InstallModelLanguages(std::move(previous));
+    }
     std::string TempPath(const std::string& name) {
         return ::testing::TempDir() + "/cmds_" + std::to_string(::getpid()) + "_" + name;
     }
@@ -279,11 +288,7 @@ TEST_F(CmdsStack, ConversionErrorsAreReportedNotThrown) {
 // EDICT lines bring Japanese text: an attribute whose code page cannot hold
 // it refuses the file with a message naming the attribute and its language.
 TEST_F(CmdsStack, EdictImportIntoAWesternAttributeIsRefused) {
-    CreateJapaneseLanguageTools();
-    GetLanguageTools()->AddMissingPredefinedLanguages();
-    std::unique_ptr<IModelLanguages> previous = InstallLanguageToolsForModel();
-    doc.data.SetAttrLanguages("English", "Japanese", "English", "English");
-    InstallModelLanguages(std::move(previous));
+    UseLanguages("English", "Japanese");
     CStack* s = doc.Stack(0, 1);
     doc.host.modified = false;
     ui->fileAnswers.push_back({true, {std::string(MEMORA_FIXTURES) + "/cmds/edict_euc.txt"}, 4});
@@ -296,12 +301,8 @@ TEST_F(CmdsStack, EdictImportIntoAWesternAttributeIsRefused) {
 }
 
 TEST_F(CmdsStack, JapaneseLevelFilterChoiceReachesTheFormats) {
-    CreateJapaneseLanguageTools();
-    GetLanguageTools()->AddMissingPredefinedLanguages();
     // Attributes 1 and 2 hold Japanese (the EDICT import refuses other code pages).
-    std::unique_ptr<IModelLanguages> previous = InstallLanguageToolsForModel();
-    doc.data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
-    InstallModelLanguages(std::move(previous));
+    UseLanguages("Japanese", "Japanese");
     CStack* s = doc.Stack(0, 1);
     // The fourth import filter of the Japanese level is "[EUC] EDICT formatted".
     ui->fileAnswers.push_back({true, {std::string(MEMORA_FIXTURES) + "/cmds/edict_euc.txt"}, 4});
