@@ -12,6 +12,7 @@
 #include "model/Lesson.h"
 #include "model/Selection.h"
 #include "model/Stack.h"
+#include "persist/DocumentIo.h"
 #include "persist/FileIo.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Services.h"
@@ -138,7 +139,10 @@ void ExportSelection(CDocumentData& doc) {
     });
     if (!ok) return;
     const std::string bytes = out.str();
-    if (!WriteFileReplacing(res.Path(), bytes.data(), bytes.size())) return;
+    if (!WriteFileReplacing(res.Path(), bytes.data(), bytes.size())) {
+        ShowFileFailure("Save Failure", res.Path());
+        return;
+    }
     target.Refresh(true, true);
 }
 

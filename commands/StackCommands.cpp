@@ -15,6 +15,7 @@
 #include "model/Lesson.h"
 #include "model/PopupMenuBuilder.h"
 #include "model/Stack.h"
+#include "persist/DocumentIo.h"
 #include "persist/EntryTextFilter.h"
 #include "persist/FileIo.h"
 #include "persist/PathNames.h"
@@ -237,7 +238,10 @@ std::string ImportFromFile(CStack& stack) {
     if (!res.ok || res.Path().empty()) return std::string();
 
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(res.Path(), bytes)) return std::string();
+    if (!ReadWholeFile(res.Path(), bytes)) {
+        ShowFileFailure("Load Failure", res.Path());
+        return std::string();
+    }
     WaitCursor wait;
     int format = tools->FilterIndexToImportFormat(res.filterIndex);
     std::vector<std::unique_ptr<CEntry>> entries;
@@ -270,7 +274,10 @@ std::string ExportToFile(CStack& stack) {
     std::vector<CEntry*> entries(stack.GetEntries().begin(), stack.GetEntries().end());
     if (!RunReportingFilterErrors([&] { WriteAllEntries(out, entries, format, doc); })) return std::string();
     const std::string bytes = out.str();
-    if (!WriteFileReplacing(res.Path(), bytes.data(), bytes.size())) return std::string();
+    if (!WriteFileReplacing(res.Path(), bytes.data(), bytes.size())) {
+        ShowFileFailure("Save Failure", res.Path());
+        return std::string();
+    }
     RefreshLesson(stack);
     return FileNameOfPath(res.Path());
 }

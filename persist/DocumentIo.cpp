@@ -26,6 +26,10 @@ std::string FailureText(const std::string& first, const std::string& path, const
     return first + "\n\n" + path + "\n" + (reason.empty() ? std::string(kUnreadableReason) : reason);
 }
 
+void ShowFileFailure(const std::string& first, const std::string& path) {
+    GetUi().MessageBox(FailureText(first, path, LastFileError()), kPersistCaption, ui::OK, ui::Error);
+}
+
 namespace {
 
 void ShowLoadFailure(const std::string& path, const std::string& reason) {

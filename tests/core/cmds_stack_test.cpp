@@ -8,6 +8,7 @@
 #include "cmds_fixture.h"
 #include "commands/StackCommands.h"
 #include "lang/FarEastLanguageTools.h"
+#include "persist/DocumentIo.h"
 #include "persist/ModelLanguages.h"
 #include "persist/EntryTextFilter.h"
 #include "persist/ImportExportFilter.h"
@@ -165,12 +166,14 @@ TEST_F(CmdsStack, ImportAddsAllOrNothing) {
 
     ui->fileAnswers.push_back({true, {empty}, 1});
     stackcmd::ImportFromFile(*s);
+    // A file that cannot be read says so, with its name and the reason.
     ui->fileAnswers.push_back({true, {TempPath("missing.txt")}, 1});
     EXPECT_EQ(stackcmd::ImportFromFile(*s), "");
     EXPECT_EQ(stackcmd::ImportFromFile(*s), "");  // cancelled
     EXPECT_EQ(s->GetEntryCount(), 2);
     EXPECT_FALSE(doc.host.modified);
-    EXPECT_EQ(ui->boxes.size(), 1u);
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_EQ(ui->boxes[1].text, FailureText("Load Failure", TempPath("missing.txt"), "No such file or directory"));
 }
 
 TEST_F(CmdsStack, ExportWritesCrLfLinesBinary) {
@@ -187,6 +190,12 @@ TEST_F(CmdsStack, ExportWritesCrLfLinesBinary) {
     EXPECT_FALSE(ui->fileRequests[0].open);
     EXPECT_EQ(stackcmd::ExportToFile(*s), "");  // cancelled
     std::remove(path.c_str());
+    // A file that cannot be written says so, with its name and the reason.
+    const std::string nowhere = TempPath("no-such-folder/List.txt");
+    ui->fileAnswers.push_back({true, {nowhere}, 1});
+    EXPECT_EQ(stackcmd::ExportToFile(*s), "");
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, FailureText("Save Failure", nowhere, "No such file or directory"));
 }
 
 TEST_F(CmdsStack, StatisticsTexts) {
