@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"

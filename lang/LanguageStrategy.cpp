@@ -2,14 +2,10 @@
 
 #include <cstring>
 
-#include "dict/EdictEntry.h"
 #include "lang/LanguageTools.h"
-#include "lang/PinyinConverter.h"
-#include "lang/ToolWindowManager.h"
 
 namespace {
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiAlnum(unsigned char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
 bool IsToneDigit(char c) { return c >= '1' && c <= '4'; }
 bool IsPinyinVowel(char c) { return std::strchr("aeiouv", c) != nullptr && c != '\0'; }
 bool TakesToneFirst(char c) { return c == 'a' || c == 'e' || c == 'o'; }
@@ -29,59 +25,6 @@ FontSpec CLanguageStrategy::GetDisplayFont() const { return GetLanguageTools()->
 bool CLanguageStrategy::IsJapaneseFont(const FontSpec* font, bool strict) {
     if (!font) return false;
     return font->charset == 128 || (!strict && font->charset == 0);
-}
-
-// ---- Far-East strategy --------------------------------------------------------
-
-void CFarEastLanguageStrategy::QueryDictionary(const std::string& text, bool analyze) const {
-    GetToolWindowManager()->ShowListCreator(text, analyze);
-}
-
-std::string CFarEastLanguageStrategy::ComposeEdictLine(const char* headword, const char* reading,
-                                                       const char* meaning) const {
-    CEdictEntry entry;
-    return entry.Compose(headword ? headword : "", reading ? reading : "", meaning ? meaning : "");
-}
-
-void CFarEastLanguageStrategy::SplitEdictLine(const char* line, std::string& headword,
-                                              std::string& reading, std::string& meanings) const {
-    CEdictEntry entry(line ? line : "");
-    headword = entry.GetHeadword();
-    reading = entry.GetReading();
-    meanings = entry.GetMeanings(true);
-}
-
-void CFarEastLanguageStrategy::ExtractWords(std::string& out, const std::string& text) const {
-    out += text;
-    out += "\r\n";
-    const size_t length = text.size();
-    size_t pos = 0;
-    while (pos + 2 <= length) {
-        if (IsAsciiAlnum((unsigned char)text[pos])) {
-            ++pos;
-            continue;
-        }
-        for (size_t n = 2; n <= 8 && n <= length - pos; n += 2) {
-            out.append(text, pos, n);
-            out += "\r\n";
-        }
-        pos += 2;
-    }
-}
-
-std::string CFarEastLanguageStrategy::ConvertTypedText(const char* text, bool* changed) const {
-    if (!pinyin_) return CLanguageStrategy::ConvertTypedText(text, changed);
-    return GetPinyinConverter()->ConvertTyped(text, changed);
-}
-
-std::string CFarEastLanguageStrategy::ConvertText(const std::string& text, bool toDigits) const {
-    if (!pinyin_) return text;
-    return GetPinyinConverter()->ConvertText(text, toDigits);
-}
-
-FontSpec CFarEastLanguageStrategy::GetDisplayFont() const {
-    if (!pinyin_) return CLanguageStrategy::GetDisplayFont();
-    return GetPinyinConverter()->GetFont();
 }
 
 // ---- string functions ------------------------------------------------------------

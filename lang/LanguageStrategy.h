@@ -54,31 +54,6 @@ public:
     static bool IsJapaneseFont(const FontSpec* font, bool strict);
 };
 
-// The strategy of Chinese: dictionary queries, EDICT lines, word keys of an
-// analysis, and pinyin tone input when made with pinyin (GB2312).
-class CFarEastLanguageStrategy : public CLanguageStrategy {
-public:
-    explicit CFarEastLanguageStrategy(bool pinyin) : pinyin_(pinyin) {}
-
-    void QueryDictionary(const std::string& text, bool analyze) const override;
-    std::string ComposeEdictLine(const char* headword, const char* reading,
-                                 const char* meaning) const override;
-    void SplitEdictLine(const char* line, std::string& headword, std::string& reading,
-                        std::string& meanings) const override;
-    bool HasDictionary() const override { return true; }
-    bool CanSearchDictionary(const std::string& text, const FontSpec* font) const override {
-        return !text.empty();
-    }
-    void ExtractWords(std::string& out, const std::string& text) const override;
-    bool UsesPinyin() const override { return pinyin_; }
-    std::string ConvertTypedText(const char* text, bool* changed) const override;
-    std::string ConvertText(const std::string& text, bool toDigits) const override;
-    FontSpec GetDisplayFont() const override;
-
-private:
-    bool pinyin_;
-};
-
 // Replaces every occurrence of from (not empty) by to, left to right; the
 // inserted text is never searched again. Answers whether anything was
 // replaced. An empty from replaces nothing.

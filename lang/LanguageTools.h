@@ -87,7 +87,8 @@ constexpr uint32_t kFontDialogInitToLogFont = 0x40;
 // strategies, and the entry points of the dictionary tools.
 //
 // Three levels: CLanguageTools (base), CFarEastLanguageTools and
-// CJapaneseLanguageTools (FarEastLanguageTools.h). The installed object is
+// CJapaneseLanguageTools (dict/FarEastLanguageTools.h,
+// installed by the program at start-up). The installed object is
 // reached through GetLanguageTools(), which hands out a shared reference: a
 // change of the current language installs a new object, and a caller's
 // reference keeps the old one alive until that caller is done with it. Keep
@@ -126,6 +127,12 @@ public:
     // The strategy held for the general font, made on first use and again when
     // the general character set changed. Never null.
     std::shared_ptr<CLanguageStrategy> GetLanguageStrategy();
+    // The strategy that reads and writes EDICT-formatted lines (import and
+    // export): the Far-East levels answer the current strategy when it knows
+    // dictionaries and a Far-East one otherwise, so the EDICT formats work
+    // whatever the current language is; the base level answers the current
+    // strategy.
+    virtual std::shared_ptr<CLanguageStrategy> GetEdictLineStrategy() { return GetLanguageStrategy(); }
 
     // ---- clipboard --------------------------------------------------------------
     virtual bool IsClipboardTextAvailable() const;

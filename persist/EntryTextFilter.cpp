@@ -17,14 +17,10 @@ bool IsBlankLine(const std::string& line) {
 
 int CodePageOf(const FontSpec* fonts, int i) { return fonts ? CodePageOfFont(&fonts[i]) : 0; }
 
-// The strategy that reads and writes EDICT lines: the current language's when
-// it knows dictionaries, else the Far-East form, so the EDICT formats work
-// whatever the current language is.
+// The strategy that reads and writes EDICT lines (the language tools choose
+// one that knows the EDICT form whatever the current language is).
 std::shared_ptr<CLanguageStrategy> EdictStrategy(const LanguageToolsRef& tools) {
-    std::shared_ptr<CLanguageStrategy> s = tools->GetLanguageStrategy();
-    if (s && s->HasDictionary()) return s;
-    static std::shared_ptr<CLanguageStrategy> fallback = std::make_shared<CFarEastLanguageStrategy>(false);
-    return fallback;
+    return tools->GetEdictLineStrategy();
 }
 
 void SetAttrUnescaped(CEntry& e, int i, const std::string& text) {

@@ -1,6 +1,6 @@
 #include "scripts/probe/ProbeSession.h"
 
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "persist/DocumentIo.h"
 #include "persist/ModelLanguages.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lang/CodePage.h"
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"

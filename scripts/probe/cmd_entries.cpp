@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/StackCommands.h"
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "dict/FarEastLanguageTools.h"
+#include "dict/JapaneseLanguageStrategy.h"
 #include "lang/CodePage.h"
-#include "lang/FarEastLanguageTools.h"
-#include "lang/JapaneseLanguageStrategy.h"
 #include "lang/LanguageStrategy.h"
 #include "platform/Services.h"
 #include "scripts/probe/Probe.h"

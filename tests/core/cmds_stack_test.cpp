@@ -7,7 +7,7 @@
 
 #include "cmds_fixture.h"
 #include "commands/StackCommands.h"
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "persist/DocumentIo.h"
 #include "persist/ModelLanguages.h"
 #include "persist/EntryTextFilter.h"

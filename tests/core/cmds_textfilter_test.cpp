@@ -2,24 +2,18 @@
 
 #include <sstream>
 
+#include "dict/FarEastLanguageTools.h"
 #include "lang/JString.h"
+#include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "model/Entry.h"
 #include "persist/EntryTextFilter.h"
 #include "platform/Services.h"
 
 namespace {
-// Language tools whose whole-line conversions are those of the Japanese level
-// (EUC-JP <-> Shift-JIS for the EUC formats).
-class EucTools : public CLanguageTools {
-public:
-    void ConvertImportedText(std::string& text, int format) const override {
-        if (format == 2 || format == 3) text = CJString(text, CJString::kEuc).ToSJIS();
-    }
-    void ConvertExportedText(std::string& text, int format) const override {
-        if (format >= 2 && format <= 4) text = CJString(text, CJString::kSjis).ToEUC();
-    }
-};
+// The language tools of the program (the Japanese level): EUC-JP <->
+// Shift-JIS for the EUC formats, and the EDICT line form.
+using EucTools = CJapaneseLanguageTools;
 
 class ScopedTools {
 public:
@@ -113,7 +107,9 @@ TEST(CmdsTextFilter, ImportEucAndEdictFormats) {
 
 TEST(CmdsTextFilter, EdictFormatsDoNotDependOnTheCurrentLanguage) {
     ScopedProfile<> profile;
-    ScopedTools tools(std::make_shared<CLanguageTools>());  // base level: a Western language
+    profile->WriteInt("Fonts", "GeneralFontCharset", 0);     // a Western current language
+    ScopedTools tools(std::make_shared<CJapaneseLanguageTools>());
+    ASSERT_FALSE(GetLanguageTools()->GetLanguageStrategy()->HasDictionary());
     std::vector<Attrs> ed = ReadAll("Haus [haus] /house/\n", 3);
     ASSERT_EQ(ed.size(), 1u);
     EXPECT_EQ(ed[0].a[0], "Haus");

@@ -29,14 +29,10 @@ const std::map<std::string, int>& LayerRanks() {
     return ranks;
 }
 
-// TEMPORARY: the Japanese language strategy still reads the EDICT line of
-// dict/. These includes go when the strategies move above dict/; remove the
-// entries then (the test fails on an entry that no longer matches).
-const std::set<std::pair<std::string, std::string>>& TemporaryExemptions() {
-    static const std::set<std::pair<std::string, std::string>> exempt = {
-        {"lang/LanguageStrategy.cpp", "dict/EdictEntry.h"},
-        {"lang/JapaneseLanguageStrategy.cpp", "dict/EdictEntry.h"},
-    };
+// Includes allowed against the order, as (file, include); none at present.
+// The test fails on an entry that no longer matches any include.
+const std::set<std::pair<std::string, std::string>>& Exemptions() {
+    static const std::set<std::pair<std::string, std::string>> exempt;
     return exempt;
 }
 
@@ -165,7 +161,7 @@ private:
 }  // namespace
 
 TEST(CoreLayers, NoCoreFolderIncludesAFolderAboveIt) {
-    const LayerReport r = CheckLayers(MEMORA_SOURCE_DIR, LayerRanks(), TemporaryExemptions());
+    const LayerReport r = CheckLayers(MEMORA_SOURCE_DIR, LayerRanks(), Exemptions());
     EXPECT_TRUE(r.upward.empty()) << "core files include folders above their own:" << Joined(r.upward);
     EXPECT_TRUE(r.circles.empty()) << "the core include graph has circles:" << Joined(r.circles);
     EXPECT_TRUE(r.staleExemptions.empty()) << "exemptions no longer needed (remove them):" << Joined(r.staleExemptions);

@@ -3,7 +3,7 @@
 #include "tests/support/CountingProfile.h"
 #include "tests/core/lang_test_support.h"
 
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 
 namespace {
 using namespace langtest;

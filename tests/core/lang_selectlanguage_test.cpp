@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "lang/SelectLanguageModel.h"
 #include "platform/Services.h"

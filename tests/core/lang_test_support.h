@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "input/KanaConverter.h"
 #include "lang/CodePage.h"
-#include "lang/KanaConverter.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "platform/Services.h"

@@ -1,6 +1,6 @@
 #include "tests/core/lang_test_support.h"
 
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageStrategy.h"
 
 namespace {

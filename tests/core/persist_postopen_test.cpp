@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "model/Skill.h"
 #include "persist/DocumentIo.h"

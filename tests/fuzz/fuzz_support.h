@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "persist/ModelLanguages.h"
 #include "platform/Services.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "persist/DocumentIo.h"

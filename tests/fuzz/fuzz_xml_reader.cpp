@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "persist/ModelLanguages.h"

@@ -5,7 +5,7 @@
 
 #include "app/MemoraApp.h"
 #include "lang/CodePage.h"
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/SelectLanguageDlg.h"
 #include "model/DocumentData.h"

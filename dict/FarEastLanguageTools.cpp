@@ -1,10 +1,10 @@
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 
+#include "dict/FarEastLanguageStrategy.h"
+#include "dict/JapaneseLanguageStrategy.h"
+#include "input/KanaConverter.h"
 #include "lang/CodePage.h"
 #include "lang/JString.h"
-#include "lang/JapaneseLanguageStrategy.h"
-#include "lang/KanaConverter.h"
-#include "lang/LanguageStrategy.h"
 #include "lang/ToolWindowManager.h"
 
 namespace {
@@ -98,6 +98,13 @@ std::string CFarEastLanguageTools::GetExportFilters(int codePage) {
 }
 
 int CFarEastLanguageTools::FilterIndexToExportFormat(int filterIndex) const { return filterIndex == 1 ? 5 : 1; }
+
+std::shared_ptr<CLanguageStrategy> CFarEastLanguageTools::GetEdictLineStrategy() {
+    std::shared_ptr<CLanguageStrategy> s = GetLanguageStrategy();
+    if (s && s->HasDictionary()) return s;
+    if (!edictLines_) edictLines_ = std::make_shared<CFarEastLanguageStrategy>(false);
+    return edictLines_;
+}
 
 void CreateFarEastLanguageTools() { SetLanguageTools(std::make_shared<CFarEastLanguageTools>()); }
 

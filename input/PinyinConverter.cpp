@@ -1,4 +1,4 @@
-#include "lang/PinyinConverter.h"
+#include "input/PinyinConverter.h"
 
 #include <memory>
 

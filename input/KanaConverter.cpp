@@ -1,4 +1,4 @@
-#include "lang/KanaConverter.h"
+#include "input/KanaConverter.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "lang/VerbAnalyzer.h"
+#include "dict/VerbAnalyzer.h"
 
 #include <memory>
 

@@ -18,6 +18,7 @@ public:
     std::string GetExportFilters(int codePage) override;
     int FilterIndexToExportFormat(int filterIndex) const override;
     bool SupportsAdvancedSettings() const override { return true; }
+    std::shared_ptr<CLanguageStrategy> GetEdictLineStrategy() override;
 
     // Sets import filter 1 and export filter 1 to the text for codePage.
     void SetAnsiFilter(int codePage);
@@ -26,6 +27,9 @@ protected:
     // The language choice of the level and the installation of a new object.
     virtual bool ChooseLanguage(FontSpec& font, std::string& name, void* parent);
     virtual void InstallNewLevelObject() const;
+
+private:
+    std::shared_ptr<CLanguageStrategy> edictLines_;
 };
 
 // The Japanese level, which the application installs: the EUC-JP, JFC and

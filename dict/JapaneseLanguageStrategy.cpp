@@ -1,13 +1,13 @@
-#include "lang/JapaneseLanguageStrategy.h"
+#include "dict/JapaneseLanguageStrategy.h"
 
 #include <utility>
 #include <vector>
 
-#include "dict/EdictEntry.h"
+#include "dict/FarEastLanguageStrategy.h"
+#include "dict/VerbAnalyzer.h"
+#include "input/KanaConverter.h"
 #include "lang/JString.h"
-#include "lang/KanaConverter.h"
 #include "lang/ToolWindowManager.h"
-#include "lang/VerbAnalyzer.h"
 
 namespace {
 // A font that is given and neither Japanese nor ANSI rules the text out.
@@ -55,16 +55,12 @@ bool CJapaneseLanguageStrategy::ContainsKanji(const std::string& text) const {
 
 std::string CJapaneseLanguageStrategy::ComposeEdictLine(const char* headword, const char* reading,
                                                         const char* meaning) const {
-    CEdictEntry entry;
-    return entry.Compose(headword ? headword : "", reading ? reading : "", meaning ? meaning : "");
+    return ComposeEdictLineText(headword, reading, meaning);
 }
 
 void CJapaneseLanguageStrategy::SplitEdictLine(const char* line, std::string& headword,
                                                std::string& reading, std::string& meanings) const {
-    CEdictEntry entry(line ? line : "");
-    headword = entry.GetHeadword();
-    reading = entry.GetReading();
-    meanings = entry.GetMeanings(true);
+    SplitEdictLineText(line, headword, reading, meanings);
 }
 
 bool CJapaneseLanguageStrategy::CanSearchDictionary(const std::string& text, const FontSpec* font) const {

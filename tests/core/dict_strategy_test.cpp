@@ -1,0 +1,169 @@
+#include "tests/core/lang_test_support.h"
+
+#include "dict/FarEastLanguageStrategy.h"
+#include "dict/FarEastLanguageTools.h"
+#include "dict/JapaneseLanguageStrategy.h"
+#include "lang/JString.h"
+
+namespace {
+using namespace langtest;
+
+// Splits CR LF lines.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+class QueryRecorder : public CToolWindowManager {
+public:
+    std::vector<std::string> calls;
+    void ShowListCreator(const std::string& text, bool analyze) override {
+        calls.push_back("query " + text + (analyze ? " analyze" : ""));
+    }
+    void ShowKanjiSelection(const std::string& text) override { calls.push_back("select " + text); }
+    void ShowKanjiInfo(const std::string& text, int index) override {
+        calls.push_back("info " + text + " " + std::to_string(index));
+    }
+    void ClearKanjiInfo() override { calls.push_back("clear"); }
+};
+
+TEST_F(LangToolsTest, FarEastStrategy) {
+    auto manager = std::make_shared<QueryRecorder>();
+    SetToolWindowManager(manager);
+    CFarEastLanguageStrategy big5(false), gb(true);
+    FontSpec japanese{"MS Gothic", 140, 400, false, 128, 0};
+
+    EXPECT_TRUE(big5.HasDictionary());
+    EXPECT_TRUE(big5.CanSearchDictionary("x", &japanese));
+    EXPECT_FALSE(big5.CanSearchDictionary("", nullptr));
+    EXPECT_FALSE(big5.CanShowKanjiInfo("x", nullptr));
+    EXPECT_FALSE(big5.UsesPinyin());
+    EXPECT_TRUE(gb.UsesPinyin());
+    bool changed = true;
+    EXPECT_EQ(big5.ConvertTypedText("hao3", &changed), "hao3");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(big5.ConvertText("hao3 ma", false), "hao3 ma");
+    EXPECT_EQ(gb.GetDisplayFont(), GetLanguageTools()->GetGeneralFont());
+
+    big5.QueryDictionary("abc", true);
+    gb.QueryDictionary("def", false);
+    EXPECT_EQ(manager->calls, (std::vector<std::string>{"query abc analyze", "query def"}));
+
+    EXPECT_EQ(big5.ComposeEdictLine("X", "Y", "Z"), "X [Y] /Z/");
+    std::string h, r, m;
+    big5.SplitEdictLine("\xa4\xa2 [\xa4\xa4] /(n) first/second/", h, r, m);
+    EXPECT_EQ(h, "\xa4\xa2");
+    EXPECT_EQ(r, "\xa4\xa4");
+    EXPECT_EQ(m, "first; second");
+}
+
+TEST_F(LangToolsTest, FarEastWordKeys) {
+    CFarEastLanguageStrategy s(false);
+    const std::string a = "\xb0\xa1", b = "\xb0\xa2", c = "\xb0\xa3";
+    std::string out = "x\r\n";
+    s.ExtractWords(out, a + b + c);
+    EXPECT_EQ(Lines(out), (std::vector<std::string>{"x", a + b + c, a, a + b, a + b + c, b, b + c, c}));
+
+    out.clear();
+    s.ExtractWords(out, "abc12");
+    EXPECT_EQ(Lines(out), (std::vector<std::string>{"abc12"}));
+
+    // A letter before a character starts no key; five characters give keys of at most four.
+    const std::string d = "\xb0\xa4", e = "\xb0\xa5";
+    out.clear();
+    s.ExtractWords(out, "a" + a + b + c + d + e);
+    auto lines = Lines(out);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[1], a);
+    EXPECT_EQ(lines[4], a + b + c + d);
+    EXPECT_EQ(lines.size(), 1u + 4 + 4 + 3 + 2 + 1);
+}
+
+TEST_F(LangToolsTest, JapaneseStrategyWordList) {
+    struct Case { std::u16string text; std::vector<std::u16string> lines; } cases[] = {
+        {u"日本語", {u"日本語", u"日本", u"本語"}},
+        {u"私は日本語", {u"私は日本語", u"私は", u"私は日", u"私は日本", u"日本", u"本語"}},
+        {u"食べる", {u"食べる", u"食べ"}},
+        {u"本を読む", {u"本を読む", u"本を", u"本を読", u"読む"}},
+        {u"取り扱い", {u"取り扱い", u"取り", u"取り扱", u"扱い"}},
+        {u"コンピューター", {u"コンピューター", u"コンピューター"}},
+        {u"アイ", {u"アイ"}},
+        {u"日本。", {u"日本。", u"日本"}},
+        {u"新しいコンピューターを買った",
+         {u"新しいコンピューターを買った", u"新し", u"新しい", u"コンピューター", u"買っ"}},
+        {u"ABC", {u"ABC"}},
+    };
+    CJapaneseLanguageStrategy s;
+    for (const Case& c : cases) {
+        std::string out;
+        s.ExtractWords(out, Sjis(c.text));
+        std::vector<std::string> expected;
+        for (const auto& line : c.lines) expected.push_back(Sjis(line));
+        EXPECT_EQ(Lines(out), expected) << Cp(c.text, 65001);
+    }
+}
+
+TEST_F(LangToolsTest, JapaneseStrategyTests) {
+    CJapaneseLanguageStrategy s;
+    FontSpec sjis{"MS Gothic", 140, 400, false, 128, 0}, ansi{"Arial", 140, 400, false, 0, 0},
+        gb{"NSimSun", 140, 400, false, 134, 0};
+    const std::string kana = Sjis(u"たべる"), kanji = Sjis(u"食べる"), run = Sjis(u"日本語");
+
+    EXPECT_TRUE(s.IsJapanese());
+    EXPECT_TRUE(s.HasDictionary());
+    EXPECT_TRUE(s.CanAddToTextpad());
+    EXPECT_FALSE(s.CanShowKanjiInfo(kana, &sjis));
+    EXPECT_TRUE(s.CanShowKanjiInfo(kanji, &sjis));
+    EXPECT_TRUE(s.CanShowKanjiInfo(kanji, nullptr));
+    EXPECT_FALSE(s.CanShowKanjiInfo(kanji, &gb));
+    EXPECT_TRUE(s.CanSearchDictionary("abc", &ansi));
+    EXPECT_FALSE(s.CanSearchDictionary("", &sjis));
+    EXPECT_FALSE(s.CanSearchDictionary("abc", &gb));
+    EXPECT_FALSE(s.CanSelectKanji(kanji, &gb));
+    EXPECT_TRUE(s.CanSelectKanji(kanji, &sjis));
+    EXPECT_TRUE(s.ContainsKana(Sjis(u"あ"), &sjis));
+    EXPECT_FALSE(s.ContainsKana("abc123", &sjis));
+    EXPECT_FALSE(s.ContainsKana(kana, &gb));
+    EXPECT_TRUE(s.ContainsKanji(kanji));
+    EXPECT_FALSE(s.HasKanjiRun(kanji));
+    EXPECT_TRUE(s.HasKanjiRun(run));
+    EXPECT_FALSE(s.ContainsKanji(CJString(run, CJString::kSjis).ToEUC()));  // EUC-JP text is not Shift-JIS
+
+    EXPECT_EQ(s.ComposeEdictLine("X", "Y", "Z"), "X [Y] /Z/");
+    std::string h, r, m;
+    s.SplitEdictLine(s.ComposeEdictLine("head", "read", "meaning").c_str(), h, r, m);
+    EXPECT_EQ(h, "head");
+    EXPECT_EQ(r, "read");
+    EXPECT_EQ(m, "meaning");
+}
+
+TEST_F(LangToolsTest, JapaneseStrategyForwards) {
+    auto manager = std::make_shared<QueryRecorder>();
+    SetToolWindowManager(manager);
+    CJapaneseLanguageStrategy s;
+    s.QueryDictionary("a", true);
+    s.SelectKanji("b");
+    s.ShowKanjiInfo("c", 2);
+    s.ClearKanjiInfo();
+    EXPECT_EQ(manager->calls, (std::vector<std::string>{"query a analyze", "select b", "info c 2", "clear"}));
+
+    EXPECT_FALSE(s.IsKanaMode());
+    s.SetKanaMode(true);
+    EXPECT_TRUE(s.IsKanaMode());
+    EXPECT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+    EXPECT_FALSE(s.IsKanaEntryEnabled());
+    CJapaneseLanguageTools tools;  // enables kana entry on a non-Japanese system
+    EXPECT_TRUE(s.IsKanaEntryEnabled());
+}
+
+}  // namespace
