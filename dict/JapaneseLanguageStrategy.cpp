@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dict/FarEastLanguageStrategy.h"
+#include "dict/KanjidicDictionary.h"
 #include "dict/VerbAnalyzer.h"
 #include "input/KanaConverter.h"
 #include "lang/JString.h"
@@ -18,6 +19,28 @@ CJString Sjis(const std::string& text) { return CJString(text, CJString::kSjis);
 CJString Pair(const std::string& text, int pos) { return Sjis(text).Mid(pos, 2); }
 const char kCrLf[] = "\r\n";
 }  // namespace
+
+bool CJapaneseLanguageStrategy::IsKanjidicAvailable() const {
+    CKanjidicDictionary reader;
+    return reader.FileExists();
+}
+
+void CJapaneseLanguageStrategy::GetKanjiMeanings(const std::string& text, std::vector<std::string>& lines) const {
+    CKanjidicDictionary reader;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        CJString c = Pair(text, int(i));
+        if (!c.IsKanjiAt(0)) continue;
+        CKanjidicEntry e;
+        reader.GetKanjiLine(c.ToEUC(), e);
+        CJString k = e.FirstChar();
+        bool listed = false;
+        for (const std::string& line : lines)
+            if (k.size() == 2 && line.compare(0, 2, k) == 0) listed = true;
+        // A kanji without a line (empty k) is never listed: it adds a line of
+        // three blanks each time.
+        if (!listed) lines.push_back(k + "   " + e.GetMeaningsBracketed());
+    }
+}
 
 void CJapaneseLanguageStrategy::QueryDictionary(const std::string& text, bool analyze) const {
     GetToolWindowManager()->ShowListCreator(text, analyze);
@@ -114,6 +137,7 @@ void CJapaneseLanguageStrategy::AddKanjiWords(const std::string& text, std::stri
     int groups = 1;
     bool going = true;
     while (going && q <= n - 2) {
+        if (q + 2 - p > kMaxCandidateBytes) break;  // no headword is this long
         CJString c = Pair(text, q);
         if (c.IsKanjiAt(0)) {
             if (mode != 0) {

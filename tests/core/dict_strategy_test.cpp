@@ -3,7 +3,11 @@
 #include "dict/FarEastLanguageStrategy.h"
 #include "dict/FarEastLanguageTools.h"
 #include "dict/JapaneseLanguageStrategy.h"
+#include "dict/KanjidicDictionary.h"
 #include "lang/JString.h"
+#include "tests/core/dict_support.h"
+
+#include <algorithm>
 
 namespace {
 using namespace langtest;
@@ -93,14 +97,16 @@ TEST_F(LangToolsTest, JapaneseStrategyWordList) {
     struct Case { std::u16string text; std::vector<std::u16string> lines; } cases[] = {
         {u"日本語", {u"日本語", u"日本", u"本語"}},
         {u"私は日本語", {u"私は日本語", u"私は", u"私は日", u"私は日本", u"日本", u"本語"}},
-        {u"食べる", {u"食べる", u"食べ"}},
-        {u"本を読む", {u"本を読む", u"本を", u"本を読", u"読む"}},
-        {u"取り扱い", {u"取り扱い", u"取り", u"取り扱", u"扱い"}},
+        {u"食べる", {u"食べる", u"食べ", u"食べる"}},
+        {u"本を読む", {u"本を読む", u"本を", u"本を読", u"読む", u"読む"}},
+        {u"取り扱い", {u"取り扱い", u"取り", u"取り扱", u"扱い", u"扱い"}},
         {u"コンピューター", {u"コンピューター", u"コンピューター"}},
         {u"アイ", {u"アイ"}},
         {u"日本。", {u"日本。", u"日本"}},
         {u"新しいコンピューターを買った",
-         {u"新しいコンピューターを買った", u"新し", u"新しい", u"コンピューター", u"買っ"}},
+         {u"新しいコンピューターを買った", u"新し", u"新しい", u"新し", u"新しい", u"コンピューター", u"買っ",
+          u"買く", u"買る", u"買う", u"買つ", u"買っる"}},
+        {u"書きます。", {u"書きます。", u"書き", u"書きま", u"書きます", u"書く", u"書きる", u"書きます"}},
         {u"ABC", {u"ABC"}},
     };
     CJapaneseLanguageStrategy s;
@@ -111,6 +117,59 @@ TEST_F(LangToolsTest, JapaneseStrategyWordList) {
         for (const auto& line : c.lines) expected.push_back(Sjis(line));
         EXPECT_EQ(Lines(out), expected) << Cp(c.text, 65001);
     }
+}
+
+// A kanji word grows to at most kMaxCandidateChars characters, so a long run
+// of kanji gives a number of terms linear in its length.
+TEST_F(LangToolsTest, JapaneseStrategyBoundsKanjiWords) {
+    CJapaneseLanguageStrategy s;
+    const int cap = CJapaneseLanguageStrategy::kMaxCandidateChars;
+    ASSERT_GT(cap, 33);  // the longest headword of Debian's edict file has 33 characters
+    // Level-1 kanji (JIS rows 16 to 40 are full), as Shift-JIS.
+    auto kanji = [](int i) {
+        std::string euc = {char(0xB0 + (i / 94) % 25), char(0xA1 + i % 94)};
+        return CJString(euc, CJString::kEuc).ToSJIS();
+    };
+    std::string text;
+    for (int i = 0; i < 3 * cap; ++i) text += kanji(i);
+    std::string out;
+    s.ExtractWords(out, text);
+    std::vector<std::string> lines = Lines(out);
+    size_t longest = 0;
+    for (size_t i = 1; i < lines.size(); ++i) longest = std::max(longest, lines[i].size());
+    EXPECT_EQ(longest, size_t(2 * cap));
+    EXPECT_EQ(lines[1], text.substr(0, 4));
+    EXPECT_EQ(lines[cap - 1], text.substr(0, size_t(2 * cap)));
+    EXPECT_EQ(lines[cap], text.substr(2, 4));  // the next kanji's words
+    // Every kanji but the last two starts at most cap - 1 words.
+    EXPECT_LE(lines.size(), 1 + size_t(3 * cap) * size_t(cap - 1));
+
+    // 10,000 kanji in a row: terms of bounded length, not n^3 bytes.
+    std::string paste;
+    for (int i = 0; i < 10000; ++i) paste += kanji(i);
+    out.clear();
+    s.ExtractWords(out, paste);
+    EXPECT_LT(out.size(), size_t(10000) * cap * (2 * cap + 2) + 20002);
+}
+
+TEST_F(LangToolsTest, JapaneseStrategyKanjiMeanings) {
+    dict_test::TempDir dir;
+    dict_test::WriteFile(dir / "kanjidic", dict_test::Euc("# comment\n日 B72 {day} {sun} \n本 B75 {book} \n"));
+    CJapaneseLanguageStrategy s;
+    EXPECT_FALSE(s.IsKanjidicAvailable());
+    profile->WriteString("DictFiles", "Kanjidic", dir / "kanjidic");
+    EXPECT_TRUE(s.IsKanjidicAvailable());
+    ClearKanjiCache();
+    std::vector<std::string> lines;
+    s.GetKanjiMeanings(Sjis(u"日本日の語"), lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{dict_test::Euc("日") + "   \x81\x79" "day; sun\x81\x7A",
+                                                dict_test::Euc("本") + "   \x81\x79" "book\x81\x7A", "   "}));
+    // Called again with the same list: the kanji already listed add nothing,
+    // a kanji without a line adds three blanks each time.
+    s.GetKanjiMeanings(Sjis(u"本語"), lines);
+    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines.back(), "   ");
+    ClearKanjiCache();
 }
 
 TEST_F(LangToolsTest, JapaneseStrategyTests) {
