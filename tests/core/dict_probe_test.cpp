@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "tests/core/dict_support.h"
+#include "tests/core/probe_support.h"
+
+using namespace dict_test;
+
+namespace {
+
+class KanjiProbe : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file;
+    void SetUp() override {
+        file = dir / "kanjidic";
+        WriteFile(file, Euc("# comment\n"
+                            "亜 3021 B1 G8 S7 F1509 V81 H3540 IN1616 DR3273 ア つ.ぐ {Asia} {rank next} \n"
+                            "水 3F65 B85 G1 S4 IN21 スイ みず {water} \n"
+                            "辺 B162 S5 IN22 ヘン あたり {environs} \n"));
+    }
+    ProbeRun Run(const std::string& args) { return Probe(args.substr(0, args.find(' ')) + " --file '" + file + "'" + args.substr(args.find(' '))); }
+};
+
+TEST_F(KanjiProbe, KanjiPrintsTheFieldsOfItsLine) {
+    ProbeRun r = Run("kanji 亜");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out,
+              "kanji: 亜\ngrade: 8\nstrokes: 7\nradical: 1 一\nnew nelson: 81\nhaig: 81\nhalpern: 3540\n"
+              "frequency: 1509\nkanji & kana: 1616\nde roo: 3273\non: ア\nkun: つ.ぐ\n"
+              "meanings: 【Asia; rank next】\n");
+    EXPECT_NE(Run("kanji 辺").out.find("radical: 162 (picture 175)"), std::string::npos);
+    EXPECT_EQ(Run("kanji 日").status, 1);       // no line
+    EXPECT_EQ(Run("kanji 日本").status, 2);     // not one kanji
+    EXPECT_EQ(Probe("kanji --file '" + dir.Path() + "' 亜").status, 1);  // a folder is no KANJIDIC file
+}
+
+TEST_F(KanjiProbe, SearchByNumberAndText) {
+    ProbeRun r = Run("kanji-search in 20 23");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "21\t水\tスイ; みず\twater\n22\t辺\tヘン; あたり\tenvirons\n2 hits\n");
+    r = Run("kanji-search text --whole みず");
+    EXPECT_EQ(r.out, "水\tスイ; みず\twater\n1 hits\n");
+    EXPECT_EQ(Run("kanji-search text water").out, "水\tスイ; みず\twater\n1 hits\n");
+    EXPECT_EQ(Run("kanji-search in x").status, 2);
+    EXPECT_EQ(Run("kanji-search colour 1").status, 2);
+}
+
+TEST(AnalyzeProbe, WordsAndVerbCandidates) {
+    ProbeRun r = Probe("analyze 新しいコンピューターを買った");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "新しいコンピューターを買った\n新し\n新しい\n新し\n新しい\nコンピューター\n買っ\n買く\n買る\n買う\n"
+              "買つ\n買っる\n");
+    EXPECT_EQ(Probe("analyze 書きます").out, "書きます\n書き\n書きま\n書く\n書きる\n書きます\n");
+    EXPECT_EQ(Probe("analyze --verbs 書かれます").out, "書く\n書かる\n書かれる\n書かれます\n");
+    EXPECT_EQ(Probe("analyze").status, 2);
+}
+
+// Inflected forms in sentences: the dictionary form is among the candidates.
+TEST(AnalyzeProbe, DictionaryFormsOfInflectedWords) {
+    struct Case { const char* text; const char* form; } cases[] = {
+        {"昨日は本を読んだ。", "読む"},       {"手紙を書きました。", "書く"},  {"肉を食べない人", "食べる"},
+        {"とても高かった", "高い"},            {"日本語を話せます", "話す"},    {"先生に見られる", "見る"},
+        {"海で泳いでいる", "泳ぐ"},           {"ここで待とう", "待つ"},        {"早く起きろ", "起きる"},
+    };
+    for (const auto& c : cases) {
+        ProbeRun r = Probe(std::string("analyze ") + c.text);
+        EXPECT_NE(("\n" + r.out).find(std::string("\n") + c.form + "\n"), std::string::npos) << c.text << "\n" << r.out;
+    }
+}
+
+}  // namespace
