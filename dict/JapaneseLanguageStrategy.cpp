@@ -16,7 +16,11 @@ bool PassesFontTest(const FontSpec* font) {
     return !font || CLanguageStrategy::IsJapaneseFont(font, false);
 }
 CJString Sjis(const std::string& text) { return CJString(text, CJString::kSjis); }
-CJString Pair(const std::string& text, int pos) { return Sjis(text).Mid(pos, 2); }
+// The (at most) two bytes at pos, tagged Shift-JIS.
+CJString Pair(const std::string& text, int pos) {
+    if (pos < 0 || size_t(pos) >= text.size()) return CJString(CJString::kSjis);
+    return CJString(text.substr(size_t(pos), 2), CJString::kSjis);
+}
 const char kCrLf[] = "\r\n";
 }  // namespace
 
