@@ -16,13 +16,19 @@
 namespace {
 const std::string& FilePath() {
     static const std::string path = [] {
-        char name[] = "/tmp/memora-fuzz-kanjidic-XXXXXX";
-        int fd = ::mkstemp(name);
+        // In memory where the system offers it: the file is rewritten for every input.
+        std::string tmpl = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                           "/memora-fuzz-kanjidic-XXXXXX";
+        std::vector<char> name(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        int fd = ::mkstemp(name.data());
         if (fd >= 0) ::close(fd);
         InstallProfile(std::make_unique<MemoryProfile>());
-        GetProfile().WriteString(kDictFilesSection, kKanjidicValue, name);
-        return std::string(name);
+        GetProfile().WriteString(kDictFilesSection, kKanjidicValue, name.data());
+        return std::string(name.data());
     }();
+    static const bool removeAtExit = std::atexit([] { ::unlink(FilePath().c_str()); }) == 0;
+    (void)removeAtExit;
     return path;
 }
 }  // namespace
