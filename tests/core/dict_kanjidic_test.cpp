@@ -11,18 +11,6 @@ using namespace dict_test;
 
 namespace {
 
-// A progress factory whose reporters press Stop after a number of steps.
-struct StoppingFactory : IProgressFactory {
-    long long stopAfter = -1;
-    int created = 0;
-    std::unique_ptr<IProgress> Create(const std::string&) override {
-        auto p = std::make_unique<CountingProgress>();
-        p->stopAfter = stopAfter;
-        ++created;
-        return p;
-    }
-};
-
 // The example line of the format (UTF-8 here, EUC-JP in the file).
 const char kAsiaLine[] =
     "亜 3021 U4e9c B1 C7 G8 S7 XJ05033 F1509 J1 N43 V81 H3540 IN1616 DR3273 Yya4 Wa ア つ.ぐ T1 や "

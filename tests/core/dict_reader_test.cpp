@@ -14,18 +14,6 @@ using namespace dict_test;
 
 namespace {
 
-// A progress factory whose reporters press Stop after a number of steps.
-struct StoppingFactory : IProgressFactory {
-    long long stopAfter = -1;
-    CountingProgress* last = nullptr;
-    std::unique_ptr<IProgress> Create(const std::string&) override {
-        auto p = std::make_unique<CountingProgress>();
-        p->stopAfter = stopAfter;
-        last = p.get();
-        return p;
-    }
-};
-
 class ReaderTest : public ::testing::Test {
 protected:
     ScopedProfile<> profile;

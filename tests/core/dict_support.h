@@ -7,13 +7,29 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "lang/CodePage.h"
+#include "platform/Progress.h"
 
 namespace dict_test {
+
+// A progress factory whose reporters press Stop after a number of steps.
+struct StoppingFactory : IProgressFactory {
+    long long stopAfter = -1;
+    CountingProgress* last = nullptr;
+    int created = 0;
+    std::unique_ptr<IProgress> Create(const std::string&) override {
+        auto p = std::make_unique<CountingProgress>();
+        p->stopAfter = stopAfter;
+        last = p.get();
+        ++created;
+        return p;
+    }
+};
 
 constexpr int kEucJp = 20932;
 inline std::string Euc(const std::string& utf8) { return Utf8ToCodePage(utf8, kEucJp); }
