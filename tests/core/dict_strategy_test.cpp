@@ -58,6 +58,12 @@ TEST_F(LangToolsTest, FarEastStrategy) {
     EXPECT_FALSE(changed);
     EXPECT_EQ(big5.ConvertText("hao3 ma", false), "hao3 ma");
     EXPECT_EQ(gb.GetDisplayFont(), GetLanguageTools()->GetGeneralFont());
+    // With pinyin, typed tones become marks in code page 936 and back.
+    changed = false;
+    EXPECT_EQ(gb.ConvertTypedText("hao3", &changed), Cp(u"h\u01CEo", 936));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(gb.ConvertText("ni3  hao3", false), Cp(u"n\u01D0 h\u01CEo", 936));
+    EXPECT_EQ(gb.ConvertText(Cp(u"n\u01D0 h\u01CEo", 936), true), "ni3 hao3");
 
     big5.QueryDictionary("abc", true);
     gb.QueryDictionary("def", false);
