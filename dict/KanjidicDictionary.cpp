@@ -272,7 +272,12 @@ void CKanjidicDictionary::GetKanjiLine(const std::string& kanji, CKanjidicEntry&
     if (!t) return;
     for (size_t i = 0; i < t->lines.size(); ++i) {
         std::string_view v = t->View(i);
-        if (v.size() >= 2 && v[0] == kanji[0] && v[1] == kanji[1]) {
+        // The first two bytes of the line's text, where CR LF reads as LF.
+        const size_t n = v.size();
+        const bool crlf = n >= 2 && v[n - 2] == '\r' && v[n - 1] == '\n';
+        if ((crlf ? n - 1 : n) < 2) continue;
+        const char second = crlf && n == 3 ? '\n' : v[1];
+        if (v[0] == kanji[0] && second == kanji[1]) {
             out = CKanjidicEntry(t->LineText(i));
             AddToCache(out);
             return;

@@ -196,6 +196,14 @@ TEST_F(KanjidicTest, LinesOfAnyLengthAndCrLf) {
     EXPECT_EQ(found, (std::vector<std::string>{"亜", "上", "水"}));
     r.GetKanjiLine(Euc("水"), e);
     EXPECT_EQ(Utf8(e), "水 S4 {water} ");  // the last line has no line end
+
+    // The line "a" CR LF reads as "a" LF everywhere, also as the line of "a\n".
+    Use({"a\r\n", "b\n"});
+    CKanjidicDictionary other;
+    other.GetKanjiLine("a\r", e);
+    EXPECT_EQ(e, CKanjidicEntry());
+    other.GetKanjiLine("a\n", e);
+    EXPECT_EQ(e, CKanjidicEntry(std::string("a\n")));
 }
 
 TEST_F(KanjidicTest, IndexLookups) {
