@@ -7,6 +7,7 @@
 #include "colormodes/ColorModeSet.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
+#include "model/LessonViewLayout.h"
 #include "model/SelectionRules.h"
 #include "platform/Services.h"
 
@@ -62,20 +63,7 @@ int CLesson::SetName(const std::string& name, bool redraw) {
 }
 
 bool CLesson::GetLevelRect(ModelRect* out, int level) const {
-    ModelRect r{0, 0, kButtonWidth, kButtonHeight};
-    auto offset = [&r](int dx, int dy) {
-        r.left += dx;
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
-    };
-    offset(level * (kButtonWidth + kGap), 0);
-    offset(kGap, kGap);
-    if (level > 0)
-        offset(kExtraWidth, 0);
-    else
-        r.right += kExtraWidth;
-    if (out) *out = r;
+    if (out) *out = lvlayout::LevelRect(level);
     return level <= kLevels;
 }
 

@@ -1,0 +1,165 @@
+// The lesson title's menu, the whole-file menu, the ColorMode menu of the
+// legend, the view's menu and the in-place rename, answered through the
+// scripted popup presenter.
+#include <gtest/gtest.h>
+
+#include "commands/LessonMenus.h"
+#include "model/SelectionRules.h"
+#include "tests/core/cmds_fixture.h"
+
+using namespace cmdstest;
+
+namespace {
+class LessonMenus : public CmdsTest {
+protected:
+    Doc doc;
+    LessonMenus() {
+        a = doc.AddLesson("Verbs & <Tricky>");
+        b = doc.AddLesson("Nouns");
+        c = doc.AddLesson("Empty");
+        doc.Fill(doc.Stack(0, 1), 3, "v");
+        doc.Fill(doc.Stack(1, 3), 2, "n");
+        doc.data.Refresh(false, true);
+    }
+    const PopupMenuLayout& Shown() { return presenter->shown.back().menu; }
+    bool Grayed(const std::string& text) {
+        const PopupMenuNode* n = Shown().Find(text);
+        if (!n)
+            for (const auto& top : Shown().items)
+                for (const auto& child : top.children)
+                    if (StripMenuPadding(child.text) == text) n = &child;
+        EXPECT_TRUE(n) << text;
+        return n && n->IsGrayed();
+    }
+    CLesson *a, *b, *c;
+};
+}  // namespace
+
+TEST_F(LessonMenus, LessonMenuTitleAndEnabling) {
+    doc.Stack(1, 2)->GetButton().Select();  // another lesson's stack
+    lessonmenu::RightClickLessonTitle(*a, 10, 20);
+    ASSERT_EQ(presenter->shown.size(), 1u);
+    EXPECT_EQ(StripMenuPadding(Shown().items[0].text), "[Verbs & <Tricky>]");
+    EXPECT_EQ(Shown().imageToolbar, 115);
+    EXPECT_TRUE(Grayed("Move up"));
+    EXPECT_FALSE(Grayed("Move down"));
+    EXPECT_FALSE(Grayed("Reset lesson"));
+    EXPECT_TRUE(a->AreAllStacksSelected());
+    EXPECT_FALSE(doc.Stack(1, 2)->IsSelected());  // a plain right click replaces the selection
+
+    lessonmenu::RightClickLessonTitle(*c, 10, 20);
+    EXPECT_TRUE(Grayed("Move down"));
+    EXPECT_TRUE(Grayed("Reset lesson"));
+    EXPECT_TRUE(Grayed("Show statistics"));
+}
+
+TEST_F(LessonMenus, CtrlRightClickNamesTheEarlierLessonButActsOnTheClickedOne) {
+    a->GetRowWindow().SelectByClick();
+    ui->ctrl = true;
+    presenter->pickTexts = {"Move up"};
+    lessonmenu::RightClickLessonTitle(*b, 10, 20);
+    ui->ctrl = false;
+    EXPECT_EQ(StripMenuPadding(Shown().items[0].text), "[Verbs & <Tricky>]");
+    EXPECT_EQ(doc.data.GetLessons()[0], b);  // Nouns moved up
+    EXPECT_TRUE(doc.host.modified);
+}
+
+TEST_F(LessonMenus, LessonMenuRunsTrainingAndRename) {
+    auto row = std::make_unique<RecordingLessonRowView>();
+    a->SetRowView(row.get());
+    presenter->pickTexts = {"Rename", "Learn selection\tF3"};
+    lessonmenu::RightClickLessonTitle(*a, 0, 0);
+    EXPECT_EQ(row->renames, 1);
+    lessonmenu::RightClickLessonTitle(*a, 0, 0);
+    ASSERT_EQ(host->opened.size(), 1u);
+    EXPECT_EQ(host->opened[0].which, TrainingWindow::Learn);
+    a->SetRowView(nullptr);
+}
+
+TEST_F(LessonMenus, FileMenuSelectsTheWholeFileEvenWhenDismissed) {
+    lessonmenu::ShowFileMenu(doc.data, 0, 0);
+    for (CLesson* l : doc.data.GetLessons()) EXPECT_TRUE(l->AreAllStacksSelected());
+    EXPECT_FALSE(Grayed("Learn entire file"));
+    EXPECT_EQ(Shown().imageToolbar, 115);
+    // Exactly one colour mode is checked: the current one.
+    const PopupMenuNode* group = Shown().Find("ColorMode");
+    ASSERT_TRUE(group);
+    int checked = 0;
+    for (const auto& n : group->children) checked += n.IsChecked();
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(group->children[1].IsChecked());  // RefreshDate, 101
+
+    presenter->pickTexts = {"SuccessRatio"};
+    lessonmenu::ShowFileMenu(doc.data, 0, 0);
+    EXPECT_EQ(doc.data.GetCurrentColorModeId(), 102);
+    EXPECT_TRUE(doc.host.modified);
+
+    presenter->pickTexts = {"File options", "Configure current ColorMode"};
+    lessonmenu::ShowFileMenu(doc.data, 0, 0);
+    lessonmenu::ShowFileMenu(doc.data, 0, 0);
+    ASSERT_EQ(host->options.size(), 2u);
+    EXPECT_EQ(host->options[0].page, optionspage::kGeneral);
+    EXPECT_EQ(host->options[1].page, optionspage::kColorMode);
+}
+
+TEST_F(LessonMenus, FileMenuWithoutEntriesGraysTraining) {
+    Doc empty;
+    empty.AddLesson("Lesson 1");
+    lessonmenu::ShowFileMenu(empty.data, 0, 0);
+    EXPECT_TRUE(Grayed("Learn entire file"));
+    EXPECT_TRUE(Grayed("Test entire file"));
+    EXPECT_TRUE(Grayed("Match entire file"));
+    EXPECT_FALSE(Grayed("Edit entire file"));
+}
+
+TEST_F(LessonMenus, ColorModeMenu) {
+    presenter->pickTexts = {"ColorMode RefreshDate"};
+    lessonmenu::ShowColorModeMenu(doc.data, 0, 0);
+    EXPECT_FALSE(doc.host.modified);  // already current: nothing changes
+    EXPECT_TRUE(Shown().Find("ColorMode RefreshDate")->IsChecked());
+    EXPECT_TRUE(Shown().Find("Sorted stacks")->IsChecked());
+    EXPECT_EQ(Shown().items.size(), 11u);
+
+    presenter->pickTexts = {"ColorMode FailureCount", "Configure ColorMode", "Sorted stacks"};
+    lessonmenu::ShowColorModeMenu(doc.data, 0, 0);
+    EXPECT_EQ(doc.data.GetCurrentColorModeId(), 103);
+    EXPECT_TRUE(doc.host.modified);
+    lessonmenu::ShowColorModeMenu(doc.data, 0, 0);
+    ASSERT_EQ(host->options.size(), 1u);
+    EXPECT_EQ(host->options[0].page, optionspage::kColorMode);
+    lessonmenu::ShowColorModeMenu(doc.data, 0, 0);
+    EXPECT_TRUE(doc.data.GetColorModeSet().IsRandomOrder());
+}
+
+TEST_F(LessonMenus, ViewMenu) {
+    presenter->pickTexts = {"Insert new lesson"};
+    lessonmenu::ShowViewMenu(doc.data, 0, 0);
+    ASSERT_EQ(Shown().items.size(), 2u);
+    EXPECT_EQ(Shown().items[0].text, "Insert new lesson     ");
+    EXPECT_EQ(Shown().items[1].text, "File Options     ");
+    EXPECT_EQ(Shown().imageToolbar, 144);
+    ASSERT_EQ(doc.data.GetLessons().size(), 4u);
+    EXPECT_EQ(doc.data.GetLessons()[3]->GetName(), "Lesson 1");
+}
+
+TEST_F(LessonMenus, RenameEnds) {
+    struct Case {
+        std::optional<std::string> result;
+        std::string name;
+        bool modified;
+    };
+    const Case cases[] = {
+        {std::nullopt, "Nouns", false},    // Escape
+        {"Nouns", "Nouns", false},         // the same text
+        {"Nomen & <x>", "Nomen & <x>", true},
+        {"", "", true},                    // an empty name is a name
+    };
+    for (const Case& k : cases) {
+        b->SetName("Nouns", false);
+        doc.host.modified = false;
+        EXPECT_EQ(lessonmenu::RenameStartText(*b), "Nouns");
+        lessonmenu::EndRename(*b, k.result);
+        EXPECT_EQ(b->GetName(), k.name);
+        EXPECT_EQ(doc.host.modified, k.modified);
+    }
+}
