@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
+#include "lessonview/PopupMenuPresenter.h"
 #include "model/ViewInterfaces.h"
 #include "persist/ModelLanguages.h"
 
@@ -40,9 +41,12 @@ void InstallToolWindowManager() { SetToolWindowManager(std::make_shared<ShellToo
 void InstallAppServices() {
     InstallLanguageToolsForModel();
     InstallAppCommands(std::make_unique<MainWindowCommands>());
+    // Context menus of the lesson view show as real popup menus.
+    InstallWxPopupMenuPresenter();
 }
 
 void RemoveAppServices() {
     InstallModelLanguages(nullptr);
     InstallAppCommands(nullptr);
+    InstallPopupPresenter(nullptr);
 }

@@ -1,14 +1,14 @@
 #include "app/MemoraView.h"
 
-#include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "app/ChildFrame.h"
 #include "app/DocManager.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraDoc.h"
+#include "lang/gui/TextRenderer.h"
+#include "lessonview/LessonView.h"
 #include "platform/gui/WxPlatform.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMemoraView, wxView);
@@ -21,13 +21,13 @@ bool CMemoraView::OnCreate(wxDocument* doc, long flags) {
     int menuId = manager && doc->GetDocumentTemplate() == manager->DesktopTemplate() ? ids::kDesktopTemplate
                                                                                      : ids::kHandheldTemplate;
     auto* frame = new CChildFrame(doc, this, main, menuId);
-    panel_ = new wxPanel(frame);
-    panel_->SetBackgroundColour(*wxWHITE);
-    text_ = new wxStaticText(panel_, wxID_ANY, "");
+    auto* memoraDoc = dynamic_cast<CMemoraDoc*>(doc);
+    panel_ = new CLessonViewPanel(frame, memoraDoc ? memoraDoc->GetDocData() : nullptr);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(text_, 1, wxEXPAND | wxALL, 12);
-    panel_->SetSizer(sizer);
+    sizer->Add(panel_, 1, wxEXPAND);
+    frame->SetSizer(sizer);
     panel_->SetDropTarget(main->MakeDropTarget());
+    panel_->GetPane()->SetDropTarget(main->MakeDropTarget());
     SetFrame(frame);
     main->UpdateRecentFileMenus();
     frame->Show();
@@ -40,14 +40,14 @@ wxString CMemoraView::GetSummaryText() const {
     auto lessons = doc->Content().LessonNames();
     wxString s = doc->GetTitle() + "\n\n";
     s += wxString::Format(lessons.size() == 1 ? "%zu lesson" : "%zu lessons", lessons.size());
-    for (auto& name : lessons) s += "\n    " + Wx(name);
+    for (auto& name : lessons) s += "\n    " + WxFromCodePage(name, 0);
     return s;
 }
 
 void CMemoraView::OnUpdate(wxView*, wxObject*) {
-    if (!text_) return;
-    text_->SetLabel(GetSummaryText());
-    if (panel_) panel_->Layout();
+    if (!panel_) return;
+    panel_->LayoutLessonRows();
+    panel_->ScrollCurrentStackIntoView();
 }
 
 void CMemoraView::OnChangeFilename() {
@@ -59,6 +59,8 @@ void CMemoraView::OnChangeFilename() {
 bool CMemoraView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow)) return false;
     Activate(false);
+    // The document goes before the windows: drop every pointer into it now.
+    if (panel_) panel_->Unbind();
     if (deleteWindow && GetFrame()) {
         GetFrame()->Destroy();
         SetFrame(nullptr);

@@ -1,11 +1,10 @@
 #pragma once
 #include <wx/docview.h>
 
-class wxStaticText;
-class wxPanel;
+class CLessonViewPanel;
 
-// The view of one document. Until the lesson rows exist it shows the
-// document's title and its lessons.
+// The view of one document: the header row (legend, level titles, the
+// whole-file menu) and one row per lesson with its title and five stacks.
 class CMemoraView : public wxView {
 public:
     bool OnCreate(wxDocument* doc, long flags) override;
@@ -13,11 +12,12 @@ public:
     void OnUpdate(wxView* sender, wxObject* hint = nullptr) override;
     bool OnClose(bool deleteWindow = true) override;
     void OnChangeFilename() override;
-    // The text the view shows (tests read it).
+    // The title and the lesson names as the view shows them, one per line.
     wxString GetSummaryText() const;
+    // The lesson view's window (null for a document without a model).
+    CLessonViewPanel* GetLessonView() const { return panel_; }
 
 private:
-    wxPanel* panel_ = nullptr;
-    wxStaticText* text_ = nullptr;
+    CLessonViewPanel* panel_ = nullptr;
     wxDECLARE_DYNAMIC_CLASS(CMemoraView);
 };

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,9 @@ int main(int argc, char** argv) {
                      cl.error.c_str(), program.c_str());
         return 2;
     }
+    // The program draws nothing with OpenGL: keep GTK from probing it at
+    // start-up, which maps the whole OpenGL stack (about 50 MB). A value the
+    // user set stays.
+    setenv("GDK_GL", "disable", 0);
     return wxEntry(argc, argv);
 }

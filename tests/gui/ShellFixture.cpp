@@ -5,6 +5,7 @@
 #include "app/DocManager.h"
 #include "app/MainFrame.h"
 #include "model/DocumentData.h"
+#include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/ViewInterfaces.h"
 #include "persist/DocumentIo.h"
@@ -14,6 +15,26 @@ void MakeDocumentFile(const std::string& path, const std::vector<std::string>& l
     MemoryDocHost host;
     data.SetDocument(&host);
     for (auto& name : lessons) data.NewLesson()->SetName(name, false);
+    data.CreateDefaultSkills();
+    ASSERT_TRUE(SaveDocument(data, path)) << path;
+    data.SetDocument(nullptr);
+}
+
+void WriteDocument(const std::string& path, const std::vector<LessonSpec>& lessons) {
+    CDocumentData data;
+    MemoryDocHost host;
+    data.SetDocument(&host);
+    for (const LessonSpec& spec : lessons) {
+        CLesson* l = data.NewLesson();
+        l->SetName(spec.name, false);
+        for (auto& [level, texts] : spec.stacks)
+            for (const std::string& t : texts) {
+                auto* e = new CEntry(l->GetStack(level), 0, 0);
+                e->SetAttr1(t);
+                e->SetAttr3("to " + t);
+                l->GetStack(level)->InsertEntry(e, true);
+            }
+    }
     data.CreateDefaultSkills();
     ASSERT_TRUE(SaveDocument(data, path)) << path;
     data.SetDocument(nullptr);

@@ -12,6 +12,14 @@
 // Writes a container document with lessons of these names.
 void MakeDocumentFile(const std::string& path, const std::vector<std::string>& lessons);
 
+// Lessons of a test document: name, then (level, attribute-1 texts) pairs.
+struct LessonSpec {
+    std::string name;
+    std::vector<std::pair<int, std::vector<std::string>>> stacks;
+};
+// Writes a container document with these lessons and entries.
+void WriteDocument(const std::string& path, const std::vector<LessonSpec>& lessons);
+
 // Starts and ends the shell around each test with in-memory settings and a
 // scripted user interface (boxes and file dialogs answered from the test).
 class ShellTest : public ::testing::Test {

@@ -28,32 +28,6 @@
 #include "tests/support/RecordingHosts.h"
 
 namespace {
-// Lessons of a test document: name, then (level, attribute-1 texts) pairs.
-struct LessonSpec {
-    std::string name;
-    std::vector<std::pair<int, std::vector<std::string>>> stacks;
-};
-
-void WriteDocument(const std::string& path, const std::vector<LessonSpec>& lessons) {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    for (const LessonSpec& spec : lessons) {
-        CLesson* l = data.NewLesson();
-        l->SetName(spec.name, false);
-        for (auto& [level, texts] : spec.stacks)
-            for (const std::string& t : texts) {
-                auto* e = new CEntry(l->GetStack(level), 0, 0);
-                e->SetAttr1(t);
-                e->SetAttr3("to " + t);
-                l->GetStack(level)->InsertEntry(e, true);
-            }
-    }
-    data.CreateDefaultSkills();
-    ASSERT_TRUE(SaveDocument(data, path)) << path;
-    data.SetDocument(nullptr);
-}
-
 class DocCmdsGui : public ShellTest {
 protected:
     ScopedClipboard<> clipboard;

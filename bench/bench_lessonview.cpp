@@ -1,0 +1,149 @@
+// The lesson view at scale (run under a display, e.g. xvfb-run):
+//
+//   BM_LayoutAndPaint/L/E   an already loaded document of L lessons with E
+//                           entries each: lay the rows out and paint the
+//                           window once (the pane paints only the rows in view)
+//   BM_OpenToPaintedWindow  a stored document of 10,000 entries in 10,000
+//                           lessons: load it, make the view, lay it out and
+//                           paint it
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+#include "lessonview/LessonView.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "persist/DocumentIo.h"
+#include "platform/Services.h"
+
+namespace {
+
+std::unique_ptr<CDocumentData> MakeDocument(MemoryDocHost& host, int lessons, int perLesson) {
+    auto doc = std::make_unique<CDocumentData>();
+    doc->SetDocument(&host);
+    int id = 0;
+    for (int l = 0; l < lessons; ++l) {
+        CLesson* lesson = doc->NewLesson();
+        lesson->SetName("Lesson " + std::to_string(l + 1), false);
+        for (int i = 0; i < perLesson; ++i) {
+            CStack* s = lesson->GetStack(1 + (i * 7 + l) % 5);
+            auto* e = new CEntry(s, 0, 0);
+            e->SetAttr1("word " + std::to_string(++id));
+            e->SetRefreshDate(i % 3 ? 1717200000 - int64_t(i % 90) * 86400 : 0);
+            e->SetKnownCount(i % 7);
+            e->SetUnknownCount(i % 4);
+            s->InsertEntry(e, true);
+        }
+    }
+    doc->Refresh(false, true);
+    return doc;
+}
+
+// A shown frame with the document's view, painted once.
+struct ViewWindow {
+    wxFrame* frame;
+    CLessonViewPanel* panel;
+    explicit ViewWindow(CDocumentData* doc) {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(600, 900));
+        panel = new CLessonViewPanel(frame, doc);
+        frame->Show();
+        panel->LayoutLessonRows();
+    }
+    // Lets the window take its size.
+    void Settle() {
+        for (int i = 0; i < 20; ++i) {
+            wxYield();
+            wxMilliSleep(2);
+        }
+    }
+    ~ViewWindow() {
+        panel->Unbind();
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    // Paints header and pane as their paint events do, on a bitmap of the
+    // window's size.
+    void Paint() {
+        const wxSize size = panel->GetPane()->GetClientSize();
+        wxBitmap bitmap(size.x, size.y + lvlayout::kPaneTop, 24);
+        wxMemoryDC dc(bitmap);
+        panel->GetHeader()->PaintHeader(dc);
+        dc.SetDeviceOrigin(0, lvlayout::kPaneTop);
+        panel->GetPane()->PaintRows(dc, wxRect(wxPoint(0, 0), size));
+    }
+    // Waits for the window's own first paint.
+    void WaitForWindowPaint() {
+        while (panel->GetPane()->GetLastPaintedRows().last == 0) {
+            wxYield();
+            wxMilliSleep(1);
+        }
+    }
+};
+
+void BM_LayoutAndPaint(benchmark::State& state) {
+    MemoryDocHost host;
+    auto doc = MakeDocument(host, int(state.range(0)), int(state.range(1)));
+    ViewWindow view(doc.get());
+    view.Settle();
+    for (auto _ : state) {
+        view.panel->LayoutLessonRows();
+        view.Paint();
+    }
+    state.counters["rows_painted"] = view.panel->GetPane()->GetLastPaintedRows().last -
+                                     view.panel->GetPane()->GetLastPaintedRows().first;
+}
+BENCHMARK(BM_LayoutAndPaint)->Args({100, 1000})->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+
+void BM_OpenToPaintedWindow(benchmark::State& state) {
+    const std::string path = "/tmp/memora-bench-lessonview-" + std::to_string(getpid()) + ".mrm";
+    {
+        MemoryDocHost host;
+        auto doc = MakeDocument(host, 10000, 1);
+        SaveDocument(*doc, path);
+        doc->SetDocument(nullptr);
+    }
+    for (auto _ : state) {
+        MemoryDocHost host;
+        CDocumentData doc;
+        doc.SetDocument(&host);
+        if (!OpenDocument(doc, path, false)) state.SkipWithError("open failed");
+        doc.Refresh(false, true);
+        {
+            ViewWindow view(&doc);
+            view.WaitForWindowPaint();
+        }
+        doc.SetDocument(nullptr);
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_OpenToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv)) {
+        std::fprintf(stderr, "bench_lessonview needs a display (run it under xvfb-run)\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

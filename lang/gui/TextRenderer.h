@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <wx/control.h>
+#include <wx/gdicmn.h>
+
+#include "lang/LanguageTools.h"
+
+class wxDC;
+
+// Drawing flags the renderers take (the subset of the text-drawing flags the
+// program uses).
+namespace dt {
+constexpr unsigned kCenter = 0x1;
+constexpr unsigned kVCenter = 0x4;
+constexpr unsigned kSingleLine = 0x20;
+constexpr unsigned kCalcRect = 0x400;
+constexpr unsigned kNoPrefix = 0x800;
+constexpr unsigned kEndEllipsis = 0x8000;
+}  // namespace dt
+
+// Converts 8-bit text of a code page (0: the ANSI code page of the settings)
+// for display; bytes the code page does not define are shown one by one, so a
+// name is never dropped.
+wxString WxFromCodePage(const std::string& text, int codePage);
+std::string CodePageFromWx(const wxString& text, int codePage);
+
+// Draws 8-bit text of one code page into a rectangle of a device context with
+// the font selected there.
+class CTextRenderer {
+public:
+    explicit CTextRenderer(int codePage = 0) : codePage_(codePage) {}
+    virtual ~CTextRenderer() = default;
+    // One line: centred text that does not fit is drawn left-aligned and cut
+    // with an ellipsis. With kCalcRect the rectangle gets the text's size and
+    // nothing is drawn.
+    virtual void DrawText(wxDC& dc, wxRect& rect, const std::string& text, unsigned format) const;
+    int GetCodePage() const { return codePage_; }
+
+protected:
+    int codePage_;
+};
+
+// Far-East text: wrapped at the rectangle's width by the wide-text drawer.
+// Honours kCenter, kVCenter and kCalcRect.
+class CFarEastTextRenderer : public CTextRenderer {
+public:
+    explicit CFarEastTextRenderer(int codePage) : CTextRenderer(codePage) {}
+    void DrawText(wxDC& dc, wxRect& rect, const std::string& text, unsigned format) const override;
+};
+
+// The renderer the language tools choose for a font.
+std::unique_ptr<CTextRenderer> MakeTextRenderer(const TextRendererChoice& choice);
+
+// Draws (or measures) text of a code page with the wide-text drawer's layout
+// in mode 0, 1 or 2 (see widetext::Mode); returns the height used and, when
+// size is given, the measured size.
+int DrawWideText(wxDC& dc, const wxRect& rect, const std::string& text, int codePage, int mode, bool measureOnly,
+                 wxSize* size = nullptr);
+
+// A static control that paints its text through the wide-text drawer when its
+// font has a code page of its own, and like a plain label otherwise.
+class CStrategyStatic : public wxControl {
+public:
+    CStrategyStatic(wxWindow* parent, wxWindowID id, bool scaleToHeight = false);
+    // The text is 8-bit in the code page of the font's character set.
+    void SetText(const std::string& text, int codePage);
+    bool HasPainter() const { return codePage_ != 0; }
+
+private:
+    void OnPaint(wxPaintEvent&);
+    wxSize DoGetBestSize() const override;
+    std::string text_;
+    int codePage_ = 0;
+    bool scale_;
+};

@@ -1,0 +1,517 @@
+#include "lessonview/LessonView.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+#include "lang/gui/TextRenderer.h"
+#include "model/LegendLayout.h"
+#include "lessonview/LessonPainter.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "commands/LessonMenus.h"
+#include "commands/SelectionClicks.h"
+#include "model/Navigation.h"
+#include "model/Stack.h"
+#include "commands/StackCommands.h"
+#include "widgets/InPlaceEdit.h"
+#include "widgets/NavigationButton.h"
+
+namespace {
+const char* const kLevelTitles[5] = {"1 unknown", "2 bad", "3 neutral", "4 good", "5 known"};
+constexpr int kMenuButtonId = 1001;
+constexpr int kRenameEditId = 10082;
+
+wxPoint ScreenPoint(wxWindow* w, const wxPoint& client) { return w->ClientToScreen(client); }
+
+// The "IDB_MENU_UP" / "IDB_MENU_DOWN" pictures, white around the face.
+wxBitmap MenuBitmap(bool pressed, bool focused) {
+    const wxRect r = lvpaint::ToWx(lvlayout::MenuButtonRect());
+    wxBitmap bmp(r.width, r.height, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    lvpaint::PaintMenuButtonFace(dc, wxRect(0, 0, r.width, r.height), pressed, focused);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CHeaderRowWindow
+
+CHeaderRowWindow::CHeaderRowWindow(wxWindow* parent, CDocumentData* doc)
+    : wxWindow(parent, wxID_ANY, wxPoint(0, lvlayout::kGap), wxSize(lvlayout::kHeaderWidth, lvlayout::kHeaderHeight),
+               wxBORDER_NONE),
+      doc_(doc) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(parent->GetBackgroundColour());
+    const wxRect menu = lvpaint::ToWx(lvlayout::MenuButtonRect());
+    menuButton_ = new CNavigationButton(this, kMenuButtonId, menu.GetPosition());
+    menuButton_->SetTransparentColor(*wxWHITE);
+    menuButton_->SetBitmaps(MenuBitmap(false, false), MenuBitmap(true, false), MenuBitmap(false, false),
+                            MenuBitmap(false, false));
+    menuButton_->SizeToBitmap();
+    // Bottom-right corner on the rectangle's.
+    menuButton_->Move(menu.GetRight() + 1 - menuButton_->GetSize().x, menu.GetBottom() + 1 - menuButton_->GetSize().y);
+    menuButton_->SetToolTip("Memora!");
+    if (doc_) {
+        for (int level = 1; level <= 5; ++level) {
+            titles_[level - 1] = std::make_unique<selrules::CLevelTitle>(doc_, level);
+            const wxRect r = lvpaint::ToWx(lvlayout::LevelTitleRect(level));
+            titles_[level - 1]->SetRepaint([this, r] { RefreshRect(r); });
+        }
+        doc_->GetFileHeaderRow().SetLegend(this);
+        doc_->GetFileHeaderRow().SetRowView(this);
+    }
+    Bind(wxEVT_PAINT, &CHeaderRowWindow::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CHeaderRowWindow::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CHeaderRowWindow::OnLeftDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &CHeaderRowWindow::OnRightDown, this);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (doc_) {
+                const wxPoint p = ScreenPoint(menuButton_, wxPoint(10, 50) - menuButton_->GetPosition());
+                lessonmenu::ShowFileMenu(*doc_, p.x, p.y);
+            }
+        },
+        kMenuButtonId);
+}
+
+CHeaderRowWindow::~CHeaderRowWindow() { Unbind(); }
+
+void CHeaderRowWindow::Unbind() {
+    for (auto& t : titles_) t.reset();
+    if (doc_) {
+        if (doc_->GetFileHeaderRow().GetLegend() == this) doc_->GetFileHeaderRow().SetLegend(nullptr);
+        if (doc_->GetFileHeaderRow().GetRowWindow().GetView() == this) doc_->GetFileHeaderRow().SetRowView(nullptr);
+    }
+    doc_ = nullptr;
+}
+
+selrules::CLevelTitle* CHeaderRowWindow::GetLevelTitle(int level) const {
+    return level >= 1 && level <= 5 ? titles_[level - 1].get() : nullptr;
+}
+
+wxRect CHeaderRowWindow::GetLegendNameRect() const {
+    wxRect r = lvpaint::ToWx(nameRect_);
+    r.Offset(lvpaint::ToWx(lvlayout::LegendRect()).GetPosition());
+    return r;
+}
+
+void CHeaderRowWindow::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    PaintHeader(dc);
+}
+
+void CHeaderRowWindow::PaintHeader(wxDC& dc) {
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    if (!doc_) return;
+    nameRect_ = lvpaint::PaintLegend(dc, lvpaint::ToWx(lvlayout::LegendRect()), doc_->GetColorModeSet(), true,
+                                     namePressed_ ? legend::kNameContrastPressed : legend::kNameContrast);
+    for (int level = 1; level <= 5; ++level)
+        lvpaint::PaintLevelTitle(dc, lvpaint::ToWx(lvlayout::LevelTitleRect(level)), kLevelTitles[level - 1],
+                                 titles_[level - 1] && titles_[level - 1]->IsSelected());
+}
+
+void CHeaderRowWindow::ShowLegendMenu() {
+    namePressed_ = true;
+    Refresh();
+    Update();
+    const wxRect name = GetLegendNameRect();
+    const wxPoint p = ClientToScreen(wxPoint(name.x, lvlayout::LegendRect().bottom));
+    lessonmenu::ShowColorModeMenu(*doc_, p.x, p.y);
+    namePressed_ = false;
+    Refresh();
+}
+
+void CHeaderRowWindow::OnLeftDown(wxMouseEvent& e) {
+    if (!doc_) return;
+    const wxPoint p = e.GetPosition();
+    const int hit = lvlayout::HitTestHeader(p.x, p.y);
+    if (hit == -1) {
+        if (GetLegendNameRect().Contains(p)) ShowLegendMenu();
+    } else if (hit >= 1) {
+        selrules::ClickLevelTitle(*titles_[hit - 1]);
+    } else if (hit == -2) {
+        // The file button under the free area: a click selects it (and with
+        // it no stack), a plain click so clears the selection.
+        CLessonRow& file = doc_->GetFileHeaderRow().GetRowWindow();
+        if (!file.IsSelected()) file.SelectByClick();
+    }
+}
+
+void CHeaderRowWindow::OnRightDown(wxMouseEvent& e) {
+    if (!doc_) return;
+    const int hit = lvlayout::HitTestHeader(e.GetPosition().x, e.GetPosition().y);
+    if (hit >= 1) {
+        const wxPoint p = ClientToScreen(e.GetPosition());
+        selrules::RightClickLevelTitle(*titles_[hit - 1], p.x, p.y);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// CLessonPane: the model's view interfaces of one row
+
+struct CLessonPane::RowBinding {
+    struct StackView : IStackButtonView {
+        RowBinding* row = nullptr;
+        int level = 0;
+        bool attached = true;
+        void Invalidate(bool) override {
+            if (attached && row->IsAlive()) row->pane->RefreshLesson(row->lesson, level);
+        }
+        void SetFocus() override {
+            if (attached) row->pane->TakeFocus();
+        }
+        void Detach() override { attached = false; }
+    };
+    struct RowView : ILessonRowView {
+        RowBinding* row = nullptr;
+        bool IsCreated() const override { return row->IsAlive(); }
+        void SetText(const std::string&) override { Invalidate(true); }
+        void Invalidate(bool) override {
+            if (row->IsAlive()) row->pane->RefreshLesson(row->lesson);
+        }
+        void BeginRename() override {
+            if (row->IsAlive()) row->pane->BeginRename(row->lesson);
+        }
+        void DestroyWindow() override { row->alive = false; }
+        void Detach() override { row->alive = false; }
+    };
+
+    RowBinding(CLessonPane* p, CLesson* l) : pane(p), lesson(l) {
+        rowView.row = this;
+        lesson->SetRowView(&rowView);
+        for (CStack* s : lesson->GetStacks()) {
+            if (s->GetLevel() < 1 || s->GetLevel() > 5) continue;
+            StackView& v = stacks[s->GetLevel() - 1];
+            v.row = this;
+            v.level = s->GetLevel();
+            s->GetButton().SetView(&v);
+        }
+    }
+    // Unhooks from a lesson that is still alive.
+    void Release() {
+        if (!alive) return;
+        alive = false;
+        if (lesson->GetRowWindow().GetView() == &rowView) lesson->SetRowView(nullptr);
+        for (CStack* s : lesson->GetStacks())
+            if (s->GetLevel() >= 1 && s->GetLevel() <= 5 && s->GetButton().GetView() == &stacks[s->GetLevel() - 1])
+                s->GetButton().SetView(nullptr);
+    }
+    bool IsAlive() const { return alive; }
+
+    CLessonPane* pane;
+    CLesson* lesson;
+    bool alive = true;
+    RowView rowView;
+    std::array<StackView, 5> stacks;
+};
+
+CLessonPane::CLessonPane(wxWindow* parent, CDocumentData* doc)
+    : wxScrolledCanvas(parent, wxID_ANY, wxPoint(0, lvlayout::kPaneTop),
+                       wxSize(lvlayout::kViewWidth, 300), wxVSCROLL | wxWANTS_CHARS | wxBORDER_NONE),
+      doc_(doc) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(parent->GetBackgroundColour());
+    // One scroll unit per row: the wheel and the arrows of the scroll bar
+    // move whole rows.
+    SetScrollRate(0, lvlayout::RowPitch());
+    SetVirtualSize(800, 800);
+    Bind(wxEVT_PAINT, &CLessonPane::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CLessonPane::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CLessonPane::OnLeftDClick, this);
+    Bind(wxEVT_MOTION, &CLessonPane::OnMotion, this);
+    Bind(wxEVT_RIGHT_DOWN, &CLessonPane::OnRightDown, this);
+    Bind(wxEVT_KEY_DOWN, &CLessonPane::OnKeyDown, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        if (doc_)
+            if (CStack* s = doc_->GetCurrentStack()) RefreshLesson(s->GetLesson(), s->GetLevel());
+    });
+}
+
+CLessonPane::~CLessonPane() { Unbind(); }
+
+void CLessonPane::Unbind() {
+    if (edit_) edit_->Cancel();
+    for (auto& [lesson, binding] : bindings_) binding->Release();
+    bindings_.clear();
+    boundOrder_.clear();
+    doc_ = nullptr;
+}
+
+int CLessonPane::GetScrollTop() const { return CalcUnscrolledPosition(wxPoint(0, 0)).y; }
+
+void CLessonPane::LayoutLessonRows() {
+    if (!doc_) return;
+    const auto& lessons = doc_->GetLessons();
+    // The same lessons in the same order: only the extent may have changed.
+    if (lessons == boundOrder_ &&
+        std::all_of(bindings_.begin(), bindings_.end(), [](const auto& b) { return b.second->IsAlive(); })) {
+        if (!lessons.empty()) SetVirtualSize(lvlayout::kViewWidth, lvlayout::ContentHeight(int(lessons.size())));
+        Refresh();
+        return;
+    }
+    // Forget rows whose lesson has gone (their bindings were told so).
+    for (auto it = bindings_.begin(); it != bindings_.end();) {
+        if (!it->second->IsAlive())
+            it = bindings_.erase(it);
+        else
+            ++it;
+    }
+    std::unordered_map<CLesson*, std::unique_ptr<RowBinding>> next;
+    next.reserve(lessons.size());
+    for (CLesson* l : lessons) {
+        auto it = bindings_.find(l);
+        if (it != bindings_.end()) {
+            next.emplace(l, std::move(it->second));
+            bindings_.erase(it);
+        } else {
+            next.emplace(l, std::make_unique<RowBinding>(this, l));
+        }
+    }
+    // What is left is not in the document any more.
+    for (auto& [lesson, binding] : bindings_) binding->Release();
+    bindings_ = std::move(next);
+    boundOrder_ = lessons;
+    if (!lessons.empty()) SetVirtualSize(lvlayout::kViewWidth, lvlayout::ContentHeight(int(lessons.size())));
+    Refresh();
+}
+
+wxRect CLessonPane::RowClientRect(int row) const {
+    const wxPoint p = CalcScrolledPosition(wxPoint(0, row * lvlayout::RowPitch()));
+    return wxRect(p.x, p.y, CLesson::kRowWidth, CLesson::kRowHeight);
+}
+
+void CLessonPane::RefreshLesson(CLesson* lesson, int level) {
+    if (!doc_) return;
+    const auto& lessons = doc_->GetLessons();
+    const int top = GetScrollTop();
+    const lvlayout::RowRange visible = lvlayout::VisibleRows(top, GetClientSize().y, int(lessons.size()));
+    for (int i = visible.first; i < visible.last; ++i) {
+        if (lessons[size_t(i)] != lesson) continue;
+        wxRect r = RowClientRect(i);
+        if (level >= 0) {
+            wxRect part = lvpaint::ToWx(lvlayout::LevelRect(level));
+            part.Offset(r.GetPosition());
+            r = part;
+        }
+        RefreshRect(r, false);
+        return;
+    }
+}
+
+void CLessonPane::ScrollCurrentStackIntoView() {
+    if (!doc_) return;
+    CStack* s = doc_->GetCurrentStack();
+    if (!s) return;
+    const auto& lessons = doc_->GetLessons();
+    const auto it = std::find(lessons.begin(), lessons.end(), s->GetLesson());
+    if (it == lessons.end()) return;
+    const int row = int(it - lessons.begin());
+    const int top = GetScrollTop();
+    const int rowTop = row * lvlayout::RowPitch();
+    const int want = lvlayout::ScrollToShow(rowTop, rowTop + CLesson::kRowHeight, top, GetClientSize().y);
+    if (want == top) return;
+    const int pitch = lvlayout::RowPitch();
+    Scroll(-1, want > top ? (want + pitch - 1) / pitch : want / pitch);
+}
+
+void CLessonPane::TakeFocus() {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus == this) return;
+    if (focus && wxGetTopLevelParent(focus) != wxGetTopLevelParent(this)) return;
+    if (edit_ && edit_->IsEditing()) return;
+    SetFocus();
+}
+
+wxPoint CLessonPane::ClientPointOf(int row, int level) const {
+    const ModelRect r = level == 0 ? lvlayout::NameBox() : lvlayout::LevelRect(level);
+    const wxRect rowRect = RowClientRect(row);
+    return wxPoint(rowRect.x + (r.left + r.right) / 2, rowRect.y + (r.top + r.bottom) / 2);
+}
+
+lvlayout::RowHit CLessonPane::HitTest(const wxPoint& client) const {
+    const wxPoint p = CalcUnscrolledPosition(client);
+    return lvlayout::HitTestRows(p.x, p.y, doc_ ? int(doc_->GetLessons().size()) : 0);
+}
+
+CLesson* CLessonPane::LessonAt(const lvlayout::RowHit& hit) const {
+    if (!doc_ || hit.row < 0) return nullptr;
+    return doc_->GetLessons()[size_t(hit.row)];
+}
+
+CStack* CLessonPane::StackAt(const lvlayout::RowHit& hit) const {
+    CLesson* l = LessonAt(hit);
+    return l && hit.level >= 1 ? l->GetStack(hit.level) : nullptr;
+}
+
+void CLessonPane::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    PaintRows(dc, GetUpdateRegion().GetBox());
+}
+
+void CLessonPane::PaintRows(wxDC& dc, const wxRect& update) {
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(update);
+    if (!doc_) return;
+    const auto& lessons = doc_->GetLessons();
+    const int contentTop = CalcUnscrolledPosition(update.GetPosition()).y;
+    lastPainted_ = lvlayout::VisibleRows(contentTop, update.height, int(lessons.size()));
+    CStack* focused = doc_->GetCurrentStack();
+    for (int i = lastPainted_.first; i < lastPainted_.last; ++i) {
+        const CLesson& lesson = *lessons[size_t(i)];
+        const wxRect row = RowClientRect(i);
+        lvpaint::PaintLessonTitle(dc, row.GetPosition(), lesson);
+        for (const CStack* s : lesson.GetStacks()) {
+            wxRect r = lvpaint::ToWx(lvlayout::LevelRect(s->GetLevel()));
+            r.Offset(row.GetPosition());
+            if (!r.Intersects(update)) continue;
+            lvpaint::PaintStackButton(dc, r, *s, s == focused);
+        }
+    }
+}
+
+void CLessonPane::OnLeftDown(wxMouseEvent& e) {
+    SetFocus();
+    if (!doc_) return;
+    const lvlayout::RowHit hit = HitTest(e.GetPosition());
+    if (CStack* s = StackAt(hit)) {
+        selrules::ClickStack(*s);
+        return;
+    }
+    CLesson* lesson = LessonAt(hit);
+    if (lesson && hit.level == 0) {
+        const bool wasSelected = selrules::ClickLessonTitle(*lesson);
+        const wxPoint p = CalcUnscrolledPosition(e.GetPosition());
+        if (wasSelected && lvlayout::Contains(lvlayout::NameBox(), p.x, p.y - hit.row * lvlayout::RowPitch()))
+            BeginRename(lesson);
+    }
+}
+
+void CLessonPane::OnLeftDClick(wxMouseEvent& e) {
+    if (!doc_) return;
+    const lvlayout::RowHit hit = HitTest(e.GetPosition());
+    if (CStack* s = StackAt(hit))
+        stackcmd::OnDoubleClick(*s);
+    else
+        OnLeftDown(e);
+}
+
+void CLessonPane::OnMotion(wxMouseEvent& e) {
+    if (!doc_ || !e.LeftIsDown() || e.ControlDown() || e.ShiftDown()) return;
+    CStack* s = StackAt(HitTest(e.GetPosition()));
+    if (s && !doc_->IsCurrentStack(s)) selrules::DragOverStack(*s);
+}
+
+void CLessonPane::OnRightDown(wxMouseEvent& e) {
+    SetFocus();
+    if (!doc_) return;
+    const lvlayout::RowHit hit = HitTest(e.GetPosition());
+    const wxPoint screen = ClientToScreen(e.GetPosition());
+    if (CStack* s = StackAt(hit)) {
+        if (selrules::RightClickStack(*s, screen.x, screen.y)) stackcmd::ShowStackMenu(*s, screen.x, screen.y);
+    } else if (CLesson* lesson = LessonAt(hit); lesson && hit.level == 0) {
+        lessonmenu::RightClickLessonTitle(*lesson, screen.x, screen.y);
+    } else {
+        lessonmenu::ShowViewMenu(*doc_, screen.x, screen.y);
+    }
+}
+
+void CLessonPane::OnKeyDown(wxKeyEvent& e) {
+    if (!doc_) {
+        e.Skip();
+        return;
+    }
+    switch (e.GetKeyCode()) {
+    case WXK_SPACE: nav::ClickSelectCurrentStack(*doc_); break;
+    case WXK_LEFT:
+    case WXK_NUMPAD4:
+    case WXK_NUMPAD_LEFT: nav::MoveFocusLevel(*doc_, false); break;
+    case WXK_RIGHT:
+    case WXK_NUMPAD6:
+    case WXK_NUMPAD_RIGHT: nav::MoveFocusLevel(*doc_, true); break;
+    case WXK_UP:
+        nav::MoveFocusLesson(*doc_, false);
+        ScrollCurrentStackIntoView();
+        break;
+    case WXK_DOWN:
+        nav::MoveFocusLesson(*doc_, true);
+        ScrollCurrentStackIntoView();
+        break;
+    // The keypad moves the focus without scrolling.
+    case WXK_NUMPAD8:
+    case WXK_NUMPAD_UP: nav::MoveFocusLesson(*doc_, false); break;
+    case WXK_NUMPAD2:
+    case WXK_NUMPAD_DOWN: nav::MoveFocusLesson(*doc_, true); break;
+    default: e.Skip(); return;
+    }
+}
+
+void CLessonPane::BeginRename(CLesson* lesson) {
+    if (!doc_ || !lesson) return;
+    const auto& lessons = doc_->GetLessons();
+    const auto it = std::find(lessons.begin(), lessons.end(), lesson);
+    if (it == lessons.end()) return;
+    if (edit_) {
+        edit_->Cancel();
+        edit_->Destroy();
+        edit_ = nullptr;
+    }
+    const int row = int(it - lessons.begin());
+    const int rowTop = row * lvlayout::RowPitch();
+    const int top = GetScrollTop();
+    if (rowTop < top || rowTop + CLesson::kRowHeight > top + GetClientSize().y) {
+        const int pitch = lvlayout::RowPitch();
+        Scroll(-1, rowTop / pitch);
+    }
+    wxRect r = lvpaint::ToWx(lvlayout::RenameBox());
+    r.Offset(RowClientRect(row).GetPosition());
+    const wxString text = WxFromCodePage(lessonmenu::RenameStartText(*lesson), 0);
+    CLessonPane* self = this;
+    edit_ = new CInPlaceEdit(this, kRenameEditId, r, text, lvpaint::TitleFont(r.height - 4, text),
+                             [self, lesson](const std::optional<wxString>& result) {
+                                 if (!self->doc_) return;
+                                 auto b = self->bindings_.find(lesson);
+                                 if (b == self->bindings_.end() || !b->second->IsAlive()) return;
+                                 std::optional<std::string> name;
+                                 if (result) name = CodePageFromWx(*result, 0);
+                                 lessonmenu::EndRename(*lesson, name);
+                                 self->RefreshLesson(lesson);
+                                 self->CallAfter([self] { self->SetFocus(); });
+                             });
+    edit_->SelectAll();
+    edit_->SetFocus();
+}
+
+// ---------------------------------------------------------------------------
+// CLessonViewPanel
+
+CLessonViewPanel::CLessonViewPanel(wxWindow* parent, CDocumentData* doc) : wxPanel(parent, wxID_ANY) {
+    SetBackgroundColour(*wxWHITE);
+    header_ = new CHeaderRowWindow(this, doc);
+    pane_ = new CLessonPane(this, doc);
+    SetMinClientSize(wxSize(lvlayout::kViewWidth, lvlayout::kPaneTop + 2 * lvlayout::RowPitch()));
+    Bind(wxEVT_SIZE, &CLessonViewPanel::OnSize, this);
+}
+
+void CLessonViewPanel::Unbind() {
+    pane_->Unbind();
+    header_->Unbind();
+}
+
+void CLessonViewPanel::OnSize(wxSizeEvent& e) {
+    e.Skip();
+    const wxSize size = GetClientSize();
+    pane_->SetSize(0, lvlayout::kPaneTop, size.x, std::max(0, size.y - lvlayout::kPaneTop));
+    pane_->Refresh();
+}
+
+void CLessonViewPanel::LayoutLessonRows() { pane_->LayoutLessonRows(); }
+void CLessonViewPanel::ScrollCurrentStackIntoView() { pane_->ScrollCurrentStackIntoView(); }

@@ -1,0 +1,280 @@
+// The lesson view driven as a user would: real clicks, double clicks and key
+// presses on the painted rows; menus answered by the scripted presenter.
+#include <wx/uiaction.h>
+
+#include "app/MainFrame.h"
+#include "app/MemoraView.h"
+#include "lessonview/LessonPainter.h"
+#include "lessonview/LessonView.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "model/PopupMenuBuilder.h"
+#include "model/Selection.h"
+#include "model/Stack.h"
+#include "tests/gui/ShellFixture.h"
+#include "tests/support/RecordingHosts.h"
+#include "widgets/InPlaceEdit.h"
+#include "widgets/NavigationButton.h"
+
+namespace {
+class LessonViewGui : public ShellTest {
+protected:
+    std::unique_ptr<ScopedCommandHost<>> host;
+    std::unique_ptr<ScopedPopupPresenter<>> presenter;
+
+    void TearDown() override {
+        CSelectable::DeselectAll();
+        presenter.reset();
+        host.reset();
+        ShellTest::TearDown();
+    }
+    void Open(const std::vector<LessonSpec>& lessons) {
+        const std::string path = dir.File("words.mrm");
+        WriteDocument(path, lessons);
+        ASSERT_TRUE(Start({path}));
+        ASSERT_NE(Active(), nullptr);
+        // The shell installs its own hosts and presenter at start: the
+        // recording ones go in after it.
+        host = std::make_unique<ScopedCommandHost<>>();
+        presenter = std::make_unique<ScopedPopupPresenter<>>();
+        App().GetMainFrameWnd()->Raise();
+        ASSERT_TRUE(WaitFor([&] { return Pane()->IsShownOnScreen() && Pane()->GetLastPaintedRows().last > 0; }));
+        CSelectable::DeselectAll();
+    }
+    CLessonViewPanel* View() { return dynamic_cast<CMemoraView*>(Active()->GetFirstView())->GetLessonView(); }
+    CLessonPane* Pane() { return View()->GetPane(); }
+    CDocumentData& Data() { return *Active()->GetDocData(); }
+    CLesson* Lesson(size_t i) { return Data().GetLessons().at(i); }
+    CStack* Stack(size_t lesson, int level) { return Lesson(lesson)->GetStack(level); }
+    std::vector<CStack*> Selected() {
+        std::vector<CStack*> out;
+        CollectSelectedStacks(out);
+        return out;
+    }
+    // Real mouse actions at a client point of a window.
+    void Click(wxWindow* w, const wxPoint& client, int button = wxMOUSE_BTN_LEFT) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(w->ClientToScreen(client));
+        Pump(20);
+        sim.MouseClick(button);
+        Pump(60);
+    }
+    void ClickStack(size_t lesson, int level, int button = wxMOUSE_BTN_LEFT) {
+        Click(Pane(), Pane()->ClientPointOf(int(lesson), level), button);
+    }
+    void Key(int key) {
+        wxUIActionSimulator sim;
+        sim.Char(key);
+        Pump(60);
+    }
+};
+
+std::vector<LessonSpec> ThreeLessons() {
+    return {{"Verbs & <Tricky> \"quoted\"", {{1, {"a", "b"}}, {3, {"c", "d", "e"}}}},
+            {"Nouns", {{2, {"f"}}}},
+            {"Empty", {}}};
+}
+}  // namespace
+
+TEST_F(LessonViewGui, RowsShowEveryLessonAndNamesExactly) {
+    Open(ThreeLessons());
+    EXPECT_EQ(Pane()->GetLastPaintedRows(), (lvlayout::RowRange{0, 3}));
+    wxString summary = dynamic_cast<CMemoraView*>(Active()->GetFirstView())->GetSummaryText();
+    EXPECT_NE(summary.Find("Verbs & <Tricky> \"quoted\""), wxNOT_FOUND) << summary;
+    // A point on a row hits that row's stack.
+    ClickStack(1, 2);
+    EXPECT_EQ(Selected(), std::vector<CStack*>{Stack(1, 2)});
+}
+
+TEST_F(LessonViewGui, ClicksCtrlAndShiftBuildTheSelection) {
+    Open(ThreeLessons());
+    // The view opens with the focus on the first stack: a click on the
+    // focused stack changes nothing, even when it is not selected.
+    ASSERT_TRUE(Data().IsCurrentStack(Stack(0, 1)));
+    ClickStack(0, 1);
+    EXPECT_TRUE(Selected().empty());
+    ClickStack(0, 2);
+    ClickStack(0, 1);
+    EXPECT_EQ(Selected(), std::vector<CStack*>{Stack(0, 1)});
+    EXPECT_TRUE(Data().IsCurrentStack(Stack(0, 1)));
+    ui->ctrl = true;
+    ClickStack(1, 3);
+    ui->ctrl = false;
+    EXPECT_EQ(Selected(), (std::vector<CStack*>{Stack(0, 1), Stack(1, 3)}));
+    ui->shift = true;
+    ClickStack(2, 2);
+    ui->shift = false;
+    // The rectangle from lesson 1 to 3 and level 1 to 3.
+    EXPECT_EQ(Selected().size(), 9u);
+    EXPECT_TRUE(Stack(2, 1)->IsSelected());
+    EXPECT_FALSE(Stack(2, 4)->IsSelected());
+    // A plain click replaces it all.
+    ClickStack(1, 5);
+    EXPECT_EQ(Selected(), std::vector<CStack*>{Stack(1, 5)});
+    // The lesson title selects the lesson; a level title its column.
+    Click(Pane(), Pane()->ClientPointOf(2, 0));
+    EXPECT_TRUE(Lesson(2)->AreAllStacksSelected());
+    EXPECT_TRUE(Lesson(2)->GetRowWindow().IsSelected());
+    EXPECT_EQ(Selected().size(), 5u);
+    CHeaderRowWindow* header = View()->GetHeader();
+    Click(header, lvpaint::ToWx(lvlayout::LevelTitleRect(3)).GetPosition() + wxPoint(20, 5));
+    EXPECT_EQ(Selected().size(), 3u);
+    EXPECT_TRUE(header->GetLevelTitle(3)->IsSelected());
+    EXPECT_TRUE(Data().IsCurrentStack(Stack(0, 3)));
+}
+
+TEST_F(LessonViewGui, DoubleClickOpensTestOrLearn) {
+    Open(ThreeLessons());
+    wxUIActionSimulator sim;
+    sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(0, 3)));
+    Pump(20);
+    sim.MouseDblClick();
+    WaitFor([&] { return !(*host)->opened.empty(); }, 2000);
+    ASSERT_EQ((*host)->opened.size(), 1u);
+    EXPECT_EQ((*host)->opened[0].which, TrainingWindow::Test);
+    Pump(400);  // a second double click must not count as the first's end
+    sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(0, 1)));
+    Pump(20);
+    sim.MouseDblClick();
+    WaitFor([&] { return (*host)->opened.size() == 2; }, 2000);
+    ASSERT_EQ((*host)->opened.size(), 2u);
+    EXPECT_EQ((*host)->opened[1].which, TrainingWindow::Learn);
+}
+
+TEST_F(LessonViewGui, ArrowKeysAndSpaceMoveTheFocusAndScroll) {
+    std::vector<LessonSpec> many;
+    for (int i = 1; i <= 20; ++i) many.push_back({"Lesson " + std::to_string(i), {}});
+    Open(many);
+    App().GetMainFrameWnd()->SetSize(700, 400);
+    Pump(100);
+    ClickStack(0, 2);
+    ASSERT_TRUE(Pane()->HasFocus());
+    Key(WXK_RIGHT);
+    EXPECT_TRUE(Data().IsCurrentStack(Stack(0, 3)));
+    EXPECT_EQ(Selected(), std::vector<CStack*>{Stack(0, 3)});
+    Key(WXK_LEFT);
+    Key(WXK_LEFT);
+    EXPECT_TRUE(Data().IsCurrentStack(Stack(0, 1)));
+    for (int i = 0; i < 19; ++i) Key(WXK_DOWN);
+    EXPECT_TRUE(Data().IsCurrentStack(Stack(19, 1)));
+    // The focused row is in view.
+    const int rowTop = 19 * lvlayout::RowPitch();
+    EXPECT_LE(Pane()->GetScrollTop(), rowTop);
+    EXPECT_GE(Pane()->GetScrollTop() + Pane()->GetClientSize().y, rowTop + CLesson::kRowHeight);
+    Key(WXK_UP);
+    EXPECT_TRUE(Data().IsCurrentStack(Stack(18, 1)));
+    // Ctrl+Space keeps the selection and adds the focused stack; a plain
+    // Space makes it the only one.
+    ui->ctrl = true;
+    Key(WXK_UP);
+    ui->ctrl = false;
+    Key(WXK_SPACE);
+    EXPECT_EQ(Selected(), std::vector<CStack*>{Stack(17, 1)});
+}
+
+TEST_F(LessonViewGui, RenameInPlaceCommitsWithEnterAndCancelsWithEscape) {
+    Open(ThreeLessons());
+    Active()->Modify(false);
+    const wxPoint title = Pane()->ClientPointOf(1, 0);
+    Click(Pane(), title);
+    ASSERT_TRUE(Lesson(1)->GetRowWindow().IsSelected());
+    EXPECT_EQ(Pane()->GetRenameEdit(), nullptr);
+    Click(Pane(), title);  // a click on the selected title starts the rename
+    CInPlaceEdit* edit = Pane()->GetRenameEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return edit->HasFocus(); }, 2000));
+    EXPECT_EQ(edit->GetValue(), "Nouns");
+    wxUIActionSimulator sim;
+    sim.Text("Nomen");
+    Pump(50);
+    sim.Char(WXK_ESCAPE);
+    Pump(50);
+    EXPECT_EQ(Lesson(1)->GetName(), "Nouns");
+    EXPECT_FALSE(Active()->IsModified());
+
+    Click(Pane(), title);
+    edit = Pane()->GetRenameEdit();
+    ASSERT_TRUE(WaitFor([&] { return edit && edit->HasFocus(); }, 2000));
+    sim.Text("Nomen & <x>");
+    Pump(50);
+    sim.Char(WXK_RETURN);
+    Pump(50);
+    EXPECT_EQ(Lesson(1)->GetName(), "Nomen & <x>");
+    EXPECT_TRUE(Active()->IsModified());
+    EXPECT_TRUE(Pane()->HasFocus());
+}
+
+TEST_F(LessonViewGui, RightClickMenusThroughThePresenter) {
+    Open(ThreeLessons());
+    // A stack: the stack's own menu.
+    ClickStack(0, 3, wxMOUSE_BTN_RIGHT);
+    ASSERT_EQ((*presenter)->shown.size(), 1u);
+    EXPECT_EQ(StripMenuPadding((*presenter)->shown[0].menu.items[0].text), "[3 Entries]");
+    // A lesson title: the lesson menu; "Move down" moves it.
+    (*presenter)->pickTexts = {"Move down"};
+    Click(Pane(), Pane()->ClientPointOf(0, 0), wxMOUSE_BTN_RIGHT);
+    ASSERT_EQ((*presenter)->shown.size(), 2u);
+    EXPECT_EQ(StripMenuPadding((*presenter)->shown[1].menu.items[0].text), "[Verbs & <Tricky> \"quoted\"]");
+    EXPECT_EQ(Lesson(1)->GetName(), "Verbs & <Tricky> \"quoted\"");
+    // The free pane: the view's menu; a new lesson opens its rename.
+    (*presenter)->pickTexts = {"Insert new lesson"};
+    Click(Pane(), wxPoint(Pane()->GetClientSize().x - 5, Pane()->GetClientSize().y - 5), wxMOUSE_BTN_RIGHT);
+    ASSERT_EQ((*presenter)->shown.size(), 3u);
+    ASSERT_EQ(Data().GetLessons().size(), 4u);
+    EXPECT_EQ(Lesson(3)->GetName(), "Lesson 1");
+    ASSERT_NE(Pane()->GetRenameEdit(), nullptr);
+    EXPECT_TRUE(Pane()->GetRenameEdit()->IsEditing());
+    Pane()->GetRenameEdit()->Cancel();
+    // The level title: the selection menu.
+    CHeaderRowWindow* header = View()->GetHeader();
+    Click(header, lvpaint::ToWx(lvlayout::LevelTitleRect(2)).GetPosition() + wxPoint(20, 5), wxMOUSE_BTN_RIGHT);
+    ASSERT_EQ((*presenter)->shown.size(), 4u);
+    EXPECT_EQ(Selected().size(), 4u);
+}
+
+TEST_F(LessonViewGui, LegendAndMenuButton) {
+    Open(ThreeLessons());
+    Active()->Modify(false);
+    CHeaderRowWindow* header = View()->GetHeader();
+    ASSERT_TRUE(WaitFor([&] { return !header->GetLegendNameRect().IsEmpty(); }));
+    (*presenter)->pickTexts = {"ColorMode SuccessRatio"};
+    const wxRect name = header->GetLegendNameRect();
+    Click(header, name.GetPosition() + wxPoint(name.width / 2, name.height / 2));
+    ASSERT_EQ((*presenter)->shown.size(), 1u);
+    EXPECT_EQ(Data().GetCurrentColorModeId(), 102);
+    EXPECT_TRUE(Active()->IsModified());
+    EXPECT_FALSE(header->IsNamePressed());
+    // A click on the legend outside the name does nothing.
+    Click(header, wxPoint(3, 10));
+    EXPECT_EQ((*presenter)->shown.size(), 1u);
+    // "Configure ColorMode" reaches the file options host on its ColorMode page.
+    (*presenter)->pickTexts = {"Configure ColorMode"};
+    Click(header, name.GetPosition() + wxPoint(name.width / 2, name.height / 2));
+    ASSERT_EQ((*host)->options.size(), 1u);
+    EXPECT_EQ((*host)->options[0].page, optionspage::kColorMode);
+    // The "Memora!" button: the whole file is selected, the file menu shows.
+    CNavigationButton* button = header->GetMenuButton();
+    Click(button, wxPoint(10, 5));
+    ASSERT_EQ((*presenter)->shown.size(), 3u);
+    EXPECT_NE((*presenter)->shown[2].menu.Find("Learn entire file"), nullptr);
+    EXPECT_EQ(Selected().size(), 15u);
+}
+
+TEST_F(LessonViewGui, DraggingAddsTheStacksPassedOver) {
+    Open(ThreeLessons());
+    wxUIActionSimulator sim;
+    sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(0, 2)));
+    Pump(20);
+    sim.MouseDown();
+    Pump(40);
+    sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(0, 3)));
+    Pump(40);
+    sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(1, 3)));
+    Pump(40);
+    sim.MouseUp();
+    Pump(40);
+    // The rectangle of lessons 1-2 and levels 2-3.
+    EXPECT_EQ(Selected().size(), 4u);
+    EXPECT_TRUE(Stack(1, 2)->IsSelected());
+    EXPECT_TRUE(Data().IsCurrentStack(Stack(1, 3)));
+}

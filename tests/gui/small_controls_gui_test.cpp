@@ -1,0 +1,116 @@
+// The small shared controls on real windows.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/panel.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/settings.h>
+#include <wx/uiaction.h>
+
+#include "lang/gui/TextRenderer.h"
+#include "tests/gui/GuiTest.h"
+#include "widgets/NavigationButton.h"
+#include "widgets/SmallControls.h"
+
+namespace {
+struct Frame {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "small controls", wxPoint(50, 50), wxSize(400, 300));
+    Frame() { frame->Show(); }
+    ~Frame() { frame->Destroy(); Pump(10); }
+};
+}  // namespace
+
+TEST(SmallControlsGui, TransparentBitmapLeavesTheKeyColourOut) {
+    wxBitmap image(4, 4, 24);
+    {
+        wxMemoryDC dc(image);
+        dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+        dc.Clear();
+        dc.SetPen(*wxBLUE_PEN);
+        dc.DrawPoint(1, 1);
+    }
+    wxBitmap target(4, 4, 24);
+    wxMemoryDC dc(target);
+    dc.SetBackground(*wxGREEN_BRUSH);
+    dc.Clear();
+    CTransparentBitmap(image).Draw(dc, 0, 0, wxColour(255, 0, 255));
+    wxColour c;
+    dc.GetPixel(0, 0, &c);
+    EXPECT_EQ(c, *wxGREEN);
+    dc.GetPixel(1, 1, &c);
+    EXPECT_EQ(c, *wxBLUE);
+}
+
+TEST(SmallControlsGui, ColourListBoxAndNavigationButtons) {
+    Frame f;
+    auto* list = new CColorListBox(f.frame, 1068, wxPoint(0, 0), wxSize(200, 120));
+    list->AddString("rot");
+    list->AddString("plain");
+    list->SetItemColor(0, 0x0000FF);
+    EXPECT_EQ(list->GetItemTextColour(0), wxColour(255, 0, 0));
+    list->SetSelection(0);
+    EXPECT_EQ(list->GetItemTextColour(0), wxColour(0, 255, 255));
+    EXPECT_EQ(list->GetItemTextColour(1), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+
+    // A cross of navigation buttons: Right on the centre presses the right one.
+    wxBitmap face(20, 20, 24);
+    auto* centre = new CNavigationButton(f.frame, 1012, wxPoint(250, 50));
+    auto* right = new CNavigationButton(f.frame, 1010, wxPoint(280, 50));
+    for (auto* b : {centre, right}) {
+        b->SetBitmaps(face, wxNullBitmap, wxNullBitmap, wxNullBitmap);
+        b->SizeToBitmap();
+    }
+    centre->SetNeighbours(nullptr, right, nullptr, nullptr, centre);
+    std::vector<int> clicked;
+    f.frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { clicked.push_back(e.GetId()); });
+    Pump(50);
+    wxUIActionSimulator sim;
+    sim.MouseMove(centre->ClientToScreen(wxPoint(5, 5)));
+    sim.MouseClick();
+    Pump(50);
+    ASSERT_TRUE(WaitFor([&] { return centre->HasFocus(); }, 2000));
+    sim.Char(WXK_RIGHT);
+    WaitFor([&] { return clicked.size() == 2; }, 2000);
+    EXPECT_EQ(clicked, (std::vector<int>{1012, 1010}));
+    EXPECT_TRUE(centre->HasFocus());
+}
+
+TEST(SmallControlsGui, HoverTipShowsOnlyFilledAttributes) {
+    Frame f;
+    auto* tip = new CHoverTipDlg(f.frame);
+    wxFont font(wxFontInfo(wxSize(0, 14)));
+    for (int i = 0; i < 4; ++i) tip->SetAttributeFont(i, font, 0, false);
+    tip->SetAttributeText(0, "taberu");
+    tip->SetAttributeText(1, "");
+    tip->SetAttributeText(2, "");
+    tip->SetAttributeText(3, "verb; ichidan");
+    tip->FitToTexts();
+    tip->Show();
+    Pump(30);
+    EXPECT_TRUE(tip->GetSlot(0)->IsShown());
+    EXPECT_FALSE(tip->GetSlot(1)->IsShown());
+    EXPECT_FALSE(tip->GetSlot(2)->IsShown());
+    EXPECT_TRUE(tip->GetSlot(3)->IsShown());
+    EXPECT_EQ(tip->GetSlot(3)->GetLabel(), "verb,\r\nichidan");
+    EXPECT_TRUE(tip->GetSlot(0)->GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(tip->GetClientSize().y, 5 + tip->GetSlot(0)->GetSize().y + 5 + tip->GetSlot(3)->GetSize().y + 5);
+}
+
+TEST(SmallControlsGui, ResizerKeepsAnchors) {
+    Frame f;
+    new wxPanel(f.frame, wxID_ANY, wxPoint(0, 0), wxSize(5, 5));  // two children: no auto-fill
+    auto* panel = new wxPanel(f.frame, wxID_ANY, wxPoint(10, 10), wxSize(300, 200));
+    auto* moved = new wxButton(panel, 77, "OK", wxPoint(200, 150), wxSize(80, 30));
+    auto* grown = new wxButton(panel, 78, "List", wxPoint(10, 10), wxSize(100, 100));
+    CDialogResizer resizer;
+    resizer.SetParent(panel);
+    resizer.AddControl(77, 13);  // move right and down
+    resizer.AddControl(78, 14);  // stretch right and down
+    panel->SetSize(330, 220);
+    resizer.Relayout();
+    EXPECT_EQ(moved->GetPosition(), wxPoint(230, 170));
+    EXPECT_EQ(moved->GetSize(), wxSize(80, 30));
+    EXPECT_EQ(grown->GetPosition(), wxPoint(10, 10));
+    EXPECT_EQ(grown->GetSize(), wxSize(130, 120));
+}

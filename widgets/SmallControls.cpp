@@ -1,0 +1,200 @@
+#include "widgets/SmallControls.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+#include "lang/gui/TextRenderer.h"
+#include "lessonview/LessonPainter.h"
+
+namespace {
+// Controls and their parent measured in the parent's client coordinates.
+ModelRect ControlRect(wxWindow* c) {
+    const wxRect r = c->GetRect();
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+ModelRect ParentRect(wxWindow* p) {
+    const wxSize s = p->GetClientSize();
+    return {0, 0, s.x, s.y};
+}
+uint32_t ColourRefOf(const wxColour& c) { return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16; }
+}  // namespace
+
+// ---- CDialogResizer
+
+void CDialogResizer::AddControl(int id, int flags) {
+    if (!parent_) return;
+    wxWindow* c = parent_->FindWindow(id);
+    if (!c) return;
+    anchors_.Add(id, ControlRect(c), ParentRect(parent_), flags);
+}
+
+void CDialogResizer::Relayout() {
+    if (!parent_) return;
+    for (const auto& [id, anchor] : anchors_.Anchors()) {
+        wxWindow* c = parent_->FindWindow(id);
+        if (!c) return;
+        const ModelRect r = ctlrules::ApplyAnchor(anchor, ControlRect(c), ParentRect(parent_));
+        c->SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        c->Refresh();
+    }
+}
+
+// ---- CTransparentBitmap and CPictureStatic
+
+void CTransparentBitmap::Draw(wxDC& dc, int x, int y, const wxColour& transparent) const {
+    if (!bitmap_.IsOk()) return;
+    wxBitmap masked = bitmap_;
+    masked.SetMask(new wxMask(bitmap_, transparent));
+    dc.DrawBitmap(masked, x, y, true);
+}
+
+CPictureStatic::CPictureStatic(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxWindow(parent, id, pos, size, wxBORDER_NONE) {
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        if (!bitmap_) return;
+        const wxSize client = GetClientSize();
+        const int dx = client.x - bitmap_->GetWidth(), dy = client.y - bitmap_->GetHeight();
+        bitmap_->Draw(dc, dx / 2, dy / 2, key_);
+    });
+}
+
+// ---- CColorListBox
+
+CColorListBox::CColorListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxVListBox(parent, id, pos, size), renderer_(std::make_unique<CTextRenderer>(0)) {}
+
+CColorListBox::~CColorListBox() = default;
+
+void CColorListBox::ResetContent() {
+    items_.clear();
+    SetItemCount(0);
+    Refresh();
+}
+
+int CColorListBox::AddString(const std::string& text) {
+    items_.push_back({text, 0});
+    SetItemCount(items_.size());
+    Refresh();
+    return int(items_.size()) - 1;
+}
+
+int CColorListBox::InsertString(int index, const std::string& text) {
+    if (index < 0 || size_t(index) > items_.size()) index = int(items_.size());
+    items_.insert(items_.begin() + index, {text, 0});
+    SetItemCount(items_.size());
+    Refresh();
+    return index;
+}
+
+void CColorListBox::SetItemColor(int index, uint32_t colour) {
+    if (index < 0 || size_t(index) >= items_.size()) return;
+    items_[size_t(index)].colour = colour;
+    RefreshRow(size_t(index));
+}
+
+uint32_t CColorListBox::GetItemColor(int index) const {
+    return index >= 0 && size_t(index) < items_.size() ? items_[size_t(index)].colour : 0;
+}
+
+void CColorListBox::SetSelectionColor(uint32_t colour) {
+    if (colour == selection_) return;
+    selection_ = colour;
+    if (GetSelection() != wxNOT_FOUND) RefreshRow(size_t(GetSelection()));
+}
+
+void CColorListBox::SetItemFont(const wxFont& font, int codePage) {
+    SetFont(font);
+    renderer_ = codePage ? std::unique_ptr<CTextRenderer>(std::make_unique<CFarEastTextRenderer>(codePage))
+                         : std::make_unique<CTextRenderer>(0);
+    RefreshAll();
+}
+
+void CColorListBox::SetFontHeight(int pixelHeight) {
+    wxFont f = GetFont();
+    f.SetPixelSize(wxSize(0, std::max(1, pixelHeight)));
+    SetItemFont(f, renderer_->GetCodePage());
+}
+
+wxColour CColorListBox::GetItemTextColour(size_t n) const {
+    const uint32_t c = ctlrules::ListItemTextColor(
+        items_[n].colour, IsSelected(n), !IsEnabled(), ColourRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)),
+        ColourRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)),
+        ColourRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)));
+    return lvpaint::Colour(c);
+}
+
+wxCoord CColorListBox::OnMeasureItem(size_t) const {
+    wxClientDC dc(const_cast<CColorListBox*>(this));
+    dc.SetFont(GetFont());
+    return dc.GetCharHeight() + GetExtraItemHeight();
+}
+
+void CColorListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const {
+    const wxColour back = IsSelected(n) ? (selection_ ? lvpaint::Colour(selection_)
+                                                      : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT))
+                                        : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    dc.SetBrush(wxBrush(back));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(rect);
+}
+
+void CColorListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
+    if (n >= items_.size()) return;
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(GetItemTextColour(n));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    wxRect r = rect;
+    renderer_->DrawText(dc, r, items_[n].text, (centre_ ? dt::kCenter | dt::kVCenter : 0) | dt::kEndEllipsis);
+}
+
+// ---- CHoverTipDlg
+
+CHoverTipDlg::CHoverTipDlg(wxWindow* parent)
+    : wxFrame(parent, wxID_ANY, "Entry Details", wxDefaultPosition, wxSize(200, 100),
+              wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE | wxSTAY_ON_TOP) {
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+    for (int i = 0; i < 4; ++i) {
+        slots_[size_t(i)] = new CStrategyStatic(this, 10068 + i);
+        slots_[size_t(i)]->SetBackgroundColour(GetBackgroundColour());
+    }
+}
+
+void CHoverTipDlg::SetAttributeFont(int slot, const wxFont& font, int codePage, bool shiftJis) {
+    if (slot < 0 || slot > 3) return;
+    wxFont f = font;
+    const int h = font.GetPixelSize().y > 0 ? font.GetPixelSize().y : font.GetPointSize();
+    if (slot == 0) f.MakeBold();
+    if (slot == 0 || slot == 3) {
+        if (font.GetPixelSize().y > 0)
+            f.SetPixelSize(wxSize(0, std::max(1, ctlrules::TipFontHeight(slot, h))));
+        else
+            f.SetPointSize(std::max(1, ctlrules::TipFontHeight(slot, h)));
+    }
+    slots_[size_t(slot)]->SetFont(f);
+    codePages_[size_t(slot)] = codePage;
+    shiftJis_[size_t(slot)] = shiftJis;
+}
+
+void CHoverTipDlg::SetAttributeText(int slot, const std::string& text) {
+    if (slot < 0 || slot > 3) return;
+    slots_[size_t(slot)]->SetText(ctlrules::TipText(slot, text, shiftJis_[size_t(slot)]), codePages_[size_t(slot)]);
+}
+
+void CHoverTipDlg::FitToTexts() {
+    int y = 5, widest = 0;
+    for (CStrategyStatic* s : slots_) {
+        const wxSize best = s->GetLabel().empty() ? wxSize(0, 0) : s->GetBestSize();
+        const wxSize size(std::min(best.x, 400), std::min(best.y, 100));
+        if (size.y != 0) {
+            s->SetSize(5, y, size.x, size.y);
+            s->Show();
+            y += size.y + 5;
+            widest = std::max(widest, size.x);
+        } else {
+            s->Hide();
+        }
+    }
+    SetClientSize(widest + 10, y);
+}

@@ -1,0 +1,119 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/frame.h>
+#include <wx/vlbox.h>
+
+#include "model/SmallControlRules.h"
+
+class CTextRenderer;
+class CStrategyStatic;
+
+// Keeps controls of a resizable window anchored to its right and bottom
+// edges or at proportions of its size (flags of ctlrules::anchor).
+class CDialogResizer {
+public:
+    void SetParent(wxWindow* parent) { parent_ = parent; }
+    // Records the control's anchor from the present geometry.
+    void AddControl(int id, int flags);
+    // Moves the anchored controls after the parent was resized; stops at the
+    // first control that no longer exists.
+    void Relayout();
+
+private:
+    wxWindow* parent_ = nullptr;
+    ctlrules::DialogAnchors anchors_;
+};
+
+// A bitmap drawn with one colour left transparent.
+class CTransparentBitmap {
+public:
+    CTransparentBitmap() = default;
+    explicit CTransparentBitmap(const wxBitmap& b) : bitmap_(b) {}
+    void SetBitmap(const wxBitmap& b) { bitmap_ = b; }
+    bool IsOk() const { return bitmap_.IsOk(); }
+    int GetWidth() const { return bitmap_.IsOk() ? bitmap_.GetWidth() : 0; }
+    int GetHeight() const { return bitmap_.IsOk() ? bitmap_.GetHeight() : 0; }
+    // Pixels of the transparent colour leave the target unchanged.
+    void Draw(wxDC& dc, int x, int y, const wxColour& transparent) const;
+
+private:
+    wxBitmap bitmap_;
+};
+
+// Paints a transparent bitmap centred; nothing (not even a background)
+// without one.
+class CPictureStatic : public wxWindow {
+public:
+    CPictureStatic(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                   const wxSize& size = wxDefaultSize);
+    void SetBitmap(const CTransparentBitmap* b) {
+        bitmap_ = b;
+        Refresh();
+    }
+    void SetBackgroundColor(const wxColour& c) { key_ = c; }
+
+private:
+    const CTransparentBitmap* bitmap_ = nullptr;
+    wxColour key_ = *wxWHITE;
+};
+
+// A list whose items carry their own text colour (0: the system colours),
+// drawn through a text renderer of the list's font.
+class CColorListBox : public wxVListBox {
+public:
+    CColorListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize);
+    ~CColorListBox() override;
+    void ResetContent();
+    int AddString(const std::string& text);
+    int InsertString(int index, const std::string& text);
+    void SetItemColor(int index, uint32_t colour);
+    uint32_t GetItemColor(int index) const;
+    const std::string& GetString(int index) const { return items_[size_t(index)].text; }
+    // 0: the system highlight colour.
+    void SetSelectionColor(uint32_t colour);
+    void CenterText() { centre_ = true; }
+    void SetItemFont(const wxFont& font, int codePage);
+    void SetFontHeight(int pixelHeight);
+    int GetExtraItemHeight() const { return 2; }
+    // The text colour the item is drawn in.
+    wxColour GetItemTextColour(size_t n) const;
+
+protected:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
+    void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
+    wxCoord OnMeasureItem(size_t n) const override;
+
+private:
+    struct Item {
+        std::string text;
+        uint32_t colour = 0;
+    };
+    std::vector<Item> items_;
+    uint32_t selection_ = 0;
+    bool centre_ = false;
+    std::unique_ptr<CTextRenderer> renderer_;
+};
+
+// "Entry Details": the four attributes of an entry, each in its attribute's
+// font (the first bold and half again as large, the fourth smaller), sized
+// to the texts.
+class CHoverTipDlg : public wxFrame {
+public:
+    explicit CHoverTipDlg(wxWindow* parent);
+    // font: the attribute's font; codePage: the code page of its texts.
+    void SetAttributeFont(int slot, const wxFont& font, int codePage, bool shiftJis);
+    void SetAttributeText(int slot, const std::string& text);
+    void FitToTexts();
+    CStrategyStatic* GetSlot(int slot) const { return slots_[size_t(slot)]; }
+
+private:
+    std::array<CStrategyStatic*, 4> slots_{};
+    std::array<int, 4> codePages_{};
+    std::array<bool, 4> shiftJis_{};
+};
