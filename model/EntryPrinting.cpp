@@ -1,0 +1,306 @@
+#include "model/EntryPrinting.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "model/Entry.h"
+#include "platform/Product.h"
+#include "platform/Services.h"
+
+namespace {
+// Length of the UTF-8 sequence that starts with this byte (1 for a stray
+// continuation byte, so a broken text still advances).
+size_t Utf8Length(unsigned char c) {
+    if (c >= 0xF0 && c < 0xF8) return 4;
+    if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
+    if (c >= 0xC0) return 2;
+    return 1;
+}
+
+// Breaks one line (no line ends in it) into lines no wider than width.
+void WrapLine(IPrintSurface& s, const std::string& line, int width, std::vector<std::string>& out) {
+    std::string current;
+    size_t lastBlank = std::string::npos;  // in current
+    for (size_t i = 0; i < line.size();) {
+        size_t n = std::min(Utf8Length((unsigned char)line[i]), line.size() - i);
+        std::string ch = line.substr(i, n);
+        i += n;
+        if (current.empty() || s.TextExtent(current + ch).width <= width) {
+            if (ch == " ") lastBlank = current.size();
+            current += ch;
+            continue;
+        }
+        if (ch == " ") {  // a blank at the end of a line is dropped
+            out.push_back(current);
+            current.clear();
+            lastBlank = std::string::npos;
+            continue;
+        }
+        if (lastBlank != std::string::npos) {
+            out.push_back(current.substr(0, lastBlank));
+            current = current.substr(lastBlank + 1) + ch;
+        } else {
+            out.push_back(current);
+            current = ch;
+        }
+        size_t b = current.rfind(' ');
+        lastBlank = b;
+    }
+    out.push_back(current);
+}
+
+std::string ToUtf8(const std::string& text, const FontSpec& font) {
+    try {
+        return CodePageToUtf8(text, CodePageOfFont(&font));
+    } catch (const CodePageError&) {
+        std::string out;
+        for (char c : text) out += (unsigned char)c < 0x80 ? c : '?';
+        return out;
+    }
+}
+
+void DrawBlock(IPrintSurface& s, const PrintTextBlock& block, int x, int y) {
+    for (const std::string& line : block.lines) {
+        s.DrawText(line, x, y);
+        y += block.lineHeight;
+    }
+}
+}  // namespace
+
+PrintTextBlock WrapPrintText(IPrintSurface& surface, const std::string& text, int width) {
+    PrintTextBlock block;
+    block.lineHeight = surface.TextExtent("#").height;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        WrapLine(surface, line, width, block.lines);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    for (const std::string& line : block.lines) block.width = std::max(block.width, surface.TextExtent(line).width);
+    block.height = int(block.lines.size()) * block.lineHeight;
+    return block;
+}
+
+void CEntryPrinter::SetPrintFonts(const FontSpec* font1, const FontSpec* font2, const FontSpec* font3,
+                                  const FontSpec* font4) {
+    const FontSpec* given[4] = {font1, font2, font3, font4};
+    for (int i = 0; i < 4; ++i) {
+        if (given[i] && given[i]->heightTenths != 0) fonts_[i] = *given[i];
+        else fonts_[i] = GetLanguageTools()->GetGeneralLogFont(50, 0);
+    }
+}
+
+std::string CEntryPrinter::AttributeText(const CEntry& entry, int index) const {
+    return ToUtf8(entry.GetAttr(index), fonts_[index]);
+}
+
+int CEntryPrinter::CardColumns(const PrintSize& page) {
+    return std::max(1, (page.width - 2 * kMargin) / kCardPitchX);
+}
+
+int CEntryPrinter::CardRows(const PrintSize& page) {
+    return std::max(1, (page.height - 2 * kMargin) / kCardPitchY);
+}
+
+CEntryPrinter::Result CEntryPrinter::Print(IPrintSurface& surface, const CEntry& entry, int mode, int position,
+                                           bool mayDefer) {
+    if (mode == printmode::kFlashcards) return PrintCard(surface, entry, position);
+    if (mode == printmode::kList) return PrintListRow(surface, entry, position, mayDefer);
+    Result none;
+    none.pageFull = true;
+    return none;
+}
+
+CEntryPrinter::Result CEntryPrinter::PrintCard(IPrintSurface& s, const CEntry& entry, int position) {
+    const PrintSize page = s.PageSize();
+    const int columns = CardColumns(page);
+    const int rows = CardRows(page);
+    const int column = position % columns, row = position / columns;
+    const int left = kMargin + kCardPitchX * column, top = kMargin + kCardPitchY * row;
+    const int right = left + kCardWidth, bottom = top + kCardHeight;
+
+    // Crop marks: a cross at each corner of the card widened by the gap.
+    const int cl = left - kCropGap, ct = top - kCropGap, cr = right + kCropGap, cb = bottom + kCropGap;
+    for (int x : {cl, cr})
+        for (int y : {ct, cb}) {
+            s.DrawLine(x - kCropArm, y, x + kCropArm, y, PrintPen::Solid, 0);
+            s.DrawLine(x, y - kCropArm, x, y + kCropArm, PrintPen::Solid, 0);
+        }
+    // The card covers the inner arms of the marks.
+    s.DrawBox(left, top, right, bottom, 3);
+
+    const int il = left + kCropGap, it = top + kCropGap, ir = right - kCropGap, ib = bottom - kCropGap;
+    const int section = (ib - it) / 3;
+    for (int k = 0; k < 3; ++k) {
+        int st = it + k * section;
+        DrawCardText(s, k, il, st, ir, st + section, AttributeText(entry, k));
+        if (k < 2) s.DrawLine(il, st + section, ir, st + section, PrintPen::Dotted, 0);
+    }
+    // Footer: the product's address, centred in the band below section 3.
+    const int footerTop = it + 3 * section;
+    s.SelectFont(GetLanguageTools()->GetGeneralFont(), 20);
+    const std::string site = GetProductSite();
+    PrintSize ext = s.TextExtent(site);
+    s.DrawText(site, il + ((ir - il) - ext.width) / 2, footerTop + (kCropGap - ext.height) / 2);
+
+    Result r;
+    r.pageFull = position + 1 >= columns * rows;
+    return r;
+}
+
+void CEntryPrinter::DrawCardText(IPrintSurface& s, int index, int left, int top, int right, int bottom,
+                                 const std::string& text) {
+    static const int kStartHeight[3] = {200, 150, 100};
+    const int width = right - left, height = bottom - top;
+    int h = kStartHeight[index];
+    PrintTextBlock block;
+    for (;;) {
+        s.SelectFont(fonts_[index], h);
+        block = WrapPrintText(s, text, width);
+        bool fits = block.height <= height && block.width <= width;
+        if (fits || h < 50) break;
+        h -= 10;
+    }
+    int y = top;
+    if (block.height < height) y = top + (height - block.height) / 2;
+    for (const std::string& line : block.lines) {
+        // Text that never fits is cut at the section's foot.
+        if (y + block.lineHeight > bottom && y != top) break;
+        int w = s.TextExtent(line).width;
+        s.DrawText(line, left + (width - w) / 2, y);
+        y += block.lineHeight;
+    }
+}
+
+CEntryPrinter::Result CEntryPrinter::PrintListRow(IPrintSurface& s, const CEntry& entry, int position,
+                                                  bool mayDefer) {
+    if (position == 0) usedHeight_ = 0;
+    const PrintSize page = s.PageSize();
+    s.SelectFont(fonts_[0], kListFontHeight);
+    const int line = s.TextExtent("#").height;
+    int top = 10 * position + usedHeight_ + kListTop;
+    const int left = kMargin, right = page.width - kMargin;
+    Result r;
+
+    if (entry.GetKind() == 1) {
+        top += line;
+        PrintTextBlock block = WrapPrintText(s, AttributeText(entry, 0), right - left);
+        // A heading that would reach below the page goes first on the next.
+        if (mayDefer && top + block.height + 20 > page.height) {
+            r.deferred = r.pageFull = true;
+            return r;
+        }
+        usedHeight_ += line;
+        DrawBlock(s, block, left, top);
+        s.DrawLine(left, top + block.height + 20, right, top + block.height + 20, PrintPen::Solid, 2);
+        usedHeight_ += block.height;
+        r.height = block.height;
+    } else {
+        const int column = (right - left) / 4, gap = (right - left) / 40;
+        const int columns = entry.GetAttr4().empty() ? 3 : 4;
+        PrintTextBlock blocks[4];
+        int lefts[4];
+        int height = 0;
+        for (int k = 0; k < columns; ++k) {
+            lefts[k] = left + k * column;
+            int cellRight = k == columns - 1 ? right : lefts[k] + column - gap;
+            s.SelectFont(fonts_[k], kListFontHeight);
+            blocks[k] = WrapPrintText(s, AttributeText(entry, k), cellRight - lefts[k]);
+            height = std::max(height, blocks[k].height);
+        }
+        // A row that would reach below the page goes first on the next.
+        if (mayDefer && top + height > page.height) {
+            r.deferred = r.pageFull = true;
+            return r;
+        }
+        for (int k = 0; k < columns; ++k) {
+            s.SelectFont(fonts_[k], kListFontHeight);
+            DrawBlock(s, blocks[k], lefts[k], top);
+        }
+        s.DrawLine(left, top + height, right, top + height, PrintPen::Dotted, 0);
+        r.height = height;
+    }
+    usedHeight_ += r.height;
+    // A row that starts within the bottom 20 mm ends the page.
+    r.pageFull = top >= page.height - kListBottomZone;
+    return r;
+}
+
+std::string PrintHeaderLine(const std::string& title, int64_t time, int page) {
+    std::time_t t = std::time_t(time);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%d.%d.%04d  %02d:%02d  Page %d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
+                  tm.tm_hour, tm.tm_min, page);
+    return title + std::string(15, ' ') + buf;
+}
+
+int ShowPrintError(const std::string& text, int errorCode) {
+    GetUi().MessageBox(text, "printting Memora! Error " + std::to_string(errorCode), ui::OK, ui::Error);
+    return 0;
+}
+
+int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3],
+                 const std::string& title, const std::string& subtitle) {
+    WaitCursor wait;
+    // A job without pages cannot be sent to the desktop's printers.
+    if (entries.empty()) return 0;
+    CEntryPrinter printer;
+    printer.SetPrintFonts(&fonts[0], &fonts[1], &fonts[2], nullptr);
+    const int64_t now = GetClock().Now();
+
+    auto body = [&](IPrintJob& job) {
+        IPrintSurface& s = job.Surface();
+        int page = 1;
+        bool withSubtitle = !subtitle.empty();
+        size_t next = 0;
+        while (next < entries.size()) {
+            if (!job.StartPage()) return PrintStatus::StartPageFailed;
+            int first = 0;
+            if (mode == printmode::kList) {
+                CEntry header(nullptr, 1, 0);
+                header.SetAttr1(PrintHeaderLine(title, now, page++));
+                printer.Print(s, header, mode, 0);
+                first = 1;
+            }
+            if (withSubtitle) {
+                CEntry sub(nullptr, 1, 0);
+                sub.SetAttr1(subtitle);
+                printer.Print(s, sub, mode, first++);
+            }
+            // The first entry of a page is always printed, so every page
+            // takes at least one.
+            for (int k = 0; next < entries.size(); ++k) {
+                CEntryPrinter::Result r = printer.Print(s, *entries[next], mode, first + k, k > 0);
+                if (r.deferred) break;
+                ++next;
+                if (r.pageFull) break;
+            }
+            if (!job.EndPage()) return PrintStatus::EndPageFailed;
+            withSubtitle = false;
+        }
+        return PrintStatus::Printed;
+    };
+    IPrintBackend::Outcome outcome = backend.Print("Memora!", body);
+    switch (outcome.status) {
+    case PrintStatus::Printed: return 1;
+    case PrintStatus::Cancelled: return 0;
+    case PrintStatus::NoDevice: return ShowPrintError("device context on default printer error", outcome.errorCode);
+    case PrintStatus::StartDocFailed: return ShowPrintError("StartDoc() failed.", outcome.errorCode);
+    case PrintStatus::StartPageFailed: return ShowPrintError("StartPage() failed.", outcome.errorCode);
+    case PrintStatus::EndPageFailed: return ShowPrintError("EndPage() failed.", outcome.errorCode);
+    }
+    return 0;
+}
+
+int CPrintingHost::PrintEntries(const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3],
+                                const std::string& title, const std::string& subtitle) {
+    return ::PrintEntries(GetService<IPrintBackend>(), entries, mode, fonts, title, subtitle);
+}

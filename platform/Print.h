@@ -1,0 +1,108 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FontSpec.h"
+#include "platform/ServiceSlot.h"
+
+// Printing as the page layout sees it. Lengths are tenths of a millimetre;
+// the origin is the top-left corner of the printable area and y grows
+// downward. Text is UTF-8.
+
+struct PrintSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PrintSize&) const = default;
+};
+
+enum class PrintPen { Solid, Dotted };
+
+// One page being printed.
+class IPrintSurface {
+public:
+    virtual ~IPrintSurface() = default;
+    // Width and height of the printable area.
+    virtual PrintSize PageSize() const = 0;
+    // Selects a font whose lines are height high.
+    virtual void SelectFont(const FontSpec& font, int height) = 0;
+    // Extent of one line of text in the selected font.
+    virtual PrintSize TextExtent(const std::string& text) = 0;
+    // Draws one line of text with the top-left corner of its line at (x, y).
+    virtual void DrawText(const std::string& text, int x, int y) = 0;
+    // A solid line of the given width, or a thin dotted line (width 0).
+    virtual void DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) = 0;
+    // A rectangle with a black border penWidth wide, filled white.
+    virtual void DrawBox(int left, int top, int right, int bottom, int penWidth) = 0;
+};
+
+// How a print job ended.
+enum class PrintStatus { Printed, Cancelled, NoDevice, StartDocFailed, StartPageFailed, EndPageFailed };
+
+// A running print job: its pages are started and ended in turn.
+class IPrintJob {
+public:
+    virtual ~IPrintJob() = default;
+    virtual IPrintSurface& Surface() = 0;
+    virtual bool StartPage() = 0;
+    virtual bool EndPage() = 0;
+};
+
+// The printers of the desktop.
+class IPrintBackend {
+public:
+    virtual ~IPrintBackend() = default;
+    struct Outcome {
+        PrintStatus status = PrintStatus::Cancelled;
+        int errorCode = 0;  // the system's error number when known, else 0
+    };
+    // Lets the user choose a printer (the print dialog); then opens it,
+    // starts a job named jobName and lets body fill its pages. body returns
+    // Printed, or the failure that stopped it.
+    virtual Outcome Print(const std::string& jobName, const std::function<PrintStatus(IPrintJob&)>& body) = 0;
+    // The printer setup dialog; its choices apply to the following jobs.
+    virtual void PrinterSetup() = 0;
+};
+// Default: every job is cancelled, the setup shows nothing.
+template <> std::shared_ptr<IPrintBackend> MakeDefaultService<IPrintBackend>();
+
+// A job that keeps its pages as lists of drawing steps: measurements are
+// asked of another surface (the printer's), drawing is recorded and can be
+// replayed onto any surface later, page by page.
+class RecordedPrintJob : public IPrintJob, private IPrintSurface {
+public:
+    struct Step {
+        enum Kind { Font, Text, Line, Box } kind;
+        FontSpec font;
+        std::string text;
+        int a = 0, b = 0, c = 0, d = 0, e = 0;  // coordinates, height, width
+        PrintPen pen = PrintPen::Solid;
+    };
+    using Page = std::vector<Step>;
+
+    explicit RecordedPrintJob(IPrintSurface& measure) : measure_(measure) {}
+
+    IPrintSurface& Surface() override { return *this; }
+    bool StartPage() override;
+    bool EndPage() override;
+
+    const std::vector<Page>& Pages() const { return pages_; }
+    // Draws page index (0-based) onto the surface; false when there is none.
+    bool Replay(size_t index, IPrintSurface& target) const;
+    // Every text drawn on a page, in drawing order.
+    std::vector<std::string> Texts(size_t index) const;
+
+private:
+    PrintSize PageSize() const override { return measure_.PageSize(); }
+    void SelectFont(const FontSpec& font, int height) override;
+    PrintSize TextExtent(const std::string& text) override { return measure_.TextExtent(text); }
+    void DrawText(const std::string& text, int x, int y) override;
+    void DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) override;
+    void DrawBox(int left, int top, int right, int bottom, int penWidth) override;
+    Page* Current();
+
+    IPrintSurface& measure_;
+    std::vector<Page> pages_;
+    bool open_ = false;
+};
