@@ -7,8 +7,11 @@
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "lessonview/PopupMenuPresenter.h"
+#include "model/CommandHost.h"
+#include "model/EntryPrinting.h"
 #include "model/ViewInterfaces.h"
 #include "persist/ModelLanguages.h"
+#include "platform/gui/WxPrint.h"
 
 namespace {
 // Commands the model posts reach the main window after the current event.
@@ -43,10 +46,14 @@ void InstallAppServices() {
     InstallAppCommands(std::make_unique<MainWindowCommands>());
     // Context menus of the lesson view show as real popup menus.
     InstallWxPopupMenuPresenter();
+    InstallService<IPrintBackend>(std::make_shared<WxPrintBackend>());
+    InstallService<IPrintingHost>(std::make_shared<CPrintingHost>());
 }
 
 void RemoveAppServices() {
     InstallModelLanguages(nullptr);
     InstallAppCommands(nullptr);
     InstallPopupPresenter(nullptr);
+    InstallService<IPrintingHost>(nullptr);
+    InstallService<IPrintBackend>(nullptr);
 }

@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <wx/dc.h>
+#include <wx/prntbase.h>
+
+#include "platform/Print.h"
+
+class wxPrintData;
+
+// A page on a wx device context: tenths of a millimetre become device units
+// by a fixed scale, fonts are sized so that their lines are as high as asked
+// (measured on the device itself, so any printer, preview or vector surface
+// gets the same layout).
+class WxDcPrintSurface : public IPrintSurface {
+public:
+    // unitsPerTenthMm: device units per 0.1 mm; page: the printable size.
+    WxDcPrintSurface(wxDC& dc, double unitsPerTenthMm, PrintSize page);
+    PrintSize PageSize() const override { return page_; }
+    void SelectFont(const FontSpec& font, int height) override;
+    PrintSize TextExtent(const std::string& text) override;
+    void DrawText(const std::string& text, int x, int y) override;
+    void DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) override;
+    void DrawBox(int left, int top, int right, int bottom, int penWidth) override;
+
+private:
+    int Dev(int v) const;
+    int PenWidth(int width) const;
+
+    wxDC& dc_;
+    double scale_;
+    PrintSize page_;
+    // Line height in device units of a 10-point font, by face and style.
+    std::map<std::string, double> lineOf10pt_;
+};
+
+// The printout of one job: when the printer is ready (OnPreparePrinting) it
+// lets the job's body lay out every page against the printer's own text
+// metrics, then hands wx the recorded pages one by one.
+class WxJobPrintout : public wxPrintout {
+public:
+    WxJobPrintout(const std::string& jobName, std::function<PrintStatus(IPrintJob&)> body);
+    ~WxJobPrintout() override;
+
+    void OnPreparePrinting() override;
+    bool OnBeginDocument(int startPage, int endPage) override;
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    bool HasPage(int page) override;
+    bool OnPrintPage(int page) override;
+
+    bool Prepared() const { return prepared_; }
+    PrintStatus Status() const { return status_; }
+    size_t PageCount() const;
+
+private:
+    std::unique_ptr<WxDcPrintSurface> MakeSurface();
+
+    std::function<PrintStatus(IPrintJob&)> body_;
+    std::unique_ptr<WxDcPrintSurface> measure_;
+    std::unique_ptr<RecordedPrintJob> job_;
+    bool prepared_ = false;
+    PrintStatus status_ = PrintStatus::Printed;
+};
+
+// The desktop's printers through the GTK print dialog. Print Setup's choices
+// (printer, paper, orientation) are kept for the following jobs.
+class WxPrintBackend : public IPrintBackend {
+public:
+    Outcome Print(const std::string& jobName, const std::function<PrintStatus(IPrintJob&)>& body) override;
+    void PrinterSetup() override;
+    static wxPrintData& PrintData();
+};

@@ -1,0 +1,220 @@
+// Printing through the real printout: pages go into a PDF file (a cairo PDF
+// surface under a wxGCDC, as the GTK printer would get them) or onto a bitmap,
+// and are read back.
+#include <gtest/gtest.h>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <wx/bitmap.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include "lang/FarEastLanguageTools.h"
+#include "lang/LanguageTools.h"
+#include "model/CommandHost.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/EntryPrinting.h"
+#include "model/Lesson.h"
+#include "model/Selection.h"
+#include "commands/SelectionCommands.h"
+#include "model/Stack.h"
+#include "commands/StackCommands.h"
+#include "model/ViewInterfaces.h"
+#include "persist/ModelLanguages.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPrint.h"
+#include "tests/gui/GuiTest.h"
+
+namespace {
+// An A4 printer (72 units to the inch) whose pages land in a PDF file. It
+// drives the printout as wxPrinter does once the print dialog is answered.
+class PdfPrinter : public IPrintBackend {
+public:
+    explicit PdfPrinter(std::string path) : path_(std::move(path)) {}
+    Outcome Print(const std::string& jobName, const std::function<PrintStatus(IPrintJob&)>& body) override {
+        ++jobs;
+        cairo_surface_t* surface = cairo_pdf_surface_create(path_.c_str(), 595.276, 841.89);
+        cairo_t* cr = cairo_create(surface);
+        PrintStatus status;
+        {
+            wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+            wxGCDC dc(gc);
+            WxJobPrintout printout(jobName, body);
+            printout.SetDC(&dc);
+            printout.SetPPIPrinter(72, 72);
+            printout.SetPPIScreen(96, 96);
+            printout.SetPageSizePixels(595, 842);
+            printout.SetPageSizeMM(210, 297);
+            printout.OnPreparePrinting();
+            status = printout.Status();
+            if (status == PrintStatus::Printed) {
+                int minPage, maxPage, from, to;
+                printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+                printout.OnBeginPrinting();
+                printout.OnBeginDocument(from, to);
+                for (int p = from; p <= to && printout.HasPage(p); ++p) {
+                    printout.OnPrintPage(p);
+                    cairo_show_page(cr);
+                    ++pages;
+                }
+                printout.OnEndDocument();
+                printout.OnEndPrinting();
+            }
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+        return {status, 0};
+    }
+    void PrinterSetup() override {}
+    int jobs = 0;
+    int pages = 0;
+
+private:
+    std::string path_;
+};
+
+std::string RunText(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+class PrintGui : public ::testing::Test {
+protected:
+    ScopedProfile<> profile;
+    ScopedUi<> ui;
+    TempDir dir;
+    MemoryDocHost host;
+    CDocumentData doc;
+    std::shared_ptr<PdfPrinter> printer = std::make_shared<PdfPrinter>(dir.File("out.pdf"));
+    ScopedInstall<IPrintBackend> backend{printer};
+    ScopedInstall<IPrintingHost> printing{std::make_shared<CPrintingHost>()};
+
+    void SetUp() override {
+        // Attribute 1 is Japanese, the others English.
+        CreateJapaneseLanguageTools();
+        GetLanguageTools()->AddMissingPredefinedLanguages();
+        previousLanguages_ = InstallLanguageToolsForModel();
+        doc.SetDocument(&host);
+        doc.SetAttrLanguages("Japanese", "English", "English", "English");
+        CSelectable::DeselectAll();
+    }
+    void TearDown() override {
+        CSelectable::DeselectAll();
+        doc.SetDocument(nullptr);
+        InstallModelLanguages(std::move(previousLanguages_));
+        DestroyLanguageTools();
+    }
+    std::unique_ptr<IModelLanguages> previousLanguages_;
+    CStack* Fill(const std::string& lesson, int level, int from, int count) {
+        CLesson* l = doc.NewLesson();
+        l->SetName(lesson, false);
+        CStack* s = l->GetStack(level);
+        for (int i = from; i < from + count; ++i) {
+            auto* e = new CEntry(s, 0, 0);
+            char word[16];
+            std::snprintf(word, sizeof word, "word%03d", i);
+            // Entry 1 is Japanese (Shift-JIS for "日本語").
+            e->SetAttr1(i == 1 ? std::string("\x93\xfa\x96\x7b\x8c\xea") : std::string(word));
+            e->SetAttr2("reading");
+            e->SetAttr3(std::string("meaning of ") + word);
+            s->InsertEntry(e, true);
+        }
+        return s;
+    }
+    // The text of a page with every run of blanks and line ends as one blank.
+    std::string PdfText(int page) {
+        std::string text = RunText(std::string(MEMORA_PDFTOTEXT) + " -layout -enc UTF-8 -f " + std::to_string(page) + " -l " +
+                       std::to_string(page) + " '" + dir.File("out.pdf") + "' -");
+        std::string out;
+        for (char c : text) {
+            bool blank = c == ' ' || c == '\n' || c == '\f';
+            if (!blank) out += c;
+            else if (!out.empty() && out.back() != ' ') out += ' ';
+        }
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(PrintGui, AHundredSelectedEntriesPrintAsAListIntoPdfPages) {
+    CStack* a = Fill("Verbs", 1, 0, 60);
+    CStack* b = Fill("Nouns", 2, 60, 40);
+    a->GetButton().Select();
+    b->GetButton().Select();
+    selcmd::PrintSelectionAsList(doc);
+    ASSERT_EQ(printer->jobs, 1);
+    EXPECT_TRUE(ui->boxes.empty());
+    // About 50 rows of 5 mm fit on a page; the stack headings and the page
+    // headers take some of the room.
+    EXPECT_EQ(printer->pages, 3);
+    std::string page1 = PdfText(1);
+    ASSERT_FALSE(page1.empty());
+    EXPECT_NE(page1.find("Page 1"), std::string::npos) << page1;
+    EXPECT_EQ(page1.find("Page 2"), std::string::npos);
+    // The first entries in order, the Japanese one included.
+    size_t at = page1.find("Verbs");
+    for (const char* word : {"word000", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "word002", "word003", "word010"}) {
+        size_t next = page1.find(word, at == std::string::npos ? 0 : at);
+        ASSERT_NE(next, std::string::npos) << word << "\n" << page1;
+        at = next;
+    }
+    std::string all = PdfText(2) + PdfText(3);
+    EXPECT_NE(all.find("Nouns"), std::string::npos);
+    EXPECT_NE(all.find("word099"), std::string::npos);
+    EXPECT_EQ(all.find("word000"), std::string::npos);
+}
+
+TEST_F(PrintGui, AFlashcardPageDrawsOntoABitmap) {
+    CStack* a = Fill("Verbs", 1, 0, 3);
+    // A4 at 100 dots to the inch.
+    wxBitmap bitmap(827, 1169, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    WxJobPrintout printout("Memora!", [&](IPrintJob& job) {
+        CEntryPrinter cards;
+        FontSpec none;
+        cards.SetPrintFonts(nullptr, nullptr, nullptr, nullptr);
+        job.StartPage();
+        for (int i = 0; i < 3; ++i) cards.Print(job.Surface(), *a->GetEntries()[i], printmode::kFlashcards, i);
+        job.EndPage();
+        return PrintStatus::Printed;
+    });
+    printout.SetDC(&dc);
+    printout.SetPPIPrinter(100, 100);
+    printout.SetPageSizePixels(827, 1169);
+    printout.SetPageSizeMM(210, 297);
+    printout.OnPreparePrinting();
+    ASSERT_EQ(printout.PageCount(), 1u);
+    ASSERT_TRUE(printout.OnPrintPage(1));
+    dc.SelectObject(wxNullBitmap);
+    wxImage image = bitmap.ConvertToImage();
+    // Ink inside the first card's first section (5..22 mm across, 5..13 mm
+    // down: 20..87 by 20..51 dots), none beyond the third card's right edge.
+    auto dark = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (image.GetRed(x, y) < 128) ++n;
+        return n;
+    };
+    EXPECT_GT(dark(20, 20, 87, 51), 20);
+    EXPECT_EQ(dark(740, 0, 827, 1169), 0);
+    // The card border: 0.3 mm of black along the top edge of card 1 (y = 39 dots).
+    EXPECT_GT(dark(60, 38, 190, 41), 100);
+}
