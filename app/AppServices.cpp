@@ -11,6 +11,7 @@
 #include "model/EntryPrinting.h"
 #include "model/ViewInterfaces.h"
 #include "persist/ModelLanguages.h"
+#include "platform/gui/WxDesktop.h"
 #include "platform/gui/WxPrint.h"
 
 namespace {
@@ -33,27 +34,51 @@ public:
         return ChooseLanguageFont(font, name, parent);
     }
 };
+// The program's own service of an interface, installed unless a test has
+// installed its double first; removed only when it is still the one in place.
+template <class I>
+std::shared_ptr<I>& OwnService() {
+    static std::shared_ptr<I> service;
+    return service;
+}
+template <class I, class T>
+void InstallOwn() {
+    if (ServiceSlot<I>::IsInstalled()) return;
+    OwnService<I>() = std::make_shared<T>();
+    InstallService<I>(OwnService<I>());
+}
+template <class I>
+void RemoveOwn() {
+    std::shared_ptr<I>& own = OwnService<I>();
+    if (own && ServiceSlot<I>::Shared() == own) InstallService<I>(nullptr);
+    own.reset();
+}
 }  // namespace
 
 void InstallToolWindowManager() { SetToolWindowManager(std::make_shared<ShellToolWindowManager>()); }
 
 // The window hosts of the model (model/CommandHost.h: training, editing,
-// printing, file options) are installed here, one line per family, as
-// InstallService<ITrainingHost>(std::make_shared<...>()), and put back to
-// their defaults in RemoveAppServices.
+// printing, file options) and the desktop services are installed here, one
+// line per family, as InstallOwn<ITrainingHost, ...>(), and put back to
+// their defaults in RemoveAppServices. A double a test installed before
+// start-up stays in place.
 void InstallAppServices() {
     InstallLanguageToolsForModel();
     InstallAppCommands(std::make_unique<MainWindowCommands>());
     // Context menus of the lesson view show as real popup menus.
     InstallWxPopupMenuPresenter();
-    InstallService<IPrintBackend>(std::make_shared<WxPrintBackend>());
-    InstallService<IPrintingHost>(std::make_shared<CPrintingHost>());
+    InstallOwn<IPrintBackend, WxPrintBackend>();
+    InstallOwn<IPrintingHost, CPrintingHost>();
+    InstallOwn<IShell, WxShell>();
+    InstallOwn<IFontDialog, WxFontDialog>();
 }
 
 void RemoveAppServices() {
     InstallModelLanguages(nullptr);
     InstallAppCommands(nullptr);
     InstallPopupPresenter(nullptr);
-    InstallService<IPrintingHost>(nullptr);
-    InstallService<IPrintBackend>(nullptr);
+    RemoveOwn<IPrintingHost>();
+    RemoveOwn<IPrintBackend>();
+    RemoveOwn<IShell>();
+    RemoveOwn<IFontDialog>();
 }

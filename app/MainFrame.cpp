@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include "app/AppCommands.h"
 #include "app/DocManager.h"
 #include "app/Ids.h"
 #include "app/MemoraApp.h"
@@ -89,6 +90,7 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUI, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    BindApplicationCommands(*this);
 }
 
 wxString CMainFrame::MakeTitle() const {

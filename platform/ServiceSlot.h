@@ -26,11 +26,19 @@ public:
     // Installs a service (null puts back the default) and returns the
     // previous one (null when the default was in place or none was made).
     static std::shared_ptr<I> Install(std::shared_ptr<I> service) {
+        const bool had = Installed();
+        Installed() = service != nullptr;
         std::swap(service, Slot());
-        return service;
+        return had ? service : nullptr;
     }
+    // Whether a service other than the default is installed.
+    static bool IsInstalled() { return Installed(); }
 
 private:
+    static bool& Installed() {
+        static bool installed = false;
+        return installed;
+    }
     static std::shared_ptr<I>& Slot() {
         static std::shared_ptr<I> slot;
         return slot;

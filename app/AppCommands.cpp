@@ -1,0 +1,129 @@
+#include "app/AppCommands.h"
+
+#include <wx/docview.h>
+#include <wx/menu.h>
+
+#include "app/AboutDlg.h"
+#include "app/AppServices.h"
+#include "app/DocManager.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "app/MemoraApp.h"
+#include "app/MemoraDoc.h"
+#include "lang/FarEastLanguageTools.h"
+#include "lang/LanguageTools.h"
+#include "model/DocumentData.h"
+#include "platform/FontDialog.h"
+#include "platform/Help.h"
+#include "platform/Print.h"
+#include "platform/Product.h"
+#include "platform/Shell.h"
+#include "platform/gui/WxPlatform.h"
+
+namespace {
+const int kCommands[] = {
+    ids::FilePrintSetup, ids::AppAbout, ids::HelpTopics, ids::HelpIndex, ids::HelpLanguageTools,
+    ids::HelpTutorials, ids::OnlineArchive, ids::CheckForUpdate, ids::Languages, ids::FontOfLanguage,
+};
+
+std::string VersionText() {
+    auto* app = CMemoraApp::Get();
+    return app ? app->GetVersionString() : std::string(MEMORA_VERSION) + " (Dictionary edition)";
+}
+
+void ChooseFontOfCurrentLanguage() {
+    LanguageToolsRef tools = GetLanguageTools();
+    const std::string name = tools->GetCurrentLanguageName();
+    const int number = tools->FindLanguageIndex(name);
+    FontSpec font = tools->GetGeneralFont();
+    int keyboard = 0;
+    if (number >= 0) {
+        std::string stored;
+        tools->ReadLanguage(number, stored, font, keyboard);
+    }
+    if (!GetService<IFontDialog>().ChooseFont(font, 6, 16)) return;
+    if (number >= 0) tools->WriteLanguage(number, name, font, keyboard, 101);
+    tools->SetGeneralFont(font);
+    CreateJapaneseLanguageTools();
+    RefreshAfterLanguageChange();
+}
+
+void OnCommand(CMainFrame& frame, wxCommandEvent& event) {
+    const int id = ids::CommandOf(event.GetId());
+    switch (id) {
+    case ids::FilePrintSetup: GetService<IPrintBackend>().PrinterSetup(); return;
+    case ids::AppAbout: {
+        CAboutDlg about(&frame, VersionText());
+        about.ShowModal();
+        return;
+    }
+    case ids::HelpTopics:
+    case ids::HelpIndex: OpenHelpTopic(helptopic::kContents); return;
+    case ids::HelpLanguageTools: OpenHelpTopic(helptopic::kLanguageTools); return;
+    case ids::HelpTutorials: OpenHelpTopic(helptopic::kTutorials); return;
+    case ids::OnlineArchive: GetService<IShell>().OpenUrl(GetWordlistArchivePage()); return;
+    case ids::CheckForUpdate: GetService<IShell>().OpenUrl(GetUpdateCheckPage() + VersionText()); return;
+    case ids::Languages: {
+        std::string name;
+        if (GetLanguageTools()->EditLanguages(name, 1, nullptr)) RefreshAfterLanguageChange();
+        return;
+    }
+    case ids::FontOfLanguage: ChooseFontOfCurrentLanguage(); return;
+    default: break;
+    }
+    if (id >= ids::LanguageFirst && id <= ids::LanguageLast) {
+        if (GetLanguageTools()->SelectLanguage(id - ids::LanguageFirst + 1)) RefreshAfterLanguageChange();
+        return;
+    }
+    event.Skip();
+}
+
+void OnUpdate(wxUpdateUIEvent& event) {
+    const int id = ids::CommandOf(event.GetId());
+    if (id == ids::Languages) {
+        // The language items follow the settings each time the popup opens.
+        if (auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu)) RebuildLanguageItems(*menu);
+        event.Enable(true);
+        return;
+    }
+    if (id >= ids::LanguageFirst && id <= ids::LanguageLast) {
+        LanguageToolsRef tools = GetLanguageTools();
+        event.Enable(true);
+        event.Check(tools->GetLanguageName(id - ids::LanguageFirst + 1) == tools->GetCurrentLanguageName());
+        return;
+    }
+    event.Enable(true);
+}
+}  // namespace
+
+void RebuildLanguageItems(wxMenu& options) {
+    for (int id = ids::LanguageFirst; id <= ids::LanguageLast; ++id)
+        if (wxMenuItem* item = options.FindChildItem(ids::WxId(id))) options.Destroy(item);
+    for (const LanguageMenuItem& item : GetLanguageTools()->BuildLanguageMenu())
+        options.AppendCheckItem(ids::WxId(item.id), Wx(item.text));
+}
+
+void RefreshAfterLanguageChange() {
+    auto* app = CMemoraApp::Get();
+    if (app && app->GetDocManager()) {
+        for (auto* node = app->GetDocManager()->GetDocuments().GetFirst(); node; node = node->GetNext()) {
+            auto* doc = dynamic_cast<CMemoraDoc*>(static_cast<wxDocument*>(node->GetData()));
+            if (!doc || !doc->GetDocData()) continue;
+            doc->GetDocData()->CreateAttributeFonts();
+            doc->UpdateAllViews();
+        }
+    }
+    InstallToolWindowManager();
+}
+
+void BindApplicationCommands(CMainFrame& frame) {
+    for (int id : kCommands) {
+        frame.MarkCommandBuilt(id);
+        frame.Bind(wxEVT_MENU, [&frame](wxCommandEvent& e) { OnCommand(frame, e); }, ids::WxId(id));
+        frame.Bind(wxEVT_UPDATE_UI, OnUpdate, ids::WxId(id));
+    }
+    for (int id = ids::LanguageFirst; id <= ids::LanguageLast; ++id) frame.MarkCommandBuilt(id);
+    frame.Bind(wxEVT_MENU, [&frame](wxCommandEvent& e) { OnCommand(frame, e); }, ids::WxId(ids::LanguageFirst),
+               ids::WxId(ids::LanguageLast));
+    frame.Bind(wxEVT_UPDATE_UI, OnUpdate, ids::WxId(ids::LanguageFirst), ids::WxId(ids::LanguageLast));
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "platform/FontDialog.h"
+#include "platform/Shell.h"
+
+// The shell of the desktop: addresses go to the user's browser or mail
+// program (xdg-open through wx).
+class WxShell : public IShell {
+public:
+    bool OpenUrl(const std::string& url) override;
+    // The address as it goes to the desktop: blanks and other characters
+    // that may not stand in an address are percent-encoded.
+    static std::string Normalize(const std::string& url);
+};
+
+// The GTK font dialog.
+class WxFontDialog : public IFontDialog {
+public:
+    bool ChooseFont(FontSpec& font, int minPoints, int maxPoints) override;
+};
