@@ -2,6 +2,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/image.h>
 #include <wx/hyperlink.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -15,7 +16,17 @@
 CAboutDlg::CAboutDlg(wxWindow* parent, const std::string& version) : picture_(SplashBitmap()) {
     // The picture's corners (the colour of its pixel (0, 0)) let the
     // dialog's background through.
-    if (picture_.IsOk()) picture_.SetMask(new wxMask(picture_, GetBitmapPixel(picture_, 0, 0)));
+    if (picture_.IsOk()) {
+        const wxColour key = GetBitmapPixel(picture_, 0, 0);
+        wxImage image = picture_.ConvertToImage();
+        if (!image.HasAlpha()) image.InitAlpha();
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) == key.Red() && image.GetGreen(x, y) == key.Green() &&
+                    image.GetBlue(x, y) == key.Blue())
+                    image.SetAlpha(x, y, 0);
+        picture_ = wxBitmap(image);
+    }
     Create(parent, 100, "About Memora");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticBitmap(this, kPicture, picture_), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 10);
@@ -34,6 +45,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const std::string& version) : picture_(Sp
     SetSizerAndFit(sizer);
     ApplyBackground();
     CentreOnParent();
+    ok->SetFocus();
     Bind(wxEVT_HYPERLINK, &CAboutDlg::OnLink, this);
 }
 

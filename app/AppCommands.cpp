@@ -66,6 +66,7 @@ void OnCommand(CMainFrame& frame, wxCommandEvent& event) {
     case ids::Languages: {
         std::string name;
         if (GetLanguageTools()->EditLanguages(name, 1, nullptr)) RefreshAfterLanguageChange();
+        UpdateLanguageMenus();  // languages may have been added or removed
         return;
     }
     case ids::FontOfLanguage: ChooseFontOfCurrentLanguage(); return;
@@ -97,10 +98,40 @@ void OnUpdate(wxUpdateUIEvent& event) {
 }  // namespace
 
 void RebuildLanguageItems(wxMenu& options) {
+    // Items that are already right stay: changing a popup that is opening
+    // upsets its size.
+    std::vector<LanguageMenuItem> wanted = GetLanguageTools()->BuildLanguageMenu();
+    std::vector<LanguageMenuItem> present;
+    for (wxMenuItem* item : options.GetMenuItems()) {
+        int id = ids::CommandOf(item->GetId());
+        if (id >= ids::LanguageFirst && id <= ids::LanguageLast) present.push_back({id, Utf8(item->GetItemLabel())});
+    }
+    bool same = present.size() == wanted.size();
+    for (size_t i = 0; same && i < wanted.size(); ++i)
+        same = present[i].id == wanted[i].id && present[i].text == wanted[i].text;
+    if (same) return;
     for (int id = ids::LanguageFirst; id <= ids::LanguageLast; ++id)
         if (wxMenuItem* item = options.FindChildItem(ids::WxId(id))) options.Destroy(item);
-    for (const LanguageMenuItem& item : GetLanguageTools()->BuildLanguageMenu())
-        options.AppendCheckItem(ids::WxId(item.id), Wx(item.text));
+    for (const LanguageMenuItem& item : wanted) options.AppendCheckItem(ids::WxId(item.id), Wx(item.text));
+}
+
+void UpdateLanguageMenus() {
+    auto rebuild = [](wxMenuBar* bar) {
+        if (!bar) return;
+        int options = bar->FindMenu("&Options");
+        if (options != wxNOT_FOUND) RebuildLanguageItems(*bar->GetMenu(options));
+    };
+    CMainFrame* frame = GetMainFrame();
+    if (!frame) return;
+    rebuild(frame->GetMenuBar());
+    auto* app = CMemoraApp::Get();
+    if (!app || !app->GetDocManager()) return;
+    for (auto* node = app->GetDocManager()->GetDocuments().GetFirst(); node; node = node->GetNext()) {
+        auto* doc = static_cast<wxDocument*>(node->GetData());
+        for (auto* v = doc->GetViews().GetFirst(); v; v = v->GetNext())
+            if (auto* f = dynamic_cast<wxFrame*>(static_cast<wxView*>(v->GetData())->GetFrame()))
+                rebuild(f->GetMenuBar());
+    }
 }
 
 void RefreshAfterLanguageChange() {
@@ -114,6 +145,7 @@ void RefreshAfterLanguageChange() {
         }
     }
     InstallToolWindowManager();
+    UpdateLanguageMenus();
 }
 
 void BindApplicationCommands(CMainFrame& frame) {

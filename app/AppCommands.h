@@ -12,7 +12,10 @@ void BindApplicationCommands(CMainFrame& frame);
 
 // Puts one item per defined language (40101 and up, at most 50) at the end of
 // the "&Options" popup, in place of the items there before.
+// Items that are right already are left alone.
 void RebuildLanguageItems(wxMenu& options);
+// The same for the "&Options" popup of every menu bar of the program.
+void UpdateLanguageMenus();
 
 // After the current language or its font changed: every open document
 // remakes its attribute fonts and a new tool-window manager takes the place

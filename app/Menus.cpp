@@ -6,6 +6,7 @@
 #include <wx/defs.h>
 #include <wx/menu.h>
 
+#include "app/AppCommands.h"
 #include "app/Ids.h"
 #include "app/ToolbarArt.h"
 
@@ -88,6 +89,8 @@ wxMenu* OptionsPopup(bool documents) {
     Item(m, ids::FontOfLanguage, "Font of &current Language...");
     Item(m, ids::Languages, "&Languages...");
     m->AppendSeparator();
+    // The defined languages follow the separator.
+    RebuildLanguageItems(*m);
     return m;
 }
 

@@ -24,6 +24,7 @@
 #include "model/Stack.h"
 #include "platform/Help.h"
 #include "platform/Print.h"
+#include "platform/gui/WxDesktop.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/RecordingDesktop.h"
@@ -130,6 +131,17 @@ TEST_F(AppCommands, HelpCommandsOpenTheirPagesInTheBrowser) {
     EXPECT_TRUE(ui->boxes.empty());
 }
 
+TEST(DesktopShell, AddressesReachTheDesktopPercentEncodedWhereTheyMustBe) {
+    struct Row { const char* in; const char* out; } rows[] = {
+        {"https://memora.example.org/update?0.1.0 (Dictionary edition)",
+         "https://memora.example.org/update?0.1.0%20(Dictionary%20edition)"},
+        {"mailto:a@example.org", "mailto:a@example.org"},
+        {"file:///tmp/a%20b/index.html", "file:///tmp/a%20b/index.html"},
+        {"https://x.example/\"<b>\n", "https://x.example/%22%3Cb%3E%0A"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(WxShell::Normalize(r.in), r.out);
+}
+
 TEST_F(AppCommands, WebPagesAreSettingsOfTheInstallation) {
     ASSERT_TRUE(Start());
     const std::string version = App().GetVersionString();
@@ -200,8 +212,11 @@ TEST_F(AppCommands, TheLanguageItemsFollowTheSettingsAndCheckTheCurrentOne) {
     ASSERT_TRUE(Start());
     wxMenu* options = OptionsMenu();
     ASSERT_NE(options, nullptr);
-    Update(ids::Languages, *options);
+    // The menu bar is built with the items, so the popup opens at its size.
     std::vector<std::string> items = LanguageItems(*options);
+    EXPECT_FALSE(items.empty());
+    Update(ids::Languages, *options);
+    EXPECT_EQ(LanguageItems(*options), items);
     LanguageToolsRef tools = GetLanguageTools();
     ASSERT_EQ(int(items.size()), tools->GetLanguageCount());
     for (int n = 1; n <= tools->GetLanguageCount(); ++n) {
