@@ -1,0 +1,43 @@
+#include "training/TrainingSession.h"
+
+#include <algorithm>
+
+#include "model/DocumentData.h"
+#include "model/Skill.h"
+
+void CTrainingSession::SetDocument(CDocumentData& doc) {
+    source_ = std::make_unique<CSelectedStacksSource>(doc);
+    doc_ = &doc;
+    Reinitialize();
+}
+
+void CTrainingSession::DetachDocument() {
+    source_.reset();
+    doc_ = nullptr;
+    OnEntriesDropped();
+}
+
+std::vector<SkillMenuItem> CTrainingSession::GetSkillMenu(const int order[4]) const {
+    std::vector<SkillMenuItem> out;
+    if (!doc_) return out;
+    const SkillList& skills = doc_->GetSkills();
+    for (size_t i = 0; i < skills.size() && int(i) < kMaxSkillItems; ++i) {
+        SkillMenuItem item;
+        item.text = skills[i]->GetDisplayText();
+        item.commandId = kFirstSkillCommand + int(i);
+        item.checked = skills[i]->MatchesOrder(order);
+        item.skillIndex = int(i);
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+bool CTrainingSession::DropDeadEntries() {
+    if (!source_) return false;
+    const bool dropped = source_->DropDeadEntries();
+    if (!dropped && !HoldsDeadEntries()) return false;
+    OnEntriesDropped();
+    return true;
+}
+
+int ClampStored(int value, int lo, int hi) { return std::clamp(value, lo, hi); }
