@@ -1,5 +1,7 @@
 #include "app/AppServices.h"
 
+#include <typeinfo>
+
 #include <wx/app.h>
 
 #include "app/Ids.h"
@@ -13,6 +15,7 @@
 #include "persist/ModelLanguages.h"
 #include "platform/gui/WxDesktop.h"
 #include "platform/gui/WxPrint.h"
+#include "training/gui/TrainingHost.h"
 
 namespace {
 // Commands the model posts reach the main window after the current event.
@@ -65,20 +68,27 @@ void InstallToolWindowManager() { SetToolWindowManager(std::make_shared<ShellToo
 void InstallAppServices() {
     InstallLanguageToolsForModel();
     InstallAppCommands(std::make_unique<MainWindowCommands>());
-    // Context menus of the lesson view show as real popup menus.
-    InstallWxPopupMenuPresenter();
+    // Context menus show as real menus unless a test answers them.
+    if (dynamic_cast<DismissingPopupPresenter*>(&GetPopupPresenter())) InstallWxPopupMenuPresenter();
     InstallOwn<IPrintBackend, WxPrintBackend>();
     InstallOwn<IPrintingHost, CPrintingHost>();
     InstallOwn<IShell, WxShell>();
     InstallOwn<IFontDialog, WxFontDialog>();
+    // A host a test installed before start-up stays.
+    if (!ServiceSlot<ITrainingHost>::IsInstalled()) InstallService<ITrainingHost>(MakeTrainingWindows());
 }
 
 void RemoveAppServices() {
     InstallModelLanguages(nullptr);
     InstallAppCommands(nullptr);
-    InstallPopupPresenter(nullptr);
+    if (dynamic_cast<WxPopupMenuPresenter*>(&GetPopupPresenter())) InstallPopupPresenter(nullptr);
     RemoveOwn<IPrintingHost>();
     RemoveOwn<IPrintBackend>();
     RemoveOwn<IShell>();
     RemoveOwn<IFontDialog>();
+    // The training windows go with their host.
+    if (auto* windows = dynamic_cast<CTrainingWindows*>(&GetService<ITrainingHost>())) {
+        windows->Release();
+        InstallService<ITrainingHost>(nullptr);
+    }
 }

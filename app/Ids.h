@@ -81,6 +81,7 @@ constexpr int ConfigureColorMode = 8014;
 constexpr int WxId(int command) {
     if (command >= 57000 && command < 60000) return command - 30000;  // 27000..29999
     if (command >= 48000 && command < 49000) return command - 30000;  // 18000..18999
+    if (command >= 46000 && command < 47000) return command - 20000;  // 26000..26999
     if (command >= 40000 && command < 41000) return command - 20000;  // 20000..20999
     if (command >= 32768 && command < 33000) return command - 10000;  // 22768..22999
     return command;
@@ -88,6 +89,7 @@ constexpr int WxId(int command) {
 constexpr int CommandOf(int wxId) {
     if (wxId >= 27000 && wxId < 30000) return wxId + 30000;
     if (wxId >= 18000 && wxId < 19000) return wxId + 30000;
+    if (wxId >= 26000 && wxId < 27000) return wxId + 20000;
     if (wxId >= 20000 && wxId < 21000) return wxId + 20000;
     if (wxId >= 22768 && wxId < 23000) return wxId + 10000;
     return wxId;

@@ -14,6 +14,7 @@
 #include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "commands/DocumentCommands.h"
+#include "model/CommandHost.h"
 #include "model/DocumentData.h"
 #include "persist/FileIo.h"
 #include "platform/Services.h"
@@ -69,7 +70,10 @@ CMemoraDoc::CMemoraDoc() : content_(MakeDocumentContent(*this)) {
     }, ids::WxId(ids::FindEntries));
 }
 
-CMemoraDoc::~CMemoraDoc() = default;
+CMemoraDoc::~CMemoraDoc() {
+    // A training window working on this document closes before the content goes.
+    if (content_ && content_->Data()) GetService<ITrainingHost>().DocumentClosing(*content_->Data());
+}
 
 CLesson* CMemoraDoc::InsertNewLesson() {
     CDocumentData* data = GetDocData();

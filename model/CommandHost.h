@@ -27,6 +27,9 @@ public:
     // stacks) and shows it. Returns what showing it returns (the result of
     // disabling the main window); 0 when nothing was opened.
     virtual int OpenTrainingWindow(TrainingWindow which, CDocumentData& doc) = 0;
+    // The document is closing: a training window working on it lets go of it
+    // and closes. Default: nothing is open.
+    virtual void DocumentClosing(CDocumentData& doc) {}
 };
 
 // The modal Edit dialog over a stack's entries (which may be a temporary stack

@@ -1,0 +1,268 @@
+#include "training/gui/LearnFrame.h"
+
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/toolbar.h>
+
+#include "app/Ids.h"
+#include "lang/CodePage.h"
+#include "model/CommandHost.h"
+#include "model/DocumentData.h"
+#include "model/PopupMenuBuilder.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+#include "training/gui/TrainingPanes.h"
+
+const char* const CLearnFrame::kQuickInfoText =
+    "Use the learn dialog to learn new words.\n\n"
+    "Instructions:\n"
+    "1) Try to keep in memory all words of the local stack!\n"
+    "2) The round green button randomly picks a word of the local stack for review.\n"
+    "3) The three upper arrow-buttons replace the word with a new one, arrow-down adds a new one.\n"
+    "4) You can only declare a word as known if it is presented for the first time.\n"
+    "\nSome Hints:\n"
+    "-> DICTIONARY - Use the context-menu on selected text to start a dictionary query.\n"
+    "-> SKILLS - Use the skill menu to change the order of appearance of the attributes.\n"
+    "-> OPTIONS - Use the direct access to the options page offered by the toolbar icon.\n"
+    "-> PRACTICE WRITING - Use the arrow keys of the keyboard with your left hand to\n"
+    "     control the arrow buttons. This keeps your right hand free for practicing\n"
+    "     writing the characters with pen and paper.\n";
+
+namespace {
+// Lesson and attribute names are 8-bit in the program's ANSI code page.
+wxString AnsiToWx(const std::string& text) {
+    try {
+        return WxFromU16(ConvertToWide(text, 0));
+    } catch (...) {
+        return wxString::From8BitData(text.c_str(), text.size());
+    }
+}
+}  // namespace
+
+CLearnFrame::CLearnFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
+    using namespace trainingcmd;
+    CreateTrainingToolBar({kLearnQuickInfo, kLearnOptions, 0, kStartDirectly, kStartGradually, 0, kDetailed, 0,
+                           kSkills, 0, kLearnEdit, kUndo},
+                          {kStartDirectly, kStartGradually, kDetailed, kLearnEdit});
+
+    splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxSP_LIVE_UPDATE | wxSP_3DSASH | wxSP_NO_XP_THEME);
+    list_ = new CLocalStackPane(splitter_);
+    auto* right = new wxPanel(splitter_);
+    attributes_ = new CAttributesPane(right);
+    buttons_ = new CButtonsPane(right);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(attributes_, 1, wxEXPAND);
+    sizer->Add(buttons_, 0, wxEXPAND);
+    buttons_->SetMinSize(wxSize(-1, 100));
+    right->SetSizer(sizer);
+    splitter_->SetMinimumPaneSize(20);
+    splitter_->SplitVertically(list_, right, kNarrowListWidth);
+    list_->ShowRadioButtons(false);
+    splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, &CLearnFrame::OnSashChanging, this);
+
+    using B = CButtonsPane;
+    auto always = [] { return true; };
+    buttons_->SetButtonAction(B::PutBack, [this] { Act(&CLearnSession::OnPutBack); }, always,
+                              "Put back on same stack");
+    buttons_->SetButtonAction(B::More, [this] { Act(&CLearnSession::OnMore); }, nullptr, "Present next item");
+    buttons_->SetButtonAction(B::Down, [this] { Act(&CLearnSession::OnDown); },
+                              [this] { return session_.CanAddSlot(); }, "Add entry to local stack");
+    buttons_->SetButtonAction(B::PutLeft, [this] { Act(&CLearnSession::OnUnknown); }, always, "Declare as unknown");
+    buttons_->SetButtonAction(B::PutRight, [this] { Act(&CLearnSession::OnKnown); },
+                              [this] { return session_.IsKnownAllowed(); }, "Declare as known");
+    buttons_->SetArrowLayout(true);
+
+    list_->List()->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) {
+        if (syncing_) return;
+        session_.SelectSlot(e.GetSelection());
+        Sync();
+    });
+    list_->List()->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+        // A menu asked for from the keyboard comes without a point in the list.
+        const wxPoint at = e.GetPosition();
+        if (at == wxDefaultPosition) return;
+        if (!list_->List()->GetScreenRect().Contains(at)) return;
+        ShowSlotMenu(at);
+    });
+    for (int i = 0; i < 3; ++i)
+        list_->Radio(i)->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) {
+            if (syncing_) return;
+            session_.SetListAttribute(i);
+            Sync();
+        });
+    attributes_->onTextChanged = [this](int pane, const std::string& text) {
+        if (session_.IsEditMode()) session_.Panes().SetText(pane, text);
+    };
+    session_.onCloseRequest = [this] { HideToolWindow(); };
+
+    OnCommand(kLearnQuickInfo, [this] { ShowInstructions(); });
+    OnCommand(kLearnOptions, [this] { ShowOptions(); });
+    OnCommand(kStartDirectly, [this] {
+        session_.SetGradualStart(false);
+        Sync();
+    });
+    OnCommand(kStartGradually, [this] {
+        session_.SetGradualStart(true);
+        Sync();
+    });
+    OnCommand(kDetailed, [this] {
+        if (session_.IsDetailed() && splitter_->GetSashPosition() != kNarrowListWidth)
+            savedListWidth_ = splitter_->GetSashPosition();
+        session_.ToggleDetailed();
+        Sync();
+    });
+    OnCommand(kSkills, [this] {
+        if (CDocumentData* doc = session_.GetDocData()) {
+            const int order[4] = {doc->GetLearnOrder(0), doc->GetLearnOrder(1), doc->GetLearnOrder(2),
+                                  doc->GetLearnOrder(3)};
+            ShowSkillMenu(order);
+        }
+    });
+    OnCommand(kLearnEdit, [this] { ToggleEditMode(); });
+    OnCommand(kUndo, [this] { Act(&CLearnSession::OnUndo); });
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { buttons_->GetButton(CButtonsPane::More)->SetFocus(); },
+         kLearnKey);
+
+    auto notEditing = [this](wxUpdateUIEvent& e) { e.Enable(!session_.IsEditMode() && session_.HasSource()); };
+    for (int c : {kLearnQuickInfo, kLearnOptions, kSkills}) Bind(wxEVT_UPDATE_UI, notEditing, ids::WxId(c));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        e.Enable(!session_.IsEditMode() && session_.HasSource());
+        e.Check(!session_.IsGradualStart());
+    }, ids::WxId(kStartDirectly));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        e.Enable(!session_.IsEditMode() && session_.HasSource());
+        e.Check(session_.IsGradualStart());
+    }, ids::WxId(kStartGradually));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(session_.IsDetailed()); }, ids::WxId(kDetailed));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        e.Enable(session_.IsEditMode() || session_.GetCurrentEntry() != nullptr);
+        e.Check(session_.IsEditMode());
+    }, ids::WxId(kLearnEdit));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!session_.IsEditMode() && session_.CanUndo()); },
+         ids::WxId(kUndo));
+    Bind(wxEVT_ACTIVATE, &CLearnFrame::OnActivate, this);
+}
+
+CLearnFrame::~CLearnFrame() { session_.onCloseRequest = nullptr; }
+
+void CLearnFrame::Act(void (CLearnSession::*action)()) {
+    (session_.*action)();
+    Sync();
+}
+
+void CLearnFrame::Sync() {
+    syncing_ = true;
+    SetTitle(session_.HasSource() ? AnsiToWx(session_.GetTitle()) : wxString("sometitle"));
+    CDocumentData* doc = session_.GetDocData();
+    FontSpec fonts[4];
+    if (doc) doc->GetAttributeFonts(fonts);
+    const int listAttr = session_.GetListAttribute();
+
+    // The local stack list.
+    std::vector<CColorListBox::Item> items;
+    for (const auto& it : session_.GetItems()) items.push_back({AttrTextToWx(it.text, fonts[listAttr]), it.presented});
+    CColorListBox* list = list_->List();
+    list->SetFitItemHeight(!doc || doc->GetLocalStackAutoSize() == 1);
+    list->SetItemFont(MakeFont(fonts[listAttr]));
+    list->SetItems(items, session_.GetSelection());
+    list->SetSelectionColor(session_.GetSelectionColor());
+    for (int i = 0; i < 3; ++i) {
+        list_->Radio(i)->SetLabel(doc ? AnsiToWx(doc->GetAttributeName(i)) : wxString("Radio1"));
+        list_->Radio(i)->SetValue(i == listAttr);
+    }
+    ApplyListLayout();
+
+    // The attribute texts and the buttons.
+    attributes_->SetFonts(fonts);
+    attributes_->ShowPanes(session_.Panes());
+    attributes_->SetReadOnly(!session_.IsEditMode());
+    list->Enable(!session_.IsEditMode());
+    buttons_->UpdateButtons(!session_.IsEditMode() && session_.HasSource());
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    syncing_ = false;
+}
+
+void CLearnFrame::ApplyListLayout() {
+    const bool detailed = session_.IsDetailed();
+    if (detailed == listDetailed_ && splitter_->IsSplit()) return;
+    listDetailed_ = detailed;
+    list_->ShowRadioButtons(detailed);
+    splitter_->SetSashPosition(detailed ? savedListWidth_ : kNarrowListWidth);
+}
+
+void CLearnFrame::OnSashChanging(wxSplitterEvent& event) {
+    // The narrow list stays 30 pixels wide; the detailed one can be dragged.
+    if (!session_.IsDetailed()) event.Veto();
+}
+
+bool CLearnFrame::HandleArrowKey(int keyCode) {
+    if (session_.IsEditMode()) return false;
+    for (wxWindow* w = FindFocus(); w; w = w->GetParent()) {
+        if (w == buttons_) {
+            const int b = buttons_->ButtonForKey(keyCode);
+            if (b < 0) return false;
+            buttons_->Press(b);
+            return true;
+        }
+        if (w == this) break;
+    }
+    return false;
+}
+
+bool CLearnFrame::QueryClose() {
+    const bool ok = session_.QueryClose();
+    Sync();
+    return ok;
+}
+
+void CLearnFrame::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive() || session_.IsEmpty()) return;
+    session_.DropDeadEntries();
+    Sync();
+    if (!session_.IsEditMode() && !session_.IsEmpty()) buttons_->GetButton(CButtonsPane::More)->SetFocus();
+}
+
+void CLearnFrame::ShowInstructions() {
+    GetUi().MessageBox(kQuickInfoText, kQuickInfoCaption, ui::OK, ui::Information);
+}
+
+void CLearnFrame::ShowOptions() {
+    CDocumentData* doc = session_.GetDocData();
+    if (!doc || session_.IsEditMode()) return;
+    if (!GetService<IFileOptionsHost>().OpenFileOptions(*doc, optionspage::kLearn)) return;
+    // The sheet may have closed the document's entries' window meanwhile.
+    if (session_.GetDocData() != doc) return;
+    doc->Refresh(true, true);
+    doc->SetModified(true);
+    session_.ApplyOptions();
+    Sync();
+}
+
+void CLearnFrame::ToggleEditMode() {
+    if (session_.IsEditMode())
+        session_.LeaveEditMode(true);
+    else
+        session_.EnterEditMode();
+    Sync();
+    if (session_.IsEditMode())
+        for (int i = 0; i < 4; ++i)
+            if (attributes_->Edit(i)->IsShown()) {
+                attributes_->Edit(i)->SetFocus();
+                break;
+            }
+}
+
+void CLearnFrame::ShowSlotMenu(const wxPoint& screen) {
+    if (session_.IsEditMode() || session_.IsEmpty()) return;
+    CPopupMenuBuilder<CLearnFrame> builder(this);
+    builder.SetImageToolbar(199);
+    builder.AddItem("Declare as known", [](CLearnFrame& f) { f.Act(&CLearnSession::OnKnown); },
+                    session_.IsKnownAllowed(), trainingcmd::kDeclareKnown);
+    builder.AddItem("Declare as unknown", [](CLearnFrame& f) { f.Act(&CLearnSession::OnUnknown); }, true,
+                    trainingcmd::kDeclareUnknown);
+    builder.AddItem("Put back", [](CLearnFrame& f) { f.Act(&CLearnSession::OnPutBack); }, true,
+                    trainingcmd::kPutBack);
+    builder.Track(screen.x, screen.y);
+}

@@ -1,0 +1,195 @@
+#include "training/gui/TrainingFrame.h"
+
+#include <map>
+
+#include <wx/accel.h>
+#include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/dcmemory.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "app/Ids.h"
+#include "lang/LanguageTools.h"
+#include "model/PopupMenuBuilder.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+
+namespace {
+// A small picture for a toolbar command: stock art where it fits, else a
+// letter on a tile.
+wxBitmap ToolBitmap(int command) {
+    using namespace trainingcmd;
+    if (command == kUndo) return wxArtProvider::GetBitmap(wxART_UNDO, wxART_TOOLBAR, wxSize(16, 16));
+    if (command == kLearnQuickInfo || command == kTestQuickInfo || command == kMatchQuickInfo)
+        return wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_TOOLBAR, wxSize(16, 16));
+    static const std::map<int, std::pair<const char*, wxColour>> kGlyphs = {
+        {kLearnOptions, {"O", wxColour(90, 90, 90)}},   {kTestOptions, {"O", wxColour(90, 90, 90)}},
+        {kMatchOptions, {"O", wxColour(90, 90, 90)}},   {kConsider1, {"1", wxColour(40, 90, 170)}},
+        {kConsider2, {"2", wxColour(40, 90, 170)}},     {kConsider3, {"3", wxColour(40, 90, 170)}},
+        {kStartDirectly, {"D", wxColour(30, 130, 60)}}, {kStartGradually, {"G", wxColour(30, 130, 60)}},
+        {kSkills, {"S", wxColour(150, 80, 20)}},        {kDetailed, {"L", wxColour(110, 60, 150)}},
+        {kLearnEdit, {"E", wxColour(170, 40, 40)}},     {kTestEdit, {"E", wxColour(170, 40, 40)}},
+    };
+    wxBitmap bmp(16, 16);
+    wxMemoryDC dc(bmp);
+    auto it = kGlyphs.find(command);
+    const wxColour tile = it != kGlyphs.end() ? it->second.second : *wxLIGHT_GREY;
+    dc.SetBackground(wxBrush(tile));
+    dc.Clear();
+    dc.SetTextForeground(*wxWHITE);
+    wxFont f(wxFontInfo().Bold());
+    f.SetPixelSize(wxSize(0, 12));
+    dc.SetFont(f);
+    dc.DrawLabel(it != kGlyphs.end() ? it->second.first : "?", wxRect(0, 0, 16, 16), wxALIGN_CENTER);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+}  // namespace
+
+wxWindow* GetTrainingMainWindow() {
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    // Without a main window wx names any top-level window, a training one too.
+    return dynamic_cast<CTrainingFrame*>(top) ? nullptr : top;
+}
+
+wxString CTrainingFrame::ToolTipText(int command) {
+    using namespace trainingcmd;
+    static const std::map<int, const char*> kTexts = {
+        {kLearnOptions, "LearnDialog Options"},
+        {kTestOptions, "TestDialog Options"},
+        {kMatchOptions, "MatchDialog Options"},
+        {kLearnQuickInfo, "LearnDialog Quick Info"},
+        {kMatchQuickInfo, "MatchDialog Quick Info"},
+        {kTestQuickInfo, "TestDialog Quick Info"},
+        {kConsider1, "Consider attribute 1"},
+        {kConsider2, "Consider attribute 2"},
+        {kConsider3, "Consider attribute 3"},
+        {kStartDirectly, "Initialize local stack directly"},
+        {kStartGradually, "Initialize local stack gradually"},
+        {kTestEdit, "Edit current entry"},
+        {kLearnEdit, "Edit current entry"},
+        {kSkills, "Skill selection"},
+        {kDetailed, "Detailed Local Stack"},
+        {kUndo, "Undo last move"},
+    };
+    auto it = kTexts.find(command);
+    return it == kTexts.end() ? wxString() : wxString(it->second);
+}
+
+CTrainingFrame::CTrainingFrame(const wxString& title, const wxSize& size)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size) {
+    Bind(wxEVT_CLOSE_WINDOW, &CTrainingFrame::OnCloseWindow, this);
+    Bind(wxEVT_CHAR_HOOK, &CTrainingFrame::OnCharHook, this);
+    // F6 to F9 pass the shown text to the language tools.
+    std::vector<wxAcceleratorEntry> keys = {
+        {wxACCEL_NORMAL, WXK_F6, trainingcmd::kDictionary},
+        {wxACCEL_NORMAL, WXK_F7, trainingcmd::kSelectKanji},
+        {wxACCEL_NORMAL, WXK_F8, trainingcmd::kKanjiInfo},
+        {wxACCEL_NORMAL, WXK_F9, trainingcmd::kAddToTextpad},
+        {wxACCEL_NORMAL, WXK_F3, trainingcmd::kLearnKey},
+        {wxACCEL_NORMAL, WXK_F4, trainingcmd::kTestKey},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
+    for (int id : {trainingcmd::kDictionary, trainingcmd::kSelectKanji, trainingcmd::kKanjiInfo,
+                   trainingcmd::kAddToTextpad})
+        Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { PassToLanguageTools(id); }, id);
+}
+
+CTrainingFrame::~CTrainingFrame() = default;
+
+void CTrainingFrame::OnCommand(int command, std::function<void()> handler) {
+    Bind(wxEVT_MENU, [handler](wxCommandEvent&) { handler(); }, ids::WxId(command));
+}
+
+void CTrainingFrame::CreateTrainingToolBar(const std::vector<int>& commands, const std::vector<int>& checkCommands) {
+    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "TheToolbar");
+    bar->SetToolBitmapSize(wxSize(16, 16));
+    for (int c : commands) {
+        if (c == 0) {
+            bar->AddSeparator();
+            continue;
+        }
+        const bool check = std::find(checkCommands.begin(), checkCommands.end(), c) != checkCommands.end();
+        bar->AddTool(ids::WxId(c), ToolTipText(c), ToolBitmap(c), ToolTipText(c),
+                     check ? wxITEM_CHECK : wxITEM_NORMAL);
+    }
+    bar->Realize();
+}
+
+void CTrainingFrame::SetDocument(CDocumentData& doc) {
+    Session().SetDocument(doc);
+    Sync();
+}
+
+int CTrainingFrame::ShowToolWindow() {
+    wxWindow* main = GetTrainingMainWindow();
+    Show();
+    Raise();
+    if (main && main != this) {
+        if (GetUi().IsShiftDown() || GetUi().IsCtrlDown()) main->Hide();
+        main->Disable();
+    }
+    Sync();
+    return 1;
+}
+
+void CTrainingFrame::HideToolWindow() {
+    wxWindow* main = GetTrainingMainWindow();
+    if (main && main != this) {
+        main->Enable();
+        if (!main->IsShown()) main->Show();
+    }
+    Hide();
+    if (main && main != this && main->IsShown()) main->Raise();
+}
+
+void CTrainingFrame::DocumentClosing(CDocumentData& doc) {
+    if (Session().GetDocData() != &doc) return;
+    Session().DetachDocument();
+    if (IsShown()) HideToolWindow();
+    Sync();
+}
+
+void CTrainingFrame::OnCloseWindow(wxCloseEvent& event) {
+    if (event.CanVeto() && !QueryClose()) {
+        event.Veto();
+        return;
+    }
+    if (IsShown()) HideToolWindow();
+}
+
+void CTrainingFrame::OnCharHook(wxKeyEvent& event) {
+    if (!event.HasAnyModifiers() && HandleArrowKey(event.GetKeyCode())) return;
+    event.Skip();
+}
+
+void CTrainingFrame::PassToLanguageTools(int command) {
+    LanguageToolsRef tools = GetLanguageTools();
+    if (!tools) return;
+    const std::string text = Session().GetSelectedText();
+    switch (command) {
+    case trainingcmd::kDictionary: tools->ShowDictionary(text); break;
+    case trainingcmd::kSelectKanji: tools->ShowKanjiSelection(text); break;
+    case trainingcmd::kKanjiInfo: tools->ShowKanjiInfo(text, 0); break;
+    case trainingcmd::kAddToTextpad: tools->AddToTextpad(text, true); break;
+    default: break;
+    }
+}
+
+void CTrainingFrame::ShowSkillMenu(const int order[4]) {
+    CPopupMenuBuilder<CTrainingFrame> builder(this);
+    for (const SkillMenuItem& item : Session().GetSkillMenu(order)) {
+        const int index = item.skillIndex;
+        builder.AddItem(
+            item.text,
+            [index](CTrainingFrame& frame) {
+                frame.Session().ApplySkill(index);
+                frame.Sync();
+            },
+            true, unsigned(item.commandId), item.checked);
+    }
+    // Under the pointer, which is over the skill tool that was clicked.
+    const wxPoint at = wxGetMousePosition();
+    builder.Track(at.x, at.y);
+}

@@ -1,0 +1,97 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+
+#include "training/TrainingSession.h"
+
+class CDocumentData;
+class wxToolBar;
+
+// Ids of the training windows' commands (program command numbers; tools and
+// menu items use ids::WxId of them).
+namespace trainingcmd {
+constexpr int kLearnQuickInfo = 32925;
+constexpr int kLearnOptions = 32922;
+constexpr int kTestOptions = 32923;
+constexpr int kMatchOptions = 32924;
+constexpr int kMatchQuickInfo = 32926;
+constexpr int kTestQuickInfo = 32927;
+constexpr int kConsider1 = 46001;
+constexpr int kConsider2 = 46002;
+constexpr int kConsider3 = 46003;
+constexpr int kStartDirectly = 46004;
+constexpr int kStartGradually = 46005;
+constexpr int kTestEdit = 46006;
+constexpr int kLearnEdit = 46007;
+constexpr int kSkills = 46016;
+constexpr int kDetailed = 46034;
+constexpr int kUndo = 46041;
+constexpr int kDeclareKnown = 32909;
+constexpr int kPutBack = 32910;
+constexpr int kResolve = 32911;
+constexpr int kDeclareUnknown = 32912;
+// Keys of the utility accelerator table.
+constexpr int kLearnKey = 107;        // F3
+constexpr int kTestKey = 108;         // F4
+constexpr int kDictionary = 110;      // F6
+constexpr int kKanjiInfo = 111;       // F8
+constexpr int kSelectKanji = 112;     // F7
+constexpr int kAddToTextpad = 113;    // F9
+}  // namespace trainingcmd
+
+// The common frame of the Learn, Test and Match windows: a top-level window
+// without parent, kept for the whole run and created hidden. Opening it on a
+// document gives its session a new entry source over the selected stacks and
+// shows it over the disabled main window; closing only hides it and enables
+// the main window again.
+class CTrainingFrame : public wxFrame {
+public:
+    ~CTrainingFrame() override;
+
+    // A new entry source over the document's selected stacks; the window
+    // starts over on it.
+    void SetDocument(CDocumentData& doc);
+    // Shows the window and disables the main window (hidden as well while
+    // Shift or Ctrl is held). Returns 1.
+    int ShowToolWindow();
+    // Hides the window and enables (and shows) the main window.
+    void HideToolWindow();
+    // The document is closing: the window lets go of it and closes.
+    void DocumentClosing(CDocumentData& doc);
+    CDocumentData* GetDocData() const { return Session().GetDocData(); }
+
+    virtual CTrainingSession& Session() = 0;
+    virtual const CTrainingSession& Session() const = 0;
+    // Brings every control up to the session's state.
+    virtual void Sync() = 0;
+
+    // The window never keeps the program running on its own.
+    bool ShouldPreventAppExit() const override { return false; }
+
+    // The tooltip text of a toolbar command ("LearnDialog Options" ...).
+    static wxString ToolTipText(int command);
+    // Shows the skill menu under the skill tool for the given order.
+    void ShowSkillMenu(const int order[4]);
+
+protected:
+    CTrainingFrame(const wxString& title, const wxSize& size);
+    // Toolbar with these commands (0 = separator); check tools as listed.
+    void CreateTrainingToolBar(const std::vector<int>& commands, const std::vector<int>& checkCommands);
+    // Arrow and keypad keys reach the buttons pane when it holds the focus.
+    virtual bool HandleArrowKey(int keyCode) { return false; }
+    void OnCloseWindow(wxCloseEvent& event);
+    // Runs on close before hiding; false keeps the window open.
+    virtual bool QueryClose() { return true; }
+    // Binds a menu/tool command (program number) to a handler.
+    void OnCommand(int command, std::function<void()> handler);
+
+private:
+    void OnCharHook(wxKeyEvent& event);
+    void PassToLanguageTools(int command);
+};
+
+// The main window that training windows disable (the application's top window).
+wxWindow* GetTrainingMainWindow();
