@@ -4,11 +4,7 @@
 #include "model/Entry.h"
 #include "model/Skill.h"
 #include "platform/Services.h"
-
-namespace {
-const char* const kKeepQuestion = "Do you want to keep your modifications?";
-const char* const kLeavingEditCaption = "Leaving Edit mode";
-}  // namespace
+#include "platform/Ui.h"
 
 int CLearnSession::LocalStackSize() const {
     return doc_ ? ClampStored(doc_->GetLocalStackSize(), kMinSlots, kMaxSlots) : kMinSlots;
@@ -364,7 +360,7 @@ bool CLearnSession::QueryClose() {
     DropDeadEntries();
     if (!editMode_) return true;
     if (IsEntryModified()) {
-        int answer = GetUi().MessageBox(kKeepQuestion, kLeavingEditCaption, ui::YesNoCancel);
+        const int answer = AskKeepModifications();
         if (answer == ui::IdCancel) return false;
         LeaveEditMode(answer == ui::IdYes);
     } else {

@@ -4,6 +4,7 @@
 
 #include "model/DocumentData.h"
 #include "model/Skill.h"
+#include "platform/Services.h"
 
 void CTrainingSession::SetDocument(CDocumentData& doc) {
     source_ = std::make_unique<CSelectedStacksSource>(doc);
@@ -41,3 +42,7 @@ bool CTrainingSession::DropDeadEntries() {
 }
 
 int ClampStored(int value, int lo, int hi) { return std::clamp(value, lo, hi); }
+
+int AskKeepModifications() {
+    return GetUi().MessageBox("Do you want to keep your modifications?", "Leaving Edit mode", ui::YesNoCancel);
+}

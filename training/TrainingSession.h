@@ -69,6 +69,10 @@ protected:
     CDocumentData* doc_ = nullptr;
 };
 
+// Asks "Do you want to keep your modifications?" ("Leaving Edit mode",
+// Yes/No/Cancel) and returns the answer (ui::IdYes, IdNo or IdCancel).
+int AskKeepModifications();
+
 // A stored count that the training windows use as a size: a value outside
 // lo..hi (a damaged file) becomes the nearest bound.
 int ClampStored(int value, int lo, int hi);

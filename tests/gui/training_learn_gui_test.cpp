@@ -1,132 +1,26 @@
 // The Learn window in the running shell: opened with F3 on the selected
 // stack, answered through its arrow buttons, saved and reopened.
-#include <wx/button.h>
-#include <wx/frame.h>
-#include <wx/splitter.h>
 #include <wx/textctrl.h>
-#include <wx/toolbar.h>
 
-#include "app/Ids.h"
 #include "app/MainFrame.h"
-#include "app/Menus.h"
-#include "model/CommandHost.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/PopupMenuBuilder.h"
-#include "model/Selection.h"
-#include "model/Stack.h"
-#include "persist/DocumentIo.h"
 #include "model/Skill.h"
-#include "tests/gui/ShellFixture.h"
+#include "model/Stack.h"
+#include "tests/gui/TrainingFixture.h"
 #include "tests/support/RecordingHosts.h"
 #include "training/gui/LearnFrame.h"
-#include "training/gui/TrainingHost.h"
-#include "training/gui/TrainingPanes.h"
 
 namespace {
 
-struct LessonSpec {
-    std::string name;
-    std::vector<std::pair<int, std::vector<std::string>>> stacks;
-};
-
-// Entries get attribute 1 = the text, 2 = "r:" text, 3 = "to " text.
-void WriteDocument(const std::string& path, const std::vector<LessonSpec>& lessons) {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    for (const LessonSpec& spec : lessons) {
-        CLesson* l = data.NewLesson();
-        l->SetName(spec.name, false);
-        for (auto& [level, texts] : spec.stacks)
-            for (const std::string& t : texts) {
-                auto* e = new CEntry(l->GetStack(level), 0, 0);
-                e->SetAttr1(t);
-                e->SetAttr2("r:" + t);
-                e->SetAttr3("to " + t);
-                l->GetStack(level)->InsertEntry(e, true);
-            }
-    }
-    data.CreateDefaultSkills();
-    ASSERT_TRUE(SaveDocument(data, path)) << path;
-    data.SetDocument(nullptr);
-}
-
-// Levels and statistics of a stored document: per lesson and level, the
-// entries' "text known/unknown dated" in stack order.
-struct Stored {
-    std::vector<std::vector<int>> counts;  // [lesson][level-1]
-    std::map<std::string, std::tuple<int, int, int, int64_t>> entries;  // text -> level, known, unknown, date
-};
-Stored ReadStored(const std::string& path) {
-    Stored out;
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    EXPECT_TRUE(OpenDocument(data, path, false)) << path;
-    for (CLesson* l : data.GetLessons()) {
-        out.counts.emplace_back();
-        for (int level = 1; level <= 5; ++level) {
-            out.counts.back().push_back(l->GetStack(level)->GetEntryCount());
-            for (CEntry* e : l->GetStack(level)->GetEntries())
-                out.entries[e->GetAttr1()] = {level, e->GetKnownCount(), e->GetUnknownCount(), e->GetRefreshDate()};
-        }
-    }
-    data.SetDocument(nullptr);
-    return out;
-}
-
-class LearnGui : public ShellTest {
+class LearnGui : public TrainingGui {
 protected:
-    void TearDown() override {
-        CSelectable::DeselectAll();
-        ShellTest::TearDown();
-    }
-    void Open(const std::vector<LessonSpec>& lessons) {
-        path = dir.File("sample.mrm");
-        WriteDocument(path, lessons);
-        ASSERT_TRUE(Start({path}));
-        ASSERT_NE(Active(), nullptr);
-        CSelectable::DeselectAll();
-    }
-    CDocumentData& Data() { return *Active()->GetDocData(); }
-    CLesson* Lesson(size_t i) { return Data().GetLessons().at(i); }
-    // A key of the main window's accelerator table.
-    void Press(int flags, int key) {
-        for (const AccelEntry& a : MainAccelerators())
-            if (a.flags == flags && a.key == key) {
-                wxCommandEvent e(wxEVT_MENU, ids::WxId(a.command));
-                e.SetEventObject(App().GetMainFrameWnd());
-                App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
-                Pump(10);
-                return;
-            }
-        ADD_FAILURE() << "no accelerator for key " << key;
-    }
-    CTrainingWindows* Host() { return dynamic_cast<CTrainingWindows*>(&GetService<ITrainingHost>()); }
-    CLearnFrame* Learn() {
-        auto* host = Host();
-        return host ? dynamic_cast<CLearnFrame*>(host->FindWindow(TrainingWindow::Learn)) : nullptr;
-    }
-    void Click(int button) {
-        wxButton* b = Learn()->Buttons()->GetButton(button);
-        ASSERT_TRUE(b->IsEnabled()) << button;
-        wxCommandEvent e(wxEVT_BUTTON, b->GetId());
-        e.SetEventObject(b);
-        b->ProcessWindowEvent(e);
-        Pump(10);
-    }
-    void Tool(int command) {
-        wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
-        Learn()->ProcessWindowEvent(e);
-        Pump(10);
-    }
-    bool ToolEnabled(int command) {
-        Learn()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        return Learn()->GetToolBar()->GetToolEnabled(ids::WxId(command));
-    }
-    std::string path;
+    CLearnFrame* Learn() { return WindowAs<CLearnFrame>(TrainingWindow::Learn); }
+    void Click(int button) { TrainingGui::Click(Learn()->Buttons(), button); }
+    void Tool(int command) { TrainingGui::Tool(Learn(), command); }
+    bool ToolEnabled(int command) { return TrainingGui::ToolEnabled(Learn(), command); }
 };
 
 TEST_F(LearnGui, MainRoadWithF3ThroughSaveAndReopen) {

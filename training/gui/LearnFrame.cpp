@@ -5,7 +5,6 @@
 #include <wx/toolbar.h>
 
 #include "app/Ids.h"
-#include "lang/CodePage.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
 #include "model/PopupMenuBuilder.h"
@@ -27,17 +26,6 @@ const char* const CLearnFrame::kQuickInfoText =
     "-> PRACTICE WRITING - Use the arrow keys of the keyboard with your left hand to\n"
     "     control the arrow buttons. This keeps your right hand free for practicing\n"
     "     writing the characters with pen and paper.\n";
-
-namespace {
-// Lesson and attribute names are 8-bit in the program's ANSI code page.
-wxString AnsiToWx(const std::string& text) {
-    try {
-        return WxFromU16(ConvertToWide(text, 0));
-    } catch (...) {
-        return wxString::From8BitData(text.c_str(), text.size());
-    }
-}
-}  // namespace
 
 CLearnFrame::CLearnFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
     using namespace trainingcmd;
@@ -153,7 +141,7 @@ void CLearnFrame::Act(void (CLearnSession::*action)()) {
 
 void CLearnFrame::Sync() {
     syncing_ = true;
-    SetTitle(session_.HasSource() ? AnsiToWx(session_.GetTitle()) : wxString("sometitle"));
+    SetTitle(session_.HasSource() ? TitleToWx(session_.GetTitle()) : wxString("sometitle"));
     CDocumentData* doc = session_.GetDocData();
     FontSpec fonts[4];
     if (doc) doc->GetAttributeFonts(fonts);
@@ -168,7 +156,7 @@ void CLearnFrame::Sync() {
     list->SetItems(items, session_.GetSelection());
     list->SetSelectionColor(session_.GetSelectionColor());
     for (int i = 0; i < 3; ++i) {
-        list_->Radio(i)->SetLabel(doc ? AnsiToWx(doc->GetAttributeName(i)) : wxString("Radio1"));
+        list_->Radio(i)->SetLabel(doc ? TitleToWx(doc->GetAttributeName(i)) : wxString("Radio1"));
         list_->Radio(i)->SetValue(i == listAttr);
     }
     ApplyListLayout();

@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "app/Ids.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/PopupMenuBuilder.h"
 #include "platform/Services.h"
@@ -46,6 +47,14 @@ wxBitmap ToolBitmap(int command) {
     return bmp;
 }
 }  // namespace
+
+wxString TitleToWx(const std::string& text) {
+    try {
+        return WxFromU16(ConvertToWide(text, 0));
+    } catch (...) {
+        return wxString::From8BitData(text.c_str(), text.size());
+    }
+}
 
 wxWindow* GetTrainingMainWindow() {
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;

@@ -1,6 +1,7 @@
 #include "training/gui/TrainingHost.h"
 
 #include "training/gui/LearnFrame.h"
+#include "training/gui/TestFrame.h"
 #include "training/gui/TrainingFrame.h"
 
 CTrainingWindows::~CTrainingWindows() { Release(); }
@@ -12,7 +13,7 @@ CTrainingFrame* CTrainingWindows::GetWindow(TrainingWindow which) {
     if (slot) return slot;
     switch (which) {
     case TrainingWindow::Learn: slot = new CLearnFrame(); break;
-    case TrainingWindow::Test:
+    case TrainingWindow::Test: slot = new CTestFrame(); break;
     case TrainingWindow::Match: return nullptr;  // not built yet
     }
     if (wxWindow* main = GetTrainingMainWindow()) {

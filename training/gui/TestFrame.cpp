@@ -1,0 +1,140 @@
+#include "training/gui/TestFrame.h"
+
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include "app/Ids.h"
+#include "model/CommandHost.h"
+#include "model/DocumentData.h"
+#include "platform/Services.h"
+#include "training/gui/TrainingPanes.h"
+
+const char* const CTestFrame::kQuickInfoText =
+    "Use the test dialog to control if you know the words.\n\n"
+    "Instructions:\n"
+    "1) Display attribute after attribute and decide if you know that word.\n"
+    "2) Move unknown words to the left, known ones to the right.\n"
+    "\nSome Hints:\n"
+    "-> DICTIONARY - Use the context-menu on any selected text to start a dictionary query.\n"
+    "-> SKILLS - Use the skill menu to change the order of appearance of the attributes.\n"
+    "-> OPTIONS - Use the direct access to the options page offered by the toolbar icon.\n"
+    "-> PRACTICE WRITING - Use the arrow keys of the keyboard with your left hand to\n"
+    "     control the arrow buttons. This keeps your right hand free for practicing\n"
+    "     writing the characters with pen and paper.\n";
+
+CTestFrame::CTestFrame() : CTrainingFrame("sometitle", wxSize(340, 360)) {
+    using namespace trainingcmd;
+    CreateTrainingToolBar({kTestQuickInfo, kTestOptions, 0, kSkills, 0, kTestEdit, kUndo}, {kTestEdit});
+    auto* panel = new wxPanel(this);
+    attributes_ = new CAttributesPane(panel);
+    buttons_ = new CButtonsPane(panel);
+    buttons_->SetMinSize(wxSize(-1, 100));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(attributes_, 1, wxEXPAND);
+    sizer->Add(buttons_, 0, wxEXPAND);
+    panel->SetSizer(sizer);
+
+    using B = CButtonsPane;
+    auto cards = [this] { return session_.HasCards(); };
+    buttons_->SetButtonAction(B::PutBack, [this] { Act(&CTestSession::OnPutBack); }, cards, "Put back on same stack");
+    buttons_->SetButtonAction(B::More, [this] { Act(&CTestSession::OnMore); },
+                              [this] { return session_.CanRevealMore(); }, "Show next attribute");
+    buttons_->SetButtonAction(B::PutLeft, [this] { Act(&CTestSession::OnUnknown); }, cards, "Declare as unknown");
+    buttons_->SetButtonAction(B::PutRight, [this] { Act(&CTestSession::OnKnown); }, cards, "Declare as known");
+    buttons_->SetArrowLayout(false);
+
+    attributes_->onTextChanged = [this](int pane, const std::string& text) {
+        if (session_.IsEditMode()) session_.Panes().SetText(pane, text);
+    };
+    session_.onCloseRequest = [this] { HideToolWindow(); };
+
+    OnCommand(kTestQuickInfo, [this] { ShowInstructions(); });
+    OnCommand(kTestOptions, [this] { ShowOptions(); });
+    OnCommand(kSkills, [this] {
+        if (CDocumentData* doc = session_.GetDocData()) {
+            const int order[4] = {doc->GetTestOrder(0), doc->GetTestOrder(1), doc->GetTestOrder(2),
+                                  doc->GetTestOrder(3)};
+            ShowSkillMenu(order);
+        }
+    });
+    OnCommand(kTestEdit, [this] { ToggleEditMode(); });
+    OnCommand(kUndo, [this] { Act(&CTestSession::OnUndo); });
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { buttons_->GetButton(CButtonsPane::More)->SetFocus(); }, kTestKey);
+
+    auto notEditing = [this](wxUpdateUIEvent& e) { e.Enable(!session_.IsEditMode() && session_.HasSource()); };
+    for (int c : {kTestQuickInfo, kTestOptions, kSkills}) Bind(wxEVT_UPDATE_UI, notEditing, ids::WxId(c));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        e.Enable(session_.IsEditMode() || session_.GetCurrentCard() != nullptr);
+        e.Check(session_.IsEditMode());
+    }, ids::WxId(kTestEdit));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!session_.IsEditMode() && session_.CanUndo()); },
+         ids::WxId(kUndo));
+    Bind(wxEVT_ACTIVATE, &CTestFrame::OnActivate, this);
+}
+
+CTestFrame::~CTestFrame() { session_.onCloseRequest = nullptr; }
+
+void CTestFrame::Act(void (CTestSession::*action)()) {
+    (session_.*action)();
+    Sync();
+}
+
+void CTestFrame::Sync() {
+    SetTitle(session_.HasSource() ? TitleToWx(session_.GetTitle()) : wxString("sometitle"));
+    FontSpec fonts[4];
+    if (CDocumentData* doc = session_.GetDocData()) doc->GetAttributeFonts(fonts);
+    attributes_->SetFonts(fonts);
+    attributes_->ShowPanes(session_.Panes());
+    attributes_->SetReadOnly(!session_.IsEditMode());
+    buttons_->UpdateButtons(!session_.IsEditMode() && session_.HasSource());
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
+bool CTestFrame::HandleArrowKey(int keyCode) {
+    if (session_.IsEditMode()) return false;
+    for (wxWindow* w = FindFocus(); w && w != this; w = w->GetParent())
+        if (w == buttons_) {
+            const int b = buttons_->ButtonForKey(keyCode);
+            if (b < 0) return false;
+            buttons_->Press(b);
+            return true;
+        }
+    return false;
+}
+
+bool CTestFrame::QueryClose() {
+    const bool ok = session_.QueryClose();
+    Sync();
+    return ok;
+}
+
+void CTestFrame::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive() || !session_.HasSource()) return;
+    session_.OnActivate();
+    Sync();
+    if (!session_.IsEditMode()) buttons_->GetButton(CButtonsPane::More)->SetFocus();
+}
+
+void CTestFrame::ShowInstructions() {
+    GetUi().MessageBox(kQuickInfoText, kQuickInfoCaption, ui::OK, ui::Information);
+}
+
+void CTestFrame::ShowOptions() {
+    CDocumentData* doc = session_.GetDocData();
+    if (!doc || session_.IsEditMode()) return;
+    if (!GetService<IFileOptionsHost>().OpenFileOptions(*doc, optionspage::kTest)) return;
+    if (session_.GetDocData() != doc) return;
+    doc->Refresh(true, true);
+    doc->SetModified(true);
+    session_.Reinitialize();
+    Sync();
+}
+
+void CTestFrame::ToggleEditMode() {
+    if (session_.IsEditMode())
+        session_.LeaveEditMode(true);
+    else
+        session_.EnterEditMode();
+    Sync();
+}
