@@ -1,6 +1,7 @@
 #include "training/gui/TrainingHost.h"
 
 #include "training/gui/LearnFrame.h"
+#include "training/gui/MatchFrame.h"
 #include "training/gui/TestFrame.h"
 #include "training/gui/TrainingFrame.h"
 
@@ -14,7 +15,7 @@ CTrainingFrame* CTrainingWindows::GetWindow(TrainingWindow which) {
     switch (which) {
     case TrainingWindow::Learn: slot = new CLearnFrame(); break;
     case TrainingWindow::Test: slot = new CTestFrame(); break;
-    case TrainingWindow::Match: return nullptr;  // not built yet
+    case TrainingWindow::Match: slot = new CMatchFrame(); break;
     }
     if (wxWindow* main = GetTrainingMainWindow()) {
         const wxRect m = main->GetScreenRect();

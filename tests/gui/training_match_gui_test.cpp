@@ -1,0 +1,127 @@
+// The Match window in the running shell: pairing through the columns'
+// lists, verdicts through the arrow buttons, to the end of the board.
+#include "app/MainFrame.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/PopupMenuBuilder.h"
+#include "model/Stack.h"
+#include "tests/gui/TrainingFixture.h"
+#include "tests/support/RecordingHosts.h"
+#include "training/gui/MatchFrame.h"
+
+namespace {
+
+class MatchGui : public TrainingGui {
+protected:
+    CMatchFrame* Match() { return WindowAs<CMatchFrame>(TrainingWindow::Match); }
+    void Click(int button) { TrainingGui::Click(Match()->Buttons(), button); }
+    // The user selects the entry's item in column c.
+    void Pick(int c, const CEntry* e) {
+        const auto& items = Match()->Match().GetColumn(c).items;
+        int pos = -1;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].entry == e) pos = int(i);
+        ASSERT_GE(pos, 0);
+        CColorListBox* list = Match()->Column(c)->List();
+        list->SetSelection(pos);
+        wxCommandEvent ev(wxEVT_LISTBOX, list->GetId());
+        ev.SetEventObject(list);
+        ev.SetInt(pos);
+        list->ProcessWindowEvent(ev);
+        Pump(5);
+    }
+    CEntry* OnBoard() { return Match()->Match().GetRows().begin()->second.entry; }
+    std::vector<wxString> Texts(int c) {
+        std::vector<wxString> out;
+        for (const auto& it : Match()->Column(c)->List()->GetItems()) out.push_back(it.text);
+        return out;
+    }
+};
+
+TEST_F(MatchGui, ASessionFromCorrectAndWrongPairingsToTheEnd) {
+    ScopedRandom<LcgRandom> random(7u);
+    Open({{"Lesson 1", {{2, {"eins", "zwei", "drei"}}}}});
+    Lesson(0)->GetStack(2)->GetButton().SelectByClick();
+    Press(wxACCEL_NORMAL, WXK_F5);
+    CMatchFrame* match = Match();
+    ASSERT_NE(match, nullptr);
+    ASSERT_TRUE(match->IsShown());
+    EXPECT_EQ(match->GetTitle(), "Match: Lesson 1, Level 2 (0 left)");
+    EXPECT_FALSE(App().GetMainFrameWnd()->IsEnabled());
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(Texts(c).size(), 3u);
+    EXPECT_FALSE(match->Buttons()->GetButton(CButtonsPane::PutRight)->IsEnabled());
+
+    // Right at the first try: green, known moves the entry up one level.
+    CEntry* right = OnBoard();
+    for (int c = 0; c < 3; ++c) Pick(c, right);
+    EXPECT_EQ(match->Column(0)->List()->GetItems().size(), 3u);
+    EXPECT_TRUE(match->Buttons()->GetButton(CButtonsPane::PutRight)->IsEnabled());
+    Click(CButtonsPane::PutRight);
+    EXPECT_EQ(right->GetStack(), Lesson(0)->GetStack(3));
+    EXPECT_EQ(right->GetKnownCount(), 1);
+    EXPECT_EQ(Texts(0).size(), 2u);
+
+    // A wrong pick in column 2: the columns disagree, then agree without known.
+    auto rows = match->Match().GetRows();
+    CEntry* a = rows.at(0).entry;
+    CEntry* b = rows.at(1).entry;
+    Pick(0, a);
+    Pick(1, b);
+    Pick(2, a);
+    EXPECT_FALSE(match->Buttons()->GetButton(CButtonsPane::PutLeft)->IsEnabled());
+    Pick(1, a);
+    EXPECT_TRUE(match->Buttons()->GetButton(CButtonsPane::PutLeft)->IsEnabled());
+    EXPECT_TRUE(match->Buttons()->GetButton(CButtonsPane::PutRight)->IsEnabled());  // a's own tries are all 1
+    Click(CButtonsPane::PutLeft);
+    EXPECT_EQ(a->GetStack(), Lesson(0)->GetStack(1));
+    EXPECT_EQ(a->GetUnknownCount(), 1);
+
+    // b was chosen wrongly once: known is refused, put back takes it off.
+    Click(CButtonsPane::More);  // reshuffle keeps the one row
+    EXPECT_EQ(Texts(1).size(), 1u);
+    for (int c = 0; c < 3; ++c) Pick(c, b);
+    EXPECT_FALSE(match->Buttons()->GetButton(CButtonsPane::PutRight)->IsEnabled());
+    Click(CButtonsPane::PutBack);
+    EXPECT_FALSE(match->IsShown());
+    EXPECT_TRUE(App().GetMainFrameWnd()->IsEnabled());
+    EXPECT_EQ(b->GetStack(), Lesson(0)->GetStack(2));
+    EXPECT_EQ(b->GetKnownCount() + b->GetUnknownCount(), 0);
+    EXPECT_TRUE(Active()->GetTitleText().ends_with(" *"));
+
+    Press(wxACCEL_CTRL, 'S');
+    const Stored stored = ReadStored(path);
+    EXPECT_EQ(stored.counts[0], (std::vector<int>{1, 1, 1, 0, 0}));
+}
+
+TEST_F(MatchGui, ColumnsSwitchOffAndTheToolsReachTheirTargets) {
+    ScopedPopupPresenter<> menus;
+    auto options = std::make_shared<RecordingCommandHost>();
+    ScopedInstall<IFileOptionsHost> installOptions(options);
+    Open({{"Lesson 1", {{1, {"eins", "zwei"}}}}});
+    Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    Press(wxACCEL_NORMAL, WXK_F5);
+    CMatchFrame* match = Match();
+    ASSERT_TRUE(match && match->IsShown());
+    TrainingGui::Tool(match, trainingcmd::kConsider1);
+    EXPECT_FALSE(match->Column(0)->IsEnabled());
+    CEntry* e = OnBoard();
+    Pick(1, e);
+    Pick(2, e);
+    EXPECT_GE(match->Column(0)->List()->GetSelection(), 0);
+    menus->answers = {trainingcmd::kDeclareKnown};
+    match->ShowColumnMenu(1, match->Column(1)->List()->GetScreenRect().GetPosition() + wxPoint(3, 3));
+    ASSERT_EQ(menus->shown.size(), 1u);
+    EXPECT_NE(menus->shown[0].menu.Find("Resolve"), nullptr);
+    EXPECT_EQ(e->GetKnownCount(), 1);
+
+    TrainingGui::Tool(match, trainingcmd::kMatchQuickInfo);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "Match Dialog quick info");
+    TrainingGui::Tool(match, trainingcmd::kMatchOptions);
+    ASSERT_EQ(options->options.size(), 1u);
+    EXPECT_EQ(options->options[0].page, optionspage::kMatch);
+    match->Close();
+}
+
+}  // namespace

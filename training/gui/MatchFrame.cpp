@@ -1,0 +1,147 @@
+#include "training/gui/MatchFrame.h"
+
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include "app/Ids.h"
+#include "model/CommandHost.h"
+#include "model/DocumentData.h"
+#include "model/PopupMenuBuilder.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+#include "training/gui/TrainingPanes.h"
+
+const char* const CMatchFrame::kQuickInfoText =
+    "Use the match dialog to become familiar with new words.\n\n"
+    "Instructions:\n"
+    "1) Select the attributes that belong to the same word.\n"
+    "2) Remove the found word from the list using the arrow buttons.\n"
+    "3) Words can only be declared as known if all attributes are selected for the first time.\n"
+    "\n"
+    "Some Hints:\n"
+    "-> DIFFICULTY - You can exclude a complete column with the correspondingly numbered toolbar button.\n"
+    "-> SIZE - The number of words in the list can be set in the options dialog.\n"
+    "-> OPTIONS - Use the direct access to the options page offered by the toolbar icon.\n";
+
+CMatchFrame::CMatchFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
+    using namespace trainingcmd;
+    CreateTrainingToolBar({kMatchQuickInfo, kMatchOptions, 0, kConsider1, kConsider2, kConsider3},
+                          {kConsider1, kConsider2, kConsider3});
+    auto* panel = new wxPanel(this);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    for (int c = 0; c < CMatchSession::kColumns; ++c) {
+        columns_[c] = new CLocalStackPane(panel);
+        columns_[c]->ShowRadioButtons(false);
+        row->Add(columns_[c], 1, wxEXPAND);
+        CColorListBox* list = columns_[c]->List();
+        list->Bind(wxEVT_LISTBOX, [this, c](wxCommandEvent& e) {
+            if (syncing_) return;
+            session_.SelectInColumn(c, e.GetSelection());
+            Sync();
+            if (session_.WantsButtonFocus()) buttons_->GetButton(CButtonsPane::More)->SetFocus();
+        });
+        list->Bind(wxEVT_CONTEXT_MENU, [this, c](wxContextMenuEvent& e) {
+            const wxPoint at = e.GetPosition();
+            if (at == wxDefaultPosition || !columns_[c]->List()->GetScreenRect().Contains(at)) return;
+            ShowColumnMenu(c, at);
+        });
+    }
+    buttons_ = new CButtonsPane(panel);
+    buttons_->SetMinSize(wxSize(-1, 100));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(row, 1, wxEXPAND);
+    sizer->Add(buttons_, 0, wxEXPAND);
+    panel->SetSizer(sizer);
+
+    using B = CButtonsPane;
+    auto agree = [this] { return session_.CanPutBack(); };
+    buttons_->SetButtonAction(B::PutBack, [this] { Act(&CMatchSession::OnPutBack); }, agree, "Put back on same stack");
+    buttons_->SetButtonAction(B::PutLeft, [this] { Act(&CMatchSession::OnUnknown); }, agree, "Declare as unknown");
+    buttons_->SetButtonAction(B::PutRight, [this] { Act(&CMatchSession::OnKnown); },
+                              [this] { return session_.CanDeclareKnown(); }, "Declare as known");
+    buttons_->SetButtonAction(B::More, [this] { Act(&CMatchSession::OnMore); }, [] { return true; }, "Shuffle list");
+    buttons_->SetArrowLayout(false);
+    session_.onCloseRequest = [this] { HideToolWindow(); };
+
+    OnCommand(kMatchQuickInfo, [this] { ShowInstructions(); });
+    OnCommand(kMatchOptions, [this] { ShowOptions(); });
+    for (int c = 0; c < CMatchSession::kColumns; ++c) {
+        OnCommand(kConsider1 + c, [this, c] {
+            session_.ToggleColumn(c);
+            Sync();
+        });
+        Bind(wxEVT_UPDATE_UI, [this, c](wxUpdateUIEvent& e) { e.Check(session_.IsColumnOn(c)); },
+             ids::WxId(kConsider1 + c));
+    }
+}
+
+CMatchFrame::~CMatchFrame() { session_.onCloseRequest = nullptr; }
+
+void CMatchFrame::Act(void (CMatchSession::*action)()) {
+    (session_.*action)();
+    Sync();
+}
+
+void CMatchFrame::Sync() {
+    syncing_ = true;
+    SetTitle(session_.HasSource() ? TitleToWx(session_.GetTitle()) : wxString("sometitle"));
+    FontSpec fonts[4];
+    if (CDocumentData* doc = session_.GetDocData()) doc->GetAttributeFonts(fonts);
+    for (int c = 0; c < CMatchSession::kColumns; ++c) {
+        const CMatchSession::Column& column = session_.GetColumn(c);
+        std::vector<CColorListBox::Item> items;
+        for (const auto& it : column.items) items.push_back({AttrTextToWx(it.text, fonts[c]), it.tried});
+        CColorListBox* list = columns_[c]->List();
+        list->SetItemFont(MakeFont(fonts[c]));
+        list->SetItems(items, column.selection);
+        list->SetSelectionColor(session_.GetSelectionColor());
+        columns_[c]->Enable(column.on);
+    }
+    buttons_->UpdateButtons(session_.HasSource());
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    syncing_ = false;
+}
+
+bool CMatchFrame::HandleArrowKey(int keyCode) {
+    for (wxWindow* w = FindFocus(); w && w != this; w = w->GetParent())
+        if (w == buttons_) {
+            const int b = buttons_->ButtonForKey(keyCode);
+            if (b < 0) return false;
+            buttons_->Press(b);
+            return true;
+        }
+    return false;
+}
+
+void CMatchFrame::ShowInstructions() {
+    GetUi().MessageBox(kQuickInfoText, kQuickInfoCaption, ui::OK, ui::Information);
+}
+
+void CMatchFrame::ShowOptions() {
+    CDocumentData* doc = session_.GetDocData();
+    if (!doc) return;
+    if (!GetService<IFileOptionsHost>().OpenFileOptions(*doc, optionspage::kMatch)) return;
+    if (session_.GetDocData() != doc) return;
+    doc->Refresh(true, true);
+    doc->SetModified(true);
+    session_.ApplyOptions();
+    Sync();
+}
+
+void CMatchFrame::ShowColumnMenu(int column, const wxPoint& screen) {
+    if (session_.IsEmpty()) return;
+    CPopupMenuBuilder<CMatchFrame> builder(this);
+    builder.SetImageToolbar(199);
+    builder.AddItem("Declare as known", [](CMatchFrame& f) { f.Act(&CMatchSession::OnKnown); },
+                    session_.CanDeclareKnown(), trainingcmd::kDeclareKnown);
+    builder.AddItem("Put back", [](CMatchFrame& f) { f.Act(&CMatchSession::OnPutBack); }, session_.ColumnsAgree(),
+                    trainingcmd::kPutBack);
+    builder.AddSeparator();
+    builder.AddItem("Resolve",
+                    [column](CMatchFrame& f) {
+                        f.session_.Resolve(column);
+                        f.Sync();
+                    },
+                    true, trainingcmd::kResolve);
+    builder.Track(screen.x, screen.y);
+}
