@@ -4,6 +4,7 @@
 
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/StringUtil.h"
 #include "platform/Services.h"
 
 namespace {
@@ -34,19 +35,6 @@ std::string LanguageIdName(int langId) {
     return "";
 }
 
-namespace {
-bool SameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
-        if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
-        if (x != y) return false;
-    }
-    return true;
-}
-}  // namespace
-
 void CSelectLanguageModel::Fill() {
     names_.clear();
     records_.clear();
@@ -67,7 +55,7 @@ int CSelectLanguageModel::Find(const std::string& name) const {
     for (size_t i = 0; i < names_.size(); ++i)
         if (names_[i] == name) return int(i);
     for (size_t i = 0; i < names_.size(); ++i)
-        if (SameNoCase(names_[i], name)) return int(i);
+        if (EqualsIgnoringAsciiCase(names_[i], name)) return int(i);
     return -1;
 }
 
@@ -86,7 +74,7 @@ std::string CSelectLanguageModel::CheckNewName(const std::string& name) const {
     // A "|" would split the stored record into wrong fields.
     if (name.find('|') != std::string::npos) return "Invalid language name";
     for (auto& n : names_)
-        if (SameNoCase(n, name)) return "language is already in the list";
+        if (EqualsIgnoringAsciiCase(n, name)) return "language is already in the list";
     return "";
 }
 

@@ -54,6 +54,16 @@ void CAttributePanes::SetText(int pane, const std::string& text) {
     ++version_;
 }
 
+bool CAttributePanes::DiffersFrom(const CEntry& entry) const {
+    for (int i = 0; i < kPanes; ++i)
+        if (texts_[i] != entry.GetAttr(i)) return true;
+    return false;
+}
+
+void CAttributePanes::WriteTo(CEntry& entry) const {
+    for (int i = 0; i < kPanes; ++i) entry.SetAttr(i, texts_[i]);
+}
+
 std::string CAttributePanes::GetJoinedText() const {
     std::string out = texts_[0];
     for (int i = 1; i < kPanes; ++i)

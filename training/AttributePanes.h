@@ -47,6 +47,10 @@ public:
     const std::string& GetText(int pane) const;
     // Edit mode writes the user's texts here.
     void SetText(int pane, const std::string& text);
+    // Whether some pane's text differs (byte for byte) from the entry's
+    // attribute; and writing the four texts into the entry.
+    bool DiffersFrom(const CEntry& entry) const;
+    void WriteTo(CEntry& entry) const;
     // Pane 1's text followed, for each later pane with text, by " - " and it.
     std::string GetJoinedText() const;
 

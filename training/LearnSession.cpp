@@ -77,12 +77,10 @@ void CLearnSession::ApplySettings() {
 }
 
 void CLearnSession::ApplySkill(int index) {
-    if (!doc_ || editMode_) return;
-    const SkillList& skills = doc_->GetSkills();
-    if (index < 0 || index >= int(skills.size()) || index >= kMaxSkillItems) return;
-    const CSkill& skill = *skills[index];
-    for (int j = 0; j < 4; ++j) doc_->SetLearnOrder(j, skill.GetOrder(j));
-    doc_->SetDisplayLearnAttrSorted(skill.GetSort());
+    const CSkill* skill = SkillAt(index);
+    if (!skill || editMode_) return;
+    for (int j = 0; j < 4; ++j) doc_->SetLearnOrder(j, skill->GetOrder(j));
+    doc_->SetDisplayLearnAttrSorted(skill->GetSort());
     ApplySettings();
 }
 
@@ -336,37 +334,18 @@ void CLearnSession::EnterEditMode() {
     editMode_ = true;
 }
 
-bool CLearnSession::IsEntryModified() const {
-    if (!editMode_ || !current_) return false;
-    for (int i = 0; i < CAttributePanes::kPanes; ++i)
-        if (panes_.GetText(i) != current_->GetAttr(i)) return true;
-    return false;
-}
+bool CLearnSession::IsEntryModified() const { return editMode_ && current_ && panes_.DiffersFrom(*current_); }
 
 void CLearnSession::LeaveEditMode(bool keep) {
     if (!editMode_) return;
     if (current_ && keep && IsEntryModified()) {
-        for (int i = 0; i < CAttributePanes::kPanes; ++i) current_->SetAttr(i, panes_.GetText(i));
+        panes_.WriteTo(*current_);
         if (source_) source_->SetDocumentModified();
     }
     editMode_ = false;
     ShowCurrentSlot(Show::FirstStep);
     ApplySettings();
     RefillList();
-}
-
-bool CLearnSession::QueryClose() {
-    if (!editMode_) return true;
-    DropDeadEntries();
-    if (!editMode_) return true;
-    if (IsEntryModified()) {
-        const int answer = AskKeepModifications();
-        if (answer == ui::IdCancel) return false;
-        LeaveEditMode(answer == ui::IdYes);
-    } else {
-        LeaveEditMode(false);
-    }
-    return true;
 }
 
 bool CLearnSession::HoldsDeadEntries() const {

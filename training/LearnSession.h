@@ -76,14 +76,11 @@ public:
     int GetListAttribute() const { return listAttribute_; }
 
     // ---- edit mode
-    bool IsEditMode() const { return editMode_; }
+    bool IsEditMode() const override { return editMode_; }
     void EnterEditMode();
     // The panes' texts (as the user edited them) differ from the entry's.
-    bool IsEntryModified() const;
-    void LeaveEditMode(bool keep);
-    // The window is closing: in edit mode with changes, asks whether to keep
-    // them (Yes/No/Cancel). False: Cancel, the window stays open.
-    bool QueryClose();
+    bool IsEntryModified() const override;
+    void LeaveEditMode(bool keep) override;
 
     // ---- what the window shows
     std::string GetTitle() const;

@@ -2,23 +2,12 @@
 
 #include <algorithm>
 
+#include "lang/StringUtil.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "platform/Services.h"
 
 namespace {
-// Equal ignoring the case of ASCII letters (how a list box finds an item).
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
-        if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
-        if (x != y) return false;
-    }
-    return true;
-}
-
 enum { kPutBack, kUnknown, kKnown };
 }  // namespace
 
@@ -35,7 +24,7 @@ void CMatchSession::SelectEntry(int c, const CEntry* entry) {
     const std::string text = entry->GetAttr(c);
     Column& col = columns_[c];
     for (size_t i = 0; i < col.items.size(); ++i)
-        if (EqualNoCase(col.items[i].text, text)) {
+        if (EqualsIgnoringAsciiCase(col.items[i].text, text)) {
             col.selection = int(i);
             return;
         }

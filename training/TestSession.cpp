@@ -20,12 +20,10 @@ void CTestSession::Reinitialize() {
 }
 
 void CTestSession::ApplySkill(int index) {
-    if (!doc_ || editMode_) return;
-    const SkillList& skills = doc_->GetSkills();
-    if (index < 0 || index >= int(skills.size()) || index >= kMaxSkillItems) return;
-    const CSkill& skill = *skills[index];
-    for (int j = 0; j < 4; ++j) doc_->SetTestOrder(j, skill.GetOrder(j));
-    doc_->SetDisplayTestAttrSorted(skill.GetSort());
+    const CSkill* skill = SkillAt(index);
+    if (!skill || editMode_) return;
+    for (int j = 0; j < 4; ++j) doc_->SetTestOrder(j, skill->GetOrder(j));
+    doc_->SetDisplayTestAttrSorted(skill->GetSort());
     Reinitialize();
 }
 
@@ -121,32 +119,17 @@ void CTestSession::EnterEditMode() {
 
 bool CTestSession::IsEntryModified() const {
     CEntry* card = GetCurrentCard();
-    if (!editMode_ || !card) return false;
-    for (int i = 0; i < CAttributePanes::kPanes; ++i)
-        if (panes_.GetText(i) != card->GetAttr(i)) return true;
-    return false;
+    return editMode_ && card && panes_.DiffersFrom(*card);
 }
 
 void CTestSession::LeaveEditMode(bool keep) {
     if (!editMode_) return;
     if (CEntry* card = GetCurrentCard(); card && keep && IsEntryModified()) {
-        for (int i = 0; i < CAttributePanes::kPanes; ++i) card->SetAttr(i, panes_.GetText(i));
+        panes_.WriteTo(*card);
         source_->SetDocumentModified();
     }
     editMode_ = false;
     Reinitialize();
-}
-
-bool CTestSession::QueryClose() {
-    if (!editMode_) return true;
-    if (IsEntryModified()) {
-        const int answer = AskKeepModifications();
-        if (answer == ui::IdCancel) return false;
-        LeaveEditMode(answer == ui::IdYes);
-    } else {
-        LeaveEditMode(false);
-    }
-    return true;
 }
 
 void CTestSession::OnEntriesDropped() {

@@ -31,11 +31,10 @@ public:
     // The window became active again: the card starts over.
     void OnActivate();
 
-    bool IsEditMode() const { return editMode_; }
+    bool IsEditMode() const override { return editMode_; }
     void EnterEditMode();
-    bool IsEntryModified() const;
-    void LeaveEditMode(bool keep);
-    bool QueryClose();
+    bool IsEntryModified() const override;
+    void LeaveEditMode(bool keep) override;
 
     std::string GetTitle() const;
     CEntry* GetCurrentCard() const { return source_ ? source_->GetCurrent() : nullptr; }

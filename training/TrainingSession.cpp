@@ -43,6 +43,24 @@ bool CTrainingSession::DropDeadEntries() {
 
 int ClampStored(int value, int lo, int hi) { return std::clamp(value, lo, hi); }
 
-int AskKeepModifications() {
-    return GetUi().MessageBox("Do you want to keep your modifications?", "Leaving Edit mode", ui::YesNoCancel);
+const CSkill* CTrainingSession::SkillAt(int index) const {
+    if (!doc_) return nullptr;
+    const SkillList& skills = doc_->GetSkills();
+    if (index < 0 || index >= int(skills.size()) || index >= kMaxSkillItems) return nullptr;
+    return skills[index];
+}
+
+bool CTrainingSession::QueryClose() {
+    if (!IsEditMode()) return true;
+    DropDeadEntries();
+    if (!IsEditMode()) return true;
+    if (IsEntryModified()) {
+        const int answer =
+            GetUi().MessageBox("Do you want to keep your modifications?", "Leaving Edit mode", ui::YesNoCancel);
+        if (answer == ui::IdCancel) return false;
+        LeaveEditMode(answer == ui::IdYes);
+    } else {
+        LeaveEditMode(false);
+    }
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "training/EntrySource.h"
 
 class CDocumentData;
+class CSkill;
 
 // One item of a training window's skill menu.
 struct SkillMenuItem {
@@ -45,6 +46,15 @@ public:
     // Whether the session has nothing left to show (the window then closes).
     virtual bool IsEmpty() const { return true; }
 
+    // Edit mode of the windows that edit the shown entry in place.
+    virtual bool IsEditMode() const { return false; }
+    virtual bool IsEntryModified() const { return false; }
+    virtual void LeaveEditMode(bool keep) {}
+    // The window is closing: in edit mode with changes, asks whether to keep
+    // them (Yes/No/Cancel) and leaves edit mode. False: Cancel, the window
+    // stays open.
+    bool QueryClose();
+
     // The first ten skills of the document, checked where their positions
     // equal the given order.
     std::vector<SkillMenuItem> GetSkillMenu(const int order[4]) const;
@@ -62,16 +72,14 @@ protected:
         if (onCloseRequest) onCloseRequest();
     }
     virtual void OnEntriesDropped() {}
+    // Skill number index of the menu (one of the document's first ten), or null.
+    const CSkill* SkillAt(int index) const;
     // Whether the window still shows or holds an entry that left the document.
     virtual bool HoldsDeadEntries() const { return false; }
 
     std::unique_ptr<CSelectedStacksSource> source_;
     CDocumentData* doc_ = nullptr;
 };
-
-// Asks "Do you want to keep your modifications?" ("Leaving Edit mode",
-// Yes/No/Cancel) and returns the answer (ui::IdYes, IdNo or IdCancel).
-int AskKeepModifications();
 
 // A stored count that the training windows use as a size: a value outside
 // lo..hi (a damaged file) becomes the nearest bound.

@@ -6,6 +6,7 @@
 namespace {
 
 struct FolderCase {
+    const char* name;
     const char* path;
     const char* folder;
 };
@@ -19,11 +20,12 @@ TEST_P(VoiceFolder, FollowsTheDocumentPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VoiceFolder,
-                         ::testing::Values(FolderCase{"C:\\Lists\\French.mra", "C:\\Lists\\mra wav - French"},
-                                           FolderCase{"/home/u/lists/words.mra.mrm", "/home/u/lists/mra wav - words.mra"},
-                                           FolderCase{"French.mra", "French"},
-                                           FolderCase{"/lists/noext", "/lists/mra wav - noext"},
-                                           FolderCase{"", ""}));
+                         ::testing::Values(FolderCase{"Backslashes", "C:\\Lists\\French.mra", "C:\\Lists\\mra wav - French"},
+                                           FolderCase{"LastDotOnly", "/home/u/lists/words.mra.mrm", "/home/u/lists/mra wav - words.mra"},
+                                           FolderCase{"NoFolder", "French.mra", "French"},
+                                           FolderCase{"NoExtension", "/lists/noext", "/lists/mra wav - noext"},
+                                           FolderCase{"Empty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VoiceRecorder, HasNoRecordingForAnyKey) {
     CVoiceRecorder recorder;

@@ -56,3 +56,13 @@ protected:
     bool ToolEnabled(wxFrame* frame, int command);
     std::string path;
 };
+
+// The fixture of one training window's tests.
+template <class Frame, TrainingWindow Which>
+class WindowGui : public TrainingGui {
+protected:
+    Frame* Win() { return WindowAs<Frame>(Which); }
+    void Click(int button) { TrainingGui::Click(Win()->Buttons(), button); }
+    void Tool(int command) { TrainingGui::Tool(Win(), command); }
+    bool ToolEnabled(int command) { return TrainingGui::ToolEnabled(Win(), command); }
+};

@@ -15,12 +15,9 @@
 
 namespace {
 
-class LearnGui : public TrainingGui {
+class LearnGui : public WindowGui<CLearnFrame, TrainingWindow::Learn> {
 protected:
-    CLearnFrame* Learn() { return WindowAs<CLearnFrame>(TrainingWindow::Learn); }
-    void Click(int button) { TrainingGui::Click(Learn()->Buttons(), button); }
-    void Tool(int command) { TrainingGui::Tool(Learn(), command); }
-    bool ToolEnabled(int command) { return TrainingGui::ToolEnabled(Learn(), command); }
+    CLearnFrame* Learn() { return Win(); }
 };
 
 TEST_F(LearnGui, MainRoadWithF3ThroughSaveAndReopen) {

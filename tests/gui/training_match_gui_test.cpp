@@ -12,10 +12,9 @@
 
 namespace {
 
-class MatchGui : public TrainingGui {
+class MatchGui : public WindowGui<CMatchFrame, TrainingWindow::Match> {
 protected:
-    CMatchFrame* Match() { return WindowAs<CMatchFrame>(TrainingWindow::Match); }
-    void Click(int button) { TrainingGui::Click(Match()->Buttons(), button); }
+    CMatchFrame* Match() { return Win(); }
     // The user selects the entry's item in column c.
     void Pick(int c, const CEntry* e) {
         const auto& items = Match()->Match().GetColumn(c).items;

@@ -12,12 +12,9 @@
 
 namespace {
 
-class TestGui : public TrainingGui {
+class TestGui : public WindowGui<CTestFrame, TrainingWindow::Test> {
 protected:
-    CTestFrame* Test() { return WindowAs<CTestFrame>(TrainingWindow::Test); }
-    void Click(int button) { TrainingGui::Click(Test()->Buttons(), button); }
-    void Tool(int command) { TrainingGui::Tool(Test(), command); }
-    bool ToolEnabled(int command) { return TrainingGui::ToolEnabled(Test(), command); }
+    CTestFrame* Test() { return Win(); }
 };
 
 TEST_F(TestGui, MainRoadWithF4ThroughSaveAndReopen) {

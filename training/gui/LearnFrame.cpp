@@ -184,26 +184,6 @@ void CLearnFrame::OnSashChanging(wxSplitterEvent& event) {
     if (!session_.IsDetailed()) event.Veto();
 }
 
-bool CLearnFrame::HandleArrowKey(int keyCode) {
-    if (session_.IsEditMode()) return false;
-    for (wxWindow* w = FindFocus(); w; w = w->GetParent()) {
-        if (w == buttons_) {
-            const int b = buttons_->ButtonForKey(keyCode);
-            if (b < 0) return false;
-            buttons_->Press(b);
-            return true;
-        }
-        if (w == this) break;
-    }
-    return false;
-}
-
-bool CLearnFrame::QueryClose() {
-    const bool ok = session_.QueryClose();
-    Sync();
-    return ok;
-}
-
 void CLearnFrame::OnActivate(wxActivateEvent& event) {
     event.Skip();
     if (!event.GetActive() || session_.IsEmpty()) return;
@@ -217,13 +197,7 @@ void CLearnFrame::ShowInstructions() {
 }
 
 void CLearnFrame::ShowOptions() {
-    CDocumentData* doc = session_.GetDocData();
-    if (!doc || session_.IsEditMode()) return;
-    if (!GetService<IFileOptionsHost>().OpenFileOptions(*doc, optionspage::kLearn)) return;
-    // The sheet may have closed the document's entries' window meanwhile.
-    if (session_.GetDocData() != doc) return;
-    doc->Refresh(true, true);
-    doc->SetModified(true);
+    if (!ApplyFileOptions(optionspage::kLearn)) return;
     session_.ApplyOptions();
     Sync();
 }

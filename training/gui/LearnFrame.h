@@ -23,6 +23,7 @@ public:
     const CLearnSession& Session() const override { return session_; }
     CLearnSession& Learn() { return session_; }
     void Sync() override;
+    CButtonsPane* ButtonsPane() const override { return buttons_; }
 
     CLocalStackPane* LocalStack() const { return list_; }
     CButtonsPane* Buttons() const { return buttons_; }
@@ -34,10 +35,6 @@ public:
     void ShowOptions();
     void ToggleEditMode();
     void ShowSlotMenu(const wxPoint& screen);
-
-protected:
-    bool HandleArrowKey(int keyCode) override;
-    bool QueryClose() override;
 
 private:
     void Act(void (CLearnSession::*action)());

@@ -102,28 +102,12 @@ void CMatchFrame::Sync() {
     syncing_ = false;
 }
 
-bool CMatchFrame::HandleArrowKey(int keyCode) {
-    for (wxWindow* w = FindFocus(); w && w != this; w = w->GetParent())
-        if (w == buttons_) {
-            const int b = buttons_->ButtonForKey(keyCode);
-            if (b < 0) return false;
-            buttons_->Press(b);
-            return true;
-        }
-    return false;
-}
-
 void CMatchFrame::ShowInstructions() {
     GetUi().MessageBox(kQuickInfoText, kQuickInfoCaption, ui::OK, ui::Information);
 }
 
 void CMatchFrame::ShowOptions() {
-    CDocumentData* doc = session_.GetDocData();
-    if (!doc) return;
-    if (!GetService<IFileOptionsHost>().OpenFileOptions(*doc, optionspage::kMatch)) return;
-    if (session_.GetDocData() != doc) return;
-    doc->Refresh(true, true);
-    doc->SetModified(true);
+    if (!ApplyFileOptions(optionspage::kMatch)) return;
     session_.ApplyOptions();
     Sync();
 }

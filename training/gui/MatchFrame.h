@@ -19,6 +19,7 @@ public:
     const CMatchSession& Session() const override { return session_; }
     CMatchSession& Match() { return session_; }
     void Sync() override;
+    CButtonsPane* ButtonsPane() const override { return buttons_; }
 
     CLocalStackPane* Column(int c) const { return columns_[c]; }
     CButtonsPane* Buttons() const { return buttons_; }
@@ -26,9 +27,6 @@ public:
     void ShowInstructions();
     void ShowOptions();
     void ShowColumnMenu(int column, const wxPoint& screen);
-
-protected:
-    bool HandleArrowKey(int keyCode) override;
 
 private:
     void Act(void (CMatchSession::*action)());

@@ -90,24 +90,6 @@ void CTestFrame::Sync() {
     UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }
 
-bool CTestFrame::HandleArrowKey(int keyCode) {
-    if (session_.IsEditMode()) return false;
-    for (wxWindow* w = FindFocus(); w && w != this; w = w->GetParent())
-        if (w == buttons_) {
-            const int b = buttons_->ButtonForKey(keyCode);
-            if (b < 0) return false;
-            buttons_->Press(b);
-            return true;
-        }
-    return false;
-}
-
-bool CTestFrame::QueryClose() {
-    const bool ok = session_.QueryClose();
-    Sync();
-    return ok;
-}
-
 void CTestFrame::OnActivate(wxActivateEvent& event) {
     event.Skip();
     if (!event.GetActive() || !session_.HasSource()) return;
@@ -121,12 +103,7 @@ void CTestFrame::ShowInstructions() {
 }
 
 void CTestFrame::ShowOptions() {
-    CDocumentData* doc = session_.GetDocData();
-    if (!doc || session_.IsEditMode()) return;
-    if (!GetService<IFileOptionsHost>().OpenFileOptions(*doc, optionspage::kTest)) return;
-    if (session_.GetDocData() != doc) return;
-    doc->Refresh(true, true);
-    doc->SetModified(true);
+    if (!ApplyFileOptions(optionspage::kTest)) return;
     session_.Reinitialize();
     Sync();
 }

@@ -19,6 +19,7 @@ public:
     const CTestSession& Session() const override { return session_; }
     CTestSession& Test() { return session_; }
     void Sync() override;
+    CButtonsPane* ButtonsPane() const override { return buttons_; }
 
     CButtonsPane* Buttons() const { return buttons_; }
     CAttributesPane* Attributes() const { return attributes_; }
@@ -26,10 +27,6 @@ public:
     void ShowInstructions();
     void ShowOptions();
     void ToggleEditMode();
-
-protected:
-    bool HandleArrowKey(int keyCode) override;
-    bool QueryClose() override;
 
 private:
     void Act(void (CTestSession::*action)());

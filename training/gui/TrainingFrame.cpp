@@ -12,9 +12,12 @@
 #include "app/Ids.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "model/CommandHost.h"
+#include "model/DocumentData.h"
 #include "model/PopupMenuBuilder.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+#include "training/gui/TrainingPanes.h"
 
 namespace {
 // A small picture for a toolbar command: stock art where it fits, else a
@@ -171,6 +174,36 @@ void CTrainingFrame::OnCloseWindow(wxCloseEvent& event) {
 void CTrainingFrame::OnCharHook(wxKeyEvent& event) {
     if (!event.HasAnyModifiers() && HandleArrowKey(event.GetKeyCode())) return;
     event.Skip();
+}
+
+bool CTrainingFrame::HandleArrowKey(int keyCode) {
+    CButtonsPane* buttons = ButtonsPane();
+    if (!buttons || Session().IsEditMode()) return false;
+    for (wxWindow* w = FindFocus(); w && w != this; w = w->GetParent())
+        if (w == buttons) {
+            const int b = buttons->ButtonForKey(keyCode);
+            if (b < 0) return false;
+            buttons->Press(b);
+            return true;
+        }
+    return false;
+}
+
+bool CTrainingFrame::QueryClose() {
+    const bool ok = Session().QueryClose();
+    Sync();
+    return ok;
+}
+
+bool CTrainingFrame::ApplyFileOptions(int page) {
+    CDocumentData* doc = Session().GetDocData();
+    if (!doc || Session().IsEditMode()) return false;
+    if (!GetService<IFileOptionsHost>().OpenFileOptions(*doc, page)) return false;
+    // The sheet runs modally: the document may have closed meanwhile.
+    if (Session().GetDocData() != doc) return false;
+    doc->Refresh(true, true);
+    doc->SetModified(true);
+    return true;
 }
 
 void CTrainingFrame::PassToLanguageTools(int command) {

@@ -9,6 +9,7 @@
 
 class CDocumentData;
 class wxToolBar;
+class CButtonsPane;
 
 // Ids of the training windows' commands (program command numbers; tools and
 // menu items use ids::WxId of them).
@@ -80,11 +81,17 @@ protected:
     CTrainingFrame(const wxString& title, const wxSize& size);
     // Toolbar with these commands (0 = separator); check tools as listed.
     void CreateTrainingToolBar(const std::vector<int>& commands, const std::vector<int>& checkCommands);
-    // Arrow and keypad keys reach the buttons pane when it holds the focus.
-    virtual bool HandleArrowKey(int keyCode) { return false; }
+    // The window's arrow buttons.
+    virtual CButtonsPane* ButtonsPane() const = 0;
+    // Arrow and keypad keys press the arrow buttons while one has the focus
+    // (never in edit mode).
+    bool HandleArrowKey(int keyCode);
+    // The document's file options on the page; true when the user applied
+    // them (the document is then refreshed and marked modified).
+    bool ApplyFileOptions(int page);
     void OnCloseWindow(wxCloseEvent& event);
     // Runs on close before hiding; false keeps the window open.
-    virtual bool QueryClose() { return true; }
+    virtual bool QueryClose();
     // Binds a menu/tool command (program number) to a handler.
     void OnCommand(int command, std::function<void()> handler);
 
