@@ -379,7 +379,11 @@ TEST_F(LearnTest, AStackEmptiedWhileOpenDropsItsEntries) {
 TEST_F(LearnTest, ADetachedDocumentLeavesNothingBehind) {
     Fill(1, 3);
     Open(1);
+    learn.OnKnown();
     learn.DetachDocument();
+    // The document goes: nothing the session does may reach it (AddressSanitizer).
+    CSelectable::DeselectAll();
+    doc.reset();
     EXPECT_EQ(learn.GetCurrentEntry(), nullptr);
     EXPECT_TRUE(learn.GetItems().empty());
     EXPECT_EQ(learn.GetTitle(), "Learn");
