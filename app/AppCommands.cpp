@@ -10,7 +10,7 @@
 #include "app/MainFrame.h"
 #include "app/MemoraApp.h"
 #include "app/MemoraDoc.h"
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "platform/FontDialog.h"

@@ -16,7 +16,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
-#include "lang/FarEastLanguageTools.h"
+#include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
