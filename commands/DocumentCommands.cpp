@@ -300,9 +300,12 @@ std::string FileOptionsCaption(const CDocumentData& doc) {
     return "Options of file '" + doc.GetTitle(true) + "'";
 }
 
+std::unique_ptr<IFileOptionsSheet> MakeFileOptionsSheet() {
+    return SheetFactory() ? SheetFactory()() : nullptr;
+}
+
 bool OpenFileOptions(CDocumentData& doc, int page) {
-    if (!SheetFactory()) return false;
-    std::unique_ptr<IFileOptionsSheet> sheet = SheetFactory()();
+    std::unique_ptr<IFileOptionsSheet> sheet = MakeFileOptionsSheet();
     if (!sheet) return false;
     sheet->LoadFromDocument(doc, 0);
     sheet->SetCaption(FileOptionsCaption(doc));

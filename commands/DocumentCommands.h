@@ -126,7 +126,7 @@ public:
     virtual ~IFileOptionsSheet() = default;
     virtual void LoadFromDocument(CDocumentData& doc, int mode) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
-    // 0 General, 1 ColorMode.
+    // The page index (optionspage::, model/CommandHost.h).
     virtual void SetStartPage(int page) = 0;
     // True when the user ended with OK.
     virtual bool DoModal() = 0;
@@ -135,6 +135,8 @@ public:
 using FileOptionsSheetFactory = std::function<std::unique_ptr<IFileOptionsSheet>()>;
 // Installs the factory; returns the previous one (empty: none).
 FileOptionsSheetFactory SetFileOptionsSheetFactory(FileOptionsSheetFactory factory);
+// A new sheet from the factory; null without one.
+std::unique_ptr<IFileOptionsSheet> MakeFileOptionsSheet();
 // "Options of file '<title>'" (the title as the window shows it, " *" included).
 std::string FileOptionsCaption(const CDocumentData& doc);
 // Runs the sheet on the document starting at page; after OK stores it, lays

@@ -73,13 +73,13 @@ public:
                              const std::string& title, const std::string& subtitle) = 0;
 };
 
-// Pages of the file options sheet.
+// Pages of the file options sheet, by their index in the sheet.
 namespace optionspage {
 constexpr int kGeneral = 0;
-constexpr int kTest = 1;
-constexpr int kLearn = 2;
-constexpr int kMatch = 3;
-constexpr int kColorMode = 4;
+constexpr int kColorMode = 1;
+constexpr int kTest = 2;
+constexpr int kLearn = 3;
+constexpr int kMatch = 4;
 }  // namespace optionspage
 
 // The file options sheet of a document.

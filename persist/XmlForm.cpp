@@ -246,6 +246,24 @@ void ReadNode(ReaderState& st, XmlNode node) {
         doc.SetDisplayLearnAttrSorted(IntAttr(m, "S") != 0);
     } else if (name == "LeitnerSystem") {
         doc.SetLeitnerSystem(FlagAttr(m, "LS"));
+    } else if (name == "TestAutoSize" || name == "LearnAutoSize") {
+        // Values the options cannot show keep the default.
+        for (int i = 0; i < 4; ++i) {
+            const char* key = i == 0 ? "S1" : i == 1 ? "S2" : i == 2 ? "S3" : "S4";
+            if (m.find(key) == m.end()) continue;
+            const int v = IntAttr(m, key);
+            if (v < 0 || v > 4) continue;
+            if (name == "TestAutoSize") doc.SetTestAutoSize(i, v);
+            else doc.SetLearnAutoSize(i, v);
+        }
+    } else if (name == "LocalStack") {
+        const int n = IntAttr(m, "N");
+        if (n >= 1 && n <= 100) doc.SetLocalStackSize(n);
+        const int fa = IntAttr(m, "FA");
+        if (m.find("FA") != m.end() && (fa == 0 || fa == 1)) doc.SetLocalStackAutoSize(fa);
+    } else if (name == "MatchList") {
+        const int n = IntAttr(m, "N");
+        if (n >= 1 && n <= 100) doc.SetMatchListSize(n);
     } else if (name == "CurrentColorMode") {
         int cm = IntAttr(m, "CM");
         if (cm >= 0 && cm <= 5) doc.SetCurrentColorMode(kModeIds[cm], false);
@@ -320,6 +338,21 @@ void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {
     xml.EndElement();
     xml.BeginElement("LeitnerSystem");
     xml.SetAttribute("LS", doc.GetLeitnerSystem());
+    xml.EndElement();
+    // The text sizes and list sizes of the training windows, so that what the
+    // file options set survives a save.
+    xml.BeginElement("TestAutoSize");
+    for (int i = 0; i < 4; ++i) xml.SetAttribute("S" + std::to_string(i + 1), doc.GetTestAutoSize(i));
+    xml.EndElement();
+    xml.BeginElement("LearnAutoSize");
+    for (int i = 0; i < 4; ++i) xml.SetAttribute("S" + std::to_string(i + 1), doc.GetLearnAutoSize(i));
+    xml.EndElement();
+    xml.BeginElement("LocalStack");
+    xml.SetAttribute("N", doc.GetLocalStackSize());
+    xml.SetAttribute("FA", doc.GetLocalStackAutoSize());
+    xml.EndElement();
+    xml.BeginElement("MatchList");
+    xml.SetAttribute("N", doc.GetMatchListSize());
     xml.EndElement();
 
     const CColorModeSet& set = doc.GetColorModeSetConst();

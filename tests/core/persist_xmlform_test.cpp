@@ -36,6 +36,10 @@ std::string Snapshot(const CDocumentData& d) {
         add("attr " + d.GetAttributeName(i) + "|" + d.GetAttributeLanguage(i) + "|" +
             std::to_string(d.GetAttributeCharset(i)) + "|" + std::to_string(d.GetTestOrder(i)) + "|" +
             std::to_string(d.GetLearnOrder(i)));
+    std::string sizes = "sizes";
+    for (int i = 0; i < 4; ++i) sizes += " " + std::to_string(d.GetTestAutoSize(i)) + "/" + std::to_string(d.GetLearnAutoSize(i));
+    add(sizes + " local " + std::to_string(d.GetLocalStackSize()) + "/" + std::to_string(d.GetLocalStackAutoSize()) +
+        " match " + std::to_string(d.GetMatchListSize()));
     add("sorted " + std::to_string(d.GetDisplayTestAttrSorted()) + std::to_string(d.GetDisplayLearnAttrSorted()) +
         " leitner " + std::to_string(d.GetLeitnerSystem()) + " mode " + std::to_string(d.GetCurrentColorModeId()));
     const CColorModeSet& set = d.GetColorModeSetConst();
@@ -90,7 +94,12 @@ TEST(PersistXmlForm, RoundTripKeepsEveryFieldInEveryCodePage) {
         for (int i = 0; i < 4; ++i) {
             d.SetTestOrder(i, 4 - i);
             d.SetLearnOrder(i, i % 2);
+            d.SetTestAutoSize(i, i + 1);
+            d.SetLearnAutoSize(i, 4 - i);
         }
+        d.SetLocalStackSize(37);
+        d.SetLocalStackAutoSize(0);
+        d.SetMatchListSize(100);
         d.SetDisplayTestAttrSorted(true);
         d.SetLeitnerSystem(1);
         CColorModeSet& set = d.GetColorModeSet();
@@ -148,6 +157,7 @@ TEST(PersistXmlForm, WriterTreeForOneCard) {
     for (XmlNode n : root.child("Header").children()) header.push_back(n.name());
     EXPECT_EQ(header, (std::vector<std::string>{"ver", "Name", "AttrName", "AttrLang", "AttrFont", "AttrFontSize",
                                                 "AttrFontCharset", "TestOrder", "LearnOrder", "LeitnerSystem",
+                                                "TestAutoSize", "LearnAutoSize", "LocalStack", "MatchList",
                                                 "ColorModes", "CurrentColorMode"}));
     XmlNode h = root.child("Header");
     EXPECT_STREQ(h.child_value("ver"), "#Memora file format v2.0");
@@ -490,4 +500,35 @@ TEST(PersistXmlForm, UndefinedLanguageKeepsTheEncodingOfItsTexts) {
     EXPECT_EQ(back->GetAttributeLanguage(0), "Elvish");
     EXPECT_EQ(back->GetAttributeCharset(0), 128);
     EXPECT_EQ(StackOf(*back, 0, 1)->GetEntries().at(0)->GetAttr1(), "\x93\xFA\x96\x7B");
+}
+
+// The training sizes the file options set: values the options could not have
+// written (a damaged or hand-made file) and files without the elements keep
+// the defaults of a new document.
+TEST(PersistXmlForm, TrainingSizesOutsideTheirRangeKeepTheDefaults) {
+    struct Case {
+        const char* header;
+        int test0, learn3, local, localMode, match;
+    } cases[] = {
+        {"", 0, 0, 10, 1, 10},
+        {"<TestAutoSize S1='4' S2='1'/><LearnAutoSize S4='3'/><LocalStack N='1' FA='0'/><MatchList N='100'/>", 4, 3, 1,
+         0, 100},
+        {"<TestAutoSize S1='5'/><LearnAutoSize S4='-1'/><LocalStack N='0' FA='2'/><MatchList N='101'/>", 0, 0, 10, 1,
+         10},
+        {"<TestAutoSize S1='x'/><LocalStack/><MatchList N='99999999999'/>", 0, 0, 10, 1, 10},
+    };
+    for (const Case& c : cases) {
+        Env env;
+        const std::string xml = std::string("<MemorA><Header>") + c.header +
+                                "</Header><Lesson><Name>L</Name></Lesson></MemorA>";
+        const std::string path = TempDir() + "/sizes.xml";
+        ASSERT_TRUE(WriteFileReplacing(path, xml.data(), xml.size()));
+        Doc doc;
+        ASSERT_TRUE(OpenDocument(*doc, path, false)) << c.header;
+        EXPECT_EQ(doc->GetTestAutoSize(0), c.test0) << c.header;
+        EXPECT_EQ(doc->GetLearnAutoSize(3), c.learn3) << c.header;
+        EXPECT_EQ(doc->GetLocalStackSize(), c.local) << c.header;
+        EXPECT_EQ(doc->GetLocalStackAutoSize(), c.localMode) << c.header;
+        EXPECT_EQ(doc->GetMatchListSize(), c.match) << c.header;
+    }
 }
