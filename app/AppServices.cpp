@@ -4,13 +4,16 @@
 
 #include <wx/app.h>
 
+#include "app/ChildFrame.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "colormodes/gui/OptionsSheetDlg.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "lessonview/PopupMenuPresenter.h"
 #include "model/CommandHost.h"
 #include "model/EntryPrinting.h"
+#include "commands/FileOptionsCommands.h"
 #include "model/ViewInterfaces.h"
 #include "persist/ModelLanguages.h"
 #include "platform/gui/WxDesktop.h"
@@ -76,6 +79,13 @@ void InstallAppServices() {
     InstallOwn<IFontDialog, WxFontDialog>();
     // A host a test installed before start-up stays.
     if (!ServiceSlot<ITrainingHost>::IsInstalled()) InstallService<ITrainingHost>(MakeTrainingWindows());
+    // After options were stored into a document, the active frame follows
+    // its document's first attribute language and icon again.
+    InstallFileOptionsWindows([] {
+        if (CMainFrame* frame = GetMainFrame())
+            if (auto* child = dynamic_cast<CChildFrame*>(frame->GetActiveChild())) child->OnDocumentChanged();
+    });
+    InstallOwn<IFileOptionsHost, doccmd::CFileOptionsHost>();
 }
 
 void RemoveAppServices() {
@@ -91,4 +101,6 @@ void RemoveAppServices() {
         windows->Release();
         InstallService<ITrainingHost>(nullptr);
     }
+    RemoveFileOptionsWindows();
+    RemoveOwn<IFileOptionsHost>();
 }

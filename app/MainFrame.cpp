@@ -16,6 +16,7 @@
 #include "app/RecentFiles.h"
 #include "app/ToolbarArt.h"
 #include "lang/LanguageTools.h"
+#include "commands/FileOptionsCommands.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -42,6 +43,7 @@ const int kBuiltCommands[] = {
     ids::BarFiles, ids::BarSelectedFile, ids::BarSelectedStack, ids::BarDict, ids::BarWordlists,
     ids::StatusBar, ids::XpMenus,
     ids::PasteToDictionary, ids::PasteToKanjiInfo, ids::PasteToKanjiSelection,
+    ids::PropagateFileOptions,
 };
 }  // namespace
 
@@ -85,6 +87,7 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
     Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::XpMenus));
     Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::StatusBar));
     Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::PasteToDictionary), WxId(ids::PasteToKanjiSelection));
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::PropagateFileOptions));
     for (auto& bar : MainToolbars()) Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(bar.controlId));
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, WxId(ids::FileMru1), WxId(ids::FileMru1 + 3));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUI, this);
@@ -292,9 +295,20 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     case ids::PasteToDictionary: GetLanguageTools()->PasteToDictionary(); return;
     case ids::PasteToKanjiInfo: GetLanguageTools()->PasteToKanjiInfo(); return;
     case ids::PasteToKanjiSelection: GetLanguageTools()->PasteToKanjiSelection(); return;
+    case ids::PropagateFileOptions: PropagateFileOptions(); return;
     default: break;
     }
     if (!ToggleBar(id)) event.Skip();
+}
+
+bool CMainFrame::PropagateFileOptions() {
+    CMemoraDoc* active = GetActiveDocument();
+    if (!active || !active->GetDocData() || !manager_) return false;
+    std::vector<CDocumentData*> documents;
+    for (auto* node = manager_->GetDocuments().GetFirst(); node; node = node->GetNext())
+        if (auto* doc = dynamic_cast<CMemoraDoc*>(static_cast<wxDocument*>(node->GetData())))
+            if (CDocumentData* data = doc->GetDocData()) documents.push_back(data);
+    return doccmd::PropagateFileOptions(*active->GetDocData(), documents);
 }
 
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
@@ -304,6 +318,9 @@ void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
     case ids::FileSave: event.Enable(doc && doc->IsModified()); return;
     case ids::FileClose:
     case ids::FileSaveAs: event.Enable(doc != nullptr); return;
+    case ids::PropagateFileOptions:
+        event.Enable(doc && manager_ && doccmd::CanPropagateFileOptions(manager_->GetDocuments().GetCount()));
+        return;
     case ids::StatusBar:
         event.Check(GetStatusBar() && GetStatusBar()->IsShown());
         return;

@@ -45,6 +45,9 @@ public:
     // Files dropped on the window: each one opens as from the command line.
     // Returns the number opened.
     int OpenDroppedFiles(const std::vector<std::string>& paths);
+    // "&Propagate File Options...": the options of the active document, as
+    // edited in the sheet, for every open document. True after OK.
+    bool PropagateFileOptions();
     // A new drop target that opens dropped files (one per window).
     wxDropTarget* MakeDropTarget();
 

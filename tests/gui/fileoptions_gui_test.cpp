@@ -1,0 +1,352 @@
+// The file options sheet on a real document in the running shell: opened
+// from the menus, driven through its controls, stored, saved and read back.
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/DocManager.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "colormodes/gui/ColorModeDetailsDlg.h"
+#include "colormodes/gui/OptionsSheetDlg.h"
+#include "model/CommandHost.h"
+#include "commands/DocumentCommands.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "persist/DocumentIo.h"
+#include "persist/XmlForm.h"
+#include "tests/gui/ShellFixture.h"
+
+namespace {
+
+void WriteWordList(const std::string& path, const char* firstLanguage = "English") {
+    CDocumentData data;
+    MemoryDocHost host;
+    data.SetDocument(&host);
+    data.SetAttrLanguages(firstLanguage, "English", "English", "English");
+    CLesson* l = data.NewLesson();
+    l->SetName("Verbs", false);
+    for (const char* t : {"go", "eat", "see"}) {
+        auto* e = new CEntry(l->GetStack(3), 0, 0);
+        e->SetAttr1(t);
+        l->GetStack(3)->InsertEntry(e, true);
+    }
+    data.CreateDefaultSkills();
+    ASSERT_TRUE(SaveDocument(data, path)) << path;
+    data.SetDocument(nullptr);
+}
+
+template <class T>
+T* Ctl(wxWindow* page, int id) {
+    wxWindow* w = page ? page->FindWindow(id) : nullptr;
+    EXPECT_NE(dynamic_cast<T*>(w), nullptr) << "control " << id;
+    return dynamic_cast<T*>(w);
+}
+
+// The user's actions on controls: the value changes, then the control's event.
+void Pick(wxChoice* c, const wxString& text) {
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->FindString(text), wxNOT_FOUND) << text.utf8_str().data();
+    c->SetStringSelection(text);
+    wxCommandEvent e(wxEVT_CHOICE, c->GetId());
+    e.SetEventObject(c);
+    e.SetInt(c->GetSelection());
+    c->GetEventHandler()->ProcessEvent(e);
+}
+void Click(wxWindow* w) {
+    ASSERT_NE(w, nullptr);
+    wxEventType type = wxEVT_BUTTON;
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+        box->SetValue(!box->GetValue());
+        type = wxEVT_CHECKBOX;
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
+        radio->SetValue(true);
+        type = wxEVT_RADIOBUTTON;
+    }
+    wxCommandEvent e(type, w->GetId());
+    e.SetEventObject(w);
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) e.SetInt(box->GetValue());
+    w->GetEventHandler()->ProcessEvent(e);
+}
+// A tab as the user selects it (the page being left may refuse).
+void Tab(COptionsSheetDlg* dlg, int index) {
+    wxBookCtrlBase* book = dlg->GetBookCtrl();
+    for (size_t pos = 0; pos < book->GetPageCount(); ++pos)
+        if (book->GetPage(pos) == dlg->Page(index)) book->SetSelection(pos);
+}
+void PressButton(wxDialog* dlg, int id) { Click(dlg->FindWindow(id)); }
+
+class FileOptionsGui : public ShellTest {
+protected:
+    void Open(const char* firstLanguage = "English") {
+        path = dir.File("words.mrm");
+        WriteWordList(path, firstLanguage);
+        ASSERT_TRUE(Start({path}));
+        ASSERT_NE(Active(), nullptr);
+    }
+    CDocumentData& Data() { return *Active()->GetDocData(); }
+    // A command of the document's menus, as the user picks it.
+    void Choose(int command) {
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
+        e.SetEventObject(App().GetMainFrameWnd());
+        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+        Pump(10);
+    }
+    // Runs action on the sheet titled title while command opens it.
+    void WithSheet(const std::string& title, int command, std::function<void(COptionsSheetDlg*)> action) {
+        bool ran = false;
+        WhenDialogShows(Wx(title), [&](wxDialog* d) {
+            auto* sheet = dynamic_cast<COptionsSheetDlg*>(d);
+            ran = true;
+            if (sheet) action(sheet);
+            else ADD_FAILURE() << "not the options sheet";
+            if (d->IsModal()) d->EndModal(wxID_CANCEL);  // a failed test must not hang
+        });
+        Choose(command);
+        EXPECT_TRUE(ran) << title;
+    }
+    static wxString Wx(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+    std::string path;
+};
+
+}  // namespace
+
+TEST_F(FileOptionsGui, SheetHasFivePagesAndOnlyOkAndCancel) {
+    Open();
+    std::vector<std::string> tabs;
+    WithSheet("Options of file 'words.mrm'", doccmd::id::FileOptions, [&](COptionsSheetDlg* dlg) {
+        for (size_t i = 0; i < dlg->GetBookCtrl()->GetPageCount(); ++i)
+            tabs.push_back(dlg->GetBookCtrl()->GetPageText(i).utf8_str().data());
+        EXPECT_EQ(dlg->CurrentIndex(), optionspage::kGeneral);
+        EXPECT_NE(dlg->FindWindow(wxID_OK), nullptr);
+        EXPECT_NE(dlg->FindWindow(wxID_CANCEL), nullptr);
+        EXPECT_EQ(dlg->FindWindow(wxID_APPLY), nullptr);
+        EXPECT_EQ(dlg->FindWindow(wxID_HELP), nullptr);
+        // All languages defined: no highlight, no warning.
+        auto* general = dlg->Page(optionspage::kGeneral);
+        EXPECT_FALSE(Ctl<wxWindow>(general, COptGeneralPageWnd::IdWarningText)->IsShown());
+        EXPECT_EQ(Ctl<wxStaticText>(general, COptGeneralPageWnd::IdLabel0)->GetLabel(), "English (Ansi)");
+        PressButton(dlg, wxID_CANCEL);
+    });
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Entries", "ColorMode", "TestDialog", "LearnDialog", "MatchDialog"}));
+    // "Configure ColorMode" opens it on the ColorMode page.
+    WithSheet("Options of file 'words.mrm'", ids::ConfigureColorMode, [&](COptionsSheetDlg* dlg) {
+        EXPECT_EQ(dlg->CurrentIndex(), optionspage::kColorMode);
+        auto* page = dlg->Page(optionspage::kColorMode);
+        EXPECT_EQ(Ctl<wxChoice>(page, COptRepAdvPageWnd::IdModes)->GetStringSelection(), "RefreshDate");
+        EXPECT_EQ(Ctl<wxStaticText>(page, COptRepAdvPageWnd::IdDescription)->GetLabel(),
+                  "The darker the color, the older the word.");
+        EXPECT_FALSE(Ctl<wxTextCtrl>(page, COptRepAdvPageWnd::IdThreshold)->IsEnabled());
+        PressButton(dlg, wxID_CANCEL);
+    });
+    EXPECT_FALSE(Active()->IsModified());
+}
+
+TEST_F(FileOptionsGui, OneFieldPerPageSurvivesOkSaveAndReopen) {
+    Open();
+    WithSheet("Options of file 'words.mrm'", doccmd::id::FileOptions, [&](COptionsSheetDlg* dlg) {
+        auto* general = dlg->Page(optionspage::kGeneral);
+        Ctl<wxTextCtrl>(general, COptGeneralPageWnd::IdName0 + 1)->SetValue("Kana");
+        Click(Ctl<wxRadioButton>(general, COptGeneralPageWnd::IdLeitner));
+        Tab(dlg, optionspage::kColorMode);
+        auto* colour = dlg->Page(optionspage::kColorMode);
+        Pick(Ctl<wxChoice>(colour, COptRepAdvPageWnd::IdModes), "SuccessRatio");
+        Click(Ctl<wxCheckBox>(colour, COptRepAdvPageWnd::IdHighlight));
+        Ctl<wxTextCtrl>(colour, COptRepAdvPageWnd::IdThreshold)->SetValue("40");
+        Tab(dlg, optionspage::kTest);
+        Pick(Ctl<wxChoice>(dlg->Page(optionspage::kTest), COptTestdlgPageWnd::IdSize0), "defined attribute size");
+        Tab(dlg, optionspage::kLearn);
+        Ctl<wxTextCtrl>(dlg->Page(optionspage::kLearn), COptLearndlgPageWnd::IdLocalStackSize)->SetValue("25");
+        Tab(dlg, optionspage::kMatch);
+        auto* match = Ctl<wxTextCtrl>(dlg->Page(optionspage::kMatch), COptMatchdlgPageWnd::IdSize);
+        // 0 and 101 keep the sheet open on the page; 7 passes.
+        for (const char* bad : {"0", "101"}) {
+            match->SetValue(bad);
+            PressButton(dlg, wxID_OK);
+            EXPECT_TRUE(dlg->IsModal()) << bad;
+            EXPECT_EQ(dlg->CurrentIndex(), optionspage::kMatch);
+        }
+        match->SetValue("7");
+        PressButton(dlg, wxID_OK);
+        EXPECT_FALSE(dlg->IsModal());
+    });
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Memora: Please enter an integer between 1 and 100.",
+                                                    "Memora: Please enter an integer between 1 and 100."}));
+    EXPECT_TRUE(Active()->IsModified());
+    ASSERT_TRUE(Active()->Save());
+    const std::string plain = dir.File("words.xml");
+    ASSERT_TRUE(SaveXml(Data(), plain, false));
+
+    for (const std::string& file : {path, plain}) {
+        CDocumentData back;
+        MemoryDocHost host;
+        back.SetDocument(&host);
+        ASSERT_TRUE(OpenDocument(back, file, false)) << file;
+        EXPECT_EQ(back.GetAttributeName(1), "Kana") << file;
+        EXPECT_EQ(back.GetLeitnerSystem(), 1) << file;
+        EXPECT_EQ(back.GetCurrentColorModeId(), kColorModeSuccessRatio) << file;
+        EXPECT_EQ(back.GetColorModeSetConst().GetModeConst(102)->GetHilUsed(), 1) << file;
+        EXPECT_EQ(back.GetColorModeSetConst().GetModeConst(102)->GetHiLin(), 40) << file;
+        EXPECT_EQ(back.GetTestAutoSize(0), 4) << file;
+        EXPECT_EQ(back.GetLocalStackSize(), 25) << file;
+        EXPECT_EQ(back.GetMatchListSize(), 7) << file;
+        back.SetDocument(nullptr);
+    }
+}
+
+TEST_F(FileOptionsGui, CancelAfterChangesLeavesTheSavedFileByteIdentical) {
+    Open();
+    ASSERT_TRUE(Active()->Save());
+    const std::string before = ReadFileBytes(path);
+    WithSheet("Options of file 'words.mrm'", doccmd::id::FileOptions, [&](COptionsSheetDlg* dlg) {
+        Ctl<wxTextCtrl>(dlg->Page(optionspage::kGeneral), COptGeneralPageWnd::IdName0)->SetValue("Word");
+        Tab(dlg, optionspage::kColorMode);
+        Pick(Ctl<wxChoice>(dlg->Page(optionspage::kColorMode), COptRepAdvPageWnd::IdModes), "FailureCount");
+        Tab(dlg, optionspage::kTest);
+        auto* test = dlg->Page(optionspage::kTest);
+        Pick(Ctl<wxChoice>(test, COptTestdlgPageWnd::IdAppearance0 + 3), "4");
+        Ctl<wxComboBox>(test, COptTestdlgPageWnd::IdSkills)->SetValue("New skill");
+        Click(Ctl<wxButton>(test, COptTestdlgPageWnd::IdDelete));
+        Tab(dlg, optionspage::kMatch);
+        Ctl<wxTextCtrl>(dlg->Page(optionspage::kMatch), COptMatchdlgPageWnd::IdSize)->SetValue("55");
+        PressButton(dlg, wxID_CANCEL);
+    });
+    EXPECT_FALSE(Active()->IsModified());
+    EXPECT_EQ(Data().GetAttributeName(0), "Entry");
+    ASSERT_TRUE(Active()->Save());
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST_F(FileOptionsGui, RepeatAdvisorDetailsThroughAdvanced) {
+    Open();
+    WithSheet("Options of file 'words.mrm'", ids::ConfigureColorMode, [&](COptionsSheetDlg* dlg) {
+        auto* page = dlg->Page(optionspage::kColorMode);
+        Pick(Ctl<wxChoice>(page, COptRepAdvPageWnd::IdModes), "RepeatAdvisor");
+        EXPECT_TRUE(Ctl<wxCheckBox>(page, COptRepAdvPageWnd::IdHighlight)->GetValue());
+        EXPECT_FALSE(Ctl<wxCheckBox>(page, COptRepAdvPageWnd::IdHighlight)->IsEnabled());
+        EXPECT_TRUE(Ctl<wxButton>(page, COptRepAdvPageWnd::IdAdvanced)->IsEnabled());
+        std::vector<std::string> shown;
+        bool editable = true;
+        WhenDialogShows(CRepeatAdvisorDetailsDialog::kTitle, [&](wxDialog* details) {
+            EXPECT_EQ(Ctl<wxChoice>(details, CRepeatAdvisorDetailsDialog::IdGroupings)->GetStringSelection(),
+                      "Promotion Level");
+            EXPECT_EQ(Ctl<wxStaticText>(details, CRepeatAdvisorDetailsDialog::IdLabel0)->GetLabel(), "1 unknown");
+            Pick(Ctl<wxChoice>(details, CRepeatAdvisorDetailsDialog::IdPresets), "Slow");
+            for (int id : {CRepeatAdvisorDetailsDialog::IdGroup0Edit, CRepeatAdvisorDetailsDialog::IdGroup1Edit,
+                           CRepeatAdvisorDetailsDialog::IdGroup2Edit, CRepeatAdvisorDetailsDialog::IdGroup3Edit,
+                           CRepeatAdvisorDetailsDialog::IdGroup4Edit}) {
+                auto* edit = Ctl<wxTextCtrl>(details, id);
+                shown.push_back(edit->GetValue().utf8_str().data());
+                editable = editable && edit->IsEditable();
+            }
+            PressButton(details, wxID_OK);
+        });
+        Click(Ctl<wxButton>(page, COptRepAdvPageWnd::IdAdvanced));
+        EXPECT_EQ(shown, (std::vector<std::string>{"10", "20", "35", "50", "70"}));
+        EXPECT_FALSE(editable);
+        EXPECT_EQ(Ctl<wxStaticText>(page, COptRepAdvPageWnd::IdDetails)->GetLabel(),
+                  "Promotion Level (10, 20, 35, 50, 70 days reserves)");
+        PressButton(dlg, wxID_OK);
+    });
+    int r[5];
+    Data().GetColorModeSetConst().RepeatAdvisor().GetReserves(r);
+    EXPECT_EQ(r[2], 35);
+    EXPECT_EQ(Data().GetCurrentColorModeId(), kColorModeRepeatAdvisor);
+}
+
+TEST_F(FileOptionsGui, TrainingWindowsOpenTheirPages) {
+    Open();
+    struct Case {
+        int page;
+        const char* tab;
+    } cases[] = {{optionspage::kLearn, "LearnDialog"}, {optionspage::kTest, "TestDialog"},
+                 {optionspage::kMatch, "MatchDialog"}};
+    for (const Case& c : cases) {
+        Active()->Modify(false);
+        std::string tab;
+        WhenDialogShows("File options", [&](wxDialog* d) {
+            auto* dlg = dynamic_cast<COptionsSheetDlg*>(d);
+            ASSERT_NE(dlg, nullptr);
+            tab = dlg->GetBookCtrl()->GetPageText(size_t(dlg->GetBookCtrl()->GetSelection())).utf8_str().data();
+            PressButton(dlg, wxID_OK);
+        });
+        EXPECT_TRUE(GetService<IFileOptionsHost>().OpenFileOptions(Data(), c.page));
+        EXPECT_EQ(tab, c.tab);
+        EXPECT_TRUE(Active()->IsModified());
+    }
+}
+
+TEST_F(FileOptionsGui, PropagateGivesEveryOpenDocumentTheOptions) {
+    path = dir.File("words.mrm");
+    const std::string other = dir.File("other.mrm");
+    WriteWordList(path);
+    WriteWordList(other);
+    ASSERT_TRUE(Start({path}));
+    auto enabled = [&] {
+        wxUpdateUIEvent e(ids::WxId(ids::PropagateFileOptions));
+        e.SetEventObject(App().GetMainFrameWnd()->GetMenuBar());
+        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+        return e.GetEnabled();
+    };
+    EXPECT_FALSE(enabled());
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(other));
+    Pump(30);
+    ASSERT_EQ(Documents().size(), 2u);
+    EXPECT_TRUE(enabled());
+    WithSheet("Set options for all open files", ids::PropagateFileOptions, [&](COptionsSheetDlg* dlg) {
+        Tab(dlg, optionspage::kMatch);
+        Ctl<wxTextCtrl>(dlg->Page(optionspage::kMatch), COptMatchdlgPageWnd::IdSize)->SetValue("33");
+        PressButton(dlg, wxID_OK);
+    });
+    for (CMemoraDoc* d : Documents()) {
+        EXPECT_TRUE(d->IsModified());
+        EXPECT_EQ(d->GetDocData()->GetMatchListSize(), 33);
+    }
+}
+
+TEST_F(FileOptionsGui, UndefinedLanguageOpensTheReducedSheet) {
+    path = dir.File("words.mrm");
+    WriteWordList(path, "Klingon");
+    struct Verifier {
+        std::unique_ptr<IAttributeVerifier> previous = InstallAttributeVerifier(MakeAttributeVerifierSheet());
+        ~Verifier() { InstallAttributeVerifier(std::move(previous)); }
+    } verifier;
+    bool shown = false;
+    WhenDialogShows("Opening document: Verify Attribute names and languages", [&](wxDialog* d) {
+        auto* dlg = dynamic_cast<COptionsSheetDlg*>(d);
+        ASSERT_NE(dlg, nullptr);
+        shown = true;
+        EXPECT_EQ(dlg->GetBookCtrl()->GetPageCount(), 1u);
+        auto* general = dlg->Page(optionspage::kGeneral);
+        EXPECT_FALSE(Ctl<wxRadioButton>(general, COptGeneralPageWnd::IdLeitner)->IsShown());
+        EXPECT_TRUE(Ctl<wxStaticText>(general, COptGeneralPageWnd::IdWarningText)->IsShown());
+        EXPECT_EQ(Ctl<wxStaticText>(general, COptGeneralPageWnd::IdLabel0)->GetLabel(), "Klingon (Ansi)");
+        Ctl<wxTextCtrl>(general, COptGeneralPageWnd::IdName0)->SetValue("Wort");
+        // Leaving with the undefined language asks; No lets the user go.
+        ui->answers = {ui::IdNo};
+        PressButton(dlg, wxID_OK);
+    });
+    // Once the document is open, the idle step's check asks again, once.
+    int activeChecks = 0;
+    WhenDialogShows("Active document: Verify Attribute names and languages", [&](wxDialog* d) {
+        ++activeChecks;
+        PressButton(d, wxID_CANCEL);
+    });
+    ASSERT_TRUE(Start({path}));
+    WaitFor([&] { return activeChecks > 0; }, 3000);
+    Pump(50);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(activeChecks, 1);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Data().GetAttributeName(0), "Wort");
+    ASSERT_FALSE(ui->boxes.empty());
+    EXPECT_EQ(ui->boxes[0].caption, "Language mismatch");
+}
