@@ -1,0 +1,450 @@
+#include "editing/EditSession.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "lang/CodePage.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "persist/ImportExportFilter.h"
+#include "platform/Clipboard.h"
+
+CEditSession::CEditSession(CDocumentData& doc, IEditSessionUi* ui) : doc_(doc), ui_(ui), grid_(*this) {
+    grid_.SetCodePage(CodePageOfCharset(doc.GetAttributeCharset(0)));
+}
+
+CEditSession::~CEditSession() {
+    // Whatever was not committed goes.
+    for (CEntry* e : new_) delete e;
+    new_.clear();
+}
+
+void CEditSession::SetStack(CStack* stack) {
+    stack_ = stack;
+    grid_.SetStack(stack);
+}
+
+void CEditSession::Open() {
+    ClearRows();
+    if (!stack_) return;
+    std::unordered_set<std::string> seen;
+    duplicates_ = false;
+    for (CEntry* e : stack_->GetEntries()) {
+        AddRow(e);
+        if (!duplicates_ && !seen.insert(e->GetAttr1()).second) duplicates_ = true;
+    }
+    grid_.SortByColumn(0, CStackListModel::kDefinedOrder, false);
+    if (grid_.GetRowCount() > 0) grid_.SetFocusRow(0);
+}
+
+void CEditSession::ClearRows() {
+    for (CEntry* e : new_) delete e;
+    new_.clear();
+    removed_.clear();
+    grid_.Clear();
+}
+
+std::string CEditSession::GetTitle() const {
+    std::string t = "Edit: " + name_ + " [" + std::to_string(grid_.GetRowCount()) + " entries]";
+    if (modified_) t += " *";
+    return t;
+}
+
+bool CEditSession::HasDuplicatesFlag() {
+    if (grid_.IsSortColumn(0)) duplicates_ = HasAdjacentDuplicates();
+    return duplicates_;
+}
+
+bool CEditSession::IsNew(const CEntry* e) const { return std::find(new_.begin(), new_.end(), e) != new_.end(); }
+
+CEntry* CEditSession::GetRowEntry(int row) {
+    if (row < 0 || row >= grid_.GetRowCount()) return nullptr;
+    CEditRow* r = Row(row);
+    return r->copy ? r->copy.get() : r->entry;
+}
+
+CEntry* CEditSession::EnsureWorkingCopy(int row) {
+    if (row < 0 || row >= grid_.GetRowCount()) return nullptr;
+    CEditRow* r = Row(row);
+    if (!r->copy) r->copy = std::make_unique<CEntry>(*r->entry);
+    return r->copy.get();
+}
+
+CStack* CEditSession::ChooseTarget() {
+    if (defaultTarget_) return lastTarget_;
+    if (!ui_) return nullptr;
+    bool makeDefault = false;
+    CStack* chosen = ui_->ChooseTargetStack(lastTarget_, makeDefault);
+    if (chosen) defaultTarget_ = makeDefault;
+    return chosen;
+}
+
+CEntry* CEditSession::GetWorkingEntry(int row) {
+    if (row >= 0 && row < grid_.GetRowCount()) {
+        CEditRow* r = Row(row);
+        if (r->copy) return r->copy.get();
+        if (IsNew(r->entry)) return r->entry;
+        return EnsureWorkingCopy(row);
+    }
+    if (!stack_) return nullptr;
+    CStack* target = stack_->IsOwningStack() ? stack_ : ChooseTarget();
+    lastTarget_ = target;
+    if (!target) return nullptr;
+    CEntry* e = new CEntry(target, 0, 0);
+    new_.push_back(e);
+    return e;
+}
+
+std::vector<std::string> CEditSession::CellsOf(const CEntry& e) const {
+    std::vector<std::string> cells(7);
+    for (int i = 0; i < 4; ++i) cells[size_t(i)] = e.GetAttr(i);
+    cells[4] = e.GetStateText();
+    if (CStack* s = e.GetStack()) {
+        if (CLesson* l = s->GetLesson()) cells[5] = l->GetName();
+        cells[6] = s->GetGradeName();
+    }
+    return cells;
+}
+
+int CEditSession::AddRow(CEntry* entry) { return grid_.AddRow(CellsOf(*entry), std::make_unique<CEditRow>(entry)); }
+
+int CEditSession::AddNewRow(const std::array<std::string, 4>& texts) {
+    CEntry* e = GetWorkingEntry(grid_.GetRowCount());
+    if (!e) return -1;
+    for (int i = 0; i < 4; ++i) e->SetAttr(i, texts[size_t(i)]);
+    int row = AddRow(e);
+    grid_.SetFocusColumn(0);
+    // The new row becomes the focused and only selected row.
+    grid_.ClearSelection();
+    grid_.Select(row, true);
+    grid_.SetFocusRow(row);
+    modified_ = true;
+    return row;
+}
+
+void CEditSession::UpdateRow(int row) {
+    if (CEntry* e = GetRowEntry(row)) {
+        std::vector<std::string> cells = CellsOf(*e);
+        for (int c = 0; c < 7; ++c) grid_.SetText(row, c, cells[size_t(c)]);
+    }
+}
+
+void CEditSession::MarkRowRemoved(int row) {
+    CEditRow* r = Row(row);
+    if (IsNew(r->entry)) {
+        new_.erase(std::find(new_.begin(), new_.end(), r->entry));
+        delete r->entry;
+        r->entry = nullptr;
+        r->copy.reset();
+    } else {
+        r->copy.reset();
+        removed_.push_back(r->entry);
+    }
+}
+
+void CEditSession::RemoveSelectedRows() {
+    std::vector<int> rows = grid_.GetSelectedRows();
+    if (rows.empty()) return;
+    for (int r : rows) MarkRowRemoved(r);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) grid_.DeleteRow(*it);
+    modified_ = true;
+    // The row that now has the focus becomes selected.
+    grid_.ClearSelection();
+    int focus = grid_.GetFocusRow();
+    if (focus >= grid_.GetRowCount()) focus = grid_.GetRowCount() - 1;
+    if (focus < 0 && grid_.GetRowCount() > 0) focus = 0;
+    grid_.SetFocusRow(focus);
+    if (focus >= 0) grid_.Select(focus, true);
+}
+
+bool CEditSession::DropEmptyMarkRow(bool editing) {
+    if (editing) return false;
+    const int mark = grid_.GetFocusRow();
+    if (mark < 0 || mark >= grid_.GetRowCount()) return false;
+    for (int c = 0; c < 4; ++c)
+        if (!grid_.GetText(mark, c).empty()) return false;
+    if (!grid_.HasSelection()) grid_.Select(mark, true);
+    RemoveSelectedRows();
+    return true;
+}
+
+int CEditSession::InsertNewRow() {
+    DropEmptyMarkRow(false);
+    return AddNewRow({});
+}
+
+bool CEditSession::SetCellText(int row, int column, const std::string& text) {
+    if (!IsEditableColumn(column) || row < 0 || row >= grid_.GetRowCount()) return false;
+    CEntry* e = GetWorkingEntry(row);
+    if (!e || text == grid_.GetText(row, column)) return false;
+    e->SetAttr(column, text);
+    grid_.SetText(row, column, text);
+    modified_ = true;
+    return true;
+}
+
+void CEditSession::SetOldestDate() {
+    const int days = doc_.GetColorModeSet().GetOldestAge();
+    for (int r : grid_.GetSelectedRows()) {
+        CEntry* e = GetWorkingEntry(r);
+        e->SetDaysSinceRefresh(days);
+        Row(r)->stateChanged = true;
+        grid_.SetText(r, 4, e->GetStateText());
+    }
+    modified_ = true;
+}
+
+void CEditSession::SetTodaysDate() {
+    for (int r : grid_.GetSelectedRows()) {
+        CEntry* e = GetWorkingEntry(r);
+        e->SetDaysSinceRefresh(0);
+        Row(r)->stateChanged = true;
+        grid_.SetText(r, 4, e->GetStateText());
+    }
+    modified_ = true;
+}
+
+void CEditSession::ResetCounters() {
+    for (int r : grid_.GetSelectedRows()) {
+        CEntry* e = GetWorkingEntry(r);
+        e->ClearCounts();
+        Row(r)->stateChanged = true;
+        grid_.SetText(r, 4, e->GetStateText());
+    }
+    modified_ = true;
+}
+
+void CEditSession::Commit(bool apply) {
+    if (apply) {
+        for (int r = 0; r < grid_.GetRowCount(); ++r) {
+            CEditRow* row = Row(r);
+            if (!row->copy) continue;
+            CEntry& entry = *row->entry;
+            const CEntry& copy = *row->copy;
+            for (int i = 0; i < 4; ++i) entry.SetAttr(i, copy.GetAttr(i));
+            // The statistics go back only where the user changed the test
+            // state; every other entry keeps its refresh date to the second.
+            if (row->stateChanged) entry.SetStateText(copy.GetStateText());
+            entry.SetId(copy.GetOrder());
+        }
+        for (CEntry* e : removed_) {
+            if (CStack* s = e->GetStack()) s->RemoveEntry(e);
+            delete e;
+        }
+        for (CEntry* e : new_)
+            if (CStack* s = e->GetStack()) s->InsertEntry(e, false);
+    } else {
+        for (CEntry* e : new_) delete e;
+        // Rows of discarded new entries no longer stand for anything.
+        for (int r = 0; r < grid_.GetRowCount(); ++r)
+            if (IsNew(Row(r)->entry)) Row(r)->entry = nullptr;
+    }
+    for (int r = 0; r < grid_.GetRowCount(); ++r) {
+        Row(r)->copy.reset();
+        Row(r)->stateChanged = false;
+    }
+    removed_.clear();
+    new_.clear();
+    modified_ = false;
+    if (apply) {
+        doc_.SetModified(true);
+        doc_.RefreshSelectedLessons(true, true);
+    }
+}
+
+void CEditSession::Close(bool keep) {
+    Commit(keep && modified_);
+    grid_.Clear();
+}
+
+std::vector<std::unique_ptr<CEntry>> CEditSession::SelectedRowEntries() const {
+    std::vector<std::unique_ptr<CEntry>> out;
+    for (int r : grid_.GetSelectedRows()) {
+        auto e = std::make_unique<CEntry>(nullptr, 0, 0);
+        for (int i = 0; i < 4; ++i) e->SetAttr(i, grid_.GetText(r, i));
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::string CEditSession::SelectedRecords() const {
+    std::vector<std::unique_ptr<CEntry>> temps = SelectedRowEntries();
+    std::vector<int> rows = grid_.GetSelectedRows();
+    std::vector<const CEntry*> ptrs;
+    for (size_t i = 0; i < temps.size(); ++i) {
+        // The test state travels as the cell shows it.
+        temps[i]->SetStateText(grid_.GetText(rows[i], 4));
+        ptrs.push_back(temps[i].get());
+    }
+    return EntryRecords(ptrs);
+}
+
+bool CEditSession::CopySelection(IClipboard& clipboard) {
+    ClipboardData data;
+    data.entryRecords = SelectedRecords();
+    return clipboard.Set(data);
+}
+
+bool CEditSession::CutSelection(IClipboard& clipboard) {
+    if (!grid_.HasSelection() || !CopySelection(clipboard)) return false;
+    RemoveSelectedRows();
+    return true;
+}
+
+int CEditSession::PasteRecords(const std::string& records, std::string* error) {
+    std::vector<std::unique_ptr<CEntry>> read;
+    if (!ReadEntryRecords(records, read, error)) return 0;
+    int added = 0;
+    for (auto& src : read) {
+        // A record with an empty first field ends the paste.
+        if (src->GetAttr1().empty()) break;
+        CEntry* e = GetWorkingEntry(grid_.GetRowCount());
+        if (!e) break;
+        CStack* owner = e->GetStack();
+        *e = *src;
+        e->SetStack(owner);
+        e->SetKind(0);
+        e->SetId(int(doc_.NextEntryId()));
+        int row = AddRow(e);
+        grid_.ClearSelection();
+        grid_.Select(row, true);
+        grid_.SetFocusRow(row);
+        modified_ = true;
+        ++added;
+    }
+    return added;
+}
+
+bool CEditSession::HasAdjacentDuplicates() const {
+    for (int i = 1; i < grid_.GetRowCount(); ++i)
+        if (grid_.GetText(i - 1, 0) == grid_.GetText(i, 0)) return true;
+    return false;
+}
+
+void CEditSession::FindDuplicates() {
+    const int f = grid_.GetFocusRow();
+    const bool resume = f >= 0 && (f == lastDuplicateRow_ || f == lastDuplicateRow_ + 1);
+    if (grid_.GetRowCount() < 2) return;
+    if (!resume) grid_.FindDuplicates(0);
+    grid_.ClearSelection();
+    int first = -1, next = -1;
+    for (int i = 1; i < grid_.GetRowCount(); ++i) {
+        if (grid_.GetText(i - 1, 0) != grid_.GetText(i, 0)) continue;
+        grid_.Select(i - 1, true);
+        grid_.Select(i, true);
+        if (first < 0) first = i - 1;
+        if (resume && next < 0 && i - 1 > f) next = i - 1;
+    }
+    const int target = std::max(first, next);
+    if (target < 0) {
+        grid_.SetFocusRow(resume ? f : grid_.GetFocusRow());
+        if (ui_) ui_->Message("No duplicates found.", "Find duplicates");
+        lastDuplicateRow_ = -3;
+        return;
+    }
+    grid_.SetFocusRow(target);
+    grid_.SetFocusColumn(0);
+    lastDuplicateRow_ = target;
+}
+
+bool CEditSession::CellContains(const std::string& cell, const std::string& text) const {
+    if (text.empty()) return true;
+    const int cp = grid_.GetCodePage();
+    // Match only at character starts, so a trail byte never begins a match.
+    for (size_t i = 0; i + text.size() <= cell.size();) {
+        if (cell.compare(i, text.size(), text) == 0) return true;
+        i += (IsDbcsLeadByte(cp, static_cast<unsigned char>(cell[i])) && i + 1 < cell.size()) ? 2 : 1;
+    }
+    return false;
+}
+
+bool CEditSession::SearchText(const std::string& text, bool fromTop) {
+    const int f = grid_.GetFocusRow();
+    if (!fromTop && f >= 0 && f < grid_.GetRowCount()) {
+        int col = grid_.ColumnAtPosition(grid_.GetFocusColumn());
+        for (int c = std::max(0, col + 1); c <= 3; ++c)
+            if (CellContains(grid_.GetText(f, c), text)) {
+                grid_.SetFocusColumn(c);
+                return true;
+            }
+    }
+    grid_.ClearSelection();
+    for (int r = fromTop ? 0 : f + 1; r < grid_.GetRowCount(); ++r)
+        for (int c = 0; c <= 3; ++c)
+            if (CellContains(grid_.GetText(r, c), text)) {
+                grid_.SetFocusColumn(c);
+                grid_.Select(r, true);
+                grid_.SetFocusRow(r);
+                return true;
+            }
+    grid_.SetFocusRow(f);
+    return false;
+}
+
+bool CEditSession::Search(const std::string& text) {
+    bool hit = SearchText(text, fromTop_);
+    fromTop_ = !hit;
+    return hit;
+}
+
+bool CEditSession::CanMoveUp() {
+    std::vector<int> sel = grid_.GetSelectedRows();
+    return grid_.IsInDefinedOrder() && !sel.empty() && sel.front() != 0;
+}
+
+bool CEditSession::CanMoveDown() {
+    std::vector<int> sel = grid_.GetSelectedRows();
+    return grid_.IsInDefinedOrder() && !sel.empty() && sel.back() != grid_.GetRowCount() - 1;
+}
+
+// The entries of two neighbouring rows change places while each position
+// keeps its ID, so the rows stay in the defined order.
+void CEditSession::SwapRows(int upper, int lower) {
+    const int idUpper = GetRowEntry(upper)->GetOrder();
+    const int idLower = GetRowEntry(lower)->GetOrder();
+    EnsureWorkingCopy(upper)->SetId(idLower);
+    EnsureWorkingCopy(lower)->SetId(idUpper);
+    grid_.SwapData(upper, lower);
+    UpdateRow(upper);
+    UpdateRow(lower);
+    const bool selUpper = grid_.IsSelected(upper);
+    grid_.Select(upper, grid_.IsSelected(lower));
+    grid_.Select(lower, selUpper);
+}
+
+void CEditSession::MoveUp() {
+    for (int r : grid_.GetSelectedRows()) {
+        if (r <= 0) continue;
+        SwapRows(r - 1, r);
+        if (grid_.GetFocusRow() == r) grid_.SetFocusRow(r - 1);
+    }
+    modified_ = true;
+}
+
+void CEditSession::MoveDown() {
+    std::vector<int> sel = grid_.GetSelectedRows();
+    for (auto it = sel.rbegin(); it != sel.rend(); ++it) {
+        int r = *it;
+        if (r + 1 >= grid_.GetRowCount()) continue;
+        SwapRows(r, r + 1);
+        if (grid_.GetFocusRow() == r) grid_.SetFocusRow(r + 1);
+    }
+    modified_ = true;
+}
+
+std::string CEditSession::TextpadText() const {
+    std::string out;
+    for (int r : grid_.GetSelectedRows()) {
+        if (!out.empty()) out += "\r\n";
+        out += grid_.GetText(r, 0) + " [" + grid_.GetText(r, 1) + "] " + grid_.GetText(r, 2);
+    }
+    return out;
+}
+
+std::string CEditSession::FocusCellText() const {
+    const int f = grid_.GetFocusRow();
+    if (f < 0) return std::string();
+    return grid_.GetText(f, grid_.ColumnAtPosition(grid_.GetFocusColumn()));
+}

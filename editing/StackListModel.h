@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+
+#include "editing/GridModel.h"
+
+class CEntry;
+class CStack;
+
+// What the stack entry list asks of the Edit dialog's rows.
+class IStackListOwner {
+public:
+    virtual ~IStackListOwner() = default;
+    // The row's working copy when it has one, else its entry.
+    virtual CEntry* GetRowEntry(int row) = 0;
+    // Makes the row's working copy when it has none; returns it.
+    virtual CEntry* EnsureWorkingCopy(int row) = 0;
+    virtual void SetModified(bool modified) = 0;
+};
+
+// The grid of the Edit dialog: rows are entries. Column 4 (the test state)
+// shows and sorts by the entry's colour under the document's current colour
+// mode; state 4 sorts any column back into the defined order (ascending
+// entry IDs).
+class CStackListModel : public CGridModel {
+public:
+    static constexpr int kColorColumn = 4;
+    static constexpr int kDefinedOrder = 4;
+
+    explicit CStackListModel(IStackListOwner& owner) : CGridModel(7), owner_(owner) {}
+
+    void SetStack(CStack* stack) { stack_ = stack; }
+    CStack* GetStack() const { return stack_; }
+
+    // 0x00BBGGRR colours of the colour cell.
+    uint32_t GetRowBackColor(int row);
+    static uint32_t TextColorOn(uint32_t background);
+
+    bool SortByColumn(int column, int state, bool setMark) override;
+    // Order numbers never decrease from the top row down (the first is
+    // compared against 0). Cached until the next sort or ApplyDisplayOrder.
+    bool IsInDefinedOrder();
+    // The rows' distinct order numbers handed out again, ascending, from the
+    // top row down; marks the owner modified when a number changed.
+    void ApplyDisplayOrder();
+    void MarkOrderStale() { orderStale_ = true; }
+
+private:
+    IStackListOwner& owner_;
+    CStack* stack_ = nullptr;
+    bool orderStale_ = true;
+    bool inDefinedOrder_ = false;
+};
