@@ -8,6 +8,7 @@
 #include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "colormodes/gui/OptionsSheetDlg.h"
+#include "editing/gui/EditingHost.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "lessonview/PopupMenuPresenter.h"
@@ -86,6 +87,7 @@ void InstallAppServices() {
             if (auto* child = dynamic_cast<CChildFrame*>(frame->GetActiveChild())) child->OnDocumentChanged();
     });
     InstallOwn<IFileOptionsHost, doccmd::CFileOptionsHost>();
+    InstallOwn<IEditingHost, CEditingHost>();
 }
 
 void RemoveAppServices() {
@@ -103,4 +105,5 @@ void RemoveAppServices() {
     }
     RemoveFileOptionsWindows();
     RemoveOwn<IFileOptionsHost>();
+    RemoveOwn<IEditingHost>();
 }

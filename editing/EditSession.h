@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editing/StackListModel.h"
+#include "model/Entry.h"
 
 class CDocumentData;
 class CEntry;

@@ -1,0 +1,685 @@
+#include "editing/gui/EditEntriesDlg.h"
+
+#include <algorithm>
+#include <map>
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "app/ToolbarArt.h"
+#include "editing/gui/SelectStackDlg.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageStrategy.h"
+#include "lang/LanguageTools.h"
+#include "model/CommandHost.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Stack.h"
+#include "model/ViewInterfaces.h"
+#include "persist/ImportExportFilter.h"
+#include "platform/Clipboard.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+
+namespace {
+constexpr int kFileSave = 57603;
+
+wxColour FromBgr(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Cell texts are 8-bit text in their column's code page; the grid shows and
+// takes Unicode. Text that a code page cannot hold is replaced, never refused.
+wxString Decode(const std::string& text, int codePage) {
+    try {
+        return Wx(codePage == 65001 ? text : CodePageToUtf8(text, codePage));
+    } catch (const std::exception&) {
+        return Wx(CodePageToUtf8(text, 1252));
+    }
+}
+
+std::string Encode(const wxString& text, int codePage) {
+    try {
+        return codePage == 65001 ? Utf8(text) : Utf8ToCodePage(Utf8(text), codePage);
+    } catch (const std::exception&) {
+        return Utf8ToCodePage(Utf8(text), 1252);
+    }
+}
+
+std::shared_ptr<CLanguageStrategy> Strategy() { return GetLanguageTools()->GetLanguageStrategy(); }
+
+// Sort marks of the header: text ascending, descending, length ascending,
+// length descending.
+const char* const kSortMarks[4] = {" \xE2\x96\xBC", " \xE2\x96\xB2", " \xE2\x96\x81\xE2\x96\x83", " \xE2\x96\x83\xE2\x96\x81"};
+}  // namespace
+
+// The grid's view of the session's rows.
+class CEntryGridTable : public wxGridTableBase {
+public:
+    CEntryGridTable(CEditSession& session, CDocumentData& doc) : session_(session), doc_(doc) {
+        for (int i = 0; i < 4; ++i) {
+            codePages_[i] = CodePageOfCharset(doc.GetAttributeCharset(i));
+            attrs_[i] = new wxGridCellAttr;
+            attrs_[i]->SetFont(MakeFont(doc.GetAttributeFont(i)));
+        }
+        readOnly_ = new wxGridCellAttr;
+        readOnly_->SetReadOnly();
+    }
+    ~CEntryGridTable() override {
+        for (auto* a : attrs_) a->DecRef();
+        readOnly_->DecRef();
+    }
+    int CodePageOf(int col) const { return col >= 0 && col < 4 ? codePages_[col] : (col == 4 ? 1252 : 0); }
+
+    int GetNumberRows() override { return session_.GetRowCount(); }
+    int GetNumberCols() override { return 7; }
+    wxString GetValue(int row, int col) override { return Decode(session_.Grid().GetText(row, col), CodePageOf(col)); }
+    void SetValue(int row, int col, const wxString& value) override {
+        session_.SetCellText(row, col, Encode(value, CodePageOf(col)));
+    }
+    wxString GetColLabelValue(int col) override {
+        wxString label;
+        if (col < 4)
+            label = Decode(doc_.GetAttributeName(col), 0);
+        else
+            label = col == 4 ? "Test state" : (col == 5 ? "Lesson" : "Level");
+        const CStackListModel& g = session_.Grid();
+        if (g.IsSortMarkShown() && g.IsSortColumn(col) && g.GetSortState() >= 0)
+            label += wxString::FromUTF8(kSortMarks[g.GetSortState() & 3]);
+        return label;
+    }
+    bool CanHaveAttributes() override { return true; }
+    wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind) override {
+        if (col >= 0 && col < 4) {
+            attrs_[col]->IncRef();
+            return attrs_[col];
+        }
+        if (col == 4 && row >= 0 && row < session_.GetRowCount()) {
+            auto* a = new wxGridCellAttr;
+            const uint32_t bg = session_.Grid().GetRowBackColor(row);
+            a->SetBackgroundColour(FromBgr(bg));
+            a->SetTextColour(FromBgr(CStackListModel::TextColorOn(bg)));
+            a->SetReadOnly();
+            return a;
+        }
+        readOnly_->IncRef();
+        return readOnly_;
+    }
+
+private:
+    CEditSession& session_;
+    CDocumentData& doc_;
+    int codePages_[4] = {};
+    wxGridCellAttr* attrs_[4] = {};
+    wxGridCellAttr* readOnly_ = nullptr;
+};
+
+int CEditEntriesDlg::WxIdOf(int command) {
+    if (command >= 46000 && command < 47000) return command - 30000;
+    if (command >= 40000 && command < 41000) return command - 20000;
+    return command;
+}
+
+namespace {
+const int kAllCommands[] = {
+    CEditEntriesDlg::kSave, CEditEntriesDlg::kInsert, CEditEntriesDlg::kRemove, CEditEntriesDlg::kEditCell,
+    CEditEntriesDlg::kFindDuplicates, CEditEntriesDlg::kSearchBar, CEditEntriesDlg::kDefinedOrder,
+    CEditEntriesDlg::kMoveUp, CEditEntriesDlg::kMoveDown, CEditEntriesDlg::kDictionary, CEditEntriesDlg::kAnalyze,
+    CEditEntriesDlg::kKanjiInfo, CEditEntriesDlg::kSelectKanjiCmd, CEditEntriesDlg::kTextpad, CEditEntriesDlg::kCut,
+    CEditEntriesDlg::kCopy, CEditEntriesDlg::kPaste, CEditEntriesDlg::kKanaMode, CEditEntriesDlg::kRomajiMode,
+    CEditEntriesDlg::kInsertFromDictionary, CEditEntriesDlg::kPrintList, CEditEntriesDlg::kPrintCards,
+    CEditEntriesDlg::kOldestDate, CEditEntriesDlg::kTodaysDate, CEditEntriesDlg::kResetCounters,
+    CEditEntriesDlg::kDefineOrderItem, CEditEntriesDlg::kShowOrderItem,
+    CEditEntriesDlg::kSearchFont0, CEditEntriesDlg::kSearchFont0 + 1, CEditEntriesDlg::kSearchFont0 + 2,
+    CEditEntriesDlg::kSearchFont0 + 3,
+};
+
+int CommandOfWxId(int wxId) {
+    for (int c : kAllCommands)
+        if (CEditEntriesDlg::WxIdOf(c) == wxId) return c;
+    return 0;
+}
+
+wxBitmap Art(const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16)); }
+}  // namespace
+
+CEditEntriesDlg::CEditEntriesDlg(wxWindow* parent, CDocumentData& doc)
+    : CToolbarDialog(parent, wxID_ANY, "Edit", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+      session_(doc, this) {}
+
+CEditEntriesDlg::~CEditEntriesDlg() = default;
+
+void CEditEntriesDlg::Open() {
+    WaitCursor wait;
+    session_.Open();
+    BuildControls();
+    SyncToGrid();
+}
+
+void CEditEntriesDlg::BuildControls() {
+    std::shared_ptr<CLanguageStrategy> strategy = Strategy();
+    const bool dict = strategy && strategy->HasDictionary();
+    std::vector<DialogTool> tools = {
+        {kSave, Art(wxART_FILE_SAVE), "Save file"}, {},
+        {kInsert, Art(wxART_NEW), "Insert new entry"},
+        {kRemove, Art(wxART_DELETE), "Remove selected"},
+        {kEditCell, Art(wxART_EDIT), "Edit"},
+        {kFindDuplicates, Art(wxART_FIND_AND_REPLACE), "Find duplicates"},
+        {kSearchBar, Art(wxART_FIND), "Search text", true}, {},
+        {kDefinedOrder, Art(wxART_LIST_VIEW), "Defined entries order..."},
+        {kMoveUp, Art(wxART_GO_UP), "Move entries up"},
+        {kMoveDown, Art(wxART_GO_DOWN), "Move entries down"}, {},
+    };
+    if (dict) {
+        tools.push_back({kDictionary, ToolImage(kDictionary), "Open dictionary"});
+        tools.push_back({kAnalyze, ToolImage(kAnalyze), "Analyze"});
+        tools.push_back({kKanjiInfo, ToolImage(kKanjiInfo), "Show information for the selected kanji"});
+        tools.push_back({kSelectKanjiCmd, ToolImage(kSelectKanjiCmd), "Search kanji"});
+        tools.push_back({kTextpad, ToolImage(kTextpad), "Add to textpad"});
+        tools.push_back({});
+    }
+    tools.push_back({kCut, Art(wxART_CUT), "Cut selected"});
+    tools.push_back({kCopy, Art(wxART_COPY), "Copy selected to clipboard"});
+    tools.push_back({kPaste, Art(wxART_PASTE), "Paste form clipboard"});
+    if (dict) {
+        tools.push_back({});
+        tools.push_back({kKanaMode, ToolImage(kKanaMode), "Kana entry mode", true});
+        tools.push_back({kRomajiMode, ToolImage(kRomajiMode), "Rooma-ji entry mode", true});
+    }
+    for (DialogTool& t : tools) t.id = t.id ? WxIdOf(t.id) : 0;
+    SetToolbarButtons(std::move(tools));
+
+    // Search bar.
+    searchSizer_ = new wxBoxSizer(wxHORIZONTAL);
+    searchEdit_ = new wxTextCtrl(this, kSearchEdit, wxString(), wxDefaultPosition, wxSize(160, -1),
+                                 wxTE_PROCESS_ENTER);
+    auto* search = new wxButton(this, kSearchButton, "Search");
+    fromTop_ = new wxCheckBox(this, kFromTop, "from top");
+    fontButton_ = new wxButton(this, kFontButton, "Select font...");
+    auto* hide = new wxButton(this, kHideButton, "Hide");
+    searchSizer_->Add(searchEdit_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    searchSizer_->Add(search, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    searchSizer_->Add(fromTop_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    searchSizer_->AddStretchSpacer();
+    searchSizer_->Add(fontButton_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    searchSizer_->Add(hide, 0, wxALIGN_CENTER_VERTICAL);
+
+    // Grid.
+    grid_ = new wxGrid(this, kGridId, wxDefaultPosition, wxSize(900, 420));
+    table_ = new CEntryGridTable(session_, session_.GetDocument());
+    grid_->SetTable(table_, true, wxGrid::wxGridSelectRows);
+    shownRows_ = session_.GetRowCount();
+    grid_->SetRowLabelSize(0);
+    grid_->EnableDragRowSize(false);
+    grid_->DisableDragRowSize();
+    int rowHeight = grid_->GetDefaultRowSize();
+    for (int i = 0; i < 4; ++i) {
+        wxFont f = MakeFont(session_.GetDocument().GetAttributeFont(i));
+        if (f.IsOk()) rowHeight = std::max(rowHeight, grid_->GetCharHeight() + 4 + std::max(0, f.GetPixelSize().y - grid_->GetCharHeight()));
+    }
+    grid_->SetDefaultRowSize(rowHeight, true);
+    const bool oneStack = session_.GetStack() && session_.GetStack()->IsOwningStack();
+    const int width = 900 / (oneStack ? 5 : 7);
+    for (int c = 0; c < 7; ++c) grid_->SetColSize(c, width);
+
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(searchSizer_, 0, wxEXPAND | wxALL, 3);
+    content->Add(grid_, 1, wxEXPAND);
+    SetupToolBar(content);
+    content->Show(searchSizer_, false);
+    SetMinSize(wxSize(600, 150));
+    Layout();
+
+    // Commands of the toolbar and the menus.
+    Bind(wxEVT_TOOL, [this](wxCommandEvent& e) {
+        if (int c = CommandOfWxId(e.GetId())) RunCommand(c);
+    });
+    Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+        if (int c = CommandOfWxId(e.GetId()))
+            RunCommand(c);
+        else
+            e.Skip();
+    });
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        const int c = CommandOfWxId(e.GetId());
+        if (!c) return e.Skip();
+        e.Enable(IsCommandEnabled(c));
+        if (c == kSearchBar) e.Check(searchShown_);
+        if (c == kKanaMode || c == kRomajiMode) {
+            std::shared_ptr<CLanguageStrategy> s = Strategy();
+            const bool kana = s && s->IsKanaMode();
+            e.Check(c == kKanaMode ? kana : !kana);
+        }
+    });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); }, kSearchButton);
+    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnSearch(); }, kSearchEdit);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowSearchBar(false); }, kHideButton);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowSearchFontMenu(); }, kFontButton);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AskAndClose(); }, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { AskAndClose(); });
+
+    grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this](wxGridEvent& e) {
+        if (e.GetRow() >= 0 || e.GetCol() < 0) return e.Skip();
+        SyncFromGrid();
+        WaitCursor wait;
+        session_.Grid().OnColumnClick(e.GetCol());
+        SyncToGrid();
+    });
+    grid_->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent&) { UpdateTitle(); });
+    grid_->Bind(wxEVT_GRID_EDITOR_SHOWN, [this](wxGridEvent& e) {
+        insertPending_ = false;
+        if (!CEditSession::IsEditableColumn(e.GetCol())) e.Veto();
+    });
+    grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent& e) {
+        if (!grid_->IsInSelection(e.GetRow(), 0)) {
+            grid_->ClearSelection();
+            grid_->SelectRow(e.GetRow());
+        }
+        grid_->SetGridCursor(e.GetRow(), e.GetCol());
+        ShowContextMenu(grid_->GetGridWindow()->ClientToScreen(e.GetPosition()));
+    });
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+        wxPoint p = e.GetPosition();
+        if (p == wxDefaultPosition) p = grid_->ClientToScreen(wxPoint(20, 20));
+        ShowContextMenu(p);
+    });
+    // The keys of the grid; a cell editor keeps its own keys.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (grid_->IsCellEditControlShown() || FindFocus() == searchEdit_) {
+            if (e.GetKeyCode() == WXK_ESCAPE && FindFocus() == searchEdit_) return AskAndClose();
+            return e.Skip();
+        }
+        const bool ctrl = e.ControlDown(), shift = e.ShiftDown();
+        int command = 0;
+        switch (e.GetKeyCode()) {
+        case WXK_INSERT: command = ctrl ? kCopy : (shift ? kPaste : kInsert); break;
+        case WXK_DELETE: command = shift ? kCut : kRemove; break;
+        case WXK_F2: command = kEditCell; break;
+        case WXK_ESCAPE: return AskAndClose();
+        case 'C': command = ctrl ? kCopy : 0; break;
+        case 'X': command = ctrl ? kCut : 0; break;
+        case 'V': command = ctrl ? kPaste : 0; break;
+        case WXK_F6: command = kDictionary; break;
+        case WXK_F7: command = kSelectKanjiCmd; break;
+        case WXK_F8: command = kKanjiInfo; break;
+        case WXK_F9: command = kTextpad; break;
+        default: break;
+        }
+        if (command)
+            RunCommand(command);
+        else
+            e.Skip();
+    });
+}
+
+void CEditEntriesDlg::UpdateTitle() { SetTitle(Decode(session_.GetTitle(), 0)); }
+
+void CEditEntriesDlg::SyncToGrid() {
+    if (!grid_) return;
+    syncing_ = true;
+    const int n = session_.GetRowCount();
+    if (n > shownRows_) {
+        wxGridTableMessage m(table_, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, n - shownRows_);
+        grid_->ProcessTableMessage(m);
+    } else if (n < shownRows_) {
+        wxGridTableMessage m(table_, wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, shownRows_ - n);
+        grid_->ProcessTableMessage(m);
+    }
+    shownRows_ = n;
+    CStackListModel& g = session_.Grid();
+    grid_->ClearSelection();
+    const int focus = g.GetFocusRow();
+    const int col = std::clamp(g.GetFocusColumn(), 0, 6);
+    if (focus >= 0 && focus < n) {
+        grid_->SetGridCursor(focus, col);
+        grid_->MakeCellVisible(focus, col);
+    }
+    for (int r = 0; r < n;) {
+        if (!g.IsSelected(r)) {
+            ++r;
+            continue;
+        }
+        const int start = r;
+        while (r < n && g.IsSelected(r)) ++r;
+        grid_->SelectBlock(start, 0, r - 1, 6, true);
+    }
+    grid_->ForceRefresh();
+    if (wxWindow* header = grid_->GetGridColLabelWindow()) header->Refresh();
+    UpdateTitle();
+    syncing_ = false;
+}
+
+void CEditEntriesDlg::SyncFromGrid() {
+    if (!grid_ || syncing_) return;
+    CStackListModel& g = session_.Grid();
+    const int n = session_.GetRowCount();
+    g.ClearSelection();
+    for (const wxGridBlockCoords& b : grid_->GetSelectedRowBlocks())
+        for (int r = std::max(0, b.GetTopRow()); r <= b.GetBottomRow() && r < n; ++r) g.Select(r, true);
+    const int row = grid_->GetGridCursorRow();
+    g.SetFocusRow(row >= 0 && row < n ? row : -1);
+    if (grid_->GetGridCursorCol() >= 0) g.SetFocusColumn(grid_->GetGridCursorCol());
+}
+
+void CEditEntriesDlg::EditFocusCell() {
+    if (!grid_) return;
+    const int row = session_.Grid().GetFocusRow();
+    const int col = session_.Grid().GetFocusColumn();
+    if (row < 0 || row >= session_.GetRowCount() || !CEditSession::IsEditableColumn(col)) {
+        insertPending_ = false;
+        return;
+    }
+    grid_->SetGridCursor(row, col);
+    grid_->MakeCellVisible(row, col);
+    grid_->SetFocus();
+    grid_->EnableCellEditControl();
+}
+
+std::string CEditEntriesDlg::FocusCellText() {
+    SyncFromGrid();
+    return session_.FocusCellText();
+}
+
+const FontSpec* CEditEntriesDlg::FocusColumnFont() {
+    const int col = session_.Grid().GetFocusColumn();
+    if (col < 0 || col > 3) return nullptr;
+    return &session_.GetDocument().GetAttributeFont(col);
+}
+
+bool CEditEntriesDlg::IsCommandEnabled(int command) {
+    SyncFromGrid();
+    CStackListModel& g = session_.Grid();
+    const bool selected = g.HasSelection();
+    std::shared_ptr<CLanguageStrategy> s = Strategy();
+    switch (command) {
+    case kSave: return session_.IsModified();
+    case kInsert:
+    case kSearchBar:
+    case kDefineOrderItem:
+    case kShowOrderItem:
+        return true;
+    case kRemove:
+        if (!insertPending_ && session_.DropEmptyMarkRow(grid_->IsCellEditControlShown())) SyncToGrid();
+        return g.HasSelection();
+    case kEditCell:
+    case kCut:
+    case kCopy:
+    case kPrintList:
+    case kPrintCards:
+    case kOldestDate:
+    case kTodaysDate:
+    case kResetCounters:
+        return selected;
+    case kFindDuplicates: return session_.HasDuplicatesFlag();
+    case kDefinedOrder: return session_.CanDefineOrder();
+    case kMoveUp: return session_.CanMoveUp();
+    case kMoveDown: return session_.CanMoveDown();
+    case kPaste: return GetClipboard().HasEntryRecords();
+    case kInsertFromDictionary: return session_.GetStack() && session_.GetStack()->IsOwningStack();
+    case kDictionary:
+    case kAnalyze: return s && s->CanSearchDictionary(session_.FocusCellText(), FocusColumnFont());
+    case kKanjiInfo: return s && s->CanShowKanjiInfo(session_.FocusCellText(), FocusColumnFont());
+    case kSelectKanjiCmd: return s && s->CanSelectKanji(session_.FocusCellText(), FocusColumnFont());
+    case kTextpad:
+        return s && s->CanAddToTextpad() && !session_.FocusCellText().empty() &&
+               GetLanguageTools()->FontMatchesCharset(FocusColumnFont(), false);
+    case kKanaMode:
+    case kRomajiMode: return s && s->IsKanaEntryEnabled();
+    default:
+        return command >= kSearchFont0 && command < kSearchFont0 + 4;
+    }
+}
+
+void CEditEntriesDlg::RunCommand(int command) {
+    if (grid_ && grid_->IsCellEditControlShown() && command != kEditCell) {
+        grid_->SaveEditControlValue();
+        grid_->HideCellEditControl();
+    }
+    SyncFromGrid();
+    std::shared_ptr<CLanguageStrategy> s = Strategy();
+    switch (command) {
+    case kSave:
+        if (session_.IsModified()) {
+            session_.Commit(true);
+            SyncToGrid();
+            GetAppCommands().PostCommand(kFileSave);
+        }
+        return;
+    case kInsert: {
+        const int row = session_.InsertNewRow();
+        SyncToGrid();
+        if (row >= 0) {
+            insertPending_ = true;
+            CallAfter([this] { EditFocusCell(); });
+        }
+        return;
+    }
+    case kRemove:
+        session_.RemoveSelectedRows();
+        SyncToGrid();
+        return;
+    case kEditCell: CallAfter([this] { EditFocusCell(); }); return;
+    case kFindDuplicates:
+        session_.FindDuplicates();
+        SyncToGrid();
+        return;
+    case kSearchBar: ShowSearchBar(!searchShown_); return;
+    case kDefinedOrder: ShowDefinedOrderMenu(); return;
+    case kDefineOrderItem:
+        session_.DefineEntriesOrder();
+        SyncToGrid();
+        return;
+    case kShowOrderItem:
+        session_.ShowDefinedOrder();
+        SyncToGrid();
+        return;
+    case kMoveUp:
+        if (session_.CanMoveUp()) session_.MoveUp();
+        SyncToGrid();
+        return;
+    case kMoveDown:
+        if (session_.CanMoveDown()) session_.MoveDown();
+        SyncToGrid();
+        return;
+    case kDictionary:
+        if (s) s->QueryDictionary(session_.FocusCellText(), false);
+        return;
+    case kAnalyze:
+        if (s) s->QueryDictionary(session_.FocusCellText(), true);
+        return;
+    case kInsertFromDictionary:
+        if (s) s->QueryDictionary(std::string(), false);
+        return;
+    case kKanjiInfo:
+        if (s) {
+            s->ClearKanjiInfo();
+            for (int r : session_.Grid().GetSelectedRows()) s->ShowKanjiInfo(session_.Grid().GetText(r, 0), 0);
+        }
+        return;
+    case kSelectKanjiCmd:
+        if (s) s->SelectKanji(session_.FocusCellText());
+        return;
+    case kTextpad: {
+        WaitCursor wait;
+        GetLanguageTools()->AddToTextpad(session_.TextpadText(), true);
+        return;
+    }
+    case kCopy:
+    case kCut: {
+        if (!session_.Grid().HasSelection()) return;
+        WaitCursor wait;
+        const bool ok = command == kCut ? session_.CutSelection(GetClipboard()) : session_.CopySelection(GetClipboard());
+        if (!ok) GetUi().MessageBox("Copy failed!", "Error", ui::OK, ui::NoIcon);
+        SyncToGrid();
+        return;
+    }
+    case kPaste: PasteFromClipboard(); return;
+    case kKanaMode:
+        if (s) s->SetKanaMode(true);
+        return;
+    case kRomajiMode:
+        if (s) s->SetKanaMode(false);
+        return;
+    case kPrintList: Print(printmode::kList); return;
+    case kPrintCards: Print(printmode::kFlashcards); return;
+    case kOldestDate:
+        session_.SetOldestDate();
+        SyncToGrid();
+        return;
+    case kTodaysDate:
+        session_.SetTodaysDate();
+        SyncToGrid();
+        return;
+    case kResetCounters:
+        session_.ResetCounters();
+        SyncToGrid();
+        return;
+    default:
+        if (command >= kSearchFont0 && command < kSearchFont0 + 4) {
+            searchFontAttr_ = command - kSearchFont0;
+            searchEdit_->SetFont(MakeFont(session_.GetDocument().GetAttributeFont(searchFontAttr_)));
+        }
+        return;
+    }
+}
+
+void CEditEntriesDlg::PasteFromClipboard() {
+    if (!GetClipboard().HasEntryRecords()) return;
+    SyncFromGrid();
+    WaitCursor wait;
+    std::optional<std::string> text = GetClipboard().GetEntryRecords();
+    if (!text) return;
+    std::string error;
+    std::vector<std::unique_ptr<CEntry>> check;
+    if (!ReadEntryRecords(*text, check, &error)) {
+        ImportExportFilterException(error).ShowMessage();
+        return;
+    }
+    session_.PasteRecords(*text);
+    SyncToGrid();
+}
+
+void CEditEntriesDlg::Print(int mode) {
+    std::vector<std::unique_ptr<CEntry>> temps = session_.SelectedRowEntries();
+    std::vector<CEntry*> entries;
+    for (auto& e : temps) entries.push_back(e.get());
+    FontSpec fonts[3];
+    for (int i = 0; i < 3; ++i)
+        if (const FontSpec* f = session_.GetDocument().GetAttributeLogFont(i)) fonts[i] = *f;
+    const bool list = mode == printmode::kList;
+    const std::string subtitle = list && session_.GetStack() ? session_.GetStack()->GetFullDescription() : std::string();
+    GetService<IPrintingHost>().PrintEntries(entries, mode, fonts, list ? "Selected stack entries" : "", subtitle);
+}
+
+void CEditEntriesDlg::OnSearch() {
+    session_.SetSearchFromTop(fromTop_->IsChecked());
+    WaitCursor wait;
+    const int cp = searchFontAttr_ >= 0 && searchFontAttr_ < 4 ? table_->CodePageOf(searchFontAttr_) : 0;
+    session_.Search(Encode(searchEdit_->GetValue(), cp));
+    fromTop_->SetValue(session_.SearchFromTop());
+    SyncToGrid();
+}
+
+void CEditEntriesDlg::ShowSearchBar(bool show) {
+    searchShown_ = show;
+    GetSizer()->Show(searchSizer_, show, true);
+    if (show) {
+        searchEdit_->SetFocus();
+        session_.SetSearchFromTop(true);
+        fromTop_->SetValue(true);
+    }
+    Layout();
+}
+
+void CEditEntriesDlg::ShowSearchFontMenu() {
+    wxMenu menu;
+    for (int i = 0; i < 4; ++i) {
+        menu.AppendCheckItem(WxIdOf(kSearchFont0 + i), Decode(session_.GetDocument().GetAttributeName(i), 0));
+        menu.Check(WxIdOf(kSearchFont0 + i), i == searchFontAttr_);
+    }
+    const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(fontButton_->GetScreenRect().GetBottomLeft()));
+    if (const int c = CommandOfWxId(id)) RunCommand(c);
+}
+
+void CEditEntriesDlg::ShowDefinedOrderMenu() {
+    wxMenu menu;
+    menu.Append(WxIdOf(kDefineOrderItem), "Define entries order");
+    menu.Append(WxIdOf(kShowOrderItem), "Show defined order");
+    wxPoint at = ScreenToClient(wxGetMousePosition());
+    if (wxToolBar* bar = GetDialogToolBar()) {
+        const wxRect r = bar->GetScreenRect();
+        at = ScreenToClient(wxPoint(r.GetLeft(), r.GetBottom()));
+    }
+    const int id = GetPopupMenuSelectionFromUser(menu, at);
+    if (const int c = CommandOfWxId(id)) RunCommand(c);
+}
+
+void CEditEntriesDlg::ShowContextMenu(const wxPoint& screen) {
+    std::shared_ptr<CLanguageStrategy> s = Strategy();
+    const bool dict = s && s->HasDictionary();
+    wxMenu menu;
+    auto add = [&](wxMenu& m, int command, const char* text) {
+        m.Append(WxIdOf(command), wxString::FromUTF8(text));
+        m.Enable(WxIdOf(command), IsCommandEnabled(command));
+    };
+    if (dict) {
+        add(menu, kDictionary, "Search in Dictionary\tF6");
+        add(menu, kAnalyze, "Analyze");
+        add(menu, kSelectKanjiCmd, "Select kanji\tF7");
+        add(menu, kKanjiInfo, "Show kanji info\tF8");
+        add(menu, kTextpad, "Add to Textpad\tF9");
+        menu.AppendSeparator();
+    }
+    add(menu, kEditCell, "Edit \tF2");
+    add(menu, kInsert, "Insert new \tINS");
+    if (dict) add(menu, kInsertFromDictionary, "Insert from Dictionary\tF6");
+    add(menu, kRemove, "Remove\tDEL");
+    auto* print = new wxMenu;
+    add(*print, kPrintList, "as list");
+    add(*print, kPrintCards, "as flashcards");
+    menu.AppendSubMenu(print, "Print");
+    menu.AppendSeparator();
+    add(menu, kCut, "Cut\tCtrl+X");
+    add(menu, kCopy, "Copy\tCtrl+C");
+    add(menu, kPaste, "Paste\tCtrl+V");
+    menu.AppendSeparator();
+    auto* admin = new wxMenu;
+    add(*admin, kOldestDate, "Set to oldest date");
+    add(*admin, kTodaysDate, "Set to today's date");
+    add(*admin, kResetCounters, "Reset test counters");
+    menu.AppendSubMenu(admin, "Admin");
+    const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(screen));
+    if (const int c = CommandOfWxId(id)) RunCommand(c);
+}
+
+CStack* CEditEntriesDlg::ChooseTargetStack(CStack* preselected, bool& defaultStack) {
+    CSelectStackDlg dlg(this, session_.GetDocument(), preselected);
+    if (dlg.ShowModal() != wxID_OK || !dlg.GetStack()) return nullptr;
+    defaultStack = dlg.IsDefaultStack();
+    return dlg.GetStack();
+}
+
+void CEditEntriesDlg::Message(const std::string& text, const std::string& caption) {
+    GetUi().MessageBox(text, caption, ui::OK, ui::NoIcon);
+}
+
+void CEditEntriesDlg::AskAndClose() {
+    if (grid_ && grid_->IsCellEditControlShown()) {
+        grid_->SaveEditControlValue();
+        grid_->HideCellEditControl();
+    }
+    bool keep = false;
+    if (session_.IsModified())
+        keep = GetUi().MessageBox("Do you want to keep your modifications?", "Modified entries!", ui::YesNo,
+                                  ui::Warning) == ui::IdYes;
+    session_.Close(keep);
+    SyncToGrid();
+    if (IsModal())
+        EndModal(keep ? wxID_OK : wxID_CANCEL);
+    else
+        Hide();
+}

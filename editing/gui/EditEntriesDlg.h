@@ -1,0 +1,119 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "editing/EditSession.h"
+#include "platform/FontSpec.h"
+#include "widgets/ToolbarDialog.h"
+
+class wxGrid;
+class wxGridEvent;
+class wxTextCtrl;
+class wxCheckBox;
+class wxButton;
+class wxSizer;
+class CEntryGridTable;
+
+// The modal Edit entries dialog: a grid of the edited entries (one row per
+// entry, the four attributes, "Test state", "Lesson" and "Level") over a
+// CEditSession, with a toolbar, a search bar and a context menu.
+class CEditEntriesDlg : public CToolbarDialog, public IEditSessionUi {
+public:
+    // Command ids of the toolbar, the keys and the context menu.
+    enum Command {
+        kSave = 46000,
+        kInsert = 1035,
+        kRemove = 1034,
+        kEditCell = 32907,
+        kFindDuplicates = 46008,
+        kSearchBar = 46009,
+        kSearchFont0 = 46010,
+        kDefinedOrder = 46038,
+        kMoveUp = 46035,
+        kMoveDown = 46037,
+        kDictionary = 32783,
+        kAnalyze = 32901,
+        kKanjiInfo = 1030,
+        kSelectKanjiCmd = 32905,
+        kTextpad = 32908,
+        kCut = 32782,
+        kCopy = 1014,
+        kPaste = 1015,
+        kKanaMode = 32796,
+        kRomajiMode = 32797,
+        kInsertFromDictionary = 32932,
+        kPrintList = 32920,
+        kPrintCards = 32919,
+        kOldestDate = 32921,
+        kTodaysDate = 40099,
+        kResetCounters = 40098,
+        kDefineOrderItem = 46039,
+        kShowOrderItem = 46040,
+    };
+    // Search bar control ids.
+    static constexpr int kSearchEdit = 6031;
+    static constexpr int kSearchButton = 6036;
+    static constexpr int kHideButton = 6037;
+    static constexpr int kFromTop = 6038;
+    static constexpr int kFontButton = 6040;
+    static constexpr int kGridId = 1038;
+
+    // The toolkit id of a command (ids above the toolkit's limit move down).
+    static int WxIdOf(int command);
+
+    CEditEntriesDlg(wxWindow* parent, CDocumentData& doc);
+    ~CEditEntriesDlg() override;
+
+    void SetName(const std::string& name) { session_.SetName(name); }
+    void SetStack(CStack* stack) { session_.SetStack(stack); }
+    // Builds the rows from the stack; call once before ShowModal.
+    void Open();
+
+    CEditSession& Session() { return session_; }
+    wxGrid* GetGrid() const { return grid_; }
+    wxTextCtrl* GetSearchEdit() const { return searchEdit_; }
+    bool IsSearchBarShown() const { return searchShown_; }
+
+    // Runs a command as the toolbar, a key or the context menu does.
+    void RunCommand(int command);
+    bool IsCommandEnabled(int command);
+    void PasteFromClipboard();
+    // Close box and Escape: asks whether to keep the changes.
+    void AskAndClose();
+
+    // IEditSessionUi
+    CStack* ChooseTargetStack(CStack* preselected, bool& defaultStack) override;
+    void Message(const std::string& text, const std::string& caption) override;
+
+    // Brings the window up to date with the session (rows, selection,
+    // focus cell, title).
+    void SyncToGrid();
+    // Reads the grid's selection and focus cell into the session.
+    void SyncFromGrid();
+
+private:
+    void BuildControls();
+    void ShowSearchBar(bool show);
+    void ShowContextMenu(const wxPoint& screen);
+    void ShowDefinedOrderMenu();
+    void ShowSearchFontMenu();
+    void OnSearch();
+    void EditFocusCell();
+    void UpdateTitle();
+    void Print(int mode);
+    std::string FocusCellText();
+    const FontSpec* FocusColumnFont();
+
+    CEditSession session_;
+    CEntryGridTable* table_ = nullptr;
+    wxGrid* grid_ = nullptr;
+    wxSizer* searchSizer_ = nullptr;
+    wxTextCtrl* searchEdit_ = nullptr;
+    wxCheckBox* fromTop_ = nullptr;
+    wxButton* fontButton_ = nullptr;
+    bool searchShown_ = false;
+    int searchFontAttr_ = 0;
+    int shownRows_ = 0;
+    bool syncing_ = false;
+    bool insertPending_ = false;
+};
