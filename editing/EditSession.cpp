@@ -1,6 +1,7 @@
 #include "editing/EditSession.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 #include "lang/CodePage.h"
@@ -29,8 +30,9 @@ void CEditSession::SetStack(CStack* stack) {
 void CEditSession::Open() {
     ClearRows();
     if (!stack_) return;
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string_view> seen;
     duplicates_ = false;
+    grid_.Reserve(stack_->GetEntries().size());
     for (CEntry* e : stack_->GetEntries()) {
         AddRow(e);
         if (!duplicates_ && !seen.insert(e->GetAttr1()).second) duplicates_ = true;
@@ -97,18 +99,19 @@ CEntry* CEditSession::GetWorkingEntry(int row) {
     return e;
 }
 
-std::vector<std::string> CEditSession::CellsOf(const CEntry& e) const {
-    std::vector<std::string> cells(7);
-    for (int i = 0; i < 4; ++i) cells[size_t(i)] = e.GetAttr(i);
-    cells[4] = e.GetStateText();
-    if (CStack* s = e.GetStack()) {
-        if (CLesson* l = s->GetLesson()) cells[5] = l->GetName();
-        cells[6] = s->GetGradeName();
-    }
-    return cells;
+std::string CEditSession::CellText(int row, int column) {
+    const CEntry* e = GetRowEntry(row);
+    if (!e) return std::string();
+    if (column >= 0 && column < 4) return e->GetAttr(column);
+    if (column == 4) return e->GetStateText();
+    const CStack* s = e->GetStack();
+    if (!s) return std::string();
+    if (column == 5) return s->GetLesson() ? s->GetLesson()->GetName() : std::string();
+    if (column == 6) return s->GetGradeName();
+    return std::string();
 }
 
-int CEditSession::AddRow(CEntry* entry) { return grid_.AddRow(CellsOf(*entry), std::make_unique<CEditRow>(entry)); }
+int CEditSession::AddRow(CEntry* entry) { return grid_.AddRow({}, std::make_unique<CEditRow>(entry)); }
 
 int CEditSession::AddNewRow(const std::array<std::string, 4>& texts) {
     CEntry* e = GetWorkingEntry(grid_.GetRowCount());
@@ -122,13 +125,6 @@ int CEditSession::AddNewRow(const std::array<std::string, 4>& texts) {
     grid_.SetFocusRow(row);
     modified_ = true;
     return row;
-}
-
-void CEditSession::UpdateRow(int row) {
-    if (CEntry* e = GetRowEntry(row)) {
-        std::vector<std::string> cells = CellsOf(*e);
-        for (int c = 0; c < 7; ++c) grid_.SetText(row, c, cells[size_t(c)]);
-    }
 }
 
 void CEditSession::MarkRowRemoved(int row) {
@@ -180,7 +176,6 @@ bool CEditSession::SetCellText(int row, int column, const std::string& text) {
     CEntry* e = GetWorkingEntry(row);
     if (!e || text == grid_.GetText(row, column)) return false;
     e->SetAttr(column, text);
-    grid_.SetText(row, column, text);
     modified_ = true;
     return true;
 }
@@ -191,7 +186,6 @@ void CEditSession::SetOldestDate() {
         CEntry* e = GetWorkingEntry(r);
         e->SetDaysSinceRefresh(days);
         Row(r)->stateChanged = true;
-        grid_.SetText(r, 4, e->GetStateText());
     }
     modified_ = true;
 }
@@ -201,7 +195,6 @@ void CEditSession::SetTodaysDate() {
         CEntry* e = GetWorkingEntry(r);
         e->SetDaysSinceRefresh(0);
         Row(r)->stateChanged = true;
-        grid_.SetText(r, 4, e->GetStateText());
     }
     modified_ = true;
 }
@@ -211,7 +204,6 @@ void CEditSession::ResetCounters() {
         CEntry* e = GetWorkingEntry(r);
         e->ClearCounts();
         Row(r)->stateChanged = true;
-        grid_.SetText(r, 4, e->GetStateText());
     }
     modified_ = true;
 }
@@ -407,8 +399,6 @@ void CEditSession::SwapRows(int upper, int lower) {
     EnsureWorkingCopy(upper)->SetId(idLower);
     EnsureWorkingCopy(lower)->SetId(idUpper);
     grid_.SwapData(upper, lower);
-    UpdateRow(upper);
-    UpdateRow(lower);
     const bool selUpper = grid_.IsSelected(upper);
     grid_.Select(upper, grid_.IsSelected(lower));
     grid_.Select(lower, selUpper);

@@ -69,6 +69,7 @@ public:
     bool HasDuplicatesFlag();
 
     CEntry* GetRowEntry(int row) override;
+    std::string CellText(int row, int column) override;
     CEntry* EnsureWorkingCopy(int row) override;
     // The row's working entry (a working copy is made when needed); with row
     // equal to the row count a new entry for the target stack, or null when
@@ -77,7 +78,6 @@ public:
     int AddRow(CEntry* entry);
     // A new row with the four texts; -1 when no target stack was chosen.
     int AddNewRow(const std::array<std::string, 4>& texts);
-    void UpdateRow(int row);
     void MarkRowRemoved(int row);
     void RemoveSelectedRows();
     // Removes the selected rows when the focus row's four attribute cells are
@@ -139,7 +139,6 @@ public:
     CStack* GetLastTargetStack() const { return lastTarget_; }
 
 private:
-    std::vector<std::string> CellsOf(const CEntry& e) const;
     bool IsNew(const CEntry* e) const;
     CStack* ChooseTarget();
     void ClearRows();

@@ -7,8 +7,6 @@
 #include "lang/CodePage.h"
 
 namespace {
-const std::string kEmpty;
-
 unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 }  // namespace
 
@@ -18,7 +16,7 @@ CGridModel::CGridModel(int columns) : columns_(columns) {
 }
 
 int CGridModel::AddRow(std::vector<std::string> cells, std::unique_ptr<GridRowData> data) {
-    cells.resize(size_t(columns_));
+    if (int(cells.size()) > columns_) cells.resize(size_t(columns_));
     rows_.push_back(GridRow{std::move(cells), std::move(data), false});
     return int(rows_.size()) - 1;
 }
@@ -34,14 +32,17 @@ void CGridModel::Clear() {
     focusRow_ = -1;
 }
 
-const std::string& CGridModel::GetText(int row, int column) const {
-    if (row < 0 || row >= GetRowCount() || column < 0 || column >= columns_) return kEmpty;
-    return rows_[size_t(row)].cells[size_t(column)];
+std::string CGridModel::GetText(int row, int column) const {
+    if (row < 0 || row >= GetRowCount() || column < 0) return std::string();
+    const std::vector<std::string>& cells = rows_[size_t(row)].cells;
+    return size_t(column) < cells.size() ? cells[size_t(column)] : std::string();
 }
 
 void CGridModel::SetText(int row, int column, const std::string& text) {
     if (row < 0 || row >= GetRowCount() || column < 0 || column >= columns_) return;
-    rows_[size_t(row)].cells[size_t(column)] = text;
+    std::vector<std::string>& cells = rows_[size_t(row)].cells;
+    if (size_t(column) >= cells.size()) cells.resize(size_t(column) + 1);
+    cells[size_t(column)] = text;
 }
 
 void CGridModel::ClearSelection() {
@@ -98,35 +99,23 @@ int CGridModel::SortMarkIcon(int state) {
     return icons[state & 3];
 }
 
-int CGridModel::CompareNoCase(const std::string& a, const std::string& b, int codePage) {
+std::string CGridModel::FoldCase(const std::string& text, int codePage) {
     const bool dbcs = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-    size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        unsigned char ca = static_cast<unsigned char>(a[i]);
-        unsigned char cb = static_cast<unsigned char>(b[j]);
-        // A double-byte character compares by its two bytes as one value.
-        if (dbcs && IsDbcsLeadByte(codePage, ca) && i + 1 < a.size()) {
-            unsigned va = (unsigned(ca) << 8) | static_cast<unsigned char>(a[i + 1]);
-            unsigned vb = cb;
-            if (IsDbcsLeadByte(codePage, cb) && j + 1 < b.size()) vb = (unsigned(cb) << 8) | static_cast<unsigned char>(b[j + 1]);
-            else vb = Fold(cb);
-            if (va != vb) return va < vb ? -1 : 1;
-            i += 2;
-            j += vb > 0xFF ? 2 : 1;
+    std::string out(text);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(out[i]);
+        if (dbcs && c >= 0x80 && IsDbcsLeadByte(codePage, c)) {
+            ++i;  // the trail byte stays as it is
             continue;
         }
-        if (dbcs && IsDbcsLeadByte(codePage, cb) && j + 1 < b.size()) {
-            unsigned vb = (unsigned(cb) << 8) | static_cast<unsigned char>(b[j + 1]);
-            return Fold(ca) < vb ? -1 : 1;
-        }
-        unsigned char fa = Fold(ca), fb = Fold(cb);
-        if (fa != fb) return fa < fb ? -1 : 1;
-        ++i;
-        ++j;
+        out[i] = static_cast<char>(Fold(c));
     }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
-    return 0;
+    return out;
+}
+
+int CGridModel::CompareNoCase(const std::string& a, const std::string& b, int codePage) {
+    const int c = FoldCase(a, codePage).compare(FoldCase(b, codePage));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 void CGridModel::Permute(const std::vector<int>& order) {
@@ -142,19 +131,20 @@ void CGridModel::Permute(const std::vector<int>& order) {
 }
 
 void CGridModel::SortIndexesByText(std::vector<int>& idx, int column, bool descending) const {
-    const int cp = codePage_;
-    std::stable_sort(idx.begin(), idx.end(), [&](int x, int y) {
-        int c = CompareNoCase(rows_[size_t(x)].cells[size_t(column)], rows_[size_t(y)].cells[size_t(column)], cp);
-        return descending ? c > 0 : c < 0;
+    // One folded key per row, sorted together with the row index.
+    std::vector<std::pair<std::string, int>> keyed;
+    keyed.reserve(idx.size());
+    for (int i : idx) keyed.emplace_back(FoldCase(GetText(i, column), codePage_), i);
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& x, const auto& y) {
+        return descending ? x.first > y.first : x.first < y.first;
     });
+    for (size_t i = 0; i < keyed.size(); ++i) idx[i] = keyed[i].second;
 }
 
 void CGridModel::SortIndexesByLength(std::vector<int>& idx, int column, bool descending) const {
-    std::stable_sort(idx.begin(), idx.end(), [&](int x, int y) {
-        size_t lx = rows_[size_t(x)].cells[size_t(column)].size();
-        size_t ly = rows_[size_t(y)].cells[size_t(column)].size();
-        return descending ? lx > ly : lx < ly;
-    });
+    std::vector<long long> keys(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) keys[i] = (long long)GetText(int(i), column).size();
+    SortIndexesByKey(idx, keys, !descending);
 }
 
 void CGridModel::SortIndexesByKey(std::vector<int>& idx, const std::vector<long long>& keys, bool ascending) {
@@ -186,9 +176,10 @@ void CGridModel::FindDuplicates(int column) {
     SortByColumn(0, 0, true);
     if (column < 0 || column >= columns_) return;
     std::unordered_map<std::string, long long> counts;
-    for (const GridRow& r : rows_) ++counts[r.cells[size_t(column)]];
+    std::vector<std::string> texts(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) ++counts[texts[i] = GetText(int(i), column)];
     std::vector<long long> keys(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i) keys[i] = counts[rows_[i].cells[size_t(column)]];
+    for (size_t i = 0; i < rows_.size(); ++i) keys[i] = counts[texts[i]];
     std::vector<int> idx(rows_.size());
     std::iota(idx.begin(), idx.end(), 0);
     SortIndexesByKey(idx, keys, false);

@@ -37,12 +37,15 @@ public:
 
     int GetColumnCount() const { return columns_; }
     int GetRowCount() const { return int(rows_.size()); }
-    // Appends a row (cells padded to the column count); returns its index.
+    // Appends a row; returns its index. Missing cells are empty.
     int AddRow(std::vector<std::string> cells, std::unique_ptr<GridRowData> data);
     void DeleteRow(int row);
     void Clear();
-    const std::string& GetText(int row, int column) const;
-    void SetText(int row, int column, const std::string& text);
+    void Reserve(size_t rows) { rows_.reserve(rows); }
+    // The cell's text; empty outside the rows and columns. A subclass may
+    // compute its cells instead of storing them.
+    virtual std::string GetText(int row, int column) const;
+    virtual void SetText(int row, int column, const std::string& text);
     GridRowData* GetData(int row) const { return rows_[size_t(row)].data.get(); }
     void SetData(int row, std::unique_ptr<GridRowData> data) { rows_[size_t(row)].data = std::move(data); }
     // Swaps the data of two rows (the cells stay).
@@ -92,8 +95,11 @@ public:
     void FindDuplicates(int column);
 
     // Case-insensitive comparison of 8-bit texts in the code page: ASCII
-    // letters fold, the two bytes of a double-byte character compare as one.
+    // letters fold, the trail byte of a double-byte character never does.
     static int CompareNoCase(const std::string& a, const std::string& b, int codePage);
+    // The text with its single-byte ASCII letters folded to lower case; two
+    // folded texts compare byte-wise as CompareNoCase compares the texts.
+    static std::string FoldCase(const std::string& text, int codePage);
 
 protected:
     // Reorders the rows: new row i is old row order[i]. The focus row follows

@@ -9,6 +9,11 @@
 #include "model/Entry.h"
 #include "model/Stack.h"
 
+std::string CStackListModel::GetText(int row, int column) const {
+    if (row < 0 || row >= GetRowCount() || column < 0 || column >= GetColumnCount()) return std::string();
+    return owner_.CellText(row, column);
+}
+
 uint32_t CStackListModel::GetRowBackColor(int row) {
     CEntry* e = owner_.GetRowEntry(row);
     CDocumentData* doc = stack_ ? stack_->GetDocData() : nullptr;

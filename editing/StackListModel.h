@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "editing/GridModel.h"
 
@@ -15,6 +16,9 @@ public:
     // Makes the row's working copy when it has none; returns it.
     virtual CEntry* EnsureWorkingCopy(int row) = 0;
     virtual void SetModified(bool modified) = 0;
+    // The text of a cell: the four attributes, the test state, the lesson and
+    // the level of the row's working copy or entry.
+    virtual std::string CellText(int row, int column) = 0;
 };
 
 // The grid of the Edit dialog: rows are entries. Column 4 (the test state)
@@ -34,6 +38,11 @@ public:
     // 0x00BBGGRR colours of the colour cell.
     uint32_t GetRowBackColor(int row);
     static uint32_t TextColorOn(uint32_t background);
+
+    // The cells always show the rows' working copies (or entries): they are
+    // read from them, never stored.
+    std::string GetText(int row, int column) const override;
+    void SetText(int, int, const std::string&) override {}
 
     bool SortByColumn(int column, int state, bool setMark) override;
     // Order numbers never decrease from the top row down (the first is

@@ -105,6 +105,7 @@ public:
         return copies[size_t(row)].get();
     }
     void SetModified(bool m) override { modified = m; }
+    std::string CellText(int row, int column) override { return column == 0 ? GetRowEntry(row)->GetAttr1() : ""; }
 };
 
 class StackListTest : public ::testing::Test {
