@@ -18,28 +18,6 @@
 #include "tests/gui/ShellFixture.h"
 
 namespace {
-using Stacks = std::vector<std::pair<int, std::vector<std::string>>>;
-
-void WriteDoc(const std::string& path, const std::vector<std::pair<std::string, Stacks>>& lessons) {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    for (auto& [name, stacks] : lessons) {
-        CLesson* l = data.NewLesson();
-        l->SetName(name, false);
-        for (auto& [level, texts] : stacks)
-            for (const std::string& t : texts) {
-                auto* e = new CEntry(l->GetStack(level), 0, 0);
-                e->SetAttr1(t);
-                e->SetAttr3("to " + t);
-                l->GetStack(level)->InsertEntry(e, true);
-            }
-    }
-    data.CreateDefaultSkills();
-    ASSERT_TRUE(SaveDocument(data, path));
-    data.SetDocument(nullptr);
-}
-
 // Attribute-1 texts of a stack of the document stored at path.
 std::vector<std::string> StoredTexts(const std::string& path, size_t lesson, int level, int attr = 0) {
     CDocumentData data;
@@ -93,7 +71,7 @@ protected:
 
 TEST_F(EditDialogGui, EditSortInsertRemoveAndSaveReachTheFile) {
     const std::string path = dir.File("words.mrm");
-    WriteDoc(path, {{"Verbs", {{3, {"x", "y", "z"}}, {1, {"a"}}}}});
+    WriteDocument(path, {{"Verbs", {{3, {"x", "y", "z"}}, {1, {"a"}}}}});
     ASSERT_TRUE(Start({path}));
     CDocumentData& data = Data(Active());
     CStack* stack = data.GetLessons().at(0)->GetStack(3);
@@ -154,7 +132,7 @@ TEST_F(EditDialogGui, EditSortInsertRemoveAndSaveReachTheFile) {
 
 TEST_F(EditDialogGui, CancelWithNoLeavesTheDocumentUnchanged) {
     const std::string path = dir.File("words.mrm");
-    WriteDoc(path, {{"Verbs", {{3, {"x", "y", "z"}}}}});
+    WriteDocument(path, {{"Verbs", {{3, {"x", "y", "z"}}}}});
     ASSERT_TRUE(Start({path}));
     CDocumentData& data = Data(Active());
     ASSERT_TRUE(SaveDocument(data, dir.File("before.mrm")));
@@ -181,8 +159,8 @@ TEST_F(EditDialogGui, CancelWithNoLeavesTheDocumentUnchanged) {
 
 TEST_F(EditDialogGui, RowsTravelBetweenDocumentsThroughTheTargetStackDialog) {
     const std::string from = dir.File("from.mrm"), to = dir.File("to.mrm");
-    WriteDoc(from, {{"Verbs", {{3, {"x", "y", "z"}}}}});
-    WriteDoc(to, {{"Other", {{2, {"n"}}}}, {"Nouns", {{1, {"m"}}}}});
+    WriteDocument(from, {{"Verbs", {{3, {"x", "y", "z"}}}}});
+    WriteDocument(to, {{"Other", {{2, {"n"}}}}, {"Nouns", {{1, {"m"}}}}});
     ASSERT_TRUE(Start({from, to}));
     ASSERT_EQ(Documents().size(), 2u);
     CMemoraDoc* source = Documents()[0];
