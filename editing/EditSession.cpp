@@ -161,7 +161,9 @@ bool CEditSession::DropEmptyMarkRow(bool editing) {
     if (mark < 0 || mark >= grid_.GetRowCount()) return false;
     for (int c = 0; c < 4; ++c)
         if (!grid_.GetText(mark, c).empty()) return false;
-    if (!grid_.HasSelection()) grid_.Select(mark, true);
+    // Only the empty row goes, never other selected rows with their texts.
+    grid_.ClearSelection();
+    grid_.Select(mark, true);
     RemoveSelectedRows();
     return true;
 }

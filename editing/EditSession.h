@@ -80,8 +80,8 @@ public:
     int AddNewRow(const std::array<std::string, 4>& texts);
     void MarkRowRemoved(int row);
     void RemoveSelectedRows();
-    // Removes the selected rows when the focus row's four attribute cells are
-    // empty and no cell is being edited. True when rows went.
+    // Removes the focus row when its four attribute cells are empty and no
+    // cell is being edited. True when it went.
     bool DropEmptyMarkRow(bool editing);
     // Insert: drops an empty focus row, adds an empty new row, focuses and
     // selects it. Returns its index or -1.

@@ -151,7 +151,10 @@ CEditEntriesDlg::CEditEntriesDlg(wxWindow* parent, CDocumentData& doc)
     : CToolbarDialog(parent, wxID_ANY, "Edit", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       session_(doc, this) {}
 
-CEditEntriesDlg::~CEditEntriesDlg() = default;
+CEditEntriesDlg::~CEditEntriesDlg() {
+    // The grid's table reads the session: the grid goes first.
+    DestroyChildren();
+}
 
 void CEditEntriesDlg::Open() {
     WaitCursor wait;

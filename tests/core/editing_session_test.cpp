@@ -140,6 +140,19 @@ TEST_F(EditSessionTest, InsertFirstDropsAnEmptyFocusRow) {
     EXPECT_TRUE(s.IsModified());
 }
 
+TEST_F(EditSessionTest, AnEmptyFocusRowGoesAloneOnIdle) {
+    CEditSession& s = Open(Stack(3));
+    int row = s.InsertNewRow();
+    s.Grid().Select(0, true);  // a stored row selected besides the empty one
+    EXPECT_FALSE(s.DropEmptyMarkRow(true)) << "not while a cell is edited";
+    s.Grid().SetFocusRow(row);
+    EXPECT_TRUE(s.DropEmptyMarkRow(false));
+    EXPECT_EQ(s.GetRowCount(), 3);
+    EXPECT_EQ(s.Grid().GetText(0, 0), "x");
+    s.Grid().SetFocusRow(0);
+    EXPECT_FALSE(s.DropEmptyMarkRow(false));
+}
+
 TEST_F(EditSessionTest, SeveralStacksAskForTheTargetUntilDefault) {
     Stack(1)->InsertEntry(Make("a", 0, 0), true);
     CStack temp(true);
