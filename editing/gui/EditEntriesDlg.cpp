@@ -121,6 +121,7 @@ private:
 int CEditEntriesDlg::WxIdOf(int command) {
     if (command >= 46000 && command < 47000) return command - 30000;
     if (command >= 40000 && command < 41000) return command - 20000;
+    if (command >= 32768 && command < 33000) return command - 10000;
     return command;
 }
 
@@ -622,9 +623,16 @@ void CEditEntriesDlg::ShowDefinedOrderMenu() {
 }
 
 void CEditEntriesDlg::ShowContextMenu(const wxPoint& screen) {
+    std::unique_ptr<wxMenu> menu = BuildContextMenu();
+    const int id = GetPopupMenuSelectionFromUser(*menu, ScreenToClient(screen));
+    if (const int c = CommandOfWxId(id)) RunCommand(c);
+}
+
+std::unique_ptr<wxMenu> CEditEntriesDlg::BuildContextMenu() {
     std::shared_ptr<CLanguageStrategy> s = Strategy();
     const bool dict = s && s->HasDictionary();
-    wxMenu menu;
+    auto owned = std::make_unique<wxMenu>();
+    wxMenu& menu = *owned;
     auto add = [&](wxMenu& m, int command, const char* text) {
         m.Append(WxIdOf(command), wxString::FromUTF8(text));
         m.Enable(WxIdOf(command), IsCommandEnabled(command));
@@ -655,8 +663,7 @@ void CEditEntriesDlg::ShowContextMenu(const wxPoint& screen) {
     add(*admin, kTodaysDate, "Set to today's date");
     add(*admin, kResetCounters, "Reset test counters");
     menu.AppendSubMenu(admin, "Admin");
-    const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(screen));
-    if (const int c = CommandOfWxId(id)) RunCommand(c);
+    return owned;
 }
 
 CStack* CEditEntriesDlg::ChooseTargetStack(CStack* preselected, bool& defaultStack) {

@@ -7,6 +7,7 @@
 #include "widgets/ToolbarDialog.h"
 
 class wxGrid;
+class wxMenu;
 class wxGridEvent;
 class wxTextCtrl;
 class wxCheckBox;
@@ -78,6 +79,8 @@ public:
     void RunCommand(int command);
     bool IsCommandEnabled(int command);
     void PasteFromClipboard();
+    // The right-click menu with its items enabled for the current rows.
+    std::unique_ptr<wxMenu> BuildContextMenu();
     // Close box and Escape: asks whether to keep the changes.
     void AskAndClose();
 

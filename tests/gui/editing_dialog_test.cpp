@@ -4,11 +4,13 @@
 #include <wx/checkbox.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include "commands/StackCommands.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/SelectStackDlg.h"
+#include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -219,4 +221,43 @@ TEST_F(EditDialogGui, RowsTravelBetweenDocumentsThroughTheTargetStackDialog) {
     EXPECT_EQ(StoredTexts(to, 1, 4), (std::vector<std::string>{"x", "z"}));
     EXPECT_EQ(StoredTexts(to, 1, 4, 2), (std::vector<std::string>{"to x", "to z"}));
     EXPECT_EQ(StoredTexts(to, 0, 2), std::vector<std::string>{"n"});
+}
+
+TEST_F(EditDialogGui, ContextMenuFollowsTheRowsAndTheLanguage) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"x", "y"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        d->GetGrid()->ClearSelection();
+        // A Japanese general font brings the dictionary items, a Western one
+        // (a language without dictionary tools) leaves them out.
+        LanguageToolsRef tools = GetLanguageTools();
+        const FontSpec general = tools->GetGeneralFont();
+        FontSpec font = general;
+        font.charset = 128;
+        tools->SetGeneralFont(font);
+        std::unique_ptr<wxMenu> menu = d->BuildContextMenu();
+        EXPECT_NE(menu->FindItem("Search in Dictionary"), wxNOT_FOUND);
+        EXPECT_NE(menu->FindItem("Insert from Dictionary"), wxNOT_FOUND);
+        font.charset = 0;
+        tools->SetGeneralFont(font);
+        menu = d->BuildContextMenu();
+        EXPECT_EQ(menu->FindItem("Search in Dictionary"), wxNOT_FOUND);
+        EXPECT_EQ(menu->FindItem("Insert from Dictionary"), wxNOT_FOUND);
+        tools->SetGeneralFont(general);
+        auto enabled = [&](wxMenu& m, int command) { return m.IsEnabled(CEditEntriesDlg::WxIdOf(command)); };
+        EXPECT_TRUE(enabled(*menu, CEditEntriesDlg::kInsert));
+        EXPECT_FALSE(enabled(*menu, CEditEntriesDlg::kRemove));
+        EXPECT_FALSE(enabled(*menu, CEditEntriesDlg::kPaste));
+        SelectOnly(d, 1);
+        menu = d->BuildContextMenu();
+        EXPECT_TRUE(enabled(*menu, CEditEntriesDlg::kRemove));
+        EXPECT_TRUE(enabled(*menu, CEditEntriesDlg::kCopy));
+        EXPECT_TRUE(enabled(*menu, CEditEntriesDlg::kTodaysDate));
+        EXPECT_NE(menu->FindItem("Reset test counters"), wxNOT_FOUND);
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
 }
