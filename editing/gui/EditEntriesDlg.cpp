@@ -239,9 +239,7 @@ void CEditEntriesDlg::BuildControls() {
     Layout();
 
     // Commands of the toolbar and the menus.
-    Bind(wxEVT_TOOL, [this](wxCommandEvent& e) {
-        if (int c = CommandOfWxId(e.GetId())) RunCommand(c);
-    });
+    // Toolbar buttons and menu items alike (one event type).
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
         if (int c = CommandOfWxId(e.GetId()))
             RunCommand(c);

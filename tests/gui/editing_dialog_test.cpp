@@ -6,6 +6,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 #include "commands/StackCommands.h"
 #include "editing/gui/EditEntriesDlg.h"
@@ -115,7 +116,10 @@ TEST_F(EditDialogGui, EditSortInsertRemoveAndSaveReachTheFile) {
 
         SelectOnly(d, RowOf(d, "y"));
         EXPECT_TRUE(d->IsCommandEnabled(CEditEntriesDlg::kRemove));
-        d->RunCommand(CEditEntriesDlg::kRemove);
+        // The toolbar's Remove button.
+        wxCommandEvent remove(wxEVT_TOOL, CEditEntriesDlg::WxIdOf(CEditEntriesDlg::kRemove));
+        remove.SetEventObject(d->GetDialogToolBar());
+        d->GetDialogToolBar()->ProcessWindowEvent(remove);
         EXPECT_EQ(RowOf(d, "y"), -1);
         EXPECT_EQ(stack->GetEntryCount(), 3) << "nothing reaches the document before the commit";
 
