@@ -21,11 +21,6 @@
 class CDocumentData;
 class CLesson;
 
-struct LessonSpec {
-    std::string name;
-    std::vector<std::pair<int, std::vector<std::string>>> stacks;
-};
-
 // Entries get attribute 1 = the text, 2 = "r:" text, 3 = "to " text.
 void WriteTrainingDocument(const std::string& path, const std::vector<LessonSpec>& lessons);
 
