@@ -22,7 +22,7 @@ protected:
         for (size_t i = 0; i < items.size(); ++i)
             if (items[i].entry == e) pos = int(i);
         ASSERT_GE(pos, 0);
-        CColorListBox* list = Match()->Column(c)->List();
+        CTrainingListBox* list = Match()->Column(c)->List();
         list->SetSelection(pos);
         wxCommandEvent ev(wxEVT_LISTBOX, list->GetId());
         ev.SetEventObject(list);

@@ -148,9 +148,9 @@ void CLearnFrame::Sync() {
     const int listAttr = session_.GetListAttribute();
 
     // The local stack list.
-    std::vector<CColorListBox::Item> items;
+    std::vector<CTrainingListBox::Item> items;
     for (const auto& it : session_.GetItems()) items.push_back({AttrTextToWx(it.text, fonts[listAttr]), it.presented});
-    CColorListBox* list = list_->List();
+    CTrainingListBox* list = list_->List();
     list->SetFitItemHeight(!doc || doc->GetLocalStackAutoSize() == 1);
     list->SetItemFont(MakeFont(fonts[listAttr]));
     list->SetItems(items, session_.GetSelection());

@@ -33,7 +33,7 @@ CMatchFrame::CMatchFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
         columns_[c] = new CLocalStackPane(panel);
         columns_[c]->ShowRadioButtons(false);
         row->Add(columns_[c], 1, wxEXPAND);
-        CColorListBox* list = columns_[c]->List();
+        CTrainingListBox* list = columns_[c]->List();
         list->Bind(wxEVT_LISTBOX, [this, c](wxCommandEvent& e) {
             if (syncing_) return;
             session_.SelectInColumn(c, e.GetSelection());
@@ -89,9 +89,9 @@ void CMatchFrame::Sync() {
     if (CDocumentData* doc = session_.GetDocData()) doc->GetAttributeFonts(fonts);
     for (int c = 0; c < CMatchSession::kColumns; ++c) {
         const CMatchSession::Column& column = session_.GetColumn(c);
-        std::vector<CColorListBox::Item> items;
+        std::vector<CTrainingListBox::Item> items;
         for (const auto& it : column.items) items.push_back({AttrTextToWx(it.text, fonts[c]), it.tried});
-        CColorListBox* list = columns_[c]->List();
+        CTrainingListBox* list = columns_[c]->List();
         list->SetItemFont(MakeFont(fonts[c]));
         list->SetItems(items, column.selection);
         list->SetSelectionColor(session_.GetSelectionColor());

@@ -27,15 +27,15 @@ std::string AttrTextFromWx(const wxString& text, const FontSpec& font) {
 wxColour ColourOf(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 // ---------------------------------------------------------------------------
-// CColorListBox
+// CTrainingListBox
 
-CColorListBox::CColorListBox(wxWindow* parent, wxWindowID id)
+CTrainingListBox::CTrainingListBox(wxWindow* parent, wxWindowID id)
     : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN) {
     font_ = GetFont();
-    Bind(wxEVT_SIZE, &CColorListBox::OnSize, this);
+    Bind(wxEVT_SIZE, &CTrainingListBox::OnSize, this);
 }
 
-void CColorListBox::SetItems(const std::vector<Item>& items, int selection) {
+void CTrainingListBox::SetItems(const std::vector<Item>& items, int selection) {
     const bool changed = items.size() != items_.size() ||
                          !std::equal(items.begin(), items.end(), items_.begin(), [](const Item& a, const Item& b) {
                              return a.text == b.text && a.presented == b.presented;
@@ -49,20 +49,20 @@ void CColorListBox::SetItems(const std::vector<Item>& items, int selection) {
     RefreshAll();
 }
 
-void CColorListBox::SetSelectionColor(uint32_t bgr) {
+void CTrainingListBox::SetSelectionColor(uint32_t bgr) {
     if (selection_ == bgr) return;
     selection_ = bgr;
     RefreshAll();
 }
 
-void CColorListBox::SetItemFont(const wxFont& font) {
+void CTrainingListBox::SetItemFont(const wxFont& font) {
     font_ = font;
     fontHeight_ = 0;
     FitItemHeight();
     RefreshAll();
 }
 
-void CColorListBox::FitItemHeight() {
+void CTrainingListBox::FitItemHeight() {
     if (!fit_ || items_.empty()) return;
     const wxSize size = GetClientSize();
     const int h = FitListItemHeight(size.x, size.y, int(items_.size()));
@@ -72,18 +72,18 @@ void CColorListBox::FitItemHeight() {
     RefreshAll();
 }
 
-void CColorListBox::OnSize(wxSizeEvent& event) {
+void CTrainingListBox::OnSize(wxSizeEvent& event) {
     FitItemHeight();
     event.Skip();
 }
 
-wxCoord CColorListBox::OnMeasureItem(size_t) const {
-    wxClientDC dc(const_cast<CColorListBox*>(this));
+wxCoord CTrainingListBox::OnMeasureItem(size_t) const {
+    wxClientDC dc(const_cast<CTrainingListBox*>(this));
     dc.SetFont(font_);
     return dc.GetCharHeight() + 2;
 }
 
-void CColorListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const {
+void CTrainingListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const {
     if (IsSelected(n)) {
         wxColour c = selection_ ? ColourOf(selection_) : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
         dc.SetBrush(wxBrush(c));
@@ -92,7 +92,7 @@ void CColorListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) con
     }
 }
 
-void CColorListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
+void CTrainingListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
     if (n >= items_.size()) return;
     const Item& it = items_[n];
     dc.SetFont(font_);
@@ -109,7 +109,7 @@ void CColorListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
 // CLocalStackPane
 
 CLocalStackPane::CLocalStackPane(wxWindow* parent) : wxPanel(parent) {
-    list_ = new CColorListBox(this, kListId);
+    list_ = new CTrainingListBox(this, kListId);
     for (int i = 0; i < 3; ++i)
         radios_[i] = new wxRadioButton(this, kFirstRadioId + i, "Radio1", wxDefaultPosition, wxDefaultSize,
                                        i == 0 ? wxRB_GROUP : 0);

@@ -24,13 +24,13 @@ wxColour ColourOf(uint32_t bgr);
 
 // A list of texts, each drawn in its own colour, with a selection background
 // the owner chooses. Only a change by the user sends wxEVT_LISTBOX.
-class CColorListBox : public wxVListBox {
+class CTrainingListBox : public wxVListBox {
 public:
     struct Item {
         wxString text;
         bool presented = false;  // drawn in the "presented" blue
     };
-    explicit CColorListBox(wxWindow* parent, wxWindowID id = wxID_ANY);
+    explicit CTrainingListBox(wxWindow* parent, wxWindowID id = wxID_ANY);
     void SetItems(const std::vector<Item>& items, int selection);
     const std::vector<Item>& GetItems() const { return items_; }
     void SetSelectionColor(uint32_t bgr);  // 0: the system highlight
@@ -60,7 +60,7 @@ public:
     static constexpr int kListId = 1068;
     static constexpr int kFirstRadioId = 1069;
     explicit CLocalStackPane(wxWindow* parent);
-    CColorListBox* List() const { return list_; }
+    CTrainingListBox* List() const { return list_; }
     wxRadioButton* Radio(int i) const { return radios_[i]; }
     void ShowRadioButtons(bool show);
     bool AreRadioButtonsShown() const { return radiosShown_; }
@@ -68,7 +68,7 @@ public:
 private:
     void OnSize(wxSizeEvent& event);
     void LayoutChildren();
-    CColorListBox* list_;
+    CTrainingListBox* list_;
     wxRadioButton* radios_[3];
     bool radiosShown_ = true;
 };
