@@ -9,6 +9,7 @@
 #include <wx/toolbar.h>
 
 #include "commands/StackCommands.h"
+#include "dict/FarEastLanguageTools.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/SelectStackDlg.h"
 #include "lang/LanguageTools.h"
@@ -237,20 +238,25 @@ TEST_F(EditDialogGui, ContextMenuFollowsTheRowsAndTheLanguage) {
         d->GetGrid()->ClearSelection();
         // A Japanese general font brings the dictionary items, a Western one
         // (a language without dictionary tools) leaves them out.
-        LanguageToolsRef tools = GetLanguageTools();
-        const FontSpec general = tools->GetGeneralFont();
+        // A change of the general font, as the Options menu makes it: the
+        // new font is written and the Japanese level installed again.
+        auto setGeneral = [](const FontSpec& f) {
+            GetLanguageTools()->SetGeneralFont(f);
+            CreateJapaneseLanguageTools();
+        };
+        const FontSpec general = GetLanguageTools()->GetGeneralFont();
         FontSpec font = general;
         font.charset = 128;
-        tools->SetGeneralFont(font);
+        setGeneral(font);
         std::unique_ptr<wxMenu> menu = d->BuildContextMenu();
         EXPECT_NE(menu->FindItem("Search in Dictionary"), wxNOT_FOUND);
         EXPECT_NE(menu->FindItem("Insert from Dictionary"), wxNOT_FOUND);
         font.charset = 0;
-        tools->SetGeneralFont(font);
+        setGeneral(font);
         menu = d->BuildContextMenu();
         EXPECT_EQ(menu->FindItem("Search in Dictionary"), wxNOT_FOUND);
         EXPECT_EQ(menu->FindItem("Insert from Dictionary"), wxNOT_FOUND);
-        tools->SetGeneralFont(general);
+        setGeneral(general);
         auto enabled = [&](wxMenu& m, int command) { return m.IsEnabled(CEditEntriesDlg::WxIdOf(command)); };
         EXPECT_TRUE(enabled(*menu, CEditEntriesDlg::kInsert));
         EXPECT_FALSE(enabled(*menu, CEditEntriesDlg::kRemove));
