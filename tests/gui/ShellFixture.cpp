@@ -4,6 +4,8 @@
 
 #include "app/DocManager.h"
 #include "app/MainFrame.h"
+#include "app/Ids.h"
+#include "app/Menus.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -20,7 +22,7 @@ void MakeDocumentFile(const std::string& path, const std::vector<std::string>& l
     data.SetDocument(nullptr);
 }
 
-void WriteDocument(const std::string& path, const std::vector<LessonSpec>& lessons) {
+void WriteDocument(const std::string& path, const std::vector<LessonSpec>& lessons, const char* readingPrefix) {
     CDocumentData data;
     MemoryDocHost host;
     data.SetDocument(&host);
@@ -31,6 +33,7 @@ void WriteDocument(const std::string& path, const std::vector<LessonSpec>& lesso
             for (const std::string& t : texts) {
                 auto* e = new CEntry(l->GetStack(level), 0, 0);
                 e->SetAttr1(t);
+                if (readingPrefix) e->SetAttr2(readingPrefix + t);
                 e->SetAttr3("to " + t);
                 l->GetStack(level)->InsertEntry(e, true);
             }
@@ -76,4 +79,16 @@ std::vector<std::string> ShellTest::BoxTexts() {
     std::vector<std::string> out;
     for (auto& b : ui->boxes) out.push_back(b.caption + ": " + b.text);
     return out;
+}
+
+void ShellTest::Press(int flags, int key) {
+    for (const AccelEntry& a : MainAccelerators())
+        if (a.flags == flags && a.key == key) {
+            wxCommandEvent e(wxEVT_MENU, ids::WxId(a.command));
+            e.SetEventObject(App().GetMainFrameWnd());
+            App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+            Pump(10);
+            return;
+        }
+    ADD_FAILURE() << "no accelerator for key " << key;
 }

@@ -17,8 +17,11 @@ struct LessonSpec {
     std::string name;
     std::vector<std::pair<int, std::vector<std::string>>> stacks;
 };
-// Writes a container document with these lessons and entries.
-void WriteDocument(const std::string& path, const std::vector<LessonSpec>& lessons);
+// Writes a container document with these lessons and entries: attribute 1 is
+// the text, attribute 3 "to " text, and attribute 2 readingPrefix + text when
+// a prefix is given.
+void WriteDocument(const std::string& path, const std::vector<LessonSpec>& lessons,
+                   const char* readingPrefix = nullptr);
 
 // Starts and ends the shell around each test with in-memory settings and a
 // scripted user interface (boxes and file dialogs answered from the test).
@@ -36,4 +39,6 @@ protected:
     CMemoraDoc* Active();
     // Titles of the boxes shown so far (caption: text).
     std::vector<std::string> BoxTexts();
+    // A key of the main window's accelerator table: sends its command.
+    void Press(int flags, int key);
 };

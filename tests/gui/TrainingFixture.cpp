@@ -9,24 +9,7 @@
 #include "persist/DocumentIo.h"
 
 void WriteTrainingDocument(const std::string& path, const std::vector<LessonSpec>& lessons) {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    for (const LessonSpec& spec : lessons) {
-        CLesson* l = data.NewLesson();
-        l->SetName(spec.name, false);
-        for (auto& [level, texts] : spec.stacks)
-            for (const std::string& t : texts) {
-                auto* e = new CEntry(l->GetStack(level), 0, 0);
-                e->SetAttr1(t);
-                e->SetAttr2("r:" + t);
-                e->SetAttr3("to " + t);
-                l->GetStack(level)->InsertEntry(e, true);
-            }
-    }
-    data.CreateDefaultSkills();
-    ASSERT_TRUE(SaveDocument(data, path)) << path;
-    data.SetDocument(nullptr);
+    WriteDocument(path, lessons, "r:");
 }
 
 Stored ReadStored(const std::string& path) {
@@ -62,18 +45,6 @@ void TrainingGui::Open(const std::vector<LessonSpec>& lessons) {
 
 CDocumentData& TrainingGui::Data() { return *Active()->GetDocData(); }
 CLesson* TrainingGui::Lesson(size_t i) { return Data().GetLessons().at(i); }
-
-void TrainingGui::Press(int flags, int key) {
-    for (const AccelEntry& a : MainAccelerators())
-        if (a.flags == flags && a.key == key) {
-            wxCommandEvent e(wxEVT_MENU, ids::WxId(a.command));
-            e.SetEventObject(App().GetMainFrameWnd());
-            App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
-            Pump(10);
-            return;
-        }
-    ADD_FAILURE() << "no accelerator for key " << key;
-}
 
 CTrainingWindows* TrainingGui::Host() { return dynamic_cast<CTrainingWindows*>(&GetService<ITrainingHost>()); }
 

@@ -38,7 +38,6 @@ protected:
     CDocumentData& Data();
     CLesson* Lesson(size_t i);
     // A key of the main window's accelerator table.
-    void Press(int flags, int key);
     CTrainingWindows* Host();
     CTrainingFrame* Window(TrainingWindow which);
     template <class T>

@@ -77,18 +77,6 @@ protected:
         Menu(menu)->SendEvent(ids::WxId(command));
         Pump(10);
     }
-    // A key of the main window's accelerator table: the command it sends.
-    void Press(int flags, int key) {
-        for (const AccelEntry& a : MainAccelerators())
-            if (a.flags == flags && a.key == key) {
-                wxCommandEvent e(wxEVT_MENU, ids::WxId(a.command));
-                e.SetEventObject(App().GetMainFrameWnd());
-                App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
-                Pump(10);
-                return;
-            }
-        ADD_FAILURE() << "no accelerator for key " << key;
-    }
     std::string path;
 };
 }  // namespace
