@@ -21,11 +21,6 @@
 #include "platform/gui/WxPlatform.h"
 
 namespace {
-const int kCommands[] = {
-    ids::FilePrintSetup, ids::AppAbout, ids::HelpTopics, ids::HelpIndex, ids::HelpLanguageTools,
-    ids::HelpTutorials, ids::OnlineArchive, ids::CheckForUpdate, ids::Languages, ids::FontOfLanguage,
-};
-
 std::string VersionText() {
     auto* app = CMemoraApp::Get();
     return app ? app->GetVersionString() : std::string(MEMORA_VERSION) + " (Dictionary edition)";
@@ -48,8 +43,7 @@ void ChooseFontOfCurrentLanguage() {
     RefreshAfterLanguageChange();
 }
 
-void OnCommand(CMainFrame& frame, wxCommandEvent& event) {
-    const int id = ids::CommandOf(event.GetId());
+void Run(CMainFrame& frame, int id) {
     switch (id) {
     case ids::FilePrintSetup: GetService<IPrintBackend>().PrinterSetup(); return;
     case ids::AppAbout: {
@@ -70,17 +64,29 @@ void OnCommand(CMainFrame& frame, wxCommandEvent& event) {
         return;
     }
     case ids::FontOfLanguage: ChooseFontOfCurrentLanguage(); return;
+    case ids::XpMenus: {
+        auto* app = CMemoraApp::Get();
+        if (app) app->SetMenuMode(app->GetMenuMode() == 1 ? 0 : 1);
+        return;
+    }
+    case ids::PropagateFileOptions: frame.PropagateFileOptions(); return;
     default: break;
     }
     if (id >= ids::LanguageFirst && id <= ids::LanguageLast) {
         if (GetLanguageTools()->SelectLanguage(id - ids::LanguageFirst + 1)) RefreshAfterLanguageChange();
-        return;
     }
-    event.Skip();
 }
 
-void OnUpdate(wxUpdateUIEvent& event) {
-    const int id = ids::CommandOf(event.GetId());
+void Update(CMainFrame& frame, int id, wxUpdateUIEvent& event) {
+    if (id == ids::XpMenus) {
+        auto* app = CMemoraApp::Get();
+        event.Check(app && app->GetMenuMode() == 1);
+        return;
+    }
+    if (id == ids::PropagateFileOptions) {
+        event.Enable(frame.CanPropagateFileOptions());
+        return;
+    }
     if (id == ids::Languages) {
         // The language items follow the settings each time the popup opens.
         if (auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu)) RebuildLanguageItems(*menu);
@@ -149,13 +155,7 @@ void RefreshAfterLanguageChange() {
 }
 
 void BindApplicationCommands(CMainFrame& frame) {
-    for (int id : kCommands) {
-        frame.MarkCommandBuilt(id);
-        frame.Bind(wxEVT_MENU, [&frame](wxCommandEvent& e) { OnCommand(frame, e); }, ids::WxId(id));
-        frame.Bind(wxEVT_UPDATE_UI, OnUpdate, ids::WxId(id));
-    }
-    for (int id = ids::LanguageFirst; id <= ids::LanguageLast; ++id) frame.MarkCommandBuilt(id);
-    frame.Bind(wxEVT_MENU, [&frame](wxCommandEvent& e) { OnCommand(frame, e); }, ids::WxId(ids::LanguageFirst),
-               ids::WxId(ids::LanguageLast));
-    frame.Bind(wxEVT_UPDATE_UI, OnUpdate, ids::WxId(ids::LanguageFirst), ids::WxId(ids::LanguageLast));
+    frame.AddCommandHandler(cmd::Family::Application,
+                            {nullptr, [&frame](int id) { Run(frame, id); },
+                             [&frame](int id, wxUpdateUIEvent& e) { Update(frame, id, e); }});
 }

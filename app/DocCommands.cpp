@@ -47,7 +47,7 @@ void BindDocumentCommands(wxEvtHandler& handler, std::function<CDocumentData*()>
     BoundHandlers().insert(&handler);
     for (const auto& c : doccmd::Commands()) {
         const int wxId = ids::WxId(c.id);
-        if (!c.frameworkAction)
+        if (c.family == cmd::Family::Document)
             handler.Bind(wxEVT_MENU, [binding](wxCommandEvent& e) { binding->OnCommand(e); }, wxId);
         handler.Bind(wxEVT_UPDATE_UI, [binding](wxUpdateUIEvent& e) { binding->OnUpdate(e); }, wxId);
     }
@@ -64,49 +64,3 @@ void BindDocumentCommands(wxEvtHandler& handler, std::function<CDocumentData*()>
 }
 
 bool HasDocumentCommands(const wxEvtHandler& handler) { return BoundHandlers().count(&handler) != 0; }
-
-bool ParseAcceleratorKey(const std::string& text, int& flags, int& keyCode) {
-    flags = wxACCEL_NORMAL;
-    std::string rest = text;
-    for (;;) {
-        if (rest.rfind("Ctrl+", 0) == 0) {
-            flags |= wxACCEL_CTRL;
-            rest = rest.substr(5);
-        } else if (rest.rfind("Shift+", 0) == 0) {
-            flags |= wxACCEL_SHIFT;
-            rest = rest.substr(6);
-        } else if (rest.rfind("Alt+", 0) == 0) {
-            flags |= wxACCEL_ALT;
-            rest = rest.substr(4);
-        } else {
-            break;
-        }
-    }
-    if (rest.size() == 1 && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= '0' && rest[0] <= '9'))) {
-        keyCode = rest[0];
-        return true;
-    }
-    if (rest == "Insert") { keyCode = WXK_INSERT; return true; }
-    if (rest == "Delete") { keyCode = WXK_DELETE; return true; }
-    if (rest.size() >= 2 && rest[0] == 'F') {
-        int n = 0;
-        for (size_t i = 1; i < rest.size(); ++i) {
-            if (rest[i] < '0' || rest[i] > '9') return false;
-            n = n * 10 + (rest[i] - '0');
-        }
-        if (n < 1 || n > 12) return false;
-        keyCode = WXK_F1 + n - 1;
-        return true;
-    }
-    return false;
-}
-
-std::vector<wxAcceleratorEntry> DocumentAcceleratorEntries() {
-    std::vector<wxAcceleratorEntry> out;
-    for (const auto& c : doccmd::Commands())
-        for (const std::string& k : c.keys) {
-            int flags = 0, code = 0;
-            if (ParseAcceleratorKey(k, flags, code)) out.emplace_back(flags, code, ids::WxId(c.id));
-        }
-    return out;
-}

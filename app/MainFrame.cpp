@@ -35,16 +35,6 @@ private:
     CMainFrame* frame_;
 };
 
-// The commands this build handles; every other menu and toolbar item stays
-// disabled until its command is built.
-const int kBuiltCommands[] = {
-    ids::FileNew, ids::FileOpen, ids::FileClose, ids::FileSave, ids::FileSaveAs, ids::AppExit,
-    ids::FileMru1, ids::FileMru1 + 1, ids::FileMru1 + 2, ids::FileMru1 + 3,
-    ids::BarFiles, ids::BarSelectedFile, ids::BarSelectedStack, ids::BarDict, ids::BarWordlists,
-    ids::StatusBar, ids::XpMenus,
-    ids::PasteToDictionary, ids::PasteToKanjiInfo, ids::PasteToKanjiSelection,
-    ids::PropagateFileOptions,
-};
 }  // namespace
 
 CMainFrame* GetMainFrame() { return g_mainFrame; }
@@ -69,7 +59,6 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
       manager_(manager) {
     g_mainFrame = this;
     manager_->SetMainFrame(this);
-    for (int id : kBuiltCommands) built_.insert(id);
     SetIcon(AppIcon());
     SetMenuBar(BuildMenuBar(ids::kMainMenu, withDictionaries));
     SetAcceleratorTable(MakeMainAcceleratorTable());
@@ -81,15 +70,10 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
     if (GetClientWindow()) GetClientWindow()->SetDropTarget(MakeDropTarget());
     UpdateRecentFileMenus();
 
-    using ids::WxId;
-    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::FileNew), WxId(ids::FileSaveAs));
-    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::AppExit));
-    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::XpMenus));
-    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::StatusBar));
-    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::PasteToDictionary), WxId(ids::PasteToKanjiSelection));
-    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(ids::PropagateFileOptions));
-    for (auto& bar : MainToolbars()) Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, WxId(bar.controlId));
-    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, WxId(ids::FileMru1), WxId(ids::FileMru1 + 3));
+    AddShellCommands();
+    // Every command passes the frame's families; what none of them takes
+    // goes on to the other handlers.
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUI, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
@@ -254,9 +238,8 @@ int CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
     return opened;
 }
 
-void CMainFrame::OnRecentFile(wxCommandEvent& event) {
+void CMainFrame::OpenRecentFile(size_t index) {
     auto* app = CMemoraApp::Get();
-    size_t index = size_t(ids::CommandOf(event.GetId()) - ids::FileMru1);
     if (!app || index >= app->Recent().Count()) return;
     std::string path = app->Recent().Files()[index];
     if (!manager_->OpenDocumentFile(path)) {
@@ -267,8 +250,7 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event) {
     }
 }
 
-void CMainFrame::OnCommand(wxCommandEvent& event) {
-    const int id = ids::CommandOf(event.GetId());
+void CMainFrame::RunFileCommand(int id) {
     CMemoraDoc* doc = GetActiveDocument();
     switch (id) {
     case ids::FileNew: manager_->CreateNewDocument(); return;
@@ -281,24 +263,61 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     case ids::FileSave: if (doc) doc->Save(); return;
     case ids::FileSaveAs: if (doc) doc->SaveAs(); return;
     case ids::AppExit: Close(); return;
-    case ids::StatusBar:
-        if (auto* sb = GetStatusBar()) {
-            sb->Show(!sb->IsShown());
-            SendSizeEvent();
-        }
-        return;
-    case ids::XpMenus: {
-        auto* app = CMemoraApp::Get();
-        if (app) app->SetMenuMode(app->GetMenuMode() == 1 ? 0 : 1);
-        return;
-    }
-    case ids::PasteToDictionary: GetLanguageTools()->PasteToDictionary(); return;
-    case ids::PasteToKanjiInfo: GetLanguageTools()->PasteToKanjiInfo(); return;
-    case ids::PasteToKanjiSelection: GetLanguageTools()->PasteToKanjiSelection(); return;
-    case ids::PropagateFileOptions: PropagateFileOptions(); return;
     default: break;
     }
-    if (!ToggleBar(id)) event.Skip();
+    if (id >= ids::FileMru1 && id <= ids::FileMruLast) OpenRecentFile(size_t(id - ids::FileMru1));
+}
+
+void CMainFrame::UpdateFileCommand(int id, wxUpdateUIEvent& event) {
+    CMemoraDoc* doc = GetActiveDocument();
+    switch (id) {
+    case ids::FileSave: event.Enable(doc && doc->IsModified()); return;
+    case ids::FileClose:
+    case ids::FileSaveAs: event.Enable(doc != nullptr); return;
+    default: break;
+    }
+    if (id >= ids::FileMru1 && id <= ids::FileMruLast) {
+        auto* app = CMemoraApp::Get();
+        event.Enable(app && size_t(id - ids::FileMru1) < app->Recent().Count());
+        return;
+    }
+    event.Enable(true);
+}
+
+void CMainFrame::AddShellCommands() {
+    router_.AddHandler(cmd::Family::File, {nullptr, [this](int id) { RunFileCommand(id); },
+                                           [this](int id, wxUpdateUIEvent& e) { UpdateFileCommand(id, e); }});
+    // The toolbars and the status bar; the window arrangement is not built.
+    router_.AddHandler(cmd::Family::Window,
+                       {[this](int id) { return id == ids::StatusBar || bars_.count(id) != 0; },
+                        [this](int id) {
+                            if (id != ids::StatusBar) {
+                                ToggleBar(id);
+                            } else if (auto* sb = GetStatusBar()) {
+                                sb->Show(!sb->IsShown());
+                                SendSizeEvent();
+                            }
+                        },
+                        [this](int id, wxUpdateUIEvent& e) {
+                            e.Check(id == ids::StatusBar ? GetStatusBar() && GetStatusBar()->IsShown()
+                                                         : IsBarVisible(id));
+                        }});
+    // The tray's pastes reach the language tools.
+    router_.AddHandler(cmd::Family::Dictionary,
+                       {[](int id) {
+                            return id == ids::PasteToDictionary || id == ids::PasteToKanjiInfo ||
+                                   id == ids::PasteToKanjiSelection;
+                        },
+                        [](int id) {
+                            if (id == ids::PasteToDictionary) GetLanguageTools()->PasteToDictionary();
+                            else if (id == ids::PasteToKanjiInfo) GetLanguageTools()->PasteToKanjiInfo();
+                            else GetLanguageTools()->PasteToKanjiSelection();
+                        },
+                        nullptr});
+}
+
+void CMainFrame::OnCommand(wxCommandEvent& event) {
+    if (!router_.Run(ids::CommandOf(event.GetId()))) event.Skip();
 }
 
 bool CMainFrame::PropagateFileOptions() {
@@ -311,35 +330,13 @@ bool CMainFrame::PropagateFileOptions() {
     return doccmd::PropagateFileOptions(*active->GetDocData(), documents);
 }
 
+bool CMainFrame::CanPropagateFileOptions() const {
+    return GetActiveDocument() && manager_ && doccmd::CanPropagateFileOptions(manager_->GetDocuments().GetCount());
+}
+
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
     const int id = ids::CommandOf(event.GetId());
-    CMemoraDoc* doc = GetActiveDocument();
-    switch (id) {
-    case ids::FileSave: event.Enable(doc && doc->IsModified()); return;
-    case ids::FileClose:
-    case ids::FileSaveAs: event.Enable(doc != nullptr); return;
-    case ids::PropagateFileOptions:
-        event.Enable(doc && manager_ && doccmd::CanPropagateFileOptions(manager_->GetDocuments().GetCount()));
-        return;
-    case ids::StatusBar:
-        event.Check(GetStatusBar() && GetStatusBar()->IsShown());
-        return;
-    case ids::XpMenus: {
-        auto* app = CMemoraApp::Get();
-        event.Check(app && app->GetMenuMode() == 1);
-        return;
-    }
-    default: break;
-    }
-    if (bars_.count(id)) {
-        event.Check(IsBarVisible(id));
-        return;
-    }
-    if (id >= ids::FileMru1 && id < ids::FileMru1 + 4) {
-        auto* app = CMemoraApp::Get();
-        event.Enable(app && size_t(id - ids::FileMru1) < app->Recent().Count());
-        return;
-    }
+    if (router_.Update(id, event)) return;
     // Menu and toolbar commands of later parts of the program stay disabled
     // until they exist. Controls of the views keep their own state.
     wxObject* source = event.GetEventObject();

@@ -7,6 +7,8 @@
 #include <wx/aui/aui.h>
 #include <wx/docmdi.h>
 
+#include "commands/gui/CommandUi.h"
+
 class CMemoraDocManager;
 class CMemoraDoc;
 class wxAuiToolBar;
@@ -35,8 +37,14 @@ public:
     bool IsBarVisible(int controlId) const;
     // Shows a hidden bar and hides a visible one; false when there is no such bar.
     bool ToggleBar(int controlId);
+    // A handler for commands of a family (commands/CommandTable.h): the
+    // frame passes it every command of the family that it takes.
+    void AddCommandHandler(cmd::Family family, CommandFamilyHandler handler) {
+        router_.AddHandler(family, std::move(handler));
+    }
     // Whether a command has a handler in this build; the others stay disabled.
-    bool IsCommandBuilt(int id) const { return built_.count(id) != 0; }
+    bool IsCommandBuilt(int id) const { return built_.count(id) != 0 || router_.Takes(id); }
+    // A command bound to the frame by hand counts as built.
     void MarkCommandBuilt(int id) { built_.insert(id); }
 
     CMemoraDoc* GetActiveDocument() const;
@@ -48,6 +56,8 @@ public:
     // "&Propagate File Options...": the options of the active document, as
     // edited in the sheet, for every open document. True after OK.
     bool PropagateFileOptions();
+    // Whether "&Propagate File Options..." has something to do.
+    bool CanPropagateFileOptions() const;
     // A new drop target that opens dropped files (one per window).
     wxDropTarget* MakeDropTarget();
 
@@ -71,11 +81,15 @@ private:
     void CreateBars();
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
-    void OnRecentFile(wxCommandEvent& event);
+    void AddShellCommands();
+    void RunFileCommand(int id);
+    void UpdateFileCommand(int id, wxUpdateUIEvent& event);
+    void OpenRecentFile(size_t index);
 
     CMemoraDocManager* manager_;
     wxAuiManager aui_;
     std::map<int, wxAuiToolBar*> bars_;
+    CCommandRouter router_;
     std::set<int> built_;
     wxMDIChildFrame* shownChild_ = nullptr;
 };

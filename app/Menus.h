@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandTable.h"
+#include "commands/gui/CommandUi.h"
+
 class wxMenuBar;
 class wxMenu;
 class wxAcceleratorTable;
@@ -17,13 +20,12 @@ wxMenuBar* BuildMenuBar(int menuId, bool withDictionaries = true);
 wxMenu* FileMenuOf(wxMenuBar* bar);
 
 // The prompt string of a command: "status text\ntooltip" (either part may be
-// empty); empty when the command has none.
-std::string CommandPrompt(int id);
-std::string CommandStatusText(int id);   // first line
-std::string CommandToolTip(int id);      // after "\n"
+// empty); empty when the command has none. The command table holds them.
+inline std::string CommandPrompt(int id) { return cmd::Prompt(id); }
+inline std::string CommandStatusText(int id) { return cmd::StatusText(id); }   // first line
+inline std::string CommandToolTip(int id) { return cmd::ToolTip(id); }         // after "\n"
 
-// Accelerator table 128 of the main frame.
-struct AccelEntry { int flags; int key; int command; };
+// Accelerator table 128 of the main frame: the command table's main keys.
 const std::vector<AccelEntry>& MainAccelerators();
 wxAcceleratorTable MakeMainAcceleratorTable();
 

@@ -37,28 +37,13 @@ std::string NameUtf8(const std::string& name) { return CodePageToUtf8(name, 0); 
 }  // namespace
 
 const std::vector<CommandSpec>& Commands() {
-    static const std::vector<CommandSpec> table = {
-        {id::Learn, "&Learn\tF3", {"F3", "Shift+F3"}, "Learn the entries in the currently selected stack(s)\nLearn"},
-        {id::Test, "&Test\tF4", {"F4", "Shift+F4"}, "Test the entries in the currently selected stack(s)\nTest"},
-        {id::Match, "&Match\tF5", {"F5", "Shift+F5"}, "Match the entries in the currently selected stack(s)\nMatch"},
-        {id::Edit, "&Edit\tF2", {"F2"}, "Edit the entries in the currently selected stack(s).\nEdit selection"},
-        {id::Shuffle, "&Shuffle", {}, "Shuffle entries\nShuffle"},
-        {id::NewLesson, "New L&esson", {"Insert"}, "Adds a new lesson to the current file\nNew lesson"},
-        {id::RemoveLesson, "&Remove lesson", {}, "Remove the selected lesson\nRemove lesson"},
-        {id::MoveLessonUp, "Move lesson &up", {}, "Move the selected lession up.\nMove lesson up"},
-        {id::MoveLessonDown, "Move lesson &down", {}, "Move the selected lession down.\nMove lesson down"},
-        {id::Cut, "&Cut\tCtrl+X", {"Ctrl+X", "Shift+Delete"}, "Move the selected stack to the clipboard.\nCut"},
-        {id::Copy, "Cop&y\tCtrl+C", {"Ctrl+C", "Ctrl+Insert"}, "Copy the selected stack to the clipboard.\nCopy"},
-        {id::Paste, "&Paste\tCtrl+V", {"Ctrl+V", "Shift+Insert"}, "Add entries from clipboard.\nPaste"},
-        {id::Import, "&Import from file...", {}, "Import entries from file\nImport from file"},
-        {id::Export, "E&xport to file...", {}, "Export entries to file\nExport to file"},
-        {id::PrintAsList, "as &list", {}, ""},
-        {id::PrintAsFlashcards, "as &flashcards", {}, ""},
-        {id::AutoImport, "&AutoImport lesson(s)...", {}, "Import a lesson from a file."},
-        {id::FileOptions, "&File Options...", {}, "Options of the current file\nFile Options"},
-        {id::Save, "&Save\tCtrl+S", {"Ctrl+S"}, "", true},
-    };
-    return table;
+    static const std::vector<CommandSpec> rows = [] {
+        std::vector<CommandSpec> out;
+        for (const cmd::Command& c : cmd::Commands())
+            if (c.family == cmd::Family::Document || (c.flags & cmd::kDocumentState)) out.push_back(c);
+        return out;
+    }();
+    return rows;
 }
 
 const CommandSpec* FindCommand(int commandId) {
@@ -67,16 +52,9 @@ const CommandSpec* FindCommand(int commandId) {
     return nullptr;
 }
 
-std::string StatusTextOf(const CommandSpec& c) {
-    std::string p = c.prompt;
-    return p.substr(0, p.find('\n'));
-}
+std::string StatusTextOf(const CommandSpec& c) { return cmd::StatusTextOf(c); }
 
-std::string ToolTipOf(const CommandSpec& c) {
-    std::string p = c.prompt;
-    size_t nl = p.find('\n');
-    return nl == std::string::npos ? std::string() : p.substr(nl + 1);
-}
+std::string ToolTipOf(const CommandSpec& c) { return cmd::ToolTipOf(c); }
 
 bool IsEnabled(int commandId, CDocumentData* activeDoc) {
     if (!activeDoc || !FindCommand(commandId)) return false;
@@ -130,7 +108,7 @@ bool IsEnabled(int commandId, CDocumentData* activeDoc) {
 
 bool Execute(int commandId, CDocumentData& doc) {
     const CommandSpec* spec = FindCommand(commandId);
-    if (!spec || spec->frameworkAction) return false;
+    if (!spec || spec->family != cmd::Family::Document) return false;
     // Accelerators reach here whatever the menus show: a command whose
     // selection does not fit does nothing.
     if (!IsEnabled(commandId, &doc)) return true;

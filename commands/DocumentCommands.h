@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
+
 class CDocumentData;
 class CEntry;
 class CLesson;
@@ -14,49 +17,18 @@ class CLesson;
 // the lesson commands and the commands on the selection act on the document
 // that owns the selection (the given document when nothing is selected).
 //
-// This is the windowless half: the table of commands, when each is enabled,
-// what each does, and the document-level operations (new lesson, remove
-// lessons, AutoImport, file options). The application binds the table to its
-// menus, toolbars and accelerators.
+// This is the windowless half: when each command is enabled, what each does,
+// and the document-level operations (new lesson, remove lessons, AutoImport,
+// file options). The application binds these commands to its menus, toolbars
+// and accelerators.
 namespace doccmd {
 
-// Command numbers (menus, toolbars and accelerators share them).
-namespace id {
-constexpr int Learn = 32774;
-constexpr int Test = 32775;
-constexpr int Match = 32830;
-constexpr int Edit = 32779;
-constexpr int Shuffle = 32804;
-constexpr int NewLesson = 32773;
-constexpr int RemoveLesson = 32788;
-constexpr int MoveLessonUp = 32808;
-constexpr int MoveLessonDown = 32809;
-constexpr int Cut = 32785;
-constexpr int Copy = 32787;
-constexpr int Paste = 32786;
-constexpr int Import = 32802;
-constexpr int Export = 32803;
-constexpr int PrintAsList = 32800;
-constexpr int PrintAsFlashcards = 32801;
-constexpr int AutoImport = 32781;
-constexpr int FileOptions = 32772;
-constexpr int Save = 57603;
-}  // namespace id
-
-// One command of the table. keys: the accelerators as "F3", "Shift+F3",
-// "Ctrl+X", "Shift+Delete", "Insert" ... (empty: none). prompt: status text,
-// then "\n" and the tooltip (either may be missing).
-struct CommandSpec {
-    int id;
-    const char* menuText;
-    std::vector<std::string> keys;
-    const char* prompt;
-    // The framework carries out the command itself (Save); the table only
-    // decides when it is enabled.
-    bool frameworkAction = false;
-};
+// The rows of the command table (commands/CommandTable.h) whose state this
+// layer decides: the document family and Save, which the framework carries
+// out.
+using CommandSpec = cmd::Command;
 const std::vector<CommandSpec>& Commands();
-// The table row of a command; null when it is not a document command.
+// The row of a command; null when it is not one of these.
 const CommandSpec* FindCommand(int id);
 // The status text (before "\n") and the tooltip (after it) of a prompt.
 std::string StatusTextOf(const CommandSpec& c);

@@ -7,23 +7,13 @@
 #include <wx/region.h>
 #include <wx/settings.h>
 
+#include "commands/gui/CommandUi.h"
 #include "lang/LanguageTools.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/RegionRuns.h"
 
 const std::vector<UtilAccel>& UtilAcceleratorTable() {
-    static const std::vector<UtilAccel> t = {
-        {wxACCEL_CTRL, 'C', 117},        {wxACCEL_NORMAL, WXK_F5, 109},
-        {wxACCEL_CTRL, 'F', 122},        {wxACCEL_SHIFT, WXK_F5, 127},
-        {wxACCEL_CTRL, 'V', 119},        {wxACCEL_NORMAL, WXK_F6, 110},
-        {wxACCEL_NORMAL, WXK_DELETE, 115}, {wxACCEL_NORMAL, WXK_F7, 112},
-        {wxACCEL_SHIFT, WXK_DELETE, 118},  {wxACCEL_NORMAL, WXK_F8, 111},
-        {wxACCEL_NORMAL, WXK_F2, 106},   {wxACCEL_NORMAL, WXK_F9, 113},
-        {wxACCEL_NORMAL, WXK_F3, 107},   {wxACCEL_NORMAL, WXK_INSERT, 114},
-        {wxACCEL_SHIFT, WXK_F3, 125},    {wxACCEL_CTRL, WXK_INSERT, 117},
-        {wxACCEL_NORMAL, WXK_F4, 108},   {wxACCEL_SHIFT, WXK_INSERT, 119},
-        {wxACCEL_SHIFT, WXK_F4, 126},    {wxACCEL_CTRL, 'X', 118},
-    };
+    static const std::vector<UtilAccel> t = AcceleratorsOf(cmd::kUtilKeys);
     return t;
 }
 
@@ -55,9 +45,7 @@ void CCommonDialogBase::SetAcceleratorName(const std::string& name) {
         SetAcceleratorTable(wxNullAcceleratorTable);
         return;
     }
-    std::vector<wxAcceleratorEntry> entries;
-    for (auto& a : UtilAcceleratorTable()) entries.emplace_back(a.flags, a.key, a.command);
-    SetAcceleratorTable(wxAcceleratorTable(int(entries.size()), entries.data()));
+    SetAcceleratorTable(MakeAcceleratorTable(cmd::kUtilKeys, false));
 }
 
 void CCommonDialogBase::SetTopmost(bool topmost) {

@@ -5,6 +5,8 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include "commands/gui/CommandUi.h"
+
 class wxListBox;
 
 // Base of the program's own dialogs that take part in the dictionary tools:
@@ -15,10 +17,10 @@ class wxListBox;
 class CCommonDialogBase : public wxDialog {
 public:
     // Command ids of the dictionary keys.
-    static constexpr int kDictionaryQuery = 110;
-    static constexpr int kKanjiInfo = 111;
-    static constexpr int kSelectKanji = 112;
-    static constexpr int kAddToTextpad = 113;
+    static constexpr int kDictionaryQuery = utilcmd::kDictionary;
+    static constexpr int kKanjiInfo = utilcmd::kKanjiInfo;
+    static constexpr int kSelectKanji = utilcmd::kSelectKanji;
+    static constexpr int kAddToTextpad = utilcmd::kAddToTextpad;
 
     CCommonDialogBase();
     CCommonDialogBase(wxWindow* parent, int id, const wxString& title,
@@ -61,8 +63,9 @@ protected:
     std::string accelName_ = "IDR_UTIL_ACCELERATOR";
 };
 
-// The accelerator table "IDR_UTIL_ACCELERATOR": key flags, key code, command.
-struct UtilAccel { int flags; int key; int command; };
+// The accelerator table "IDR_UTIL_ACCELERATOR" (the command table's utility
+// keys): key flags, key code, command.
+using UtilAccel = AccelEntry;
 const std::vector<UtilAccel>& UtilAcceleratorTable();
 
 // The texts of the selected items of a list box joined by "\r\n" (at most the

@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "app/Ids.h"
+#include "commands/gui/CommandUi.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
@@ -65,44 +66,14 @@ wxWindow* GetTrainingMainWindow() {
     return dynamic_cast<CTrainingFrame*>(top) ? nullptr : top;
 }
 
-wxString CTrainingFrame::ToolTipText(int command) {
-    using namespace trainingcmd;
-    static const std::map<int, const char*> kTexts = {
-        {kLearnOptions, "LearnDialog Options"},
-        {kTestOptions, "TestDialog Options"},
-        {kMatchOptions, "MatchDialog Options"},
-        {kLearnQuickInfo, "LearnDialog Quick Info"},
-        {kMatchQuickInfo, "MatchDialog Quick Info"},
-        {kTestQuickInfo, "TestDialog Quick Info"},
-        {kConsider1, "Consider attribute 1"},
-        {kConsider2, "Consider attribute 2"},
-        {kConsider3, "Consider attribute 3"},
-        {kStartDirectly, "Initialize local stack directly"},
-        {kStartGradually, "Initialize local stack gradually"},
-        {kTestEdit, "Edit current entry"},
-        {kLearnEdit, "Edit current entry"},
-        {kSkills, "Skill selection"},
-        {kDetailed, "Detailed Local Stack"},
-        {kUndo, "Undo last move"},
-    };
-    auto it = kTexts.find(command);
-    return it == kTexts.end() ? wxString() : wxString(it->second);
-}
+wxString CTrainingFrame::ToolTipText(int command) { return CommandStatusWx(command); }
 
 CTrainingFrame::CTrainingFrame(const wxString& title, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size) {
     Bind(wxEVT_CLOSE_WINDOW, &CTrainingFrame::OnCloseWindow, this);
     Bind(wxEVT_CHAR_HOOK, &CTrainingFrame::OnCharHook, this);
     // F6 to F9 pass the shown text to the language tools.
-    std::vector<wxAcceleratorEntry> keys = {
-        {wxACCEL_NORMAL, WXK_F6, trainingcmd::kDictionary},
-        {wxACCEL_NORMAL, WXK_F7, trainingcmd::kSelectKanji},
-        {wxACCEL_NORMAL, WXK_F8, trainingcmd::kKanjiInfo},
-        {wxACCEL_NORMAL, WXK_F9, trainingcmd::kAddToTextpad},
-        {wxACCEL_NORMAL, WXK_F3, trainingcmd::kLearnKey},
-        {wxACCEL_NORMAL, WXK_F4, trainingcmd::kTestKey},
-    };
-    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
+    SetAcceleratorTable(MakeAcceleratorTable(cmd::kTrainingKeys, false));
     for (int id : {trainingcmd::kDictionary, trainingcmd::kSelectKanji, trainingcmd::kKanjiInfo,
                    trainingcmd::kAddToTextpad})
         Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { PassToLanguageTools(id); }, id);

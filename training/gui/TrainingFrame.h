@@ -5,43 +5,15 @@
 
 #include <wx/frame.h>
 
+#include "commands/CommandIds.h"
 #include "training/TrainingSession.h"
 
 class CDocumentData;
 class wxToolBar;
 class CButtonsPane;
 
-// Ids of the training windows' commands (program command numbers; tools and
-// menu items use ids::WxId of them).
-namespace trainingcmd {
-constexpr int kLearnQuickInfo = 32925;
-constexpr int kLearnOptions = 32922;
-constexpr int kTestOptions = 32923;
-constexpr int kMatchOptions = 32924;
-constexpr int kMatchQuickInfo = 32926;
-constexpr int kTestQuickInfo = 32927;
-constexpr int kConsider1 = 46001;
-constexpr int kConsider2 = 46002;
-constexpr int kConsider3 = 46003;
-constexpr int kStartDirectly = 46004;
-constexpr int kStartGradually = 46005;
-constexpr int kTestEdit = 46006;
-constexpr int kLearnEdit = 46007;
-constexpr int kSkills = 46016;
-constexpr int kDetailed = 46034;
-constexpr int kUndo = 46041;
-constexpr int kDeclareKnown = 32909;
-constexpr int kPutBack = 32910;
-constexpr int kResolve = 32911;
-constexpr int kDeclareUnknown = 32912;
-// Keys of the utility accelerator table.
-constexpr int kLearnKey = 107;        // F3
-constexpr int kTestKey = 108;         // F4
-constexpr int kDictionary = 110;      // F6
-constexpr int kKanjiInfo = 111;       // F8
-constexpr int kSelectKanji = 112;     // F7
-constexpr int kAddToTextpad = 113;    // F9
-}  // namespace trainingcmd
+// The training windows' command numbers (trainingcmd::) are in the command
+// table's ids; tools and menu items use ids::WxId of them.
 
 // The common frame of the Learn, Test and Match windows: a top-level window
 // without parent, kept for the whole run and created hidden. Opening it on a
