@@ -28,37 +28,6 @@ constexpr int FileOptions = 32772;
 constexpr int Save = 57603;
 }  // namespace doccmd::id
 
-// The training windows' commands.
-namespace trainingcmd {
-constexpr int kLearnQuickInfo = 32925;
-constexpr int kLearnOptions = 32922;
-constexpr int kTestOptions = 32923;
-constexpr int kMatchOptions = 32924;
-constexpr int kMatchQuickInfo = 32926;
-constexpr int kTestQuickInfo = 32927;
-constexpr int kConsider1 = 46001;
-constexpr int kConsider2 = 46002;
-constexpr int kConsider3 = 46003;
-constexpr int kStartDirectly = 46004;
-constexpr int kStartGradually = 46005;
-constexpr int kTestEdit = 46006;
-constexpr int kLearnEdit = 46007;
-constexpr int kSkills = 46016;
-constexpr int kDetailed = 46034;
-constexpr int kUndo = 46041;
-constexpr int kDeclareKnown = 32909;
-constexpr int kPutBack = 32910;
-constexpr int kResolve = 32911;
-constexpr int kDeclareUnknown = 32912;
-// Keys of the utility key table that the training windows take.
-constexpr int kLearnKey = 107;        // F3
-constexpr int kTestKey = 108;         // F4
-constexpr int kDictionary = 110;      // F6
-constexpr int kKanjiInfo = 111;       // F8
-constexpr int kSelectKanji = 112;     // F7
-constexpr int kAddToTextpad = 113;    // F9
-}  // namespace trainingcmd
-
 // The utility key table "IDR_UTIL_ACCELERATOR" of the dialogs and training
 // windows that work with the dictionary tools; each window handles the ids it
 // supports.
@@ -81,6 +50,37 @@ constexpr int kLearnShift = 125;        // Shift+F3
 constexpr int kTestShift = 126;         // Shift+F4
 constexpr int kMatchShift = 127;        // Shift+F5
 }  // namespace utilcmd
+
+// The training windows' commands.
+namespace trainingcmd {
+constexpr int kLearnQuickInfo = 32925;
+constexpr int kLearnOptions = 32922;
+constexpr int kTestOptions = 32923;
+constexpr int kMatchOptions = 32924;
+constexpr int kMatchQuickInfo = 32926;
+constexpr int kTestQuickInfo = 32927;
+constexpr int kConsider1 = 46001;
+constexpr int kConsider2 = 46002;
+constexpr int kConsider3 = 46003;
+constexpr int kStartDirectly = 46004;
+constexpr int kStartGradually = 46005;
+constexpr int kTestEdit = 46006;
+constexpr int kLearnEdit = 46007;
+constexpr int kSkills = 46016;
+constexpr int kDetailed = 46034;
+constexpr int kUndo = 46041;
+constexpr int kDeclareKnown = 32909;
+constexpr int kPutBack = 32910;
+constexpr int kResolve = 32911;
+constexpr int kDeclareUnknown = 32912;
+// The utility keys that the training windows take.
+constexpr int kLearnKey = utilcmd::kLearn;
+constexpr int kTestKey = utilcmd::kTest;
+constexpr int kDictionary = utilcmd::kDictionary;
+constexpr int kKanjiInfo = utilcmd::kKanjiInfo;
+constexpr int kSelectKanji = utilcmd::kSelectKanji;
+constexpr int kAddToTextpad = utilcmd::kAddToTextpad;
+}  // namespace trainingcmd
 
 // Command, control and resource ids of the application shell.
 namespace ids {
