@@ -204,3 +204,24 @@ TEST_F(InputTyping, EmulatedEditKeys) {
     in.OnChar(U'x');
     EXPECT_EQ(in.GetText(), before);
 }
+
+#include "input/Ime.h"
+
+TEST(InputIme, DefaultObjectAndHolder) {
+    CImeBase* ime = GetIme();
+    ASSERT_NE(ime, nullptr);
+    EXPECT_EQ(ime->GetDescription(nullptr, 128), "Unnamed IME");
+    std::string text = "kept";
+    EXPECT_FALSE(ime->GetCompositionString(text, nullptr, 0x800));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(ime->GetOpenStatus(nullptr), 0);
+    ime->ActivateLayout(nullptr, nullptr);  // a no-op on this desktop
+
+    struct Other : CDefaultIme {
+        std::string GetDescription(const void*, int) override { return "other"; }
+    };
+    SetIme(std::make_shared<Other>());
+    EXPECT_EQ(GetIme()->GetDescription(nullptr, 0), "other");
+    SetIme(nullptr);
+    EXPECT_EQ(GetIme()->GetDescription(nullptr, 0), "Unnamed IME");
+}
