@@ -11,6 +11,7 @@
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 #include <wx/button.h>
 #include <wx/recguard.h>
 
@@ -694,3 +695,5 @@ void CStrategyEdit::OnPaint(wxPaintEvent&) {
 }
 
 void CStrategyEdit::OnContextMenu(wxContextMenuEvent& event) { event.Skip(); }
+
+bool WxKeyboardState::IsCapsLockOn() const { return wxGetKeyState(WXK_CAPITAL); }

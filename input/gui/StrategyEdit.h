@@ -144,3 +144,9 @@ private:
 // Key press of a wx key event in the strategies' terms (0 key for keys they
 // do not know).
 KeyPress KeyPressFromWx(int wxKeyCode, bool shift, bool ctrl);
+
+// Caps Lock as the desktop reports it.
+class WxKeyboardState : public IKeyboardState {
+public:
+    bool IsCapsLockOn() const override;
+};

@@ -5,9 +5,12 @@
 #include <cstdlib>
 
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include "dict/DictionaryFile.h"
 #include "dict/FarEastLanguageTools.h"
+#include "dicttools/SelectCandidateDlg.h"
 #include "input/KanaConverter.h"
 #include "input/gui/StrategyEdit.h"
 #include "lang/CodePage.h"
@@ -172,4 +175,90 @@ TEST_F(StrategyEditGui, SjisFontOnAWesternSystemIsEmulated) {
     EXPECT_EQ(e->GetSelText(), Sjis("んご"));
     Key(e, WXK_BACK, 8);
     EXPECT_EQ(e->GetText(), Sjis("にほ"));
+}
+
+TEST_F(StrategyEditGui, KanjiConversionThroughTheSelectCandidatePopup) {
+    TempDir dir;
+    WriteFileBytes(dir.File("edict"), Utf8ToCodePage("？？？ /EDICT test/\n日本語 [にほんご] /Japanese language/\n", 20932));
+    CDictFileSettings s;
+    s.active = 1;
+    s.title = "Test";
+    s.textPath = dir.File("edict");
+    s.useIndex = false;
+    ASSERT_TRUE(WriteDictFileSettings(0, s));
+    profile->WriteInt("DictFiles", "EdictCount", 1);
+    ScopedInstall<ICandidatePopup> popup(std::make_shared<CCandidatePopupService>());
+
+    CStrategyEdit* e = MakeEdit(Font(128));
+    e->SetFocus();
+    Key(e, WXK_F2);
+    Type(e, "nihongo");
+    Key(e, 'A', 0, false, true);  // Ctrl+A
+    Key(e, WXK_F5);
+    CSelectCandidateDialog* dlg = GetCandidateDialog();
+    ASSERT_TRUE(dlg->IsShown());
+    EXPECT_EQ(dlg->GetTitle(), "Select Candidate");
+    ASSERT_EQ(dlg->GetLines().size(), 1u);
+    dlg->GetList()->SetSelection(0);
+    dlg->AcceptSelection();  // as a selection change does
+    EXPECT_EQ(e->GetText(), Sjis("日本語"));
+    dlg->Cancel();  // Escape puts the typed kana back
+    EXPECT_EQ(e->GetText(), Sjis("にほんご"));
+    Key(e, 'A', 0, false, true);
+    Key(e, WXK_F5);
+    dlg->GetList()->SetSelection(0);
+    dlg->Accept();  // Enter keeps the candidate
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_EQ(e->GetText(), Sjis("日本語"));
+    ReleaseCandidateDialog();
+}
+
+TEST_F(StrategyEditGui, PinyinAndKoreanInTheEmulatedEdit) {
+    CStrategyEdit* zh = MakeEdit(Font(134));
+    ASSERT_TRUE(zh->IsStrategyActive());
+    zh->SetFocus();
+    Type(zh, "ma3");
+    EXPECT_EQ(zh->GetText(), Gb("mǎ"));
+    zh->Destroy();
+
+    CStrategyEdit* ko = MakeEdit(Font(129), es::kMultiLine);
+    ASSERT_TRUE(ko->IsStrategyActive());
+    EXPECT_FALSE(ko->HasKanaStrategy());
+    ko->SetFocus();
+    std::string korean = Utf8ToCodePage("한국어 문장", 949);
+    ko->SetText(korean);
+    EXPECT_EQ(ko->GetText(), korean);
+    // Committed input-method text arrives as characters.
+    Key(ko, 0, wxChar(0xAC00));  // 가
+    EXPECT_EQ(ko->GetText(), korean + Utf8ToCodePage("가", 949));
+    // Mouse: press at the start, drag over the first word.
+    auto mouse = [&](wxEventType type, int x, bool left) {
+        wxMouseEvent m(type);
+        m.m_x = x;
+        m.m_y = 5;
+        m.m_leftDown = left;
+        m.SetEventObject(ko);
+        ko->GetEventHandler()->ProcessEvent(m);
+    };
+    auto* fe = static_cast<CFarEastTextInput*>(ko->GetStrategy());
+    int third = 0;
+    for (int i = 0; i < 3; ++i) third += fe->Layout().Glyphs()[i].width;
+    mouse(wxEVT_LEFT_DOWN, 0, true);
+    mouse(wxEVT_MOTION, third, true);
+    mouse(wxEVT_LEFT_UP, third, false);
+    EXPECT_EQ(ko->GetSelText(), Utf8ToCodePage("한국어", 949));
+    // Copy, then paste over the end.
+    Key(ko, 'C', 0, false, true);
+    Key(ko, WXK_END);
+    Key(ko, 'V', 0, false, true);
+    EXPECT_EQ(ko->GetText(), korean + Utf8ToCodePage("가한국어", 949));
+    // Cut through Shift+Delete.
+    Key(ko, WXK_HOME);
+    Key(ko, WXK_RIGHT, 0, true);
+    Key(ko, WXK_DELETE, 0, true);
+    EXPECT_EQ(ko->GetText(), Utf8ToCodePage("국어 문장가한국어", 949));
+    // The clipboard gets CR LF line ends back for a multi-line field.
+    clipboard->data.text = std::u16string(u"a\nb");
+    Key(ko, 'V', 0, false, true);
+    EXPECT_EQ(ko->GetText(), Utf8ToCodePage("a\r\nb국어 문장가한국어", 949));
 }
