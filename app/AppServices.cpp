@@ -8,7 +8,9 @@
 #include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "colormodes/gui/OptionsSheetDlg.h"
+#include "dicttools/SelectCandidateDlg.h"
 #include "editing/gui/EditingHost.h"
+#include "input/gui/StrategyEdit.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "lessonview/PopupMenuPresenter.h"
@@ -88,6 +90,8 @@ void InstallAppServices() {
     });
     InstallOwn<IFileOptionsHost, doccmd::CFileOptionsHost>();
     InstallOwn<IEditingHost, CEditingHost>();
+    InstallOwn<ICandidatePopup, CCandidatePopupService>();
+    InstallOwn<IKeyboardState, WxKeyboardState>();
 }
 
 void RemoveAppServices() {
@@ -106,4 +110,7 @@ void RemoveAppServices() {
     RemoveFileOptionsWindows();
     RemoveOwn<IFileOptionsHost>();
     RemoveOwn<IEditingHost>();
+    RemoveOwn<ICandidatePopup>();
+    RemoveOwn<IKeyboardState>();
+    ReleaseCandidateDialog();
 }

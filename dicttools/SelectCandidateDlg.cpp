@@ -1,0 +1,125 @@
+#include "dicttools/SelectCandidateDlg.h"
+
+#include <algorithm>
+
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+
+#include "dict/CandidateSearch.h"
+#include "lang/LanguageTools.h"
+#include "lang/gui/TextRenderer.h"
+#include "platform/gui/WxPlatform.h"
+
+namespace {
+CSelectCandidateDialog*& Popup() {
+    static CSelectCandidateDialog* popup = nullptr;
+    return popup;
+}
+}  // namespace
+
+CSelectCandidateDialog::CSelectCandidateDialog()
+    : wxDialog(nullptr, wxID_ANY, "Select Candidate", wxDefaultPosition, wxSize(300, 130),
+               wxCAPTION | wxRESIZE_BORDER | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW | wxDIALOG_NO_PARENT) {
+    list_ = new wxListBox(this, 1181, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE | wxLB_ALWAYS_SB);
+    list_->SetFont(MakeFont(GetLanguageTools()->GetGeneralFont()));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(list_, 1, wxEXPAND);
+    SetSizer(sizer);
+    edict_.SetShowProgress(0);
+    kanjidic_.SetShowProgress(0);
+    list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { AcceptSelection(); });
+    list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { Accept(); });
+    list_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
+            Accept();
+        else if (e.GetKeyCode() == WXK_ESCAPE)
+            Cancel();
+        else
+            e.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
+    Bind(wxEVT_ACTIVATE, &CSelectCandidateDialog::OnActivate, this);
+}
+
+CSelectCandidateDialog::~CSelectCandidateDialog() {
+    if (Popup() == this) Popup() = nullptr;
+}
+
+void CSelectCandidateDialog::SetQuery(const std::string& text) {
+    query_ = text;
+    saved_ = text;  // the typed text, put back by Escape
+    lines_.clear();
+    list_->Clear();
+}
+
+// The list is kept in the byte order of the Shift-JIS lines.
+void CSelectCandidateDialog::AddLine(const std::string& line) {
+    auto at = std::upper_bound(lines_.begin(), lines_.end(), line);
+    size_t pos = size_t(at - lines_.begin());
+    lines_.insert(at, line);
+    list_->Insert(WxFromCodePage(line, 932), unsigned(pos));
+}
+
+int CSelectCandidateDialog::FindCandidates() {
+    busy_ = true;
+    Show();
+    Raise();
+    int count = FindKanjiCandidates(query_, kanjidic_, edict_, [this](const std::string& l) { AddLine(l); },
+                                    [this] { return IsShown(); });
+    busy_ = false;
+    if (count > 0) list_->SetFocus();
+    return count;
+}
+
+void CSelectCandidateDialog::AcceptSelection() {
+    if (!owner_) return;
+    int sel = list_->GetSelection();
+    if (sel == wxNOT_FOUND || sel >= int(lines_.size()))
+        owner_->ReplaceSel(saved_, true);
+    else
+        owner_->ReplaceSel(CandidateText(lines_[size_t(sel)]), true);
+}
+
+void CSelectCandidateDialog::Accept() {
+    AcceptSelection();
+    Hide();
+    if (owner_ && owner_->GetWindow()) owner_->GetWindow()->TakeFocus();
+}
+
+void CSelectCandidateDialog::Cancel() {
+    if (owner_) owner_->ReplaceSel(saved_, true);
+    Hide();
+    if (owner_ && owner_->GetWindow()) owner_->GetWindow()->TakeFocus();
+}
+
+void CSelectCandidateDialog::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive() && !busy_) Hide();
+    if (owner_) saved_ = owner_->GetSelText();
+}
+
+CSelectCandidateDialog* GetCandidateDialog() {
+    if (!Popup()) Popup() = new CSelectCandidateDialog();
+    return Popup();
+}
+
+void ReleaseCandidateDialog() {
+    if (CSelectCandidateDialog* p = Popup()) {
+        Popup() = nullptr;
+        p->Destroy();
+    }
+}
+
+int CCandidatePopupService::Open(CTextInput& owner, const std::string& query, int screenX, int screenY) {
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    popup->SetSize(screenX, screenY, 300, 130);
+    popup->SetOwner(&owner);
+    popup->SetQuery(query);
+    return popup->FindCandidates();
+}
+
+void CCandidatePopupService::Forget(CTextInput& owner) {
+    CSelectCandidateDialog* popup = Popup();
+    if (popup && popup->GetOwner() == &owner) popup->SetOwner(nullptr);
+}

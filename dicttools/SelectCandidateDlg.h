@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <wx/dialog.h>
+
+#include "dict/EdictDictionary.h"
+#include "dict/KanjidicDictionary.h"
+#include "input/TextInput.h"
+
+class wxListBox;
+
+// The "Select Candidate" popup of kanji conversion: lists the kanji and words
+// having the typed reading and writes the chosen one into the edit it was
+// opened for, in place of the typed kana. Moving through the list writes
+// each candidate at once; Enter or a double click keeps it, Escape puts the
+// typed text back. One popup per process (GetCandidateDialog).
+class CSelectCandidateDialog : public wxDialog {
+public:
+    CSelectCandidateDialog();
+    ~CSelectCandidateDialog() override;
+
+    void SetQuery(const std::string& text);
+    void SetOwner(CTextInput* owner) { owner_ = owner; }
+    CTextInput* GetOwner() const { return owner_; }
+    // Shows the popup and lists the candidates; answers their number.
+    int FindCandidates();
+    void AcceptSelection();
+    void Accept();
+    void Cancel();
+    wxListBox* GetList() const { return list_; }
+    // The candidate lines in list order (Shift-JIS).
+    const std::vector<std::string>& GetLines() const { return lines_; }
+
+private:
+    void AddLine(const std::string& line);
+    void OnActivate(wxActivateEvent& event);
+
+    wxListBox* list_;
+    CTextInput* owner_ = nullptr;
+    std::string query_;
+    std::string saved_;
+    std::vector<std::string> lines_;
+    bool busy_ = false;
+    CEdictDictionary edict_;
+    CKanjidicDictionary kanjidic_;
+};
+
+// The popup, made on first use; ReleaseCandidateDialog destroys it.
+CSelectCandidateDialog* GetCandidateDialog();
+void ReleaseCandidateDialog();
+
+// The popup as the Japanese text input opens it (installed by the shell).
+class CCandidatePopupService : public ICandidatePopup {
+public:
+    int Open(CTextInput& owner, const std::string& query, int screenX, int screenY) override;
+    void Forget(CTextInput& owner) override;
+};

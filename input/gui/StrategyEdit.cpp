@@ -1,0 +1,699 @@
+#include "input/gui/StrategyEdit.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <wx/caret.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+#include <wx/button.h>
+#include <wx/recguard.h>
+
+#include "lang/CodePage.h"
+#include "lang/LanguageStrategy.h"
+#include "lang/LanguageTools.h"
+#include "lang/gui/TextRenderer.h"
+#include "platform/gui/WxPlatform.h"
+
+namespace {
+std::string StripCr(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+            out += '\n';
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+wxColour FromRgb(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+uint32_t ToRgb(const wxColour& c) { return (uint32_t(c.Red()) << 16) | (uint32_t(c.Green()) << 8) | c.Blue(); }
+
+class WxDrawer : public ITextDrawer {
+public:
+    WxDrawer(wxDC& dc, const wxColour& text, const wxColour& selText, const wxColour& selBack)
+        : dc_(dc), text_(text), selText_(selText), selBack_(selBack) {}
+    void FillSelection(int x, int y, int width, int height) override {
+        dc_.SetPen(*wxTRANSPARENT_PEN);
+        dc_.SetBrush(wxBrush(selBack_));
+        dc_.DrawRectangle(x, y, width, height);
+    }
+    void DrawRun(int x, int y, const std::u16string& text, bool selected) override {
+        dc_.SetTextForeground(selected ? selText_ : text_);
+        dc_.DrawText(WxFromU16(text), x, y);
+    }
+
+private:
+    wxDC& dc_;
+    wxColour text_, selText_, selBack_;
+};
+}  // namespace
+
+KeyPress KeyPressFromWx(int code, bool shift, bool ctrl) {
+    KeyPress k;
+    k.shift = shift;
+    k.ctrl = ctrl;
+    switch (code) {
+    case WXK_BACK: k.key = vk::kBack; break;
+    case WXK_TAB: k.key = vk::kTab; break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: k.key = vk::kReturn; break;
+    case WXK_CAPITAL: k.key = vk::kCapital; break;
+    case WXK_SPACE: k.key = vk::kSpace; break;
+    case WXK_PAGEUP: k.key = vk::kPrior; break;
+    case WXK_PAGEDOWN: k.key = vk::kNext; break;
+    case WXK_END: k.key = vk::kEnd; break;
+    case WXK_HOME: k.key = vk::kHome; break;
+    case WXK_LEFT: k.key = vk::kLeft; break;
+    case WXK_UP: k.key = vk::kUp; break;
+    case WXK_RIGHT: k.key = vk::kRight; break;
+    case WXK_DOWN: k.key = vk::kDown; break;
+    case WXK_INSERT: k.key = vk::kInsert; break;
+    case WXK_DELETE: k.key = vk::kDelete; break;
+    case WXK_F2: k.key = vk::kF2; break;
+    case WXK_F5: k.key = vk::kF5; break;
+    case WXK_F6: k.key = vk::kF6; break;
+    case WXK_F7: k.key = vk::kF7; break;
+    case WXK_F8: k.key = vk::kF8; break;
+    case WXK_F9: k.key = vk::kF9; break;
+    default:
+        if (code >= 'a' && code <= 'z') code -= 32;
+        if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) k.key = code;
+        break;
+    }
+    return k;
+}
+
+// ---- measuring in the edit's font ---------------------------------------------------------
+
+class CStrategyEdit::FontMeasurer : public ITextMeasurer {
+public:
+    explicit FontMeasurer(const wxFont& font) : bitmap_(1, 1), font_(font) {
+        dc_.SelectObject(bitmap_);
+        dc_.SetFont(font_);
+        lineHeight_ = std::max(1, dc_.GetCharHeight());
+    }
+    void MeasureChars(const std::u16string& chars, std::vector<int>& widths) override {
+        widths.resize(chars.size());
+        for (size_t i = 0; i < chars.size(); ++i) {
+            char16_t c = chars[i];
+            auto it = cache_.find(c);
+            if (it == cache_.end()) {
+                int w = 0;
+                if (c >= 0x20 && (c < 0xD800 || c >= 0xE000)) {
+                    wxCoord h = 0;
+                    dc_.GetTextExtent(wxString(wxUniChar(unsigned(c))), &w, &h);
+                }
+                it = cache_.emplace(c, w).first;
+            }
+            widths[i] = it->second;
+        }
+    }
+    int LineHeight() override { return lineHeight_; }
+
+private:
+    wxBitmap bitmap_;
+    wxMemoryDC dc_;
+    wxFont font_;
+    int lineHeight_;
+    std::unordered_map<char16_t, int> cache_;
+};
+
+// ---- the native control as the typing aids' text ------------------------------------------
+
+class CStrategyEdit::NativeTextHost : public ITextHost {
+public:
+    NativeTextHost(CStrategyEdit& edit, wxTextCtrl* ctrl) : edit_(edit), ctrl_(ctrl) {}
+    std::string GetText() const override { return ToCrLf(CodePageFromWx(ctrl_->GetValue(), edit_.GetCodePage())); }
+    void SetText(const std::string& text) override {
+        ctrl_->ChangeValue(WxFromCodePage(StripCr(text), edit_.GetCodePage()));
+        if (!edit_.suppressNativeText_) edit_.NotifyChanged();
+    }
+    std::string GetSelText() const override {
+        return ToCrLf(CodePageFromWx(ctrl_->GetStringSelection(), edit_.GetCodePage()));
+    }
+    void ReplaceSel(const std::string& text, bool keepSelected) override {
+        long from = 0, to = 0;
+        ctrl_->GetSelection(&from, &to);
+        wxString w = WxFromCodePage(StripCr(text), edit_.GetCodePage());
+        ctrl_->WriteText(w);
+        if (keepSelected) ctrl_->SetSelection(from, from + long(w.length()));
+    }
+    int GetCaretByte() const override { return BytesBefore(ctrl_->GetInsertionPoint()); }
+    void SetCaretByte(int offset) override { ctrl_->SetInsertionPoint(PositionOfByte(offset)); }
+    bool IsReadOnly() const override { return !ctrl_->IsEditable(); }
+
+    // Bytes of the text (CR LF line ends) in front of a control position.
+    int BytesBefore(long pos) const {
+        wxString v = ctrl_->GetValue();
+        return int(GetTextOf(v.Left(size_t(std::max(0L, pos)))).size());
+    }
+    long PositionOfByte(int offset) const {
+        wxString v = ctrl_->GetValue();
+        int bytes = 0;
+        for (size_t i = 0; i < v.length(); ++i) {
+            if (bytes >= offset) return long(i);
+            bytes += int(GetTextOf(wxString(v[i])).size());
+        }
+        return long(v.length());
+    }
+    void SelectBytes(int start, int end) { ctrl_->SetSelection(PositionOfByte(start), PositionOfByte(end)); }
+
+private:
+    std::string GetTextOf(const wxString& s) const { return ToCrLf(CodePageFromWx(s, edit_.GetCodePage())); }
+    CStrategyEdit& edit_;
+    wxTextCtrl* ctrl_;
+};
+
+// ---- the control ----------------------------------------------------------------------------
+
+CStrategyEdit::CStrategyEdit(wxWindow* parent, wxWindowID id, int languageIndex, unsigned style, const wxPoint& pos,
+                             const wxSize& size)
+    : languageIndex_(languageIndex), style_(style) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE);
+    fontSpec_ = GetLanguageTools()->GetWesternFont();
+    font_ = MakeFont(fontSpec_);
+    Bind(wxEVT_PAINT, &CStrategyEdit::OnPaint, this);
+    Bind(wxEVT_KEY_DOWN, &CStrategyEdit::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CStrategyEdit::OnChar, this);
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION})
+        Bind(type, &CStrategyEdit::OnMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging_ = false; });
+    Bind(wxEVT_SET_FOCUS, &CStrategyEdit::OnFocus, this);
+    Bind(wxEVT_KILL_FOCUS, &CStrategyEdit::OnFocus, this);
+    Bind(wxEVT_SIZE, &CStrategyEdit::OnSize, this);
+    Bind(wxEVT_CONTEXT_MENU, &CStrategyEdit::OnContextMenu, this);
+    ApplyFont();
+}
+
+CStrategyEdit::~CStrategyEdit() {
+    if (HasCapture()) ReleaseMouse();
+    strategy_.reset();
+}
+
+int CStrategyEdit::GetCodePage() const { return CodePageOfFont(&fontSpec_); }
+
+void CStrategyEdit::SetFont(const FontSpec& font) {
+    std::string text = GetText();
+    fontSpec_ = font;
+    font_ = MakeFont(font);
+    ApplyFont();
+    SetText(text);
+}
+
+void CStrategyEdit::SetFontHeight(int pixelHeight) {
+    std::string text = GetText();
+    font_.SetPixelSize(wxSize(0, std::max(1, std::abs(pixelHeight))));
+    ApplyFont();
+    SetText(text);
+}
+
+// Picks the branch for the font and makes the strategy for it.
+void CStrategyEdit::ApplyFont() {
+    wxControl::SetFont(font_);
+    measurer_ = std::make_unique<FontMeasurer>(font_);
+    strategy_.reset();
+    MakeBranch();
+    strategy_ = CreateTextInput(this, languageIndex_);
+    if (strategy_) strategy_->SetReadOnly((style_ & es::kReadOnly) != 0);
+    if (wxCaret* caret = GetCaret()) caret->SetSize(1, measurer_->LineHeight());
+    Refresh();
+}
+
+void CStrategyEdit::MakeBranch() {
+    TextInputChoice choice = GetLanguageTools()->ChooseTextInput(true, &fontSpec_, languageIndex_);
+    const bool emulate = choice.kind != TextInputKind::None && !IsSystemCjkFont(&fontSpec_);
+    if (emulate) {
+        if (native_) {
+            nativeHost_.reset();
+            native_->Destroy();
+            native_ = nullptr;
+        }
+        m_container.EnableSelfFocus();
+        if (!GetCaret()) SetCaret(new wxCaret(this, 1, measurer_->LineHeight()));
+        return;
+    }
+    if (GetCaret()) SetCaret(nullptr);
+    if (!native_) {
+        long s = wxBORDER_NONE;
+        if (style_ & es::kMultiLine) s |= wxTE_MULTILINE | ((style_ & es::kAutoHScroll) ? wxTE_DONTWRAP : wxTE_WORDWRAP);
+        else s |= wxTE_PROCESS_ENTER;
+        if (style_ & es::kReadOnly) s |= wxTE_READONLY;
+        if (style_ & es::kCenter) s |= wxTE_CENTRE;
+        if (style_ & es::kBorder) s = (s & ~wxBORDER_MASK) | wxBORDER_SIMPLE;
+        native_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(0, 0), GetClientSize(), s);
+        native_->Bind(wxEVT_KEY_DOWN, &CStrategyEdit::OnKeyDown, this);
+        native_->Bind(wxEVT_CHAR, &CStrategyEdit::OnChar, this);
+        native_->Bind(wxEVT_TEXT, &CStrategyEdit::OnNativeText, this);
+        if (!(style_ & es::kMultiLine)) native_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { SendEnter(); });
+        native_->Bind(wxEVT_SET_FOCUS, &CStrategyEdit::OnFocus, this);
+        native_->Bind(wxEVT_KILL_FOCUS, &CStrategyEdit::OnFocus, this);
+        native_->Bind(wxEVT_CONTEXT_MENU, &CStrategyEdit::OnContextMenu, this);
+        nativeHost_ = std::make_unique<NativeTextHost>(*this, native_);
+        m_container.DisableSelfFocus();
+    }
+    native_->SetFont(font_);
+}
+
+// ---- text -------------------------------------------------------------------------------------
+
+std::string CStrategyEdit::GetText() const {
+    if (IsStrategyActive()) return strategy_->GetText();
+    if (nativeHost_) return nativeHost_->GetText();
+    return std::string();
+}
+
+void CStrategyEdit::SetText(const std::string& text) {
+    if (IsStrategyActive()) {
+        std::string before = strategy_->GetText();
+        strategy_->SetText(text);
+        NotifyIfChanged(before);
+    } else if (nativeHost_) {
+        nativeHost_->SetText(text);
+    }
+}
+
+std::string CStrategyEdit::GetSelText() const {
+    if (strategy_) return strategy_->GetSelText();
+    if (nativeHost_) return nativeHost_->GetSelText();
+    return std::string();
+}
+
+void CStrategyEdit::ReplaceSel(const std::string& text) {
+    std::string before = GetText();
+    wxRecursionGuard quiet(suppressNativeText_);
+    if (strategy_)
+        strategy_->ReplaceSel(text, false);
+    else if (nativeHost_)
+        nativeHost_->ReplaceSel(text, false);
+    NotifyIfChanged(before);
+}
+
+void CStrategyEdit::SetSelection(int startByte, int endByte) {
+    if (IsStrategyActive()) {
+        auto* fe = static_cast<CFarEastTextInput*>(strategy_.get());
+        fe->Layout().SelectBytes(startByte, endByte);
+        fe->Relayout(true);
+    } else if (nativeHost_) {
+        nativeHost_->SelectBytes(startByte, endByte);
+    }
+}
+
+void CStrategyEdit::SelectAll() {
+    selectionLock_ = true;
+    if (IsStrategyActive())
+        strategy_->SelectAll();
+    else if (native_)
+        native_->SelectAll();
+}
+
+bool CStrategyEdit::HasSelection() const {
+    if (IsStrategyActive()) return strategy_->HasSelection();
+    if (native_) {
+        long a = 0, b = 0;
+        native_->GetSelection(&a, &b);
+        return a != b;
+    }
+    return false;
+}
+
+int CStrategyEdit::CalcTextRect(wxDC& dc, wxRect& rect, const std::string& text) {
+    FontMeasurer m(dc.GetFont().IsOk() ? dc.GetFont() : font_);
+    int width = rect.width;
+    int height;
+    if (strategy_) {
+        height = strategy_->CalcTextRect(m, width, text);
+    } else {
+        CTextInput plain(nullptr, GetCodePage());
+        height = plain.CalcTextRect(m, width, text);
+    }
+    rect.width = width;
+    return height;
+}
+
+void CStrategyEdit::SetColors(const wxColour& background, const wxColour& frame, int margin) {
+    if (strategy_) strategy_->SetColors(ToRgb(background), ToRgb(frame), margin);
+    if (native_) native_->SetBackgroundColour(background);
+    Refresh();
+}
+
+void CStrategyEdit::SetTextOrigin(int x, int y) {
+    if (strategy_) strategy_->SetTextOrigin(x, y);
+    Refresh();
+}
+
+void CStrategyEdit::SetReadOnly(bool readOnly) {
+    if (readOnly)
+        style_ |= es::kReadOnly;
+    else
+        style_ &= ~es::kReadOnly;
+    if (strategy_) strategy_->SetReadOnly(readOnly);
+    if (native_) native_->SetEditable(!readOnly);
+    if (GetCaret()) UpdateCaret();
+    Refresh();
+}
+
+bool CStrategyEdit::IsReadOnly() const { return (style_ & es::kReadOnly) != 0; }
+
+bool CStrategyEdit::IsShiftJisFont() const { return GetCodePage() == 932; }
+
+wxSize CStrategyEdit::SizeToText(const wxPoint& origin, const wxSize& area) {
+    std::string text = GetText();
+    if (text.empty()) return wxSize(0, 0);
+    wxSize outer = GetSize(), client = GetClientSize();
+    int bx = (outer.x - client.x) / 2, by = (outer.y - client.y) / 2;
+    int width = std::max(0, area.x - 2 * bx);
+    CTextLayout layout(GetCodePage(), es::kMultiLine);
+    layout.SetText(text);
+    layout.MeasureGlyphs(*measurer_);
+    layout.Layout(width);
+    int w = std::min(layout.MaxLineWidth(), width) + 20 + 2 * bx;
+    int h = std::min(layout.LineCount() * layout.GetLineHeight(), std::max(0, area.y - 2 * by)) + 5 + 2 * by;
+    SetSize(origin.x, origin.y, w, h);
+    return wxSize(w, h);
+}
+
+// ---- clipboard and commands ---------------------------------------------------------------------
+
+void CStrategyEdit::Copy() {
+    if (IsStrategyActive())
+        strategy_->Copy();
+    else if (native_) {
+        std::string sel = GetSelText();
+        if (!sel.empty()) GetLanguageTools()->CopyToClipboard(sel, &fontSpec_);
+    }
+}
+
+void CStrategyEdit::Cut() {
+    if (IsReadOnly()) return;
+    std::string before = GetText();
+    wxRecursionGuard quiet(suppressNativeText_);
+    if (IsStrategyActive()) {
+        strategy_->Cut();
+    } else if (native_ && HasSelection()) {
+        Copy();
+        nativeHost_->ReplaceSel(std::string(), false);
+    }
+    NotifyIfChanged(before);
+}
+
+void CStrategyEdit::Paste() {
+    if (IsReadOnly()) return;
+    std::string text;
+    GetLanguageTools()->PasteFromClipboard(text, &fontSpec_);
+    if (!(style_ & es::kMultiLine)) {
+        // A one-line field takes the first line.
+        size_t end = text.find_first_of("\r\n");
+        if (end != std::string::npos) text.resize(end);
+    }
+    ReplaceSel(ToCrLf(text));
+}
+
+void CStrategyEdit::Clear() {
+    if (IsReadOnly()) return;
+    SetText(std::string());
+}
+
+void CStrategyEdit::ConvertToKanji() {
+    if (strategy_) strategy_->ConvertToKanji();
+}
+
+// ---- the window the strategy serves -----------------------------------------------------------------
+
+void CStrategyEdit::Invalidate() { Refresh(false); }
+
+ITextMeasurer& CStrategyEdit::Measurer() { return *measurer_; }
+
+bool CStrategyEdit::HasFocus() const {
+    wxWindow* focus = FindFocus();
+    return focus && (focus == this || focus == native_);
+}
+
+void CStrategyEdit::TakeFocus() {
+    if (native_)
+        native_->SetFocus();
+    else
+        wxWindow::SetFocus();
+}
+
+unsigned CStrategyEdit::GetStyle() const { return style_; }
+
+int CStrategyEdit::ClientWidth() const { return GetClientSize().x; }
+
+int CStrategyEdit::ClientHeight() const { return GetClientSize().y; }
+
+void CStrategyEdit::CaptureMouse(bool capture) {
+    if (capture && !HasCapture())
+        wxWindow::CaptureMouse();
+    else if (!capture && HasCapture())
+        ReleaseMouse();
+}
+
+void CStrategyEdit::ClientToScreen(int& x, int& y) const {
+    wxPoint p = wxWindow::ClientToScreen(wxPoint(x, y));
+    x = p.x;
+    y = p.y;
+}
+
+ITextHost* CStrategyEdit::NativeHost() { return nativeHost_.get(); }
+
+void CStrategyEdit::NativeCaretPoint(int& x, int& y, int& lineHeight) const {
+    x = y = 0;
+    lineHeight = measurer_ ? measurer_->LineHeight() : 0;
+    if (!native_) return;
+    wxPoint p = native_->PositionToCoords(native_->GetInsertionPoint());
+    if (p != wxDefaultPosition) {
+        x = p.x;
+        y = p.y;
+    }
+}
+
+wxSize CStrategyEdit::DoGetBestSize() const {
+    int h = measurer_ ? measurer_->LineHeight() : 20;
+    return wxSize(150, (style_ & es::kMultiLine) ? 4 * h + 8 : h + 8);
+}
+
+// ---- events -----------------------------------------------------------------------------------------
+
+void CStrategyEdit::NotifyChanged() {
+    wxCommandEvent event(wxEVT_TEXT, GetId());
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+}
+
+void CStrategyEdit::NotifyIfChanged(const std::string& before) {
+    if (GetText() != before) NotifyChanged();
+}
+
+bool CStrategyEdit::SendEnter() {
+    wxCommandEvent event(wxEVT_TEXT_ENTER, GetId());
+    event.SetEventObject(this);
+    if (ProcessWindowEvent(event)) return true;
+    // Nobody took it: the default button of the window does.
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this))) {
+        if (auto* button = dynamic_cast<wxButton*>(top->GetDefaultItem())) {
+            if (button->IsEnabled()) {
+                wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+                click.SetEventObject(button);
+                button->ProcessWindowEvent(click);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CStrategyEdit::OnNativeText(wxCommandEvent&) {
+    if (suppressNativeText_ == 0) NotifyChanged();
+}
+
+bool CStrategyEdit::RunAccelerator(const KeyPress& key) {
+    auto strategy = GetLanguageTools()->GetLanguageStrategy();
+    if ((key.ctrl && key.key == 'C') || (key.ctrl && key.key == vk::kInsert)) {
+        Copy();
+        return true;
+    }
+    if ((key.ctrl && key.key == 'V') || (key.shift && key.key == vk::kInsert)) {
+        Paste();
+        return true;
+    }
+    if ((key.ctrl && key.key == 'X') || (key.shift && key.key == vk::kDelete)) {
+        Cut();
+        return true;
+    }
+    if (key.ctrl || key.shift) return false;
+    switch (key.key) {
+    case vk::kF5: ConvertToKanji(); return true;
+    case vk::kF6: strategy->QueryDictionary(GetSelText(), false); return true;
+    case vk::kF7: strategy->SelectKanji(GetSelText()); return true;
+    case vk::kF8: strategy->ShowKanjiInfo(GetSelText(), 0); return true;
+    case vk::kF9: GetLanguageTools()->AddToTextpad(GetSelText(), false); return true;
+    default: return false;
+    }
+}
+
+void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
+    KeyPress key = KeyPressFromWx(event.GetKeyCode(), event.ShiftDown(), event.ControlDown());
+    std::string before = GetText();
+    wxRecursionGuard quiet(suppressNativeText_);
+    if (key.key && strategy_ && strategy_->FilterKey(key)) {
+        NotifyIfChanged(before);
+        UpdateCaret();
+        return;
+    }
+    if (key.key && RunAccelerator(key)) return;
+    if (key.key == vk::kReturn) {
+        const bool lineBreak = key.ctrl || (style_ & es::kWantReturn);
+        if (!lineBreak || !(style_ & es::kMultiLine)) {
+            if (!(style_ & es::kMultiLine) && native_) {
+                event.Skip();  // the native field sends its own enter event
+                return;
+            }
+            if (!lineBreak) {
+                SendEnter();
+                return;
+            }
+        }
+        if (native_ && key.ctrl && !IsReadOnly()) {
+            native_->WriteText("\n");
+            return;
+        }
+    }
+    if (key.key == vk::kTab && !native_ && !key.ctrl) {
+        Navigate(key.shift ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        return;
+    }
+    event.Skip();
+}
+
+void CStrategyEdit::OnChar(wxKeyEvent& event) {
+    wxChar code = event.GetUnicodeKey();
+    if (code == WXK_NONE || !strategy_ || event.ControlDown() || event.AltDown()) {
+        event.Skip();
+        return;
+    }
+    std::string before = GetText();
+    wxRecursionGuard quiet(suppressNativeText_);
+    if (strategy_->OnChar(char32_t(code))) {
+        NotifyIfChanged(before);
+        UpdateCaret();
+        return;
+    }
+    event.Skip();
+}
+
+void CStrategyEdit::OnMouse(wxMouseEvent& event) {
+    event.Skip();
+    if (!IsStrategyActive()) return;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN) {
+        if (!HasFocus()) TakeFocus();
+        selectionLock_ = false;
+        dragging_ = true;
+        strategy_->OnLButtonDown(event.GetX(), event.GetY());
+    } else if (type == wxEVT_LEFT_UP) {
+        dragging_ = false;
+        strategy_->OnLButtonUp(event.GetX(), event.GetY());
+    } else if (type == wxEVT_LEFT_DCLICK) {
+        selectionLock_ = true;
+        strategy_->OnLButtonDblClk(event.GetX(), event.GetY());
+    } else if (type == wxEVT_MOTION) {
+        if (!selectionLock_) strategy_->OnMouseMove(event.GetX(), event.GetY(), event.LeftIsDown() && dragging_);
+    }
+    UpdateCaret();
+}
+
+void CStrategyEdit::OnFocus(wxFocusEvent& event) {
+    event.Skip();
+    if (strategy_) {
+        if (event.GetEventType() == wxEVT_SET_FOCUS)
+            strategy_->OnSetFocus();
+        else
+            strategy_->OnKillFocus();
+    }
+    UpdateCaret();
+    Refresh(false);
+}
+
+void CStrategyEdit::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (native_) native_->SetSize(GetClientSize());
+    if (strategy_ && IsShownOnScreen()) strategy_->OnSize(GetClientSize().x, GetClientSize().y);
+    UpdateCaret();
+}
+
+void CStrategyEdit::UpdateCaret() {
+    wxCaret* caret = GetCaret();
+    if (!caret || !IsStrategyActive()) return;
+    auto* fe = static_cast<CFarEastTextInput*>(strategy_.get());
+    int x = 0, y = 0;
+    fe->CaretClientPoint(x, y);
+    caret->SetSize(1, fe->Layout().GetLineHeight());
+    caret->Move(x, y);
+    const int height = ClientHeight() - 2 * fe->GetMargin() - 2;
+    const bool show = FindFocus() == this && !IsReadOnly() && fe->Layout().IsCaretLineVisible(fe->FirstLine(), std::max(height, fe->Layout().GetLineHeight()));
+    if (show != caret->IsVisible()) caret->Show(show);
+}
+
+void CStrategyEdit::DrawPending(wxDC& dc) {
+    auto* fe = static_cast<CFarEastTextInput*>(strategy_.get());
+    std::string pending = fe->PendingDisplay();
+    if (pending.empty() || !HasFocus()) return;
+    int x = 0, y = 0;
+    fe->CaretClientPoint(x, y);
+    wxString text = wxString::FromAscii(pending.c_str());
+    wxSize extent = dc.GetTextExtent(text);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.DrawRectangle(x, y, extent.x, extent.y);
+    dc.SetTextForeground(*wxWHITE);
+    dc.DrawText(text, x, y);
+}
+
+void CStrategyEdit::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    if (!IsStrategyActive()) {
+        dc.SetBackground(wxBrush(GetParent() ? GetParent()->GetBackgroundColour() : *wxWHITE));
+        dc.Clear();
+        OnPaintDone();
+        return;
+    }
+    auto* fe = static_cast<CFarEastTextInput*>(strategy_.get());
+    wxColour back = fe->HasCustomColors() ? FromRgb(fe->GetBackground())
+                    : IsReadOnly()        ? wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)
+                                          : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    dc.SetBrush(wxBrush(back));
+    if (style_ & es::kBorder)
+        dc.SetPen(wxPen(fe->HasCustomColors() ? FromRgb(fe->GetFrameColor())
+                                              : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWFRAME)));
+    else
+        dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    const int m = fe->GetMargin();
+    wxRect r(m, m + 1, std::max(0, size.x - 2 * m), std::max(0, size.y - 2 * m - 2));
+    dc.SetFont(font_);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    WxDrawer drawer(dc, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT),
+                    wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT),
+                    wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    fe->Layout().Draw(drawer, r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1, fe->FirstLine());
+    DrawPending(dc);
+    UpdateCaret();
+    OnPaintDone();
+}
+
+void CStrategyEdit::OnContextMenu(wxContextMenuEvent& event) { event.Skip(); }
+
+bool WxKeyboardState::IsCapsLockOn() const { return wxGetKeyState(WXK_CAPITAL); }

@@ -1,0 +1,152 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <wx/containr.h>
+#include <wx/control.h>
+#include <wx/font.h>
+#include <wx/recguard.h>
+
+#include "input/TextInput.h"
+#include "platform/FontSpec.h"
+
+class wxTextCtrl;
+class wxDC;
+class wxCaret;
+
+// The language-aware edit: the field of every text that holds entry or
+// dictionary text. Its text is 8-bit text in the code page of its font's
+// character set (FontSpec::charset); line ends come out as CR LF.
+//
+// It asks the language tools for a text-input strategy that suits its font
+// and language index. When the strategy emulates a Far-East edit (a CJK font
+// that the system language does not show natively) the control draws the
+// text itself: own caret, mouse selection, romaji and pinyin typing. Otherwise
+// it holds a native text control, and the strategy (if any) filters the keys
+// and characters typed into it; a desktop input method then shows its
+// composition natively.
+//
+// Notifications: wxEVT_TEXT (id of this control) whenever the text changes,
+// by typing or through SetText/ReplaceSel; wxEVT_TEXT_ENTER when Return is
+// pressed in a field that does not take Return as a line break.
+class CStrategyEdit : public wxNavigationEnabled<wxControl>, protected ITextInputWindow {
+public:
+    // style: es:: bits (kMultiLine, kReadOnly, kBorder, kWantReturn, kCenter,
+    // kAutoHScroll).
+    CStrategyEdit(wxWindow* parent, wxWindowID id, int languageIndex = 0, unsigned style = 0,
+                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    ~CStrategyEdit() override;
+
+    // ---- font and language -----------------------------------------------------
+    // Gives the edit its font and a new strategy for it (the text stays).
+    void SetFont(const FontSpec& font);
+    using wxControl::SetFont;
+    const FontSpec& GetFontSpec() const override { return fontSpec_; }
+    int GetCodePage() const;
+    // The font with this pixel height (keeps the text).
+    void SetFontHeight(int pixelHeight);
+    int GetLanguageIndex() const { return languageIndex_; }
+
+    // ---- text (code page of the font) ------------------------------------------------
+    std::string GetText() const;
+    void GetText(std::string& out) const { out = GetText(); }
+    void SetText(const std::string& text);
+    std::string GetSelText() const;
+    void GetSelText(std::string& out) const { out = GetSelText(); }
+    // Replaces the selection; the caret follows the new text.
+    void ReplaceSel(const std::string& text);
+    // Selects the bytes [start, end) of the text.
+    void SetSelection(int startByte, int endByte);
+    void SelectAll();
+    bool HasSelection() const;
+    // Height of text laid out in rect's width; rect.width becomes the widest line.
+    int CalcTextRect(wxDC& dc, wxRect& rect, const std::string& text);
+    void SetColors(const wxColour& background, const wxColour& frame, int margin);
+    void SetTextOrigin(int x, int y);
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const;
+    bool IsShiftJisFont() const;
+    // Fits the edit to its text laid out within area at origin (parent
+    // coordinates); answers the new size, (0, 0) for an empty text.
+    wxSize SizeToText(const wxPoint& origin, const wxSize& area);
+
+    // ---- clipboard and commands ------------------------------------------------------
+    void Copy();
+    void Cut();
+    void Paste();
+    void Clear();
+    virtual void ConvertToKanji();
+
+    // ---- state -------------------------------------------------------------------------
+    bool HasStrategy() const { return strategy_ != nullptr; }
+    bool IsStrategyActive() const { return strategy_ && strategy_->IsActive(); }
+    bool HasKanaStrategy() const { return strategy_ && strategy_->HasKanaFlag(); }
+    // True when a native text control holds the text.
+    bool IsNative() const { return native_ != nullptr; }
+    CTextInput* GetStrategy() const { return strategy_.get(); }
+    wxTextCtrl* GetNativeControl() const { return native_; }
+    unsigned GetEditStyle() const { return style_; }
+
+protected:
+    // Called at the end of every paint and after input-method text was taken.
+    virtual void OnPaintDone() {}
+    virtual void OnImeInput() {}
+
+    // ITextInputWindow
+    void Invalidate() override;
+    ITextMeasurer& Measurer() override;
+    bool HasFocus() const override;
+    void TakeFocus() override;
+    unsigned GetStyle() const override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void CaptureMouse(bool capture) override;
+    void ClientToScreen(int& x, int& y) const override;
+    ITextHost* NativeHost() override;
+    void NativeCaretPoint(int& x, int& y, int& lineHeight) const override;
+
+    wxSize DoGetBestSize() const override;
+
+private:
+    class NativeTextHost;
+    class FontMeasurer;
+
+    void ApplyFont();
+    void MakeBranch();
+    void OnPaint(wxPaintEvent&);
+    void OnKeyDown(wxKeyEvent&);
+    void OnChar(wxKeyEvent&);
+    void OnMouse(wxMouseEvent&);
+    void OnFocus(wxFocusEvent&);
+    void OnSize(wxSizeEvent&);
+    void OnNativeText(wxCommandEvent&);
+    void OnContextMenu(wxContextMenuEvent&);
+    bool RunAccelerator(const KeyPress& key);
+    void NotifyChanged();
+    void NotifyIfChanged(const std::string& before);
+    bool SendEnter();
+    void UpdateCaret();
+    void DrawPending(wxDC& dc);
+
+    int languageIndex_;
+    unsigned style_;
+    FontSpec fontSpec_;
+    wxFont font_;
+    std::unique_ptr<CTextInput> strategy_;
+    wxTextCtrl* native_ = nullptr;
+    std::unique_ptr<NativeTextHost> nativeHost_;
+    std::unique_ptr<FontMeasurer> measurer_;
+    bool selectionLock_ = false;
+    bool dragging_ = false;
+    wxRecursionGuardFlag suppressNativeText_ = 0;
+};
+
+// Key press of a wx key event in the strategies' terms (0 key for keys they
+// do not know).
+KeyPress KeyPressFromWx(int wxKeyCode, bool shift, bool ctrl);
+
+// Caps Lock as the desktop reports it.
+class WxKeyboardState : public IKeyboardState {
+public:
+    bool IsCapsLockOn() const override;
+};

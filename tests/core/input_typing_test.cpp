@@ -1,0 +1,227 @@
+// The text-input strategies on a window double: romaji and pinyin typing,
+// the emulated edit's keys, the candidate popup's hand-over.
+#include <gtest/gtest.h>
+
+#include "input/KanaConverter.h"
+#include "input/TextInput.h"
+#include "lang/CodePage.h"
+#include "platform/Services.h"
+
+namespace {
+class FixedMeasurer : public ITextMeasurer {
+public:
+    void MeasureChars(const std::u16string& chars, std::vector<int>& widths) override {
+        widths.assign(chars.size(), 10);
+    }
+    int LineHeight() override { return 16; }
+};
+
+class FakeWindow : public ITextInputWindow {
+public:
+    unsigned style = es::kMultiLine;
+    bool focus = true;
+    int invalidations = 0;
+    int focusTaken = 0;
+    FontSpec font;
+    FixedMeasurer measurer;
+    void Invalidate() override { ++invalidations; }
+    ITextMeasurer& Measurer() override { return measurer; }
+    bool HasFocus() const override { return focus; }
+    void TakeFocus() override { ++focusTaken; }
+    unsigned GetStyle() const override { return style; }
+    int ClientWidth() const override { return 400; }
+    int ClientHeight() const override { return 100; }
+    const FontSpec& GetFontSpec() const override { return font; }
+    void CaptureMouse(bool) override {}
+    void ClientToScreen(int& x, int& y) const override { x += 1000; y += 2000; }
+    ITextHost* NativeHost() override { return nullptr; }
+};
+
+class CapsLock : public IKeyboardState {
+public:
+    bool on = false;
+    bool IsCapsLockOn() const override { return on; }
+};
+
+class RecordingPopup : public ICandidatePopup {
+public:
+    std::string query;
+    int x = 0, y = 0;
+    int answer = 0;
+    std::string choice;
+    int Open(CTextInput& owner, const std::string& q, int sx, int sy) override {
+        query = q;
+        x = sx;
+        y = sy;
+        if (!choice.empty()) owner.ReplaceSel(choice, true);
+        return answer;
+    }
+    void Forget(CTextInput&) override {}
+};
+
+std::string Sjis(const char* utf8) { return Utf8ToCodePage(utf8, 932); }
+std::string Gb(const char* utf8) { return Utf8ToCodePage(utf8, 936); }
+
+class InputTyping : public ::testing::Test {
+protected:
+    ScopedProfile<> profile;
+    std::shared_ptr<CapsLock> caps = std::make_shared<CapsLock>();
+    ScopedInstall<IKeyboardState> capsSlot{caps};
+    FakeWindow window;
+    void SetUp() override { GetKanaConverter()->SetHiraganaMode(1); }
+    void TearDown() override { GetKanaConverter()->SetHiraganaMode(0); }
+    static void Type(CTextInput& in, const std::string& keys) {
+        for (char c : keys) in.OnChar(char32_t((unsigned char)c));
+    }
+};
+}  // namespace
+
+TEST_F(InputTyping, RomajiTable) {
+    struct Case {
+        const char* keys;
+        const char* text;     // UTF-8
+        const char* pending;  // as shown
+        bool caps;
+    };
+    const Case cases[] = {
+        {"ka", "か", "", false},
+        {"kka", "っか", "", false},
+        {"tte", "って", "", false},
+        {"nka", "んか", "", false},
+        {"nn", "ん", "", false},
+        {"na", "な", "", false},
+        {"shi", "し", "", false},
+        {"ky", "", "ky", false},
+        {"ka", "カ", "", true},
+        {"ky", "", "KY", true},
+        {"-,.?!", "ー、。？！", "", false},
+        {"12", "", "", false},          // begin no key: dropped
+        {"n1ka", "んか", "", false},    // after N a stray digit no longer blocks typing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        caps->on = c.caps;
+        CJapaneseTextInput in(&window, 932);
+        Type(in, c.keys);
+        EXPECT_EQ(in.GetText(), Sjis(c.text));
+        EXPECT_EQ(in.PendingDisplay(), c.pending);
+    }
+}
+
+TEST_F(InputTyping, BackRemovesPendingRomajiBeforeText) {
+    CJapaneseTextInput in(&window, 932);
+    Type(in, "aky");
+    EXPECT_TRUE(in.FilterKey({vk::kBack}));
+    EXPECT_EQ(in.GetPendingRomaji(), "K");
+    EXPECT_EQ(in.GetText(), Sjis("あ"));
+    in.FilterKey({vk::kBack});
+    in.FilterKey({vk::kBack});
+    EXPECT_EQ(in.GetText(), "");
+    // F2 toggles the mode; letters then stay letters.
+    EXPECT_TRUE(in.FilterKey({vk::kF2}));
+    Type(in, "ka");
+    EXPECT_EQ(in.GetText(), "ka");
+    // Ctrl+Space toggles only in a writable field.
+    window.style |= es::kReadOnly;
+    EXPECT_FALSE(in.FilterKey({vk::kSpace, false, true}));
+    window.style &= ~es::kReadOnly;
+    EXPECT_TRUE(in.FilterKey({vk::kSpace, false, true}));
+    EXPECT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+}
+
+TEST_F(InputTyping, KanjiConversionHandsTheSelectionToThePopup) {
+    auto popup = std::make_shared<RecordingPopup>();
+    ScopedInstall<ICandidatePopup> slot(popup);
+    CJapaneseTextInput in(&window, 932);
+    Type(in, "nihongo");
+    in.SelectAll();
+    popup->answer = 1;
+    popup->choice = Sjis("日本語");
+    in.ConvertToKanji();
+    EXPECT_EQ(popup->query, Sjis("にほんご"));
+    EXPECT_EQ(popup->x, 1000 + 40);  // the caret (after the four kana)...
+    EXPECT_EQ(popup->y, 2000 + 1 + 16);  // ... one line lower
+    EXPECT_EQ(in.GetText(), Sjis("日本語"));
+    EXPECT_EQ(in.GetSelText(), Sjis("日本語"));  // kept selected while the popup is open
+    EXPECT_TRUE(in.IsPopupOpen());
+    in.OnSetFocus();  // the focus comes back: the selection collapses
+    EXPECT_FALSE(in.HasSelection());
+    // No candidate: the field takes the focus back at once.
+    popup->answer = 0;
+    popup->choice.clear();
+    in.ConvertToKanji();
+    EXPECT_EQ(window.focusTaken, 1);
+}
+
+TEST_F(InputTyping, PinyinToneDigits) {
+    struct Case {
+        const char* keys;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"hao3", "hǎo"}, {"ni3hao3", "nǐhǎo"}, {"lv4", "lǜ"}, {"lu3:", "lǚ"},
+        {"ma5", "ma5"},  {"zh3", "zh3"},       {"hA", "hA"},  {"ma3", "mǎ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        CPinyinTextInput in(&window, 936);
+        Type(in, c.keys);
+        EXPECT_EQ(in.GetText(), Gb(c.text));
+        // The caret stands right after the typed syllable.
+        EXPECT_EQ(in.Layout().CaretByteOffset(), int(Gb(c.text).size()));
+    }
+}
+
+TEST_F(InputTyping, EmulatedEditKeys) {
+    CFarEastTextInput in(&window, 949);
+    std::string korean = Utf8ToCodePage("한국어", 949);
+    in.SetText(korean);
+    EXPECT_EQ(in.GetText(), korean);
+    EXPECT_FALSE(in.FilterKey({vk::kTab}));        // the dialog moves the focus
+    EXPECT_FALSE(in.FilterKey({vk::kReturn}));     // no line break without Ctrl
+    EXPECT_FALSE(in.FilterKey({vk::kDelete, true}));  // Shift+Delete: the accelerator's
+    EXPECT_FALSE(in.FilterKey({'A'}));
+    EXPECT_TRUE(in.FilterKey({'A', false, true}));
+    EXPECT_EQ(in.GetSelText(), korean);
+    EXPECT_TRUE(in.FilterKey({vk::kHome}));
+    EXPECT_FALSE(in.FilterKey({vk::kBack}));       // nothing before the caret
+    EXPECT_TRUE(in.FilterKey({vk::kRight, true}));
+    EXPECT_EQ(in.GetSelText(), Utf8ToCodePage("한", 949));
+    EXPECT_TRUE(in.FilterKey({vk::kDelete}));
+    EXPECT_EQ(in.GetText(), Utf8ToCodePage("국어", 949));
+    EXPECT_TRUE(in.FilterKey({vk::kReturn, false, true}));
+    EXPECT_EQ(in.GetText(), Utf8ToCodePage("\r\n국어", 949));
+    in.OnChar(U'가');
+    EXPECT_EQ(in.GetText(), Utf8ToCodePage("\r\n가국어", 949));
+    in.OnChar(U'日');  // in the code page: inserted
+    in.OnChar(U'\x0416');  // Cyrillic Zhe is in 949 too; Thai is not
+    std::string before = in.GetText();
+    in.OnChar(U'\x0E01');
+    EXPECT_EQ(in.GetText(), before);
+    // Read-only: keys that edit are consumed but change nothing.
+    in.SetReadOnly(true);
+    EXPECT_TRUE(in.FilterKey({vk::kDelete}));
+    in.OnChar(U'x');
+    EXPECT_EQ(in.GetText(), before);
+}
+
+#include "input/Ime.h"
+
+TEST(InputIme, DefaultObjectAndHolder) {
+    CImeBase* ime = GetIme();
+    ASSERT_NE(ime, nullptr);
+    EXPECT_EQ(ime->GetDescription(nullptr, 128), "Unnamed IME");
+    std::string text = "kept";
+    EXPECT_FALSE(ime->GetCompositionString(text, nullptr, 0x800));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(ime->GetOpenStatus(nullptr), 0);
+    ime->ActivateLayout(nullptr, nullptr);  // a no-op on this desktop
+
+    struct Other : CDefaultIme {
+        std::string GetDescription(const void*, int) override { return "other"; }
+    };
+    SetIme(std::make_shared<Other>());
+    EXPECT_EQ(GetIme()->GetDescription(nullptr, 0), "other");
+    SetIme(nullptr);
+    EXPECT_EQ(GetIme()->GetDescription(nullptr, 0), "Unnamed IME");
+}

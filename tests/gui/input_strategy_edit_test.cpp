@@ -1,0 +1,264 @@
+// The language-aware edit on real windows: both branches, typing through
+// injected key events.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include "dict/DictionaryFile.h"
+#include "dict/FarEastLanguageTools.h"
+#include "dicttools/SelectCandidateDlg.h"
+#include "input/KanaConverter.h"
+#include "input/gui/StrategyEdit.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "platform/Services.h"
+#include "tests/gui/GuiTest.h"
+
+namespace {
+FontSpec Font(int charset, const char* face = "") {
+    FontSpec f;
+    f.face = face;
+    f.heightTenths = 120;
+    f.charset = charset;
+    return f;
+}
+
+std::string Sjis(const char* utf8) { return Utf8ToCodePage(utf8, 932); }
+std::string Gb(const char* utf8) { return Utf8ToCodePage(utf8, 936); }
+
+class ScopedLangId {
+public:
+    explicit ScopedLangId(const char* id) {
+        const char* old = std::getenv("MEMORA_LANGID");
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv("MEMORA_LANGID", id, 1);
+    }
+    ~ScopedLangId() {
+        if (had_)
+            setenv("MEMORA_LANGID", old_.c_str(), 1);
+        else
+            unsetenv("MEMORA_LANGID");
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+class StrategyEditGui : public ::testing::Test {
+protected:
+    ScopedProfile<> profile;
+    ScopedClipboard<> clipboard;
+    ScopedLangId langId{"1033"};
+    wxFrame* frame = nullptr;
+
+    void SetUp() override {
+        CreateJapaneseLanguageTools();
+        GetLanguageTools()->AddMissingPredefinedLanguages();
+        frame = new wxFrame(nullptr, wxID_ANY, "strategy edit", wxPoint(40, 40), wxSize(500, 300));
+        frame->Show();
+        GetKanaConverter()->SetHiraganaMode(0);
+    }
+    void TearDown() override {
+        frame->Destroy();
+        Pump(10);
+        GetKanaConverter()->SetHiraganaMode(0);
+        DestroyLanguageTools();
+    }
+    CStrategyEdit* MakeEdit(const FontSpec& font, unsigned style = 0, int index = 0) {
+        auto* e = new CStrategyEdit(frame, 7001, index, style, wxPoint(10, 10), wxSize(400, 120));
+        e->SetFont(font);
+        WaitFor([&] { return e->IsShownOnScreen(); });
+        return e;
+    }
+    // Sends a key as the keyboard would: key down, then the character when
+    // the key was not consumed.
+    static void Key(wxWindow* target, int keyCode, wxChar ch = 0, bool shift = false, bool ctrl = false) {
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = keyCode;
+        down.m_uniChar = ch;
+        down.m_shiftDown = shift;
+        down.m_controlDown = ctrl;
+        down.SetEventObject(target);
+        down.SetId(target->GetId());
+        bool skipped = !target->GetEventHandler()->ProcessEvent(down) || down.GetSkipped();
+        if (!skipped || ch == 0) return;
+        wxKeyEvent chr(wxEVT_CHAR, down);
+        target->GetEventHandler()->ProcessEvent(chr);
+        if (chr.GetSkipped() && !ctrl) {
+            if (auto* text = dynamic_cast<wxTextCtrl*>(target)) text->WriteText(wxString(ch));
+        }
+    }
+    static void Type(wxWindow* target, const std::string& ascii) {
+        for (char c : ascii) Key(target, (c >= 'a' && c <= 'z') ? c - 32 : c, wxChar(c));
+    }
+    static wxWindow* KeyTarget(CStrategyEdit* e) {
+        return e->GetNativeControl() ? static_cast<wxWindow*>(e->GetNativeControl()) : e;
+    }
+};
+}  // namespace
+
+TEST_F(StrategyEditGui, WesternFontIsANativeFieldWithCrLfText) {
+    CStrategyEdit* e = MakeEdit(Font(0), es::kMultiLine);
+    EXPECT_TRUE(e->IsNative());
+    EXPECT_FALSE(e->HasStrategy());
+    int changes = 0;
+    e->Bind(wxEVT_TEXT, [&](wxCommandEvent& ev) {
+        EXPECT_EQ(ev.GetId(), 7001);
+        ++changes;
+    });
+    e->SetText("ab\r\ncd");
+    EXPECT_EQ(e->GetNativeControl()->GetValue(), "ab\ncd");
+    EXPECT_EQ(e->GetText(), "ab\r\ncd");
+    EXPECT_EQ(changes, 1);
+    e->SetSelection(4, 6);
+    EXPECT_EQ(e->GetSelText(), "cd");
+    e->ReplaceSel("xy\n");
+    EXPECT_EQ(e->GetText(), "ab\r\nxy\r\n");
+    EXPECT_EQ(changes, 2);
+    // Code page 1252 in and out, byte for byte.
+    e->SetText("caf\xE9");
+    EXPECT_EQ(e->GetNativeControl()->GetValue(), wxString::FromUTF8("café"));
+    EXPECT_EQ(e->GetText(), "caf\xE9");
+    e->SetReadOnly(true);
+    EXPECT_TRUE(e->IsReadOnly());
+    EXPECT_FALSE(e->GetNativeControl()->IsEditable());
+}
+
+TEST_F(StrategyEditGui, EnterInAFieldWithoutLineBreaksIsSentAsEnter) {
+    CStrategyEdit* e = MakeEdit(Font(0), es::kMultiLine);
+    int enters = 0;
+    e->Bind(wxEVT_TEXT_ENTER, [&](wxCommandEvent&) { ++enters; });
+    e->SetText("a");
+    e->GetNativeControl()->SetInsertionPointEnd();
+    Key(e->GetNativeControl(), WXK_RETURN, 13);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(e->GetText(), "a");
+    Key(e->GetNativeControl(), WXK_RETURN, 13, false, true);  // Ctrl+Return breaks the line
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(e->GetText(), "a\r\n");
+}
+
+TEST_F(StrategyEditGui, NativeBranchTypesRomajiThroughTheFilter) {
+    // A Japanese system shows Shift-JIS fonts natively.
+    ScopedLangId japanese("1041");
+    CStrategyEdit* e = MakeEdit(Font(128));
+    ASSERT_TRUE(e->IsNative());
+    ASSERT_TRUE(e->HasKanaStrategy());
+    EXPECT_FALSE(e->IsStrategyActive());
+    EXPECT_TRUE(e->IsShiftJisFont());
+    Key(e->GetNativeControl(), WXK_F2);  // kana mode on
+    EXPECT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+    Type(e->GetNativeControl(), "nihongo");
+    EXPECT_EQ(e->GetText(), Sjis("にほんご"));
+    EXPECT_EQ(e->GetNativeControl()->GetValue(), wxString::FromUTF8("にほんご"));
+    Type(e->GetNativeControl(), "kka");
+    EXPECT_EQ(e->GetText(), Sjis("にほんごっか"));
+}
+
+TEST_F(StrategyEditGui, SjisFontOnAWesternSystemIsEmulated) {
+    CStrategyEdit* e = MakeEdit(Font(128));
+    ASSERT_FALSE(e->IsNative());
+    ASSERT_TRUE(e->IsStrategyActive());
+    e->SetFocus();
+    Key(e, WXK_F2);
+    Type(e, "nihongo");
+    EXPECT_EQ(e->GetText(), Sjis("にほんご"));
+    // Shift+Left twice selects ご and ん... then Back deletes them.
+    Key(e, WXK_LEFT, 0, true);
+    Key(e, WXK_LEFT, 0, true);
+    EXPECT_EQ(e->GetSelText(), Sjis("んご"));
+    Key(e, WXK_BACK, 8);
+    EXPECT_EQ(e->GetText(), Sjis("にほ"));
+}
+
+TEST_F(StrategyEditGui, KanjiConversionThroughTheSelectCandidatePopup) {
+    TempDir dir;
+    WriteFileBytes(dir.File("edict"), Utf8ToCodePage("？？？ /EDICT test/\n日本語 [にほんご] /Japanese language/\n", 20932));
+    CDictFileSettings s;
+    s.active = 1;
+    s.title = "Test";
+    s.textPath = dir.File("edict");
+    s.useIndex = false;
+    ASSERT_TRUE(WriteDictFileSettings(0, s));
+    profile->WriteInt("DictFiles", "EdictCount", 1);
+    ScopedInstall<ICandidatePopup> popup(std::make_shared<CCandidatePopupService>());
+
+    CStrategyEdit* e = MakeEdit(Font(128));
+    e->SetFocus();
+    Key(e, WXK_F2);
+    Type(e, "nihongo");
+    Key(e, 'A', 0, false, true);  // Ctrl+A
+    Key(e, WXK_F5);
+    CSelectCandidateDialog* dlg = GetCandidateDialog();
+    ASSERT_TRUE(dlg->IsShown());
+    EXPECT_EQ(dlg->GetTitle(), "Select Candidate");
+    ASSERT_EQ(dlg->GetLines().size(), 1u);
+    dlg->GetList()->SetSelection(0);
+    dlg->AcceptSelection();  // as a selection change does
+    EXPECT_EQ(e->GetText(), Sjis("日本語"));
+    dlg->Cancel();  // Escape puts the typed kana back
+    EXPECT_EQ(e->GetText(), Sjis("にほんご"));
+    Key(e, 'A', 0, false, true);
+    Key(e, WXK_F5);
+    dlg->GetList()->SetSelection(0);
+    dlg->Accept();  // Enter keeps the candidate
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_EQ(e->GetText(), Sjis("日本語"));
+    ReleaseCandidateDialog();
+}
+
+TEST_F(StrategyEditGui, PinyinAndKoreanInTheEmulatedEdit) {
+    CStrategyEdit* zh = MakeEdit(Font(134));
+    ASSERT_TRUE(zh->IsStrategyActive());
+    zh->SetFocus();
+    Type(zh, "ma3");
+    EXPECT_EQ(zh->GetText(), Gb("mǎ"));
+    zh->Destroy();
+
+    CStrategyEdit* ko = MakeEdit(Font(129), es::kMultiLine);
+    ASSERT_TRUE(ko->IsStrategyActive());
+    EXPECT_FALSE(ko->HasKanaStrategy());
+    ko->SetFocus();
+    std::string korean = Utf8ToCodePage("한국어 문장", 949);
+    ko->SetText(korean);
+    EXPECT_EQ(ko->GetText(), korean);
+    // Committed input-method text arrives as characters.
+    Key(ko, 0, wxChar(0xAC00));  // 가
+    EXPECT_EQ(ko->GetText(), korean + Utf8ToCodePage("가", 949));
+    // Mouse: press at the start, drag over the first word.
+    auto mouse = [&](wxEventType type, int x, bool left) {
+        wxMouseEvent m(type);
+        m.m_x = x;
+        m.m_y = 5;
+        m.m_leftDown = left;
+        m.SetEventObject(ko);
+        ko->GetEventHandler()->ProcessEvent(m);
+    };
+    auto* fe = static_cast<CFarEastTextInput*>(ko->GetStrategy());
+    int third = 0;
+    for (int i = 0; i < 3; ++i) third += fe->Layout().Glyphs()[i].width;
+    mouse(wxEVT_LEFT_DOWN, 0, true);
+    mouse(wxEVT_MOTION, third, true);
+    mouse(wxEVT_LEFT_UP, third, false);
+    EXPECT_EQ(ko->GetSelText(), Utf8ToCodePage("한국어", 949));
+    // Copy, then paste over the end.
+    Key(ko, 'C', 0, false, true);
+    Key(ko, WXK_END);
+    Key(ko, 'V', 0, false, true);
+    EXPECT_EQ(ko->GetText(), korean + Utf8ToCodePage("가한국어", 949));
+    // Cut through Shift+Delete.
+    Key(ko, WXK_HOME);
+    Key(ko, WXK_RIGHT, 0, true);
+    Key(ko, WXK_DELETE, 0, true);
+    EXPECT_EQ(ko->GetText(), Utf8ToCodePage("국어 문장가한국어", 949));
+    // The clipboard gets CR LF line ends back for a multi-line field.
+    clipboard->data.text = std::u16string(u"a\nb");
+    Key(ko, 'V', 0, false, true);
+    EXPECT_EQ(ko->GetText(), Utf8ToCodePage("a\r\nb국어 문장가한국어", 949));
+}
