@@ -1,5 +1,6 @@
 #include "dicttools/DictEdit.h"
 
+#include "lang/LanguageTools.h"
 #include "lang/gui/TextRenderer.h"
 
 namespace {
@@ -29,4 +30,29 @@ void CDictEdit::SetText(const std::string& text) { ChangeValue(WithLf(text, code
 
 std::string CDictEdit::GetSelText() const { return WithCrLf(GetStringSelection(), codePage_); }
 
-void CDictEdit::ReplaceSel(const std::string& text) { WriteText(WithLf(text, codePage_)); }
+void CDictEdit::ReplaceSel(const std::string& text) {
+    long from = 0, to = 0;
+    GetSelection(&from, &to);
+    Replace(from, to, WithLf(text, codePage_));
+}
+
+
+void CDictEdit::CopyText() {
+    const std::string sel = GetSelText();
+    if (sel.empty()) return;
+    const FontSpec font = GetLanguageTools()->GetGeneralFont();
+    GetLanguageTools()->CopyToClipboard(sel, &font);
+}
+
+void CDictEdit::CutText() {
+    if (GetSelText().empty()) return;
+    CopyText();
+    ReplaceSel(std::string());
+}
+
+void CDictEdit::PasteText() {
+    if (!GetLanguageTools()->IsClipboardTextAvailable()) return;
+    std::string text;
+    const FontSpec font = GetLanguageTools()->GetGeneralFont();
+    if (GetLanguageTools()->PasteFromClipboard(text, &font)) ReplaceSel(text);
+}

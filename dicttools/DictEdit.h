@@ -22,6 +22,11 @@ public:
     // Offers kanji for the typed kana before the caret; the plain field has
     // no kana typing, so there is nothing to convert yet.
     void ConvertToKanji() {}
+    // The clipboard, through the language tools (text in the general font's
+    // code page, which is the field's).
+    void CutText();
+    void CopyText();
+    void PasteText();
 
 private:
     int codePage_;

@@ -130,9 +130,9 @@ void CTextpadDialog::RunCommand(int command) {
     case kSelectKanji: strategy->SelectKanji(sel); return;
     case kKanjiInfo: strategy->ShowKanjiInfo(sel, 0); return;
     case kConvertToKanji: edit_->ConvertToKanji(); return;
-    case kCut: edit_->Cut(); return;
-    case kCopy: edit_->Copy(); return;
-    case kPaste: edit_->Paste(); return;
+    case kCut: edit_->CutText(); return;
+    case kCopy: edit_->CopyText(); return;
+    case kPaste: edit_->PasteText(); return;
     case kKanaMode: strategy->SetKanaMode(true); return;
     case kRomajiMode: strategy->SetKanaMode(false); return;
     default: return;
