@@ -153,7 +153,7 @@ CListCreator::CListCreator() : timer_(this, 101) {
     SetToolbarButtons(Tools());
     wxSizer* content = BuildControls();
     SetupToolBar(content);
-    SetIcon(wxIcon());
+    SetIcon(AppIcon());
     SetMinSize(wxSize(650, 250));
     SetSize(wxSize(std::max(GetSize().x, 700), std::max(GetSize().y, 480)));
     Move(10, 10);
@@ -239,6 +239,11 @@ CListCreator::CListCreator() : timer_(this, 101) {
         ascending = e.GetColumn() == lastColumn ? !ascending : true;
         lastColumn = e.GetColumn();
         model_.SortRows(e.GetColumn(), ascending);
+    });
+    // The columns share the list's width as the window is sized.
+    list_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        SetReportView(reportView_);
     });
     list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) {
         if (model_.CanShowKanjiInfo(SelectedRows())) RunCommand(kKanjiInfoCmd);
@@ -486,9 +491,10 @@ void CListCreator::OnActivate(wxActivateEvent& e) {
     if (!e.GetActive()) return;
     FillDictionaryList();
     if (!model_.IsJapanese() && typeColumn_ && list_->GetColumnCount() > 3) {
+        // Without Japanese there are no type texts; "Meaning" takes half.
         list_->DeleteColumn(3);
-        list_->SetColumnWidth(2, list_->GetClientSize().x / 2);
         typeColumn_ = false;
+        SetReportView(reportView_);
     }
 }
 
@@ -645,7 +651,10 @@ void CListCreator::SetReportView(bool report) {
     const int width = list_->GetClientSize().x;
     const int columns = list_->GetColumnCount();
     if (report) {
-        for (int c = 0; c < columns; ++c) list_->SetColumnWidth(c, width / columns);
+        // Meaning gets the most room.
+        static const int shares4[] = {22, 20, 38, 20}, shares3[] = {25, 25, 50};
+        const int* shares = columns == 4 ? shares4 : shares3;
+        for (int c = 0; c < columns && c < 4; ++c) list_->SetColumnWidth(c, std::max(40, (width - 4) * shares[c] / 100));
     } else {
         list_->SetColumnWidth(0, std::max(width - 4, 100));
         for (int c = 1; c < columns; ++c) list_->SetColumnWidth(c, 0);

@@ -1,8 +1,11 @@
 #include "dicttools/ToolWindowHost.h"
 
+#include <dlfcn.h>
+
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/toplevel.h>
 #include <wx/region.h>
 #include <wx/utils.h>
 
@@ -56,6 +59,23 @@ bool StackButtonRect(CStack* stack, ScreenRect& out) {
 }
 }  // namespace
 
+
+void MakeFreeFloating(wxTopLevelWindow* window) {
+#ifdef __WXGTK__
+    // A dialog without parent counts as a dialog of the whole program, which
+    // window managers keep above its other windows; a normal window does not.
+    // Only before the window is first shown.
+    // GTK is loaded with the toolkit; its call is looked up, not linked.
+    using SetTypeHint = void (*)(void*, int);
+    static auto setTypeHint = reinterpret_cast<SetTypeHint>(::dlsym(RTLD_DEFAULT, "gtk_window_set_type_hint"));
+    constexpr int kTypeHintNormal = 0;
+    if (setTypeHint && window && window->GetHandle() && !window->IsShown())
+        setTypeHint(window->GetHandle(), kTypeHintNormal);
+#else
+    (void)window;
+#endif
+}
+
 void SetToolWindowCreator(int tool, ToolWindowCreator creator) {
     if (tool == KanjiInfo || tool == KanjiSelection) Creator(tool) = std::move(creator);
 }
@@ -88,6 +108,7 @@ CToolbarDialog* CDocumentDictHost::GetWindow(int tool) {
         break;
     }
     if (!w) return nullptr;
+    MakeFreeFloating(w);
     windows_[tool] = w;
     return w;
 }

@@ -9,6 +9,7 @@
 #include "lang/ToolWindowManager.h"
 
 class wxWindow;
+class wxTopLevelWindow;
 class CListCreator;
 class CTextpadDialog;
 
@@ -75,6 +76,10 @@ private:
     // shut-down).
     wxWeakRef<CToolbarDialog> windows_[4];
 };
+
+// Lets a tool window (created hidden, without parent) stack like any other
+// window of the desktop instead of staying above the program's main window.
+void MakeFreeFloating(wxTopLevelWindow* window);
 
 // Creates a host, initialises it and installs it as the tool-window manager.
 void CreateDocumentDictHost();
