@@ -82,12 +82,12 @@ void QueryToRows(benchmark::State& state, const char* utf8, bool indexed, int mo
     window->Destroy();
     Settle();
 }
-void BM_QueryToRows_eat(benchmark::State& state) { QueryToRows(state, "eat", false, 0); }
-void BM_QueryToRows_to_eat(benchmark::State& state) { QueryToRows(state, "to eat", false, 0); }
+void BM_QueryToRows_ment(benchmark::State& state) { QueryToRows(state, "ment", false, 0); }
+void BM_QueryToRows_one(benchmark::State& state) { QueryToRows(state, "one", false, 0); }
 void BM_IndexedExactToRows_taberu(benchmark::State& state) { QueryToRows(state, "食べる", true, 1); }
 void BM_IndexedExactToRows_tabemono(benchmark::State& state) { QueryToRows(state, "たべもの", true, 1); }
-BENCHMARK(BM_QueryToRows_eat)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_QueryToRows_to_eat)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_QueryToRows_ment)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_QueryToRows_one)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_IndexedExactToRows_taberu)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_IndexedExactToRows_tabemono)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -111,7 +111,8 @@ void BM_StoreHits(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreHits)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-// Stop pressed 40 ms into a scan that finds nothing: how long the scan runs on.
+// Stop pressed 40 ms into the scan of a query with 55,000 hits: how long the
+// scan runs on.
 void BM_StopLatency(benchmark::State& state) {
     if (!HaveEdict()) return state.SkipWithError("no edict file");
     Setup();
@@ -121,7 +122,7 @@ void BM_StopLatency(benchmark::State& state) {
     int runs = 0;
     for (auto _ : state) {
         CEdictDictionary reader;
-        reader.Open(CJString(Utf8ToCodePage("zzqqxxno", 20932), CJString::kEuc), 0, 0);
+        reader.Open(CJString(std::string("to"), CJString::kEuc), 0, 0);
         // The click counts from when it would come, not from when the scan's
         // next look at the events finds it.
         const auto pressed = std::chrono::steady_clock::now() + std::chrono::milliseconds(40);
