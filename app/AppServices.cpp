@@ -7,6 +7,7 @@
 #include "app/ChildFrame.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "dicttools/ToolWindowHost.h"
 #include "colormodes/gui/OptionsSheetDlg.h"
 #include "dicttools/SelectCandidateDlg.h"
 #include "editing/gui/EditingHost.h"
@@ -35,14 +36,6 @@ public:
         }
     }
 };
-// Stands in for the document-side dictionary host until the dictionary tool
-// windows exist: its font choice is the Select Language dialog.
-class ShellToolWindowManager : public CToolWindowManager {
-public:
-    bool ChooseFont(FontSpec& font, std::string& name, void* parent) override {
-        return ChooseLanguageFont(font, name, parent);
-    }
-};
 // The program's own service of an interface, installed unless a test has
 // installed its double first; removed only when it is still the one in place.
 template <class I>
@@ -64,7 +57,7 @@ void RemoveOwn() {
 }
 }  // namespace
 
-void InstallToolWindowManager() { SetToolWindowManager(std::make_shared<ShellToolWindowManager>()); }
+void InstallToolWindowManager() { CreateDocumentDictHost(); }
 
 // The window hosts of the model (model/CommandHost.h: training, editing,
 // printing, file options) and the desktop services are installed here, one

@@ -6,6 +6,6 @@
 void InstallAppServices();
 void RemoveAppServices();
 
-// Installs the program-wide tool-window manager of the shell (the language
-// choice through the Select Language dialog).
+// Installs the program-wide tool-window manager: the dictionary tool windows
+// and the document-side host (dicttools/ToolWindowHost.h).
 void InstallToolWindowManager();

@@ -15,6 +15,7 @@
 #include "app/Menus.h"
 #include "app/RecentFiles.h"
 #include "app/ToolbarArt.h"
+#include "dicttools/DictionaryMenu.h"
 #include "lang/LanguageTools.h"
 #include "commands/FileOptionsCommands.h"
 #include "platform/Services.h"
@@ -78,6 +79,7 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     BindApplicationCommands(*this);
+    BindDictionaryCommands(*this);
 }
 
 wxString CMainFrame::MakeTitle() const {

@@ -9,7 +9,7 @@ ToolWindowManagerRef& Holder() {
 }
 }  // namespace
 
-bool CToolWindowManager::AddToSelectedStack() {
+bool CToolWindowManager::AddToSelectedStack(const ScreenRect&) {
     GetUi().MessageBox("This feature is not supported here.", "Not available", ui::OK);
     return false;
 }
@@ -32,3 +32,19 @@ void SetToolWindowManager(ToolWindowManagerRef manager) {
 }
 
 void ReleaseToolWindowManager() { Holder().reset(); }
+
+std::vector<ScreenRect> AnimationFrames(const ScreenRect& t, const ScreenRect& s) {
+    const int dx = (t.left - s.left) / 10;
+    const int dy = (t.top - s.top) / 10;
+    const int dw = ((t.right - t.left) - (s.right - s.left)) / 10;
+    const int dh = ((t.bottom - t.top) - (s.bottom - s.top)) / 10;
+    std::vector<ScreenRect> frames;
+    for (int i = 0; i <= 10; ++i)
+        frames.push_back({s.left + i * dx, s.top + i * dy, s.right + i * dx + i * dw, s.bottom + i * dy + i * dh});
+    return frames;
+}
+
+ScreenRect AnimationTarget(const ScreenRect& button, int w, int h) {
+    if (button.bottom > h || button.right > w) return {w - 10, h - 10, w, h};
+    return button;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/FontSpec.h"
 
@@ -14,6 +15,22 @@
 
 // Tool numbers.
 enum ToolWindowType { ListCreator = 0, KanjiInfo = 1, KanjiSelection = 2, Textpad = 3 };
+
+// A rectangle in screen coordinates (right and bottom exclusive).
+struct ScreenRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+// The frames of the rectangle that flies from a tool window to the stack
+// button that received its entries: 11 frames, each moved and resized by a
+// tenth of the difference (truncated toward zero), so the last one may stop
+// up to 9 pixels short of the target.
+std::vector<ScreenRect> AnimationFrames(const ScreenRect& target, const ScreenRect& source);
+// The target of that animation: the button's rectangle, or the 10 x 10 square
+// at the bottom-right corner of the usable screen when the button reaches
+// past it (width W, height H).
+ScreenRect AnimationTarget(const ScreenRect& button, int screenWidth, int screenHeight);
 
 // What the language tools need of the text pad window.
 class CTextpad {
@@ -39,7 +56,9 @@ public:
 
     // Document services. The plain manager shows "This feature is not
     // supported here." (caption "Not available") and answers false.
-    virtual bool AddToSelectedStack();
+    // The caller has put the entries on the clipboard as entry records;
+    // source is its window's rectangle, where the animation starts.
+    virtual bool AddToSelectedStack(const ScreenRect& source = ScreenRect());
     // The language choice: font and name in and out (a non-empty name asks
     // for that language). The plain manager answers false and changes nothing.
     virtual bool ChooseFont(FontSpec& font, std::string& name, void* parent);

@@ -8,7 +8,9 @@
 #include <wx/settings.h>
 
 #include "commands/gui/CommandUi.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/TextRenderer.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/RegionRuns.h"
 
@@ -94,17 +96,25 @@ bool CCommonDialogBase::ShapeToBitmap(const wxBitmap& bitmap) {
     return shaped;
 }
 
+namespace {
+// The dictionary tools take text in the code page of the general font.
+std::string ToolText(const wxString& text) {
+    const FontSpec font = GetLanguageTools()->GetGeneralFont();
+    return CodePageFromWx(text, CodePageOfFont(&font));
+}
+}  // namespace
+
 void CCommonDialogBase::OnDictionaryQuery(wxCommandEvent&) {
-    GetLanguageTools()->ShowDictionary(Utf8(GetSelectedText()));
+    GetLanguageTools()->ShowDictionary(ToolText(GetSelectedText()));
 }
 void CCommonDialogBase::OnKanjiInfo(wxCommandEvent&) {
-    GetLanguageTools()->ShowKanjiInfo(Utf8(GetSelectedText()), 0);
+    GetLanguageTools()->ShowKanjiInfo(ToolText(GetSelectedText()), 0);
 }
 void CCommonDialogBase::OnSelectKanji(wxCommandEvent&) {
-    GetLanguageTools()->ShowKanjiSelection(Utf8(GetSelectedText()));
+    GetLanguageTools()->ShowKanjiSelection(ToolText(GetSelectedText()));
 }
 void CCommonDialogBase::OnAddToTextpad(wxCommandEvent&) {
-    GetLanguageTools()->AddToTextpad(Utf8(GetSelectedText()), true);
+    GetLanguageTools()->AddToTextpad(ToolText(GetSelectedText()), true);
 }
 
 namespace {

@@ -110,6 +110,14 @@ CWaitProgress::~CWaitProgress() { dialog_.Cancel(); }
 
 bool CWaitProgress::Step(long long position) {
     if (stopped_) return false;
+    if (!dialog_.IsRunning()) {
+        stopped_ = true;
+        return false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (pumped_ && now - lastPump_ < std::chrono::milliseconds(10)) return true;
+    pumped_ = true;
+    lastPump_ = now;
     if (total_ > 0) dialog_.SetPos(int(position * 100 / total_));
     stopped_ = dialog_.PumpMessages();
     return !stopped_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,9 @@ private:
 };
 
 // Progress with Stop for the core's long scans, shown in the wait dialog.
+// Steps come once per line of a scan; the dialog's events run when 10 ms
+// have passed since they last ran, so a scan keeps its speed and Stop still
+// ends it within a few lines of the click.
 class CWaitProgress : public IProgress {
 public:
     explicit CWaitProgress(const std::string& caption);
@@ -62,6 +66,8 @@ private:
     CWaitDialog dialog_;
     long long total_ = 0;
     bool stopped_ = false;
+    bool pumped_ = false;
+    std::chrono::steady_clock::time_point lastPump_;
 };
 
 class CWaitProgressFactory : public IProgressFactory {

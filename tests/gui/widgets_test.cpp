@@ -7,6 +7,7 @@
 
 #include "app/MemoraApp.h"
 #include "app/Splash.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/GuiTest.h"
@@ -101,7 +102,10 @@ TEST(CommonDialogBase, DictionaryKeysPassTheSelectedText) {
         wxCommandEvent e(wxEVT_MENU, id);
         dlg->GetEventHandler()->ProcessEvent(e);
     }
-    std::string text = "\xE6\x97\xA5\xE6\x9C\xAC";
+    // The tools take the text in the general font's code page (Shift-JIS).
+    const FontSpec general = spy->GetGeneralFont();
+    ASSERT_EQ(CodePageOfFont(&general), 932);
+    std::string text = "\x93\xFA\x96\x7B";
     EXPECT_EQ(spy->calls, (std::vector<std::string>{"dict:" + text, "info:" + text + "0", "sel:" + text,
                                                     "pad:" + text + "1"}));
     dlg->SetTopmost(true);

@@ -1,0 +1,175 @@
+// The dictionary window on the installed edict file (skipped without it):
+//  - a query that returns about ten thousand hits, from the query to the
+//    painted virtual list;
+//  - an indexed exact lookup, from the query to the painted list;
+//  - storing hits with their dedupe (flat cost per hit);
+//  - how long a scan runs on after Stop is pressed in the wait dialog.
+// Paints real windows: run it under xvfb-run.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/listctrl.h>
+#include <wx/timer.h>
+
+#include "dict/DictionaryFile.h"
+#include "dict/EdictDictionary.h"
+#include "dict/EdictIndex.h"
+#include "dict/FarEastLanguageTools.h"
+#include "dict/ListCreatorModel.h"
+#include "dicttools/ListCreator.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "model/Entry.h"
+#include "platform/Services.h"
+#include "widgets/WaitDialog.h"
+
+namespace {
+const char* kEdict = "/usr/share/edict/edict";
+const char* kIndex = "/tmp/memora-bench-dictwindow.jdx";
+bool HaveEdict() { return ::access(kEdict, R_OK) == 0; }
+
+void Configure(bool indexed) {
+    CDictFileSettings s;
+    s.active = 1;
+    s.title = "EDICT";
+    s.textPath = kEdict;
+    s.indexPath = indexed ? kIndex : "";
+    s.useIndex = indexed;
+    WriteDictFileSettings(0, s);
+    GetProfile().WriteInt("DictFiles", "EdictCount", 1);
+}
+
+void Setup() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    InstallProfile(std::make_unique<MemoryProfile>());
+    InstallProgressFactory(std::make_unique<NullProgressFactory>());
+    CreateJapaneseLanguageTools();
+    LanguageToolsRef tools = GetLanguageTools();
+    tools->AddMissingPredefinedLanguages();
+    tools->SelectLanguage(tools->FindLanguageIndex("Japanese"));
+    CountingProgress p;
+    CEdictIndexGenerator g;
+    g.Generate(kEdict, kIndex, {}, p);
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+}
+
+// Query to painted rows.
+void QueryToRows(benchmark::State& state, const char* utf8, bool indexed, int mode) {
+    if (!HaveEdict()) return state.SkipWithError("no edict file");
+    Setup();
+    Configure(indexed);
+    auto* window = new CListCreator;
+    window->Show();
+    Settle();
+    window->Model().Filters().matchMode = mode;
+    const std::string query = Utf8ToCodePage(utf8, 932);
+    for (auto _ : state) {
+        window->QueryText(query);
+        window->GetResultList()->Update();
+    }
+    state.counters["rows"] = double(window->Model().GetRowCount());
+    state.counters["hits"] = double(window->Model().GetStoredCount());
+    window->Destroy();
+    Settle();
+}
+void BM_QueryToRows_ment(benchmark::State& state) { QueryToRows(state, "ment", false, 0); }
+void BM_QueryToRows_one(benchmark::State& state) { QueryToRows(state, "one", false, 0); }
+void BM_IndexedExactToRows_taberu(benchmark::State& state) { QueryToRows(state, "食べる", true, 1); }
+void BM_IndexedExactToRows_tabemono(benchmark::State& state) { QueryToRows(state, "たべもの", true, 1); }
+BENCHMARK(BM_QueryToRows_ment)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_QueryToRows_one)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IndexedExactToRows_taberu)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_IndexedExactToRows_tabemono)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Dedupe and store: the cost per hit stays flat.
+void BM_StoreHits(benchmark::State& state) {
+    Setup();
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        CListCreatorModel model;
+        model.SetAnalyzeChecked(true);
+        for (int i = 0; i < n; ++i) {
+            auto e = std::make_unique<CEntry>();
+            e->SetAttr1("word" + std::to_string(i % (n - n / 10)));
+            e->SetAttr2("reading");
+            e->SetAttr3("meaning of the word");
+            model.AddResult(std::move(e));
+        }
+        benchmark::DoNotOptimize(model.GetStoredCount());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_StoreHits)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Stop pressed 40 ms into the scan of a query with 55,000 hits: how long the
+// scan runs on.
+void BM_StopLatency(benchmark::State& state) {
+    if (!HaveEdict()) return state.SkipWithError("no edict file");
+    Setup();
+    Configure(false);
+    auto previous = InstallProgressFactory(std::make_unique<CWaitProgressFactory>());
+    double worst = 0, total = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        CEdictDictionary reader;
+        reader.Open(CJString(std::string("to"), CJString::kEuc), 0, 0);
+        // The click counts from when it would come, not from when the scan's
+        // next look at the events finds it.
+        const auto pressed = std::chrono::steady_clock::now() + std::chrono::milliseconds(40);
+        bool fired = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            fired = true;
+            if (auto* p = dynamic_cast<CWaitProgress*>(reader.GetProgressDialog())) p->Dialog().Cancel();
+        });
+        timer.StartOnce(40);
+        while (reader.Next()) {
+        }
+        const auto ended = std::chrono::steady_clock::now();
+        reader.Close();
+        if (!fired) {
+            state.SkipWithError("the scan ended before Stop");
+            break;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(ended - pressed).count();
+        worst = std::max(worst, ms);
+        total += ms;
+        ++runs;
+    }
+    InstallProgressFactory(std::move(previous));
+    if (runs) {
+        state.counters["stop_ms_mean"] = total / runs;
+        state.counters["stop_ms_worst"] = worst;
+    }
+}
+BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv)) {
+        std::fprintf(stderr, "bench_dictwindow needs a display (run it under xvfb-run)\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::remove(kIndex);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

@@ -1,0 +1,217 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "dict/EdictDictionary.h"
+#include "lang/JString.h"
+#include "lang/ToolWindowManager.h"
+
+class CEntry;
+class CKanjidicDictionary;
+
+// The settings of the dictionary window's filter panel.
+struct DictionaryFilters {
+    int panelShown = 0;
+    int matchMode = 0;       // 0 none, 1 exact, 2 head, 3 tail, 4 at a position
+    int matchPosition = 1;   // 1..40
+    int restriction = 0;     // 0 all kanji, 1 Jouyou grade, 2 Kanji & Kana, 3 New Nelson,
+                             // 4 Halpern, 5 Haig, 6 De Roo
+    std::string rangeFrom, rangeTo;
+    // The bounds parsed from the range texts; a text that is no number bounds nothing.
+    int lower = INT32_MIN, upper = INT32_MAX;
+    int adjectives = 1, compounds = 1, verbs = 1, others = 1;
+    int noKatakana = 0, onlyKanjiHiragana = 0;
+    int showCommon = 1, showUncommon = 1;
+
+    // Back to the start values, except the position, the range texts and
+    // bounds and the two common toggles.
+    void Reset();
+    // Parses a bound from its text ("%d"); a text that does not begin with a
+    // number leaves the bound unchanged.
+    static void ParseBound(const std::string& text, int& bound);
+};
+
+// Texts of the two lists of the panel.
+extern const char* const kMatchModeItems[5];
+extern const char* const kRestrictionItems[7];
+
+// One row of the list of dictionaries: a title and whether it is selected
+// (an active dictionary).
+struct DictListRow {
+    std::string title;
+    bool selected = false;
+    bool operator==(const DictListRow&) const = default;
+};
+
+// What the dictionary window does for its model.
+class IListCreatorView {
+public:
+    virtual ~IListCreatorView() = default;
+    // Rows or the caption's counts changed. force: show them now; otherwise
+    // the window may wait a moment (a search adds rows one by one).
+    virtual void RowsChanged(bool force) = 0;
+    virtual void SetControlsEnabled(bool on) = 0;
+    // The query text, the Analyze box or a filter setting changed.
+    virtual void SettingsChanged() = 0;
+    // A search ended: the first row becomes the current one.
+    virtual void SearchFinished() {}
+};
+
+// The dictionary window without its window: the query of every active EDICT
+// dictionary of the current language, the hits of the last query (each
+// distinct hit once, in the order read), the rows that pass the filters, the
+// caption, the list of dictionaries, and the texts and entries the result
+// commands hand on. Texts in and out are 8-bit in the window's code page
+// (Shift-JIS for Japanese); the stored hits stay EUC-JP as read.
+class CListCreatorModel {
+public:
+    explicit CListCreatorModel(IListCreatorView* view = nullptr);
+    ~CListCreatorModel();
+    CListCreatorModel(const CListCreatorModel&) = delete;
+    CListCreatorModel& operator=(const CListCreatorModel&) = delete;
+
+    void SetView(IListCreatorView* view) { view_ = view ? view : &nullView_; }
+    // The code page of the general font (932, 936, 950 or another), read at
+    // the window's start.
+    void SetCodePage(int codePage) { codePage_ = codePage; }
+    int GetCodePage() const { return codePage_; }
+    bool IsJapanese() const { return codePage_ == 932; }
+
+    // ---- queries
+    // The plain query: unchecks Analyze; an empty text answers 0 and changes
+    // nothing else. Answers the number of hits read (duplicates included).
+    int QueryText(const std::string& text);
+    // The Analyze query: every word the language strategy extracts is a term
+    // that must fill a whole field; a text without words is a plain query.
+    int QueryAnalyzed(const std::string& text);
+    // Searches every dictionary with the query (Shift-JIS or, for other code
+    // pages, the text as it is). 0 while a search or re-filtering runs.
+    int RunQuery(const CJString& query);
+    bool IsBusy() const { return busy_; }
+    // Ends the running search of the current dictionary (Escape).
+    void StopSearch();
+    bool IsSearchRunning() const { return reader_.IsSearchRunning(); }
+
+    const std::string& GetQueryText() const { return queryText_; }
+    void SetQueryText(const std::string& text) { queryText_ = text; }
+    bool IsAnalyzeChecked() const { return analyze_; }
+    void SetAnalyzeChecked(bool on) { analyze_ = on; }
+
+    // ---- hits and rows
+    size_t GetStoredCount() const { return hits_.size(); }
+    size_t GetRowCount() const { return rows_.size(); }
+    const CEntry& GetRowHit(size_t row) const { return *hits_[rows_[row]]; }
+    const CEntry& GetStoredHit(size_t i) const { return *hits_[i]; }
+    // Takes the hit; a hit with the texts of a stored one is dropped.
+    void AddResult(std::unique_ptr<CEntry> hit);
+    // The cell as the list shows it (column 0 headword, 1 reading, 2
+    // meanings, 3 type), in the window's code page.
+    std::string GetCell(size_t row, int column) const;
+    // "Dictionary (<rows> of <stored hits>)".
+    std::string GetTitle() const;
+    void ClearResults();
+    // Orders the rows by the cell texts of a column (bytes), keeping the
+    // order of equal cells.
+    void SortRows(int column, bool ascending);
+
+    // ---- filters
+    DictionaryFilters& Filters() { return filters_; }
+    const DictionaryFilters& Filters() const { return filters_; }
+    bool PassesFilters(const CEntry& hit);
+    bool MatchesQuery(const CEntry& hit) const;
+    bool MatchText(const CJString& text, int byteOffset) const;
+    bool PassesKanjiRestriction(const CJString& headword);
+    // Re-filters the stored hits into the rows, with the progress window
+    // and its Stop (the rows shown so far stay).
+    void ApplyFilters();
+    // A choice in the kanji-restriction list: its preset range; true when the
+    // rows are to be filtered again.
+    bool SelectRestriction(int index);
+    // Clamps a typed match position to 1..40.
+    static int ClampMatchPosition(int position);
+    // Ctrl + key (a digit 1..6 or one of N E H T): shows the panel, sets the
+    // match mode (and position) and filters again. False for other keys.
+    bool HandleShortcut(int key);
+    // Hiding the panel resets the filters and filters again.
+    void ShowFilterPanel(bool shown);
+    void ToggleCommon();
+    void ToggleUncommon();
+
+    // ---- dictionaries of the current language
+    const std::vector<DictListRow>& GetDictionaryRows() const { return dictRows_; }
+    // Rebuilds the rows from the settings unless they are current; when no
+    // dictionary of the language is active, every one is made active in the
+    // settings (their rows get selected at the next fill). True when rebuilt.
+    bool FillDictionaryList();
+    bool IsDictionaryListCurrent() const;
+    // The user changed the selection: the active flags follow at once.
+    void SetDictionarySelection(const std::vector<bool>& selected);
+    // No row selected: offers the dictionary setup.
+    void CheckDictionaries();
+    // The title of the first selected row, empty when none.
+    std::string GetFirstSelectedDictionary() const;
+
+    // ---- result commands (rows: indexes of selected rows, in row order)
+    std::string GetHeadwords(const std::vector<size_t>& rows) const;
+    // Per row: cell 0 " [" cell 1 "] " cell 2; lines joined by CR LF.
+    std::string GetTextpadText(const std::vector<size_t>& rows) const;
+    // New entries made of the rows' cells 0..2 (and 3 when withType).
+    std::vector<std::unique_ptr<CEntry>> MakeRowEntries(const std::vector<size_t>& rows,
+                                                        bool withType) const;
+    // Puts the rows on the clipboard as entry records; false when the
+    // clipboard takes nothing.
+    bool CopySelectionAsEntries(const std::vector<size_t>& rows) const;
+    // Copies the rows and asks the tool-window manager to add them to the
+    // selected stack; a failed copy says "Copy failed" and adds nothing.
+    bool AddToSelectedStack(const std::vector<size_t>& rows, const ScreenRect& source) const;
+    bool CanShowKanjiInfo(const std::vector<size_t>& rows) const;
+    // Prints the rows (all rows when all) as a list (mode 1, titled, with the
+    // query as subtitle) or as flashcards (mode 0) through the printing host.
+    int PrintRows(const std::vector<size_t>& rows, bool all, int mode) const;
+    // Every row, in order.
+    std::vector<size_t> AllRows() const;
+    // The clipboard text into the query field and an Analyze query of it.
+    int PasteClipboard();
+    // Auto paste: true when the clipboard text changed since the last tick
+    // (it is remembered; the window then comes to the front and pastes).
+    bool AutoPasteTick();
+    bool IsAutoPaste() const { return autoPaste_; }
+    void SetAutoPaste(bool on) { autoPaste_ = on; }
+
+private:
+    struct HitHash {
+        const CListCreatorModel* m;
+        size_t operator()(uint32_t i) const;
+    };
+    struct HitEqual {
+        const CListCreatorModel* m;
+        bool operator()(uint32_t a, uint32_t b) const;
+    };
+    void AddResultRow(uint32_t index);
+    void UpdateTitle() { view_->RowsChanged(true); }
+    class NullView : public IListCreatorView {
+    public:
+        void RowsChanged(bool) override {}
+        void SetControlsEnabled(bool) override {}
+        void SettingsChanged() override {}
+    };
+
+    NullView nullView_;
+    IListCreatorView* view_;
+    int codePage_ = 932;
+    std::string queryText_;
+    bool analyze_ = false;
+    bool busy_ = false;
+    bool autoPaste_ = false;
+    std::string lastAutoPasted_;
+    CEdictDictionary reader_;
+    std::unique_ptr<CKanjidicDictionary> kanjidic_;
+    std::vector<std::unique_ptr<CEntry>> hits_;
+    std::unordered_set<uint32_t, HitHash, HitEqual> distinct_;
+    std::vector<uint32_t> rows_;
+    DictionaryFilters filters_;
+    std::vector<DictListRow> dictRows_;
+};

@@ -1,0 +1,735 @@
+#include "dicttools/ListCreator.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/imaglist.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+#include <wx/toolbar.h>
+
+#include "app/Ids.h"
+#include "app/ToolbarArt.h"
+#include "dicttools/DictEdit.h"
+#include "input/KanaConverter.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "lang/gui/TextRenderer.h"
+#include "model/CommandHost.h"
+#include "model/Entry.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+
+// The result list: a virtual list whose rows are the model's.
+class CResultList : public wxListCtrl {
+public:
+    CResultList(wxWindow* parent, CListCreatorModel& model)
+        : wxListCtrl(parent, CListCreator::kResultListId, wxDefaultPosition, wxSize(640, 240),
+                     wxLC_REPORT | wxLC_VIRTUAL | wxBORDER_SUNKEN),
+          model_(model) {}
+    wxString OnGetItemText(long item, long column) const override {
+        return WxFromCodePage(model_.GetCell(size_t(item), int(column)), model_.GetCodePage());
+    }
+    int OnGetItemImage(long item) const override {
+        return size_t(item) < model_.GetRowCount() && model_.GetRowHit(size_t(item)).IsCommon() ? 0 : 1;
+    }
+
+private:
+    CListCreatorModel& model_;
+};
+
+namespace {
+// The row images: a filled mark for a common word, an open one otherwise.
+wxBitmap RowImage(bool common) {
+    wxBitmap bmp(16, 16, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(30, 110, 40), 2));
+    dc.SetBrush(common ? wxBrush(wxColour(60, 170, 70)) : *wxTRANSPARENT_BRUSH);
+    dc.DrawCircle(8, 8, 5);
+    dc.SelectObject(wxNullBitmap);
+    bmp.SetMask(new wxMask(bmp, *wxWHITE));
+    return bmp;
+}
+
+wxBitmap ToolPicture(int command) {
+    const wxColour blue(30, 60, 170), red(160, 30, 30), green(20, 120, 40), grey(70, 70, 70);
+    switch (command) {
+    case CListCreator::kQuery: return SignCardImage("?", blue);
+    case CListCreator::kAnalyzeSelection: return SignCardImage("A", blue);
+    case CListCreator::kKanjiInfoCmd: return SignCardImage("i", red);
+    case CListCreator::kSelectKanjiCmd: return SignCardImage(wxString::FromUTF8("\xE5\xAD\x97"), red, 128);
+    case CListCreator::kAddToTextpad: return SignCardImage(wxString::FromUTF8("\xE3\x81\x82"), grey, 128);
+    case CListCreator::kShowCommon: return SignCardImage("P", green);
+    case CListCreator::kShowUncommon: return SignCardImage("-", grey);
+    case CListCreator::kAddToStack: return SignCardImage("+", green);
+    case CListCreator::kCopyButton: return SignCardImage("C", blue);
+    case CListCreator::kPrintButton: return SignCardImage("P", grey);
+    case CListCreator::kAutoPaste: return SignCardImage("V", red);
+    case CListCreator::kShowOnlyKanji: return SignCardImage(wxString::FromUTF8("\xE6\xBC\xA2"), grey, 128);
+    case CListCreator::kShowAll: return SignCardImage("=", grey);
+    case CListCreator::kHiragana: return SignCardImage(wxString::FromUTF8("\xE3\x81\x8B"), blue, 128);
+    case CListCreator::kRomaji: return SignCardImage("R", blue);
+    case CListCreator::kSetup: return SignCardImage("S", grey);
+    case CListCreator::kTopmost: return SignCardImage("T", grey);
+    default: return wxNullBitmap;
+    }
+}
+
+std::string Prompt(int command) {
+    switch (command) {
+    case CListCreator::kQuery: return "Query (F6)";
+    case CListCreator::kAnalyzeSelection: return "Analyze";
+    case CListCreator::kKanjiInfoCmd: return "Kanji Info (F8)";
+    case CListCreator::kSelectKanjiCmd: return "Select Kanji (F7)";
+    case CListCreator::kAddToTextpad: return "Add to Textpad (F9)";
+    case CListCreator::kShowCommon: return "Entries marked as common (EDICT 2001 and later)";
+    case CListCreator::kShowUncommon: return "Entries not marked as common";
+    case CListCreator::kAddToStack: return "Add to selected stack (INS)";
+    case CListCreator::kCopyButton: return "Copy";
+    case CListCreator::kPrintButton: return "Print";
+    case CListCreator::kAutoPaste: return "Auto paste clipboard";
+    case CListCreator::kShowOnlyKanji: return "Show only kanji";
+    case CListCreator::kShowAll: return "Show all attributes";
+    case CListCreator::kHiragana: return "Hiragana entry mode";
+    case CListCreator::kRomaji: return "Rooma-ji entry mode";
+    case CListCreator::kSetup: return "Dictionary setup...";
+    case CListCreator::kTopmost: return "Always on top";
+    default: return std::string();
+    }
+}
+
+bool IsCheckTool(int command) {
+    switch (command) {
+    case CListCreator::kShowCommon:
+    case CListCreator::kShowUncommon:
+    case CListCreator::kAutoPaste:
+    case CListCreator::kShowOnlyKanji:
+    case CListCreator::kShowAll:
+    case CListCreator::kHiragana:
+    case CListCreator::kRomaji:
+    case CListCreator::kTopmost: return true;
+    default: return false;
+    }
+}
+
+// Commands handled by this window (toolbar, menus, keys).
+const int kCommands[] = {
+    CListCreator::kQuery, CListCreator::kAnalyzeSelection, CListCreator::kKanjiInfoCmd,
+    CListCreator::kSelectKanjiCmd, CListCreator::kAddToTextpad, CListCreator::kAddCellToTextpad,
+    CListCreator::kAddToStack, CListCreator::kCopyButton, CListCreator::kCopyCell, CListCreator::kCopyEntries,
+    CListCreator::kPrintButton, CListCreator::kPrintSelectedList, CListCreator::kPrintSelectedCards,
+    CListCreator::kPrintAllList, CListCreator::kPrintAllCards, CListCreator::kAutoPaste,
+    CListCreator::kShowOnlyKanji, CListCreator::kShowAll, CListCreator::kHiragana, CListCreator::kRomaji,
+    CListCreator::kSetup, CListCreator::kTopmost, CListCreator::kShowCommon, CListCreator::kShowUncommon,
+    CListCreator::kToggleFilters, CListCreator::kInsertKey, CCommonDialogBase::kAddToTextpad,
+};
+
+int GeneralCodePage() {
+    const FontSpec font = GetLanguageTools()->GetGeneralFont();
+    return CodePageOfFont(&font);
+}
+}  // namespace
+
+int CListCreator::WxId(int command) {
+    if (command >= 42000 && command < 43000) return command - 20000;
+    return ids::WxId(command);
+}
+
+CListCreator::CListCreator() : timer_(this, 101) {
+    model_.SetView(this);
+    model_.SetCodePage(GeneralCodePage());
+    Create(nullptr, wxID_ANY, "Dictionary",
+           wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX | wxDIALOG_NO_PARENT);
+    SetToolbarButtons(Tools());
+    wxSizer* content = BuildControls();
+    SetupToolBar(content);
+    SetIcon(AppIcon());
+    SetMinSize(wxSize(650, 250));
+    SetSize(wxSize(std::max(GetSize().x, 700), std::max(GetSize().y, 480)));
+    Move(10, 10);
+
+    for (int command : kCommands) {
+        Bind(wxEVT_MENU, &CListCreator::OnCommand, this, WxId(command));
+        Bind(wxEVT_UPDATE_UI, &CListCreator::OnUpdateCommand, this, WxId(command));
+    }
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGo(); }, kGoId);
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnGo(); }, kAnalyzeId);
+    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { model_.ShowFilterPanel(panelButton_->GetValue()); }, kPanelId);
+    Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+        std::vector<bool> selected(dictionaries_->GetCount());
+        for (unsigned i = 0; i < dictionaries_->GetCount(); ++i) selected[i] = dictionaries_->IsSelected(int(i));
+        model_.SetDictionarySelection(selected);
+    }, kDictionariesId);
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        ReadSettings();
+        position_->Enable(model_.Filters().matchMode == 4);
+        if (model_.Filters().matchMode != 4) model_.ApplyFilters();
+    }, kMatchModeId);
+    Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (updating_ || position_->GetValue().empty()) return;
+        long v = 0;
+        int kept = model_.Filters().matchPosition;
+        if (position_->GetValue().ToLong(&v)) kept = CListCreatorModel::ClampMatchPosition(int(std::clamp(v, -1000L, 1000L)));
+        model_.Filters().matchPosition = kept;
+        if (Utf8(position_->GetValue()) != std::to_string(kept)) {
+            updating_ = true;
+            position_->ChangeValue(wxString::Format("%d", kept));
+            position_->SetInsertionPointEnd();
+            updating_ = false;
+        }
+    }, kPositionId);
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        const bool refilter = model_.SelectRestriction(restriction_->GetSelection());
+        if (refilter) model_.ApplyFilters();
+    }, kRestrictionId);
+    auto range = [this](wxCommandEvent&) {
+        if (updating_) return;
+        DictionaryFilters& f = model_.Filters();
+        f.rangeFrom = Utf8(rangeFrom_->GetValue());
+        f.rangeTo = Utf8(rangeTo_->GetValue());
+        DictionaryFilters::ParseBound(f.rangeFrom, f.lower);
+        DictionaryFilters::ParseBound(f.rangeTo, f.upper);
+    };
+    Bind(wxEVT_TEXT, range, kRangeFromId);
+    Bind(wxEVT_TEXT, range, kRangeToId);
+    auto apply = [this](wxCommandEvent&) {
+        ReadSettings();
+        model_.ApplyFilters();
+    };
+    Bind(wxEVT_BUTTON, apply, kApplyMatchId);
+    Bind(wxEVT_BUTTON, apply, kApplyRangeId);
+    for (int id : {kCompoundsId, kVerbsId, kAdjectivesId, kOthersId, kKanjiHiraganaId, kNoKatakanaId})
+        Bind(wxEVT_CHECKBOX, apply, id);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (model_.IsSearchRunning())
+            model_.StopSearch();
+        else
+            Hide();
+    }, wxID_CANCEL);
+    Bind(wxEVT_CHAR_HOOK, &CListCreator::OnCharHook, this);
+    Bind(wxEVT_ACTIVATE, &CListCreator::OnActivate, this);
+    Bind(wxEVT_TIMER, &CListCreator::OnTimer, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CListCreator::OnClose, this);
+    query_->Bind(wxEVT_KEY_DOWN, &CListCreator::OnQueryKey, this);
+    query_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        CallAfter([this] { query_->SelectAll(); });
+        e.Skip();
+    });
+    list_->Bind(wxEVT_CONTEXT_MENU, &CListCreator::OnContextMenu, this);
+    list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_SPACE && !e.HasAnyModifiers()) {
+            query_->SetText(std::string());
+            query_->SetFocus();
+        }
+        e.Skip();
+    });
+    list_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
+        static int lastColumn = -1;
+        static bool ascending = true;
+        ascending = e.GetColumn() == lastColumn ? !ascending : true;
+        lastColumn = e.GetColumn();
+        model_.SortRows(e.GetColumn(), ascending);
+    });
+    // The columns share the list's width as the window is sized.
+    list_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        SetReportView(reportView_);
+    });
+    list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) {
+        if (model_.CanShowKanjiInfo(SelectedRows())) RunCommand(kKanjiInfoCmd);
+    });
+
+    model_.Filters() = DictionaryFilters();
+    SettingsChanged();
+    ShowFilterControls();
+    FillDictionaryList();
+    timer_.Start(500);
+}
+
+CListCreator::~CListCreator() {
+    timer_.Stop();
+    model_.SetView(nullptr);
+}
+
+wxListCtrl* CListCreator::GetResultList() const { return list_; }
+
+std::vector<DialogTool> CListCreator::Tools() const {
+    static const int japanese[] = {kQuery, kAnalyzeSelection, kKanjiInfoCmd, kSelectKanjiCmd, kAddToTextpad, 0,
+                                   kShowCommon, kShowUncommon, 0, kAddToStack, kCopyButton, kPrintButton,
+                                   kAutoPaste, 0, kShowOnlyKanji, kShowAll, 0, kHiragana, kRomaji, 0, kSetup,
+                                   kTopmost};
+    // Command 1158 of the other bar has no handler: its button does nothing.
+    static const int other[] = {kQuery, kAnalyzeSelection, kAddToTextpad, 0, kAddToStack, 1158, kPrintButton,
+                                kAutoPaste, 0, kShowOnlyKanji, kShowAll, 0, kSetup, kTopmost};
+    std::vector<DialogTool> tools;
+    auto add = [&](int command) {
+        DialogTool t;
+        t.id = command ? WxId(command) : 0;
+        t.bitmap = ToolPicture(command);
+        t.tooltip = Prompt(command);
+        t.check = IsCheckTool(command);
+        tools.push_back(t);
+    };
+    if (model_.IsJapanese())
+        for (int c : japanese) add(c);
+    else
+        for (int c : other) add(c);
+    return tools;
+}
+
+wxSizer* CListCreator::BuildControls() {
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    query_ = new CDictEdit(this, kQueryId, wxTE_MULTILINE | wxTE_PROCESS_ENTER, model_.GetCodePage());
+    query_->SetMinSize(wxSize(300, 56));
+    query_->SetFont(MakeFont(GetLanguageTools()->GetGeneralFont()));
+    go_ = new wxButton(this, kGoId, "Go!", wxDefaultPosition, wxSize(50, 56));
+    go_->SetDefault();
+    auto* middle = new wxBoxSizer(wxVERTICAL);
+    analyze_ = new wxCheckBox(this, kAnalyzeId, "Analyze");
+    panelButton_ = new wxToggleButton(this, kPanelId, ">>>");
+    middle->Add(analyze_, 0, wxBOTTOM, 6);
+    middle->Add(panelButton_);
+    dictionaries_ = new wxListBox(this, kDictionariesId, wxDefaultPosition, wxSize(220, 56), 0, nullptr,
+                                  wxLB_MULTIPLE | wxLB_NEEDED_SB);
+    top->Add(query_, 1, wxEXPAND | wxALL, 2);
+    top->Add(go_, 0, wxEXPAND | wxALL, 2);
+    top->Add(middle, 0, wxALL, 4);
+    top->Add(dictionaries_, 0, wxEXPAND | wxALL, 2);
+    content->Add(top, 0, wxEXPAND);
+    content->Add(new wxStaticLine(this, kLineId), 0, wxEXPAND | wxTOP | wxBOTTOM, 2);
+
+    // The filter panel. Its controls are children of the dialog, so the
+    // dialog finds them by id like the others.
+    panel_ = new wxPanel(this, wxID_ANY);
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    auto* row1 = new wxBoxSizer(wxHORIZONTAL);
+    wxArrayString modes, restrictions;
+    for (const char* m : kMatchModeItems) modes.Add(m);
+    for (const char* r : kRestrictionItems) restrictions.Add(r);
+    matchMode_ = new wxChoice(panel_, kMatchModeId, wxDefaultPosition, wxDefaultSize, modes);
+    position_ = new wxTextCtrl(panel_, kPositionId, "1", wxDefaultPosition, wxSize(40, -1));
+    restriction_ = new wxChoice(panel_, kRestrictionId, wxDefaultPosition, wxDefaultSize, restrictions);
+    rangeFrom_ = new wxTextCtrl(panel_, kRangeFromId, "", wxDefaultPosition, wxSize(50, -1));
+    rangeTo_ = new wxTextCtrl(panel_, kRangeToId, "", wxDefaultPosition, wxSize(50, -1));
+    row1->Add(matchMode_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row1->Add(position_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row1->Add(new wxButton(panel_, kApplyMatchId, "Apply", wxDefaultPosition, wxSize(60, -1)), 0, wxALL, 2);
+    row1->AddSpacer(20);
+    row1->Add(restriction_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row1->Add(rangeFrom_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row1->Add(new wxStaticText(panel_, kDashId, "-"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row1->Add(rangeTo_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row1->Add(new wxButton(panel_, kApplyRangeId, "Apply", wxDefaultPosition, wxSize(60, -1)), 0, wxALL, 2);
+    rows->Add(row1);
+    auto* boxes = new wxFlexGridSizer(3, 2, 12);
+    boxes->Add(new wxCheckBox(panel_, kCompoundsId, "Compounds"));
+    boxes->Add(new wxCheckBox(panel_, kAdjectivesId, "adjectives"));
+    boxes->Add(new wxCheckBox(panel_, kKanjiHiraganaId, "only kanji - hiragana"));
+    boxes->Add(new wxCheckBox(panel_, kVerbsId, "verbs"));
+    boxes->Add(new wxCheckBox(panel_, kOthersId, "others"));
+    boxes->Add(new wxCheckBox(panel_, kNoKatakanaId, "no katakana"));
+    rows->Add(boxes, 0, wxALL, 4);
+    panel_->SetSizer(rows);
+    content->Add(panel_, 0, wxEXPAND);
+
+    list_ = new CResultList(this, model_);
+    list_->SetFont(MakeFont(GetLanguageTools()->GetGeneralFont()));
+    auto* images = new wxImageList(16, 16, true, 2);
+    images->Add(RowImage(true));
+    images->Add(RowImage(false));
+    list_->AssignImageList(images, wxIMAGE_LIST_SMALL);
+    SetupColumns();
+    content->Add(list_, 1, wxEXPAND);
+    return content;
+}
+
+void CListCreator::SetupColumns() {
+    const int width = std::max(list_->GetClientSize().x, 640) / 4;
+    const char* headers[] = {"Entry", "Reading", "Meaning", "Type"};
+    for (int i = 0; i < 4; ++i) list_->InsertColumn(i, headers[i], wxLIST_FORMAT_LEFT, width);
+}
+
+// ---- the model's view ------------------------------------------------------
+
+void CListCreator::RowsChanged(bool force) {
+    const auto now = std::chrono::steady_clock::now();
+    // A search adds rows one by one: show them a few times a second.
+    if (!force && now - lastShown_ < std::chrono::milliseconds(100)) return;
+    lastShown_ = now;
+    list_->SetItemCount(long(model_.GetRowCount()));
+    list_->Refresh();
+    SetTitle(Wx(model_.GetTitle()));
+}
+
+void CListCreator::SetControlsEnabled(bool on) {
+    for (int id : {int(kGoId), int(kPanelId), int(kAnalyzeId), int(kCompoundsId), int(kVerbsId), int(kAdjectivesId),
+                   int(kOthersId), int(kNoKatakanaId), int(kApplyMatchId), int(kApplyRangeId),
+                   int(kKanjiHiraganaId), int(kQueryId), int(kDictionariesId), int(kRestrictionId),
+                   int(kMatchModeId)})
+        if (wxWindow* w = FindWindow(id)) w->Enable(on);
+    rangeFrom_->Enable(on && model_.Filters().restriction != 0);
+    rangeTo_->Enable(on && model_.Filters().restriction != 0);
+    position_->Enable(on && model_.Filters().matchMode == 4);
+    if (on) list_->Update();
+}
+
+void CListCreator::SettingsChanged() {
+    updating_ = true;
+    const DictionaryFilters& f = model_.Filters();
+    if (query_->GetText() != model_.GetQueryText()) query_->SetText(model_.GetQueryText());
+    analyze_->SetValue(model_.IsAnalyzeChecked());
+    panelButton_->SetValue(f.panelShown != 0);
+    matchMode_->SetSelection(f.matchMode);
+    position_->ChangeValue(wxString::Format("%d", f.matchPosition));
+    position_->Enable(f.matchMode == 4);
+    restriction_->SetSelection(f.restriction);
+    rangeFrom_->ChangeValue(Wx(f.rangeFrom));
+    rangeTo_->ChangeValue(Wx(f.rangeTo));
+    rangeFrom_->Enable(f.restriction != 0);
+    rangeTo_->Enable(f.restriction != 0);
+    static_cast<wxCheckBox*>(FindWindow(kCompoundsId))->SetValue(f.compounds != 0);
+    static_cast<wxCheckBox*>(FindWindow(kVerbsId))->SetValue(f.verbs != 0);
+    static_cast<wxCheckBox*>(FindWindow(kAdjectivesId))->SetValue(f.adjectives != 0);
+    static_cast<wxCheckBox*>(FindWindow(kOthersId))->SetValue(f.others != 0);
+    static_cast<wxCheckBox*>(FindWindow(kNoKatakanaId))->SetValue(f.noKatakana != 0);
+    static_cast<wxCheckBox*>(FindWindow(kKanjiHiraganaId))->SetValue(f.onlyKanjiHiragana != 0);
+    updating_ = false;
+    if (panel_->IsShown() != (f.panelShown != 0)) ShowFilterControls();
+}
+
+void CListCreator::SearchFinished() {
+    RowsChanged(true);
+    if (model_.GetRowCount() == 0) return;
+    list_->SetFocus();
+    list_->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED,
+                        wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    list_->EnsureVisible(0);
+}
+
+void CListCreator::ReadSettings() {
+    DictionaryFilters& f = model_.Filters();
+    f.matchMode = std::max(0, matchMode_->GetSelection());
+    f.restriction = std::max(0, restriction_->GetSelection());
+    f.compounds = static_cast<wxCheckBox*>(FindWindow(kCompoundsId))->GetValue();
+    f.verbs = static_cast<wxCheckBox*>(FindWindow(kVerbsId))->GetValue();
+    f.adjectives = static_cast<wxCheckBox*>(FindWindow(kAdjectivesId))->GetValue();
+    f.others = static_cast<wxCheckBox*>(FindWindow(kOthersId))->GetValue();
+    f.noKatakana = static_cast<wxCheckBox*>(FindWindow(kNoKatakanaId))->GetValue();
+    f.onlyKanjiHiragana = static_cast<wxCheckBox*>(FindWindow(kKanjiHiraganaId))->GetValue();
+    model_.SetAnalyzeChecked(analyze_->GetValue());
+}
+
+void CListCreator::ShowFilterControls() {
+    const bool shown = model_.Filters().panelShown != 0;
+    const bool japanese = model_.IsJapanese();
+    panel_->Show(shown);
+    for (int id : {int(kCompoundsId), int(kVerbsId), int(kAdjectivesId), int(kOthersId), int(kNoKatakanaId),
+                   int(kRestrictionId), int(kRangeFromId), int(kDashId), int(kRangeToId), int(kApplyRangeId),
+                   int(kKanjiHiraganaId)})
+        if (wxWindow* w = FindWindow(id)) w->Show(shown && japanese);
+    Layout();
+}
+
+// ---- queries ----------------------------------------------------------------
+
+int CListCreator::QueryText(const std::string& text) { return model_.QueryText(text); }
+int CListCreator::QueryAnalyzed(const std::string& text) { return model_.QueryAnalyzed(text); }
+void CListCreator::PasteClipboard() { model_.PasteClipboard(); }
+
+void CListCreator::OnGo() {
+    ReadSettings();
+    const std::string text = query_->GetText();
+    if (analyze_->GetValue())
+        QueryAnalyzed(text);
+    else
+        QueryText(text);
+}
+
+void CListCreator::OnQueryKey(wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
+        // Enter runs the query as the default button does; Ctrl+Enter starts
+        // a new line (one query term per line).
+        if (e.ControlDown())
+            query_->WriteText("\n");
+        else
+            OnGo();
+        return;
+    }
+    e.Skip();
+}
+
+void CListCreator::OnCharHook(wxKeyEvent& e) {
+    if (e.ControlDown() && !e.AltDown() && !e.ShiftDown()) {
+        const int key = e.GetKeyCode();
+        if (key < 128 && model_.HandleShortcut(key)) return;
+    }
+    e.Skip();
+}
+
+void CListCreator::FillDictionaryList() {
+    if (!model_.FillDictionaryList()) return;
+    dictionaries_->Clear();
+    for (const DictListRow& row : model_.GetDictionaryRows()) {
+        int i = dictionaries_->Append(WxFromCodePage(row.title, 0));
+        if (row.selected) dictionaries_->SetSelection(i);
+    }
+}
+
+void CListCreator::OnActivate(wxActivateEvent& e) {
+    e.Skip();
+    if (!e.GetActive()) return;
+    FillDictionaryList();
+    if (!model_.IsJapanese() && typeColumn_ && list_->GetColumnCount() > 3) {
+        // Without Japanese there are no type texts; "Meaning" takes half.
+        list_->DeleteColumn(3);
+        typeColumn_ = false;
+        SetReportView(reportView_);
+    }
+}
+
+void CListCreator::OnTimer(wxTimerEvent&) {
+    if (!IsShown() || !model_.IsAutoPaste() || model_.IsBusy()) return;
+    if (model_.AutoPasteTick()) {
+        BringToTop();
+        PasteClipboard();
+    }
+}
+
+void CListCreator::OnClose(wxCloseEvent& e) {
+    // Closing only hides the window; the tool-window manager keeps it.
+    if (e.CanVeto()) {
+        e.Veto();
+        if (model_.IsSearchRunning())
+            model_.StopSearch();
+        else
+            Hide();
+        return;
+    }
+    e.Skip();
+}
+
+// ---- texts of the commands ---------------------------------------------------
+
+std::vector<size_t> CListCreator::SelectedRows() const {
+    std::vector<size_t> rows;
+    long item = -1;
+    while ((item = list_->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+        if (size_t(item) < model_.GetRowCount()) rows.push_back(size_t(item));
+    return rows;
+}
+
+long CListCreator::FocusedRow() const {
+    long item = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    return item >= 0 && size_t(item) < model_.GetRowCount() ? item : -1;
+}
+
+std::string CListCreator::GetFocusedCellText() const {
+    const long row = FocusedRow();
+    return row < 0 ? std::string() : model_.GetCell(size_t(row), 0);
+}
+
+std::string CListCreator::GetQueryOrCellText() const {
+    if (FindFocus() == query_) {
+        std::string sel = query_->GetSelText();
+        if (!sel.empty()) return sel;
+    }
+    return GetFocusedCellText();
+}
+
+std::string CListCreator::GetSelectedHeadwords() const { return model_.GetHeadwords(SelectedRows()); }
+
+wxString CListCreator::GetSelectedText() {
+    std::string text = GetQueryOrCellText();
+    if (text.empty()) text = GetSelectedHeadwords();
+    return WxFromCodePage(text, model_.GetCodePage());
+}
+
+// ---- commands -------------------------------------------------------------------
+
+int CListCreator::CommandOf(int wxId) {
+    if (wxId >= 22000 && wxId < 22768) return wxId + 20000;
+    return ids::CommandOf(wxId);
+}
+
+void CListCreator::OnCommand(wxCommandEvent& e) { RunCommand(CommandOf(e.GetId())); }
+
+void CListCreator::RunCommand(int command) {
+    LanguageToolsRef tools = GetLanguageTools();
+    const FontSpec general = tools->GetGeneralFont();
+    const std::string selected = CodePageFromWx(GetSelectedText(), model_.GetCodePage());
+    switch (command) {
+    case kQuery: {
+        const std::string text = GetQueryOrCellText();
+        model_.ClearResults();
+        query_->SetText(std::string());
+        model_.SetQueryText(std::string());
+        QueryText(text);
+        return;
+    }
+    case kAnalyzeSelection: QueryAnalyzed(GetSelectedHeadwords()); return;
+    case kKanjiInfoCmd: tools->ShowKanjiInfo(selected, -1); return;
+    case kSelectKanjiCmd: tools->ShowKanjiSelection(selected); return;
+    case kAddToTextpad:
+    case CCommonDialogBase::kAddToTextpad: {
+        WaitCursor wait;
+        tools->AddToTextpad(model_.GetTextpadText(SelectedRows()), true);
+        return;
+    }
+    case kAddCellToTextpad: tools->AddToTextpad(GetFocusedCellText(), true); return;
+    case kAddToStack:
+    case kInsertKey: AddToSelectedStack(); return;
+    case kCopyButton: ShowCopyMenu(); return;
+    case kCopyCell: tools->CopyToClipboard(GetFocusedCellText(), &general); return;
+    case kCopyEntries:
+        if (!model_.CopySelectionAsEntries(SelectedRows())) GetUi().MessageBox("Copy failed", "Error", ui::OK, ui::NoIcon);
+        return;
+    case kPrintButton: ShowPrintMenu(); return;
+    case kPrintSelectedList: model_.PrintRows(SelectedRows(), false, printmode::kList); return;
+    case kPrintSelectedCards: model_.PrintRows(SelectedRows(), false, printmode::kFlashcards); return;
+    case kPrintAllList: model_.PrintRows(SelectedRows(), true, printmode::kList); return;
+    case kPrintAllCards: model_.PrintRows(SelectedRows(), true, printmode::kFlashcards); return;
+    case kAutoPaste:
+        model_.SetAutoPaste(!model_.IsAutoPaste());
+        query_->SetBackgroundColour(model_.IsAutoPaste() ? wxColour(255, 248, 248)
+                                                         : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+        query_->Refresh();
+        return;
+    case kShowOnlyKanji: SetReportView(false); return;
+    case kShowAll: SetReportView(true); return;
+    case kHiragana: GetKanaConverter()->SetHiraganaMode(1); return;
+    case kRomaji: GetKanaConverter()->SetHiraganaMode(0); return;
+    case kSetup: tools->RunDictionarySetup(this, model_.GetFirstSelectedDictionary()); return;
+    case kTopmost: SetTopmost(!IsTopmost()); return;
+    case kShowCommon: model_.ToggleCommon(); return;
+    case kShowUncommon: model_.ToggleUncommon(); return;
+    case kToggleFilters: model_.ShowFilterPanel(model_.Filters().panelShown == 0); return;
+    default: return;
+    }
+}
+
+void CListCreator::OnUpdateCommand(wxUpdateUIEvent& e) {
+    const int id = e.GetId();
+    auto is = [id](int command) { return id == WxId(command); };
+    if (is(kQuery)) e.Enable(!GetQueryOrCellText().empty());
+    else if (is(kKanjiInfoCmd)) e.Enable(model_.CanShowKanjiInfo(SelectedRows()));
+    else if (is(kAddToTextpad)) e.Enable(!GetFocusedCellText().empty());
+    else if (is(kAddToStack) || is(kCopyButton) || is(kPrintButton)) e.Enable(!SelectedRows().empty());
+    else if (is(kAutoPaste)) e.Check(model_.IsAutoPaste());
+    else if (is(kShowOnlyKanji)) e.Check(!reportView_);
+    else if (is(kShowAll)) e.Check(reportView_);
+    else if (is(kHiragana) || is(kRomaji)) {
+        CKanaConverter* kana = GetKanaConverter();
+        e.Enable(kana->IsKanaEntryEnabled() != 0);
+        e.Check((kana->IsHiraganaMode() != 0) == is(kHiragana));
+    } else if (is(kTopmost)) e.Check(IsTopmost());
+    else if (is(kShowCommon)) e.Check(model_.Filters().showCommon != 0);
+    else if (is(kShowUncommon)) e.Check(model_.Filters().showUncommon != 0);
+    else e.Enable(true);
+}
+
+void CListCreator::AddToSelectedStack() {
+    const std::vector<size_t> rows = SelectedRows();
+    if (rows.empty()) return;
+    const wxRect r = GetScreenRect();
+    model_.AddToSelectedStack(rows, {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1});
+}
+
+void CListCreator::SetReportView(bool report) {
+    reportView_ = report;
+    // The list view shows the headwords only.
+    const int width = list_->GetClientSize().x;
+    const int columns = list_->GetColumnCount();
+    if (report) {
+        // Meaning gets the most room.
+        static const int shares4[] = {22, 20, 38, 20}, shares3[] = {25, 25, 50};
+        const int* shares = columns == 4 ? shares4 : shares3;
+        for (int c = 0; c < columns && c < 4; ++c) list_->SetColumnWidth(c, std::max(40, (width - 4) * shares[c] / 100));
+    } else {
+        list_->SetColumnWidth(0, std::max(width - 4, 100));
+        for (int c = 1; c < columns; ++c) list_->SetColumnWidth(c, 0);
+    }
+}
+
+// ---- menus ----------------------------------------------------------------------
+
+void CListCreator::PopupAtTool(wxMenu& menu, int command) {
+    wxPoint at = wxGetMousePosition();
+    if (wxToolBar* bar = GetDialogToolBar()) {
+        // Below the button.
+        if (wxToolBarToolBase* tool = bar->FindById(WxId(command))) {
+            const int pos = bar->GetToolPos(tool->GetId());
+            const wxSize size = bar->GetToolSize();
+            at = bar->ClientToScreen(wxPoint(pos * size.x, size.y));
+        }
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(at));
+    if (chosen == wxID_NONE) return;
+    // In the menus 42000 is the copy of the focused cell.
+    if (chosen == WxId(kCopyButton))
+        RunCommand(kCopyCell);
+    else
+        RunCommand(CommandOf(chosen));
+}
+
+void CListCreator::ShowCopyMenu() {
+    const size_t n = SelectedRows().size();
+    wxMenu menu;
+    menu.Append(WxId(kCopyButton), "Copy selected &cell as text\tCtrl+C")->Enable(n > 0);
+    menu.Append(WxId(kCopyEntries), n <= 1 ? "Copy selection as &entry" : "Copy selection as &entries")->Enable(n > 0);
+    PopupAtTool(menu, kCopyButton);
+}
+
+void CListCreator::ShowPrintMenu() {
+    const size_t n = SelectedRows().size();
+    wxMenu menu;
+    menu.Append(WxId(kPrintSelectedList), "Print selection as list")->Enable(n > 0);
+    menu.Append(WxId(kPrintSelectedCards), "Print selection as flashcards")->Enable(n > 0);
+    menu.Append(WxId(kPrintAllList), "Print all as list")->Enable(n > 0);
+    menu.Append(WxId(kPrintAllCards), "Print all as flashcards")->Enable(n > 0);
+    PopupAtTool(menu, kPrintButton);
+}
+
+void CListCreator::OnContextMenu(wxContextMenuEvent& e) {
+    // A menu asked for from the keyboard comes without a point: none then.
+    if (e.GetPosition() == wxDefaultPosition) return;
+    const size_t n = SelectedRows().size();
+    wxMenu menu;
+    menu.Append(WxId(kQuery), "Query\tF6");
+    menu.Append(WxId(kAnalyzeSelection), "Analyze");
+    if (model_.IsJapanese()) {
+        menu.Append(WxId(kSelectKanjiCmd), "Search kanji\tF7");
+        menu.Append(WxId(kKanjiInfoCmd), "Show kanji info\tF8")->Enable(model_.CanShowKanjiInfo(SelectedRows()));
+    }
+    menu.AppendSeparator();
+    menu.Append(WxId(kAddToTextpad), n < 2 ? "Add whole entry to Textpad\tF9" : "Add all selected entries to Textpad\tF9");
+    menu.Append(WxId(kAddCellToTextpad), "Add selected cell to Textpad");
+    menu.AppendSeparator();
+    menu.Append(WxId(kAddToStack), "Add to selected stack\tINS")->Enable(n > 0);
+    menu.Append(WxId(kCopyButton), "Copy selected cell as text\tCtrl+C")->Enable(n > 0);
+    menu.AppendSeparator();
+    auto* selected = new wxMenu;
+    selected->Append(WxId(kPrintSelectedList), "as list")->Enable(n > 0);
+    selected->Append(WxId(kPrintSelectedCards), "as flashcards")->Enable(n > 0);
+    auto* all = new wxMenu;
+    all->Append(WxId(kPrintAllList), "as list")->Enable(n > 0);
+    all->Append(WxId(kPrintAllCards), "as flashcards")->Enable(n > 0);
+    menu.AppendSubMenu(selected, "Print selected...");
+    menu.AppendSubMenu(all, "Print all...");
+    const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(e.GetPosition()));
+    if (chosen == wxID_NONE) return;
+    if (chosen == WxId(kCopyButton))
+        RunCommand(kCopyCell);
+    else
+        RunCommand(CommandOf(chosen));
+}

@@ -1,0 +1,127 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/timer.h>
+
+#include "dict/ListCreatorModel.h"
+#include "widgets/ToolbarDialog.h"
+
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxListBox;
+class wxListCtrl;
+class wxPanel;
+class wxStaticText;
+class wxTextCtrl;
+class wxToggleButton;
+class wxSizer;
+class CDictEdit;
+class CResultList;
+
+// The dictionary window ("Dictionary"): a query field with "Go!" and
+// "Analyze", the dictionaries of the current language, the filter panel and
+// the result list of the hits that pass the filters. A thin window over
+// CListCreatorModel, which does the searching, filtering and result commands.
+class CListCreator : public CToolbarDialog, private IListCreatorView {
+public:
+    // Control ids.
+    enum {
+        kQueryId = 1031, kGoId = 1050, kAnalyzeId = 1109, kDictionariesId = 1166, kPanelId = 1108,
+        kMatchModeId = 1094, kPositionId = 1098, kApplyMatchId = 1052, kCompoundsId = 1075, kVerbsId = 1073,
+        kAdjectivesId = 1074, kOthersId = 1071, kRestrictionId = 1093, kRangeFromId = 1096, kDashId = 1107,
+        kRangeToId = 1097, kApplyRangeId = 1053, kKanjiHiraganaId = 1079, kNoKatakanaId = 1072,
+        kResultListId = 1066, kLineId = 2003,
+    };
+    // Command numbers of the toolbar, menus and keys.
+    enum {
+        kQuery = 1150, kAnalyzeSelection = 1171, kKanjiInfoCmd = 1151, kSelectKanjiCmd = 1149,
+        kAddToTextpad = 32821, kAddCellToTextpad = 32936, kAddToStack = 1172, kCopyButton = 42000,
+        kCopyCell = 117, kCopyEntries = 32934, kPrintButton = 1176, kPrintSelectedList = 32920,
+        kPrintSelectedCards = 32919, kPrintAllList = 40151, kPrintAllCards = 40152, kAutoPaste = 1177,
+        kShowOnlyKanji = 1165, kShowAll = 1164, kHiragana = 1153, kRomaji = 1154, kSetup = 42002,
+        kTopmost = 1181, kShowCommon = 1186, kShowUncommon = 1187, kToggleFilters = 122,
+        kInsertKey = 114,
+    };
+    // The wx id of a command number (numbers above the toolkit's limit move
+    // below it).
+    static int WxId(int command);
+    static int CommandOf(int wxId);
+
+    CListCreator();
+    ~CListCreator() override;
+
+    int QueryText(const std::string& text);
+    int QueryAnalyzed(const std::string& text);
+    void PasteClipboard() override;
+    wxString GetSelectedText() override;
+
+    CListCreatorModel& Model() { return model_; }
+    CDictEdit* GetQueryField() const { return query_; }
+    wxListCtrl* GetResultList() const;
+    wxListBox* GetDictionaryList() const { return dictionaries_; }
+    // Indexes of the selected rows, in row order.
+    std::vector<size_t> SelectedRows() const;
+    // The row with the keyboard focus, -1 when none.
+    long FocusedRow() const;
+    // Texts the commands act on (8-bit, the window's code page).
+    std::string GetFocusedCellText() const;
+    std::string GetQueryOrCellText() const;
+    std::string GetSelectedHeadwords() const;
+    // Runs a command by its number, as its button or menu item does.
+    void RunCommand(int command);
+    // The item list of the result list's context menu (for tests).
+    bool IsFilterPanelShown() const { return model_.Filters().panelShown != 0; }
+    bool IsReportView() const { return reportView_; }
+    int GetCodePage() const { return model_.GetCodePage(); }
+    void FillDictionaryList();
+
+private:
+    // IListCreatorView
+    void RowsChanged(bool force) override;
+    void SetControlsEnabled(bool on) override;
+    void SettingsChanged() override;
+    void SearchFinished() override;
+
+    wxSizer* BuildControls();
+    std::vector<DialogTool> Tools() const;
+    void ReadSettings();
+    void ShowFilterControls();
+    void SetupColumns();
+    void OnGo();
+    void OnCommand(wxCommandEvent& e);
+    void OnUpdateCommand(wxUpdateUIEvent& e);
+    void OnCharHook(wxKeyEvent& e);
+    void OnQueryKey(wxKeyEvent& e);
+    void OnContextMenu(wxContextMenuEvent& e);
+    void OnActivate(wxActivateEvent& e);
+    void OnTimer(wxTimerEvent& e);
+    void OnClose(wxCloseEvent& e);
+    void ShowCopyMenu();
+    void ShowPrintMenu();
+    void PopupAtTool(wxMenu& menu, int command);
+    void AddToSelectedStack();
+    void SetReportView(bool report);
+
+    CListCreatorModel model_;
+    CDictEdit* query_ = nullptr;
+    wxButton* go_ = nullptr;
+    wxCheckBox* analyze_ = nullptr;
+    wxToggleButton* panelButton_ = nullptr;
+    wxListBox* dictionaries_ = nullptr;
+    wxPanel* panel_ = nullptr;
+    wxChoice* matchMode_ = nullptr;
+    wxTextCtrl* position_ = nullptr;
+    wxChoice* restriction_ = nullptr;
+    wxTextCtrl* rangeFrom_ = nullptr;
+    wxTextCtrl* rangeTo_ = nullptr;
+    CResultList* list_ = nullptr;
+    wxTimer timer_;
+    bool reportView_ = true;
+    bool typeColumn_ = true;
+    bool updating_ = false;
+    std::chrono::steady_clock::time_point lastShown_;
+};

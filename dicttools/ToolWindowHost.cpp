@@ -1,0 +1,233 @@
+#include "dicttools/ToolWindowHost.h"
+
+#include <dlfcn.h>
+
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/toplevel.h>
+#include <wx/region.h>
+#include <wx/utils.h>
+
+#include "commands/DictionaryCommands.h"
+#include "dicttools/ListCreator.h"
+#include "dicttools/Textpad.h"
+#include "lang/LanguageTools.h"
+#include "lessonview/LessonView.h"
+#include "model/DocumentData.h"
+#include "model/LessonViewLayout.h"
+#include "model/Stack.h"
+#include "widgets/ToolbarDialog.h"
+
+namespace {
+ToolWindowCreator& Creator(int tool) {
+    static ToolWindowCreator creators[4];
+    return creators[tool];
+}
+DictionarySetupRunner& SetupRunner() {
+    static DictionarySetupRunner runner;
+    return runner;
+}
+bool IsTool(int tool) { return tool >= 0 && tool <= 3; }
+
+// The lesson pane that shows the document.
+CLessonPane* FindPane(wxWindow* w, CDocumentData* doc) {
+    if (auto* pane = dynamic_cast<CLessonPane*>(w); pane && pane->GetDocData() == doc) return pane;
+    for (wxWindow* child : w->GetChildren())
+        if (CLessonPane* found = FindPane(child, doc)) return found;
+    return nullptr;
+}
+
+// The screen rectangle of the stack's button; false when no window shows it.
+bool StackButtonRect(CStack* stack, ScreenRect& out) {
+    CDocumentData* doc = stack ? stack->GetDocData() : nullptr;
+    if (!doc) return false;
+    CLessonPane* pane = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+        if ((pane = FindPane(top, doc))) break;
+    if (!pane) return false;
+    const auto& lessons = doc->GetLessons();
+    int row = -1;
+    for (size_t i = 0; i < lessons.size(); ++i)
+        if (lessons[i] == stack->GetLesson()) row = int(i);
+    if (row < 0) return false;
+    const ModelRect r = lvlayout::LevelRect(stack->GetLevel());
+    const wxPoint centre = pane->ClientToScreen(pane->ClientPointOf(row, stack->GetLevel()));
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    out = {centre.x - w / 2, centre.y - h / 2, centre.x - w / 2 + w, centre.y - h / 2 + h};
+    return true;
+}
+}  // namespace
+
+
+void MakeFreeFloating(wxTopLevelWindow* window) {
+#ifdef __WXGTK__
+    // A dialog without parent counts as a dialog of the whole program, which
+    // window managers keep above its other windows; a normal window does not.
+    // Only before the window is first shown.
+    // GTK is loaded with the toolkit; its call is looked up, not linked.
+    using SetTypeHint = void (*)(void*, int);
+    static auto setTypeHint = reinterpret_cast<SetTypeHint>(::dlsym(RTLD_DEFAULT, "gtk_window_set_type_hint"));
+    constexpr int kTypeHintNormal = 0;
+    if (setTypeHint && window && window->GetHandle() && !window->IsShown())
+        setTypeHint(window->GetHandle(), kTypeHintNormal);
+#else
+    (void)window;
+#endif
+}
+
+void SetToolWindowCreator(int tool, ToolWindowCreator creator) {
+    if (tool == KanjiInfo || tool == KanjiSelection) Creator(tool) = std::move(creator);
+}
+
+void SetDictionarySetupRunner(DictionarySetupRunner runner) { SetupRunner() = std::move(runner); }
+
+CDocumentDictHost::CDocumentDictHost() = default;
+
+CDocumentDictHost::~CDocumentDictHost() {
+    for (int tool : {KanjiInfo, KanjiSelection, ListCreator, Textpad}) {
+        CToolbarDialog* w = windows_[tool].get();
+        if (!w) continue;
+        windows_[tool] = nullptr;
+        w->Hide();
+        w->Destroy();
+    }
+}
+
+CToolbarDialog* CDocumentDictHost::FindWindow(int tool) const { return IsTool(tool) ? windows_[tool].get() : nullptr; }
+
+CToolbarDialog* CDocumentDictHost::GetWindow(int tool) {
+    if (!IsTool(tool)) return nullptr;
+    if (windows_[tool]) return windows_[tool].get();
+    CToolbarDialog* w = nullptr;
+    switch (tool) {
+    case ListCreator: w = new CListCreator(); break;
+    case Textpad: w = new CTextpadDialog(); break;
+    default:
+        if (Creator(tool)) w = Creator(tool)();
+        break;
+    }
+    if (!w) return nullptr;
+    MakeFreeFloating(w);
+    windows_[tool] = w;
+    return w;
+}
+
+CListCreator* CDocumentDictHost::GetListCreator() { return static_cast<CListCreator*>(GetWindow(ListCreator)); }
+CTextpadDialog* CDocumentDictHost::GetTextpadDialog() { return static_cast<CTextpadDialog*>(GetWindow(Textpad)); }
+
+void CDocumentDictHost::ShowTool(int tool, bool show) {
+    if (CToolbarDialog* w = GetWindow(tool)) w->Show(show);
+}
+
+bool CDocumentDictHost::IsToolVisible(int tool) const {
+    CToolbarDialog* w = FindWindow(tool);
+    return w && w->IsShown();
+}
+
+bool CDocumentDictHost::HasTool(int tool) const { return FindWindow(tool) != nullptr; }
+
+void CDocumentDictHost::ToggleTool(int tool) {
+    if (!IsTool(tool)) return;
+    ShowTool(tool, !IsToolVisible(tool));
+}
+
+void CDocumentDictHost::ShowListCreator(const std::string& text, bool analyze) {
+    CListCreator* w = GetListCreator();
+    w->Show();
+    w->BringToTop();
+    if (analyze)
+        w->QueryAnalyzed(text);
+    else
+        w->QueryText(text);
+}
+
+void CDocumentDictHost::ShowKanjiInfo(const std::string& text, int index) {
+    CToolbarDialog* w = GetWindow(KanjiInfo);
+    if (!w) return;
+    if (auto* k = dynamic_cast<IKanjiToolWindow*>(w)) k->ShowText(text, index);
+    w->Show();
+    w->BringToTop();
+}
+
+void CDocumentDictHost::ClearKanjiInfo() {
+    if (auto* k = dynamic_cast<IKanjiToolWindow*>(FindWindow(KanjiInfo))) k->ClearText();
+}
+
+void CDocumentDictHost::ShowKanjiSelection(const std::string& text) {
+    CToolbarDialog* w = GetWindow(KanjiSelection);
+    if (!w) return;
+    w->Show();
+    if (!text.empty())
+        if (auto* k = dynamic_cast<IKanjiToolWindow*>(w)) k->Query(text, 1);
+    w->BringToTop();
+}
+
+CTextpad* CDocumentDictHost::GetTextpad() { return GetTextpadDialog(); }
+
+namespace {
+void PasteTo(CToolbarDialog* w) {
+    if (!w) return;
+    w->Show();
+    w->BringToTop();
+    w->PasteClipboard();
+}
+}  // namespace
+
+void CDocumentDictHost::PasteToListCreator() { PasteTo(GetWindow(ListCreator)); }
+void CDocumentDictHost::PasteToKanjiInfo() { PasteTo(GetWindow(KanjiInfo)); }
+void CDocumentDictHost::PasteToKanjiSelection() { PasteTo(GetWindow(KanjiSelection)); }
+
+void CDocumentDictHost::UpdateToolControls() {
+    for (int tool : {ListCreator, KanjiSelection, KanjiInfo, Textpad})
+        if (CToolbarDialog* w = windows_[tool].get(); w && w->IsShown()) w->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
+void CDocumentDictHost::RunDictionarySetup(void* parent, const std::string& dictionaryTitle) {
+    if (SetupRunner()) SetupRunner()(static_cast<wxWindow*>(parent), dictionaryTitle);
+}
+
+bool CDocumentDictHost::ChooseFont(FontSpec& font, std::string& name, void* parent) {
+    return ChooseLanguageFont(font, name, parent);
+}
+
+bool CDocumentDictHost::AddToSelectedStack(const ScreenRect& source) {
+    CStack* stack = dictcmd::AddClipboardToSelectedStack();
+    if (!stack) return false;
+    ScreenRect button;
+    if (StackButtonRect(stack, button)) {
+        const wxRect screen = wxGetClientDisplayRect();
+        AnimateRectangle(AnimationTarget(button, screen.GetRight() + 1, screen.GetBottom() + 1), source);
+    }
+    return true;
+}
+
+void CreateDocumentDictHost() {
+    auto host = std::make_shared<CDocumentDictHost>();
+    host->Init();
+    SetToolWindowManager(host);
+}
+
+void AnimateRectangle(const ScreenRect& target, const ScreenRect& source) {
+    // Window positions are the compositor's on Wayland: the animation is
+    // decoration, so it is left out there.
+    if (wxGetDisplayInfo().type == wxDisplayWayland) return;
+    if (source.right <= source.left || source.bottom <= source.top) return;
+    auto* outline = new wxFrame(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_NONE | wxFRAME_SHAPED |
+                                    wxFRAME_TOOL_WINDOW);
+    outline->SetBackgroundColour(*wxBLACK);
+    bool shown = false;
+    for (const ScreenRect& f : AnimationFrames(target, source)) {
+        const int w = std::max(f.right - f.left, 4), h = std::max(f.bottom - f.top, 4);
+        outline->SetSize(f.left, f.top, w, h);
+        wxRegion ring(0, 0, w, h);
+        ring.Subtract(wxRegion(2, 2, w - 4, h - 4));
+        outline->SetShape(ring);
+        if (!shown) outline->ShowWithoutActivating();
+        shown = true;
+        outline->Update();
+        wxMilliSleep(10);
+    }
+    outline->Destroy();
+}

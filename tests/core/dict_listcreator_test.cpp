@@ -1,0 +1,478 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/DictionaryCommands.h"
+#include "dict/DictionaryFile.h"
+#include "dict/EdictDictionary.h"
+#include "dict/FarEastLanguageTools.h"
+#include "dict/ListCreatorModel.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
+#include "model/Entry.h"
+#include "persist/ImportExportFilter.h"
+#include "platform/Services.h"
+#include "tests/core/dict_support.h"
+#include "tests/core/model_fixture.h"
+
+using namespace dict_test;
+
+namespace {
+
+std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
+std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
+
+// A small dictionary made for the filters: each line tells one rule apart.
+const char* const kFilterLines[] = {
+    "食べる [たべる] /(v1,vt) to eat/(P)/",
+    "一口食べる [ひとくちたべる] /(v1) to have a bite/",
+    "ガンガン食べる [ガンガンたべる] /(v1) to eat heartily/",
+    "生で食べる [なまでたべる] /(exp) to eat raw/",
+    "食べるラー油 [たべるラーゆ] /(n) chili oil to eat/",
+    "食べ物 [たべもの] /(n) food/(P)/",
+    "食う [くう] /(v5u,vt) (1) to eat/to live/",
+    "食品 [しょくひん] /(n) food product/(P)/",
+    "高い [たかい] /(adj) high/expensive/(P)/",
+    "タベル /(n) eat (brand name)/",
+};
+
+// Records what the model asks of its window.
+struct RecordingView : IListCreatorView {
+    int rowsChanged = 0, forced = 0, settings = 0, finished = 0;
+    std::vector<bool> enabled;
+    void RowsChanged(bool force) override {
+        ++rowsChanged;
+        if (force) ++forced;
+    }
+    void SetControlsEnabled(bool on) override { enabled.push_back(on); }
+    void SettingsChanged() override { ++settings; }
+    void SearchFinished() override { ++finished; }
+};
+
+// Records the tool-window manager's requests.
+struct RecordingManager : CToolWindowManager {
+    std::vector<std::string> calls;
+    bool answer = true;
+    bool AddToSelectedStack(const ScreenRect& r) override {
+        calls.push_back("add " + std::to_string(r.left) + "," + std::to_string(r.top));
+        return answer;
+    }
+    void RunDictionarySetup(void*, const std::string& title) override { calls.push_back("setup " + title); }
+};
+
+class ListCreatorTest : public ::testing::Test {
+protected:
+    ScopedProfile<> profile;
+    ScopedUi<> ui;
+    ScopedClipboard<> clipboard;
+    ScopedProgressFactory<StoppingFactory> progress;
+    TempDir dir;
+    std::shared_ptr<RecordingManager> manager = std::make_shared<RecordingManager>();
+    RecordingView view;
+    std::unique_ptr<CListCreatorModel> model;
+
+    void SetUp() override {
+        CEdictDictionary::ForgetIndexWarnings();
+        DestroyLanguageTools();
+        CreateJapaneseLanguageTools();
+        {
+            LanguageToolsRef tools = GetLanguageTools();
+            tools->AddMissingPredefinedLanguages();
+            tools->SelectLanguage(tools->FindLanguageIndex("Japanese"));
+        }
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
+        SetToolWindowManager(manager);
+        model = std::make_unique<CListCreatorModel>(&view);
+    }
+    void TearDown() override {
+        model.reset();
+        ReleaseToolWindowManager();
+        DestroyLanguageTools();
+    }
+
+    // Dictionary n: the file, active, of every language.
+    void Configure(int n, const std::string& path, const std::string& title, bool active = true,
+                   const std::string& language = "") {
+        CDictFileSettings s;
+        s.active = active ? 1 : 0;
+        s.title = title;
+        s.textPath = path;
+        s.language = language;
+        s.useIndex = false;
+        ASSERT_TRUE(WriteDictFileSettings(n, s));
+        profile->WriteInt("DictFiles", "EdictCount", std::max(n + 1, GetEdictCount()));
+    }
+    std::string WriteDictionary(const std::vector<std::string>& utf8Lines, const std::string& name = "d.edict") {
+        std::string bytes;
+        for (auto& l : utf8Lines) bytes += Euc(l) + "\n";
+        WriteFile(dir / name, bytes);
+        return dir / name;
+    }
+    void UseFilterDictionary() {
+        Configure(0, WriteDictionary({std::begin(kFilterLines), std::end(kFilterLines)}), "Filters");
+        model->FillDictionaryList();
+    }
+    // Headwords of the rows (UTF-8) joined with "|".
+    std::string Rows() const {
+        std::string out;
+        for (size_t r = 0; r < model->GetRowCount(); ++r)
+            out += (r ? "|" : "") + FromSjis(model->GetCell(r, 0));
+        return out;
+    }
+};
+
+TEST_F(ListCreatorTest, PlainQueryShowsEveryDistinctHitInFileOrder) {
+    Configure(0, Fixture("small.euc.edict"), "Small");
+    model->FillDictionaryList();
+    EXPECT_EQ(model->QueryText(Sjis("食べる")), 1);
+    ASSERT_EQ(model->GetRowCount(), 1u);
+    EXPECT_EQ(FromSjis(model->GetCell(0, 0)), "食べる");
+    EXPECT_EQ(FromSjis(model->GetCell(0, 1)), "たべる");
+    EXPECT_EQ(model->GetCell(0, 2), "(1) to eat; (2) to live on (e.g. a salary); to live off; to subsist on");
+    EXPECT_EQ(model->GetCell(0, 3), "Ichidan verb; transitive verb; Ichidan verb; transitive verb");
+    EXPECT_TRUE(model->GetRowHit(0).IsCommon());
+    EXPECT_EQ(model->GetTitle(), "Dictionary (1 of 1)");
+    EXPECT_EQ(FromSjis(model->GetQueryText()), "食べる");
+    EXPECT_EQ(view.finished, 1);
+    // The controls are off during the search and on again after it.
+    EXPECT_EQ(view.enabled, (std::vector<bool>{false, true}));
+
+    // English finds glosses; the reading finds its line too.
+    EXPECT_EQ(model->QueryText("rice"), 3);
+    EXPECT_EQ(Rows(), "ご飯|米|Rice");
+    EXPECT_EQ(model->QueryText(Sjis("たべる")), 1);
+    EXPECT_EQ(Rows(), "食べる");
+}
+
+TEST_F(ListCreatorTest, SameLineFromTwoDictionariesIsStoredOnceButCountedTwice) {
+    Configure(0, Fixture("small.euc.edict"), "One");
+    Configure(1, Fixture("small.euc.edict"), "Two");
+    model->FillDictionaryList();
+    EXPECT_EQ(model->QueryText("rice"), 6);
+    EXPECT_EQ(model->GetStoredCount(), 3u);
+    EXPECT_EQ(model->GetTitle(), "Dictionary (3 of 3)");
+}
+
+TEST_F(ListCreatorTest, EmptyQueryKeepsRowsAndOtherCodePagesFindNothing) {
+    Configure(0, Fixture("small.euc.edict"), "Small");
+    model->FillDictionaryList();
+    model->QueryText("rice");
+    model->SetAnalyzeChecked(true);
+    EXPECT_EQ(model->QueryText(""), 0);
+    EXPECT_FALSE(model->IsAnalyzeChecked());
+    EXPECT_EQ(model->GetRowCount(), 3u);
+
+    model->SetCodePage(1252);
+    EXPECT_EQ(model->QueryText("rice"), 0);
+    EXPECT_EQ(model->GetRowCount(), 0u);
+    EXPECT_EQ(model->GetTitle(), "Dictionary (0 of 0)");
+}
+
+TEST_F(ListCreatorTest, AnalyzeFindsDictionaryFormsAndShowsEveryStoredHit) {
+    Configure(0, Fixture("small.euc.edict"), "Small");
+    model->FillDictionaryList();
+    EXPECT_GE(model->QueryAnalyzed(Sjis("書きます")), 1);
+    EXPECT_TRUE(model->IsAnalyzeChecked());
+    EXPECT_EQ(Rows(), "書く");
+}
+
+TEST_F(ListCreatorTest, MatchModesTable) {
+    UseFilterDictionary();
+    struct Case {
+        const char* query;
+        int mode;
+        int position;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"食べる", 0, 1, "食べる|一口食べる|ガンガン食べる|生で食べる|食べるラー油"},
+        {"食べる", 1, 1, "食べる"},
+        {"食べる", 2, 1, "食べる|食べるラー油"},
+        {"食べる", 3, 1, "食べる|一口食べる|ガンガン食べる|生で食べる"},
+        // Third character of the headword.
+        {"食べる", 4, 3, "一口食べる|生で食べる"},
+        // Exact match on glosses: "to eat" and the "eat" after "to "; a sense
+        // number is no tag, so "(1) to eat" stays out.
+        {"to eat", 1, 1, "食べる"},
+        {"eat", 1, 1, "食べる"},
+        // Match Tail finds the shorter term after a longer one.
+        {"to eat", 3, 1, "食べる|食べるラー油|食う"},
+        {"food", 2, 1, "食べ物|食品"},
+        // Reading: the third kana of the reading.
+        {"べ", 4, 2, "食べる|食べるラー油|食べ物"},
+    };
+    for (const Case& c : cases) {
+        model->Filters().matchMode = c.mode;
+        model->Filters().matchPosition = c.position;
+        model->QueryText(Sjis(c.query));
+        EXPECT_EQ(Rows(), c.rows) << c.query << " mode " << c.mode;
+    }
+}
+
+TEST_F(ListCreatorTest, WordClassAndScriptFiltersTable) {
+    UseFilterDictionary();
+    model->QueryText(Sjis("食"));
+    ASSERT_EQ(model->GetStoredCount(), 8u);
+    struct Case {
+        const char* name;
+        int DictionaryFilters::*flag;
+        int value;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"verbs off", &DictionaryFilters::verbs, 0, "食べるラー油|食べ物|食品"},
+        {"others off", &DictionaryFilters::others, 0, "食べる|一口食べる|ガンガン食べる|生で食べる|食う|食品"},
+        {"compounds off", &DictionaryFilters::compounds, 0,
+         "食べる|一口食べる|ガンガン食べる|生で食べる|食べるラー油|食べ物|食う"},
+        {"no katakana", &DictionaryFilters::noKatakana, 1,
+         "食べる|一口食べる|生で食べる|食べ物|食う|食品"},
+        {"only kanji - hiragana", &DictionaryFilters::onlyKanjiHiragana, 1, "食べる|一口食べる|食う"},
+        {"common off", &DictionaryFilters::showCommon, 0,
+         "一口食べる|ガンガン食べる|生で食べる|食べるラー油|食う"},
+        {"not common off", &DictionaryFilters::showUncommon, 0, "食べる|食べ物|食品"},
+    };
+    for (const Case& c : cases) {
+        DictionaryFilters saved = model->Filters();
+        model->Filters().*c.flag = c.value;
+        model->ApplyFilters();
+        EXPECT_EQ(Rows(), c.rows) << c.name;
+        EXPECT_EQ(model->GetTitle(), "Dictionary (" + std::to_string(model->GetRowCount()) + " of 8)");
+        model->Filters() = saved;
+    }
+    // An adjective by its ending whatever its tags say.
+    model->QueryText(Sjis("高い"));
+    model->Filters().adjectives = 0;
+    model->ApplyFilters();
+    EXPECT_EQ(model->GetRowCount(), 0u);
+}
+
+TEST_F(ListCreatorTest, StopDuringRefilteringKeepsTheRowsShownSoFar) {
+    UseFilterDictionary();
+    model->QueryText(Sjis("食"));
+    progress->stopAfter = 3;
+    model->ApplyFilters();
+    EXPECT_EQ(model->GetRowCount(), 3u);
+    EXPECT_EQ(model->GetStoredCount(), 8u);
+    EXPECT_EQ(model->GetTitle(), "Dictionary (3 of 8)");
+}
+
+TEST_F(ListCreatorTest, KanjiRestrictionReadsKanjidicValues) {
+    WriteFile(dir / "kanjidic", Euc("# comment\n食 3F29 U98df B184 G2 S9 IN153 V6710 {eat} \n"
+                                    "品 494A U54c1 B30 G3 S9 IN230 {goods} \n"
+                                    "油 4C7D U6cb9 B85 S8 IN356 {oil} \n"));
+    profile->WriteString(kDictFilesSection, kKanjidicValue, dir / "kanjidic");
+    UseFilterDictionary();
+    model->QueryText(Sjis("食"));
+    // "Jouyou Grade" presets 1 to 8 and filters again at once.
+    EXPECT_TRUE(model->SelectRestriction(1));
+    EXPECT_EQ(model->Filters().rangeFrom, "1");
+    EXPECT_EQ(model->Filters().rangeTo, "8");
+    model->ApplyFilters();
+    // 油 has no grade (it reads 10), and 一, 口, 生 and 物 have no line.
+    EXPECT_EQ(Rows(), "食べる|ガンガン食べる|食う|食品");
+    model->Filters().rangeTo = "2";
+    DictionaryFilters::ParseBound("2", model->Filters().upper);
+    model->ApplyFilters();
+    EXPECT_EQ(Rows(), "食べる|ガンガン食べる|食う");
+    // "New Nelson" empties the range and waits for both bounds.
+    EXPECT_FALSE(model->SelectRestriction(3));
+    model->ApplyFilters();
+    EXPECT_EQ(model->GetRowCount(), 8u);
+    EXPECT_TRUE(model->SelectRestriction(0));
+}
+
+TEST_F(ListCreatorTest, ShortcutsPositionClampAndPanel) {
+    UseFilterDictionary();
+    model->QueryText(Sjis("食べる"));
+    struct Case {
+        int key;
+        bool handled;
+        int mode;
+        int position;
+    };
+    const Case cases[] = {{'H', true, 2, 1}, {'e', true, 1, 1}, {'3', true, 4, 3}, {'T', true, 3, 3},
+                          {'N', true, 0, 3}, {'7', false, 0, 3}, {'X', false, 0, 3}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(model->HandleShortcut(c.key), c.handled) << char(c.key);
+        EXPECT_EQ(model->Filters().matchMode, c.mode) << char(c.key);
+        EXPECT_EQ(model->Filters().matchPosition, c.position) << char(c.key);
+    }
+    EXPECT_EQ(model->Filters().panelShown, 1);
+    model->HandleShortcut('H');
+    EXPECT_EQ(Rows(), "食べる|食べるラー油");
+    // Hiding the panel resets the filters (not the position) and shows all.
+    model->Filters().verbs = 0;
+    model->ShowFilterPanel(false);
+    EXPECT_EQ(model->Filters().matchMode, 0);
+    EXPECT_EQ(model->Filters().verbs, 1);
+    EXPECT_EQ(model->Filters().matchPosition, 3);
+    EXPECT_EQ(model->GetRowCount(), 5u);
+
+    for (auto [typed, kept] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 2}, {39, 39}, {40, 40}, {99, 40}})
+        EXPECT_EQ(CListCreatorModel::ClampMatchPosition(typed), kept) << typed;
+}
+
+TEST_F(ListCreatorTest, ResultCommandsHandOnTheCellsAsShown) {
+    UseFilterDictionary();
+    model->QueryText(Sjis("食べる"));
+    const std::vector<size_t> two = {0, 2};
+    EXPECT_EQ(FromSjis(model->GetTextpadText(two)),
+              "食べる [たべる] to eat\r\nガンガン食べる [ガンガンたべる] to eat heartily");
+    EXPECT_EQ(FromSjis(model->GetHeadwords(two)), "食べるガンガン食べる");
+    EXPECT_TRUE(model->CanShowKanjiInfo(two));
+
+    // Three rows as entry records: attributes 1..3 from the cells, 4 empty.
+    ASSERT_TRUE(model->CopySelectionAsEntries({0, 1, 2}));
+    std::vector<std::unique_ptr<CEntry>> pasted;
+    ASSERT_TRUE(ReadEntryRecords(*clipboard->data.entryRecords, pasted));
+    ASSERT_EQ(pasted.size(), 3u);
+    EXPECT_EQ(FromSjis(pasted[1]->GetAttr1()), "一口食べる");
+    EXPECT_EQ(FromSjis(pasted[1]->GetAttr2()), "ひとくちたべる");
+    EXPECT_EQ(pasted[1]->GetAttr3(), "to have a bite");
+    EXPECT_EQ(pasted[1]->GetAttr4(), "");
+
+    // Adding goes through the manager with the window's rectangle.
+    EXPECT_TRUE(model->AddToSelectedStack(two, {5, 6, 50, 60}));
+    EXPECT_EQ(manager->calls, std::vector<std::string>{"add 5,6"});
+    EXPECT_FALSE(model->AddToSelectedStack({}, {}));
+    EXPECT_EQ(manager->calls.size(), 1u);
+}
+
+TEST_F(ListCreatorTest, FailedCopyAddsNothingAndSaysSo) {
+    UseFilterDictionary();
+    model->QueryText(Sjis("食べる"));
+    clipboard->data.entryRecords = EntryRecords({});
+    clipboard->failSet = true;
+    EXPECT_FALSE(model->AddToSelectedStack({0}, {}));
+    EXPECT_TRUE(manager->calls.empty());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, "Copy failed");
+    EXPECT_EQ(ui->boxes[0].caption, "Error");
+}
+
+TEST_F(ListCreatorTest, PasteAndAutoPasteQueryTheClipboardText) {
+    Configure(0, Fixture("small.euc.edict"), "Small");
+    model->FillDictionaryList();
+    clipboard->data.text = u"書きます";
+    EXPECT_GE(model->PasteClipboard(), 1);
+    EXPECT_EQ(FromSjis(model->GetQueryText()), "書きます");
+    EXPECT_EQ(Rows(), "書く");
+
+    EXPECT_FALSE(model->AutoPasteTick());  // off
+    model->SetAutoPaste(true);
+    EXPECT_TRUE(model->AutoPasteTick());   // first tick takes the text
+    EXPECT_FALSE(model->AutoPasteTick());  // unchanged
+    clipboard->data.text = u"rice";
+    EXPECT_TRUE(model->AutoPasteTick());
+}
+
+TEST_F(ListCreatorTest, DictionaryListFollowsTheSettings) {
+    Configure(0, Fixture("small.euc.edict"), "Zeta", false);
+    Configure(1, Fixture("small.euc.edict"), "Alpha", false, "Japanese");
+    Configure(2, Fixture("small.euc.edict"), "Other", true, "Korean");
+    // None of the current language active: all of them become active in the
+    // settings, their rows stay unselected until the next fill.
+    EXPECT_TRUE(model->FillDictionaryList());
+    EXPECT_EQ(model->GetDictionaryRows(), (std::vector<DictListRow>{{"Alpha", false}, {"Zeta", false}}));
+    EXPECT_EQ(ReadDictFileSettings(0).active, 1);
+    EXPECT_EQ(ReadDictFileSettings(1).active, 1);
+    EXPECT_EQ(ReadDictFileSettings(2).active, 1);
+    // With nothing selected the search asks for the setup first.
+    ui->answers = {ui::IdYes};
+    model->QueryText("rice");
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "Dictionary Configuration");
+    EXPECT_EQ(manager->calls, std::vector<std::string>{"setup "});
+    // Rows of two of three dictionaries: never current, rebuilt each time.
+    EXPECT_TRUE(model->FillDictionaryList());
+    EXPECT_EQ(model->GetDictionaryRows(), (std::vector<DictListRow>{{"Alpha", true}, {"Zeta", true}}));
+    model->SetDictionarySelection({false, true});
+    EXPECT_EQ(ReadDictFileSettings(1).active, 0);
+    EXPECT_EQ(ReadDictFileSettings(0).active, 1);
+    EXPECT_EQ(model->GetFirstSelectedDictionary(), "Zeta");
+}
+
+TEST_F(ListCreatorTest, DictionaryListOfOneLanguageIsCurrentUntilTheSettingsChange) {
+    Configure(0, Fixture("small.euc.edict"), "Small");
+    EXPECT_TRUE(model->FillDictionaryList());
+    EXPECT_FALSE(model->FillDictionaryList());
+    CDictFileSettings s = ReadDictFileSettings(0);
+    s.active = 0;
+    WriteDictFileSettings(0, s);
+    EXPECT_FALSE(model->IsDictionaryListCurrent());
+}
+
+TEST_F(ListCreatorTest, SortingReordersRowsOnly) {
+    UseFilterDictionary();
+    model->QueryText(Sjis("食べる"));
+    model->SortRows(2, true);
+    EXPECT_EQ(model->GetCell(0, 2), "chili oil to eat");
+    model->SortRows(2, false);
+    EXPECT_EQ(model->GetCell(0, 2), "to have a bite");
+    EXPECT_EQ(model->GetStoredCount(), 5u);
+}
+
+TEST_F(ListCreatorTest, RealEdictQueries) {
+    if (!HaveRealEdict()) GTEST_SKIP() << "no " << RealEdict();
+    Configure(0, RealEdict(), "EDICT");
+    model->FillDictionaryList();
+    EXPECT_GE(model->QueryText(Sjis("食べる")), 1);
+    EXPECT_NE(("|" + Rows() + "|").find("|食べる|"), std::string::npos);
+    model->Filters().matchMode = 1;
+    model->QueryText(Sjis("たべる"));
+    EXPECT_NE(("|" + Rows() + "|").find("|食べる|"), std::string::npos);
+    // Sense numbers stay on the real file's glosses: "(1) to eat" ends with
+    // the query.
+    model->Filters().matchMode = 3;
+    model->QueryText("to eat");
+    EXPECT_NE(("|" + Rows() + "|").find("|食べる|"), std::string::npos);
+    EXPECT_LT(model->GetRowCount(), model->GetStoredCount());
+}
+
+TEST(AnimationGeometry, FramesAndTarget) {
+    // Truncated steps: the last frame stops short of the target.
+    auto frames = AnimationFrames({109, 209, 139, 229}, {0, 0, 100, 50});
+    ASSERT_EQ(frames.size(), 11u);
+    EXPECT_EQ(frames[0], (ScreenRect{0, 0, 100, 50}));
+    EXPECT_EQ(frames[1], (ScreenRect{10, 20, 103, 67}));
+    EXPECT_EQ(frames[10], (ScreenRect{100, 200, 130, 220}));
+    // The same rectangle stays in place.
+    for (const ScreenRect& f : AnimationFrames({1, 2, 3, 4}, {1, 2, 3, 4})) EXPECT_EQ(f, (ScreenRect{1, 2, 3, 4}));
+    EXPECT_EQ(AnimationTarget({5, 5, 20, 20}, 800, 600), (ScreenRect{5, 5, 20, 20}));
+    EXPECT_EQ(AnimationTarget({5, 5, 20, 601}, 800, 600), (ScreenRect{790, 590, 800, 600}));
+    EXPECT_EQ(AnimationTarget({795, 5, 801, 20}, 800, 600), (ScreenRect{790, 590, 800, 600}));
+}
+
+class AddToStackTest : public modeltest::ModelTest {
+protected:
+    ScopedClipboard<> clipboard;
+};
+
+TEST_F(AddToStackTest, ClipboardRecordsGoIntoTheSingleSelectedStack) {
+    CEntry e(nullptr, 0, 0);
+    e.SetAttr1("taberu");
+    e.SetAttr3("to eat");
+    clipboard->data.entryRecords = EntryRecords({&e, &e});
+
+    EXPECT_EQ(dictcmd::AddClipboardToSelectedStack(), nullptr);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, "No stack selected!");
+    EXPECT_EQ(ui->boxes[0].caption, "Add to selected stack");
+
+    Stack(1)->GetButton().Select();
+    Stack(2)->GetButton().Select();
+    EXPECT_EQ(dictcmd::AddClipboardToSelectedStack(), nullptr);
+    EXPECT_EQ(ui->boxes.back().text, "More than one stack selected!");
+
+    Stack(1)->GetButton().Deselect();
+    doc->SetModified(false);
+    EXPECT_EQ(dictcmd::AddClipboardToSelectedStack(), Stack(2));
+    ASSERT_EQ(Stack(2)->GetEntryCount(), 2);
+    EXPECT_EQ(Stack(2)->GetEntries().front()->GetAttr3(), "to eat");
+    EXPECT_TRUE(doc->IsModified());
+}
+
+}  // namespace

@@ -1,0 +1,383 @@
+// The dictionary tool windows in the running shell: the tool-window host,
+// the dictionary window on a fixture dictionary (and on the real EDICT file
+// when it is installed) and the Textpad.
+#include <unistd.h>
+
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/tglbtn.h>
+
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "dict/DictionaryFile.h"
+#include "dict/EdictDictionary.h"
+#include "dicttools/DictEdit.h"
+#include "dicttools/ListCreator.h"
+#include "dicttools/Textpad.h"
+#include "dicttools/ToolWindowHost.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageStrategy.h"
+#include "lang/LanguageTools.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Selection.h"
+#include "model/Stack.h"
+#include "persist/DocumentIo.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/ShellFixture.h"
+
+namespace {
+std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
+std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
+
+// A kanji window as the kanji tools plug in: records what the host asks.
+class RecordingKanjiWindow : public CToolbarDialog, public IKanjiToolWindow {
+public:
+    std::vector<std::string> calls;
+    RecordingKanjiWindow() { Create(nullptr, wxID_ANY, "Kanji test", wxCAPTION | wxDIALOG_NO_PARENT); }
+    void ShowText(const std::string& text, int index) override {
+        calls.push_back("info " + FromSjis(text) + " " + std::to_string(index));
+    }
+    void Query(const std::string& text, int mode) override { calls.push_back("query " + FromSjis(text)); }
+};
+
+class DictToolsGui : public ShellTest {
+protected:
+    ScopedClipboard<> clipboard;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        CEdictDictionary::ForgetIndexWarnings();
+    }
+    void TearDown() override {
+        CSelectable::DeselectAll();
+        SetToolWindowCreator(KanjiInfo, nullptr);
+        SetToolWindowCreator(KanjiSelection, nullptr);
+        ShellTest::TearDown();
+    }
+    void Configure(const std::string& path) {
+        CDictFileSettings s;
+        s.active = 1;
+        s.title = "Fixture";
+        s.textPath = path;
+        s.useIndex = false;
+        ASSERT_TRUE(WriteDictFileSettings(0, s));
+        profile->WriteInt("DictFiles", "EdictCount", 1);
+    }
+    // The shell on a document with one lesson, the fixture dictionary set up.
+    void StartWithDocument(const std::string& dictionary = std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict") {
+        Configure(dictionary);
+        path = dir.File("words.mrm");
+        MakeDocumentFile(path, {"Verbs"});
+        ASSERT_TRUE(Start({path}));
+        ASSERT_NE(Active(), nullptr);
+        // Japanese as the current language, as the Options menu makes it.
+        const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
+        ASSERT_GT(japanese, 0);
+        RunMain(ids::LanguageFirst + japanese - 1);
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
+        CSelectable::DeselectAll();
+    }
+    CDocumentDictHost& Host() {
+        auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+        EXPECT_NE(host, nullptr);
+        return *host;
+    }
+    CListCreator* Dict() { return Host().GetListCreator(); }
+    CTextpadDialog* Pad() { return Host().GetTextpadDialog(); }
+    // The rows' cells of a column as the list shows them, joined with "|".
+    std::string Column(int column) {
+        wxListCtrl* list = Dict()->GetResultList();
+        std::string out;
+        for (long r = 0; r < list->GetItemCount(); ++r)
+            out += (r ? "|" : "") + Utf8(list->GetItemText(r, column));
+        return out;
+    }
+    void SelectRows(std::initializer_list<long> rows) {
+        wxListCtrl* list = Dict()->GetResultList();
+        for (long r = 0; r < list->GetItemCount(); ++r) list->SetItemState(r, 0, wxLIST_STATE_SELECTED);
+        for (long r : rows) list->SetItemState(r, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        list->SetItemState(*rows.begin(), wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    }
+    // Types the query and presses "Go!".
+    void Go(const std::string& utf8) {
+        Dict()->GetQueryField()->SetText(Sjis(utf8));
+        wxCommandEvent e(wxEVT_BUTTON, CListCreator::kGoId);
+        Dict()->GetEventHandler()->ProcessEvent(e);
+        Pump(10);
+    }
+    void CtrlKey(int key) {
+        wxKeyEvent e(wxEVT_CHAR_HOOK);
+        e.m_keyCode = key;
+        e.m_controlDown = true;
+        e.SetEventObject(Dict()->GetResultList());
+        Dict()->GetEventHandler()->ProcessEvent(e);
+        Pump(10);
+    }
+    void RunMain(int command) {
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
+        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+        Pump(10);
+    }
+    bool PadEnabled(int command) { return Pad()->IsCommandEnabled(command); }
+
+    std::string path;
+};
+
+TEST_F(DictToolsGui, HostMakesToolsOnDemandByNumber) {
+    StartWithDocument();
+    CDocumentDictHost& host = Host();
+    // Asking never creates.
+    for (int tool : {-1, 0, 1, 2, 3, 4}) {
+        EXPECT_FALSE(host.HasTool(tool)) << tool;
+        EXPECT_FALSE(host.IsToolVisible(tool)) << tool;
+    }
+    // Toggling a tool that does not exist creates and shows it; hiding a
+    // tool never opened creates it hidden.
+    host.ToggleTool(ListCreator);
+    EXPECT_TRUE(host.IsToolVisible(ListCreator));
+    host.ToggleTool(ListCreator);
+    EXPECT_TRUE(host.HasTool(ListCreator));
+    EXPECT_FALSE(host.IsToolVisible(ListCreator));
+    host.ShowTool(Textpad, false);
+    EXPECT_TRUE(host.HasTool(Textpad));
+    EXPECT_FALSE(host.IsToolVisible(Textpad));
+    // Tools 1 and 2 have no window until the kanji tools plug theirs in;
+    // other numbers name no tool.
+    for (int tool : {1, 2, 4, -1}) {
+        host.ShowTool(tool, true);
+        host.ToggleTool(tool);
+        EXPECT_FALSE(host.HasTool(tool)) << tool;
+    }
+    RecordingKanjiWindow* kanji = nullptr;
+    SetToolWindowCreator(KanjiInfo, [&kanji] { return kanji = new RecordingKanjiWindow; });
+    GetLanguageTools()->ShowKanjiInfo(Sjis("食"), 0);
+    ASSERT_NE(kanji, nullptr);
+    EXPECT_TRUE(host.IsToolVisible(KanjiInfo));
+    EXPECT_EQ(kanji->calls, std::vector<std::string>{"info 食 0"});
+    EXPECT_EQ(Dict()->GetTitle(), "Dictionary");
+}
+
+TEST_F(DictToolsGui, DictionariesMenuCommandsOpenTheTools) {
+    StartWithDocument();
+    CMainFrame* frame = App().GetMainFrameWnd();
+    for (int command : {ids::Dictionary, ids::SelectKanji, ids::Textpad, ids::DictSetup}) {
+        wxUpdateUIEvent u(ids::WxId(command));
+        u.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(u);
+        EXPECT_TRUE(u.GetEnabled()) << command;
+    }
+    RunMain(ids::Dictionary);
+    EXPECT_TRUE(Host().IsToolVisible(ListCreator));
+    EXPECT_EQ(FindTopLevel("Dictionary"), Dict());
+    RunMain(ids::Textpad);
+    EXPECT_TRUE(Host().IsToolVisible(Textpad));
+    EXPECT_EQ(FindTopLevel("Quillfox TextPad"), Pad());
+    // The tool windows float on the desktop, not inside the main window.
+    EXPECT_EQ(Dict()->GetParent(), nullptr);
+    EXPECT_EQ(Pad()->GetParent(), nullptr);
+    // Closing only hides.
+    Dict()->Close();
+    Pump(10);
+    EXPECT_TRUE(Host().HasTool(ListCreator));
+    EXPECT_FALSE(Host().IsToolVisible(ListCreator));
+}
+
+TEST_F(DictToolsGui, QueriesInEachMatchMode) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary(Sjis("食べる"));
+    Pump(10);
+    ASSERT_TRUE(Dict()->IsShown());
+    EXPECT_EQ(Dict()->GetTitle(), "Dictionary (1 of 1)");
+    EXPECT_EQ(Column(0), "食べる");
+    EXPECT_EQ(Column(1), "たべる");
+    EXPECT_EQ(Column(3), "Ichidan verb; transitive verb; Ichidan verb; transitive verb");
+    EXPECT_EQ(Utf8(Dict()->GetQueryField()->GetValue()), "食べる");
+
+    struct Case {
+        const char* query;
+        int key;  // Ctrl + key sets the mode
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"たべる", 'N', "食べる"},
+        {"たべる", 'E', "食べる"},
+        {"たべ", 'H', "食べる|たべもの"},
+        {"たべ", 'E', ""},
+        {"eat", 'N', "食べる|食う"},
+        {"eat", 'E', "食う"},
+        {"eat", 'T', "食べる|食う"},
+        {"eat", 'H', "食う"},
+        {"べる", '2', "食べる"},
+    };
+    for (const Case& c : cases) {
+        CtrlKey(c.key);
+        Go(c.query);
+        EXPECT_EQ(Column(0), c.rows) << c.query << " Ctrl+" << char(c.key);
+    }
+    // The shortcut showed the filter panel.
+    EXPECT_TRUE(Dict()->IsFilterPanelShown());
+    EXPECT_TRUE(Dict()->FindWindow(CListCreator::kMatchModeId)->IsShown());
+    // Ctrl+F hides it again and resets the match mode.
+    wxCommandEvent f(wxEVT_MENU, CListCreator::kToggleFilters);
+    Dict()->GetEventHandler()->ProcessEvent(f);
+    EXPECT_FALSE(Dict()->IsFilterPanelShown());
+    EXPECT_EQ(Dict()->Model().Filters().matchMode, 0);
+}
+
+TEST_F(DictToolsGui, FiltersAndKanjiRestriction) {
+    WriteFileBytes(dir.File("kanjidic"), Utf8ToCodePage("食 3F29 G2 S9 {eat} \n米 4A46 G2 S6 {rice} \n"
+                                                        "飯 4853 G4 S12 {meal} \n", 20932));
+    profile->WriteString(kDictFilesSection, kKanjidicValue, dir.File("kanjidic"));
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary("rice");
+    Pump(10);
+    EXPECT_EQ(Column(0), "ご飯|米|Rice");
+    // ">>>" shows the panel; unticking "others" hides the headwords with kana.
+    auto* panel = static_cast<wxToggleButton*>(Dict()->FindWindow(CListCreator::kPanelId));
+    panel->SetValue(true);
+    wxCommandEvent toggle(wxEVT_TOGGLEBUTTON, CListCreator::kPanelId);
+    Dict()->GetEventHandler()->ProcessEvent(toggle);
+    auto* others = static_cast<wxCheckBox*>(Dict()->FindWindow(CListCreator::kOthersId));
+    ASSERT_TRUE(others->IsShown());
+    others->SetValue(false);
+    wxCommandEvent click(wxEVT_CHECKBOX, CListCreator::kOthersId);
+    Dict()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(Column(0), "米|Rice");
+    EXPECT_EQ(Dict()->GetTitle(), "Dictionary (2 of 3)");
+    others->SetValue(true);
+    Dict()->GetEventHandler()->ProcessEvent(click);
+    // "Jouyou Grade" presets 1..8 and filters at once: 飯 has grade 4.
+    Dict()->Model().SelectRestriction(1);
+    Dict()->Model().ApplyFilters();
+    EXPECT_EQ(Column(0), "ご飯|米|Rice");
+    Dict()->Model().Filters().rangeTo = "3";
+    DictionaryFilters::ParseBound("3", Dict()->Model().Filters().upper);
+    wxCommandEvent apply(wxEVT_BUTTON, CListCreator::kApplyRangeId);
+    Dict()->GetEventHandler()->ProcessEvent(apply);
+    EXPECT_EQ(Column(0), "米|Rice");
+    EXPECT_EQ(Utf8(static_cast<wxTextCtrl*>(Dict()->FindWindow(CListCreator::kRangeFromId))->GetValue()), "1");
+}
+
+TEST_F(DictToolsGui, TwoHitsGoIntoTheSelectedStackAndAreSaved) {
+    StartWithDocument();
+    CDocumentData& data = *Active()->GetDocData();
+    CStack* stack = data.GetLessons().at(0)->GetStack(2);
+    GetLanguageTools()->ShowDictionary("rice");
+    Pump(10);
+    SelectRows({0, 1});
+    // Without a selected stack the host says so and adds nothing.
+    Dict()->RunCommand(CListCreator::kAddToStack);
+    EXPECT_EQ(BoxTexts().back(), "Add to selected stack: No stack selected!");
+    EXPECT_EQ(stack->GetEntryCount(), 0);
+
+    stack->GetButton().Select();
+    Dict()->RunCommand(CListCreator::kAddToStack);
+    ASSERT_EQ(stack->GetEntryCount(), 2);
+    EXPECT_TRUE(Active()->IsModified());
+    ASSERT_TRUE(Active()->Save());
+
+    CDocumentData reopened;
+    MemoryDocHost docHost;
+    reopened.SetDocument(&docHost);
+    ASSERT_TRUE(OpenDocument(reopened, path, false));
+    CStack* saved = reopened.GetLessons().at(0)->GetStack(2);
+    ASSERT_EQ(saved->GetEntryCount(), 2);
+    std::vector<std::string> texts;
+    for (const CEntry* e : saved->GetEntries())
+        texts.push_back(FromSjis(e->GetAttr1()) + "/" + FromSjis(e->GetAttr2()) + "/" + e->GetAttr3());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"ご飯/ごはん/rice; meal", "米/こめ/rice"}));
+    reopened.SetDocument(nullptr);
+}
+
+TEST_F(DictToolsGui, TextpadCollectsLinesAndRunsToolsOnItsSelection) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary("rice");
+    Pump(10);
+    SelectRows({0, 1});
+    Dict()->RunCommand(CListCreator::kAddToTextpad);
+    ASSERT_TRUE(Host().IsToolVisible(Textpad));
+    const std::string first = "ご飯 [ごはん] rice; meal\r\n米 [こめ] rice\r\n";
+    EXPECT_EQ(FromSjis(Pad()->GetEdit()->GetText()), first);
+    SelectRows({2});
+    Dict()->RunCommand(CListCreator::kAddToTextpad);
+    EXPECT_EQ(FromSjis(Pad()->GetEdit()->GetText()), first + "Rice [ライス] cooked rice served on a plate\r\n");
+
+    // Nothing selected: the tools, cut and copy are off; the pad's own "Add
+    // to Textpad" is always off; "Convert to kanji" follows the Shift-JIS font.
+    CDictEdit* edit = Pad()->GetEdit();
+    edit->SetText(Sjis("食べる and more"));
+    edit->SetSelection(0, 0);
+    for (int c : {CTextpadDialog::kQuery, CTextpadDialog::kAnalyze, CTextpadDialog::kSelectKanji,
+                  CTextpadDialog::kKanjiInfo, CTextpadDialog::kCut, CTextpadDialog::kCopy,
+                  CTextpadDialog::kAddToTextpad})
+        EXPECT_FALSE(PadEnabled(c)) << c;
+    EXPECT_TRUE(PadEnabled(CTextpadDialog::kConvertToKanji));
+    clipboard->data = {};
+    EXPECT_FALSE(PadEnabled(CTextpadDialog::kPaste));
+
+    // The selection 食べる: Query shows its hits in the dictionary window.
+    edit->SetSelection(0, 3);
+    EXPECT_EQ(FromSjis(edit->GetSelText()), "食べる");
+    for (int c : {CTextpadDialog::kQuery, CTextpadDialog::kAnalyze, CTextpadDialog::kSelectKanji,
+                  CTextpadDialog::kKanjiInfo, CTextpadDialog::kCut, CTextpadDialog::kCopy})
+        EXPECT_TRUE(PadEnabled(c)) << c;
+    Pad()->RunCommand(CTextpadDialog::kQuery);
+    EXPECT_EQ(Column(0), "食べる");
+    EXPECT_FALSE(Dict()->Model().IsAnalyzeChecked());
+    Pad()->RunCommand(CTextpadDialog::kAnalyze);
+    EXPECT_TRUE(Dict()->Model().IsAnalyzeChecked());
+    EXPECT_EQ(Column(0), "食べる");
+
+    // The kanji tools get the selection once their windows are plugged in.
+    RecordingKanjiWindow *info = nullptr, *select = nullptr;
+    SetToolWindowCreator(KanjiInfo, [&info] { return info = new RecordingKanjiWindow; });
+    SetToolWindowCreator(KanjiSelection, [&select] { return select = new RecordingKanjiWindow; });
+    Pad()->RunCommand(CTextpadDialog::kKanjiInfo);
+    Pad()->RunCommand(CTextpadDialog::kSelectKanji);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(info->calls, std::vector<std::string>{"info 食べる 0"});
+    EXPECT_EQ(select->calls, std::vector<std::string>{"query 食べる"});
+
+    // Copy, cut and paste go through the clipboard in the pad's code page.
+    Pad()->RunCommand(CTextpadDialog::kCopy);
+    ASSERT_TRUE(clipboard->data.text.has_value());
+    EXPECT_EQ(*clipboard->data.text, u"食べる");
+    Pad()->RunCommand(CTextpadDialog::kCut);
+    EXPECT_EQ(FromSjis(edit->GetText()), " and more");
+    EXPECT_TRUE(PadEnabled(CTextpadDialog::kPaste));
+    edit->SetInsertionPointEnd();
+    Pad()->RunCommand(CTextpadDialog::kPaste);
+    EXPECT_EQ(FromSjis(edit->GetText()), " and more食べる");
+
+    // The two entry modes are a radio pair following the strategy.
+    auto strategy = GetLanguageTools()->GetLanguageStrategy();
+    ASSERT_TRUE(PadEnabled(CTextpadDialog::kKanaMode));
+    Pad()->RunCommand(CTextpadDialog::kKanaMode);
+    EXPECT_TRUE(strategy->IsKanaMode());
+    EXPECT_TRUE(Pad()->IsCommandChecked(CTextpadDialog::kKanaMode));
+    EXPECT_FALSE(Pad()->IsCommandChecked(CTextpadDialog::kRomajiMode));
+    Pad()->RunCommand(CTextpadDialog::kRomajiMode);
+    EXPECT_FALSE(strategy->IsKanaMode());
+    EXPECT_TRUE(Pad()->IsCommandChecked(CTextpadDialog::kRomajiMode));
+}
+
+TEST_F(DictToolsGui, RealEdictWhenInstalled) {
+    if (::access("/usr/share/edict/edict", R_OK) != 0) GTEST_SKIP() << "no /usr/share/edict/edict";
+    StartWithDocument("/usr/share/edict/edict");
+    for (const char* q : {"食べる", "たべる"}) {
+        GetLanguageTools()->ShowDictionary(Sjis(q));
+        Pump(10);
+        EXPECT_NE(("|" + Column(0) + "|").find("|食べる|"), std::string::npos) << q;
+    }
+    CtrlKey('T');
+    Go("to eat");
+    EXPECT_NE(("|" + Column(0) + "|").find("|食べる|"), std::string::npos);
+    CtrlKey('N');
+}
+
+}  // namespace
