@@ -1,7 +1,6 @@
 // Clipboard text and HTML tables turned into lines for the List Import Wizard.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "editing/HtmlTablePaste.h"
@@ -103,19 +102,17 @@ TEST(PastedText, EntitiesNoBreakSpacesAndCodePage) {
     EXPECT_EQ(PasteToCodePage("<html><!--StartFragment-->x&amp;y<!--EndFragment-->", 1252), "x&y");
 }
 
-// A 10 MB clipboard of malformed and well-formed markup is converted in one
-// linear pass (a quadratic scan would take minutes).
+// A 10 MB clipboard of malformed and well-formed markup is converted (the
+// scan is linear: a quadratic one would run into the test time-out; the
+// speed itself is measured by bench_listimport).
 TEST(HtmlTableLarge, TenMegabytesOfMarkupAreLinear) {
     std::string rows;
     while (rows.size() < 5'000'000) rows += "<tr><td>word</td><td><b>Wort</b></td></tr>\n";
     std::string cellsWithoutEnd;
     while (cellsWithoutEnd.size() < 5'000'000) cellsWithoutEnd += "<td>x";
     std::string text = rows + "<tr>" + cellsWithoutEnd;
-    const auto start = std::chrono::steady_clock::now();
     std::string lines = TableToLines(text);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(lines.substr(0, 12), "word\tWort\r\nw");
-    EXPECT_LT(seconds, 20.0);
     std::string noCellEnds = "<tr>";
     while (noCellEnds.size() < 10'000'000) noCellEnds += "<td>ab";
     EXPECT_FALSE(TableToLines(noCellEnds).empty());
