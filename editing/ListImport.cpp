@@ -3,14 +3,59 @@
 #include <algorithm>
 #include <memory>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
 #include "lang/CodePage.h"
 #include "lang/StringUtil.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
+#include "platform/Product.h"
 
 namespace listimport {
+
+// ---- source ------------------------------------------------------------------
+
+bool ReadSourceFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        error = "the file could not be read";
+        return false;
+    }
+    const std::string data = bytes.str();
+    std::string out;
+    out.reserve(data.size() + data.size() / 16 + 2);
+    size_t pos = 0;
+    for (;;) {
+        size_t end = data.find('\n', pos);
+        const bool last = end == std::string::npos;
+        if (last) end = data.size();
+        size_t lineEnd = end;
+        if (lineEnd > pos && data[lineEnd - 1] == '\r') --lineEnd;
+        out.append(data, pos, lineEnd - pos);
+        out += "\r\n";
+        if (last) break;
+        pos = end + 1;
+    }
+    text = std::move(out);
+    return true;
+}
+
+std::string WordDepotUrl() {
+    std::string site = GetProductSite();
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    return site + "/Memora/mra.htm?WordDepot.htm";
+}
 
 // ---- mapping -------------------------------------------------------------------
 

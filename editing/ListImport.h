@@ -13,6 +13,36 @@ class CLesson;
 // document. The wizard's pages are thin windows over these.
 namespace listimport {
 
+// ---- the source (the first page) --------------------------------------------
+
+// Reads a text file for the source edit: its bytes unchanged (whatever code
+// page they are in), each line followed by CR LF (a CR LF pair in the file
+// counts as one line break). False with the reason in error when the file
+// cannot be read; text is then unchanged.
+bool ReadSourceFile(const std::string& path, std::string& text, std::string& error);
+
+// The maker's word-list page (the web site's host with "/Memora/mra.htm"
+// and the query "WordDepot.htm").
+std::string WordDepotUrl();
+
+// The clipboard collection of the source page: each tick the clipboard's
+// table rows (or nothing) are offered; a text that is empty or the one taken
+// last is no new batch.
+class CBatchCollector {
+public:
+    // A collection starts: nothing was taken yet.
+    void Start() { remembered_.clear(); }
+    // True when text is a new batch (it is then remembered).
+    bool Offer(const std::string& text) {
+        if (text.empty() || text == remembered_) return false;
+        remembered_ = text;
+        return true;
+    }
+
+private:
+    std::string remembered_;
+};
+
 // ---- tokens and mapping (the attributes page) ------------------------------
 
 constexpr int kMaxTokens = 8;

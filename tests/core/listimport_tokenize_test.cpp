@@ -1,6 +1,8 @@
 // The List Import Wizard's mapping, tokeniser and import.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,49 @@ TEST_F(ListImportDoc, PinyinConversionAppliesToCells) {
     const CEntry* e = l->GetStack(3)->GetEntries()[0];
     EXPECT_EQ(e->GetAttr1(), "m\xC7\x8E");
     EXPECT_EQ(e->GetAttr2(), "x");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ListImportSource, FileLinesGetCrLfAndBytesStay) {
+    const std::string path = ::testing::TempDir() + "/listimport_source.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "inu\t\x8C\xA2\r\nneko\n\xE9t\xE9";
+    }
+    std::string text = "old", error;
+    ASSERT_TRUE(ReadSourceFile(path, text, error));
+    EXPECT_EQ(text, "inu\t\x8C\xA2\r\nneko\r\n\xE9t\xE9\r\n");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "a\nb\nc\n";  // three lines ending with a line break: four
+    }
+    ASSERT_TRUE(ReadSourceFile(path, text, error));
+    EXPECT_EQ(text, "a\r\nb\r\nc\r\n\r\n");
+    text = "kept";
+    EXPECT_FALSE(ReadSourceFile(path + ".missing", text, error));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(error, "No such file or directory");
+    std::remove(path.c_str());
+}
+
+TEST(ListImportSource, CollectorTakesOnlyNewTables) {
+    CBatchCollector c;
+    c.Start();
+    EXPECT_FALSE(c.Offer(""));  // plain text gives no rows
+    EXPECT_TRUE(c.Offer("a\tb\r\n"));
+    EXPECT_FALSE(c.Offer("a\tb\r\n"));
+    EXPECT_TRUE(c.Offer("c\td\r\n"));
+    c.Start();
+    EXPECT_TRUE(c.Offer("c\td\r\n"));
+}
+
+TEST(ListImportSource, WordDepotAddressUsesTheSiteSetting) {
+    ScopedProfile<> profile;
+    GetProfile().WriteString("Options", "WebSite", "https://words.example.net/");
+    EXPECT_EQ(WordDepotUrl(), "https://words.example.net/Memora/mra.htm?WordDepot.htm");
 }
 
 }  // namespace
