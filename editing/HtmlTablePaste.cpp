@@ -36,13 +36,17 @@ std::string ExtractFragment(const std::string& text) {
     return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
-std::string DecodePastedText(const std::string& utf8, int codePage) {
+std::string CleanPastedText(const std::string& utf8) {
     std::string t = ReplaceAll(utf8, "\xC2\xA0", " ");
     t = ReplaceAll(t, "&quot;", "\"");
     t = ReplaceAll(t, "&amp;", "&");
     // Text after a NUL would be lost by the conversion: the NUL goes instead.
     t.erase(std::remove(t.begin(), t.end(), '\0'), t.end());
-    return Utf8ToCodePage(t, codePage);
+    return t;
+}
+
+std::string DecodePastedText(const std::string& utf8, int codePage) {
+    return Utf8ToCodePage(CleanPastedText(utf8), codePage);
 }
 
 std::string PasteToCodePage(const std::string& utf8Payload, int codePage) {
@@ -59,7 +63,8 @@ std::string TableToLines(const std::string& html) {
     CTableScanner scanner(t);
     std::string out;
     size_t pos = 0;
-    while (pos < t.size()) {
+    // The scan ends when no row follows: a text without a row gives nothing.
+    while (pos < t.size() && t.find("<TR", pos) != std::string::npos) {
         out += scanner.ExtractTableRow(pos);
         out += "\r\n";
     }

@@ -17,10 +17,12 @@ std::string PayloadToUtf8(const std::string& payload);
 // without a start marker the whole text.
 std::string ExtractFragment(const std::string& text);
 
-// The pasted UTF-8 text for the source edit: every no-break space (UTF-8
-// C2 A0) becomes a blank, "&quot;" a double quote and then "&amp;" "&", and
-// the result is converted to the code page (invalid sequences and characters
-// the code page lacks become '?').
+// The pasted UTF-8 text cleaned for the source edit: every no-break space
+// (UTF-8 C2 A0) becomes a blank, "&quot;" a double quote and then "&amp;"
+// "&"; NUL characters go.
+std::string CleanPastedText(const std::string& utf8);
+// The cleaned text converted to the code page (invalid sequences and
+// characters the code page lacks become '?').
 std::string DecodePastedText(const std::string& utf8, int codePage);
 
 // The whole paste: payload (HTML when present, else the plain text as UTF-8),
@@ -31,8 +33,9 @@ std::string PasteToCodePage(const std::string& utf8Payload, int codePage);
 // a row ("<TD" ... "</TD>" or the next "<TD>") joined by TAB, tags and line
 // breaks inside cells dropped; "&lt;" and "&gt;" become "<" and ">" after the
 // tags are gone. Tag names are found in any case. A text without a table row
-// gives an empty text; a row cut short at the end of the text gives the cells
-// found up to there and ends the scan.
+// gives an empty text (so plain text on the clipboard is never taken for a
+// table); a row cut short at the end of the text gives the cells found up to
+// there and ends the scan.
 std::string TableToLines(const std::string& html);
 
 // The row scanner behind TableToLines, for texts whose tag names are upper

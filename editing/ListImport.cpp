@@ -20,7 +20,35 @@ namespace listimport {
 
 // ---- source ------------------------------------------------------------------
 
-bool ReadSourceFile(const std::string& path, std::string& text, std::string& error) {
+bool IsUtf8Text(const std::string& text) {
+    bool beyondAscii = false;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        unsigned min = 0;
+        unsigned code = 0;
+        if ((c & 0xE0) == 0xC0) n = 1, min = 0x80, code = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) n = 2, min = 0x800, code = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0) n = 3, min = 0x10000, code = c & 0x07;
+        else return false;
+        if (i + n >= text.size()) return false;  // cut short
+        for (size_t k = 1; k <= n; ++k) {
+            const unsigned char t = static_cast<unsigned char>(text[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            code = code << 6 | (t & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        beyondAscii = true;
+        i += n + 1;
+    }
+    return beyondAscii;
+}
+
+bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = std::strerror(errno);
@@ -32,7 +60,10 @@ bool ReadSourceFile(const std::string& path, std::string& text, std::string& err
         error = "the file could not be read";
         return false;
     }
-    const std::string data = bytes.str();
+    std::string data = bytes.str();
+    const bool bom = data.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (bom) data.erase(0, 3);
+    if (utf8) *utf8 = bom || IsUtf8Text(data);
     std::string out;
     out.reserve(data.size() + data.size() / 16 + 2);
     size_t pos = 0;
@@ -337,7 +368,7 @@ CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request) {
         entries.push_back(std::move(e));
     }
 
-    int target = request.target;
+    int target = request.target == kNewDocument || request.target == kSelectedLesson ? request.target : kNewLesson;
     CLesson* lesson = nullptr;
     if (target == kSelectedLesson) {
         lesson = doc.GetSelectedLesson(true);

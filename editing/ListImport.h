@@ -15,11 +15,17 @@ namespace listimport {
 
 // ---- the source (the first page) --------------------------------------------
 
-// Reads a text file for the source edit: its bytes unchanged (whatever code
-// page they are in), each line followed by CR LF (a CR LF pair in the file
-// counts as one line break). False with the reason in error when the file
-// cannot be read; text is then unchanged.
-bool ReadSourceFile(const std::string& path, std::string& text, std::string& error);
+// Reads a text file for the source edit, each line followed by CR LF (a
+// CR LF pair in the file counts as one line break). A file in UTF-8 (valid
+// UTF-8 with characters beyond ASCII, or a UTF-8 byte-order mark, which is
+// dropped) sets *utf8: its characters can then be put into any language's
+// code page. Any other file's bytes are taken unchanged, in whatever code
+// page they are. False with the reason in error when the file cannot be
+// read; text is then unchanged.
+bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8 = nullptr);
+
+// True for valid UTF-8 text that holds at least one character beyond ASCII.
+bool IsUtf8Text(const std::string& text);
 
 // The maker's word-list page (the web site's host with "/Memora/mra.htm"
 // and the query "WordDepot.htm").

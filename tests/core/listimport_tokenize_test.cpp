@@ -341,3 +341,31 @@ TEST(ListImportSource, WordDepotAddressUsesTheSiteSetting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListImportSource, Utf8FilesAreRecognised) {
+    struct Case {
+        std::string text;
+        bool utf8;
+    } cases[] = {
+        {"plain ascii", false},     {"caf\xC3\xA9", true},          {"\xE7\x8A\xAC\t\xE7\x8C\xAB", true},
+        {"\x8C\xA2\tinu", false},   {"caf\xE9", false},             {"\xC3", false},
+        {"\xE7\x8A", false},        {"\xC0\xAF", false},            {"\xED\xA0\x80", false},
+        {"\xF0\x9F\x98\x80", true}, {"\xF4\x90\x80\x80", false},    {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsUtf8Text(c.text), c.utf8) << c.text;
+    const std::string path = ::testing::TempDir() + "/listimport_bom.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "\xEF\xBB\xBFword\tWort";
+    }
+    std::string text, error;
+    bool utf8 = false;
+    ASSERT_TRUE(ReadSourceFile(path, text, error, &utf8));
+    EXPECT_TRUE(utf8);
+    EXPECT_EQ(text, "word\tWort\r\n");
+    std::remove(path.c_str());
+}
+
+}  // namespace
