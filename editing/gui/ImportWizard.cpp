@@ -309,7 +309,7 @@ CImportWizardAttributesPage::CImportWizardAttributesPage(CImportWizard* wizard)
         map->Add(new wxStaticText(mp, wxID_ANY, std::to_string(i + 1)), 0, wxALIGN_CENTER_VERTICAL);
         c.token = new wxChoice(mp, kTokenBoxes[i]);
         c.name = new wxTextCtrl(mp, kNameEdits[i], wxString(), wxDefaultPosition, wxSize(120, -1));
-        c.language = new wxChoice(mp, kLanguageBoxes[i]);
+        c.language = new wxChoice(mp, kLanguageBoxes[i], wxDefaultPosition, wxSize(130, -1));
         map->Add(c.token, 0, wxALIGN_CENTER_VERTICAL);
         map->Add(c.name, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
         map->Add(c.language, 0, wxALIGN_CENTER_VERTICAL);

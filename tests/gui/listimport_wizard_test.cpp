@@ -26,6 +26,7 @@
 #include "platform/Help.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/support/RecordingDesktop.h"
 
 namespace {
 
@@ -322,14 +323,26 @@ TEST_F(ImportWizardTest, CollectionTakesTheNextTableFromTheClipboard) {
 }
 
 TEST_F(ImportWizardTest, CommandIsEnabledAndHelpOpensTheWizardPage) {
+    auto shell = std::make_shared<RecordingShell>();
+    ScopedInstall<IShell> shellSlot{shell};
+    profile->WriteString("Options", "WebSite", "https://words.example.net/");
     ASSERT_TRUE(Start());
+    FileDialogResult missing;
+    missing.ok = true;
+    missing.paths = {dir.File("gone.txt")};
+    ui->fileAnswers.push_back(missing);
     wxMenu menu;
     wxUpdateUIEvent update(ids::WxId(ids::ImportWizard));
     update.SetEventObject(&menu);
     App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(update);
     EXPECT_TRUE(!update.GetSetEnabled() || update.GetEnabled());
     const bool shown = RunWizard([&](CImportWizard& w) {
-        EXPECT_NE(w.FindWindow(wxID_HELP), nullptr);
+        Click(&w, wxID_HELP);
+        Click(w.SourcePage(), CImportWizardSourcePage::kWordDepot);
+        // A file that cannot be read: a box names it and the text stays.
+        w.SourcePage()->SetText("kept\r\n");
+        Click(w.SourcePage(), CImportWizardSourcePage::kOpenFile);
+        EXPECT_EQ(w.SourcePage()->GetText(), "kept\r\n");
         // The first page has no page before it.
         EXPECT_FALSE(w.FindWindow(wxID_BACKWARD)->IsEnabled());
         w.SourcePage()->SetText("x\r\n");
@@ -340,6 +353,11 @@ TEST_F(ImportWizardTest, CommandIsEnabledAndHelpOpensTheWizardPage) {
     });
     EXPECT_TRUE(shown);
     EXPECT_EQ(Active(), nullptr);  // cancelled: nothing made
+    ASSERT_EQ(shell->opened.size(), 2u);
+    EXPECT_NE(shell->opened[0].find("DataOrganization/ListImportWizard.htm"), std::string::npos) << shell->opened[0];
+    EXPECT_EQ(shell->opened[1], "https://words.example.net/Memora/mra.htm?WordDepot.htm");
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, "The file " + dir.File("gone.txt") + " cannot be opened:\nNo such file or directory");
 }
 
 }  // namespace
