@@ -348,6 +348,8 @@ void UpdateTarget(TargetState& state, const CDocumentData* doc, bool adjust) {
     } else if (state.target == kSelectedLesson) {
         state.lessonName = selected->GetName();
         state.nameEnabled = false;
+    } else {
+        state.nameEnabled = true;  // the new document's lesson takes the name as it is
     }
 }
 

@@ -492,6 +492,7 @@ void CImportWizardPreviewPage::OnActivated() {
 void CImportWizardPreviewPage::SetupColumns() {
     CImportWizardAttributesPage* attributes = wizard_->AttributesPage();
     attributes->OnActivated();  // defaults, when the page was never shown
+    attributes->ReadControls();
     columns_ = attributes->Mapping().CountUsedMappingRows();
     for (int j = 0; j < kAttributes; ++j) {
         const FontSpec& font = attributes->LanguageFont(attributes->Mapping().GetMappingRow(j).language);

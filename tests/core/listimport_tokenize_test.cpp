@@ -224,6 +224,13 @@ TEST_F(ListImportDoc, TargetFollowsDocumentAndSelection) {
     s.lessonName = "Batch 12 ";
     UpdateTarget(s, doc.get(), true);
     EXPECT_EQ(s.lessonName, "Batch 1");
+    s.target = kNewDocument;  // from the selected lesson: the name stays, editable
+    s.lessonName = "Verbs";
+    s.nameEnabled = false;
+    UpdateTarget(s, doc.get(), false);
+    EXPECT_EQ(s.target, kNewDocument);
+    EXPECT_EQ(s.lessonName, "Verbs");
+    EXPECT_TRUE(s.nameEnabled);
     EXPECT_EQ(LessonNameBase("  42 "), "Imported");
     EXPECT_EQ(LessonNameBase("Week3 a1"), "Week3 a");
 }
