@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "app/AboutDlg.h"
+#include "app/ChildFrame.h"
 #include "app/AppServices.h"
 #include "app/DocManager.h"
 #include "app/Ids.h"
@@ -11,6 +12,7 @@
 #include "app/MemoraApp.h"
 #include "app/MemoraDoc.h"
 #include "dict/FarEastLanguageTools.h"
+#include "editing/gui/ImportWizard.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "platform/FontDialog.h"
@@ -21,6 +23,34 @@
 #include "platform/gui/WxPlatform.h"
 
 namespace {
+// The List Import Wizard's view of the program: the main window's active
+// document, File New, the changed notice and the main window to the front.
+class ShellImportWizardHost : public IImportWizardHost {
+public:
+    explicit ShellImportWizardHost(CMainFrame& frame) : frame_(frame) {}
+    CDocumentData* ActiveDocument() override {
+        CMemoraDoc* doc = frame_.GetActiveDocument();
+        return doc ? doc->GetDocData() : nullptr;
+    }
+    CDocumentData* NewDocument() override {
+        auto* app = CMemoraApp::Get();
+        if (!app || !app->GetDocManager()) return nullptr;
+        auto* doc = dynamic_cast<CMemoraDoc*>(app->GetDocManager()->CreateNewDocument());
+        return doc ? doc->GetDocData() : nullptr;
+    }
+    void DocumentChanged() override {
+        if (auto* child = dynamic_cast<CChildFrame*>(frame_.GetActiveChild())) child->OnDocumentChanged();
+    }
+    void BringProgramForward() override {
+        frame_.Iconize(true);
+        frame_.Iconize(false);
+        frame_.Raise();
+    }
+
+private:
+    CMainFrame& frame_;
+};
+
 std::string VersionText() {
     auto* app = CMemoraApp::Get();
     return app ? app->GetVersionString() : std::string(MEMORA_VERSION) + " (Dictionary edition)";
@@ -158,4 +188,10 @@ void BindApplicationCommands(CMainFrame& frame) {
     frame.AddCommandHandler(cmd::Family::Application,
                             {nullptr, [&frame](int id) { Run(frame, id); },
                              [&frame](int id, wxUpdateUIEvent& e) { Update(frame, id, e); }});
+    frame.AddCommandHandler(cmd::Family::Wordlists, {[](int id) { return id == ids::ImportWizard; },
+                                                     [&frame](int) {
+                                                         ShellImportWizardHost host(frame);
+                                                         RunImportWizard(host);
+                                                     },
+                                                     nullptr});
 }

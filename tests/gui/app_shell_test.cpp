@@ -313,7 +313,7 @@ TEST_F(ShellTest, CommandsNotBuiltYetStayDisabledAndSaveFollowsTheModifiedFlag) 
         return e.GetSetEnabled() ? e.GetEnabled() : true;
     };
     EXPECT_FALSE(state(ids::Learn));
-    EXPECT_FALSE(state(ids::ImportWizard));
+    EXPECT_TRUE(state(ids::ImportWizard));
     EXPECT_TRUE(state(ids::FileNew));
     EXPECT_FALSE(state(ids::FileSave));
     Active()->Modify(true);

@@ -1,0 +1,417 @@
+#include "editing/ListImport.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "lang/CodePage.h"
+#include "lang/StringUtil.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "platform/Product.h"
+
+namespace listimport {
+
+// ---- source ------------------------------------------------------------------
+
+bool IsUtf8Text(const std::string& text) {
+    bool beyondAscii = false;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        unsigned min = 0;
+        unsigned code = 0;
+        if ((c & 0xE0) == 0xC0) n = 1, min = 0x80, code = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) n = 2, min = 0x800, code = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0) n = 3, min = 0x10000, code = c & 0x07;
+        else return false;
+        if (i + n >= text.size()) return false;  // cut short
+        for (size_t k = 1; k <= n; ++k) {
+            const unsigned char t = static_cast<unsigned char>(text[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            code = code << 6 | (t & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        beyondAscii = true;
+        i += n + 1;
+    }
+    return beyondAscii;
+}
+
+bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        error = "the file could not be read";
+        return false;
+    }
+    std::string data = bytes.str();
+    const bool bom = data.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (bom) data.erase(0, 3);
+    if (utf8) *utf8 = bom || IsUtf8Text(data);
+    std::string out;
+    out.reserve(data.size() + data.size() / 16 + 2);
+    size_t pos = 0;
+    for (;;) {
+        size_t end = data.find('\n', pos);
+        const bool last = end == std::string::npos;
+        if (last) end = data.size();
+        size_t lineEnd = end;
+        if (lineEnd > pos && data[lineEnd - 1] == '\r') --lineEnd;
+        out.append(data, pos, lineEnd - pos);
+        out += "\r\n";
+        if (last) break;
+        pos = end + 1;
+    }
+    text = std::move(out);
+    return true;
+}
+
+std::string WordDepotUrl() {
+    std::string site = GetProductSite();
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    return site + "/Memora/mra.htm?WordDepot.htm";
+}
+
+// ---- mapping -------------------------------------------------------------------
+
+CImportMapping::CImportMapping() {
+    for (auto& m : mappings_) m.tokenItems = 0;
+}
+
+void CImportMapping::Init(const std::vector<std::string>& languages, const std::string& sourceLanguage) {
+    static const char* const kNames[kAttributes] = {"Entry", "Reading", "Translation", "Comment"};
+    for (int i = 0; i < kAttributes; ++i) {
+        mappings_[size_t(i)] = MappingRow();
+        mappings_[size_t(i)].name = kNames[i];
+    }
+    for (auto& t : tokens_) {
+        t = TokenRow();
+        t.end = TokenEnd::Linefeed;
+    }
+    tokens_[0].end = tokens_[1].end = TokenEnd::Tab;
+    SetTokenCount(2);
+    // The language boxes find the first item that begins with the text.
+    const std::string wanted = sourceLanguage.empty() ? std::string("English") : sourceLanguage;
+    int language = -1;
+    for (size_t n = 0; n < languages.size() && language < 0; ++n)
+        if (languages[n].size() >= wanted.size() && EqualsIgnoringAsciiCase(languages[n].substr(0, wanted.size()), wanted))
+            language = int(n);
+    for (int i = 0; i < kAttributes; ++i) {
+        MappingRow& m = mappings_[size_t(i)];
+        m.language = language;
+        m.token = m.tokenItems > i ? i : m.tokenItems - 1;
+    }
+}
+
+void CImportMapping::SetTokenCount(int k) {
+    if (k < 0 || k >= kMaxTokens) return;
+    tokens_[size_t(k)].end = TokenEnd::Linefeed;
+    // Only the last token of a record ends at the end of the line by default.
+    for (int i = 0; i < k; ++i)
+        if (tokens_[size_t(i)].end == TokenEnd::Linefeed) tokens_[size_t(i)].end = TokenEnd::Tab;
+    for (int i = 0; i < kMaxTokens; ++i) tokens_[size_t(i)].visible = i <= k;
+    lastToken_ = k;
+    UpdateTokenCombos(k);
+}
+
+void CImportMapping::UpdateTokenCombos(int k) {
+    for (int i = 0; i < kAttributes; ++i) {
+        MappingRow& m = mappings_[size_t(i)];
+        const int s = m.token, oldCount = m.tokenItems;
+        m.tokenItems = k + 2;
+        if (s >= m.tokenItems) m.token = m.tokenItems - 1;
+        else if (s == oldCount - 1) m.token = i <= k ? i : m.tokenItems - 1;
+    }
+}
+
+void CImportMapping::SetTokenEnd(int row, TokenEnd end) {
+    if (row >= 0 && row < kMaxTokens) tokens_[size_t(row)].end = end;
+}
+
+void CImportMapping::SelectToken(int mappingRow, int item) {
+    MappingRow& m = mappings_[size_t(mappingRow)];
+    if (item >= -1 && item < m.tokenItems) m.token = item;
+}
+
+std::vector<std::string> CImportMapping::TokenItems() const {
+    std::vector<std::string> items;
+    for (int t = 0; t <= lastToken_; ++t) items.push_back(std::to_string(t + 1) + ". Token");
+    items.push_back("<n/a>");
+    return items;
+}
+
+void CImportMapping::ReadEndMarkers() {
+    for (TokenRow& t : tokens_) {
+        switch (t.end) {
+        case TokenEnd::Tab: t.marker = "\t"; break;
+        case TokenEnd::Linefeed: t.marker = "\r\n"; break;
+        case TokenEnd::Other: t.marker = t.other; break;
+        case TokenEnd::None: t.marker.clear(); break;
+        }
+    }
+}
+
+int CImportMapping::FindMappingRowForToken(int token) const {
+    for (int i = 0; i < kAttributes; ++i)
+        if (mappings_[size_t(i)].IsUsed() && mappings_[size_t(i)].token == token) return i;
+    return -1;
+}
+
+int CImportMapping::CountUsedMappingRows() const {
+    int n = 0;
+    for (const MappingRow& m : mappings_) n += m.IsUsed() ? 1 : 0;
+    return n;
+}
+
+std::string CImportMapping::Validate() const {
+    std::vector<int> taken;
+    for (const MappingRow& m : mappings_) {
+        if (!m.IsUsed()) continue;
+        for (int t : taken)
+            if (t == m.token) return "Token " + std::to_string(m.token + 1) + " used twice!";
+        taken.push_back(m.token);
+    }
+    const int n = CountUsedMappingRows();
+    for (int i = 0; i < n; ++i)
+        if (!mappings_[size_t(i)].IsUsed()) return "Used Memora Attributes must be consecutive!";
+    return std::string();
+}
+
+TokenizeSettings MakeTokenizeSettings(const CImportMapping& mapping, int sourceCodePage,
+                                      const std::array<int, kAttributes>& columnCodePages) {
+    CImportMapping m = mapping;
+    m.ReadEndMarkers();
+    TokenizeSettings s;
+    for (int t = 0; t < kMaxTokens; ++t) {
+        s.tokens[size_t(t)] = m.GetTokenRow(t);
+        s.columnOfToken[size_t(t)] = m.FindMappingRowForToken(t);
+    }
+    s.columns = m.CountUsedMappingRows();
+    s.columnCodePage = columnCodePages;
+    s.sourceCodePage = sourceCodePage;
+    return s;
+}
+
+// ---- tokeniser -------------------------------------------------------------------
+
+namespace {
+
+// The source read line by line; a line is the text up to a line feed,
+// without it.
+class LineReader {
+public:
+    explicit LineReader(const std::string& text) : text_(text) {}
+    bool CanRead() const { return pos_ < text_.size(); }
+    // False when nothing is left.
+    bool Read(std::string& line) {
+        if (!CanRead()) return false;
+        size_t end = text_.find('\n', pos_);
+        if (end == std::string::npos) end = text_.size();
+        line.assign(text_, pos_, end - pos_);
+        pos_ = end < text_.size() ? end + 1 : end;
+        return true;
+    }
+
+private:
+    const std::string& text_;
+    size_t pos_ = 0;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+void TrimBlanks(std::string& token) {
+    size_t first = 0, last = token.size();
+    while (first < last && IsBlank(token[first])) ++first;
+    while (last > first && IsBlank(token[last - 1])) --last;
+    if (first == last) return;  // blanks only: unchanged
+    token = token.substr(first, last - first);
+}
+
+bool IsEmptyLine(const std::string& line) {
+    return line.empty() || line == "\r" || line == "\n" || line == "\r\n";
+}
+
+}  // namespace
+
+std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettings& settings) {
+    std::vector<PreviewRow> rows;
+    LineReader in(source);
+    // The remaining text is R[off..]; consumed text is dropped from the front
+    // now and then, so the work stays linear.
+    std::string R;
+    size_t off = 0;
+    auto remaining = [&] { return R.size() - off; };
+    std::string line;
+    while (in.CanRead() || remaining() > 0) {
+        if (remaining() == 0) {
+            R.clear();
+            off = 0;
+            if (!in.Read(R)) break;
+            // An empty line (a lone carriage return included) is no record.
+            if (IsEmptyLine(R)) R.clear();
+        }
+        bool rowAdded = false;
+        for (int t = 0; t < kMaxTokens && settings.tokens[size_t(t)].visible && remaining() > 0; ++t) {
+            const TokenRow& row = settings.tokens[size_t(t)];
+            const std::string& M = row.marker;
+            if (off > 4096 && off * 2 > R.size()) {
+                R.erase(0, off);
+                off = 0;
+            }
+            size_t found = std::string::npos;
+            if (!M.empty()) {
+                found = R.find(M, off);
+                while (found == std::string::npos && M != "\r\n" && in.CanRead()) {
+                    const size_t searchFrom = R.size() >= M.size() ? R.size() - M.size() + 1 : 0;
+                    in.Read(line);
+                    if (IsEmptyLine(line)) continue;
+                    R += '\n';
+                    R += line;
+                    found = R.find(M, std::max(searchFrom, off));
+                }
+            }
+            const size_t tokenEnd = found == std::string::npos ? R.size() : found;
+            std::string token = R.substr(off, tokenEnd - off);
+            TrimBlanks(token);
+            off = found == std::string::npos ? R.size() : std::min(R.size(), found + M.size());
+            if (row.repeat && !M.empty())
+                while (R.compare(off, M.size(), M) == 0) off += M.size();
+            if (M == "\r\n" && t + 1 < kMaxTokens && settings.tokens[size_t(t + 1)].visible && in.Read(line))
+                R += line;  // the next token starts on the next line
+            const int c = settings.columnOfToken[size_t(t)];
+            if (c < 0 || c >= settings.columns) continue;
+            const int cp = settings.columnCodePage[size_t(c)];
+            if (cp != settings.sourceCodePage) {
+                try {
+                    token = ConvertFromWide(ConvertToWide(token, settings.sourceCodePage), cp);
+                } catch (const CodePageError&) {
+                    // A code page that cannot be opened: the bytes stay.
+                }
+            }
+            // The line break that ended the token goes, carriage return too.
+            bool cut = false;
+            if (!token.empty() && token.back() == '\n') token.pop_back(), cut = true;
+            if (!token.empty() && token.back() == '\r') token.pop_back(), cut = true;
+            if (cut) TrimBlanks(token);
+            if (!rowAdded) {
+                rows.emplace_back(size_t(settings.columns));
+                rowAdded = true;
+            }
+            rows.back()[size_t(c)] = std::move(token);
+        }
+    }
+    return rows;
+}
+
+// ---- target and import ----------------------------------------------------------------
+
+std::string LessonNameBase(const std::string& field) {
+    size_t end = field.size();
+    while (end > 0 && (field[end - 1] == ' ' || (field[end - 1] >= '0' && field[end - 1] <= '9'))) --end;
+    return end == 0 ? std::string("Imported") : field.substr(0, end);
+}
+
+void UpdateTarget(TargetState& state, const CDocumentData* doc, bool adjust) {
+    if (!doc) {
+        state.target = kNewDocument;
+        state.lessonName = "Imported 1";
+        state.nameEnabled = true;
+        state.newLessonEnabled = false;
+        state.selectedLessonEnabled = false;
+        return;
+    }
+    if (adjust && state.target == kNewDocument) state.target = kSelectedLesson;
+    const CLesson* selected = doc->GetSelectedLesson(true);
+    state.selectedLessonEnabled = selected != nullptr;
+    state.newLessonEnabled = true;
+    // Without a selected lesson there is nothing to add to: a new lesson.
+    if (state.target == kSelectedLesson && !selected) state.target = kNewLesson;
+    if (state.target == kNewLesson) {
+        state.lessonName = doc->MakeUniqueLessonName(LessonNameBase(state.lessonName));
+        state.nameEnabled = true;
+    } else if (state.target == kSelectedLesson) {
+        state.lessonName = selected->GetName();
+        state.nameEnabled = false;
+    } else {
+        state.nameEnabled = true;  // the new document's lesson takes the name as it is
+    }
+}
+
+CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request) {
+    // Every entry is made before the document changes.
+    std::vector<std::unique_ptr<CEntry>> entries;
+    entries.reserve(request.rows.size());
+    for (const PreviewRow& row : request.rows) {
+        auto e = std::make_unique<CEntry>(nullptr, 0, 0);
+        for (int c = 0; c < request.columns && c < kAttributes && size_t(c) < row.size(); ++c) {
+            std::string text = row[size_t(c)];
+            if (request.convertTyped) {
+                std::string converted = text;
+                if (request.convertTyped(converted)) text = converted;
+            }
+            e->SetAttr(c, text);
+        }
+        entries.push_back(std::move(e));
+    }
+
+    int target = request.target == kNewDocument || request.target == kSelectedLesson ? request.target : kNewLesson;
+    CLesson* lesson = nullptr;
+    if (target == kSelectedLesson) {
+        lesson = doc.GetSelectedLesson(true);
+        if (!lesson) target = kNewLesson;
+    }
+    if (target == kNewDocument) {
+        if (doc.GetLessons().empty()) target = kNewLesson;
+        else lesson = doc.GetLessons().front();
+    }
+    int level = 3;
+    auto updateViews = [&] {
+        if (IDocHost* host = doc.GetDocument()) host->UpdateAllViews();
+    };
+    if (target == kNewLesson) {
+        lesson = doc.NewLesson();
+        level = doc.GetDefaultLevel();
+        updateViews();
+        doc.Refresh(true, true);
+        doc.GetFocus();
+        lesson->GetRowWindow().SelectByClick();
+        updateViews();
+    } else if (target == kNewDocument) {
+        doc.GetFocus();
+        lesson->GetRowWindow().SelectByClick();
+        updateViews();
+    }
+    lesson->SetName(request.lessonName, false);
+    CStack* stack = lesson->GetStack(level);
+    for (auto& e : entries) stack->InsertEntry(e.release(), false);
+
+    std::array<std::string, kAttributes> names, languages;
+    for (int i = 0; i < kAttributes; ++i) {
+        const bool used = i < request.columns;
+        names[size_t(i)] = used ? request.names[size_t(i)] : std::string();
+        languages[size_t(i)] = used ? request.languages[size_t(i)] : request.sourceLanguage;
+    }
+    doc.SetAttrNames(names[0], names[1], names[2], names[3]);
+    doc.SetAttrLanguages(languages[0], languages[1], languages[2], languages[3]);
+    doc.SetModified(true);
+    doc.Refresh(true, true);
+    return lesson;
+}
+
+}  // namespace listimport

@@ -1,0 +1,206 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CDocumentData;
+class CLesson;
+
+// The windowless half of the List Import Wizard: the tokeniser that splits a
+// source text into records of tokens, the attribute mapping of the second
+// page with its checks, and the import of the previewed table into a
+// document. The wizard's pages are thin windows over these.
+namespace listimport {
+
+// ---- the source (the first page) --------------------------------------------
+
+// Reads a text file for the source edit, each line followed by CR LF (a
+// CR LF pair in the file counts as one line break). A file in UTF-8 (valid
+// UTF-8 with characters beyond ASCII, or a UTF-8 byte-order mark, which is
+// dropped) sets *utf8: its characters can then be put into any language's
+// code page. Any other file's bytes are taken unchanged, in whatever code
+// page they are. False with the reason in error when the file cannot be
+// read; text is then unchanged.
+bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8 = nullptr);
+
+// True for valid UTF-8 text that holds at least one character beyond ASCII.
+bool IsUtf8Text(const std::string& text);
+
+// The maker's word-list page (the web site's host with "/Memora/mra.htm"
+// and the query "WordDepot.htm").
+std::string WordDepotUrl();
+
+// The clipboard collection of the source page: each tick the clipboard's
+// table rows (or nothing) are offered; a text that is empty or the one taken
+// last is no new batch.
+class CBatchCollector {
+public:
+    // A collection starts: nothing was taken yet.
+    void Start() { remembered_.clear(); }
+    // True when text is a new batch (it is then remembered).
+    bool Offer(const std::string& text) {
+        if (text.empty() || text == remembered_) return false;
+        remembered_ = text;
+        return true;
+    }
+
+private:
+    std::string remembered_;
+};
+
+// ---- tokens and mapping (the attributes page) ------------------------------
+
+constexpr int kMaxTokens = 8;
+constexpr int kAttributes = 4;
+
+// How a token ends.
+enum class TokenEnd { None, Tab, Linefeed, Other };
+
+struct TokenRow {
+    bool visible = false;
+    TokenEnd end = TokenEnd::Linefeed;
+    std::string other;  // the "Other:" text, used literally
+    bool repeat = false;
+    // The end marker as the tokeniser uses it (ReadEndMarkers).
+    std::string marker;
+    // The Other edit is enabled only while the row is shown and Other chosen.
+    bool IsOtherEnabled() const { return visible && end == TokenEnd::Other; }
+};
+
+struct MappingRow {
+    std::string name;
+    int language = -1;      // index into the language list, -1 none
+    int token = -1;         // selected item of the token box, -1 none
+    int tokenItems = 0;     // items in the token box: the tokens, then "<n/a>"
+    // Used while the token box selects a token, not "<n/a>": then the name
+    // and the language are enabled.
+    bool IsUsed() const { return token >= 0 && token < tokenItems - 1; }
+};
+
+// The settings of the attributes page: up to eight tokens per record, each
+// with its end marker, and the four attributes with the token that feeds
+// each, its name and language.
+class CImportMapping {
+public:
+    CImportMapping();
+
+    // The page's first showing: default names "Entry", "Reading",
+    // "Translation", "Comment"; tokens ending at TAB, TAB and end of line;
+    // attribute n fed by token n (attribute 4 by none); every language the
+    // first one whose name begins with sourceLanguage ("English" when empty),
+    // ignoring case.
+    void Init(const std::vector<std::string>& languages, const std::string& sourceLanguage);
+
+    // The token button of row k (0..7): k+1 tokens; token k ends at the end
+    // of the line, earlier tokens that did are turned into TAB tokens.
+    void SetTokenCount(int k);
+    int GetTokenCount() const { return lastToken_ + 1; }
+    void SetTokenEnd(int row, TokenEnd end);
+    void SetOtherText(int row, const std::string& text) { tokens_[size_t(row)].other = text; }
+    void SetRepeat(int row, bool repeat) { tokens_[size_t(row)].repeat = repeat; }
+    // The token box of a mapping row: item index (the last item is "<n/a>").
+    void SelectToken(int mappingRow, int item);
+    void SetName(int mappingRow, const std::string& name) { mappings_[size_t(mappingRow)].name = name; }
+    void SetLanguage(int mappingRow, int language) { mappings_[size_t(mappingRow)].language = language; }
+
+    const TokenRow& GetTokenRow(int i) const { return tokens_[size_t(i)]; }
+    const MappingRow& GetMappingRow(int i) const { return mappings_[size_t(i)]; }
+    bool IsTokenRowVisible(int i) const { return i >= 0 && i < kMaxTokens && tokens_[size_t(i)].visible; }
+    // The token box items: "1. Token" .. "<k+1>. Token", then "<n/a>".
+    std::vector<std::string> TokenItems() const;
+
+    // Stores each row's marker: "\t" for Tab, "\r\n" for Linefeed, the Other
+    // text for Other, "" for none.
+    void ReadEndMarkers();
+    // The first mapping row whose token box selects the token; -1 when none.
+    int FindMappingRowForToken(int token) const;
+    int CountUsedMappingRows() const;
+    // The check made before the page may be left: "" when the mapping is
+    // fine, else the warning ("Token 2 used twice!", "Used Memora Attributes
+    // must be consecutive!"), shown captioned "Inconsistent input".
+    std::string Validate() const;
+
+private:
+    void UpdateTokenCombos(int k);
+    std::array<TokenRow, kMaxTokens> tokens_;
+    std::array<MappingRow, kAttributes> mappings_;
+    int lastToken_ = 0;
+};
+
+inline const char* const kInconsistentInput = "Inconsistent input";
+
+// ---- the tokeniser -----------------------------------------------------------
+
+// One preview row: a cell per used attribute, 8-bit in its column's code page.
+using PreviewRow = std::vector<std::string>;
+
+struct TokenizeSettings {
+    std::array<TokenRow, kMaxTokens> tokens;  // visible, marker, repeat
+    std::array<int, kMaxTokens> columnOfToken{};  // -1: the token is dropped
+    int columns = 0;
+    std::array<int, kAttributes> columnCodePage{};
+    int sourceCodePage = 0;
+};
+// The settings of a mapping (markers read) for columns of those code pages.
+TokenizeSettings MakeTokenizeSettings(const CImportMapping& mapping, int sourceCodePage,
+                                      const std::array<int, kAttributes>& columnCodePages);
+
+// Splits the source text into records: a record is what one pass over the
+// visible tokens consumes. A token ends at its marker; a TAB or Other marker
+// missing from the rest of the line pulls in the following non-empty lines
+// (joined by a line feed) until it is found or the text ends; an empty
+// marker ends the token at the end of the line. Blanks and TABs around a
+// token are removed (a token of blanks only stays), as are one final line
+// feed and one carriage return. With Repeat, repeated markers count as one.
+// Tokens are converted to their column's code page. Work is linear in the
+// text's length.
+std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettings& settings);
+
+// ---- the target and the import (the preview page) ----------------------------
+
+enum Target { kNewLesson = 0, kNewDocument = 1, kSelectedLesson = 2 };
+
+// The state of the preview page's target radios and lesson-name field.
+struct TargetState {
+    int target = kNewLesson;
+    std::string lessonName;
+    bool nameEnabled = true;
+    bool newLessonEnabled = true;
+    bool selectedLessonEnabled = true;
+};
+
+// The base of a new lesson's name: the field without trailing digits and
+// blanks, "Imported" when nothing remains.
+std::string LessonNameBase(const std::string& field);
+
+// Brings the target up to date for the active document (null: none). With
+// adjust, a target "new document" becomes "selected lesson" once a document
+// exists. "Selected lesson" without exactly one whole lesson selected falls
+// back to "new lesson".
+void UpdateTarget(TargetState& state, const CDocumentData* doc, bool adjust);
+
+struct ImportRequest {
+    int target = kNewLesson;
+    std::string lessonName;
+    std::vector<PreviewRow> rows;
+    int columns = 0;
+    std::array<std::string, kAttributes> names;
+    std::array<std::string, kAttributes> languages;  // "" for an unused attribute
+    std::string sourceLanguage;
+    // The conversion of typed text of a pinyin language (tone digits to tone
+    // marks); empty when the current language has none. Answers whether it
+    // changed the text.
+    std::function<bool(std::string&)> convertTyped;
+};
+
+// Adds the rows as new entries: into a new lesson (the document's default
+// level), the first lesson (new document, level 3) or the selected lesson
+// (level 3), which is renamed to the lesson name; then the document's four
+// attribute names and languages become those of the mapping (unused ones:
+// empty name, the source language), and the document is marked modified
+// and refreshed. The entries are made before anything changes. Returns the
+// lesson that received them.
+CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request);
+
+}  // namespace listimport

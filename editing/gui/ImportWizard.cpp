@@ -1,0 +1,643 @@
+#include "editing/gui/ImportWizard.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/grid.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/utils.h>
+
+#include "editing/HtmlTablePaste.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageStrategy.h"
+#include "lang/LanguageTools.h"
+#include "model/DocumentData.h"
+#include "platform/Clipboard.h"
+#include "platform/Help.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
+#include "platform/gui/WxPlatform.h"
+
+using namespace listimport;
+
+namespace {
+
+// 8-bit texts in a code page <-> the Unicode of the controls. Text that a
+// code page cannot hold is replaced, never refused.
+wxString Decode(const std::string& text, int codePage) {
+    try {
+        return Wx(codePage == 65001 ? text : CodePageToUtf8(text, codePage));
+    } catch (const std::exception&) {
+        return Wx(CodePageToUtf8(text, 1252));
+    }
+}
+
+std::string ToCodePage(const std::string& utf8, int codePage) {
+    try {
+        return codePage == 65001 ? utf8 : Utf8ToCodePage(utf8, codePage);
+    } catch (const std::exception&) {
+        return Utf8ToCodePage(utf8, 1252);
+    }
+}
+
+std::string Encode(const wxString& text, int codePage) { return ToCodePage(Utf8(text), codePage); }
+
+// Every defined language with a named font made from its description.
+void ReadLanguages(const std::string& fontKey, std::vector<std::string>& names,
+                   std::vector<std::shared_ptr<FontSpec>>& fonts) {
+    LanguageToolsRef tools = GetLanguageTools();
+    names.clear();
+    fonts.clear();
+    for (int n = 1; n <= tools->GetLanguageCount(); ++n) {
+        std::string name;
+        FontSpec font;
+        tools->ReadLanguage(n, name, font);
+        std::shared_ptr<FontSpec> named = tools->NewNamedFont(fontKey + std::to_string(n));
+        *named = font;
+        names.push_back(name);
+        fonts.push_back(named);
+    }
+}
+
+const char* const kPageCaptions[3] = {
+    "List Import Wizard (1/3) - Enter Source Data",
+    "List Import Wizard (2/3) - Map Attributes",
+    "List Import Wizard (3/3) - Preview Result",
+};
+
+}  // namespace
+
+const char* const CImportWizard::kCaption = "List Import Wizard";
+
+// ---- the preview's rows as the grid shows them ------------------------------------
+
+class CPreviewTable : public wxGridTableBase {
+public:
+    const std::vector<PreviewRow>* rows = nullptr;
+    int columns = 0;
+    std::array<int, kAttributes> codePages{};
+    std::array<wxString, kAttributes> titles;
+
+    int GetNumberRows() override { return rows ? int(rows->size()) : 0; }
+    int GetNumberCols() override { return columns; }
+    wxString GetValue(int row, int col) override {
+        if (!rows || row < 0 || size_t(row) >= rows->size() || col < 0 || col >= columns) return wxString();
+        const PreviewRow& r = (*rows)[size_t(row)];
+        return size_t(col) < r.size() ? Decode(r[size_t(col)], codePages[size_t(col)]) : wxString();
+    }
+    void SetValue(int, int, const wxString&) override {}
+    wxString GetColLabelValue(int col) override {
+        return col >= 0 && col < kAttributes ? titles[size_t(col)] : wxString();
+    }
+};
+
+// ---- page 1 -------------------------------------------------------------------------
+
+CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
+    : wxWizardPageSimple(wizard), wizard_(wizard), timer_(this, kTimerId) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    languages_ = new wxChoice(this, kLanguageBox);
+    row->Add(languages_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    row->AddStretchSpacer();
+    auto* open = new wxButton(this, kOpenFile, "Open file...");
+    auto* depot = new wxButton(this, kWordDepot, "WordDepot...");
+    auto* html = new wxButton(this, kPasteHtml, "Paste HTML Columns");
+    auto* paste = new wxButton(this, kPasteText, "Paste text");
+    paste->Hide();
+    for (wxButton* b : {open, depot, html}) row->Add(b, 0, wxLEFT, 4);
+    top->Add(row, 0, wxEXPAND | wxBOTTOM, 6);
+    edit_ = new wxTextCtrl(this, kSourceEdit, wxString(), wxDefaultPosition, wxSize(640, 340),
+                           wxTE_MULTILINE | wxHSCROLL | wxTE_DONTWRAP);
+    top->Add(edit_, 1, wxEXPAND);
+    SetSizer(top);
+
+    std::vector<std::string> names;
+    ReadLanguages("WizardSourceFont", names, fonts_);
+    for (const std::string& name : names) languages_->Append(Wx(name));
+    const int current = languages_->FindString(Wx(GetLanguageTools()->GetCurrentLanguageName()));
+    SelectLanguage(current == wxNOT_FOUND ? 0 : current);
+
+    open->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTextFile(); });
+    depot->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWordListPage(); });
+    html->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PasteHtmlColumns(); });
+    paste->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PasteClipboardText(); });
+    languages_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SelectLanguage(languages_->GetSelection()); });
+    // What the user types is taken in the code page of the language shown.
+    edit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        const wxString value = edit_->GetValue();
+        text_ = Encode(value, shownCodePage_);
+        if (utf8_) utf8_ = Utf8(value);
+    });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimerTick(); }, kTimerId);
+}
+
+std::string CImportWizardSourcePage::GetSourceLanguage() const { return Utf8(languages_->GetStringSelection()); }
+
+const FontSpec& CImportWizardSourcePage::GetSourceFont() const {
+    static const FontSpec none;
+    int sel = languages_->GetSelection();
+    if (sel == wxNOT_FOUND) sel = 0;
+    return size_t(sel) < fonts_.size() ? *fonts_[size_t(sel)] : none;
+}
+
+int CImportWizardSourcePage::GetSourceCodePage() const { return CodePageOfFont(&GetSourceFont()); }
+
+void CImportWizardSourcePage::SelectLanguage(int index) {
+    if (index >= 0 && index < int(languages_->GetCount()) && languages_->GetSelection() != index)
+        languages_->SetSelection(index);
+    // Bytes stay as they are, shown in the new code page; known characters
+    // go into the new code page.
+    edit_->SetFont(MakeFont(GetSourceFont()));
+    if (utf8_) text_ = ToCodePage(*utf8_, GetSourceCodePage());
+    ShowText();
+}
+
+void CImportWizardSourcePage::SetText(const std::string& bytes) {
+    utf8_.reset();
+    text_ = bytes;
+    ShowText();
+}
+
+void CImportWizardSourcePage::SetCharacters(const std::string& utf8) {
+    utf8_ = utf8;
+    text_ = ToCodePage(utf8, GetSourceCodePage());
+    ShowText();
+}
+
+void CImportWizardSourcePage::ShowText() {
+    shownCodePage_ = GetSourceCodePage();
+    edit_->ChangeValue(Decode(text_, shownCodePage_));
+}
+
+void CImportWizardSourcePage::PasteClipboardText() {
+    IClipboard& clipboard = GetClipboard();
+    std::optional<std::string> payload;
+    if (clipboard.HasHtml()) {
+        if (auto html = clipboard.GetHtml()) payload = htmlpaste::PayloadToUtf8(*html);
+    } else if (clipboard.HasText()) {
+        if (auto text = clipboard.GetText()) payload = Utf16ToUtf8(*text);
+    }
+    if (!payload) return;  // nothing to paste: the text stays
+    SetCharacters(htmlpaste::CleanPastedText(htmlpaste::ExtractFragment(*payload)));
+}
+
+void CImportWizardSourcePage::PasteHtmlColumns() {
+    WaitCursor wait;
+    PasteClipboardText();
+    if (utf8_) SetCharacters(htmlpaste::TableToLines(*utf8_));
+    else SetText(htmlpaste::TableToLines(text_));
+}
+
+void CImportWizardSourcePage::OpenTextFile() {
+    FileDialogRequest request;
+    request.open = true;
+    request.title = "Open";
+    FileDialogResult result = GetUi().FileDialog(request);
+    if (!result.ok || result.Path().empty()) return;
+    std::string text, error;
+    bool utf8 = false;
+    if (!ReadSourceFile(result.Path(), text, error, &utf8)) {
+        GetUi().MessageBox("The file " + result.Path() + " cannot be opened:\n" + error, CImportWizard::kCaption,
+                           ui::OK, ui::Warning);
+        return;
+    }
+    if (utf8) SetCharacters(text);
+    else SetText(text);
+}
+
+void CImportWizardSourcePage::OpenWordListPage() { GetService<IShell>().OpenUrl(WordDepotUrl()); }
+
+void CImportWizardSourcePage::OnActivated() {
+    if (!wizard_->PreviewPage()->IsCollectNext() || timer_.IsRunning()) return;
+    ClipboardData empty;
+    empty.text = std::u16string();
+    GetClipboard().Set(empty);
+    collector_.Start();
+    SetText(std::string());
+    timer_.Start(kTimerPeriod);
+}
+
+void CImportWizardSourcePage::OnTimerTick() {
+    if (!wizard_->PreviewPage()->IsCollectNext()) return;
+    SetText(std::string());
+    PasteHtmlColumns();
+    if (!collector_.Offer(text_)) return;
+    // A new table arrived: the program comes to the front with its preview.
+    wizard_->Host().BringProgramForward();
+    wizard_->Raise();
+    timer_.Stop();
+    wizard_->GoToPage(2);
+}
+
+// ---- page 2 -------------------------------------------------------------------------
+
+namespace {
+const int kTokenButtons[8] = {6078, 6079, 6080, 6081, 6082, 6083, 6087, 6092};
+const int kTabRadios[8] = {6053, 6054, 6055, 6056, 6061, 6077, 6088, 6093};
+const int kLinefeedRadios[8] = {6062, 6063, 6064, 6065, 6066, 6084, 6089, 6094};
+const int kOtherRadios[8] = {6057, 6058, 6059, 6060, 6067, 6085, 6090, 6095};
+const int kOtherEdits[8] = {6072, 6073, 6074, 6075, 6076, 6086, 6091, 6096};
+const int kRepeatBoxes[8] = {6108, 6109, 6110, 6111, 6112, 6113, 6114, 6115};
+const int kTokenBoxes[4] = {6103, 6104, 6105, 6106};
+const int kNameEdits[4] = {6049, 6050, 6051, 6052};
+const int kLanguageBoxes[4] = {6068, 6069, 6070, 6071};
+}  // namespace
+
+CImportWizardAttributesPage::CImportWizardAttributesPage(CImportWizard* wizard)
+    : wxWizardPageSimple(wizard), wizard_(wizard) {
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+
+    auto* tokensBox = new wxStaticBoxSizer(wxVERTICAL, this, "Split the text into tokens");
+    wxWindow* tp = tokensBox->GetStaticBox();
+    auto* tokens = new wxFlexGridSizer(4, 4, 4);
+    tokens->Add(new wxStaticText(tp, wxID_ANY, "Token"));
+    tokens->Add(new wxStaticText(tp, wxID_ANY, "Token end-marker"));
+    tokens->AddSpacer(0);
+    tokens->Add(new wxStaticText(tp, wxID_ANY, "Repeat"));
+    for (int r = 0; r < kMaxTokens; ++r) {
+        TokenControls& c = tokenRows_[size_t(r)];
+        c.button = new wxToggleButton(tp, kTokenButtons[r], "Token " + std::to_string(r + 1), wxDefaultPosition,
+                                      wxDefaultSize, wxBU_EXACTFIT);
+        c.tab = new wxRadioButton(tp, kTabRadios[r], "Tab", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+        c.linefeed = new wxRadioButton(tp, kLinefeedRadios[r], "Linefeed");
+        c.other = new wxRadioButton(tp, kOtherRadios[r], "Other:");
+        c.otherEdit = new wxTextCtrl(tp, kOtherEdits[r], wxString(), wxDefaultPosition, wxSize(60, -1));
+        c.repeat = new wxCheckBox(tp, kRepeatBoxes[r], wxString());
+        auto* ends = new wxBoxSizer(wxHORIZONTAL);
+        for (wxWindow* w : {static_cast<wxWindow*>(c.tab), static_cast<wxWindow*>(c.linefeed),
+                            static_cast<wxWindow*>(c.other)})
+            ends->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        tokens->Add(c.button, 0, wxEXPAND);
+        tokens->Add(ends, 0, wxALIGN_CENTER_VERTICAL);
+        tokens->Add(c.otherEdit, 0, wxALIGN_CENTER_VERTICAL);
+        tokens->Add(c.repeat, 0, wxALIGN_CENTER);
+        c.button->Bind(wxEVT_TOGGLEBUTTON, [this, r](wxCommandEvent&) {
+            ReadControls();
+            mapping_.SetTokenCount(r);
+            ShowMapping();
+        });
+        auto end = [this, r](TokenEnd e) {
+            return [this, r, e](wxCommandEvent&) {
+                ReadControls();
+                mapping_.SetTokenEnd(r, e);
+                ShowMapping();
+            };
+        };
+        c.tab->Bind(wxEVT_RADIOBUTTON, end(TokenEnd::Tab));
+        c.linefeed->Bind(wxEVT_RADIOBUTTON, end(TokenEnd::Linefeed));
+        c.other->Bind(wxEVT_RADIOBUTTON, end(TokenEnd::Other));
+    }
+    tokensBox->Add(tokens, 0, wxALL, 4);
+    top->Add(tokensBox, 0, wxEXPAND | wxRIGHT, 8);
+
+    auto* mapBox = new wxStaticBoxSizer(wxVERTICAL, this, "Map the tokens to Memora attributes ");
+    wxWindow* mp = mapBox->GetStaticBox();
+    auto* map = new wxFlexGridSizer(4, 4, 6);
+    map->AddGrowableCol(2);
+    map->AddSpacer(0);
+    map->Add(new wxStaticText(mp, wxID_ANY, "Token #"));
+    map->Add(new wxStaticText(mp, wxID_ANY, "Attribute"));
+    map->Add(new wxStaticText(mp, wxID_ANY, "Language"));
+    for (int i = 0; i < kAttributes; ++i) {
+        MappingControls& c = mappingRows_[size_t(i)];
+        map->Add(new wxStaticText(mp, wxID_ANY, std::to_string(i + 1)), 0, wxALIGN_CENTER_VERTICAL);
+        c.token = new wxChoice(mp, kTokenBoxes[i]);
+        c.name = new wxTextCtrl(mp, kNameEdits[i], wxString(), wxDefaultPosition, wxSize(120, -1));
+        c.language = new wxChoice(mp, kLanguageBoxes[i], wxDefaultPosition, wxSize(130, -1));
+        map->Add(c.token, 0, wxALIGN_CENTER_VERTICAL);
+        map->Add(c.name, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
+        map->Add(c.language, 0, wxALIGN_CENTER_VERTICAL);
+        c.token->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+            ReadControls();
+            ShowMapping();
+        });
+    }
+    mapBox->Add(map, 0, wxEXPAND | wxALL, 4);
+    top->Add(mapBox, 1, wxEXPAND);
+    SetSizer(top);
+}
+
+const FontSpec& CImportWizardAttributesPage::LanguageFont(int index) const {
+    static const FontSpec none;
+    if (index < 0) index = 0;
+    return size_t(index) < fonts_.size() ? *fonts_[size_t(index)] : none;
+}
+
+std::string CImportWizardAttributesPage::MappingLanguage(int i) const {
+    const int language = mapping_.GetMappingRow(i).language;
+    return language >= 0 && size_t(language) < languageNames_.size() ? languageNames_[size_t(language)]
+                                                                      : std::string();
+}
+
+void CImportWizardAttributesPage::OnActivated() {
+    if (initialised_) return;
+    initialised_ = true;
+    ReadLanguages("Font", languageNames_, fonts_);
+    for (MappingControls& c : mappingRows_) {
+        c.language->Clear();
+        for (const std::string& name : languageNames_) c.language->Append(Wx(name));
+    }
+    mapping_.Init(languageNames_, wizard_->SourcePage()->GetSourceLanguage());
+    for (int i = 0; i < kAttributes; ++i) mappingRows_[size_t(i)].name->ChangeValue(Wx(mapping_.GetMappingRow(i).name));
+    for (TokenControls& c : tokenRows_) c.otherEdit->ChangeValue(wxString());
+    ShowMapping();
+}
+
+void CImportWizardAttributesPage::ReadControls() {
+    for (int r = 0; r < kMaxTokens; ++r) {
+        const TokenControls& c = tokenRows_[size_t(r)];
+        mapping_.SetOtherText(r, Encode(c.otherEdit->GetValue(), wizard_->SourcePage()->GetSourceCodePage()));
+        mapping_.SetRepeat(r, c.repeat->GetValue());
+        TokenEnd end = TokenEnd::None;
+        if (c.tab->GetValue()) end = TokenEnd::Tab;
+        else if (c.linefeed->GetValue()) end = TokenEnd::Linefeed;
+        else if (c.other->GetValue()) end = TokenEnd::Other;
+        mapping_.SetTokenEnd(r, end);
+    }
+    for (int i = 0; i < kAttributes; ++i) {
+        const MappingControls& c = mappingRows_[size_t(i)];
+        mapping_.SetName(i, Encode(c.name->GetValue(), 0));
+        mapping_.SetLanguage(i, c.language->GetSelection());
+        mapping_.SelectToken(i, c.token->GetSelection());
+    }
+}
+
+void CImportWizardAttributesPage::ShowMapping() {
+    for (int r = 0; r < kMaxTokens; ++r) {
+        const TokenControls& c = tokenRows_[size_t(r)];
+        const TokenRow& t = mapping_.GetTokenRow(r);
+        c.button->SetValue(r == mapping_.GetTokenCount() - 1);
+        c.tab->SetValue(t.end == TokenEnd::Tab);
+        c.linefeed->SetValue(t.end == TokenEnd::Linefeed);
+        c.other->SetValue(t.end == TokenEnd::Other);
+        for (wxWindow* w : {static_cast<wxWindow*>(c.tab), static_cast<wxWindow*>(c.linefeed),
+                            static_cast<wxWindow*>(c.other), static_cast<wxWindow*>(c.otherEdit),
+                            static_cast<wxWindow*>(c.repeat)})
+            w->Show(t.visible);
+        c.otherEdit->Enable(t.IsOtherEnabled());
+    }
+    const std::vector<std::string> items = mapping_.TokenItems();
+    for (int i = 0; i < kAttributes; ++i) {
+        const MappingControls& c = mappingRows_[size_t(i)];
+        const MappingRow& m = mapping_.GetMappingRow(i);
+        if (c.token->GetCount() != items.size()) {
+            c.token->Clear();
+            for (const std::string& item : items) c.token->Append(Wx(item));
+        }
+        c.token->SetSelection(m.token);
+        if (m.language >= 0 && m.language < int(c.language->GetCount())) c.language->SetSelection(m.language);
+        c.name->Enable(m.IsUsed());
+        c.language->Enable(m.IsUsed());
+    }
+    Layout();
+}
+
+bool CImportWizardAttributesPage::CanLeave() {
+    ReadControls();
+    const std::string problem = mapping_.Validate();
+    if (problem.empty()) return true;
+    GetUi().MessageBox(problem, kInconsistentInput, ui::OK, ui::Warning);
+    return false;
+}
+
+// ---- page 3 -------------------------------------------------------------------------
+
+CImportWizardPreviewPage::CImportWizardPreviewPage(CImportWizard* wizard)
+    : wxWizardPageSimple(wizard), wizard_(wizard), table_(new CPreviewTable) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    grid_ = new wxGrid(this, kGrid, wxDefaultPosition, wxSize(640, 260));
+    grid_->SetTable(table_, false, wxGrid::wxGridSelectRows);
+    grid_->EnableEditing(false);
+    grid_->SetRowLabelSize(0);
+    grid_->DisableDragRowSize();
+    top->Add(grid_, 1, wxEXPAND | wxBOTTOM, 6);
+
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    auto* radios = new wxBoxSizer(wxVERTICAL);
+    newDocument_ = new wxRadioButton(this, kNewDocumentRadio, "Create new document", wxDefaultPosition, wxDefaultSize,
+                                     wxRB_GROUP);
+    newLesson_ = new wxRadioButton(this, kNewLessonRadio, "Add to new lesson ");
+    selectedLesson_ = new wxRadioButton(this, kSelectedLessonRadio, "Add to selected lesson");
+    for (wxRadioButton* r : {newDocument_, newLesson_, selectedLesson_}) radios->Add(r, 0, wxBOTTOM, 2);
+    bottom->Add(radios, 0, wxRIGHT, 12);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
+    nameRow->Add(new wxStaticText(this, wxID_ANY, "Lesson name", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT),
+                 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    name_ = new wxTextCtrl(this, kLessonName, wxString(), wxDefaultPosition, wxSize(200, -1));
+    nameRow->Add(name_, 1);
+    right->Add(nameRow, 0, wxEXPAND | wxBOTTOM, 6);
+    auto* restartRow = new wxBoxSizer(wxHORIZONTAL);
+    auto* restart = new wxButton(this, kImportAndRestart, "Import and Restart");
+    restartRow->Add(restart, 0, wxRIGHT, 8);
+    collect_ = new wxCheckBox(this, kCollectNext, "Start collecting the next batch from the clipboard");
+    restartRow->Add(collect_, 0, wxALIGN_CENTER_VERTICAL);
+    right->Add(restartRow);
+    bottom->Add(right, 1);
+    top->Add(bottom, 0, wxEXPAND);
+    SetSizer(top);
+
+    newDocument_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetTarget(listimport::kNewDocument); });
+    newLesson_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetTarget(listimport::kNewLesson); });
+    selectedLesson_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetTarget(listimport::kSelectedLesson); });
+    restart->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ImportAndRestart(); });
+    name_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { target_.lessonName = Encode(name_->GetValue(), 0); });
+}
+
+CImportWizardPreviewPage::~CImportWizardPreviewPage() {
+    grid_->SetTable(nullptr);
+    delete table_;
+}
+
+bool CImportWizardPreviewPage::IsCollectNext() const { return collect_->GetValue(); }
+
+wxRadioButton* CImportWizardPreviewPage::TargetRadio(int target) const {
+    switch (target) {
+    case listimport::kNewDocument: return newDocument_;
+    case listimport::kSelectedLesson: return selectedLesson_;
+    default: return newLesson_;
+    }
+}
+
+void CImportWizardPreviewPage::SetTarget(int target) {
+    target_.target = target;
+    UpdateTarget(target != listimport::kNewDocument);
+}
+
+void CImportWizardPreviewPage::UpdateTarget(bool adjust) {
+    listimport::UpdateTarget(target_, wizard_->Host().ActiveDocument(), adjust);
+    ShowTarget();
+}
+
+void CImportWizardPreviewPage::ShowTarget() {
+    name_->ChangeValue(Decode(target_.lessonName, 0));
+    name_->Enable(target_.nameEnabled);
+    newLesson_->Enable(target_.newLessonEnabled);
+    selectedLesson_->Enable(target_.selectedLessonEnabled);
+    TargetRadio(target_.target)->SetValue(true);
+}
+
+void CImportWizardPreviewPage::OnActivated() {
+    UpdateTarget(true);
+    SetupColumns();
+    Tokenize();
+}
+
+void CImportWizardPreviewPage::SetupColumns() {
+    CImportWizardAttributesPage* attributes = wizard_->AttributesPage();
+    attributes->OnActivated();  // defaults, when the page was never shown
+    attributes->ReadControls();
+    columns_ = attributes->Mapping().CountUsedMappingRows();
+    for (int j = 0; j < kAttributes; ++j) {
+        const FontSpec& font = attributes->LanguageFont(attributes->Mapping().GetMappingRow(j).language);
+        columnCodePages_[size_t(j)] = CodePageOfCharset(font.charset);
+        table_->titles[size_t(j)] = Decode(attributes->Mapping().GetMappingRow(j).name, 0);
+    }
+    table_->codePages = columnCodePages_;
+}
+
+void CImportWizardPreviewPage::Tokenize() {
+    CImportWizardAttributesPage* attributes = wizard_->AttributesPage();
+    attributes->ReadControls();
+    const int oldRows = table_->GetNumberRows(), oldCols = table_->GetNumberCols();
+    {
+        WaitCursor wait;
+        rows_ = listimport::Tokenize(
+            wizard_->SourcePage()->GetText(),
+            MakeTokenizeSettings(attributes->Mapping(), wizard_->SourcePage()->GetSourceCodePage(), columnCodePages_));
+    }
+    table_->rows = &rows_;
+    table_->columns = columns_;
+    grid_->BeginBatch();
+    if (oldRows > 0) {
+        wxGridTableMessage m(table_, wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, oldRows);
+        grid_->ProcessTableMessage(m);
+    }
+    if (oldCols > 0) {
+        wxGridTableMessage m(table_, wxGRIDTABLE_NOTIFY_COLS_DELETED, 0, oldCols);
+        grid_->ProcessTableMessage(m);
+    }
+    if (columns_ > 0) {
+        wxGridTableMessage m(table_, wxGRIDTABLE_NOTIFY_COLS_APPENDED, columns_);
+        grid_->ProcessTableMessage(m);
+    }
+    if (!rows_.empty()) {
+        wxGridTableMessage m(table_, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, int(rows_.size()));
+        grid_->ProcessTableMessage(m);
+    }
+    const int width = columns_ > 0 ? std::max(60, grid_->GetClientSize().x / columns_) : 100;
+    for (int j = 0; j < columns_; ++j) {
+        auto* attr = new wxGridCellAttr;
+        attr->SetFont(MakeFont(attributes->LanguageFont(attributes->Mapping().GetMappingRow(j).language)));
+        grid_->SetColAttr(j, attr);
+        grid_->SetColSize(j, width);
+    }
+    grid_->EndBatch();
+    grid_->ForceRefresh();
+}
+
+bool CImportWizardPreviewPage::ImportEntries() {
+    IImportWizardHost& host = wizard_->Host();
+    CDocumentData* doc = target_.target == listimport::kNewDocument ? host.NewDocument() : host.ActiveDocument();
+    if (!doc) return false;
+    CImportWizardAttributesPage* attributes = wizard_->AttributesPage();
+    ImportRequest request;
+    request.target = target_.target;
+    request.lessonName = Encode(name_->GetValue(), 0);
+    request.rows = rows_;
+    request.columns = columns_;
+    for (int i = 0; i < kAttributes; ++i) {
+        request.names[size_t(i)] = attributes->Mapping().GetMappingRow(i).name;
+        request.languages[size_t(i)] = attributes->MappingLanguage(i);
+    }
+    request.sourceLanguage = wizard_->SourcePage()->GetSourceLanguage();
+    if (std::shared_ptr<CLanguageStrategy> strategy = GetLanguageTools()->GetLanguageStrategy();
+        strategy && strategy->UsesPinyin())
+        request.convertTyped = [strategy](std::string& text) {
+            bool changed = false;
+            std::string converted = strategy->ConvertTypedText(text.c_str(), &changed);
+            if (changed) text = converted;
+            return changed;
+        };
+    {
+        WaitCursor wait;
+        listimport::ImportEntries(*doc, request);
+    }
+    host.DocumentChanged();
+    return true;
+}
+
+void CImportWizardPreviewPage::ImportAndRestart() {
+    if (!ImportEntries()) return;
+    wizard_->GoToPage(0);
+    // The user copies the next table in another program.
+    if (IsCollectNext()) wizard_->Lower();
+}
+
+// ---- the wizard ------------------------------------------------------------------------
+
+CImportWizard::CImportWizard(wxWindow* parent, IImportWizardHost& host) : host_(host) {
+    SetExtraStyle(wxWIZARD_EX_HELPBUTTON);
+    Create(parent, wxID_ANY, kCaption, wxNullBitmap, wxDefaultPosition, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    SetBitmapPlacement(0);
+    source_ = new CImportWizardSourcePage(this);
+    attributes_ = new CImportWizardAttributesPage(this);
+    preview_ = new CImportWizardPreviewPage(this);
+    wxWizardPageSimple::Chain(source_, attributes_);
+    wxWizardPageSimple::Chain(attributes_, preview_);
+    GetPageAreaSizer()->Add(source_);
+    GetPageAreaSizer()->Add(attributes_);
+    GetPageAreaSizer()->Add(preview_);
+    Bind(wxEVT_WIZARD_PAGE_CHANGING, &CImportWizard::OnPageChanging, this);
+    Bind(wxEVT_WIZARD_PAGE_CHANGED, &CImportWizard::OnPageChanged, this);
+    Bind(wxEVT_WIZARD_HELP, [](wxWizardEvent&) { OpenHelpTopic(helptopic::kListImportWizard); });
+}
+
+bool CImportWizard::Run() { return RunWizard(source_); }
+
+int CImportWizard::GetCurrentPageIndex() const {
+    wxWizardPage* page = GetCurrentPage();
+    if (page == source_) return 0;
+    if (page == attributes_) return 1;
+    if (page == preview_) return 2;
+    return -1;
+}
+
+void CImportWizard::GoToPage(int index) {
+    wxWizardPage* pages[3] = {source_, attributes_, preview_};
+    if (index < 0 || index > 2) return;
+    const int current = GetCurrentPageIndex();
+    ShowPage(pages[index], index > current);
+}
+
+void CImportWizard::OnPageChanging(wxWizardEvent& event) {
+    if (event.GetPage() == attributes_ && !attributes_->CanLeave()) {
+        event.Veto();
+        return;
+    }
+    // Finish on the preview imports; without a document to import into the
+    // wizard stays.
+    if (event.GetPage() == preview_ && event.GetDirection() && !preview_->ImportEntries()) event.Veto();
+}
+
+void CImportWizard::OnPageChanged(wxWizardEvent& event) { ActivatePage(event.GetPage()); }
+
+void CImportWizard::ActivatePage(wxWizardPage* page) {
+    const int index = page == source_ ? 0 : page == attributes_ ? 1 : page == preview_ ? 2 : -1;
+    if (index < 0) return;
+    SetTitle(kPageCaptions[index]);
+    if (page == source_) source_->OnActivated();
+    else if (page == attributes_) attributes_->OnActivated();
+    else preview_->OnActivated();
+}
+
+void RunImportWizard(IImportWizardHost& host) {
+    CImportWizard wizard(nullptr, host);
+    wizard.Run();
+}

@@ -1,0 +1,216 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/timer.h>
+#include <wx/wizard.h>
+
+#include "editing/ListImport.h"
+#include "platform/FontSpec.h"
+
+class CDocumentData;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxGrid;
+class wxRadioButton;
+class wxTextCtrl;
+class wxToggleButton;
+class CPreviewTable;
+class CImportWizard;
+
+// What the wizard needs of the program: the active document, a new document
+// (File New), the changed notice to the active document's window, and the
+// main window brought to the front.
+class IImportWizardHost {
+public:
+    virtual ~IImportWizardHost() = default;
+    virtual CDocumentData* ActiveDocument() = 0;
+    // Makes a new document the active one; null when none was made.
+    virtual CDocumentData* NewDocument() = 0;
+    virtual void DocumentChanged() = 0;
+    virtual void BringProgramForward() = 0;
+};
+
+// Page 1: the source text, typed, opened from a file or pasted from the
+// clipboard, and the language it is written in. The text is kept as bytes in
+// the code page of the chosen language's font; changing the language shows
+// the same bytes in the new code page.
+class CImportWizardSourcePage : public wxWizardPageSimple {
+public:
+    static constexpr int kLanguageBox = 6104, kOpenFile = 6090, kWordDepot = 6092, kPasteHtml = 6097,
+                         kSourceEdit = 6086, kPasteText = 6089, kTimerId = 102, kTimerPeriod = 500;
+
+    CImportWizardSourcePage(CImportWizard* wizard);
+
+    std::string GetSourceLanguage() const;
+    int GetSourceCodePage() const;
+    const FontSpec& GetSourceFont() const;
+    const std::string& GetText() const { return text_; }
+    // Bytes of unknown code page: a change of language shows them anew.
+    void SetText(const std::string& bytes);
+    // Characters (a UTF-8 file, the clipboard): a change of language puts
+    // them into the new language's code page.
+    void SetCharacters(const std::string& utf8);
+    void SelectLanguage(int index);
+
+    void PasteClipboardText();
+    void PasteHtmlColumns();
+    void OpenTextFile();
+    void OpenWordListPage();
+    // The page becomes active: with the collection option set, the clipboard
+    // is emptied and polled every 500 ms.
+    void OnActivated();
+    void OnTimerTick();
+    bool IsCollecting() const { return timer_.IsRunning(); }
+
+    wxTextCtrl* GetEdit() const { return edit_; }
+    wxChoice* GetLanguageBox() const { return languages_; }
+
+private:
+    void ShowText();
+    CImportWizard* wizard_;
+    wxChoice* languages_;
+    wxTextCtrl* edit_;
+    std::vector<std::shared_ptr<FontSpec>> fonts_;
+    std::string text_;
+    std::optional<std::string> utf8_;  // the characters, when known
+    int shownCodePage_ = 0;
+    wxTimer timer_;
+    listimport::CBatchCollector collector_;
+};
+
+// Page 2: how the text splits into tokens and which token feeds which
+// attribute, with its name and language.
+class CImportWizardAttributesPage : public wxWizardPageSimple {
+public:
+    CImportWizardAttributesPage(CImportWizard* wizard);
+
+    // The first showing sets the defaults (from the source language).
+    void OnActivated();
+    // The check before the page is left: false (after the warning) when the
+    // mapping is refused.
+    bool CanLeave();
+
+    listimport::CImportMapping& Mapping() { return mapping_; }
+    const std::vector<std::string>& Languages() const { return languageNames_; }
+    const FontSpec& LanguageFont(int index) const;
+    // The language of mapping row i as the document records it ("" for none).
+    std::string MappingLanguage(int i) const;
+
+    // Controls of token row r (0..7) and mapping row i (0..3).
+    wxToggleButton* TokenButton(int r) const { return tokenRows_[size_t(r)].button; }
+    wxRadioButton* TabRadio(int r) const { return tokenRows_[size_t(r)].tab; }
+    wxRadioButton* LinefeedRadio(int r) const { return tokenRows_[size_t(r)].linefeed; }
+    wxRadioButton* OtherRadio(int r) const { return tokenRows_[size_t(r)].other; }
+    wxTextCtrl* OtherEdit(int r) const { return tokenRows_[size_t(r)].otherEdit; }
+    wxCheckBox* RepeatBox(int r) const { return tokenRows_[size_t(r)].repeat; }
+    wxChoice* TokenBox(int i) const { return mappingRows_[size_t(i)].token; }
+    wxTextCtrl* NameEdit(int i) const { return mappingRows_[size_t(i)].name; }
+    wxChoice* LanguageBox(int i) const { return mappingRows_[size_t(i)].language; }
+
+    // Reads the controls into the mapping.
+    void ReadControls();
+
+private:
+    struct TokenControls {
+        wxToggleButton* button = nullptr;
+        wxRadioButton *tab = nullptr, *linefeed = nullptr, *other = nullptr;
+        wxTextCtrl* otherEdit = nullptr;
+        wxCheckBox* repeat = nullptr;
+    };
+    struct MappingControls {
+        wxChoice* token = nullptr;
+        wxTextCtrl* name = nullptr;
+        wxChoice* language = nullptr;
+    };
+    void ShowMapping();
+    CImportWizard* wizard_;
+    bool initialised_ = false;
+    listimport::CImportMapping mapping_;
+    std::vector<std::string> languageNames_;
+    std::vector<std::shared_ptr<FontSpec>> fonts_;
+    std::array<TokenControls, listimport::kMaxTokens> tokenRows_;
+    std::array<MappingControls, listimport::kAttributes> mappingRows_;
+};
+
+// Page 3: the preview of the records as they will be imported, the target
+// and the lesson name; "Import and Restart" imports and goes back to page 1.
+class CImportWizardPreviewPage : public wxWizardPageSimple {
+public:
+    static constexpr int kGrid = 6046, kNewDocumentRadio = 6109, kNewLessonRadio = 6110, kSelectedLessonRadio = 6117,
+                         kLessonName = 6111, kImportAndRestart = 6115, kCollectNext = 6116;
+
+    CImportWizardPreviewPage(CImportWizard* wizard);
+    ~CImportWizardPreviewPage() override;
+
+    // Every visit rebuilds the columns and rows from the source and mapping.
+    void OnActivated();
+    void UpdateTarget(bool adjust);
+    void SetTarget(int target);
+    void Tokenize();
+    // Adds the previewed rows to the target; false when no document could be
+    // made for them (nothing changed then).
+    bool ImportEntries();
+    void ImportAndRestart();
+
+    bool IsCollectNext() const;
+    const std::vector<listimport::PreviewRow>& Rows() const { return rows_; }
+    int GetColumnCount() const { return columns_; }
+    const listimport::TargetState& Target() const { return target_; }
+    wxGrid* GetGrid() const { return grid_; }
+    wxTextCtrl* GetLessonNameEdit() const { return name_; }
+    wxCheckBox* GetCollectBox() const { return collect_; }
+    wxRadioButton* TargetRadio(int target) const;
+
+private:
+    void SetupColumns();
+    void ShowTarget();
+    CImportWizard* wizard_;
+    wxGrid* grid_;
+    CPreviewTable* table_;
+    wxRadioButton *newDocument_, *newLesson_, *selectedLesson_;
+    wxTextCtrl* name_;
+    wxCheckBox* collect_;
+    listimport::TargetState target_;
+    std::vector<listimport::PreviewRow> rows_;
+    int columns_ = 0;
+    std::array<int, listimport::kAttributes> columnCodePages_{};
+};
+
+// The List Import Wizard: three pages over a source text, ending in new
+// entries of a new document, a new lesson or the selected lesson.
+class CImportWizard : public wxWizard {
+public:
+    CImportWizard(wxWindow* parent, IImportWizardHost& host);
+
+    // Runs the wizard modally from its first page.
+    bool Run();
+    // Switches to a page (0 source, 1 attributes, 2 preview) as the buttons
+    // and the collection do.
+    void GoToPage(int index);
+    int GetCurrentPageIndex() const;
+
+    IImportWizardHost& Host() { return host_; }
+    CImportWizardSourcePage* SourcePage() const { return source_; }
+    CImportWizardAttributesPage* AttributesPage() const { return attributes_; }
+    CImportWizardPreviewPage* PreviewPage() const { return preview_; }
+
+    // Page captions.
+    static const char* const kCaption;
+
+private:
+    void OnPageChanging(wxWizardEvent& event);
+    void OnPageChanged(wxWizardEvent& event);
+    void ActivatePage(wxWizardPage* page);
+    IImportWizardHost& host_;
+    CImportWizardSourcePage* source_;
+    CImportWizardAttributesPage* attributes_;
+    CImportWizardPreviewPage* preview_;
+};
+
+// The command "List Import &Wizard...": runs the wizard without parent.
+void RunImportWizard(IImportWizardHost& host);

@@ -1,0 +1,363 @@
+// The List Import Wizard run from its command in the running shell: sources
+// from files and the clipboard, the three pages, the import into a new and
+// an existing document, and the saved result read back.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/grid.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include "app/DocManager.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "editing/gui/ImportWizard.h"
+#include "lang/LanguageTools.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Selection.h"
+#include "model/Stack.h"
+#include "platform/Help.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/ShellFixture.h"
+#include "tests/support/RecordingDesktop.h"
+
+namespace {
+
+const char* const kPage1 = "List Import Wizard (1/3) - Enter Source Data";
+
+class ImportWizardTest : public ShellTest {
+protected:
+    // Runs the command; steps drive the wizard while it is shown. A wizard
+    // still open afterwards is cancelled (a failed step must not hang).
+    bool RunWizard(const std::function<void(CImportWizard&)>& steps) {
+        bool shown = false;
+        WhenDialogShows(kPage1, [&](wxDialog* d) {
+            shown = true;
+            auto* wizard = dynamic_cast<CImportWizard*>(d);
+            if (wizard) steps(*wizard);
+            else ADD_FAILURE() << "not the wizard";
+            if (d->IsModal()) d->EndModal(wxID_CANCEL);
+        });
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
+        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+        Pump(20);
+        return shown;
+    }
+    static void Click(wxWindow* parent, int id) {
+        auto* button = dynamic_cast<wxButton*>(parent->FindWindow(id));
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump(10);
+    }
+    // The wizard's Next (Finish on the last page) and Back buttons.
+    static void Next(CImportWizard& w) { Click(&w, wxID_FORWARD); }
+    static void Back(CImportWizard& w) { Click(&w, wxID_BACKWARD); }
+    static void ChooseLanguage(CImportWizardSourcePage* page, const char* name) {
+        const int index = page->GetLanguageBox()->FindString(name);
+        ASSERT_NE(index, wxNOT_FOUND) << name;
+        page->GetLanguageBox()->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE, CImportWizardSourcePage::kLanguageBox);
+        e.SetEventObject(page->GetLanguageBox());
+        e.SetInt(index);
+        page->GetLanguageBox()->GetEventHandler()->ProcessEvent(e);
+    }
+    static void Choose(wxWindow* control, int index) {
+        auto* choice = dynamic_cast<wxChoice*>(control);
+        ASSERT_NE(choice, nullptr);
+        choice->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
+        e.SetEventObject(choice);
+        e.SetInt(index);
+        choice->GetEventHandler()->ProcessEvent(e);
+    }
+    static void Pick(wxRadioButton* radio) {
+        radio->SetValue(true);
+        wxCommandEvent e(wxEVT_RADIOBUTTON, radio->GetId());
+        e.SetEventObject(radio);
+        radio->GetEventHandler()->ProcessEvent(e);
+    }
+    static void ToggleToken(CImportWizardAttributesPage* a, int r) {
+        wxCommandEvent toggle(wxEVT_TOGGLEBUTTON, a->TokenButton(r)->GetId());
+        toggle.SetEventObject(a->TokenButton(r));
+        a->TokenButton(r)->GetEventHandler()->ProcessEvent(toggle);
+    }
+    static std::vector<std::string> Texts(const CStack* s, int attribute) {
+        std::vector<std::string> out;
+        for (const CEntry* e : s->GetEntries()) out.push_back(e->GetAttr(attribute));
+        return out;
+    }
+    // Saves the active document, closes everything and opens the file again.
+    CDocumentData* SaveAndReopen(const std::string& path) {
+        if (!Active() || !Active()->DoSave(path, true)) return nullptr;
+        App().GetDocManager()->CloseDocuments(true);
+        Pump(10);
+        auto* doc = dynamic_cast<CMemoraDoc*>(App().GetDocManager()->OpenDocumentFile(path));
+        Pump(10);
+        return doc ? doc->GetDocData() : nullptr;
+    }
+};
+
+// A UTF-8 file with TAB-separated words, imported into a new document with
+// the default three tokens; the document is saved and read back.
+TEST_F(ImportWizardTest, TabSeparatedUtf8FileIntoANewDocument) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Active(), nullptr);
+    const std::string source = dir.File("words.txt");
+    WriteFileBytes(source, "dog\tHund\tanimal\n  cat \tKatze\t\ncaf\xC3\xA9\tCaf\xC3\xA9\tplace, bar\n");
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {source};
+    ui->fileAnswers.push_back(chosen);
+    std::vector<std::string> titles;
+    const bool shown = RunWizard([&](CImportWizard& w) {
+        titles.push_back(Utf8(w.GetTitle()));
+        Click(w.SourcePage(), CImportWizardSourcePage::kOpenFile);
+        // The file's characters go into the language's code page (1252).
+        EXPECT_EQ(Utf8(w.SourcePage()->GetEdit()->GetValue()),
+                  "dog\tHund\tanimal\r\n  cat \tKatze\t\r\ncaf\xC3\xA9\tCaf\xC3\xA9\tplace, bar\r\n\r\n");
+        EXPECT_EQ(w.SourcePage()->GetText().substr(32, 4), "caf\xE9");
+        Next(w);
+        titles.push_back(Utf8(w.GetTitle()));
+        CImportWizardAttributesPage* a = w.AttributesPage();
+        EXPECT_TRUE(a->TokenButton(2)->GetValue());
+        EXPECT_TRUE(a->TabRadio(0)->GetValue());
+        EXPECT_TRUE(a->LinefeedRadio(2)->GetValue());
+        EXPECT_FALSE(a->TabRadio(3)->IsShown());
+        EXPECT_EQ(a->TokenBox(3)->GetStringSelection(), "<n/a>");
+        EXPECT_FALSE(a->NameEdit(3)->IsEnabled());
+        a->NameEdit(1)->SetValue("German");
+        Next(w);
+        titles.push_back(Utf8(w.GetTitle()));
+        CImportWizardPreviewPage* p = w.PreviewPage();
+        // No document yet: a new one is made.
+        EXPECT_TRUE(p->TargetRadio(listimport::kNewDocument)->GetValue());
+        EXPECT_FALSE(p->TargetRadio(listimport::kNewLesson)->IsEnabled());
+        EXPECT_EQ(Utf8(p->GetLessonNameEdit()->GetValue()), "Imported 1");
+        EXPECT_EQ(p->GetGrid()->GetNumberRows(), 3);
+        EXPECT_EQ(p->GetGrid()->GetNumberCols(), 3);
+        EXPECT_EQ(Utf8(p->GetGrid()->GetColLabelValue(1)), "German");
+        EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(1, 0)), "cat");
+        EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(2, 0)), "caf\xC3\xA9");
+        Next(w);  // Finish
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(titles, (std::vector<std::string>{kPage1, "List Import Wizard (2/3) - Map Attributes",
+                                                "List Import Wizard (3/3) - Preview Result"}));
+    ASSERT_NE(Active(), nullptr);
+    CDocumentData* doc = SaveAndReopen(dir.File("imported.mrm"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetLessons().size(), 1u);
+    CLesson* lesson = doc->GetLessons()[0];
+    EXPECT_EQ(lesson->GetName(), "Imported 1");
+    EXPECT_EQ(Texts(lesson->GetStack(3), 0), (std::vector<std::string>{"dog", "cat", "caf\xE9"}));
+    EXPECT_EQ(Texts(lesson->GetStack(3), 1), (std::vector<std::string>{"Hund", "Katze", "Caf\xE9"}));
+    EXPECT_EQ(Texts(lesson->GetStack(3), 2), (std::vector<std::string>{"animal", "", "place, bar"}));
+    EXPECT_EQ(doc->GetAttributeName(1), "German");
+    EXPECT_EQ(doc->GetAttributeName(3), "");
+    EXPECT_EQ(doc->GetAttributeLanguage(0), "English");
+}
+
+// A Shift-JIS file shown first in the Western code page, then as Japanese:
+// the bytes never change; the entries keep them. Imported into a new lesson
+// of an open document, whose other lessons stay.
+TEST_F(ImportWizardTest, ShiftJisFileIntoANewLessonOfAnOpenDocument) {
+    const std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    const std::string source = dir.File("japanese.txt");
+    const std::string inu = "\x8C\xA2", neko = "\x94\x4C", ikimasu = "\x8D\x73\x82\xAB\x82\xDC\x82\xB7";
+    WriteFileBytes(source, inu + "\t" + "dog\r\n" + neko + "\tcat\r\n" + ikimasu + "\tto go\r\n");
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {source};
+    ui->fileAnswers.push_back(chosen);
+    const bool shown = RunWizard([&](CImportWizard& w) {
+        CImportWizardSourcePage* s = w.SourcePage();
+        ChooseLanguage(s, "English");
+        Click(s, CImportWizardSourcePage::kOpenFile);
+        const std::string bytes = s->GetText();
+        ChooseLanguage(s, "Japanese");
+        EXPECT_EQ(s->GetText(), bytes);  // only the display changes
+        EXPECT_EQ(Utf8(s->GetEdit()->GetValue()).substr(0, 4), "\xE7\x8A\xAC\t");
+        Next(w);
+        CImportWizardAttributesPage* a = w.AttributesPage();
+        // Two tokens: TAB and end of line; mapping 3 becomes "<n/a>".
+        ToggleToken(a, 1);
+        EXPECT_TRUE(a->LinefeedRadio(1)->GetValue());
+        EXPECT_FALSE(a->TabRadio(2)->IsShown());
+        EXPECT_EQ(a->TokenBox(2)->GetStringSelection(), "<n/a>");
+        EXPECT_FALSE(a->LanguageBox(2)->IsEnabled());
+        Choose(a->LanguageBox(1), a->LanguageBox(1)->FindString("English"));
+        Next(w);
+        CImportWizardPreviewPage* p = w.PreviewPage();
+        EXPECT_TRUE(p->TargetRadio(listimport::kNewLesson)->GetValue());
+        EXPECT_EQ(Utf8(p->GetLessonNameEdit()->GetValue()), "Imported 1");
+        EXPECT_EQ(p->GetGrid()->GetNumberCols(), 2);
+        EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(0, 0)), "\xE7\x8A\xAC");
+        EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(2, 1)), "to go");
+        Next(w);
+    });
+    ASSERT_TRUE(shown);
+    CDocumentData* doc = SaveAndReopen(path);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetLessons().size(), 2u);
+    EXPECT_EQ(doc->GetLessons()[0]->GetName(), "Verbs");
+    CLesson* lesson = doc->GetLessons()[1];
+    EXPECT_EQ(lesson->GetName(), "Imported 1");
+    EXPECT_EQ(Texts(lesson->GetStack(3), 0), (std::vector<std::string>{inu, neko, ikimasu}));
+    EXPECT_EQ(Texts(lesson->GetStack(3), 1), (std::vector<std::string>{"dog", "cat", "to go"}));
+    EXPECT_EQ(doc->GetAttributeLanguage(0), "Japanese");
+    EXPECT_EQ(doc->GetAttributeLanguage(1), "English");
+    EXPECT_EQ(doc->GetAttributeLanguage(2), "Japanese");  // unused: the source language
+    EXPECT_EQ(doc->GetAttributeName(2), "");
+}
+
+// An HTML table on the real clipboard ("text/html"), pasted with "Paste HTML
+// Columns", imported into the selected lesson of an open document.
+TEST_F(ImportWizardTest, HtmlTableFromTheClipboardIntoTheSelectedLesson) {
+    ScopedClipboard<WxClipboard> clipboard;
+    const std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Nouns", "Verbs"});
+    ASSERT_TRUE(Start({path}));
+    CDocumentData* open = Active()->GetDocData();
+    open->GetLessons()[1]->GetRowWindow().SelectByClick();
+    ClipboardData data;
+    data.html = "<html><body><table>\n<tr><td>run</td><td class=\"x\"><b>laufen &amp; rennen</b></td></tr>\n"
+                "<TR><Td>go</tD><TD>gehen</TD></TR>\n</table></body></html>";
+    ASSERT_TRUE(GetClipboard().Set(data));
+    const bool shown = RunWizard([&](CImportWizard& w) {
+        Click(w.SourcePage(), CImportWizardSourcePage::kPasteHtml);
+        EXPECT_EQ(w.SourcePage()->GetText(), "run\tlaufen & rennen\r\ngo\tgehen\r\n");
+        Next(w);
+        CImportWizardAttributesPage* a = w.AttributesPage();
+        ToggleToken(a, 1);  // two tokens: TAB, end of line
+        // Two attributes fed by token 2 are refused, as is a gap.
+        Choose(a->TokenBox(0), 1);
+        Next(w);
+        EXPECT_EQ(w.GetCurrentPageIndex(), 1);
+        Choose(a->TokenBox(0), 0);
+        Choose(a->TokenBox(1), 2);
+        Choose(a->TokenBox(2), 1);
+        Next(w);
+        EXPECT_EQ(w.GetCurrentPageIndex(), 1);
+        Choose(a->TokenBox(1), 1);
+        Choose(a->TokenBox(2), 2);
+        Next(w);
+        ASSERT_EQ(w.GetCurrentPageIndex(), 2);
+        CImportWizardPreviewPage* p = w.PreviewPage();
+        EXPECT_TRUE(p->TargetRadio(listimport::kSelectedLesson)->IsEnabled());
+        Pick(p->TargetRadio(listimport::kSelectedLesson));
+        EXPECT_EQ(Utf8(p->GetLessonNameEdit()->GetValue()), "Verbs");
+        EXPECT_FALSE(p->GetLessonNameEdit()->IsEnabled());
+        EXPECT_EQ(p->GetGrid()->GetNumberRows(), 2);
+        Next(w);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(ui->boxes.size(), 2u);
+    if (ui->boxes.size() == 2) {
+        EXPECT_EQ(ui->boxes[0].text, "Token 2 used twice!");
+        EXPECT_EQ(ui->boxes[0].caption, "Inconsistent input");
+        EXPECT_EQ(ui->boxes[1].text, "Used Memora Attributes must be consecutive!");
+    }
+    CDocumentData* doc = SaveAndReopen(path);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetLessons().size(), 2u);
+    CLesson* verbs = doc->GetLessons()[1];
+    EXPECT_EQ(Texts(verbs->GetStack(3), 0), (std::vector<std::string>{"run", "go"}));
+    EXPECT_EQ(Texts(verbs->GetStack(3), 1), (std::vector<std::string>{"laufen & rennen", "gehen"}));
+    EXPECT_EQ(doc->GetLessons()[0]->GetEntryCount(), 0);
+}
+
+// "Import and Restart" with collection on: back on page 1, the clipboard is
+// emptied and polled; a plain sentence is not taken, a table switches to the
+// preview; each batch goes to a new lesson "Imported <n>".
+TEST_F(ImportWizardTest, CollectionTakesTheNextTableFromTheClipboard) {
+    const std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    CSelectable::DeselectAll();
+    const bool shown = RunWizard([&](CImportWizard& w) {
+        w.SourcePage()->SetText("one\teins\r\n");
+        Next(w);
+        Next(w);
+        CImportWizardPreviewPage* p = w.PreviewPage();
+        p->GetCollectBox()->SetValue(true);
+        Click(p, CImportWizardPreviewPage::kImportAndRestart);
+        EXPECT_EQ(w.GetCurrentPageIndex(), 0);
+        EXPECT_TRUE(w.SourcePage()->IsCollecting());
+        auto text = GetClipboard().GetText();
+        EXPECT_TRUE(text && text->empty());
+        ClipboardData sentence;
+        sentence.text = u"Just a sentence.";
+        GetClipboard().Set(sentence);
+        Pump(700);
+        EXPECT_EQ(w.GetCurrentPageIndex(), 0);
+        ClipboardData table;
+        table.html = "<table><tr><td>two</td><td>zwei</td></tr></table>";
+        GetClipboard().Set(table);
+        EXPECT_TRUE(WaitFor([&] { return w.GetCurrentPageIndex() == 2; }, 3000));
+        EXPECT_FALSE(w.SourcePage()->IsCollecting());
+        // Each batch gets a new lesson of its own.
+        EXPECT_TRUE(p->TargetRadio(listimport::kNewLesson)->GetValue());
+        EXPECT_EQ(Utf8(p->GetLessonNameEdit()->GetValue()), "Imported 2");
+        EXPECT_EQ(p->GetGrid()->GetNumberRows(), 1);
+        p->GetCollectBox()->SetValue(false);
+        Next(w);
+    });
+    ASSERT_TRUE(shown);
+    CDocumentData* doc = Active()->GetDocData();
+    ASSERT_EQ(doc->GetLessons().size(), 3u);
+    EXPECT_EQ(doc->GetLessons()[1]->GetName(), "Imported 1");
+    EXPECT_EQ(Texts(doc->GetLessons()[1]->GetStack(3), 0), (std::vector<std::string>{"one"}));
+    EXPECT_EQ(doc->GetLessons()[2]->GetName(), "Imported 2");
+    EXPECT_EQ(Texts(doc->GetLessons()[2]->GetStack(3), 0), (std::vector<std::string>{"two"}));
+}
+
+TEST_F(ImportWizardTest, CommandIsEnabledAndHelpOpensTheWizardPage) {
+    auto shell = std::make_shared<RecordingShell>();
+    ScopedInstall<IShell> shellSlot{shell};
+    profile->WriteString("Options", "WebSite", "https://words.example.net/");
+    ASSERT_TRUE(Start());
+    FileDialogResult missing;
+    missing.ok = true;
+    missing.paths = {dir.File("gone.txt")};
+    ui->fileAnswers.push_back(missing);
+    wxMenu menu;
+    wxUpdateUIEvent update(ids::WxId(ids::ImportWizard));
+    update.SetEventObject(&menu);
+    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(update);
+    EXPECT_TRUE(!update.GetSetEnabled() || update.GetEnabled());
+    const bool shown = RunWizard([&](CImportWizard& w) {
+        Click(&w, wxID_HELP);
+        Click(w.SourcePage(), CImportWizardSourcePage::kWordDepot);
+        // A file that cannot be read: a box names it and the text stays.
+        w.SourcePage()->SetText("kept\r\n");
+        Click(w.SourcePage(), CImportWizardSourcePage::kOpenFile);
+        EXPECT_EQ(w.SourcePage()->GetText(), "kept\r\n");
+        // The first page has no page before it.
+        EXPECT_FALSE(w.FindWindow(wxID_BACKWARD)->IsEnabled());
+        w.SourcePage()->SetText("x\r\n");
+        Next(w);
+        Back(w);
+        EXPECT_EQ(w.GetCurrentPageIndex(), 0);
+        EXPECT_EQ(w.SourcePage()->GetText(), "x\r\n");
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Active(), nullptr);  // cancelled: nothing made
+    ASSERT_EQ(shell->opened.size(), 2u);
+    EXPECT_NE(shell->opened[0].find("DataOrganization/ListImportWizard.htm"), std::string::npos) << shell->opened[0];
+    EXPECT_EQ(shell->opened[1], "https://words.example.net/Memora/mra.htm?WordDepot.htm");
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, "The file " + dir.File("gone.txt") + " cannot be opened:\nNo such file or directory");
+}
+
+}  // namespace
