@@ -13,6 +13,7 @@
 #include "editing/gui/EditingHost.h"
 #include "input/gui/StrategyEdit.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/SelectLanguageDlg.h"
 #include "lang/ToolWindowManager.h"
 #include "lessonview/PopupMenuPresenter.h"
 #include "model/CommandHost.h"
@@ -20,9 +21,11 @@
 #include "commands/FileOptionsCommands.h"
 #include "model/ViewInterfaces.h"
 #include "persist/ModelLanguages.h"
+#include "platform/Services.h"
 #include "platform/gui/WxDesktop.h"
 #include "platform/gui/WxPrint.h"
 #include "training/gui/TrainingHost.h"
+#include "widgets/WaitDialog.h"
 
 namespace {
 // Commands the model posts reach the main window after the current event.
@@ -57,18 +60,21 @@ void RemoveOwn() {
 }
 }  // namespace
 
+// A fresh manager replaces the one in place (after the languages changed too).
 void InstallToolWindowManager() { CreateDocumentDictHost(); }
 
-// The window hosts of the model (model/CommandHost.h: training, editing,
-// printing, file options) and the desktop services are installed here, one
-// line per family, as InstallOwn<ITrainingHost, ...>(), and put back to
-// their defaults in RemoveAppServices. A double a test installed before
-// start-up stays in place.
+// Every process-wide service of the shell is installed here, one line each,
+// and put back to its default in RemoveAppServices: the window hosts of the
+// model (model/CommandHost.h: training, editing, printing, file options), the
+// desktop services, the language choice, the wait dialog of long scans and
+// the popup menus. A double a test installed before start-up stays in place.
 void InstallAppServices() {
     InstallLanguageToolsForModel();
-    InstallAppCommands(std::make_unique<MainWindowCommands>());
-    // Context menus show as real menus unless a test answers them.
-    if (dynamic_cast<DismissingPopupPresenter*>(&GetPopupPresenter())) InstallWxPopupMenuPresenter();
+    InstallService<IAppCommands>(std::make_shared<MainWindowCommands>());
+    InstallToolWindowManager();
+    InstallOwn<ILanguageChooser, CSelectLanguageChooser>();
+    InstallOwn<IProgressFactory, CWaitProgressFactory>();
+    InstallOwn<IPopupPresenter, WxPopupMenuPresenter>();
     InstallOwn<IPrintBackend, WxPrintBackend>();
     InstallOwn<IPrintingHost, CPrintingHost>();
     InstallOwn<IShell, WxShell>();
@@ -88,9 +94,12 @@ void InstallAppServices() {
 }
 
 void RemoveAppServices() {
-    InstallModelLanguages(nullptr);
-    InstallAppCommands(nullptr);
-    if (dynamic_cast<WxPopupMenuPresenter*>(&GetPopupPresenter())) InstallPopupPresenter(nullptr);
+    InstallService<CToolWindowManager>(nullptr);
+    InstallService<IModelLanguages>(nullptr);
+    InstallService<IAppCommands>(nullptr);
+    RemoveOwn<ILanguageChooser>();
+    RemoveOwn<IProgressFactory>();
+    RemoveOwn<IPopupPresenter>();
     RemoveOwn<IPrintingHost>();
     RemoveOwn<IPrintBackend>();
     RemoveOwn<IShell>();

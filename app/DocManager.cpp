@@ -2,9 +2,10 @@
 
 #include <wx/filename.h>
 
-#include "app/FileRules.h"
+#include "persist/FileRules.h"
 #include "app/MainFrame.h"
 #include "app/RecentFiles.h"
+#include "persist/PathNames.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -15,16 +16,15 @@ const char* const CMemoraDocManager::kSaveFilter = "Memora files (*.mrm)|*.mrm|A
 CMemoraDocManager::CMemoraDocManager() : wxDocManager(0, true) {}
 
 namespace {
-std::string FolderOfPath(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
+// The folder of a path that names one; empty for a bare name.
+std::string FolderNamedIn(const std::string& path) {
+    return path.find('/') == std::string::npos ? std::string() : FolderOfPath(path);
 }
 }  // namespace
 
 std::string CMemoraDocManager::StartFolder() const {
     if (auto* doc = const_cast<CMemoraDocManager*>(this)->GetCurrentDocument()) {
-        std::string folder = FolderOfPath(Utf8(doc->GetFilename()));
+        std::string folder = FolderNamedIn(Utf8(doc->GetFilename()));
         if (doc->GetDocumentSaved() && !folder.empty()) return folder;
     }
     return lastFolder_;
@@ -45,7 +45,7 @@ bool CMemoraDocManager::DoPromptFileName(std::string& name, const std::string& p
     FileDialogResult res = GetUi().FileDialog(req);
     if (!res.ok || res.Path().empty()) return false;
     name = open ? res.Path() : SaveDialogName(res.Path());
-    const std::string folder = FolderOfPath(name);
+    const std::string folder = FolderNamedIn(name);
     if (!folder.empty()) lastFolder_ = folder;
     return true;
 }

@@ -40,11 +40,5 @@ public:
     virtual void ActivateFirstAttributeLanguage() = 0;
 };
 
-using ContentFactory = std::function<std::unique_ptr<IDocumentContent>(CMemoraDoc&)>;
-// Installs the factory used for new documents; returns the previous one. An
-// empty factory restores the model-based one.
-ContentFactory SetContentFactory(ContentFactory factory);
-std::unique_ptr<IDocumentContent> MakeDocumentContent(CMemoraDoc& doc);
-// The content over the model (DocumentData), used unless a test installs
-// another factory.
+// The content over the model (DocumentData) that every document gets.
 std::unique_ptr<IDocumentContent> MakeModelContent(CMemoraDoc& doc);

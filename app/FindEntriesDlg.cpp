@@ -7,7 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "commands/DocumentCommands.h"
-#include "lang/CodePage.h"
+#include "lang/AttributeText.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "platform/gui/WxPlatform.h"
@@ -18,17 +18,17 @@ namespace {
 CFindEntriesDlg* g_open = nullptr;
 
 int StoredCodePage(const CDocumentData& doc, int attribute) {
-    return CodePageOfCharset(doc.GetAttributeCharset(attribute));
+    return AttributeCodePage(doc.GetAttributeCharset(attribute));
 }
 
 wxString AttributeText(const CDocumentData& doc, const CEntry& e, int attribute) {
-    return CFindEntriesDlg::OneLine(Wx(CodePageToUtf8(e.GetAttr(attribute), StoredCodePage(doc, attribute))));
+    return CFindEntriesDlg::OneLine(Wx(AttributeTextToUtf8(e.GetAttr(attribute), StoredCodePage(doc, attribute))));
 }
 
 // The description "attr1 (attr2)  -  attr3", each attribute decoded from its
 // own code page.
 wxString Description(const CDocumentData& doc, const doccmd::FoundEntry& row) {
-    if (!row.entry) return CFindEntriesDlg::OneLine(Wx(CodePageToUtf8(row.text, 0)));
+    if (!row.entry) return CFindEntriesDlg::OneLine(Wx(AttributeTextToUtf8(row.text, 0)));
     wxString out = AttributeText(doc, *row.entry, 0);
     if (!row.entry->GetAttr(1).empty()) out << " (" << AttributeText(doc, *row.entry, 1) << ")";
     out << "  -  " << AttributeText(doc, *row.entry, 2);
@@ -119,13 +119,13 @@ int CFindEntriesDlg::ApplyFilter() {
     // hold matches nothing.
     const std::string utf8 = Utf8(GetPattern());
     const int codePage = StoredCodePage(*doc_, 0);
-    const std::string bytes = Utf8ToCodePage(utf8, codePage);
-    if (CodePageToUtf8(bytes, codePage) != utf8) return 0;
+    std::string bytes;
+    if (!CanStoreAttributeText(utf8, codePage, &bytes)) return 0;
 
     const std::vector<doccmd::FoundEntry> rows = doccmd::FindEntries(*doc_, bytes);
     list_->Freeze();
     for (size_t i = 0; i < rows.size(); ++i) {
-        long item = list_->InsertItem(long(i), Wx(CodePageToUtf8(rows[i].location, 0)));
+        long item = list_->InsertItem(long(i), Wx(AttributeTextToUtf8(rows[i].location, 0)));
         list_->SetItem(item, 1, Description(*doc_, rows[i]));
     }
     list_->Thaw();

@@ -6,7 +6,7 @@
 #include "app/AppServices.h"
 #include "app/ChildFrame.h"
 #include "app/DocManager.h"
-#include "app/FileRules.h"
+#include "persist/FileRules.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraDoc.h"
@@ -17,11 +17,8 @@
 #include "input/KanaConverter.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
-#include "lang/ToolWindowManager.h"
-#include "lang/gui/SelectLanguageDlg.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
-#include "widgets/WaitDialog.h"
 
 // Every modal dialog (message boxes, file dialogs, native ones too) passes
 // here before it shows: the always-on-top splash goes first, so that it never
@@ -101,9 +98,6 @@ bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
     // their choices, the wait dialog for long scans, the built-in languages.
     CreateJapaneseLanguageTools();
     InstallAppServices();
-    InstallToolWindowManager();
-    InstallLanguageChooser(std::make_unique<CSelectLanguageChooser>());
-    InstallProgressFactory(std::make_unique<CWaitProgressFactory>());
     GetLanguageTools()->AddMissingPredefinedLanguages();
 
     menuMode_ = profile.GetInt("Options", "XP_MENUS", 1);
@@ -205,12 +199,9 @@ int CMemoraApp::ExitInstance() {
     DeletePendingObjects();
     CloseTrayAndSplash();
     modalGuard_.reset();
-    ReleaseToolWindowManager();
+    RemoveAppServices();
     ReleaseKanaConverter();
     DestroyLanguageTools();
-    RemoveAppServices();
-    InstallLanguageChooser(nullptr);
-    InstallProgressFactory(nullptr);
     recent_.AddMarker();
     recent_.Save(GetProfile());
     GetProfile().Flush();

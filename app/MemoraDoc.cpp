@@ -9,7 +9,7 @@
 #include "app/ChildFrame.h"
 #include "app/DocCommands.h"
 #include "app/DocManager.h"
-#include "app/FileRules.h"
+#include "persist/FileRules.h"
 #include "app/FindEntriesDlg.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
@@ -19,6 +19,7 @@
 #include "persist/FileIo.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+#include "persist/PathNames.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMemoraDoc, wxDocument);
 
@@ -44,7 +45,7 @@ bool MoveOldFile(const std::string& path) {
 }
 }  // namespace
 
-CMemoraDoc::CMemoraDoc() : content_(MakeDocumentContent(*this)) {
+CMemoraDoc::CMemoraDoc() : content_(MakeModelContent(*this)) {
     // The document commands of the menus, toolbars and keys act on this content.
     BindDocumentCommands(*this, [this] { return GetDocData(); });
     // The Find dialog over this document, owned by its window so that it
@@ -112,7 +113,7 @@ bool CMemoraDoc::OnOpenDocument(const wxString& path) {
         return false;
     }
     SetFilename(path, false);
-    SetTitle(Wx(FileNameOf(p)));
+    SetTitle(Wx(FileNameOfPath(p)));
     SetDocumentSaved(true);
     wxDocument::Modify(false);
     UpdateFrameTitles();
@@ -146,7 +147,7 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
     }
     if (newName.empty()) {
         auto* manager = dynamic_cast<CMemoraDocManager*>(GetDocumentManager());
-        std::string proposed = FileNameOf(GetPathName());
+        std::string proposed = FileNameOfPath(GetPathName());
         if (GetDocumentSaved() && !GetPathName().empty()) proposed = GetPathName();
         if (!manager || !manager->DoPromptFileName(newName, proposed, false)) return false;
     }
@@ -154,7 +155,7 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
     content_->MarkSavedAsContainer();
     if (replace) {
         SetFilename(Wx(newName), false);
-        SetTitle(Wx(FileNameOf(newName)));
+        SetTitle(Wx(FileNameOfPath(newName)));
         SetDocumentSaved(true);
         if (auto* manager = dynamic_cast<CMemoraDocManager*>(GetDocumentManager())) {
             // The converted file's old name no longer opens: the new one takes its place.

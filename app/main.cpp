@@ -5,15 +5,16 @@
 
 #include <wx/app.h>
 
-#include "app/FileRules.h"
+#include "persist/FileRules.h"
 #include "app/MemoraApp.h"
+#include "persist/PathNames.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CMemoraApp);
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl = ParseCommandLine(args);
-    std::string program = FileNameOf(argc > 0 ? argv[0] : "memora");
+    std::string program = FileNameOfPath(argc > 0 ? argv[0] : "memora");
     if (cl.help) {
         std::fputs(CommandLineUsage(program).c_str(), stdout);
         return 0;

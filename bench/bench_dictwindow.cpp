@@ -48,8 +48,8 @@ void Setup() {
     static bool done = false;
     if (done) return;
     done = true;
-    InstallProfile(std::make_unique<MemoryProfile>());
-    InstallProgressFactory(std::make_unique<NullProgressFactory>());
+    InstallService<IProfile>(std::make_shared<MemoryProfile>());
+    InstallService<IProgressFactory>(std::make_shared<NullProgressFactory>());
     CreateJapaneseLanguageTools();
     LanguageToolsRef tools = GetLanguageTools();
     tools->AddMissingPredefinedLanguages();
@@ -117,7 +117,7 @@ void BM_StopLatency(benchmark::State& state) {
     if (!HaveEdict()) return state.SkipWithError("no edict file");
     Setup();
     Configure(false);
-    auto previous = InstallProgressFactory(std::make_unique<CWaitProgressFactory>());
+    auto previous = InstallService<IProgressFactory>(std::make_shared<CWaitProgressFactory>());
     double worst = 0, total = 0;
     int runs = 0;
     for (auto _ : state) {
@@ -146,7 +146,7 @@ void BM_StopLatency(benchmark::State& state) {
         total += ms;
         ++runs;
     }
-    InstallProgressFactory(std::move(previous));
+    InstallService<IProgressFactory>(std::move(previous));
     if (runs) {
         state.counters["stop_ms_mean"] = total / runs;
         state.counters["stop_ms_worst"] = worst;

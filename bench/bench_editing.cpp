@@ -27,13 +27,13 @@ constexpr int kLessons = 10;
 constexpr int kPerLesson = 10000;
 
 struct World {
-    std::unique_ptr<IClock> previousClock;
+    std::shared_ptr<IClock> previousClock;
     MemoryDocHost host;
     std::unique_ptr<CDocumentData> doc;
     std::unique_ptr<CStack> selection;
 
     World() {
-        previousClock = InstallClock(std::make_unique<FixedClock>(LocalDate(2024, 6, 1) + 12 * 3600));
+        previousClock = InstallService<IClock>(std::make_shared<FixedClock>(LocalDate(2024, 6, 1) + 12 * 3600));
         doc = std::make_unique<CDocumentData>();
         doc->SetDocument(&host);
         std::mt19937 rnd(7);
@@ -62,7 +62,7 @@ struct World {
     ~World() {
         selection->GetEntries().clear();
         doc->SetDocument(nullptr);
-        InstallClock(std::move(previousClock));
+        InstallService<IClock>(std::move(previousClock));
     }
 };
 

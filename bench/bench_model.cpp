@@ -28,7 +28,7 @@ constexpr int kPerLesson = 1000;
 
 struct World {
     FixedClock* clock = nullptr;
-    std::unique_ptr<IClock> previousClock;
+    std::shared_ptr<IClock> previousClock;
     MemoryDocHost host;
     std::unique_ptr<CDocumentData> doc;
     std::vector<CEntry*> entries;
@@ -36,10 +36,10 @@ struct World {
     World() {
         auto c = std::make_unique<FixedClock>(LocalDate(2024, 6, 1) + 12 * 3600);
         clock = c.get();
-        previousClock = InstallClock(std::move(c));
+        previousClock = InstallService<IClock>(std::move(c));
         Build();
     }
-    ~World() { InstallClock(std::move(previousClock)); }
+    ~World() { InstallService<IClock>(std::move(previousClock)); }
 
     void Build() {
         doc = std::make_unique<CDocumentData>();

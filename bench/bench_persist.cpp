@@ -32,7 +32,7 @@ namespace {
 
 struct Setup {
     Setup() {
-        InstallUi(std::make_unique<ScriptedUi>());
+        InstallService<IUi>(std::make_unique<ScriptedUi>());
         CreateJapaneseLanguageTools();
         GetLanguageTools()->AddMissingPredefinedLanguages();
         InstallLanguageToolsForModel();

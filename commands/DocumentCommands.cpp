@@ -20,10 +20,10 @@
 namespace doccmd {
 
 namespace {
-FileOptionsSheetFactory& SheetFactory() {
-    static FileOptionsSheetFactory factory;
-    return factory;
-}
+class NoFileOptionsSheets : public IFileOptionsSheets {
+public:
+    std::unique_ptr<IFileOptionsSheet> MakeSheet() override { return nullptr; }
+};
 
 // The document whose selection a command acts on.
 CDocumentData& Target(CDocumentData& doc) { return selcmd::TargetDocument(doc); }
@@ -268,18 +268,12 @@ std::vector<FoundEntry> FindEntries(CDocumentData& doc, const std::string& patte
     return rows;
 }
 
-FileOptionsSheetFactory SetFileOptionsSheetFactory(FileOptionsSheetFactory factory) {
-    FileOptionsSheetFactory previous = std::move(SheetFactory());
-    SheetFactory() = std::move(factory);
-    return previous;
-}
-
 std::string FileOptionsCaption(const CDocumentData& doc) {
     return "Options of file '" + doc.GetTitle(true) + "'";
 }
 
 std::unique_ptr<IFileOptionsSheet> MakeFileOptionsSheet() {
-    return SheetFactory() ? SheetFactory()() : nullptr;
+    return GetService<IFileOptionsSheets>().MakeSheet();
 }
 
 bool OpenFileOptions(CDocumentData& doc, int page) {
@@ -299,3 +293,7 @@ bool OpenFileOptions(CDocumentData& doc, int page) {
 }
 
 }  // namespace doccmd
+
+template <> std::shared_ptr<doccmd::IFileOptionsSheets> MakeDefaultService<doccmd::IFileOptionsSheets>() {
+    return std::make_shared<doccmd::NoFileOptionsSheets>();
+}

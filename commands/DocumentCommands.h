@@ -6,6 +6,7 @@
 
 #include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
+#include "platform/ServiceSlot.h"
 
 class CDocumentData;
 class CEntry;
@@ -92,7 +93,8 @@ std::vector<FoundEntry> FindEntries(CDocumentData& doc, const std::string& patte
 
 // ---- file options
 // The file-options sheet as the commands see it. The options windows
-// implement it and install a factory; without one the command does nothing.
+// implement it and install a maker of sheets (IFileOptionsSheets); until they
+// do, the command does nothing.
 class IFileOptionsSheet {
 public:
     virtual ~IFileOptionsSheet() = default;
@@ -104,10 +106,13 @@ public:
     virtual bool DoModal() = 0;
     virtual void StoreToDocument(CDocumentData& doc) = 0;
 };
-using FileOptionsSheetFactory = std::function<std::unique_ptr<IFileOptionsSheet>()>;
-// Installs the factory; returns the previous one (empty: none).
-FileOptionsSheetFactory SetFileOptionsSheetFactory(FileOptionsSheetFactory factory);
-// A new sheet from the factory; null without one.
+class IFileOptionsSheets {
+public:
+    virtual ~IFileOptionsSheets() = default;
+    // A new sheet; null: none.
+    virtual std::unique_ptr<IFileOptionsSheet> MakeSheet() = 0;
+};
+// A new sheet from the installed maker; null without one.
 std::unique_ptr<IFileOptionsSheet> MakeFileOptionsSheet();
 // "Options of file '<title>'" (the title as the window shows it, " *" included).
 std::string FileOptionsCaption(const CDocumentData& doc);
@@ -116,3 +121,6 @@ std::string FileOptionsCaption(const CDocumentData& doc);
 bool OpenFileOptions(CDocumentData& doc, int page);
 
 }  // namespace doccmd
+
+// The default makes no sheet.
+template <> std::shared_ptr<doccmd::IFileOptionsSheets> MakeDefaultService<doccmd::IFileOptionsSheets>();

@@ -7,7 +7,7 @@ class CDocumentData;
 
 // The file options as the windows and the main frame's commands open them,
 // over the sheet that the options windows install (doccmd::
-// SetFileOptionsSheetFactory); without a sheet nothing opens.
+// IFileOptionsSheets); without a sheet nothing opens.
 namespace doccmd {
 
 // The host of the lesson view and the training windows. The General and

@@ -83,10 +83,10 @@ LanguageToolsRef& Holder() {
     return p;
 }
 
-std::unique_ptr<ILanguageChooser>& ChooserSlot() {
-    static std::unique_ptr<ILanguageChooser> p;
-    return p;
-}
+class CancellingChooser : public ILanguageChooser {
+public:
+    bool Choose(FontSpec&, std::string&, void*) override { return false; }
+};
 
 }  // namespace
 
@@ -130,15 +130,12 @@ void DestroyLanguageTools() {
     Holder().reset();
 }
 
-std::unique_ptr<ILanguageChooser> InstallLanguageChooser(std::unique_ptr<ILanguageChooser> chooser) {
-    std::unique_ptr<ILanguageChooser> previous = std::move(ChooserSlot());
-    ChooserSlot() = std::move(chooser);
-    return previous;
+template <> std::shared_ptr<ILanguageChooser> MakeDefaultService<ILanguageChooser>() {
+    return std::make_shared<CancellingChooser>();
 }
 
 bool ChooseLanguageFont(FontSpec& font, std::string& name, void* parent) {
-    ILanguageChooser* chooser = ChooserSlot().get();
-    if (!chooser) return false;
+    ILanguageChooser* chooser = &GetService<ILanguageChooser>();
     FontSpec chosenFont = font;
     std::string chosenName = name;
     if (!chooser->Choose(chosenFont, chosenName, parent)) return false;

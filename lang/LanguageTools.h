@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/FontSpec.h"
+#include "platform/ServiceSlot.h"
 
 class CLanguageStrategy;
 
@@ -72,8 +73,8 @@ public:
     // Otherwise false with both unchanged.
     virtual bool Choose(FontSpec& font, std::string& name, void* parent) = 0;
 };
-// Installs the chooser and returns the one installed before (may be null).
-std::unique_ptr<ILanguageChooser> InstallLanguageChooser(std::unique_ptr<ILanguageChooser> chooser);
+// Install with InstallService<ILanguageChooser>(...).
+template <> std::shared_ptr<ILanguageChooser> MakeDefaultService<ILanguageChooser>();
 
 // Font dialog flags that AdjustFontDialogFlags changes.
 constexpr uint32_t kFontDialogEffects = 0x100;

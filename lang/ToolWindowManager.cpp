@@ -2,13 +2,6 @@
 
 #include "platform/Services.h"
 
-namespace {
-ToolWindowManagerRef& Holder() {
-    static ToolWindowManagerRef p;
-    return p;
-}
-}  // namespace
-
 bool CToolWindowManager::AddToSelectedStack(const ScreenRect&) {
     GetUi().MessageBox("This feature is not supported here.", "Not available", ui::OK);
     return false;
@@ -16,22 +9,11 @@ bool CToolWindowManager::AddToSelectedStack(const ScreenRect&) {
 
 bool CToolWindowManager::ChooseFont(FontSpec&, std::string&, void*) { return false; }
 
-ToolWindowManagerRef GetToolWindowManager() {
-    auto& h = Holder();
-    if (!h) {
-        h = std::make_shared<CToolWindowManager>();
-        h->Init();
-    }
-    return h;
+template <> ToolWindowManagerRef MakeDefaultService<CToolWindowManager>() {
+    auto manager = std::make_shared<CToolWindowManager>();
+    manager->Init();
+    return manager;
 }
-
-void SetToolWindowManager(ToolWindowManagerRef manager) {
-    auto& h = Holder();
-    if (h == manager) return;
-    h = std::move(manager);
-}
-
-void ReleaseToolWindowManager() { Holder().reset(); }
 
 std::vector<ScreenRect> AnimationFrames(const ScreenRect& t, const ScreenRect& s) {
     const int dx = (t.left - s.left) / 10;
@@ -48,3 +30,5 @@ ScreenRect AnimationTarget(const ScreenRect& button, int w, int h) {
     if (button.bottom > h || button.right > w) return {w - 10, h - 10, w, h};
     return button;
 }
+
+ToolWindowManagerRef GetToolWindowManager() { return ServiceSlot<CToolWindowManager>::Shared(); }

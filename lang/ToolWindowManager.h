@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "platform/FontSpec.h"
+#include "platform/ServiceSlot.h"
 
 // The tool-window manager: the one owner of the dictionary tool windows and
 // the way the language tools and strategies reach them. This core form
 // answers without windows: showing, pasting and updating do nothing, the
 // language choice answers false, and the document services report that they
 // are not available. The GUI installs a manager with windows (the
-// document-side host) through SetToolWindowManager; callers only ever use
-// the interface below.
+// document-side host) with InstallService<CToolWindowManager>; callers only
+// ever use the interface below.
 
 // Tool numbers.
 enum ToolWindowType { ListCreator = 0, KanjiInfo = 1, KanjiSelection = 2, Textpad = 3 };
@@ -96,8 +97,11 @@ using ToolWindowManagerRef = std::shared_ptr<CToolWindowManager>;
 // none is installed. Never null. Hold the returned reference only for the
 // call at hand: a later installation replaces the manager.
 ToolWindowManagerRef GetToolWindowManager();
-// Installs the manager (calling nothing on it); the one installed before is
+// The default: the manager without windows above, initialised.
+template <> ToolWindowManagerRef MakeDefaultService<CToolWindowManager>();
+// Installs the manager (calling nothing on it), as
+// InstallService<CToolWindowManager> does; the one installed before is
 // released. Installing the installed manager changes nothing.
-void SetToolWindowManager(ToolWindowManagerRef manager);
-// Releases the installed manager; none is installed afterwards.
-void ReleaseToolWindowManager();
+inline void SetToolWindowManager(ToolWindowManagerRef manager) { InstallService<CToolWindowManager>(std::move(manager)); }
+// Releases the installed manager; the default serves afterwards.
+inline void ReleaseToolWindowManager() { InstallService<CToolWindowManager>(nullptr); }

@@ -60,4 +60,4 @@ unsigned WxPopupMenuPresenter::Show(const PopupMenuLayout& layout, int x, int y)
     return layout.FindId(ids[index]) ? ids[index] : 0;
 }
 
-void InstallWxPopupMenuPresenter() { InstallPopupPresenter(std::make_unique<WxPopupMenuPresenter>()); }
+void InstallWxPopupMenuPresenter() { InstallService<IPopupPresenter>(std::make_unique<WxPopupMenuPresenter>()); }

@@ -1,11 +1,6 @@
 #include "model/PopupMenuBuilder.h"
 
 namespace {
-std::unique_ptr<IPopupPresenter>& PresenterSlot() {
-    static std::unique_ptr<IPopupPresenter> slot = std::make_unique<DismissingPopupPresenter>();
-    return slot;
-}
-
 const PopupMenuNode* FindIdIn(const std::vector<PopupMenuNode>& nodes, unsigned id) {
     for (const PopupMenuNode& n : nodes) {
         if (n.kind == PopupMenuNode::Submenu) {
@@ -17,26 +12,10 @@ const PopupMenuNode* FindIdIn(const std::vector<PopupMenuNode>& nodes, unsigned 
     return nullptr;
 }
 
-const PopupMenuNode* FindTextIn(const std::vector<PopupMenuNode>& nodes, const std::string& text,
-                                bool choosableOnly) {
-    for (const PopupMenuNode& n : nodes) {
-        if (n.kind == PopupMenuNode::Submenu) {
-            if (const PopupMenuNode* f = FindTextIn(n.children, text, choosableOnly)) return f;
-        } else if (n.kind == PopupMenuNode::Item && StripMenuPadding(n.text) == text &&
-                   (!choosableOnly || n.IsChoosable())) {
-            return &n;
-        }
-    }
-    return nullptr;
-}
 }  // namespace
 
-IPopupPresenter& GetPopupPresenter() { return *PresenterSlot(); }
-
-std::unique_ptr<IPopupPresenter> InstallPopupPresenter(std::unique_ptr<IPopupPresenter> p) {
-    if (!p) p = std::make_unique<DismissingPopupPresenter>();
-    std::swap(p, PresenterSlot());
-    return p;
+template <> std::shared_ptr<IPopupPresenter> MakeDefaultService<IPopupPresenter>() {
+    return std::make_shared<DismissingPopupPresenter>();
 }
 
 std::string StripMenuPadding(const std::string& text) {
@@ -53,22 +32,6 @@ const PopupMenuNode* PopupMenuLayout::Find(const std::string& text) const {
 }
 
 const PopupMenuNode* PopupMenuLayout::FindId(unsigned id) const { return FindIdIn(items, id); }
-
-unsigned ScriptedPopupPresenter::Show(const PopupMenuLayout& menu, int x, int y) {
-    shown.push_back({menu, x, y});
-    if (!answers.empty()) {
-        unsigned id = answers.front();
-        answers.erase(answers.begin());
-        return id;
-    }
-    if (!pickTexts.empty()) {
-        std::string text = pickTexts.front();
-        pickTexts.erase(pickTexts.begin());
-        const PopupMenuNode* n = FindTextIn(menu.items, text, true);
-        return n ? n->id : 0;
-    }
-    return 0;
-}
 
 void AppendPopupMenuTitle(std::vector<PopupMenuNode>& menu, const std::string& title) {
     PopupMenuNode t;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ServiceSlot.h"
+
 // Context menus are built at the moment of the right click from a short list of
 // items and answered by running a member function of the object the menu is
 // about. The builder is a plain data model: it lays the items out into a menu
@@ -65,39 +67,10 @@ public:
     unsigned Show(const PopupMenuLayout&, int, int) override { return 0; }
 };
 
-// Test double: records every menu shown and answers from a queue of ids (0 when
-// empty). An answer that names an item text (pickText) picks the first
-// choosable item of that text (searched through the whole tree, padding
-// ignored); a grayed item cannot be picked and gives 0.
-class ScriptedPopupPresenter : public IPopupPresenter {
-public:
-    struct Shown { PopupMenuLayout menu; int x, y; };
-    std::vector<Shown> shown;
-    std::vector<unsigned> answers;         // consumed front to back
-    std::vector<std::string> pickTexts;    // consumed front to back, after answers
-    unsigned Show(const PopupMenuLayout& menu, int x, int y) override;
-};
-
-IPopupPresenter& GetPopupPresenter();
-// Installs a presenter and returns the previous one.
-std::unique_ptr<IPopupPresenter> InstallPopupPresenter(std::unique_ptr<IPopupPresenter> p);
-
-// Installs a presenter for a scope (tests).
-template <class P = ScriptedPopupPresenter>
-class ScopedPopupPresenter {
-public:
-    ScopedPopupPresenter() {
-        auto p = std::make_unique<P>();
-        obj_ = p.get();
-        prev_ = InstallPopupPresenter(std::move(p));
-    }
-    ~ScopedPopupPresenter() { InstallPopupPresenter(std::move(prev_)); }
-    P& operator*() { return *obj_; }
-    P* operator->() { return obj_; }
-private:
-    P* obj_;
-    std::unique_ptr<IPopupPresenter> prev_;
-};
+// Reach the presenter with GetService<IPopupPresenter>(); the default
+// dismisses every menu.
+template <> std::shared_ptr<IPopupPresenter> MakeDefaultService<IPopupPresenter>();
+inline IPopupPresenter& GetPopupPresenter() { return GetService<IPopupPresenter>(); }
 
 // Removes the trailing blanks the builder appends to item and title texts.
 std::string StripMenuPadding(const std::string& text);

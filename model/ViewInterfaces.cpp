@@ -12,32 +12,18 @@ bool EqualsNoCaseAscii(const std::string& a, const std::string& b) {
     }
     return true;
 }
-std::unique_ptr<IAppCommands>& CommandsSlot() {
-    static std::unique_ptr<IAppCommands> p;
-    if (!p) p = std::make_unique<RecordingAppCommands>();
-    return p;
-}
-std::unique_ptr<IModelLanguages>& LanguagesSlot() {
-    static std::unique_ptr<IModelLanguages> p;
-    if (!p) p = std::make_unique<DefaultModelLanguages>();
-    return p;
-}
+class NullAppCommands : public IAppCommands {
+public:
+    void PostCommand(int) override {}
+};
 }  // namespace
 
-IAppCommands& GetAppCommands() { return *CommandsSlot(); }
-
-std::unique_ptr<IAppCommands> InstallAppCommands(std::unique_ptr<IAppCommands> c) {
-    auto prev = std::move(CommandsSlot());
-    CommandsSlot() = c ? std::move(c) : std::make_unique<RecordingAppCommands>();
-    return prev;
+template <> std::shared_ptr<IAppCommands> MakeDefaultService<IAppCommands>() {
+    return std::make_shared<NullAppCommands>();
 }
 
-IModelLanguages& GetModelLanguages() { return *LanguagesSlot(); }
-
-std::unique_ptr<IModelLanguages> InstallModelLanguages(std::unique_ptr<IModelLanguages> l) {
-    auto prev = std::move(LanguagesSlot());
-    LanguagesSlot() = l ? std::move(l) : std::make_unique<DefaultModelLanguages>();
-    return prev;
+template <> std::shared_ptr<IModelLanguages> MakeDefaultService<IModelLanguages>() {
+    return std::make_shared<DefaultModelLanguages>();
 }
 
 bool DefaultModelLanguages::GetLanguageFont(const std::string& name, FontSpec& font) const {

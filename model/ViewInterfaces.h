@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/FontSpec.h"
+#include "platform/ServiceSlot.h"
 
 // The windows the document model touches, seen from the model. The lesson
 // view implements these interfaces and installs its objects on the model
@@ -93,15 +94,9 @@ public:
     virtual void PostCommand(int commandId) = 0;
 };
 
-// Records posted commands; the default until the application installs its own.
-class RecordingAppCommands : public IAppCommands {
-public:
-    std::vector<int> posted;
-    void PostCommand(int id) override { posted.push_back(id); }
-};
-
-IAppCommands& GetAppCommands();
-std::unique_ptr<IAppCommands> InstallAppCommands(std::unique_ptr<IAppCommands> c);
+// Until the application installs its own, posted commands go nowhere.
+template <> std::shared_ptr<IAppCommands> MakeDefaultService<IAppCommands>();
+inline IAppCommands& GetAppCommands() { return GetService<IAppCommands>(); }
 
 // What the model needs of the installation's languages: the current language
 // and the font description (with its character set) of a language by name.
@@ -123,49 +118,5 @@ public:
     bool GetLanguageFont(const std::string& name, FontSpec& font) const override;
 };
 
-IModelLanguages& GetModelLanguages();
-std::unique_ptr<IModelLanguages> InstallModelLanguages(std::unique_ptr<IModelLanguages> l);
-
-// Installs languages for the lifetime of the object and then puts back the
-// ones that were installed before, also when the scope is left early.
-class ScopedModelLanguages {
-public:
-    explicit ScopedModelLanguages(std::unique_ptr<IModelLanguages> l) : previous_(InstallModelLanguages(std::move(l))) {}
-    ~ScopedModelLanguages() { InstallModelLanguages(std::move(previous_)); }
-    ScopedModelLanguages(const ScopedModelLanguages&) = delete;
-    ScopedModelLanguages& operator=(const ScopedModelLanguages&) = delete;
-
-private:
-    std::unique_ptr<IModelLanguages> previous_;
-};
-
-// Test doubles of the window interfaces: they record what the model asked.
-class RecordingStackButtonView : public IStackButtonView {
-public:
-    int invalidates = 0, focusCalls = 0;
-    bool detached = false;
-    void Invalidate(bool) override { ++invalidates; }
-    void SetFocus() override { ++focusCalls; }
-    void Detach() override { detached = true; }
-};
-
-class RecordingLessonRowView : public ILessonRowView {
-public:
-    bool created = true, detached = false, destroyed = false;
-    std::string text;
-    int invalidates = 0, renames = 0;
-    bool IsCreated() const override { return created; }
-    void SetText(const std::string& t) override { text = t; }
-    void Invalidate(bool) override { ++invalidates; }
-    void BeginRename() override { ++renames; }
-    void DestroyWindow() override { destroyed = true; }
-    void Detach() override { detached = true; }
-};
-
-class RecordingLegendView : public ILegendView {
-public:
-    bool created = true;
-    int invalidates = 0;
-    bool IsCreated() const override { return created; }
-    void Invalidate(bool) override { ++invalidates; }
-};
+template <> std::shared_ptr<IModelLanguages> MakeDefaultService<IModelLanguages>();
+inline IModelLanguages& GetModelLanguages() { return GetService<IModelLanguages>(); }

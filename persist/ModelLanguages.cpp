@@ -24,6 +24,6 @@ public:
 };
 }  // namespace
 
-std::unique_ptr<IModelLanguages> InstallLanguageToolsForModel() {
-    return InstallModelLanguages(std::make_unique<LanguageToolsModelLanguages>());
+std::shared_ptr<IModelLanguages> InstallLanguageToolsForModel() {
+    return InstallService<IModelLanguages>(std::make_unique<LanguageToolsModelLanguages>());
 }

@@ -7,4 +7,4 @@
 
 class IModelLanguages;
 // Returns the object installed before.
-std::unique_ptr<IModelLanguages> InstallLanguageToolsForModel();
+std::shared_ptr<IModelLanguages> InstallLanguageToolsForModel();

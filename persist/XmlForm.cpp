@@ -27,11 +27,6 @@ public:
     bool Verify(const std::string&, CDocumentData&, AttributeVerification&) override { return false; }
 };
 
-std::unique_ptr<IAttributeVerifier>& VerifierSlot() {
-    static std::unique_ptr<IAttributeVerifier> v = std::make_unique<CancelVerifier>();
-    return v;
-}
-
 // ---- numbers as a standard input stream reads them -------------------------
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -292,12 +287,8 @@ void ReadNode(ReaderState& st, XmlNode node) {
 
 }  // namespace
 
-IAttributeVerifier& GetAttributeVerifier() { return *VerifierSlot(); }
-
-std::unique_ptr<IAttributeVerifier> InstallAttributeVerifier(std::unique_ptr<IAttributeVerifier> v) {
-    if (!v) v = std::make_unique<CancelVerifier>();
-    std::swap(v, VerifierSlot());
-    return v;
+template <> std::shared_ptr<IAttributeVerifier> MakeDefaultService<IAttributeVerifier>() {
+    return std::make_shared<CancelVerifier>();
 }
 
 void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {

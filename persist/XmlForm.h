@@ -3,6 +3,7 @@
 #include <string>
 
 #include "persist/XmlDocument.h"
+#include "platform/ServiceSlot.h"
 
 class CDocumentData;
 
@@ -29,8 +30,8 @@ public:
     // when it closed.
     virtual bool Verify(const std::string& title, CDocumentData& doc, AttributeVerification& values) = 0;
 };
-IAttributeVerifier& GetAttributeVerifier();
-std::unique_ptr<IAttributeVerifier> InstallAttributeVerifier(std::unique_ptr<IAttributeVerifier> v);
+template <> std::shared_ptr<IAttributeVerifier> MakeDefaultService<IAttributeVerifier>();
+inline IAttributeVerifier& GetAttributeVerifier() { return GetService<IAttributeVerifier>(); }
 
 // Builds the whole tree into a fresh wrapper; throws on any failure.
 void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml);

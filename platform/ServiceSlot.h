@@ -19,25 +19,24 @@ class ServiceSlot {
 public:
     static I& Get() { return *Shared(); }
     static std::shared_ptr<I> Shared() {
-        std::shared_ptr<I>& s = Slot();
-        if (!s) s = MakeDefaultService<I>();
-        return s;
+        if (std::shared_ptr<I>& s = Slot()) return s;
+        return Default();
     }
     // Installs a service (null puts back the default) and returns the
-    // previous one (null when the default was in place or none was made).
+    // previous one (null when the default was in place). The default is made
+    // once and kept, so putting it back gives the same object again.
     static std::shared_ptr<I> Install(std::shared_ptr<I> service) {
-        const bool had = Installed();
-        Installed() = service != nullptr;
         std::swap(service, Slot());
-        return had ? service : nullptr;
+        return service;
     }
     // Whether a service other than the default is installed.
-    static bool IsInstalled() { return Installed(); }
+    static bool IsInstalled() { return Slot() != nullptr; }
 
 private:
-    static bool& Installed() {
-        static bool installed = false;
-        return installed;
+    static std::shared_ptr<I>& Default() {
+        static std::shared_ptr<I> fallback;
+        if (!fallback) fallback = MakeDefaultService<I>();
+        return fallback;
     }
     static std::shared_ptr<I>& Slot() {
         static std::shared_ptr<I> slot;
@@ -69,4 +68,20 @@ public:
 private:
     std::shared_ptr<I> service_;
     std::shared_ptr<I> previous_;
+};
+
+// Makes a T from the arguments and installs it as the I service for the
+// lifetime of the object (tests), then puts the previous one back.
+template <class T, class I>
+class ScopedService {
+public:
+    template <class... A>
+    explicit ScopedService(A&&... a)
+        : obj_(std::make_shared<T>(std::forward<A>(a)...)), install_(obj_) {}
+    T& operator*() { return *obj_; }
+    T* operator->() { return obj_.get(); }
+
+private:
+    std::shared_ptr<T> obj_;
+    ScopedInstall<I> install_;
 };

@@ -728,17 +728,22 @@ public:
     }
 };
 
+class WxFileOptionsSheets : public doccmd::IFileOptionsSheets {
+public:
+    std::unique_ptr<doccmd::IFileOptionsSheet> MakeSheet() override { return std::make_unique<WxFileOptionsSheet>(); }
+};
+
 }  // namespace
 
 void InstallFileOptionsWindows(std::function<void()> onStored) {
     StoredNotice() = std::move(onStored);
-    doccmd::SetFileOptionsSheetFactory([] { return std::make_unique<WxFileOptionsSheet>(); });
+    InstallService<doccmd::IFileOptionsSheets>(std::make_shared<WxFileOptionsSheets>());
 }
 
 std::unique_ptr<IAttributeVerifier> MakeAttributeVerifierSheet() { return std::make_unique<WxAttributeVerifier>(); }
 
 void RemoveFileOptionsWindows() {
-    doccmd::SetFileOptionsSheetFactory(nullptr);
-    InstallAttributeVerifier(nullptr);
+    InstallService<doccmd::IFileOptionsSheets>(nullptr);
+    InstallService<IAttributeVerifier>(nullptr);
     StoredNotice() = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
@@ -202,8 +203,8 @@ void CSelectLanguageDlg::OnSelectionChange() {
         if (f.charset == 100) f.charset = r->ansiCharset;
         sample_->SetFont(MakeFont(f));
         std::string text = tools_->GetSampleText(name);
-        int codePage = r->font.charset == 100 ? 65001 : CodePageOfCharset(r->ansiCharset);
-        sample_->SetLabel(Wx(codePage == 65001 ? text : CodePageToUtf8(text, codePage)));
+        int codePage = r->font.charset == 100 ? 65001 : AttributeCodePage(r->ansiCharset);
+        sample_->SetLabel(Wx(codePage == 65001 ? text : AttributeTextToUtf8(text, codePage)));
     }
     scriptText_->SetLabel(Wx(model_.ScriptText(name)));
     keyboardText_->SetLabel(Wx(model_.KeyboardText(name)));

@@ -133,7 +133,7 @@ bool WxUi::IsCtrlDown() const { return wxGetKeyState(WXK_CONTROL); }
 bool WxUi::IsShiftDown() const { return wxGetKeyState(WXK_SHIFT); }
 
 void InstallWxPlatform() {
-    InstallProfile(std::make_unique<WxProfile>());
-    InstallUi(std::make_unique<WxUi>());
-    InstallClipboard(std::make_unique<WxClipboard>());
+    InstallService<IProfile>(std::make_unique<WxProfile>());
+    InstallService<IUi>(std::make_unique<WxUi>());
+    InstallService<IClipboard>(std::make_unique<WxClipboard>());
 }

@@ -12,7 +12,7 @@ std::string ProbeFileName(const std::string& path) { return FileNameOfPath(path)
 ProbeSession::ProbeSession() {
     auto u = std::make_unique<ScriptedUi>();
     ui = u.get();
-    previousUi_ = InstallUi(std::move(u));
+    previousUi_ = InstallService<IUi>(std::move(u));
     CreateJapaneseLanguageTools();
     GetLanguageTools()->AddMissingPredefinedLanguages();
     InstallLanguageToolsForModel();
@@ -22,7 +22,7 @@ ProbeSession::ProbeSession() {
 
 ProbeSession::~ProbeSession() {
     doc.reset();
-    InstallUi(std::move(previousUi_));
+    InstallService<IUi>(std::move(previousUi_));
 }
 
 bool ProbeSession::Open(const std::string& path) {

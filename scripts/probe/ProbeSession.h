@@ -25,7 +25,7 @@ struct ProbeSession {
     std::string LastBox() const;
 
 private:
-    std::unique_ptr<IUi> previousUi_;
+    std::shared_ptr<IUi> previousUi_;
 };
 
 // The file name part of a path.

@@ -19,7 +19,7 @@ constexpr int kEucJp = 20932;
 void UseEchoingUi() {
     auto u = std::make_unique<ScriptedUi>();
     u->echo = true;
-    InstallUi(std::move(u));
+    InstallService<IUi>(std::move(u));
 }
 
 int EdictIndex(const std::vector<std::string>& args) {
@@ -70,7 +70,7 @@ int EdictQuery(const std::vector<std::string>& args) {
         return 2;
     }
     UseEchoingUi();
-    InstallProfile(std::make_unique<MemoryProfile>());
+    InstallService<IProfile>(std::make_unique<MemoryProfile>());
     CDictFileSettings settings;
     settings.active = 1;
     settings.title = "probe";

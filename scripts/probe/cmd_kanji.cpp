@@ -33,7 +33,7 @@ bool UseKanjidic(std::vector<std::string>& args, const char* verb) {
         }
     }
     if (path.empty()) path = GetProfile().GetString(kDictFilesSection, kKanjidicValue, kDefaultKanjidic);
-    InstallProfile(std::make_unique<MemoryProfile>());
+    InstallService<IProfile>(std::make_unique<MemoryProfile>());
     GetProfile().WriteString(kDictFilesSection, kKanjidicValue, path);
     if (!CanOpenDictFile(path)) {
         std::fprintf(stderr, "%s: cannot read the KANJIDIC file %s\n", verb, path.c_str());

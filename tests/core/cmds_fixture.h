@@ -17,6 +17,7 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "platform/Services.h"
+#include "tests/support/ScriptedPopupPresenter.h"
 
 namespace cmdstest {
 

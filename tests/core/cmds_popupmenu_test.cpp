@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/PopupMenuBuilder.h"
+#include "tests/support/ScriptedPopupPresenter.h"
 
 namespace {
 struct Owner {

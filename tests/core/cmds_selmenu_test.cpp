@@ -2,6 +2,7 @@
 #include "commands/SelectionMenu.h"
 #include "model/SelectionRules.h"
 #include "model/ViewInterfaces.h"
+#include "tests/support/RecordingViews.h"
 
 using namespace cmdstest;
 
@@ -116,11 +117,11 @@ TEST_F(CmdsSelMenu, TogglesAndFileOptions) {
 
     auto commands = std::make_unique<RecordingAppCommands>();
     RecordingAppCommands* rec = commands.get();
-    auto prev = InstallAppCommands(std::move(commands));
+    auto prev = InstallService<IAppCommands>(std::move(commands));
     selmenu::OpenFileOptions(doc.data);
     selmenu::ConfigureColorMode(doc.data);
     EXPECT_EQ(rec->posted, (std::vector<int>{32772, 8014}));
-    InstallAppCommands(std::move(prev));
+    InstallService<IAppCommands>(std::move(prev));
 }
 
 TEST_F(CmdsSelMenu, EntireFileCommandsSelectEveryStackFirst) {

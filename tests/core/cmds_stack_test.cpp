@@ -27,9 +27,9 @@ protected:
     void UseLanguages(const std::string& first, const std::string& second) {
         CreateJapaneseLanguageTools();
         GetLanguageTools()->AddMissingPredefinedLanguages();
-        std::unique_ptr<IModelLanguages> previous = InstallLanguageToolsForModel();
+        std::shared_ptr<IModelLanguages> previous = InstallLanguageToolsForModel();
         doc.data.SetAttrLanguages(first, second, "English", "English");
-        InstallModelLanguages(std::move(previous));
+        InstallService<IModelLanguages>(std::move(previous));
     }
     std::string TempPath(const std::string& name) {
         return ::testing::TempDir() + "/cmds_" + std::to_string(::getpid()) + "_" + name;

@@ -43,7 +43,7 @@ public:
 
 TEST_F(LangToolsTest, FarEastStrategy) {
     auto manager = std::make_shared<QueryRecorder>();
-    SetToolWindowManager(manager);
+    InstallService<CToolWindowManager>(manager);
     CFarEastLanguageStrategy big5(false), gb(true);
     FontSpec japanese{"MS Gothic", 140, 400, false, 128, 0};
 
@@ -214,7 +214,7 @@ TEST_F(LangToolsTest, JapaneseStrategyTests) {
 
 TEST_F(LangToolsTest, JapaneseStrategyForwards) {
     auto manager = std::make_shared<QueryRecorder>();
-    SetToolWindowManager(manager);
+    InstallService<CToolWindowManager>(manager);
     CJapaneseLanguageStrategy s;
     s.QueryDictionary("a", true);
     s.SelectKanji("b");

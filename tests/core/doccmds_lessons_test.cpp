@@ -1,10 +1,13 @@
 // The document-level operations of the document commands: new lesson,
 // removing lessons, moving them, AutoImport and the file-options opener.
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 #include "cmds_fixture.h"
 #include "commands/DocumentCommands.h"
+#include "tests/support/RecordingViews.h"
+#include "tests/support/FileOptionsSheets.h"
 
 using namespace cmdstest;
 namespace id = doccmd::id;
@@ -258,7 +261,7 @@ struct FakeSheet : doccmd::IFileOptionsSheet {
 TEST_F(DocCmdsLessons, FileOptionsCaptionCarriesTheTitleMark) {
     FakeSheet::Log log;
     bool ok = false;
-    auto previous = doccmd::SetFileOptionsSheetFactory([&] { return std::make_unique<FakeSheet>(&log, ok); });
+    std::optional<ScopedFileOptionsSheets> sheets(std::in_place, [&] { return std::make_unique<FakeSheet>(&log, ok); });
     view.title = "list.mrm *";
     EXPECT_TRUE(doccmd::Execute(id::FileOptions, data));
     EXPECT_EQ(log.caption, "Options of file 'list.mrm *'");
@@ -271,7 +274,7 @@ TEST_F(DocCmdsLessons, FileOptionsCaptionCarriesTheTitleMark) {
     EXPECT_EQ(log.page, 1);
     EXPECT_EQ(log.stores, 1);
     EXPECT_TRUE(view.modified);
-    doccmd::SetFileOptionsSheetFactory(previous);
+    sheets.reset();
     EXPECT_FALSE(doccmd::OpenFileOptions(data, 0));  // no sheet: nothing
 }
 

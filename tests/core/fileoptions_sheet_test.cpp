@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "commands/FileOptions.h"
 #include "commands/DocumentCommands.h"
 #include "commands/FileOptionsCommands.h"
 #include "persist_support.h"
+#include "tests/support/FileOptionsSheets.h"
 
 using namespace persist_test;
 
@@ -408,7 +411,7 @@ TEST(FileOptionsSheet, HostAndPropagateFollowTheirCallers) {
     Env env;
     std::vector<std::string> log;
     bool ok = true;
-    auto previous = doccmd::SetFileOptionsSheetFactory([&] { return std::make_unique<FakeSheet>(&log, ok); });
+    auto sheets = std::make_optional<ScopedFileOptionsSheets>([&] { return std::make_unique<FakeSheet>(&log, ok); });
     OptionsDoc a, b;
     a->SetAttrNames("A", "", "", "");
     b->SetAttrNames("B", "", "", "");
@@ -447,7 +450,7 @@ TEST(FileOptionsSheet, HostAndPropagateFollowTheirCallers) {
     EXPECT_EQ(log, (std::vector<std::string>{"load 0", "caption Set options for all open files", "page 0", "store A",
                                              "store B"}));
     EXPECT_TRUE(a.host.modified && b.host.modified);
-    doccmd::SetFileOptionsSheetFactory(previous);
+    sheets.reset();
     EXPECT_FALSE(host.OpenFileOptions(*a, optionspage::kTest));
 }
 

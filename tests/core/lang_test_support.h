@@ -31,9 +31,9 @@ protected:
     }
     static void ResetHolders() {
         DestroyLanguageTools();
-        ReleaseToolWindowManager();
+        InstallService<CToolWindowManager>(nullptr);
         ReleaseKanaConverter();
-        InstallLanguageChooser(nullptr);
+        InstallService<ILanguageChooser>(nullptr);
     }
     std::string Record(int n) { return profile->GetString("Languages", "Language" + std::to_string(n), "<none>"); }
 

@@ -217,7 +217,7 @@ TEST_F(LangToolsTest, EditLanguagesAtTheFarEastLevel) {
     int calls = 0;
     std::string requested;
     FontSpec korean{"Gulim", 140, 400, false, 129, 64};
-    InstallLanguageChooser(std::make_unique<ScriptedChooser>(true, korean, "Korean", &calls, &requested));
+    InstallService<ILanguageChooser>(std::make_unique<ScriptedChooser>(true, korean, "Korean", &calls, &requested));
     CreateFarEastLanguageTools();
     auto tools = GetLanguageTools();
 
@@ -244,7 +244,7 @@ TEST_F(LangToolsTest, EditLanguagesAtTheFarEastLevel) {
     EXPECT_TRUE(next->EditLanguages(name, 1, nullptr));
     EXPECT_NE(GetLanguageTools(), next);
 
-    InstallLanguageChooser(std::make_unique<ScriptedChooser>(false, korean, "Korean", &calls, &requested));
+    InstallService<ILanguageChooser>(std::make_unique<ScriptedChooser>(false, korean, "Korean", &calls, &requested));
     auto last = GetLanguageTools();
     name = "Korean";
     EXPECT_FALSE(last->EditLanguages(name, 1, nullptr));
@@ -261,7 +261,7 @@ TEST_F(LangToolsTest, EditLanguagesAtTheJapaneseLevelAsksTheToolWindowManager) {
     manager->chooseOk = true;
     manager->chosenFont = FontSpec{"MingLiU", 160, 400, false, 136, 64};
     manager->chosenName = "Chinese traditional";
-    SetToolWindowManager(manager);
+    InstallService<CToolWindowManager>(manager);
     name = "Korean";
     EXPECT_TRUE(GetLanguageTools()->EditLanguages(name, 1, nullptr));
     EXPECT_EQ(manager->calls, std::vector<std::string>{"ChooseFont(Korean)"});
@@ -278,7 +278,7 @@ TEST_F(LangToolsTest, BaseEditLanguagesAppliesAChangedChoice) {
     int calls = 0;
     std::string requested = "unset";
     FontSpec english{"Arial", 140, 400, false, 0, 64};
-    InstallLanguageChooser(std::make_unique<ScriptedChooser>(true, english, "English", &calls, &requested));
+    InstallService<ILanguageChooser>(std::make_unique<ScriptedChooser>(true, english, "English", &calls, &requested));
     auto tools = GetLanguageTools();
     std::string name = "Japanese";
     EXPECT_TRUE(tools->EditLanguages(name, 0, nullptr));
@@ -458,7 +458,7 @@ TEST_F(LangToolsTest, KanaEntryIsOffOnAJapaneseSystem) {
 
 TEST_F(LangToolsTest, DictionaryEntryPointsGoToTheToolWindowManager) {
     auto manager = std::make_shared<RecordingManager>();
-    SetToolWindowManager(manager);
+    InstallService<CToolWindowManager>(manager);
     CJapaneseLanguageTools j;
     j.ShowDictionary("a");
     j.ShowKanjiInfo("b", -1);

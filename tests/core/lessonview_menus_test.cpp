@@ -6,6 +6,7 @@
 #include "commands/LessonMenus.h"
 #include "model/SelectionRules.h"
 #include "tests/core/cmds_fixture.h"
+#include "tests/support/RecordingViews.h"
 
 using namespace cmdstest;
 

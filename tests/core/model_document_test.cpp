@@ -159,7 +159,7 @@ TEST_F(DocumentTest, TitlesLabelsAndFonts) {
         EXPECT_EQ(doc->GetTitle(false), c.without);
     }
     {
-        ScopedModelLanguages languages(std::make_unique<TestLanguages>());
+        ScopedInstall<IModelLanguages> languages(std::make_unique<TestLanguages>());
         CDocumentData d;
         EXPECT_EQ(d.GetFirstAttributeLanguage(), "Japanese");
         EXPECT_EQ(d.GetAttributeCharset(0), 128);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/model_fixture.h"
+#include "tests/support/RecordingViews.h"
 
 using modeltest::ModelTest;
 using modeltest::Noon;
@@ -161,10 +162,10 @@ TEST_F(LessonTest, FindWalksStacksAndLessons) {
 }
 
 TEST_F(LessonTest, RemovePostsTheCommand) {
-    auto prev = InstallAppCommands(std::make_unique<RecordingAppCommands>());
+    auto prev = InstallService<IAppCommands>(std::make_unique<RecordingAppCommands>());
     lesson->Remove();
     EXPECT_EQ(static_cast<RecordingAppCommands&>(GetAppCommands()).posted, std::vector<int>({32788}));
-    InstallAppCommands(std::move(prev));
+    InstallService<IAppCommands>(std::move(prev));
 }
 
 TEST_F(LessonTest, WindowsFollowTheModel) {

@@ -7,6 +7,7 @@
 #include "persist/PostOpenChecks.h"
 #include "persist/XmlForm.h"
 #include "persist_support.h"
+#include "tests/support/RecordingViews.h"
 
 using namespace persist_test;
 
@@ -47,7 +48,7 @@ TEST(PersistPostOpen, TextDocumentAsksForALanguageUntilChosenOrCancelled) {
     CreateFarEastLanguageTools();   // its EditLanguages asks the installed chooser
     auto* chooser = new Chooser;
     chooser->cancels = 1;
-    auto prevChooser = InstallLanguageChooser(std::unique_ptr<ILanguageChooser>(chooser));
+    auto prevChooser = InstallService<ILanguageChooser>(std::unique_ptr<ILanguageChooser>(chooser));
     Doc doc;
     ASSERT_TRUE(OpenDocument(*doc, Fixture("v11.txt"), false));
     ASSERT_TRUE(HasUnspecifiedLanguage(*doc));
@@ -74,14 +75,14 @@ TEST(PersistPostOpen, TextDocumentAsksForALanguageUntilChosenOrCancelled) {
     EXPECT_EQ(doc->GetSkills().size(), 8u);
     EXPECT_TRUE(doc.host.modified);
     EXPECT_FALSE(HasUnspecifiedLanguage(*doc));
-    InstallLanguageChooser(std::move(prevChooser));
+    InstallService<ILanguageChooser>(std::move(prevChooser));
 }
 
 TEST(PersistPostOpen, UndefinedLanguageOpensTheSheetOnce) {
     Env env;
     auto* v = new Verifier;
     v->ok = false;
-    auto prev = InstallAttributeVerifier(std::unique_ptr<IAttributeVerifier>(v));
+    auto prev = InstallService<IAttributeVerifier>(std::unique_ptr<IAttributeVerifier>(v));
     Doc doc;
     doc->SetAttributeLanguage(2, "Elvish");
     ASSERT_TRUE(HasUndefinedLanguage(*doc));
@@ -91,7 +92,7 @@ TEST(PersistPostOpen, UndefinedLanguageOpensTheSheetOnce) {
     EXPECT_EQ(v->title, "Active document: Verify Attribute names and languages");
     EXPECT_EQ(doc->GetAttributeLanguage(2), "Elvish");
     EXPECT_TRUE(env.ui->boxes.empty());   // no conversion offered for an undefined language
-    InstallAttributeVerifier(std::move(prev));
+    InstallService<IAttributeVerifier>(std::move(prev));
 }
 
 TEST(PersistPostOpen, ConversionQuestionAndAnswers) {
@@ -139,7 +140,7 @@ TEST(PersistPostOpen, TextDocumentWithStoredZeroIsNotAsked) {
 TEST(PersistPostOpen, FirstAttributeLanguageFollowsTheDocument) {
     Env env;
     auto* rec = new RecordingAppCommands;
-    auto prev = InstallAppCommands(std::unique_ptr<IAppCommands>(rec));
+    auto prev = InstallService<IAppCommands>(std::unique_ptr<IAppCommands>(rec));
     Doc doc;
     const std::string current = GetLanguageTools()->GetCurrentLanguageName();
     doc->SetAttributeLanguage(0, current);
@@ -152,5 +153,5 @@ TEST(PersistPostOpen, FirstAttributeLanguageFollowsTheDocument) {
     doc->SetAttributeLanguage(0, "Elvish");
     ActivateFirstAttributeLanguage(*doc);
     EXPECT_EQ(rec->posted.size(), 1u);
-    InstallAppCommands(std::move(prev));
+    InstallService<IAppCommands>(std::move(prev));
 }

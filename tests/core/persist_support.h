@@ -29,10 +29,10 @@ struct Env {
         previousLanguages = InstallLanguageToolsForModel();
     }
     ~Env() {
-        InstallModelLanguages(std::move(previousLanguages));
+        InstallService<IModelLanguages>(std::move(previousLanguages));
         DestroyLanguageTools();
     }
-    std::unique_ptr<IModelLanguages> previousLanguages;
+    std::shared_ptr<IModelLanguages> previousLanguages;
     std::vector<std::string> Captions() {
         std::vector<std::string> c;
         for (auto& b : ui->boxes) c.push_back(b.caption + ": " + b.text);

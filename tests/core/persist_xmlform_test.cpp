@@ -301,7 +301,7 @@ TEST(PersistXmlForm, VerificationSheetAtFirstLesson) {
         Env env;
         env.ui->shift = c.shift;
         auto* v = new Verifier;
-        auto prev = InstallAttributeVerifier(std::unique_ptr<IAttributeVerifier>(v));
+        auto prev = InstallService<IAttributeVerifier>(std::unique_ptr<IAttributeVerifier>(v));
         const std::string xml = std::string("<MemorA><Header><AttrLang ") + c.langs +
                                 "/><AttrFontCharset FC1='0' FC2='128' FC3='0' FC4='0'/></Header>"
                                 "<Lesson><Name>A</Name><Level1><Card A4='\xE6\x97\xA5'/></Level1></Lesson>"
@@ -321,7 +321,7 @@ TEST(PersistXmlForm, VerificationSheetAtFirstLesson) {
         } else {
             EXPECT_FALSE(doc.host.modified) << c.what;
         }
-        InstallAttributeVerifier(std::move(prev));
+        InstallService<IAttributeVerifier>(std::move(prev));
     }
 }
 

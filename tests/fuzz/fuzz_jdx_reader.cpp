@@ -68,7 +68,7 @@ const Setup& Files() {
         setup->terms = {"water", "rice", euc("みず"), euc("たべ"), "ab", euc("カ")};
         auto ui = std::make_unique<ScriptedUi>();
         setup->ui = ui.get();
-        InstallUi(std::move(ui));
+        InstallService<IUi>(std::move(ui));
         std::atexit([] {
             const Setup& f = Files();
             ::unlink(f.index.c_str());

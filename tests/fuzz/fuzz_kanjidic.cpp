@@ -23,7 +23,7 @@ const std::string& FilePath() {
         name.push_back('\0');
         int fd = ::mkstemp(name.data());
         if (fd >= 0) ::close(fd);
-        InstallProfile(std::make_unique<MemoryProfile>());
+        InstallService<IProfile>(std::make_unique<MemoryProfile>());
         GetProfile().WriteString(kDictFilesSection, kKanjidicValue, name.data());
         return std::string(name.data());
     }();

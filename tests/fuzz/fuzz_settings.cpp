@@ -17,7 +17,7 @@
 #include "tests/support/CountingProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ui = (InstallUi(std::make_unique<ScriptedUi>()), true);
+    static bool ui = (InstallService<IUi>(std::make_unique<ScriptedUi>()), true);
     (void)ui;
     if (size > 1 << 14) return 0;
     // Lines of "section TAB name TAB value"; a line of one field is a value
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto owned = std::make_unique<CountingProfile>();
     CountingProfile* profile = owned.get();
     profile->limit = 20000;
-    std::unique_ptr<IProfile> previous = InstallProfile(std::move(owned));
+    std::shared_ptr<IProfile> previous = InstallService<IProfile>(std::move(owned));
     std::string text(reinterpret_cast<const char*>(data), size);
     static const char* kSections[] = {"Languages", "DictFiles", "Codepages", "Options", "Fonts"};
     size_t at = 0;
@@ -97,6 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         IsCodePageAvailable(page);
     } catch (const CodePageError&) {
     }
-    InstallProfile(std::move(previous));
+    InstallService<IProfile>(std::move(previous));
     return 0;
 }

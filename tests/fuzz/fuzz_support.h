@@ -13,7 +13,7 @@ inline ScriptedUi& FuzzServices() {
     static ScriptedUi* ui = [] {
         auto u = std::make_unique<ScriptedUi>();
         ScriptedUi* raw = u.get();
-        InstallUi(std::move(u));
+        InstallService<IUi>(std::move(u));
         CreateJapaneseLanguageTools();
         GetLanguageTools()->AddMissingPredefinedLanguages();
         InstallLanguageToolsForModel();

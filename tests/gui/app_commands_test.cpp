@@ -266,15 +266,15 @@ TEST_F(AppCommands, ChoosingALanguageMakesItCurrentAndRenewsTheToolWindows) {
     EXPECT_EQ(GetToolWindowManager().get(), after);
 
     // "&Languages...": the chosen language becomes current; cancel keeps it.
-    auto previous = InstallLanguageChooser(std::make_unique<PickLanguage>("Japanese"));
+    auto previous = InstallService<ILanguageChooser>(std::make_shared<PickLanguage>("Japanese"));
     Run(ids::Languages);
     EXPECT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
-    InstallLanguageChooser(std::make_unique<PickLanguage>(""));
+    InstallService<ILanguageChooser>(std::make_shared<PickLanguage>(""));
     after = GetToolWindowManager().get();
     Run(ids::Languages);
     EXPECT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
     EXPECT_EQ(GetToolWindowManager().get(), after);
-    InstallLanguageChooser(std::move(previous));
+    InstallService<ILanguageChooser>(std::move(previous));
 }
 
 TEST_F(AppCommands, FontOfTheCurrentLanguageIsStoredInItsRecordAndBecomesTheGeneralFont) {

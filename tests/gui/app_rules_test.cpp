@@ -2,51 +2,12 @@
 
 #include <wx/menu.h>
 
-#include "app/FileRules.h"
 #include "app/Ids.h"
 #include "app/Menus.h"
 #include "app/RecentFiles.h"
 #include "app/TrayIcon.h"
 #include "platform/gui/WxPlatform.h"
 #include "platform/Profile.h"
-
-TEST(FileRules, SaveDialogNameAppendsTheHandheldExtension) {
-    struct Case { const char* in; const char* out; } cases[] = {
-        {"notes.txt", "notes.txt.mrm"}, {"NOTES.MRM", "NOTES.MRM.mrm"}, {"list.mrm", "list.mrm"},
-        {"abcd", "abcd"}, {".mrm", ".mrm"}, {"a.mrm.mrm", "a.mrm.mrm"},
-    };
-    for (auto& c : cases) EXPECT_EQ(SaveDialogName(c.in), c.out) << c.in;
-}
-
-TEST(FileRules, DesktopFormatAndHandheldCandidates) {
-    struct Case { const char* path; bool desktop; bool candidate; } cases[] = {
-        {"c.mra", true, false},      {".mra", false, false},       {"Lesson.MRA", false, false},
-        {"/x/list.mrm", false, true}, {"/x/words.MRM", false, false}, {"/x/amrm", false, true},
-        {"x.mrm", false, false},     {"/x/lesson.mra", true, false},
-    };
-    for (auto& c : cases) {
-        EXPECT_EQ(IsDesktopFormatPath(c.path), c.desktop) << c.path;
-        EXPECT_EQ(IsHandheldCandidate(c.path), c.candidate) << c.path;
-    }
-    EXPECT_EQ(OldFormatName("/a/b.mra"), "/a/b.mra.oldformat");
-    // The first candidate in name order (not the file system's), folders included.
-    EXPECT_EQ(FirstHandheldCandidate({"/d/words.MRM", "/d/archive.mrm", "/d/list.mrm"}), "/d/archive.mrm");
-    EXPECT_EQ(FirstHandheldCandidate({"/d/b.mrm", "/d/a.mrm"}), "/d/a.mrm");
-    EXPECT_EQ(FirstHandheldCandidate({"/d/a.txt"}), "");
-}
-
-TEST(FileRules, CommandLine) {
-    auto cl = ParseCommandLine({"--help"});
-    EXPECT_TRUE(cl.help);
-    cl = ParseCommandLine({"-v", "a.mrm"});
-    EXPECT_TRUE(cl.version);
-    EXPECT_EQ(cl.files, std::vector<std::string>{"a.mrm"});
-    cl = ParseCommandLine({"--", "-odd.mrm", "b.mra"});
-    EXPECT_EQ(cl.files, (std::vector<std::string>{"-odd.mrm", "b.mra"}));
-    cl = ParseCommandLine({"--frobnicate"});
-    EXPECT_EQ(cl.error, "unknown option: --frobnicate");
-    EXPECT_NE(CommandLineUsage("memora").find("--version"), std::string::npos);
-}
 
 TEST(RecentFiles, KeepsFourMostRecentAndTheMarkerRule) {
     CRecentFiles r;

@@ -10,7 +10,7 @@
 #include "app/Splash.h"
 #include "app/ChildFrame.h"
 #include "app/DocManager.h"
-#include "app/FileRules.h"
+#include "persist/FileRules.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraView.h"
@@ -21,6 +21,7 @@
 #include "persist/FileIo.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
+#include "persist/PathNames.h"
 
 namespace {
 std::string FrameTitle(CMemoraDoc* doc) {
@@ -87,7 +88,7 @@ TEST_F(ShellTest, NoArgumentAndNoRecentFileOpensTheFirstMrmFileOfTheFolder) {
     ScopedChdir cd(dir.Path());
     ASSERT_TRUE(Start());
     ASSERT_EQ(Documents().size(), 1u);
-    EXPECT_EQ(FileNameOf(Documents()[0]->GetPathName()), "list.mrm");
+    EXPECT_EQ(FileNameOfPath(Documents()[0]->GetPathName()), "list.mrm");
 }
 
 TEST_F(ShellTest, NoArgumentInAnEmptyFolderMakesNoDocument) {

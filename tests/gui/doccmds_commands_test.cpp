@@ -26,6 +26,7 @@
 #include "persist/DocumentIo.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/RecordingHosts.h"
+#include "tests/support/FileOptionsSheets.h"
 
 namespace {
 class DocCmdsGui : public ShellTest {
@@ -378,7 +379,7 @@ struct RecordingSheet : doccmd::IFileOptionsSheet {
 TEST_F(DocCmdsGui, PostedCommandsReachTheActiveDocument) {
     Open({{"A", {}}, {"B", {}}});
     SheetLog log;
-    auto previous = doccmd::SetFileOptionsSheetFactory([&] { return std::make_unique<RecordingSheet>(&log); });
+    ScopedFileOptionsSheets sheets([&] { return std::make_unique<RecordingSheet>(&log); });
     // Through the model's own road to the main window, as the lesson menu posts.
     auto post = [&](int command) {
         GetAppCommands().PostCommand(command);
@@ -392,7 +393,6 @@ TEST_F(DocCmdsGui, PostedCommandsReachTheActiveDocument) {
     EXPECT_EQ(log.pages, (std::vector<int>{1, 0}));
     ASSERT_EQ(log.captions.size(), 2u);
     EXPECT_EQ(log.captions[1], "Options of file 'words.mrm *'");
-    doccmd::SetFileOptionsSheetFactory(previous);
 }
 
 
@@ -437,10 +437,9 @@ TEST_F(DocCmdsGui, DocumentInterfaceRunsTheCommands) {
     Active()->PasteIntoSelectedStack();
     EXPECT_EQ(made->GetStack(3)->GetEntryCount(), 1);
     SheetLog log;
-    auto previous = doccmd::SetFileOptionsSheetFactory([&] { return std::make_unique<RecordingSheet>(&log); });
+    ScopedFileOptionsSheets sheets([&] { return std::make_unique<RecordingSheet>(&log); });
     Active()->OpenFileOptions(1);
     EXPECT_EQ(log.pages, std::vector<int>{1});
-    doccmd::SetFileOptionsSheetFactory(previous);
 }
 
 // With two documents as tabs, the one in front is the one commands act on: a

@@ -315,10 +315,7 @@ TEST_F(FileOptionsGui, PropagateGivesEveryOpenDocumentTheOptions) {
 TEST_F(FileOptionsGui, UndefinedLanguageOpensTheReducedSheet) {
     path = dir.File("words.mrm");
     WriteWordList(path, "Klingon");
-    struct Verifier {
-        std::unique_ptr<IAttributeVerifier> previous = InstallAttributeVerifier(MakeAttributeVerifierSheet());
-        ~Verifier() { InstallAttributeVerifier(std::move(previous)); }
-    } verifier;
+    ScopedInstall<IAttributeVerifier> verifier(MakeAttributeVerifierSheet());
     bool shown = false;
     WhenDialogShows("Opening document: Verify Attribute names and languages", [&](wxDialog* d) {
         auto* dlg = dynamic_cast<COptionsSheetDlg*>(d);

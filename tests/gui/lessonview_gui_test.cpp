@@ -15,6 +15,7 @@
 #include "tests/support/RecordingHosts.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/NavigationButton.h"
+#include "tests/support/ScriptedPopupPresenter.h"
 
 namespace {
 class LessonViewGui : public ShellTest {

@@ -116,10 +116,10 @@ protected:
     void TearDown() override {
         CSelectable::DeselectAll();
         doc.SetDocument(nullptr);
-        InstallModelLanguages(std::move(previousLanguages_));
+        InstallService<IModelLanguages>(std::move(previousLanguages_));
         DestroyLanguageTools();
     }
-    std::unique_ptr<IModelLanguages> previousLanguages_;
+    std::shared_ptr<IModelLanguages> previousLanguages_;
     CStack* Fill(const std::string& lesson, int level, int from, int count) {
         CLesson* l = doc.NewLesson();
         l->SetName(lesson, false);

@@ -11,6 +11,7 @@
 #include "model/Stack.h"
 #include "tests/gui/TrainingFixture.h"
 #include "tests/support/RecordingHosts.h"
+#include "tests/support/ScriptedPopupPresenter.h"
 #include "training/gui/LearnFrame.h"
 
 namespace {

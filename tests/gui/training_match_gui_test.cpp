@@ -8,6 +8,7 @@
 #include "model/Stack.h"
 #include "tests/gui/TrainingFixture.h"
 #include "tests/support/RecordingHosts.h"
+#include "tests/support/ScriptedPopupPresenter.h"
 #include "training/gui/MatchFrame.h"
 
 namespace {

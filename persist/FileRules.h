@@ -20,8 +20,6 @@ bool IsHandheldCandidate(const std::string& path);
 std::vector<std::string> ListFolder(const std::string& folder);
 // The first candidate of a listing in name order, empty when none.
 std::string FirstHandheldCandidate(const std::vector<std::string>& paths);
-// The file name of a path (the title of a document).
-std::string FileNameOf(const std::string& path);
 
 // The command line: document paths, --help and --version.
 struct CommandLine {

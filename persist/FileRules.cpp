@@ -1,4 +1,4 @@
-#include "app/FileRules.h"
+#include "persist/FileRules.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -48,11 +48,6 @@ std::string FirstHandheldCandidate(const std::vector<std::string>& paths) {
     for (auto& p : paths)
         if (IsHandheldCandidate(p) && (first.empty() || p < first)) first = p;
     return first;
-}
-
-std::string FileNameOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "model/ViewInterfaces.h"
+
+// Doubles of the windows the model touches: they record what the model asked.
+class RecordingAppCommands : public IAppCommands {
+public:
+    std::vector<int> posted;
+    void PostCommand(int id) override { posted.push_back(id); }
+};
+
+class RecordingStackButtonView : public IStackButtonView {
+public:
+    int invalidates = 0, focusCalls = 0;
+    bool detached = false;
+    void Invalidate(bool) override { ++invalidates; }
+    void SetFocus() override { ++focusCalls; }
+    void Detach() override { detached = true; }
+};
+
+class RecordingLessonRowView : public ILessonRowView {
+public:
+    bool created = true, detached = false, destroyed = false;
+    std::string text;
+    int invalidates = 0, renames = 0;
+    bool IsCreated() const override { return created; }
+    void SetText(const std::string& t) override { text = t; }
+    void Invalidate(bool) override { ++invalidates; }
+    void BeginRename() override { ++renames; }
+    void DestroyWindow() override { destroyed = true; }
+    void Detach() override { detached = true; }
+};
+
+class RecordingLegendView : public ILegendView {
+public:
+    bool created = true;
+    int invalidates = 0;
+    bool IsCreated() const override { return created; }
+    void Invalidate(bool) override { ++invalidates; }
+};
