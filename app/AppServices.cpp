@@ -20,6 +20,7 @@
 #include "commands/FileOptionsCommands.h"
 #include "model/ViewInterfaces.h"
 #include "persist/ModelLanguages.h"
+#include "persist/XmlForm.h"
 #include "platform/gui/WxDesktop.h"
 #include "platform/gui/WxPrint.h"
 #include "training/gui/TrainingHost.h"
@@ -55,6 +56,10 @@ void RemoveOwn() {
     if (own && ServiceSlot<I>::Shared() == own) InstallService<I>(nullptr);
     own.reset();
 }
+
+// The reduced options sheet that verifies the attribute names and languages
+// of a document being opened; null while a test's double is in place.
+IAttributeVerifier* ownVerifier = nullptr;
 }  // namespace
 
 void InstallToolWindowManager() { CreateDocumentDictHost(); }
@@ -85,6 +90,10 @@ void InstallAppServices() {
     InstallOwn<IEditingHost, CEditingHost>();
     InstallOwn<ICandidatePopup, CCandidatePopupService>();
     InstallOwn<IKeyboardState, WxKeyboardState>();
+    if (!IsAttributeVerifierInstalled()) {
+        InstallAttributeVerifier(MakeAttributeVerifierSheet());
+        ownVerifier = &GetAttributeVerifier();
+    }
 }
 
 void RemoveAppServices() {
@@ -106,4 +115,6 @@ void RemoveAppServices() {
     RemoveOwn<ICandidatePopup>();
     RemoveOwn<IKeyboardState>();
     ReleaseCandidateDialog();
+    if (ownVerifier && &GetAttributeVerifier() == ownVerifier) InstallAttributeVerifier(nullptr);
+    ownVerifier = nullptr;
 }

@@ -294,6 +294,8 @@ void ReadNode(ReaderState& st, XmlNode node) {
 
 IAttributeVerifier& GetAttributeVerifier() { return *VerifierSlot(); }
 
+bool IsAttributeVerifierInstalled() { return !dynamic_cast<CancelVerifier*>(VerifierSlot().get()); }
+
 std::unique_ptr<IAttributeVerifier> InstallAttributeVerifier(std::unique_ptr<IAttributeVerifier> v) {
     if (!v) v = std::make_unique<CancelVerifier>();
     std::swap(v, VerifierSlot());

@@ -31,6 +31,8 @@ public:
 };
 IAttributeVerifier& GetAttributeVerifier();
 std::unique_ptr<IAttributeVerifier> InstallAttributeVerifier(std::unique_ptr<IAttributeVerifier> v);
+// Whether a verifier other than the cancelling default is installed.
+bool IsAttributeVerifierInstalled();
 
 // Builds the whole tree into a fresh wrapper; throws on any failure.
 void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml);

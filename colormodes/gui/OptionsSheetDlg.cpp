@@ -739,6 +739,5 @@ std::unique_ptr<IAttributeVerifier> MakeAttributeVerifierSheet() { return std::m
 
 void RemoveFileOptionsWindows() {
     doccmd::SetFileOptionsSheetFactory(nullptr);
-    InstallAttributeVerifier(nullptr);
     StoredNotice() = nullptr;
 }
