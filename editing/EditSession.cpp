@@ -9,6 +9,7 @@
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
+#include "persist/EntryClipboard.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Clipboard.h"
 
@@ -276,9 +277,7 @@ std::string CEditSession::SelectedRecords() const {
 }
 
 bool CEditSession::CopySelection(IClipboard& clipboard) {
-    ClipboardData data;
-    data.entryRecords = SelectedRecords();
-    return clipboard.Set(data);
+    return clipboard.Set(EntryClipboardData(doc_, SelectedRecords()));
 }
 
 bool CEditSession::CutSelection(IClipboard& clipboard) {

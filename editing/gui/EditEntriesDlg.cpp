@@ -22,6 +22,7 @@
 #include "model/Entry.h"
 #include "model/Stack.h"
 #include "model/ViewInterfaces.h"
+#include "persist/EntryClipboard.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Clipboard.h"
 #include "platform/Services.h"
@@ -553,7 +554,11 @@ void CEditEntriesDlg::PasteFromClipboard() {
     if (!GetClipboard().HasEntryRecords()) return;
     SyncFromGrid();
     WaitCursor wait;
-    std::optional<std::string> text = GetClipboard().GetEntryRecords();
+    // Records of a document in other languages arrive in this document's
+    // code pages, or not at all.
+    std::string refused;
+    std::optional<std::string> text = ClipboardRecordsFor(GetClipboard(), session_.GetDocument(), &refused);
+    if (!refused.empty()) GetUi().MessageBox(refused, kPasteRefusedCaption, ui::OK, ui::Warning);
     if (!text) return;
     std::string error;
     std::vector<std::unique_ptr<CEntry>> check;
