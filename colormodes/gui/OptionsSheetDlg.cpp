@@ -9,7 +9,6 @@
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -18,6 +17,7 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
+#include "app/ToolbarArt.h"
 #include "colormodes/gui/ColorModeDetailsDlg.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
@@ -50,39 +50,11 @@ void SelectText(wxChoice* c, const std::string& text) {
 
 std::string SelectedText(wxChoice* c) { return c->GetSelection() < 0 ? std::string() : Utf8(c->GetStringSelection()); }
 
-// The flags of attribute 1's language: our own small drawings.
+// The flags of attribute 1's language (6016 Japanese, 6015 Chinese, 6017
+// Korean).
 wxBitmap FlagBitmap(int id) {
-    const int w = 36, h = 24;
-    wxBitmap bmp(w, h);
-    wxMemoryDC dc(bmp);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    switch (id) {
-    case 6016:  // Japanese
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(0, 0, w, h);
-        dc.SetBrush(wxBrush(wxColour(188, 0, 45)));
-        dc.DrawCircle(w / 2, h / 2, 7);
-        break;
-    case 6015:  // Chinese
-        dc.SetBrush(wxBrush(wxColour(222, 41, 16)));
-        dc.DrawRectangle(0, 0, w, h);
-        dc.SetBrush(wxBrush(wxColour(255, 222, 0)));
-        dc.DrawCircle(8, 7, 4);
-        break;
-    default:  // Korean
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(0, 0, w, h);
-        dc.SetBrush(wxBrush(wxColour(205, 46, 58)));
-        dc.DrawEllipticArc(w / 2 - 7, h / 2 - 7, 14, 14, 0, 180);
-        dc.SetBrush(wxBrush(wxColour(0, 71, 160)));
-        dc.DrawEllipticArc(w / 2 - 7, h / 2 - 7, 14, 14, 180, 360);
-        break;
-    }
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(*wxGREY_PEN);
-    dc.DrawRectangle(0, 0, w, h);
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
+    const int codePage = id == 6016 ? 932 : (id == 6015 ? 936 : 949);
+    return LanguageFlag(codePage, wxSize(36, 24));
 }
 
 // The preview of the ColorMode page: the colour legend of the working set's

@@ -12,6 +12,7 @@
 #include "dict/FarEastLanguageTools.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/SelectStackDlg.h"
+#include "widgets/InPlaceEdit.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
@@ -45,16 +46,16 @@ protected:
     }
     CDocumentData& Data(CMemoraDoc* d) { return *d->GetDocData(); }
 
+    // Opens the cell editor on a cell, types the text and ends with Enter.
     static void EditCell(CEditEntriesDlg* d, int row, int col, const wxString& text) {
-        wxGrid* g = d->GetGrid();
-        g->SetGridCursor(row, col);
-        g->EnableCellEditControl();
-        ASSERT_TRUE(g->IsCellEditControlShown());
-        wxGridCellEditor* ed = g->GetCellEditor(row, col);
-        static_cast<wxTextCtrl*>(ed->GetControl())->SetValue(text);
-        ed->DecRef();
-        g->SaveEditControlValue();
-        g->HideCellEditControl();
+        d->GetGrid()->SetGridCursor(row, col);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        CInPlaceEdit* ed = d->GetCellEditor();
+        ASSERT_NE(ed, nullptr);
+        ed->SetValue(text);
+        ed->Commit();
+        Pump(10);
     }
     static void ClickHeader(CEditEntriesDlg* d, int col) {
         wxGridEvent e(d->GetGrid()->GetId(), wxEVT_GRID_LABEL_LEFT_CLICK, d->GetGrid(), -1, col);
@@ -93,26 +94,25 @@ TEST_F(EditDialogGui, EditSortInsertRemoveAndSaveReachTheFile) {
             g->SetGridCursor(0, col);
             d->RunCommand(CEditEntriesDlg::kEditCell);
             Pump(30);
-            EXPECT_FALSE(g->IsCellEditControlShown()) << col;
+            EXPECT_FALSE(d->IsEditingCell()) << col;
         }
         g->SetGridCursor(0, 2);
         d->RunCommand(CEditEntriesDlg::kEditCell);
-        EXPECT_TRUE(WaitFor([&] { return g->IsCellEditControlShown(); }, 2000));
-        g->HideCellEditControl();
+        ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
+        d->GetCellEditor()->Cancel();
+        Pump(10);
 
         ClickHeader(d, 0);
         ClickHeader(d, 0);
         EXPECT_EQ(g->GetCellValue(0, 0), "z");
-        EXPECT_TRUE(g->GetColLabelValue(0).EndsWith(wxString::FromUTF8("\xE2\x96\xB2")));
+        EXPECT_EQ(d->SortMarkOf(0), 153);
 
         d->RunCommand(CEditEntriesDlg::kInsert);
-        ASSERT_TRUE(WaitFor([&] { return g->IsCellEditControlShown(); }, 2000));
+        ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
         EXPECT_EQ(g->GetGridCursorRow(), 3);
-        wxGridCellEditor* ed = g->GetCellEditor(3, 0);
-        static_cast<wxTextCtrl*>(ed->GetControl())->SetValue("new");
-        ed->DecRef();
-        g->SaveEditControlValue();
-        g->HideCellEditControl();
+        d->GetCellEditor()->SetValue("new");
+        d->GetCellEditor()->Commit();
+        Pump(10);
         EXPECT_EQ(d->GetTitle(), "Edit: Verbs, Level 3 [4 entries] *");
 
         SelectOnly(d, RowOf(d, "y"));
