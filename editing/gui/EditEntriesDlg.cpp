@@ -365,12 +365,22 @@ void CEditEntriesDlg::BuildControls() {
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AskAndClose(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { AskAndClose(); });
 
+    // A click on a header sorts by its column, unless the press dragged the
+    // column to another place. The grid decides about the drag after the
+    // button is released, so the sort waits for its decision.
     grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this](wxGridEvent& e) {
-        if (e.GetRow() >= 0 || e.GetCol() < 0) return e.Skip();
-        SyncFromGrid();
-        WaitCursor wait;
-        session_.Grid().OnColumnClick(e.GetCol());
-        SyncToGrid();
+        e.Skip();
+        pressedHeader_ = e.GetRow() < 0 ? e.GetCol() : -1;
+        columnMoved_ = false;
+    });
+    grid_->GetGridColLabelWindow()->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        e.Skip();
+        const int col = pressedHeader_;
+        pressedHeader_ = -1;
+        if (col >= 0)
+            CallAfter([this, col] {
+                if (!columnMoved_) SortByHeader(col);
+            });
     });
     // A second click on the focus cell edits it.
     grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
@@ -386,6 +396,7 @@ void CEditEntriesDlg::BuildControls() {
     });
     grid_->Bind(wxEVT_GRID_COL_MOVE, [this](wxGridEvent& e) {
         e.Skip();
+        columnMoved_ = true;
         CallAfter([this] { ReadColumnOrder(); });
     });
     grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent& e) {
@@ -556,6 +567,15 @@ void CEditEntriesDlg::ReadColumnOrder() {
     for (int pos = 0; pos < grid_->GetNumberCols(); ++pos) order.push_back(grid_->GetColAt(pos));
     session_.Grid().SetColumnOrder(order);
     SyncFromGrid();
+}
+
+void CEditEntriesDlg::SortByHeader(int column) {
+    if (column < 0 || column >= grid_->GetNumberCols()) return;
+    if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
+    SyncFromGrid();
+    WaitCursor wait;
+    session_.Grid().OnColumnClick(column);
+    SyncToGrid();
 }
 
 int CEditEntriesDlg::SortMarkOf(int column) const {

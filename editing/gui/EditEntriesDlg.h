@@ -90,6 +90,9 @@ public:
     // Shows the tip for the row under a point of the grid's cell area (as
     // the pointer resting there does); false when it stays hidden.
     bool ShowTipAt(const wxPoint& cellAreaPoint);
+    // A click on a column's header: sorts by it (text ascending, descending,
+    // by length, ...).
+    void SortByHeader(int column);
     // The sort mark (icon id) drawn in a column's header, 0 for none.
     int SortMarkOf(int column) const;
     // The image index (0-7) of a row.
@@ -147,6 +150,8 @@ private:
     CHoverTipDlg* tip_ = nullptr;
     wxTimer* tipTimer_ = nullptr;
     bool tipEnabled_ = true;
+    int pressedHeader_ = -1;
+    bool columnMoved_ = false;
     int codePage_ = 0;
     CVoiceRecorder recorder_;
 };

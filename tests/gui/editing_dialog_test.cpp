@@ -64,6 +64,10 @@ protected:
     static void ClickHeader(CEditEntriesDlg* d, int col) {
         wxGridEvent e(d->GetGrid()->GetId(), wxEVT_GRID_LABEL_LEFT_CLICK, d->GetGrid(), -1, col);
         d->GetGrid()->ProcessWindowEvent(e);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetEventObject(d->GetGrid()->GetGridColLabelWindow());
+        d->GetGrid()->GetGridColLabelWindow()->ProcessWindowEvent(up);
+        Pump(20);
     }
     static int RowOf(CEditEntriesDlg* d, const wxString& text) {
         for (int r = 0; r < d->GetGrid()->GetNumberRows(); ++r)
@@ -393,11 +397,17 @@ TEST_F(EditDialogGui, ColumnsDragIntoAnotherOrderAndTheHeaderShowsTheSortIcon) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         wxGrid* g = d->GetGrid();
         EXPECT_TRUE(g->CanDragColMove());
-        // The translation column dragged to the front.
+        // The translation column dragged to the front by its header: the
+        // press that dragged it does not sort.
+        wxGridEvent press(g->GetId(), wxEVT_GRID_LABEL_LEFT_CLICK, g, -1, 2);
+        g->ProcessWindowEvent(press);
         g->SetColPos(2, 0);
         wxGridEvent moved(g->GetId(), wxEVT_GRID_COL_MOVE, g, -1, 2);
         g->ProcessWindowEvent(moved);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        g->GetGridColLabelWindow()->ProcessWindowEvent(up);
         Pump(30);
+        EXPECT_EQ(d->SortMarkOf(2), 0);
         EXPECT_EQ(d->Session().Grid().ColumnAtPosition(0), 2);
         EXPECT_EQ(d->Session().Grid().ColumnAtPosition(1), 0);
         // The focus cell is the shown column: F2 there edits the translation.
