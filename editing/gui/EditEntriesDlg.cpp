@@ -20,6 +20,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "input/Ime.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
@@ -290,6 +291,13 @@ void CEditEntriesDlg::BuildControls() {
     });
 
     // The entry details tip, shown when the pointer rests on a row.
+    for (int i = 0; i < 4; ++i) {
+        LanguageToolsRef tools = GetLanguageTools();
+        std::string name;
+        FontSpec font;
+        const int number = tools->FindLanguageIndex(session_.GetDocument().GetAttributeLanguage(i));
+        if (number >= 0) tools->ReadLanguage(number, name, font, keyboards_[i]);
+    }
     tip_ = new CHoverTipDlg(this);
     for (int i = 0; i < 4; ++i) {
         const FontSpec& f = session_.GetDocument().GetAttributeFont(i);
@@ -528,8 +536,9 @@ void CEditEntriesDlg::BeginCellEdit() {
         grid_->GetGridWindow(), kCellEditorId, r, text, MakeFont(session_.GetDocument().GetAttributeFont(col)),
         [this, row, col](const std::optional<wxString>& result) { OnEditorEnd(editor_, row, col, result); },
         wxTE_MULTILINE);
-    // Each column's keyboard layout would be switched in here; input methods
-    // on this desktop follow the focused control by themselves.
+    // The column's keyboard layout (the desktop session keeps its own: the
+    // input method follows the focused control by itself).
+    GetIme()->ActivateLayout(&keyboards_[col], editor_->GetHandle());
     editor_->SetFocus();
     editor_->SelectAll();
 }

@@ -153,5 +153,7 @@ private:
     int pressedHeader_ = -1;
     bool columnMoved_ = false;
     int codePage_ = 0;
+    // The keyboard layout of each attribute column's language.
+    int keyboards_[4] = {};
     CVoiceRecorder recorder_;
 };
