@@ -21,6 +21,7 @@
 #include "commands/FileOptionsCommands.h"
 #include "model/ViewInterfaces.h"
 #include "persist/ModelLanguages.h"
+#include "persist/XmlForm.h"
 #include "platform/Services.h"
 #include "platform/gui/WxDesktop.h"
 #include "platform/gui/WxPrint.h"
@@ -91,6 +92,12 @@ void InstallAppServices() {
     InstallOwn<IEditingHost, CEditingHost>();
     InstallOwn<ICandidatePopup, CCandidatePopupService>();
     InstallOwn<IKeyboardState, WxKeyboardState>();
+    // The reduced options sheet verifies attribute names and languages of a
+    // document being opened.
+    if (!ServiceSlot<IAttributeVerifier>::IsInstalled()) {
+        OwnService<IAttributeVerifier>() = MakeAttributeVerifierSheet();
+        InstallService<IAttributeVerifier>(OwnService<IAttributeVerifier>());
+    }
 }
 
 void RemoveAppServices() {
@@ -115,4 +122,5 @@ void RemoveAppServices() {
     RemoveOwn<ICandidatePopup>();
     RemoveOwn<IKeyboardState>();
     ReleaseCandidateDialog();
+    RemoveOwn<IAttributeVerifier>();
 }

@@ -1,5 +1,6 @@
 #include "app/ToolbarArt.h"
 
+#include <algorithm>
 #include <map>
 
 #include <wx/artprov.h>
@@ -230,6 +231,86 @@ wxIcon ChildIcon(int iconId) {
     case 8011: return IconWithSign(32, wxColour(40, 70, 160), wxString::FromUTF8("\xED\x95\x9C"), 129);
     default: return IconWithSign(32, wxColour(40, 110, 60), "A", 0);
     }
+}
+
+wxBitmap LanguageFlag(int codePage, const wxSize& size, bool loudspeaker) {
+    const int w = size.x, h = size.y;
+    Canvas c(w, h);
+    wxDC& dc = c.dc;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    const int fh = std::min(h, w * 2 / 3), top = (h - fh) / 2;
+    const int r = std::max(2, fh * 3 / 10);
+    switch (codePage) {
+    case 932:  // Japanese
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(0, top, w, fh);
+        dc.SetBrush(wxBrush(wxColour(188, 0, 45)));
+        dc.DrawCircle(w / 2, top + fh / 2, r);
+        break;
+    case 936:
+    case 950:  // Chinese
+        dc.SetBrush(wxBrush(wxColour(222, 41, 16)));
+        dc.DrawRectangle(0, top, w, fh);
+        dc.SetBrush(wxBrush(wxColour(255, 222, 0)));
+        dc.DrawCircle(w / 4, top + fh / 3, std::max(1, r / 2 + 1));
+        break;
+    case 949:  // Korean
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(0, top, w, fh);
+        dc.SetBrush(wxBrush(wxColour(205, 46, 58)));
+        dc.DrawEllipticArc(w / 2 - r, top + fh / 2 - r, 2 * r, 2 * r, 0, 180);
+        dc.SetBrush(wxBrush(wxColour(0, 71, 160)));
+        dc.DrawEllipticArc(w / 2 - r, top + fh / 2 - r, 2 * r, 2 * r, 180, 360);
+        break;
+    default:  // a plain blue dot
+        dc.SetBrush(wxBrush(wxColour(40, 90, 200)));
+        dc.DrawCircle(w / 2, h / 2, std::max(2, std::min(w, h) / 4));
+        break;
+    }
+    if (codePage == 932 || codePage == 936 || codePage == 950 || codePage == 949) {
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(*wxGREY_PEN);
+        dc.DrawRectangle(0, top, w, fh);
+    }
+    if (loudspeaker) {
+        const int s = std::max(4, h / 3), x = w - s - 1, y = h - s - 1;
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawRectangle(x, y + s / 3, s / 3 + 1, s / 3 + 1);
+        const wxPoint cone[] = {{x + s / 3, y + s / 3}, {x + 2 * s / 3, y}, {x + 2 * s / 3, y + s}, {x + s / 3, y + 2 * s / 3}};
+        dc.DrawPolygon(4, cone);
+        dc.DrawLine(x + s - 1, y + 1, x + s - 1, y + s - 1);
+    }
+    return c.Done();
+}
+
+wxBitmap SortMarkBitmap(int iconId) {
+    Canvas c;
+    wxDC& dc = c.dc;
+    const wxColour ink(70, 70, 70);
+    dc.SetPen(wxPen(ink));
+    dc.SetBrush(wxBrush(ink));
+    switch (iconId) {
+    case 156: {  // arrow down
+        const wxPoint p[] = {{3, 5}, {13, 5}, {8, 11}};
+        dc.DrawPolygon(3, p);
+        break;
+    }
+    case 153: {  // arrow up
+        const wxPoint p[] = {{3, 11}, {13, 11}, {8, 5}};
+        dc.DrawPolygon(3, p);
+        break;
+    }
+    case 154:  // bars getting longer from top to bottom
+    case 155:  // bars getting shorter from top to bottom
+        for (int i = 0; i < 4; ++i) {
+            const int len = iconId == 154 ? 3 + 3 * i : 12 - 3 * i;
+            dc.DrawRectangle(2, 2 + 3 * i, len, 2);
+        }
+        break;
+    default: break;
+    }
+    return c.Done();
 }
 
 wxBitmap SplashBitmap() {

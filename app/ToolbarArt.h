@@ -20,6 +20,15 @@ int ChildIconIdForCodePage(int codePage);
 wxIcon AppIcon(int size = 32);
 wxIcon ChildIcon(int iconId);
 
+// The flag of a language with its own script, by code page (932 Japanese,
+// 936 and 950 Chinese, 949 Korean), any other code page a plain blue dot;
+// with a small loudspeaker in the lower right corner when asked.
+wxBitmap LanguageFlag(int codePage, const wxSize& size, bool loudspeaker = false);
+
+// The sort marks of a column header (16 x 16): 156 arrow down, 153 arrow up,
+// 154 bars getting longer downwards, 155 bars getting shorter downwards.
+wxBitmap SortMarkBitmap(int iconId);
+
 // The splash picture (bitmap 156): its pixel (0, 0) carries the transparent
 // key colour.
 wxBitmap SplashBitmap();

@@ -13,6 +13,7 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
+#include "persist/EntryClipboard.h"
 #include "persist/FileIo.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Services.h"
@@ -87,12 +88,11 @@ std::vector<CEntry*> GetSelectedEntries() {
     return out;
 }
 
-bool CopySelection(CDocumentData&) {
+bool CopySelection(CDocumentData& doc) {
     WaitCursor wait;
     std::vector<CEntry*> entries = GetSelectedEntries();
-    ClipboardData data;
-    data.entryRecords = EntryRecords(std::vector<const CEntry*>(entries.begin(), entries.end()));
-    return GetClipboard().Set(data);
+    return GetClipboard().Set(
+        EntryClipboardData(TargetDocument(doc), EntryRecords(std::vector<const CEntry*>(entries.begin(), entries.end()))));
 }
 
 void CopySelectionCommand(CDocumentData& doc) {

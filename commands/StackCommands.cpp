@@ -16,6 +16,7 @@
 #include "model/PopupMenuBuilder.h"
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
+#include "persist/EntryClipboard.h"
 #include "persist/EntryTextFilter.h"
 #include "persist/FileIo.h"
 #include "persist/PathNames.h"
@@ -184,7 +185,10 @@ bool CopyToClipboard(const CStack& stack) {
     WaitCursor wait;
     std::vector<const CEntry*> entries(stack.GetEntries().begin(), stack.GetEntries().end());
     ClipboardData data;
-    data.entryRecords = EntryRecords(entries);
+    if (const CDocumentData* doc = stack.GetDocData())
+        data = EntryClipboardData(*doc, EntryRecords(entries));
+    else
+        data.entryRecords = EntryRecords(entries);
     return GetClipboard().Set(data);
 }
 
@@ -214,7 +218,13 @@ void Paste(CStack& stack) {
 int PasteFromClipboard(CStack& stack) {
     if (!CanPaste()) return 0;
     WaitCursor wait;
-    std::optional<std::string> text = GetClipboard().GetEntryRecords();
+    std::optional<std::string> text;
+    std::string refused;
+    if (const CDocumentData* doc = stack.GetDocData())
+        text = ClipboardRecordsFor(GetClipboard(), *doc, &refused);
+    else
+        text = GetClipboard().GetEntryRecords();
+    if (!refused.empty()) GetUi().MessageBox(refused, kPasteRefusedCaption, ui::OK, ui::Warning);
     if (!text) return 0;
     std::vector<std::unique_ptr<CEntry>> entries;
     std::string error;

@@ -9,6 +9,7 @@
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
+#include "persist/EntryClipboard.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Clipboard.h"
 
@@ -173,6 +174,18 @@ int CEditSession::InsertNewRow() {
     return AddNewRow({});
 }
 
+int CEditSession::RowImageIndex(int codePage, bool hasRecording) {
+    int pair = 0;
+    switch (codePage) {
+    case 936:
+    case 950: pair = 1; break;
+    case 932: pair = 2; break;
+    case 949: pair = 3; break;
+    default: break;
+    }
+    return pair * 2 + (hasRecording ? 1 : 0);
+}
+
 bool CEditSession::SetCellText(int row, int column, const std::string& text) {
     if (!IsEditableColumn(column) || row < 0 || row >= grid_.GetRowCount()) return false;
     CEntry* e = GetWorkingEntry(row);
@@ -276,9 +289,7 @@ std::string CEditSession::SelectedRecords() const {
 }
 
 bool CEditSession::CopySelection(IClipboard& clipboard) {
-    ClipboardData data;
-    data.entryRecords = SelectedRecords();
-    return clipboard.Set(data);
+    return clipboard.Set(EntryClipboardData(doc_, SelectedRecords()));
 }
 
 bool CEditSession::CutSelection(IClipboard& clipboard) {
@@ -360,7 +371,7 @@ bool CEditSession::SearchText(const std::string& text, bool fromTop) {
         int col = grid_.ColumnAtPosition(grid_.GetFocusColumn());
         for (int c = std::max(0, col + 1); c <= 3; ++c)
             if (CellContains(grid_.GetText(f, c), text)) {
-                grid_.SetFocusColumn(c);
+                grid_.SetFocusColumn(grid_.PositionOfColumn(c));
                 return true;
             }
     }
@@ -368,7 +379,7 @@ bool CEditSession::SearchText(const std::string& text, bool fromTop) {
     for (int r = fromTop ? 0 : f + 1; r < grid_.GetRowCount(); ++r)
         for (int c = 0; c <= 3; ++c)
             if (CellContains(grid_.GetText(r, c), text)) {
-                grid_.SetFocusColumn(c);
+                grid_.SetFocusColumn(grid_.PositionOfColumn(c));
                 grid_.Select(r, true);
                 grid_.SetFocusRow(r);
                 return true;

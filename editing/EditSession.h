@@ -90,6 +90,10 @@ public:
     // the text changed.
     bool SetCellText(int row, int column, const std::string& text);
     static bool IsEditableColumn(int column) { return column >= 0 && column <= 3; }
+    // The image in front of a row (0-7): a pair per code page of attribute 1
+    // (0 any other, 2 Chinese 936/950, 4 Japanese 932, 6 Korean 949), the
+    // second of the pair when the entry has a sound recording.
+    static int RowImageIndex(int codePage, bool hasRecording);
 
     // Test-state commands on the selected rows.
     void SetOldestDate();

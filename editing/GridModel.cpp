@@ -69,6 +69,12 @@ int CGridModel::ColumnAtPosition(int position) const {
     return columnOrder_[size_t(position)];
 }
 
+int CGridModel::PositionOfColumn(int column) const {
+    for (size_t p = 0; p < columnOrder_.size(); ++p)
+        if (columnOrder_[p] == column) return int(p);
+    return -1;
+}
+
 void CGridModel::MoveFocusColumn(int direction) {
     if (direction == 0)
         focusColumn_ = std::max(0, focusColumn_ - 1);

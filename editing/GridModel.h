@@ -63,6 +63,8 @@ public:
     // Display order of the columns (position -> column index).
     void SetColumnOrder(std::vector<int> order);
     int ColumnAtPosition(int position) const;
+    // The display position of a column index; -1 for none.
+    int PositionOfColumn(int column) const;
     // Focus column as a display position; -1 for none.
     int GetFocusColumn() const { return focusColumn_; }
     void SetFocusColumn(int position) { focusColumn_ = position; }

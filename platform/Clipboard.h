@@ -1,12 +1,16 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 
 // What one copy puts on the clipboard: any of Unicode text, the program's own
 // entry-record bytes and an HTML fragment (UTF-8). Pasting reads them back.
+// Entry records are 8-bit text; entryCodePages names the code page of each of
+// their four attribute texts (absent when the writer did not say).
 struct ClipboardData {
     std::optional<std::u16string> text;
     std::optional<std::string> entryRecords;
+    std::optional<std::array<int, 4>> entryCodePages;
     std::optional<std::string> html;
 };
 
@@ -20,6 +24,7 @@ public:
     virtual bool HasHtml() const = 0;
     virtual std::optional<std::u16string> GetText() const = 0;
     virtual std::optional<std::string> GetEntryRecords() const = 0;
+    virtual std::optional<std::array<int, 4>> GetEntryCodePages() const = 0;
     virtual std::optional<std::string> GetHtml() const = 0;
 };
 
@@ -39,5 +44,6 @@ public:
     bool HasHtml() const override { return data.html.has_value(); }
     std::optional<std::u16string> GetText() const override { return data.text; }
     std::optional<std::string> GetEntryRecords() const override { return data.entryRecords; }
+    std::optional<std::array<int, 4>> GetEntryCodePages() const override { return data.entryCodePages; }
     std::optional<std::string> GetHtml() const override { return data.html; }
 };

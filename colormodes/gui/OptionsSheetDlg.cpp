@@ -9,7 +9,6 @@
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -18,12 +17,15 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
+#include "app/ToolbarArt.h"
 #include "colormodes/gui/ColorModeDetailsDlg.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lessonview/LessonPainter.h"
 #include "model/CommandHost.h"
 #include "commands/DocumentCommands.h"
 #include "model/DocumentData.h"
+#include "model/LegendLayout.h"
 #include "persist/XmlForm.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -33,7 +35,7 @@ namespace {
 wxString FromAnsi(const std::string& text) { return Wx(CodePageToUtf8(text, 0)); }
 std::string ToAnsi(const wxString& text) { return Utf8ToCodePage(Utf8(text), 0); }
 
-wxColour ColourOf(ColorRef c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
 
 wxChoice* MakeChoice(wxWindow* parent, int id, const std::vector<std::string>& items) {
     auto* c = new wxChoice(parent, id);
@@ -48,47 +50,20 @@ void SelectText(wxChoice* c, const std::string& text) {
 
 std::string SelectedText(wxChoice* c) { return c->GetSelection() < 0 ? std::string() : Utf8(c->GetStringSelection()); }
 
-// The flags of attribute 1's language: our own small drawings.
+// The flags of attribute 1's language (6016 Japanese, 6015 Chinese, 6017
+// Korean).
 wxBitmap FlagBitmap(int id) {
-    const int w = 36, h = 24;
-    wxBitmap bmp(w, h);
-    wxMemoryDC dc(bmp);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    switch (id) {
-    case 6016:  // Japanese
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(0, 0, w, h);
-        dc.SetBrush(wxBrush(wxColour(188, 0, 45)));
-        dc.DrawCircle(w / 2, h / 2, 7);
-        break;
-    case 6015:  // Chinese
-        dc.SetBrush(wxBrush(wxColour(222, 41, 16)));
-        dc.DrawRectangle(0, 0, w, h);
-        dc.SetBrush(wxBrush(wxColour(255, 222, 0)));
-        dc.DrawCircle(8, 7, 4);
-        break;
-    default:  // Korean
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(0, 0, w, h);
-        dc.SetBrush(wxBrush(wxColour(205, 46, 58)));
-        dc.DrawEllipticArc(w / 2 - 7, h / 2 - 7, 14, 14, 0, 180);
-        dc.SetBrush(wxBrush(wxColour(0, 71, 160)));
-        dc.DrawEllipticArc(w / 2 - 7, h / 2 - 7, 14, 14, 180, 360);
-        break;
-    }
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(*wxGREY_PEN);
-    dc.DrawRectangle(0, 0, w, h);
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
+    const int codePage = id == 6016 ? 932 : (id == 6015 ? 936 : 949);
+    return LanguageFlag(codePage, wxSize(36, 24));
 }
 
-// The preview of the ColorMode page: the current mode's scale from its start
-// colour to its end colour with the texts of both ends.
-class ScalePreview : public wxWindow {
+// The preview of the ColorMode page: the colour legend of the working set's
+// current mode as the lesson view draws it (hatched ends, scale, the texts of
+// both ends), without the mode's name.
+class LegendPreview : public wxWindow {
 public:
-    ScalePreview(wxWindow* parent, int id, const COptRepAdvPage& page)
-        : wxWindow(parent, id, wxDefaultPosition, wxSize(-1, parent->FromDIP(44))), page_(page) {
+    LegendPreview(wxWindow* parent, int id, const COptRepAdvPage& page)
+        : wxWindow(parent, id, wxDefaultPosition, wxSize(-1, 23)), page_(page) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
     }
@@ -96,21 +71,9 @@ public:
 private:
     void Paint() {
         wxAutoBufferedPaintDC dc(this);
-        const wxSize size = GetClientSize();
         dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
         dc.Clear();
-        const CColorMode& m = *page_.WorkingSet().GetCurrentModeConst();
-        const int bar = size.y / 2;
-        for (int x = 0; x < size.x; ++x) {
-            const double t = size.x > 1 ? double(x) / (size.x - 1) : 0.0;
-            dc.SetPen(wxPen(ColourOf(InterpolateColor(m.GetBandColor(kBandOld), m.GetBandColor(kBandNew), t))));
-            dc.DrawLine(x, 0, x, bar);
-        }
-        dc.SetFont(GetFont());
-        dc.SetTextForeground(GetForegroundColour());
-        const wxString left = Wx(m.FormatValue(0.0)), right = Wx(m.FormatValue(1.0));
-        dc.DrawText(left, 2, bar + 2);
-        dc.DrawText(right, size.x - dc.GetTextExtent(right).x - 2, bar + 2);
+        lvpaint::PaintLegend(dc, GetClientRect(), page_.WorkingSet(), false, legend::kNameContrast);
     }
     const COptRepAdvPage& page_;
 };
@@ -286,7 +249,7 @@ COptRepAdvPageWnd::COptRepAdvPageWnd(wxWindow* parent, COptRepAdvPage& page)
     auto* top = new wxBoxSizer(wxVERTICAL);
     modes_ = MakeChoice(this, IdModes, page_.ModeNames());
     top->Add(modes_, 0, wxEXPAND | wxALL, FromDIP(10));
-    preview_ = new ScalePreview(this, IdPreview, page_);
+    preview_ = new LegendPreview(this, IdPreview, page_);
     top->Add(preview_, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
     usage_ = new wxStaticText(this, IdUsage, wxEmptyString);
     top->Add(usage_, 0, wxEXPAND | wxALL, FromDIP(10));
@@ -744,6 +707,5 @@ std::unique_ptr<IAttributeVerifier> MakeAttributeVerifierSheet() { return std::m
 
 void RemoveFileOptionsWindows() {
     InstallService<doccmd::IFileOptionsSheets>(nullptr);
-    InstallService<IAttributeVerifier>(nullptr);
     StoredNotice() = nullptr;
 }

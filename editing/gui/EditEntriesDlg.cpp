@@ -9,7 +9,10 @@
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/dc.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include "app/ToolbarArt.h"
@@ -17,15 +20,20 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "input/Ime.h"
+#include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Stack.h"
 #include "model/ViewInterfaces.h"
+#include "persist/EntryClipboard.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Clipboard.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+#include "widgets/InPlaceEdit.h"
+#include "widgets/SmallControls.h"
 
 namespace {
 constexpr int kFileSave = 57603;
@@ -34,27 +42,71 @@ wxColour FromBgr(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 
 
 // Cell texts are 8-bit text in their column's code page; the grid shows and
 // takes Unicode. Text that a code page cannot hold is replaced, never refused.
-wxString Decode(const std::string& text, int codePage) {
-    try {
-        return Wx(codePage == 65001 ? text : CodePageToUtf8(text, codePage));
-    } catch (const std::exception&) {
-        return Wx(CodePageToUtf8(text, 1252));
-    }
+wxString Decode(const std::string& text, int codePage) { return WxFromCodePage(text, codePage); }
+std::string Encode(const wxString& text, int codePage) { return CodePageFromWx(text, codePage); }
+
+// Line breaks of attribute texts are CR LF; the editor works with LF.
+wxString ToEditor(wxString text) {
+    text.Replace("\r\n", "\n");
+    return text;
+}
+wxString FromEditor(wxString text) {
+    text.Replace("\r\n", "\n");
+    text.Replace("\n", "\r\n");
+    return text;
 }
 
-std::string Encode(const wxString& text, int codePage) {
-    try {
-        return codePage == 65001 ? Utf8(text) : Utf8ToCodePage(Utf8(text), codePage);
-    } catch (const std::exception&) {
-        return Utf8ToCodePage(Utf8(text), 1252);
+// Width of the row images in front of column 0.
+constexpr int kImageWidth = 26;
+constexpr int kImageHeight = 25;
+
+// Column 0: the row's image, then the text.
+class CRowImageRenderer : public wxGridCellStringRenderer {
+public:
+    explicit CRowImageRenderer(std::function<wxBitmap(int)> image) : image_(std::move(image)) {}
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override {
+        wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        const wxBitmap b = image_(row);
+        if (b.IsOk()) {
+            wxDCClipper clip(dc, rect);
+            dc.DrawBitmap(b, rect.x + 1, rect.y + (rect.height - b.GetHeight()) / 2, true);
+        }
+        wxRect text = rect;
+        text.x += kImageWidth;
+        text.width -= kImageWidth;
+        if (text.width > 0) wxGridCellStringRenderer::Draw(grid, attr, dc, text, row, col, isSelected);
     }
-}
+    wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override {
+        return wxGridCellStringRenderer::GetBestSize(grid, attr, dc, row, col) + wxSize(kImageWidth, 0);
+    }
+    wxGridCellRenderer* Clone() const override { return new CRowImageRenderer(image_); }
+
+private:
+    std::function<wxBitmap(int)> image_;
+};
+
+// The grid with the sort mark drawn at the right of the sorted column's
+// header.
+class CEntryGrid : public wxGrid {
+public:
+    CEntryGrid(wxWindow* parent, int id, const wxSize& size, std::function<int(int)> markOf)
+        : wxGrid(parent, id, wxDefaultPosition, size), markOf_(std::move(markOf)) {}
+    void DrawColLabel(wxDC& dc, int col) override {
+        wxGrid::DrawColLabel(dc, col);
+        const int icon = markOf_ ? markOf_(col) : 0;
+        if (!icon) return;
+        const wxBitmap b = SortMarkBitmap(icon);
+        const int x = GetColLeft(col) + GetColWidth(col) - b.GetWidth() - 4;
+        if (x > GetColLeft(col)) dc.DrawBitmap(b, x, (GetColLabelSize() - b.GetHeight()) / 2, true);
+    }
+
+private:
+    std::function<int(int)> markOf_;
+};
 
 std::shared_ptr<CLanguageStrategy> Strategy() { return GetLanguageTools()->GetLanguageStrategy(); }
 
-// Sort marks of the header: text ascending, descending, length ascending,
-// length descending.
-const char* const kSortMarks[4] = {" \xE2\x96\xBC", " \xE2\x96\xB2", " \xE2\x96\x81\xE2\x96\x83", " \xE2\x96\x83\xE2\x96\x81"};
 }  // namespace
 
 // The grid's view of the session's rows.
@@ -74,6 +126,7 @@ public:
         readOnly_->DecRef();
     }
     int CodePageOf(int col) const { return col >= 0 && col < 4 ? codePages_[col] : (col == 4 ? 1252 : 0); }
+    void SetRowImages(std::function<wxBitmap(int)> image) { attrs_[0]->SetRenderer(new CRowImageRenderer(std::move(image))); }
 
     int GetNumberRows() override { return session_.GetRowCount(); }
     int GetNumberCols() override { return 7; }
@@ -87,9 +140,6 @@ public:
             label = Decode(doc_.GetAttributeName(col), 0);
         else
             label = col == 4 ? "Test state" : (col == 5 ? "Lesson" : "Level");
-        const CStackListModel& g = session_.Grid();
-        if (g.IsSortMarkShown() && g.IsSortColumn(col) && g.GetSortState() >= 0)
-            label += wxString::FromUTF8(kSortMarks[g.GetSortState() & 3]);
         return label;
     }
     bool CanHaveAttributes() override { return true; }
@@ -153,6 +203,7 @@ CEditEntriesDlg::CEditEntriesDlg(wxWindow* parent, CDocumentData& doc)
       session_(doc, this) {}
 
 CEditEntriesDlg::~CEditEntriesDlg() {
+    delete tipTimer_;
     // The grid's table reads the session: the grid goes first.
     DestroyChildren();
 }
@@ -213,14 +264,72 @@ void CEditEntriesDlg::BuildControls() {
     searchSizer_->Add(hide, 0, wxALIGN_CENTER_VERTICAL);
 
     // Grid.
-    grid_ = new wxGrid(this, kGridId, wxDefaultPosition, wxSize(900, 420));
+    grid_ = new CEntryGrid(this, kGridId, wxSize(900, 420), [this](int col) { return SortMarkOf(col); });
     table_ = new CEntryGridTable(session_, session_.GetDocument());
     grid_->SetTable(table_, true, wxGrid::wxGridSelectRows);
     shownRows_ = session_.GetRowCount();
     grid_->SetRowLabelSize(0);
     grid_->EnableDragRowSize(false);
     grid_->DisableDragRowSize();
-    int rowHeight = grid_->GetDefaultRowSize();
+    // Cells are edited by our own editor placed over them; columns are
+    // dragged into another order by their headers.
+    grid_->EnableEditing(false);
+    grid_->EnableDragColMove(true);
+    grid_->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+
+    // Row images: a pair per code page of attribute 1, the second with a
+    // loudspeaker for entries with a recording.
+    const FontSpec& first = session_.GetDocument().GetAttributeFont(0);
+    codePage_ = CodePageOfFont(&first);
+    static const int kPairCodePages[4] = {0, 936, 932, 949};
+    std::vector<wxBitmap> images;
+    for (int i = 0; i < 8; ++i)
+        images.push_back(LanguageFlag(kPairCodePages[i / 2], wxSize(kImageWidth - 2, kImageHeight - 2), i % 2 == 1));
+    table_->SetRowImages([this, images](int row) {
+        const int i = RowImage(row);
+        return i >= 0 && i < int(images.size()) ? images[size_t(i)] : wxBitmap();
+    });
+
+    // The entry details tip, shown when the pointer rests on a row.
+    for (int i = 0; i < 4; ++i) {
+        LanguageToolsRef tools = GetLanguageTools();
+        std::string name;
+        FontSpec font;
+        const int number = tools->FindLanguageIndex(session_.GetDocument().GetAttributeLanguage(i));
+        if (number >= 0) tools->ReadLanguage(number, name, font, keyboards_[i]);
+    }
+    tip_ = new CHoverTipDlg(this);
+    for (int i = 0; i < 4; ++i) {
+        const FontSpec& f = session_.GetDocument().GetAttributeFont(i);
+        tip_->SetAttributeFont(i, MakeFont(f), CodePageOfFont(&f), f.charset == 128);
+    }
+    tip_->Hide();
+    tipTimer_ = new wxTimer();
+    wxWindow* cells = grid_->GetGridWindow();
+    tipTimer_->Bind(wxEVT_TIMER, [this, cells](wxTimerEvent&) {
+        ShowTipAt(cells->ScreenToClient(wxGetMousePosition()));
+    });
+    cells->Bind(wxEVT_MOTION, [this, cells](wxMouseEvent& e) {
+        e.Skip();
+        // The tip stays while the pointer is near the place it was shown for.
+        if (tip_->IsShown()) {
+            wxRect around = tip_->GetScreenRect();
+            around.y -= 32;
+            around.height += 32;
+            if (!around.Contains(cells->ClientToScreen(e.GetPosition()) + wxPoint(0, 16))) HideTip();
+        }
+        if (!tip_->IsShown()) tipTimer_->StartOnce(600);
+    });
+    cells->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+        e.Skip();
+        tipTimer_->Stop();
+        HideTip();
+    });
+    cells->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        HideTip();
+    });
+    int rowHeight = std::max(grid_->GetDefaultRowSize(), kImageHeight + 2);
     for (int i = 0; i < 4; ++i) {
         wxFont f = MakeFont(session_.GetDocument().GetAttributeFont(i));
         if (f.IsOk()) rowHeight = std::max(rowHeight, grid_->GetCharHeight() + 4 + std::max(0, f.GetPixelSize().y - grid_->GetCharHeight()));
@@ -264,17 +373,39 @@ void CEditEntriesDlg::BuildControls() {
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AskAndClose(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { AskAndClose(); });
 
+    // A click on a header sorts by its column, unless the press dragged the
+    // column to another place. The grid decides about the drag after the
+    // button is released, so the sort waits for its decision.
     grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this](wxGridEvent& e) {
-        if (e.GetRow() >= 0 || e.GetCol() < 0) return e.Skip();
-        SyncFromGrid();
-        WaitCursor wait;
-        session_.Grid().OnColumnClick(e.GetCol());
-        SyncToGrid();
+        e.Skip();
+        pressedHeader_ = e.GetRow() < 0 ? e.GetCol() : -1;
+        columnMoved_ = false;
     });
-    grid_->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent&) { UpdateTitle(); });
-    grid_->Bind(wxEVT_GRID_EDITOR_SHOWN, [this](wxGridEvent& e) {
-        insertPending_ = false;
-        if (!CEditSession::IsEditableColumn(e.GetCol())) e.Veto();
+    grid_->GetGridColLabelWindow()->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        e.Skip();
+        const int col = pressedHeader_;
+        pressedHeader_ = -1;
+        if (col >= 0)
+            CallAfter([this, col] {
+                if (!columnMoved_) SortByHeader(col);
+            });
+    });
+    // A second click on the focus cell edits it.
+    grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
+        const bool again = !e.ControlDown() && !e.ShiftDown() && e.GetRow() == grid_->GetGridCursorRow() &&
+                           e.GetCol() == grid_->GetGridCursorCol();
+        e.Skip();
+        HideTip();
+        if (again)
+            CallAfter([this] {
+                SyncFromGrid();
+                BeginCellEdit();
+            });
+    });
+    grid_->Bind(wxEVT_GRID_COL_MOVE, [this](wxGridEvent& e) {
+        e.Skip();
+        columnMoved_ = true;
+        CallAfter([this] { ReadColumnOrder(); });
     });
     grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent& e) {
         if (!grid_->IsInSelection(e.GetRow(), 0)) {
@@ -291,7 +422,14 @@ void CEditEntriesDlg::BuildControls() {
     });
     // The keys of the grid; a cell editor keeps its own keys.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-        if (grid_->IsCellEditControlShown() || FindFocus() == searchEdit_) {
+        if (IsEditingCell()) {
+            // The editor's own keys stay with it; Tab moves to the next
+            // cell and Insert adds an entry.
+            if (e.GetKeyCode() == WXK_TAB && !e.ControlDown()) return OnTab(e.ShiftDown());
+            if (e.GetKeyCode() == WXK_INSERT && !e.ControlDown() && !e.ShiftDown()) return RunCommand(kInsert);
+            return e.Skip();
+        }
+        if (FindFocus() == searchEdit_) {
             if (e.GetKeyCode() == WXK_ESCAPE && FindFocus() == searchEdit_) return AskAndClose();
             return e.Skip();
         }
@@ -335,7 +473,7 @@ void CEditEntriesDlg::SyncToGrid() {
     CStackListModel& g = session_.Grid();
     grid_->ClearSelection();
     const int focus = g.GetFocusRow();
-    const int col = std::clamp(g.GetFocusColumn(), 0, 6);
+    const int col = std::clamp(g.ColumnAtPosition(g.GetFocusColumn()), 0, 6);
     if (focus >= 0 && focus < n) {
         grid_->SetGridCursor(focus, col);
         grid_->MakeCellVisible(focus, col);
@@ -364,21 +502,131 @@ void CEditEntriesDlg::SyncFromGrid() {
         for (int r = std::max(0, b.GetTopRow()); r <= b.GetBottomRow() && r < n; ++r) g.Select(r, true);
     const int row = grid_->GetGridCursorRow();
     g.SetFocusRow(row >= 0 && row < n ? row : -1);
-    if (grid_->GetGridCursorCol() >= 0) g.SetFocusColumn(grid_->GetGridCursorCol());
+    if (grid_->GetGridCursorCol() >= 0) g.SetFocusColumn(grid_->GetColPos(grid_->GetGridCursorCol()));
 }
 
-void CEditEntriesDlg::EditFocusCell() {
+void CEditEntriesDlg::EditFocusCell() { BeginCellEdit(); }
+
+CInPlaceEdit* CEditEntriesDlg::GetCellEditor() const { return editor_ && editor_->IsEditing() ? editor_ : nullptr; }
+
+void CEditEntriesDlg::BeginCellEdit() {
     if (!grid_) return;
-    const int row = session_.Grid().GetFocusRow();
-    const int col = session_.Grid().GetFocusColumn();
-    if (row < 0 || row >= session_.GetRowCount() || !CEditSession::IsEditableColumn(col)) {
-        insertPending_ = false;
-        return;
-    }
+    insertPending_ = false;
+    if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
+    CStackListModel& g = session_.Grid();
+    const int row = g.GetFocusRow();
+    const int col = g.ColumnAtPosition(g.GetFocusColumn());
+    // The test state, the lesson and the level are not edited here.
+    if (row < 0 || row >= session_.GetRowCount() || !CEditSession::IsEditableColumn(col)) return;
     grid_->SetGridCursor(row, col);
     grid_->MakeCellVisible(row, col);
-    grid_->SetFocus();
-    grid_->EnableCellEditControl();
+    wxRect r = grid_->CellToRect(row, col);
+    if (r.width <= 4) return;
+    r.SetPosition(grid_->CalcScrolledPosition(r.GetPosition()));
+    if (col == 0) {
+        r.x += kImageWidth;
+        r.width = std::max(8, r.width - kImageWidth);
+    }
+    HideTip();
+    tipEnabled_ = false;
+    const wxString text = ToEditor(Decode(g.GetText(row, col), table_->CodePageOf(col)));
+    // An ended editor is destroyed after its own event; the one opened here
+    // is the only one editing.
+    editor_ = new CInPlaceEdit(
+        grid_->GetGridWindow(), kCellEditorId, r, text, MakeFont(session_.GetDocument().GetAttributeFont(col)),
+        [this, row, col](const std::optional<wxString>& result) { OnEditorEnd(editor_, row, col, result); },
+        wxTE_MULTILINE);
+    // The column's keyboard layout (the desktop session keeps its own: the
+    // input method follows the focused control by itself).
+    GetIme()->ActivateLayout(&keyboards_[col], editor_->GetHandle());
+    editor_->SetFocus();
+    editor_->SelectAll();
+}
+
+void CEditEntriesDlg::OnEditorEnd(CInPlaceEdit* editor, int row, int column, const std::optional<wxString>& text) {
+    if (text && row < session_.GetRowCount()) {
+        // The row's working copy is made even for an unchanged text.
+        session_.GetWorkingEntry(row);
+        session_.SetCellText(row, column, Encode(FromEditor(*text), table_->CodePageOf(column)));
+    }
+    tipEnabled_ = true;
+    // The editor goes after its own event is over.
+    CallAfter([this, editor] {
+        if (editor == editor_) editor_ = nullptr;
+        if (editor) editor->Destroy();
+    });
+    grid_->ForceRefresh();
+    UpdateTitle();
+    if (FindFocus() == nullptr || FindFocus() == editor) grid_->SetFocus();
+}
+
+void CEditEntriesDlg::OnTab(bool shift) {
+    if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
+    CStackListModel& g = session_.Grid();
+    // Past the last attribute of the last row: a new entry.
+    if (!g.TabMove(shift)) return RunCommand(kInsert);
+    g.ClearSelection();
+    if (g.GetFocusRow() >= 0) g.Select(g.GetFocusRow(), true);
+    SyncToGrid();
+    BeginCellEdit();
+}
+
+void CEditEntriesDlg::ReadColumnOrder() {
+    std::vector<int> order;
+    for (int pos = 0; pos < grid_->GetNumberCols(); ++pos) order.push_back(grid_->GetColAt(pos));
+    session_.Grid().SetColumnOrder(order);
+    SyncFromGrid();
+}
+
+void CEditEntriesDlg::SortByHeader(int column) {
+    if (column < 0 || column >= grid_->GetNumberCols()) return;
+    if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
+    SyncFromGrid();
+    WaitCursor wait;
+    session_.Grid().OnColumnClick(column);
+    SyncToGrid();
+}
+
+int CEditEntriesDlg::SortMarkOf(int column) const {
+    const CStackListModel& g = session_.Grid();
+    if (!g.IsSortMarkShown() || !g.IsSortColumn(column) || g.GetSortState() < 0) return 0;
+    return CGridModel::SortMarkIcon(g.GetSortState());
+}
+
+int CEditEntriesDlg::RowImage(int row) {
+    if (row < 0 || row >= session_.GetRowCount()) return 0;
+    const CStackListModel& g = session_.Grid();
+    return CEditSession::RowImageIndex(codePage_, recorder_.HasRecording(g.GetText(row, 0) + g.GetText(row, 1)));
+}
+
+void CEditEntriesDlg::HideTip() {
+    if (tip_ && tip_->IsShown()) tip_->Hide();
+}
+
+bool CEditEntriesDlg::ShowTipAt(const wxPoint& cellAreaPoint) {
+    if (!tip_ || !tipEnabled_ || IsEditingCell() || !IsShown()) return false;
+    const wxPoint logical = grid_->CalcUnscrolledPosition(cellAreaPoint);
+    const int row = grid_->YToRow(logical.y);
+    if (row < 0 || row >= session_.GetRowCount()) return false;
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        const std::string text = session_.Grid().GetText(row, i);
+        any = any || !text.empty();
+        tip_->SetAttributeText(i, text);
+    }
+    // A row without texts shows no tip.
+    if (!any) {
+        HideTip();
+        return false;
+    }
+    tip_->FitToTexts();
+    wxWindow* cells = grid_->GetGridWindow();
+    wxPoint at = cells->ClientToScreen(cellAreaPoint) + wxPoint(0, 16);
+    const int right = grid_->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+    at.x = std::min(at.x, right);
+    tip_->Move(at);
+    tip_->ShowWithoutActivating();
+    return true;
 }
 
 std::string CEditEntriesDlg::FocusCellText() {
@@ -405,7 +653,7 @@ bool CEditEntriesDlg::IsCommandEnabled(int command) {
     case kShowOrderItem:
         return true;
     case kRemove:
-        if (!insertPending_ && session_.DropEmptyMarkRow(grid_->IsCellEditControlShown())) SyncToGrid();
+        if (!insertPending_ && session_.DropEmptyMarkRow(IsEditingCell())) SyncToGrid();
         return g.HasSelection();
     case kEditCell:
     case kCut:
@@ -437,10 +685,7 @@ bool CEditEntriesDlg::IsCommandEnabled(int command) {
 }
 
 void CEditEntriesDlg::RunCommand(int command) {
-    if (grid_ && grid_->IsCellEditControlShown() && command != kEditCell) {
-        grid_->SaveEditControlValue();
-        grid_->HideCellEditControl();
-    }
+    if (CInPlaceEdit* open = GetCellEditor(); open && command != kEditCell) open->Commit();
     SyncFromGrid();
     std::shared_ptr<CLanguageStrategy> s = Strategy();
     switch (command) {
@@ -553,7 +798,11 @@ void CEditEntriesDlg::PasteFromClipboard() {
     if (!GetClipboard().HasEntryRecords()) return;
     SyncFromGrid();
     WaitCursor wait;
-    std::optional<std::string> text = GetClipboard().GetEntryRecords();
+    // Records of a document in other languages arrive in this document's
+    // code pages, or not at all.
+    std::string refused;
+    std::optional<std::string> text = ClipboardRecordsFor(GetClipboard(), session_.GetDocument(), &refused);
+    if (!refused.empty()) GetUi().MessageBox(refused, kPasteRefusedCaption, ui::OK, ui::Warning);
     if (!text) return;
     std::string error;
     std::vector<std::unique_ptr<CEntry>> check;
@@ -676,10 +925,8 @@ void CEditEntriesDlg::Message(const std::string& text, const std::string& captio
 }
 
 void CEditEntriesDlg::AskAndClose() {
-    if (grid_ && grid_->IsCellEditControlShown()) {
-        grid_->SaveEditControlValue();
-        grid_->HideCellEditControl();
-    }
+    if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
+    HideTip();
     bool keep = false;
     if (session_.IsModified())
         keep = GetUi().MessageBox("Do you want to keep your modifications?", "Modified entries!", ui::YesNo,

@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editing/EditSession.h"
 #include "platform/FontSpec.h"
+#include "training/VoiceRecorder.h"
 #include "widgets/ToolbarDialog.h"
 
 class wxGrid;
@@ -14,6 +16,9 @@ class wxCheckBox;
 class wxButton;
 class wxSizer;
 class CEntryGridTable;
+class CInPlaceEdit;
+class CHoverTipDlg;
+class wxTimer;
 
 // The modal Edit entries dialog: a grid of the edited entries (one row per
 // entry, the four attributes, "Test state", "Lesson" and "Level") over a
@@ -58,6 +63,7 @@ public:
     static constexpr int kFromTop = 6038;
     static constexpr int kFontButton = 6040;
     static constexpr int kGridId = 1038;
+    static constexpr int kCellEditorId = 103;
 
     // The toolkit id of a command (ids above the toolkit's limit move down).
     static int WxIdOf(int command);
@@ -74,6 +80,23 @@ public:
     wxGrid* GetGrid() const { return grid_; }
     wxTextCtrl* GetSearchEdit() const { return searchEdit_; }
     bool IsSearchBarShown() const { return searchShown_; }
+    // The open cell editor (null when no cell is edited).
+    CInPlaceEdit* GetCellEditor() const;
+    bool IsEditingCell() const { return GetCellEditor() != nullptr; }
+    // Opens the cell editor on the focus cell (attribute columns only).
+    void BeginCellEdit();
+    // The entry details tip over the rows.
+    CHoverTipDlg* GetTip() const { return tip_; }
+    // Shows the tip for the row under a point of the grid's cell area (as
+    // the pointer resting there does); false when it stays hidden.
+    bool ShowTipAt(const wxPoint& cellAreaPoint);
+    // A click on a column's header: sorts by it (text ascending, descending,
+    // by length, ...).
+    void SortByHeader(int column);
+    // The sort mark (icon id) drawn in a column's header, 0 for none.
+    int SortMarkOf(int column) const;
+    // The image index (0-7) of a row.
+    int RowImage(int row);
 
     // Runs a command as the toolbar, a key or the context menu does.
     void RunCommand(int command);
@@ -96,6 +119,10 @@ public:
 
 private:
     void BuildControls();
+    void OnEditorEnd(CInPlaceEdit* editor, int row, int column, const std::optional<wxString>& text);
+    void OnTab(bool shift);
+    void ReadColumnOrder();
+    void HideTip();
     void ShowSearchBar(bool show);
     void ShowContextMenu(const wxPoint& screen);
     void ShowDefinedOrderMenu();
@@ -119,4 +146,14 @@ private:
     int shownRows_ = 0;
     bool syncing_ = false;
     bool insertPending_ = false;
+    CInPlaceEdit* editor_ = nullptr;
+    CHoverTipDlg* tip_ = nullptr;
+    wxTimer* tipTimer_ = nullptr;
+    bool tipEnabled_ = true;
+    int pressedHeader_ = -1;
+    bool columnMoved_ = false;
+    int codePage_ = 0;
+    // The keyboard layout of each attribute column's language.
+    int keyboards_[4] = {};
+    CVoiceRecorder recorder_;
 };

@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
@@ -7,6 +9,11 @@ namespace {
 // The private format of entry records: the record bytes followed by a NUL.
 const wxDataFormat& EntryFormat() {
     static wxDataFormat f("application/x-lexavine-entries");
+    return f;
+}
+// The code pages of the records' four attribute texts: four decimal numbers.
+const wxDataFormat& CodePagesFormat() {
+    static wxDataFormat f("application/x-lexavine-entry-codepages");
     return f;
 }
 const wxDataFormat& HtmlFormat() {
@@ -60,6 +67,13 @@ bool WxClipboard::Set(const ClipboardData& data) {
         bytes.push_back('\0');
         obj->SetData(bytes.size(), bytes.data());
         composite->Add(obj, true);
+        if (data.entryCodePages) {
+            std::string pages;
+            for (int cp : *data.entryCodePages) pages += (pages.empty() ? "" : " ") + std::to_string(cp);
+            auto* cps = new wxCustomDataObject(CodePagesFormat());
+            cps->SetData(pages.size(), pages.data());
+            composite->Add(cps);
+        }
     }
     if (data.html) {
         auto* obj = new wxCustomDataObject(HtmlFormat());
@@ -93,4 +107,13 @@ std::optional<std::u16string> WxClipboard::GetText() const {
     return U16FromWx(obj.GetText());
 }
 std::optional<std::string> WxClipboard::GetEntryRecords() const { return ReadCustom(EntryFormat(), true); }
+std::optional<std::array<int, 4>> WxClipboard::GetEntryCodePages() const {
+    std::optional<std::string> text = ReadCustom(CodePagesFormat(), true);
+    if (!text || text->size() > 64) return std::nullopt;
+    std::array<int, 4> pages{};
+    std::istringstream in(*text);
+    for (int& cp : pages)
+        if (!(in >> cp) || cp < 0 || cp > 65535) return std::nullopt;
+    return pages;
+}
 std::optional<std::string> WxClipboard::GetHtml() const { return ReadCustom(HtmlFormat(), false); }

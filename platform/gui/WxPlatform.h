@@ -63,6 +63,7 @@ public:
     bool HasHtml() const override;
     std::optional<std::u16string> GetText() const override;
     std::optional<std::string> GetEntryRecords() const override;
+    std::optional<std::array<int, 4>> GetEntryCodePages() const override;
     std::optional<std::string> GetHtml() const override;
 };
 

@@ -287,3 +287,14 @@ TEST_F(EditSessionTest, TextpadJoinsTheSelectedRows) {
 }
 
 }  // namespace
+
+TEST(EditSessionRows, RowImageByCodePageAndRecording) {
+    struct Case {
+        int codePage;
+        bool recording;
+        int image;
+    } cases[] = {{1252, false, 0}, {0, true, 1},    {936, false, 2}, {950, true, 3},
+                 {932, false, 4},  {932, true, 5}, {949, false, 6}, {949, true, 7}, {65001, false, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CEditSession::RowImageIndex(c.codePage, c.recording), c.image) << c.codePage << " " << c.recording;
+}

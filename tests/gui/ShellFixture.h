@@ -8,6 +8,7 @@
 #include "app/MemoraDoc.h"
 #include "platform/Services.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/support/RecordingVerifier.h"
 
 // Writes a container document with lessons of these names.
 void MakeDocumentFile(const std::string& path, const std::vector<std::string>& lessons);
@@ -30,6 +31,9 @@ protected:
     ScopedProfile<> profile;
     ScopedUi<> ui;
     TempDir dir;
+    // The attribute verification sheet is answered (Cancel) and recorded; a
+    // test that wants the real sheet installs it over this one.
+    ScopedAttributeVerifier verifier;
 
     CMemoraApp& App() { return *CMemoraApp::Get(); }
     void SetUp() override;

@@ -597,6 +597,10 @@ TEST_F(ShellTest, ATextWordListSavesAsAConversionAndKeepsTheOriginal) {
     ASSERT_TRUE(Start({path}));
     CMemoraDoc* doc = Active();
     ASSERT_NE(doc, nullptr);
+    // Its languages are not defined here: the verification sheet was asked
+    // (and answered Cancel by the fixture).
+    WaitFor([&] { return !verifier->titles.empty(); }, 2000);
+    EXPECT_EQ(verifier->titles, std::vector<std::string>{"Active document: Verify Attribute names and languages"});
     doc->GetDocData()->NewLesson()->SetName("Added", false);
     doc->Modify(true);
     ui->boxes.clear();

@@ -8,11 +8,14 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "app/DocManager.h"
 #include "commands/StackCommands.h"
 #include "dict/FarEastLanguageTools.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/SelectStackDlg.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/TextRenderer.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -20,6 +23,8 @@
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
 #include "tests/gui/ShellFixture.h"
+#include "widgets/InPlaceEdit.h"
+#include "widgets/SmallControls.h"
 
 namespace {
 // Attribute-1 texts of a stack of the document stored at path.
@@ -45,20 +50,24 @@ protected:
     }
     CDocumentData& Data(CMemoraDoc* d) { return *d->GetDocData(); }
 
+    // Opens the cell editor on a cell, types the text and ends with Enter.
     static void EditCell(CEditEntriesDlg* d, int row, int col, const wxString& text) {
-        wxGrid* g = d->GetGrid();
-        g->SetGridCursor(row, col);
-        g->EnableCellEditControl();
-        ASSERT_TRUE(g->IsCellEditControlShown());
-        wxGridCellEditor* ed = g->GetCellEditor(row, col);
-        static_cast<wxTextCtrl*>(ed->GetControl())->SetValue(text);
-        ed->DecRef();
-        g->SaveEditControlValue();
-        g->HideCellEditControl();
+        d->GetGrid()->SetGridCursor(row, col);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        CInPlaceEdit* ed = d->GetCellEditor();
+        ASSERT_NE(ed, nullptr);
+        ed->SetValue(text);
+        ed->Commit();
+        Pump(10);
     }
     static void ClickHeader(CEditEntriesDlg* d, int col) {
         wxGridEvent e(d->GetGrid()->GetId(), wxEVT_GRID_LABEL_LEFT_CLICK, d->GetGrid(), -1, col);
         d->GetGrid()->ProcessWindowEvent(e);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetEventObject(d->GetGrid()->GetGridColLabelWindow());
+        d->GetGrid()->GetGridColLabelWindow()->ProcessWindowEvent(up);
+        Pump(20);
     }
     static int RowOf(CEditEntriesDlg* d, const wxString& text) {
         for (int r = 0; r < d->GetGrid()->GetNumberRows(); ++r)
@@ -93,26 +102,25 @@ TEST_F(EditDialogGui, EditSortInsertRemoveAndSaveReachTheFile) {
             g->SetGridCursor(0, col);
             d->RunCommand(CEditEntriesDlg::kEditCell);
             Pump(30);
-            EXPECT_FALSE(g->IsCellEditControlShown()) << col;
+            EXPECT_FALSE(d->IsEditingCell()) << col;
         }
         g->SetGridCursor(0, 2);
         d->RunCommand(CEditEntriesDlg::kEditCell);
-        EXPECT_TRUE(WaitFor([&] { return g->IsCellEditControlShown(); }, 2000));
-        g->HideCellEditControl();
+        ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
+        d->GetCellEditor()->Cancel();
+        Pump(10);
 
         ClickHeader(d, 0);
         ClickHeader(d, 0);
         EXPECT_EQ(g->GetCellValue(0, 0), "z");
-        EXPECT_TRUE(g->GetColLabelValue(0).EndsWith(wxString::FromUTF8("\xE2\x96\xB2")));
+        EXPECT_EQ(d->SortMarkOf(0), 153);
 
         d->RunCommand(CEditEntriesDlg::kInsert);
-        ASSERT_TRUE(WaitFor([&] { return g->IsCellEditControlShown(); }, 2000));
+        ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
         EXPECT_EQ(g->GetGridCursorRow(), 3);
-        wxGridCellEditor* ed = g->GetCellEditor(3, 0);
-        static_cast<wxTextCtrl*>(ed->GetControl())->SetValue("new");
-        ed->DecRef();
-        g->SaveEditControlValue();
-        g->HideCellEditControl();
+        d->GetCellEditor()->SetValue("new");
+        d->GetCellEditor()->Commit();
+        Pump(10);
         EXPECT_EQ(d->GetTitle(), "Edit: Verbs, Level 3 [4 entries] *");
 
         SelectOnly(d, RowOf(d, "y"));
@@ -270,4 +278,263 @@ TEST_F(EditDialogGui, ContextMenuFollowsTheRowsAndTheLanguage) {
         d->AskAndClose();
     });
     stackcmd::Edit(*stack);
+}
+
+namespace {
+// A document whose first two attributes are Japanese (code page 932).
+void WriteJapaneseDocument(const std::string& path, const std::vector<std::string>& kana) {
+    CDocumentData data;
+    MemoryDocHost host;
+    data.SetDocument(&host);
+    data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
+    CLesson* l = data.NewLesson();
+    l->SetName("Kana", false);
+    for (const std::string& t : kana) {
+        auto* e = new CEntry(l->GetStack(3), 0, 0);
+        e->SetAttr1(t);
+        if (!t.empty()) e->SetAttr3("meaning " + std::to_string(t.size()));
+        l->GetStack(3)->InsertEntry(e, true);
+    }
+    data.CreateDefaultSkills();
+    ASSERT_TRUE(SaveDocument(data, path)) << path;
+    data.SetDocument(nullptr);
+}
+
+// A click on a cell as the grid reports it (the grid moves its cursor there
+// after the handlers).
+void ClickCell(CEditEntriesDlg* d, int row, int col) {
+    wxGridEvent e(d->GetGrid()->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, d->GetGrid(), row, col);
+    d->GetGrid()->ProcessWindowEvent(e);
+    d->GetGrid()->SetGridCursor(row, col);
+    Pump(20);
+}
+void Key(wxWindow* w, int key, int modifiers = 0) {
+    wxKeyEvent e(wxEVT_CHAR_HOOK);
+    e.m_keyCode = key;
+    e.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+    e.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+    e.SetEventObject(w);
+    w->ProcessWindowEvent(e);
+    Pump(20);
+}
+}  // namespace
+
+TEST_F(EditDialogGui, CellsAreEditedInPlaceWithTheKeysOfTheEditor) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"a", "b"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        wxGrid* g = d->GetGrid();
+        SelectOnly(d, 0);
+        // A first click on another cell only focuses it; a second one edits.
+        ClickCell(d, 0, 1);
+        EXPECT_FALSE(d->IsEditingCell());
+        ClickCell(d, 0, 1);
+        ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
+        CInPlaceEdit* ed = d->GetCellEditor();
+        EXPECT_EQ(ed->GetId(), CEditEntriesDlg::kCellEditorId);
+        EXPECT_EQ(ed->GetParent(), g->GetGridWindow());
+        // Ctrl+Enter gives a line break and a taller editor; Enter ends.
+        ed->SetValue("one");
+        ed->SetInsertionPointEnd();
+        const int height = ed->GetSize().y;
+        Key(ed, WXK_RETURN, wxMOD_CONTROL);
+        ed->WriteText("two");
+        EXPECT_GT(ed->GetSize().y, height);
+        EXPECT_TRUE(d->IsEditingCell());
+        Key(ed, WXK_RETURN);
+        EXPECT_FALSE(d->IsEditingCell());
+        EXPECT_EQ(d->Session().Grid().GetText(0, 1), "one\r\ntwo");
+
+        // Escape leaves the cell as it was; the unchanged text of a confirmed
+        // edit does not mark the dialog modified.
+        d->Session().Commit(true);
+        d->SyncToGrid();
+        d->BeginCellEdit();
+        ASSERT_TRUE(d->IsEditingCell());
+        d->GetCellEditor()->SetValue("nothing");
+        Key(d->GetCellEditor(), WXK_ESCAPE);
+        EXPECT_FALSE(d->IsEditingCell());
+        EXPECT_EQ(d->Session().Grid().GetText(0, 1), "one\r\ntwo");
+        d->BeginCellEdit();
+        Key(d->GetCellEditor(), WXK_RETURN);
+        EXPECT_FALSE(d->Session().IsModified());
+
+        // Tab moves the editor to the next attribute, past the last one into
+        // the next row, and past the last row to a new entry.
+        g->SetGridCursor(1, 2);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        Key(d->GetCellEditor(), WXK_TAB);
+        ASSERT_TRUE(d->IsEditingCell());
+        EXPECT_EQ(g->GetGridCursorRow(), 1);
+        EXPECT_EQ(g->GetGridCursorCol(), 3);
+        Key(d->GetCellEditor(), WXK_TAB);
+        ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell() && g->GetNumberRows() == 3; }, 2000));
+        EXPECT_EQ(g->GetGridCursorRow(), 2);
+        EXPECT_EQ(g->GetGridCursorCol(), 0);
+        d->GetCellEditor()->SetValue("c");
+        Key(d->GetCellEditor(), WXK_RETURN);
+        EXPECT_EQ(d->GetTitle(), "Edit: Verbs, Level 3 [3 entries] *");
+        ui->answers = {ui::IdYes};
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+    ASSERT_TRUE(Active()->Save());
+    EXPECT_EQ(StoredTexts(path, 0, 3), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(StoredTexts(path, 0, 3, 1), (std::vector<std::string>{"", "", "one\r\ntwo"}));
+}
+
+TEST_F(EditDialogGui, ColumnsDragIntoAnotherOrderAndTheHeaderShowsTheSortIcon) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"bb", "a", "ccc"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    WhenDialogShows("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        EXPECT_TRUE(g->CanDragColMove());
+        // The translation column dragged to the front by its header: the
+        // press that dragged it does not sort.
+        wxGridEvent press(g->GetId(), wxEVT_GRID_LABEL_LEFT_CLICK, g, -1, 2);
+        g->ProcessWindowEvent(press);
+        g->SetColPos(2, 0);
+        wxGridEvent moved(g->GetId(), wxEVT_GRID_COL_MOVE, g, -1, 2);
+        g->ProcessWindowEvent(moved);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        g->GetGridColLabelWindow()->ProcessWindowEvent(up);
+        Pump(30);
+        EXPECT_EQ(d->SortMarkOf(2), 0);
+        EXPECT_EQ(d->Session().Grid().ColumnAtPosition(0), 2);
+        EXPECT_EQ(d->Session().Grid().ColumnAtPosition(1), 0);
+        // The focus cell is the shown column: F2 there edits the translation.
+        SelectOnly(d, 0);
+        g->SetGridCursor(0, 2);
+        d->SyncFromGrid();
+        EXPECT_EQ(d->Session().Grid().GetFocusColumn(), 0);
+        EXPECT_EQ(d->Session().FocusCellText(), g->GetCellValue(0, 2).utf8_str().data());
+        d->RunCommand(CEditEntriesDlg::kEditCell);
+        ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
+        EXPECT_EQ(d->GetCellEditor()->GetValue(), g->GetCellValue(0, 2));
+        d->GetCellEditor()->Cancel();
+        Pump(10);
+        // A search hit in the moved column focuses its shown position.
+        d->Session().SetSearchFromTop(true);
+        ASSERT_TRUE(d->Session().Search("to a"));
+        EXPECT_EQ(d->Session().Grid().GetFocusColumn(), 0);
+
+        // Header clicks: text ascending, descending, by length; icons drawn.
+        const int icons[] = {156, 153, 154};
+        for (int icon : icons) {
+            ClickHeader(d, 0);
+            EXPECT_EQ(d->SortMarkOf(0), icon);
+            EXPECT_EQ(d->SortMarkOf(1), 0);
+        }
+        EXPECT_EQ(g->GetCellValue(0, 0), "a");
+        EXPECT_EQ(g->GetCellValue(2, 0), "ccc");
+        EXPECT_EQ(g->GetColLabelValue(0), "Entry") << "the mark is an icon, not text";
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+}
+
+TEST_F(EditDialogGui, RowsShowTheirLanguageFlagAndTheEntryDetailsTip) {
+    const std::string path = dir.File("kana.mrm");
+    const std::string ka = "\x82\xA9", sa = "\x82\xB3";
+    // Written once the program runs: the Japanese language is defined then.
+    ASSERT_TRUE(Start());
+    WriteJapaneseDocument(path, {ka, sa, ""});
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    Pump(30);
+    CDocumentData& data = Data(Active());
+    ASSERT_EQ(CodePageOfFont(&data.GetAttributeFont(0)), 932);
+    CStack* stack = data.GetLessons().at(0)->GetStack(3);
+    WhenDialogShows("Edit: Kana, Level 3 [3 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        EXPECT_EQ(d->RowImage(0), 4) << "the Japanese flag";
+        EXPECT_EQ(g->GetCellValue(0, 0), wxString::FromUTF8("\xE3\x81\x8B"));
+        // The tip shows the row under the pointer, 16 pixels below it.
+        const wxRect cell = g->CellToRect(1, 2);
+        const wxPoint at = g->CalcScrolledPosition(cell.GetPosition()) + wxPoint(5, 5);
+        ASSERT_TRUE(d->ShowTipAt(at));
+        CHoverTipDlg* tip = d->GetTip();
+        EXPECT_TRUE(tip->IsShown());
+        EXPECT_EQ(tip->GetPosition().y, g->GetGridWindow()->ClientToScreen(at).y + 16);
+        EXPECT_EQ(tip->GetSlot(0)->GetLabel(), g->GetCellValue(1, 0));
+        EXPECT_EQ(tip->GetSlot(2)->GetLabel(), g->GetCellValue(1, 2));
+        EXPECT_FALSE(tip->GetSlot(1)->IsShown()) << "an empty reading takes no room";
+        // No tip while a cell is edited, nor for a row without texts.
+        SelectOnly(d, 0);
+        d->BeginCellEdit();
+        EXPECT_FALSE(tip->IsShown());
+        EXPECT_FALSE(d->ShowTipAt(at));
+        d->GetCellEditor()->Cancel();
+        Pump(10);
+        const int emptyRow = RowOf(d, "");
+        ASSERT_GE(emptyRow, 0);
+        const wxPoint empty = g->CalcScrolledPosition(g->CellToRect(emptyRow, 0).GetPosition()) + wxPoint(30, 5);
+        EXPECT_FALSE(d->ShowTipAt(empty));
+        d->Session().Close(false);
+        d->EndModal(wxID_CANCEL);
+    });
+    stackcmd::Edit(*stack);
+}
+
+TEST_F(EditDialogGui, PasteBetweenDocumentsOfOtherLanguagesConvertsOrRefuses) {
+    const std::string kana = dir.File("kana.mrm"), words = dir.File("words.mrm");
+    WriteDocument(words, {{"Verbs", {{3, {"x"}}}}});
+    ASSERT_TRUE(Start({words}));
+    WriteJapaneseDocument(kana, {"\x82\xA9", "go"});
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(kana));
+    Pump(30);
+    ASSERT_EQ(Documents().size(), 2u);
+    CDocumentData& japanese = Data(Documents()[1]);
+    CDocumentData& western = Data(Documents()[0]);
+    auto copyRow = [&](const wxString& text) {
+        WhenDialogShows("Edit: Kana, Level 3 [2 entries]", [&](wxDialog* w) {
+            auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+            SelectOnly(d, RowOf(d, text));
+            d->RunCommand(CEditEntriesDlg::kCopy);
+            d->AskAndClose();
+        });
+        stackcmd::Edit(*japanese.GetLessons().at(0)->GetStack(3));
+    };
+    auto pasteInto = [&](CStack* stack, const std::string& title) {
+        int rows = -1;
+        WhenDialogShows(title, [&](wxDialog* w) {
+            auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+            d->RunCommand(CEditEntriesDlg::kPaste);
+            rows = d->GetGrid()->GetNumberRows();
+            ui->answers = {ui::IdYes};
+            d->AskAndClose();
+        });
+        stackcmd::Edit(*stack);
+        return rows;
+    };
+    CStack* target = western.GetLessons().at(0)->GetStack(3);
+    // Kana cannot be written in the Western code page: refused, named.
+    copyRow(wxString::FromUTF8("\xE3\x81\x8B"));
+    ui->boxes.clear();
+    EXPECT_EQ(pasteInto(target, "Edit: Verbs, Level 3 [1 entries]"), 1);
+    ASSERT_FALSE(ui->boxes.empty());
+    EXPECT_EQ(ui->boxes[0].caption, "Paste");
+    EXPECT_NE(ui->boxes[0].text.find("\"Entry\""), std::string::npos) << ui->boxes[0].text;
+    EXPECT_EQ(target->GetEntryCount(), 1);
+    // Text both code pages hold arrives.
+    copyRow("go");
+    ui->boxes.clear();
+    EXPECT_EQ(pasteInto(target, "Edit: Verbs, Level 3 [1 entries]"), 2);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Modified entries!: Do you want to keep your modifications?"});
+    EXPECT_EQ(target->GetEntryCount(), 2);
+    // The lesson view's stack paste follows the same rule.
+    copyRow(wxString::FromUTF8("\xE3\x81\x8B"));
+    ui->boxes.clear();
+    EXPECT_EQ(stackcmd::PasteFromClipboard(*target), 0);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "Paste");
+    EXPECT_EQ(target->GetEntryCount(), 2);
 }

@@ -347,3 +347,31 @@ TEST_F(FileOptionsGui, UndefinedLanguageOpensTheReducedSheet) {
     ASSERT_FALSE(ui->boxes.empty());
     EXPECT_EQ(ui->boxes[0].caption, "Language mismatch");
 }
+
+// The running program verifies the languages of a text word list with the
+// reduced sheet it installs at start-up (no test double in place).
+TEST_F(FileOptionsGui, TheProgramAsksItsOwnSheetForATextWordList) {
+    path = dir.File("v20.txt");
+    WriteFileBytes(path, ReadFileBytes(std::string(MEMORA_FIXTURES) + "/persist/v20.txt"));
+    // Takes the fixture's double out, so the shell installs the real sheet;
+    // the shell takes its own sheet down again at exit.
+    std::shared_ptr<IAttributeVerifier> fixtureDouble = InstallService<IAttributeVerifier>(nullptr);
+    std::vector<std::string> titles;
+    auto answer = [&](wxDialog* d) {
+        auto* dlg = dynamic_cast<COptionsSheetDlg*>(d);
+        ASSERT_NE(dlg, nullptr);
+        titles.push_back(dlg->GetTitle().utf8_str().data());
+        EXPECT_EQ(dlg->GetBookCtrl()->GetPageCount(), 1u);
+        Ctl<wxTextCtrl>(dlg->Page(optionspage::kGeneral), COptGeneralPageWnd::IdName0 + 2)->SetValue("Bedeutung");
+        ui->answers = {ui::IdNo, ui::IdNo, ui::IdNo, ui::IdNo};
+        PressButton(dlg, wxID_OK);
+    };
+    WhenDialogShows("Active document: Verify Attribute names and languages", answer);
+    ASSERT_TRUE(Start({path}));
+    WaitFor([&] { return !titles.empty(); }, 3000);
+    Pump(50);
+    ASSERT_EQ(titles, std::vector<std::string>{"Active document: Verify Attribute names and languages"});
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Data().GetAttributeName(2), "Bedeutung");
+    EXPECT_TRUE(Active()->IsModified());
+}
