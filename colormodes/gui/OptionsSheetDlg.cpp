@@ -19,7 +19,7 @@
 #include <wx/toplevel.h>
 
 #include "colormodes/gui/ColorModeDetailsDlg.h"
-#include "lang/CodePage.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
 #include "commands/DocumentCommands.h"
@@ -30,8 +30,8 @@
 namespace {
 
 // Attribute and skill names are stored in the ANSI code page.
-wxString FromAnsi(const std::string& text) { return Wx(CodePageToUtf8(text, 0)); }
-std::string ToAnsi(const wxString& text) { return Utf8ToCodePage(Utf8(text), 0); }
+wxString FromAnsi(const std::string& text) { return AttributeTextToWx(text, 0); }
+std::string ToAnsi(const wxString& text) { return AttributeTextFromWx(text, 0); }
 
 wxColour ColourOf(ColorRef c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 

@@ -14,7 +14,8 @@
 
 #include "app/ToolbarArt.h"
 #include "editing/gui/SelectStackDlg.h"
-#include "lang/CodePage.h"
+#include "lang/gui/AttributeTextWx.h"
+#include "lang/AttributeText.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
@@ -34,21 +35,8 @@ wxColour FromBgr(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 
 
 // Cell texts are 8-bit text in their column's code page; the grid shows and
 // takes Unicode. Text that a code page cannot hold is replaced, never refused.
-wxString Decode(const std::string& text, int codePage) {
-    try {
-        return Wx(codePage == 65001 ? text : CodePageToUtf8(text, codePage));
-    } catch (const std::exception&) {
-        return Wx(CodePageToUtf8(text, 1252));
-    }
-}
-
-std::string Encode(const wxString& text, int codePage) {
-    try {
-        return codePage == 65001 ? Utf8(text) : Utf8ToCodePage(Utf8(text), codePage);
-    } catch (const std::exception&) {
-        return Utf8ToCodePage(Utf8(text), 1252);
-    }
-}
+wxString Decode(const std::string& text, int codePage) { return AttributeTextToWx(text, codePage); }
+std::string Encode(const wxString& text, int codePage) { return AttributeTextFromWx(text, codePage); }
 
 std::shared_ptr<CLanguageStrategy> Strategy() { return GetLanguageTools()->GetLanguageStrategy(); }
 
@@ -62,7 +50,7 @@ class CEntryGridTable : public wxGridTableBase {
 public:
     CEntryGridTable(CEditSession& session, CDocumentData& doc) : session_(session), doc_(doc) {
         for (int i = 0; i < 4; ++i) {
-            codePages_[i] = CodePageOfCharset(doc.GetAttributeCharset(i));
+            codePages_[i] = AttributeCodePage(doc.GetAttributeCharset(i));
             attrs_[i] = new wxGridCellAttr;
             attrs_[i]->SetFont(MakeFont(doc.GetAttributeFont(i)));
         }
