@@ -8,6 +8,7 @@
 
 #include "commands/DocumentCommands.h"
 #include "lang/AttributeText.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "platform/gui/WxPlatform.h"
@@ -22,13 +23,13 @@ int StoredCodePage(const CDocumentData& doc, int attribute) {
 }
 
 wxString AttributeText(const CDocumentData& doc, const CEntry& e, int attribute) {
-    return CFindEntriesDlg::OneLine(Wx(AttributeTextToUtf8(e.GetAttr(attribute), StoredCodePage(doc, attribute))));
+    return CFindEntriesDlg::OneLine(AttributeTextToWx(e.GetAttr(attribute), StoredCodePage(doc, attribute)));
 }
 
 // The description "attr1 (attr2)  -  attr3", each attribute decoded from its
 // own code page.
 wxString Description(const CDocumentData& doc, const doccmd::FoundEntry& row) {
-    if (!row.entry) return CFindEntriesDlg::OneLine(Wx(AttributeTextToUtf8(row.text, 0)));
+    if (!row.entry) return CFindEntriesDlg::OneLine(AttributeTextToWx(row.text, 0));
     wxString out = AttributeText(doc, *row.entry, 0);
     if (!row.entry->GetAttr(1).empty()) out << " (" << AttributeText(doc, *row.entry, 1) << ")";
     out << "  -  " << AttributeText(doc, *row.entry, 2);
@@ -125,7 +126,7 @@ int CFindEntriesDlg::ApplyFilter() {
     const std::vector<doccmd::FoundEntry> rows = doccmd::FindEntries(*doc_, bytes);
     list_->Freeze();
     for (size_t i = 0; i < rows.size(); ++i) {
-        long item = list_->InsertItem(long(i), Wx(AttributeTextToUtf8(rows[i].location, 0)));
+        long item = list_->InsertItem(long(i), AttributeTextToWx(rows[i].location, 0));
         list_->SetItem(item, 1, Description(*doc_, rows[i]));
     }
     list_->Thaw();

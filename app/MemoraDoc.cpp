@@ -1,11 +1,5 @@
 #include "app/MemoraDoc.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "app/ChildFrame.h"
 #include "app/DocCommands.h"
 #include "app/DocManager.h"
@@ -29,21 +23,6 @@ const char* const CMemoraDoc::kConversionNotice =
     "name of the file, and a backup copy of the original file\n"
     "with the extension '.oldformat' will be created.\n";
 const char* const CMemoraDoc::kTitleMark = " *";
-
-namespace {
-
-// Moves the converted file aside; false when that failed. An existing
-// ".oldformat" file is never overwritten.
-bool MoveOldFile(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
-    if (!(st.st_mode & S_IWUSR) && chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return false;
-    std::string target = OldFormatName(path);
-    struct stat existing;
-    if (lstat(target.c_str(), &existing) == 0) return false;
-    return std::rename(path.c_str(), target.c_str()) == 0;
-}
-}  // namespace
 
 CMemoraDoc::CMemoraDoc() : content_(MakeModelContent(*this)) {
     // The document commands of the menus, toolbars and keys act on this content.
@@ -136,15 +115,10 @@ bool CMemoraDoc::OnSaveDocument(const wxString& path) {
 }
 
 bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
-    std::string newName = path;
-    // An ".mra" file, and a file read from the older text form saved over
-    // itself, are converted: the container form never overwrites them.
-    const bool convert = IsDesktopFormatPath(path) ||
-                         (!path.empty() && path == GetPathName() && content_->ReadFromTextForm());
-    if (convert) {
-        GetUi().MessageBox(kConversionNotice, "File format conversion", ui::OK, ui::Information);
-        newName += ".mrm";
-    }
+    const SavePlan plan = PlanSave(path, path == GetPathName() && content_->ReadFromTextForm());
+    const bool convert = plan.convert;
+    std::string newName = plan.name;
+    if (convert) GetUi().MessageBox(kConversionNotice, "File format conversion", ui::OK, ui::Information);
     if (newName.empty()) {
         auto* manager = dynamic_cast<CMemoraDocManager*>(GetDocumentManager());
         std::string proposed = FileNameOfPath(GetPathName());
@@ -165,7 +139,7 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
         UpdateFrameTitles();
         UpdateAllViews();
     }
-    if (convert && !MoveOldFile(path)) {
+    if (convert && !MoveToBackup(path, OldFormatName(path))) {
         GetUi().MessageBox("Renaming of " + path + "\n" + " failed." + "\n" +
                                "Please rename or delete this file yourself" + "\n" +
                                "to avoid any confusion." + "\n",
@@ -184,7 +158,7 @@ bool CMemoraDoc::Save() {
     // A document without a file is saved under a name the user gives.
     if (!GetDocumentSaved() || path.empty()) return DoSave("", true);
     // So is one whose file can no longer be written; the user is told why.
-    if (IsReadOnlyFile(path) || (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)) {
+    if (CannotSaveUnderName(path)) {
         GetUi().MessageBox(ReadOnlySaveText(path), "Memora", ui::OK, ui::Information);
         return DoSave("", true);
     }

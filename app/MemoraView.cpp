@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "app/MemoraDoc.h"
 #include "lang/gui/TextRenderer.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "lessonview/LessonView.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -40,7 +41,7 @@ wxString CMemoraView::GetSummaryText() const {
     auto lessons = doc->Content().LessonNames();
     wxString s = doc->GetTitle() + "\n\n";
     s += wxString::Format(lessons.size() == 1 ? "%zu lesson" : "%zu lessons", lessons.size());
-    for (auto& name : lessons) s += "\n    " + WxFromCodePage(name, 0);
+    for (auto& name : lessons) s += "\n    " + AttributeTextToWx(name, 0);
     return s;
 }
 

@@ -1,12 +1,13 @@
 #include "dicttools/DictEdit.h"
 
 #include "lang/LanguageTools.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 
 namespace {
 // The control's lines end in LF; the tools' texts in CR LF.
 std::string WithCrLf(const wxString& text, int codePage) {
-    std::string bytes = CodePageFromWx(text, codePage), out;
+    std::string bytes = AttributeTextFromWx(text, codePage), out;
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
@@ -15,7 +16,7 @@ std::string WithCrLf(const wxString& text, int codePage) {
     return out;
 }
 wxString WithLf(const std::string& text, int codePage) {
-    wxString s = WxFromCodePage(text, codePage);
+    wxString s = AttributeTextToWx(text, codePage);
     s.Replace("\r\n", "\n");
     return s;
 }

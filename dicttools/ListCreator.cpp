@@ -22,6 +22,7 @@
 #include "input/KanaConverter.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
 #include "model/Entry.h"
@@ -36,7 +37,7 @@ public:
                      wxLC_REPORT | wxLC_VIRTUAL | wxBORDER_SUNKEN),
           model_(model) {}
     wxString OnGetItemText(long item, long column) const override {
-        return WxFromCodePage(model_.GetCell(size_t(item), int(column)), model_.GetCodePage());
+        return AttributeTextToWx(model_.GetCell(size_t(item), int(column)), model_.GetCodePage());
     }
     int OnGetItemImage(long item) const override {
         return size_t(item) < model_.GetRowCount() && model_.GetRowHit(size_t(item)).IsCommon() ? 0 : 1;
@@ -481,7 +482,7 @@ void CListCreator::FillDictionaryList() {
     if (!model_.FillDictionaryList()) return;
     dictionaries_->Clear();
     for (const DictListRow& row : model_.GetDictionaryRows()) {
-        int i = dictionaries_->Append(WxFromCodePage(row.title, 0));
+        int i = dictionaries_->Append(AttributeTextToWx(row.title, 0));
         if (row.selected) dictionaries_->SetSelection(i);
     }
 }
@@ -552,7 +553,7 @@ std::string CListCreator::GetSelectedHeadwords() const { return model_.GetHeadwo
 wxString CListCreator::GetSelectedText() {
     std::string text = GetQueryOrCellText();
     if (text.empty()) text = GetSelectedHeadwords();
-    return WxFromCodePage(text, model_.GetCodePage());
+    return AttributeTextToWx(text, model_.GetCodePage());
 }
 
 // ---- commands -------------------------------------------------------------------
@@ -567,7 +568,7 @@ void CListCreator::OnCommand(wxCommandEvent& e) { RunCommand(CommandOf(e.GetId()
 void CListCreator::RunCommand(int command) {
     LanguageToolsRef tools = GetLanguageTools();
     const FontSpec general = tools->GetGeneralFont();
-    const std::string selected = CodePageFromWx(GetSelectedText(), model_.GetCodePage());
+    const std::string selected = AttributeTextFromWx(GetSelectedText(), model_.GetCodePage());
     switch (command) {
     case kQuery: {
         const std::string text = GetQueryOrCellText();

@@ -8,6 +8,7 @@
 
 #include "dict/CandidateSearch.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -58,7 +59,7 @@ void CSelectCandidateDialog::AddLine(const std::string& line) {
     auto at = std::upper_bound(lines_.begin(), lines_.end(), line);
     size_t pos = size_t(at - lines_.begin());
     lines_.insert(at, line);
-    list_->Insert(WxFromCodePage(line, 932), unsigned(pos));
+    list_->Insert(AttributeTextToWx(line, 932), unsigned(pos));
 }
 
 int CSelectCandidateDialog::FindCandidates() {

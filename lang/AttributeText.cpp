@@ -1,18 +1,96 @@
 #include "lang/AttributeText.h"
 
+#include <cstring>
 #include <utility>
 
 #include "lang/CodePage.h"
+#include "platform/FontSpec.h"
+
+namespace {
+constexpr int kUtf7 = 65000;
+
+bool IsAsciiText(std::string_view s) {
+    for (unsigned char b : s)
+        if (b >= 0x80) return false;
+    return true;
+}
+
+// ASCII text needs no conversion where the code page keeps it as itself.
+bool PassesAscii(int codePage) { return codePage != kUtf7; }
+
+std::string_view UpToNul(std::string_view s) {
+    const size_t nul = s.find('\0');
+    return nul == std::string_view::npos ? s : s.substr(0, nul);
+}
+// A code page that cannot be opened: every byte stands for the character of
+// the same number (Latin-1), so no text is dropped; characters beyond it
+// become '?'.
+std::string Latin1ToUtf8(std::string_view bytes) {
+    std::u16string wide(bytes.size(), u'\0');
+    for (size_t i = 0; i < bytes.size(); ++i) wide[i] = static_cast<unsigned char>(bytes[i]);
+    return Utf16ToUtf8(wide);
+}
+std::string Utf8ToLatin1(std::string_view utf8) {
+    std::string out;
+    for (char16_t c : Utf8ToUtf16(std::string(utf8))) out += c < 0x100 ? char(c) : '?';
+    return out;
+}
+}  // namespace
 
 int AttributeCodePage(int charset) { return CodePageOfCharset(charset); }
 
-std::string AttributeTextToUtf8(const std::string& stored, int codePage) { return CodePageToUtf8(stored, codePage); }
+int AttributeCodePageOfFont(const FontSpec& font) { return CodePageOfFont(&font); }
 
-std::string AttributeTextFromUtf8(const std::string& utf8, int codePage) { return Utf8ToCodePage(utf8, codePage); }
+std::string AttributeTextToUtf8(const std::string& stored, int codePage) {
+    const std::string_view text = UpToNul(stored);
+    if (PassesAscii(codePage) && IsAsciiText(text)) return std::string(text);
+    return CodePageToUtf8(stored, codePage);
+}
+
+std::u16string AttributeTextToUtf16(const std::string& stored, int codePage) {
+    const std::string_view text = UpToNul(stored);
+    if (PassesAscii(codePage) && IsAsciiText(text)) return std::u16string(text.begin(), text.end());
+    return ConvertToWide(stored, codePage);
+}
+
+std::string AttributeTextFromUtf8(std::string_view utf8, int codePage) {
+    utf8 = UpToNul(utf8);
+    if (PassesAscii(codePage) && IsAsciiText(utf8)) return std::string(utf8);
+    return Utf8ToCodePage(std::string(utf8), codePage);
+}
+
+std::string AttributeTextFromUtf16(const std::u16string& text, int codePage) {
+    if (PassesAscii(codePage)) {
+        size_t n = 0;
+        while (n < text.size() && text[n] != u'\0' && text[n] < 0x80) ++n;
+        if (n == text.size() || text[n] == u'\0') return std::string(text.begin(), text.begin() + n);
+    }
+    return ConvertFromWide(text, codePage);
+}
+
+std::string AttributeTextForDisplay(const std::string& stored, int codePage) {
+    try {
+        return AttributeTextToUtf8(stored, codePage);
+    } catch (const CodePageError&) {
+        return Latin1ToUtf8(UpToNul(stored));
+    }
+}
+
+std::string AttributeTextFromInput(const std::string& utf8, int codePage) {
+    try {
+        return AttributeTextFromUtf8(utf8, codePage);
+    } catch (const CodePageError&) {
+        return Utf8ToLatin1(UpToNul(utf8));
+    }
+}
 
 bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* stored) {
-    std::string bytes = AttributeTextFromUtf8(utf8, codePage);
-    if (AttributeTextToUtf8(bytes, codePage) != utf8) return false;
-    if (stored) *stored = std::move(bytes);
-    return true;
+    try {
+        std::string bytes = AttributeTextFromUtf8(utf8, codePage);
+        if (AttributeTextToUtf8(bytes, codePage) != utf8) return false;
+        if (stored) *stored = std::move(bytes);
+        return true;
+    } catch (const CodePageError&) {
+        return false;
+    }
 }

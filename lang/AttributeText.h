@@ -1,18 +1,41 @@
 #pragma once
 #include <string>
+#include <string_view>
+
+struct FontSpec;
 
 // The one way between an attribute's stored text and the text windows show.
 // Entries keep each attribute's text as 8-bit bytes in the attribute's code
-// page; windows work in UTF-8 (and turn that into their own strings with the
-// wx helpers of platform/gui/WxPlatform.h).
+// page (0 is the installation's ANSI code page); the stored forms and the
+// windows work in UTF-8 or UTF-16. Windows reach wx strings only through
+// lang/gui/AttributeTextWx.h.
+//
+// Pure ASCII passes through without touching the code-page layer (except in
+// UTF-7, 65000, where it is not itself). Characters a code page lacks become
+// '?', bytes that are no character U+FFFD.
 
 // The code page of an attribute whose language has this character set.
 int AttributeCodePage(int charset);
-// The stored bytes of an attribute as UTF-8.
+// The code page of an attribute shown in this font (its character set's).
+int AttributeCodePageOfFont(const FontSpec& font);
+
+// The stored bytes (up to a NUL) as UTF-8 or UTF-16. Throws CodePageError
+// when the code page cannot be opened: the stored forms report that.
 std::string AttributeTextToUtf8(const std::string& stored, int codePage);
-// UTF-8 text as the attribute stores it; characters the code page lacks are
-// replaced.
-std::string AttributeTextFromUtf8(const std::string& utf8, int codePage);
+std::u16string AttributeTextToUtf16(const std::string& stored, int codePage);
+// UTF-8 or UTF-16 text (up to a NUL) as the attribute stores it. From UTF-8
+// throws CodePageError when the code page cannot be opened; from UTF-16 gives
+// "" then.
+std::string AttributeTextFromUtf8(std::string_view utf8, int codePage);
+std::string AttributeTextFromUtf16(const std::u16string& text, int codePage);
+
+// What windows show and take: never throw. Where the code page cannot be
+// opened every byte is shown as the character of its number (Latin-1), so no
+// text is dropped, and characters beyond that are stored as '?'.
+std::string AttributeTextForDisplay(const std::string& stored, int codePage);
+std::string AttributeTextFromInput(const std::string& utf8, int codePage);
+
 // Whether the code page holds the text: it comes back unchanged from being
-// stored. On true, stored (when given) receives the bytes.
+// stored. On true, stored (when given) receives the bytes. A code page that
+// cannot be opened holds nothing.
 bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* stored = nullptr);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "lang/LanguageTools.h"
+#include "lang/StringUtil.h"
 
 namespace {
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -30,15 +31,9 @@ bool CLanguageStrategy::IsJapaneseFont(const FontSpec* font, bool strict) {
 // ---- string functions ------------------------------------------------------------
 
 bool ReplaceAllInString(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return false;
-    bool replaced = false;
-    size_t pos = text.find(from);
-    while (pos != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        replaced = true;
-        pos = text.find(from, pos + to.size());
-    }
-    return replaced;
+    if (from.empty() || text.find(from) == std::string::npos) return false;
+    text = ReplaceAll(text, from, to);
+    return true;
 }
 
 void MoveToneDigitsToVowels(std::string& text) {

@@ -9,6 +9,7 @@
 #include "colormodes/ColorModeSet.h"
 #include "model/LegendLayout.h"
 #include "lang/gui/TextRenderer.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
 #include "model/LessonViewLayout.h"
@@ -126,7 +127,7 @@ void PaintLessonTitle(wxDC& dc, const wxPoint& origin, const CLesson& lesson) {
     wxRect box = ToWx(lvlayout::NameBox());
     box.Offset(origin);
     wxRect inner = FilledBox(dc, box, selected ? TitleSelectedColour() : NormalColour(), 2);
-    const wxString name = WxFromCodePage(lesson.GetName(), 0);
+    const wxString name = AttributeTextToWx(lesson.GetName(), 0);
     dc.SetFont(TitleFont(inner.height, name));
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

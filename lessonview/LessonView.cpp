@@ -5,6 +5,7 @@
 #include <wx/settings.h>
 
 #include "lang/gui/TextRenderer.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "model/LegendLayout.h"
 #include "lessonview/LessonPainter.h"
 #include "model/DocumentData.h"
@@ -473,7 +474,7 @@ void CLessonPane::BeginRename(CLesson* lesson) {
     }
     wxRect r = lvpaint::ToWx(lvlayout::RenameBox());
     r.Offset(RowClientRect(row).GetPosition());
-    const wxString text = WxFromCodePage(lessonmenu::RenameStartText(*lesson), 0);
+    const wxString text = AttributeTextToWx(lessonmenu::RenameStartText(*lesson), 0);
     CLessonPane* self = this;
     edit_ = new CInPlaceEdit(this, kRenameEditId, r, text, lvpaint::TitleFont(r.height - 4, text),
                              [self, lesson](const std::optional<wxString>& result) {
@@ -481,7 +482,7 @@ void CLessonPane::BeginRename(CLesson* lesson) {
                                  auto b = self->bindings_.find(lesson);
                                  if (b == self->bindings_.end() || !b->second->IsAlive()) return;
                                  std::optional<std::string> name;
-                                 if (result) name = CodePageFromWx(*result, 0);
+                                 if (result) name = AttributeTextFromWx(*result, 0);
                                  lessonmenu::EndRename(*lesson, name);
                                  self->RefreshLesson(lesson);
                                  self->CallAfter([self] { self->SetFocus(); });

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "lang/CodePage.h"
+#include "lang/AttributeText.h"
 #include "lang/LanguageTools.h"
 #include "model/Entry.h"
 #include "platform/Product.h"
@@ -53,13 +53,7 @@ void WrapLine(IPrintSurface& s, const std::string& line, int width, std::vector<
 }
 
 std::string ToUtf8(const std::string& text, const FontSpec& font) {
-    try {
-        return CodePageToUtf8(text, CodePageOfFont(&font));
-    } catch (const CodePageError&) {
-        std::string out;
-        for (char c : text) out += (unsigned char)c < 0x80 ? c : '?';
-        return out;
-    }
+    return AttributeTextForDisplay(text, AttributeCodePageOfFont(font));
 }
 
 void DrawBlock(IPrintSurface& s, const PrintTextBlock& block, int x, int y) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +100,24 @@ bool IsReadOnlyFile(const std::string& pathIn) {
     const std::string path = ResolveTarget(pathIn);
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+bool CannotSaveUnderName(const std::string& path) {
+    return IsReadOnlyFile(path) || (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0);
+}
+
+bool MoveToBackup(const std::string& path, const std::string& backupPath) {
+    g_lastError.clear();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return FailErrno(errno);
+    if (!(st.st_mode & S_IWUSR) && ::chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return FailErrno(errno);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, backupPath.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return FailErrno(errno);
+    // A file system without the one-step form: look first, then move.
+    struct stat existing;
+    if (::lstat(backupPath.c_str(), &existing) == 0) return FailErrno(EEXIST);
+    if (std::rename(path.c_str(), backupPath.c_str()) != 0) return FailErrno(errno);
+    return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxSize) {

@@ -34,6 +34,17 @@ extern const char* const kReadOnlyReason;
 // stop the superuser.
 bool IsReadOnlyFile(const std::string& path);
 
+// Whether a save under this name must choose another: the file exists and
+// either is read-only (IsReadOnlyFile) or this user may not write it.
+bool CannotSaveUnderName(const std::string& path);
+
+// The backup of a converted file: moves the file at path to backupPath; false
+// when that failed. An existing file at backupPath is never replaced (the
+// check and the move are one step where the file system allows it). A file
+// without its owner's write permission gets it first, so the backup can be
+// deleted like any other file. LastFileError() tells why a move failed.
+bool MoveToBackup(const std::string& path, const std::string& backupPath);
+
 // The prefix of the temporary files WriteFileReplacing makes beside path
 // (".<name>.tmp-"; six more characters follow).
 std::string TemporaryFilePrefix(const std::string& path);

@@ -21,6 +21,14 @@ bool IsDesktopFormatPath(const std::string& path) { return path.size() > 4 && En
 
 std::string OldFormatName(const std::string& path) { return path + ".oldformat"; }
 
+SavePlan PlanSave(const std::string& path, bool textFormOverItself) {
+    SavePlan plan;
+    plan.name = path;
+    plan.convert = IsDesktopFormatPath(path) || (!path.empty() && textFormOverItself);
+    if (plan.convert) plan.name += ".mrm";
+    return plan;
+}
+
 bool IsHandheldCandidate(const std::string& path) { return path.size() > 5 && EndsWith(path, "mrm"); }
 
 std::vector<std::string> ListFolder(const std::string& folder) {

@@ -12,6 +12,16 @@ std::string SaveDialogName(const std::string& name);
 bool IsDesktopFormatPath(const std::string& path);
 // The name the old file gets after a conversion.
 std::string OldFormatName(const std::string& path);
+// How a save to path goes. A desktop-format file, and a file read from the
+// older text form saved over itself (textFormOverItself), are converted: the
+// container form never overwrites them but goes to path + ".mrm", and the old
+// file is moved aside to OldFormatName(path) afterwards. An empty path stays
+// empty (the user is asked for a name).
+struct SavePlan {
+    std::string name;
+    bool convert = false;
+};
+SavePlan PlanSave(const std::string& path, bool textFormOverItself);
 // A folder entry that start-up opens when no recent file exists: its path is
 // longer than five characters and ends exactly in "mrm".
 bool IsHandheldCandidate(const std::string& path);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "persist/FileIo.h"
+#include "lang/AttributeText.h"
+#include "lang/CodePage.h"
 #include "persist/PersistText.h"
 
 namespace {
@@ -25,7 +27,7 @@ unsigned XmlParseOptions() {
 CXmlDocument::CXmlDocument() : parent_(doc_) {}
 
 void CXmlDocument::BeginElement(const std::string& name) {
-    XmlNode n = parent_.append_child(CodePageToUtf8Text(name, 0).c_str());
+    XmlNode n = parent_.append_child(AttributeTextToUtf8(name, 0).c_str());
     if (!n) throw std::runtime_error("XML element could not be created");
     parent_ = n;
 }
@@ -38,14 +40,14 @@ void CXmlDocument::EndElement() {
 
 void CXmlDocument::AddTextElement(const std::string& name, const std::string& text) {
     BeginElement(name);
-    if (!text.empty()) parent_.append_child(pugi::node_pcdata).set_value(CodePageToUtf8Text(text, 0).c_str());
+    if (!text.empty()) parent_.append_child(pugi::node_pcdata).set_value(AttributeTextToUtf8(text, 0).c_str());
     EndElement();
 }
 
 namespace {
 pugi::xml_attribute AttributeFor(XmlNode parent, const std::string& name) {
     if (parent.type() != pugi::node_element) throw std::logic_error("XML attribute without an element");
-    const std::string n = CodePageToUtf8Text(name, 0);
+    const std::string n = AttributeTextToUtf8(name, 0);
     pugi::xml_attribute a = parent.attribute(n.c_str());
     if (!a) a = parent.append_attribute(n.c_str());
     return a;
@@ -57,11 +59,11 @@ void CXmlDocument::SetAttribute(const std::string& name, int value) {
 }
 
 void CXmlDocument::SetAttribute(const std::string& name, const std::string& value) {
-    AttributeFor(parent_, name).set_value(CodePageToUtf8Text(value, 0).c_str());
+    AttributeFor(parent_, name).set_value(AttributeTextToUtf8(value, 0).c_str());
 }
 
 void CXmlDocument::SetAttribute(const std::string& name, const std::u16string& value) {
-    AttributeFor(parent_, name).set_value(PersistUtf16ToUtf8(value).c_str());
+    AttributeFor(parent_, name).set_value(Utf16ToUtf8(value).c_str());
 }
 
 void CXmlDocument::SetAttributeUtf8(const char* name, const char* utf8) {
@@ -166,14 +168,14 @@ void CXmlDocument::ReadAttributes(XmlNode node, CXmlAttrMap& attributes) {
     if (!node) return;
     if (node.type() == pugi::node_element) {
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            std::string key = Utf8ToCodePageText(a.name(), 0);
+            std::string key = AttributeTextFromUtf8(a.name(), 0);
             auto it = attributes.find(key);
             if (it == attributes.end()) {
                 it = attributes.emplace(std::move(key), CXmlAttrEntry{}).first;
-                it->second.text = Utf8ToCodePageText(a.value(), 0);
+                it->second.text = AttributeTextFromUtf8(a.value(), 0);
             } else {
-                int cp = PersistCodePageOfCharset(it->second.charset);
-                it->second.text = Utf8ToCodePageText(a.value(), cp);
+                int cp = AttributeCodePage(it->second.charset);
+                it->second.text = AttributeTextFromUtf8(a.value(), cp);
             }
         }
         return;
@@ -185,7 +187,7 @@ void CXmlDocument::ReadAttributes(XmlNode node, CXmlAttrMap& attributes) {
     case pugi::node_pi: {
         auto cpIt = attributes.find("--->");
         int cp = cpIt == attributes.end() ? 0 : cpIt->second.charset;
-        attributes["-->"].text = Utf8ToCodePageText(node.value(), cp);
+        attributes["-->"].text = AttributeTextFromUtf8(node.value(), cp);
         break;
     }
     default:
@@ -200,6 +202,6 @@ std::string GetXmlNodeName(XmlNode node) {
     case pugi::node_comment: return "#comment";
     case pugi::node_document: return "#document";
     case pugi::node_null: return "";
-    default: return Utf8ToCodePageText(node.name(), 0);
+    default: return AttributeTextFromUtf8(node.name(), 0);
     }
 }

@@ -10,6 +10,7 @@
 #include "model/Lesson.h"
 #include "model/Skill.h"
 #include "model/Stack.h"
+#include "lang/AttributeText.h"
 #include "persist/PersistText.h"
 #include "platform/Services.h"
 
@@ -97,7 +98,7 @@ void SetCardText(CXmlDocument& xml, const char* name, const std::string& text, i
         xml.SetAttributeUtf8(name, text.c_str());
         return;
     }
-    xml.SetAttribute(name, CodePageToUtf16(text, codePage));
+    xml.SetAttribute(name, AttributeTextToUtf16(text, codePage));
 }
 
 void SetLongAttribute(CXmlDocument& xml, const char* name, long long v) {
@@ -117,7 +118,7 @@ struct ReaderState {
         const int cs = doc.GetAttributeCharset(i);
         if (cs != charsets[i]) {
             charsets[i] = cs;
-            codePages[i] = PersistCodePageOfCharset(cs);
+            codePages[i] = AttributeCodePage(cs);
         }
         return codePages[i];
     }
@@ -163,7 +164,7 @@ void ReadCard(ReaderState& st, XmlNode node) {
         const char* n = a.name();
         if (n[0] == 'A' && n[1] >= '1' && n[1] <= '4' && n[2] == 0) {
             int i = n[1] - '1';
-            entry->SetAttr(i, Utf8ToCodePageText(a.value(), st.CodePage(i)));
+            entry->SetAttr(i, AttributeTextFromUtf8(a.value(), st.CodePage(i)));
         } else if (std::strcmp(n, "TIM") == 0) {
             entry->SetRefreshDate(ClampStoredDate(LeadingNumber(a.value(), LLONG_MIN, LLONG_MAX)));
         } else if (std::strcmp(n, "KNO") == 0) {
@@ -391,7 +392,7 @@ void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {
     xml.EndElement();   // Header
 
     int cps[4];
-    for (int i = 0; i < 4; ++i) cps[i] = PersistCodePageOfCharset(doc.GetAttributeCharset(i));
+    for (int i = 0; i < 4; ++i) cps[i] = AttributeCodePage(doc.GetAttributeCharset(i));
     for (const CLesson* lesson : doc.GetLessons()) {
         xml.BeginElement("Lesson");
         xml.AddTextElement("Name", lesson->GetName());

@@ -10,6 +10,7 @@
 #include "commands/gui/CommandUi.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/RegionRuns.h"
@@ -100,7 +101,7 @@ namespace {
 // The dictionary tools take text in the code page of the general font.
 std::string ToolText(const wxString& text) {
     const FontSpec font = GetLanguageTools()->GetGeneralFont();
-    return CodePageFromWx(text, CodePageOfFont(&font));
+    return AttributeTextFromWx(text, CodePageOfFont(&font));
 }
 }  // namespace
 

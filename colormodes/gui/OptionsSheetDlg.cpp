@@ -19,7 +19,7 @@
 
 #include "app/ToolbarArt.h"
 #include "colormodes/gui/ColorModeDetailsDlg.h"
-#include "lang/CodePage.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "lang/LanguageTools.h"
 #include "lessonview/LessonPainter.h"
 #include "model/CommandHost.h"
@@ -32,8 +32,8 @@
 namespace {
 
 // Attribute and skill names are stored in the ANSI code page.
-wxString FromAnsi(const std::string& text) { return Wx(CodePageToUtf8(text, 0)); }
-std::string ToAnsi(const wxString& text) { return Utf8ToCodePage(Utf8(text), 0); }
+wxString FromAnsi(const std::string& text) { return AttributeTextToWx(text, 0); }
+std::string ToAnsi(const wxString& text) { return AttributeTextFromWx(text, 0); }
 
 
 

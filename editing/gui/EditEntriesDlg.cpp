@@ -17,7 +17,8 @@
 
 #include "app/ToolbarArt.h"
 #include "editing/gui/SelectStackDlg.h"
-#include "lang/CodePage.h"
+#include "lang/gui/AttributeTextWx.h"
+#include "lang/AttributeText.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "input/Ime.h"
@@ -42,8 +43,8 @@ wxColour FromBgr(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 
 
 // Cell texts are 8-bit text in their column's code page; the grid shows and
 // takes Unicode. Text that a code page cannot hold is replaced, never refused.
-wxString Decode(const std::string& text, int codePage) { return WxFromCodePage(text, codePage); }
-std::string Encode(const wxString& text, int codePage) { return CodePageFromWx(text, codePage); }
+wxString Decode(const std::string& text, int codePage) { return AttributeTextToWx(text, codePage); }
+std::string Encode(const wxString& text, int codePage) { return AttributeTextFromWx(text, codePage); }
 
 // Line breaks of attribute texts are CR LF; the editor works with LF.
 wxString ToEditor(wxString text) {
@@ -114,7 +115,7 @@ class CEntryGridTable : public wxGridTableBase {
 public:
     CEntryGridTable(CEditSession& session, CDocumentData& doc) : session_(session), doc_(doc) {
         for (int i = 0; i < 4; ++i) {
-            codePages_[i] = CodePageOfCharset(doc.GetAttributeCharset(i));
+            codePages_[i] = AttributeCodePage(doc.GetAttributeCharset(i));
             attrs_[i] = new wxGridCellAttr;
             attrs_[i]->SetFont(MakeFont(doc.GetAttributeFont(i)));
         }

@@ -6,17 +6,12 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "lang/CodePage.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
-wxString AnsiText(const std::string& text) {
-    try {
-        return Wx(CodePageToUtf8(text, 0));
-    } catch (const std::exception&) {
-        return Wx(text);
-    }
-}
+// Lesson names are 8-bit text in the ANSI code page.
+wxString AnsiText(const std::string& text) { return AttributeTextToWx(text, 0); }
 }  // namespace
 
 CSelectStackDlg::CSelectStackDlg(wxWindow* parent, CDocumentData& doc, CStack* preselected)

@@ -18,6 +18,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -134,18 +135,18 @@ private:
 class CStrategyEdit::NativeTextHost : public ITextHost {
 public:
     NativeTextHost(CStrategyEdit& edit, wxTextCtrl* ctrl) : edit_(edit), ctrl_(ctrl) {}
-    std::string GetText() const override { return ToCrLf(CodePageFromWx(ctrl_->GetValue(), edit_.GetCodePage())); }
+    std::string GetText() const override { return ToCrLf(AttributeTextFromWx(ctrl_->GetValue(), edit_.GetCodePage())); }
     void SetText(const std::string& text) override {
-        ctrl_->ChangeValue(WxFromCodePage(StripCr(text), edit_.GetCodePage()));
+        ctrl_->ChangeValue(AttributeTextToWx(StripCr(text), edit_.GetCodePage()));
         if (!edit_.suppressNativeText_) edit_.NotifyChanged();
     }
     std::string GetSelText() const override {
-        return ToCrLf(CodePageFromWx(ctrl_->GetStringSelection(), edit_.GetCodePage()));
+        return ToCrLf(AttributeTextFromWx(ctrl_->GetStringSelection(), edit_.GetCodePage()));
     }
     void ReplaceSel(const std::string& text, bool keepSelected) override {
         long from = 0, to = 0;
         ctrl_->GetSelection(&from, &to);
-        wxString w = WxFromCodePage(StripCr(text), edit_.GetCodePage());
+        wxString w = AttributeTextToWx(StripCr(text), edit_.GetCodePage());
         ctrl_->WriteText(w);
         if (keepSelected) ctrl_->SetSelection(from, from + long(w.length()));
     }
@@ -170,7 +171,7 @@ public:
     void SelectBytes(int start, int end) { ctrl_->SetSelection(PositionOfByte(start), PositionOfByte(end)); }
 
 private:
-    std::string GetTextOf(const wxString& s) const { return ToCrLf(CodePageFromWx(s, edit_.GetCodePage())); }
+    std::string GetTextOf(const wxString& s) const { return ToCrLf(AttributeTextFromWx(s, edit_.GetCodePage())); }
     CStrategyEdit& edit_;
     wxTextCtrl* ctrl_;
 };

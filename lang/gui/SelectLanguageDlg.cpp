@@ -12,6 +12,7 @@
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -204,7 +205,7 @@ void CSelectLanguageDlg::OnSelectionChange() {
         sample_->SetFont(MakeFont(f));
         std::string text = tools_->GetSampleText(name);
         int codePage = r->font.charset == 100 ? 65001 : AttributeCodePage(r->ansiCharset);
-        sample_->SetLabel(Wx(codePage == 65001 ? text : AttributeTextToUtf8(text, codePage)));
+        sample_->SetLabel(AttributeTextToWx(text, codePage));
     }
     scriptText_->SetLabel(Wx(model_.ScriptText(name)));
     keyboardText_->SetLabel(Wx(model_.KeyboardText(name)));

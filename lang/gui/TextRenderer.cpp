@@ -7,21 +7,11 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/WideTextDrawer.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "platform/gui/WxPlatform.h"
 
-wxString WxFromCodePage(const std::string& text, int codePage) {
-    try {
-        return WxFromU16(ConvertToWide(text, codePage));
-    } catch (const std::exception&) {
-        // An unusable code page: show the bytes as Latin-1 rather than nothing.
-        return wxString(text.c_str(), wxConvISO8859_1, text.size());
-    }
-}
-
-std::string CodePageFromWx(const wxString& text, int codePage) { return ConvertFromWide(U16FromWx(text), codePage); }
-
 void CTextRenderer::DrawText(wxDC& dc, wxRect& rect, const std::string& text8, unsigned format) const {
-    const wxString text = WxFromCodePage(text8, codePage_);
+    const wxString text = AttributeTextToWx(text8, codePage_);
     const wxSize extent = dc.GetTextExtent(text);
     if (format & dt::kCalcRect) {
         rect.SetSize(extent);
@@ -125,7 +115,7 @@ CStrategyStatic::CStrategyStatic(wxWindow* parent, wxWindowID id, bool scaleToHe
 void CStrategyStatic::SetText(const std::string& text, int codePage) {
     text_ = text;
     codePage_ = codePage;
-    SetLabel(WxFromCodePage(text, codePage));
+    SetLabel(AttributeTextToWx(text, codePage));
     InvalidateBestSize();
     Refresh();
 }

@@ -20,12 +20,6 @@ constexpr unsigned kNoPrefix = 0x800;
 constexpr unsigned kEndEllipsis = 0x8000;
 }  // namespace dt
 
-// Converts 8-bit text of a code page (0: the ANSI code page of the settings)
-// for display; bytes the code page does not define are shown one by one, so a
-// name is never dropped.
-wxString WxFromCodePage(const std::string& text, int codePage);
-std::string CodePageFromWx(const wxString& text, int codePage);
-
 // Draws 8-bit text of one code page into a rectangle of a device context with
 // the font selected there.
 class CTextRenderer {

@@ -17,6 +17,7 @@
 #include "persist/DocumentIo.h"
 #include "persist/FileIo.h"
 #include "persist/ModelLanguages.h"
+#include "lang/AttributeText.h"
 #include "persist/PersistText.h"
 #include "platform/Services.h"
 #include "scripts/probe/Probe.h"
@@ -48,7 +49,7 @@ std::string Quote(const std::string& utf8) {
 }
 
 std::string Text(const std::string& eightBit, int codePage) {
-    return Quote(PersistUtf16ToUtf8(CodePageToUtf16(eightBit, codePage)));
+    return Quote(Utf16ToUtf8(AttributeTextToUtf16(eightBit, codePage)));
 }
 
 int Fail(const std::string& what) {
@@ -138,7 +139,7 @@ int XmlCmd(const std::vector<std::string>& args) {
     case ContainerStatus::NotContainer: return Fail(args[0] + " is not a compressed document container");
     case ContainerStatus::Damaged: return Fail(args[0] + " is a damaged container");
     }
-    std::string utf8 = PersistUtf16ToUtf8(text);
+    std::string utf8 = Utf16ToUtf8(text);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     std::fputc('\n', stdout);
     return 0;

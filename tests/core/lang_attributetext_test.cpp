@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
@@ -41,5 +42,40 @@ TEST(AttributeText, TextTheCodePageLacksCannotBeStored) {
 TEST(AttributeText, CodePageFollowsTheCharset) {
     for (int charset : {0, 128, 129, 134, 136, 238})
         EXPECT_EQ(AttributeCodePage(charset), CodePageOfCharset(charset)) << charset;
+}
+}  // namespace
+
+namespace {
+constexpr int kUnavailable = 12345;  // no such code page
+
+TEST(AttributeText, StoredFormsConvertThroughUtf16AndStopAtNul) {
+    const std::string mizu = "\xE3\x81\xBF\xE3\x81\x9A";
+    const std::string stored = AttributeTextFromUtf8(mizu, kEucJp);
+    EXPECT_EQ(AttributeTextToUtf16(stored, kEucJp), u"\u307F\u305A");
+    EXPECT_EQ(AttributeTextFromUtf16(u"\u307F\u305A", kEucJp), stored);
+    EXPECT_EQ(AttributeTextToUtf16("water", kWestern), u"water");
+    EXPECT_EQ(AttributeTextFromUtf16(u"water", kEucJp), "water");
+    // Text ends at its first NUL on every path, ASCII or not.
+    EXPECT_EQ(AttributeTextToUtf8(std::string("ab\0cd", 5), kWestern), "ab");
+    EXPECT_EQ(AttributeTextFromUtf8(std::string_view("ab\0cd", 5), kWestern), "ab");
+    EXPECT_EQ(AttributeTextFromUtf16(std::u16string(u"ab\0cd", 5), kWestern), "ab");
+    EXPECT_EQ(AttributeTextToUtf8(stored + std::string("\0x", 2), kEucJp), mizu);
+    // UTF-7 does not keep ASCII as itself, so it is always converted.
+    EXPECT_EQ(AttributeTextToUtf8("a+-b", 65000), "a+b");
+}
+
+TEST(AttributeText, UnavailableCodePageThrowsForStoredFormsAndFallsBackForWindows) {
+    ASSERT_FALSE(IsCodePageAvailable(kUnavailable));
+    EXPECT_THROW(AttributeTextToUtf8("caf\xE9", kUnavailable), CodePageError);
+    EXPECT_THROW(AttributeTextFromUtf8("caf\xC3\xA9", kUnavailable), CodePageError);
+    // Windows show every byte as the character of its number, and store what
+    // fits into a byte the same way; the rest becomes '?'.
+    EXPECT_EQ(AttributeTextForDisplay("caf\xE9\x80", kUnavailable), "caf\xC3\xA9\xC2\x80");
+    EXPECT_EQ(AttributeTextFromInput("caf\xC3\xA9\xE3\x81\xBF", kUnavailable), "caf\xE9?");
+    EXPECT_EQ(AttributeTextForDisplay("water", kUnavailable), "water");
+    EXPECT_FALSE(CanStoreAttributeText("caf\xC3\xA9", kUnavailable));
+    // An available code page gives the same as the stored forms.
+    EXPECT_EQ(AttributeTextForDisplay("caf\xE9", kWestern), "caf\xC3\xA9");
+    EXPECT_EQ(AttributeTextFromInput("caf\xC3\xA9", kWestern), "caf\xE9");
 }
 }  // namespace

@@ -174,3 +174,38 @@ TEST(PersistFileIo, ReadFailuresTellTheReason) {
     EXPECT_FALSE(ReadWholeFile(dir / "a", b, 2));
     EXPECT_EQ(LastFileError(), "the file is too large");
 }
+
+TEST(PersistFileIo, BackupOfAConvertedFileNeverReplacesAnother) {
+    TempDir dir;
+    const std::string old = dir / "words.mra";
+    const std::string backup = dir / "words.mra.oldformat";
+    Put(old, "desktop");
+    ASSERT_EQ(chmod(old.c_str(), 0444), 0);
+    EXPECT_TRUE(MoveToBackup(old, backup));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"words.mra.oldformat"});
+    EXPECT_EQ(Get(backup), "desktop");
+    struct stat st;
+    ASSERT_EQ(stat(backup.c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IWUSR) << "the backup can be deleted like any file";
+
+    // A second conversion of the same name leaves the first backup alone.
+    Put(old, "again");
+    EXPECT_FALSE(MoveToBackup(old, backup));
+    EXPECT_FALSE(LastFileError().empty());
+    EXPECT_EQ(Get(old), "again");
+    EXPECT_EQ(Get(backup), "desktop");
+
+    EXPECT_FALSE(MoveToBackup(dir / "missing.mra", dir / "missing.mra.oldformat"));
+    EXPECT_FALSE(LastFileError().empty());
+}
+
+TEST(PersistFileIo, SavesUnderANameTheFileRefusesChooseAnother) {
+    TempDir dir;
+    const std::string target = dir / "words.mrm";
+    EXPECT_FALSE(CannotSaveUnderName(target)) << "a new file";
+    Put(target, "x");
+    EXPECT_FALSE(CannotSaveUnderName(target));
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    EXPECT_TRUE(CannotSaveUnderName(target));
+    ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+}

@@ -13,6 +13,23 @@ TEST(FileRules, SaveDialogNameAppendsTheHandheldExtension) {
     for (auto& c : cases) EXPECT_EQ(SaveDialogName(c.in), c.out) << c.in;
 }
 
+TEST(FileRules, SavesOfOlderFilesAreConverted) {
+    struct Case { const char* path; bool textFormOverItself; const char* name; bool convert; } cases[] = {
+        {"/d/words.mra", false, "/d/words.mra.mrm", true},
+        {"/d/words.mra", true, "/d/words.mra.mrm", true},
+        {"/d/words.txt", true, "/d/words.txt.mrm", true},
+        {"/d/words.mrm", false, "/d/words.mrm", false},
+        {"/d/words.MRA", false, "/d/words.MRA", false},
+        {"", true, "", false},
+        {"", false, "", false},
+    };
+    for (auto& c : cases) {
+        const SavePlan plan = PlanSave(c.path, c.textFormOverItself);
+        EXPECT_EQ(plan.name, c.name) << c.path;
+        EXPECT_EQ(plan.convert, c.convert) << c.path;
+    }
+}
+
 TEST(FileRules, DesktopFormatAndHandheldCandidates) {
     struct Case { const char* path; bool desktop; bool candidate; } cases[] = {
         {"c.mra", true, false},      {".mra", false, false},       {"Lesson.MRA", false, false},

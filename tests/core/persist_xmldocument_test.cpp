@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "persist/FileIo.h"
+#include "lang/AttributeText.h"
+#include "lang/CodePage.h"
 #include "persist/PersistText.h"
 #include "persist/XmlDocument.h"
 #include "platform/Services.h"
@@ -112,7 +114,7 @@ TEST(PersistXmlDocument, ContainerRoundTripKeepsSpecialCharacters) {
     XmlNode root = y.GetCurrentParent().first_child();
     EXPECT_STREQ(root.name(), "MemorA");
     EXPECT_STREQ(root.child("Name").child_value(), "Tom & \"Jerry\" <'x'>\r\nline two\t ");
-    EXPECT_EQ([&] { const char* v = root.child("Card").attribute("A1").value(); return PersistUtf8ToUtf16(v, std::strlen(v)); }(), card);
+    EXPECT_EQ([&] { const char* v = root.child("Card").attribute("A1").value(); return Utf8ToUtf16(v); }(), card);
     EXPECT_STREQ(root.child("Card").attribute("N1").value(), "&<>\"'\t\r\n");
 }
 

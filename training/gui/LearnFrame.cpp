@@ -5,6 +5,8 @@
 #include <wx/toolbar.h>
 
 #include "app/Ids.h"
+#include "lang/AttributeText.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
 #include "model/PopupMenuBuilder.h"
@@ -141,7 +143,7 @@ void CLearnFrame::Act(void (CLearnSession::*action)()) {
 
 void CLearnFrame::Sync() {
     syncing_ = true;
-    SetTitle(session_.HasSource() ? TitleToWx(session_.GetTitle()) : wxString("sometitle"));
+    SetTitle(session_.HasSource() ? AttributeTextToWx(session_.GetTitle(), 0) : wxString("sometitle"));
     CDocumentData* doc = session_.GetDocData();
     FontSpec fonts[4];
     if (doc) doc->GetAttributeFonts(fonts);
@@ -149,14 +151,15 @@ void CLearnFrame::Sync() {
 
     // The local stack list.
     std::vector<CTrainingListBox::Item> items;
-    for (const auto& it : session_.GetItems()) items.push_back({AttrTextToWx(it.text, fonts[listAttr]), it.presented});
+    const int codePage = AttributeCodePageOfFont(fonts[listAttr]);
+    for (const auto& it : session_.GetItems()) items.push_back({AttributeTextToWx(it.text, codePage), it.presented});
     CTrainingListBox* list = list_->List();
     list->SetFitItemHeight(!doc || doc->GetLocalStackAutoSize() == 1);
     list->SetItemFont(MakeFont(fonts[listAttr]));
     list->SetItems(items, session_.GetSelection());
     list->SetSelectionColor(session_.GetSelectionColor());
     for (int i = 0; i < 3; ++i) {
-        list_->Radio(i)->SetLabel(doc ? TitleToWx(doc->GetAttributeName(i)) : wxString("Radio1"));
+        list_->Radio(i)->SetLabel(doc ? AttributeTextToWx(doc->GetAttributeName(i), 0) : wxString("Radio1"));
         list_->Radio(i)->SetValue(i == listAttr);
     }
     ApplyListLayout();

@@ -4,6 +4,8 @@
 #include <wx/toolbar.h>
 
 #include "app/Ids.h"
+#include "lang/AttributeText.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
 #include "model/PopupMenuBuilder.h"
@@ -84,13 +86,14 @@ void CMatchFrame::Act(void (CMatchSession::*action)()) {
 
 void CMatchFrame::Sync() {
     syncing_ = true;
-    SetTitle(session_.HasSource() ? TitleToWx(session_.GetTitle()) : wxString("sometitle"));
+    SetTitle(session_.HasSource() ? AttributeTextToWx(session_.GetTitle(), 0) : wxString("sometitle"));
     FontSpec fonts[4];
     if (CDocumentData* doc = session_.GetDocData()) doc->GetAttributeFonts(fonts);
     for (int c = 0; c < CMatchSession::kColumns; ++c) {
         const CMatchSession::Column& column = session_.GetColumn(c);
         std::vector<CTrainingListBox::Item> items;
-        for (const auto& it : column.items) items.push_back({AttrTextToWx(it.text, fonts[c]), it.tried});
+        const int codePage = AttributeCodePageOfFont(fonts[c]);
+        for (const auto& it : column.items) items.push_back({AttributeTextToWx(it.text, codePage), it.tried});
         CTrainingListBox* list = columns_[c]->List();
         list->SetItemFont(MakeFont(fonts[c]));
         list->SetItems(items, column.selection);

@@ -4,6 +4,7 @@
 #include <wx/toolbar.h>
 
 #include "app/Ids.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
 #include "platform/Services.h"
@@ -80,7 +81,7 @@ void CTestFrame::Act(void (CTestSession::*action)()) {
 }
 
 void CTestFrame::Sync() {
-    SetTitle(session_.HasSource() ? TitleToWx(session_.GetTitle()) : wxString("sometitle"));
+    SetTitle(session_.HasSource() ? AttributeTextToWx(session_.GetTitle(), 0) : wxString("sometitle"));
     FontSpec fonts[4];
     if (CDocumentData* doc = session_.GetDocData()) doc->GetAttributeFonts(fonts);
     attributes_->SetFonts(fonts);

@@ -11,7 +11,6 @@
 
 #include "app/Ids.h"
 #include "commands/gui/CommandUi.h"
-#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
@@ -51,14 +50,6 @@ wxBitmap ToolBitmap(int command) {
     return bmp;
 }
 }  // namespace
-
-wxString TitleToWx(const std::string& text) {
-    try {
-        return WxFromU16(ConvertToWide(text, 0));
-    } catch (...) {
-        return wxString::From8BitData(text.c_str(), text.size());
-    }
-}
 
 wxWindow* GetTrainingMainWindow() {
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;

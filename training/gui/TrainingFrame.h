@@ -72,8 +72,5 @@ private:
     void PassToLanguageTools(int command);
 };
 
-// Lesson names (and so the titles) are 8-bit in the program's ANSI code page.
-wxString TitleToWx(const std::string& text);
-
 // The main window that training windows disable (the application's top window).
 wxWindow* GetTrainingMainWindow();

@@ -7,22 +7,9 @@
 #include <wx/settings.h>
 #include <wx/tokenzr.h>
 
-#include "lang/CodePage.h"
+#include "lang/AttributeText.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "platform/gui/WxPlatform.h"
-
-wxString AttrTextToWx(const std::string& text, const FontSpec& font) {
-    if (text.empty()) return wxString();
-    try {
-        return WxFromU16(ConvertToWide(text, CodePageOfFont(&font)));
-    } catch (...) {
-        return wxString::From8BitData(text.c_str(), text.size());
-    }
-}
-
-std::string AttrTextFromWx(const wxString& text, const FontSpec& font) {
-    if (text.empty()) return std::string();
-    return ConvertFromWide(U16FromWx(text), CodePageOfFont(&font));
-}
 
 wxColour ColourOf(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -280,7 +267,7 @@ void CAttributesPane::ShowPanes(const CAttributePanes& panes) {
     updating_ = true;
     for (int i = 0; i < 4; ++i) {
         edits_[i]->Show(panes.IsShown(i));
-        const wxString text = AttrTextToWx(panes.GetText(i), fonts_[i]);
+        const wxString text = AttributeTextToWx(panes.GetText(i), AttributeCodePageOfFont(fonts_[i]));
         if (edits_[i]->GetValue() != text) edits_[i]->ChangeValue(text);
     }
     updating_ = false;
@@ -297,7 +284,7 @@ std::string CAttributesPane::GetAttributeText(int pane) const {
     wxString value = edits_[pane]->GetValue();
     // The edit shows line breaks as LF; entries keep them as CR LF.
     value.Replace("\n", "\r\n");
-    return AttrTextFromWx(value, fonts_[pane]);
+    return AttributeTextFromWx(value, AttributeCodePageOfFont(fonts_[pane]));
 }
 
 void CAttributesPane::OnSize(wxSizeEvent& event) {

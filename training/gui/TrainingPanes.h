@@ -17,8 +17,6 @@
 
 // Attribute texts are 8-bit in the code page of their attribute's font; the
 // training windows convert them here and nowhere else.
-wxString AttrTextToWx(const std::string& text, const FontSpec& font);
-std::string AttrTextFromWx(const wxString& text, const FontSpec& font);
 // 0x00BBGGRR -> wxColour.
 wxColour ColourOf(uint32_t bgr);
 
