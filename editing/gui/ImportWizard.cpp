@@ -10,6 +10,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/app.h>
+#include <wx/cshelp.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "editing/HtmlTablePaste.h"
@@ -598,6 +601,10 @@ CImportWizard::CImportWizard(wxWindow* parent, IImportWizardHost& host) : host_(
     Bind(wxEVT_WIZARD_PAGE_CHANGING, &CImportWizard::OnPageChanging, this);
     Bind(wxEVT_WIZARD_PAGE_CHANGED, &CImportWizard::OnPageChanged, this);
     Bind(wxEVT_WIZARD_HELP, [](wxWizardEvent&) { OpenHelpTopic(helptopic::kListImportWizard); });
+    Bind(wxEVT_HELP, [](wxHelpEvent&) { OpenHelpTopic(helptopic::kListImportWizard); });
+    // The program's icon, as the main window shows it.
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
+        SetIcons(top->GetIcons());
 }
 
 bool CImportWizard::Run() { return RunWizard(source_); }

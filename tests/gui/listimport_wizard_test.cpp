@@ -338,6 +338,9 @@ TEST_F(ImportWizardTest, CommandIsEnabledAndHelpOpensTheWizardPage) {
     EXPECT_TRUE(!update.GetSetEnabled() || update.GetEnabled());
     const bool shown = RunWizard([&](CImportWizard& w) {
         Click(&w, wxID_HELP);
+        wxHelpEvent f1(wxEVT_HELP, w.GetId());  // F1
+        f1.SetEventObject(&w);
+        w.GetEventHandler()->ProcessEvent(f1);
         Click(w.SourcePage(), CImportWizardSourcePage::kWordDepot);
         // A file that cannot be read: a box names it and the text stays.
         w.SourcePage()->SetText("kept\r\n");
@@ -353,9 +356,10 @@ TEST_F(ImportWizardTest, CommandIsEnabledAndHelpOpensTheWizardPage) {
     });
     EXPECT_TRUE(shown);
     EXPECT_EQ(Active(), nullptr);  // cancelled: nothing made
-    ASSERT_EQ(shell->opened.size(), 2u);
+    ASSERT_EQ(shell->opened.size(), 3u);
     EXPECT_NE(shell->opened[0].find("DataOrganization/ListImportWizard.htm"), std::string::npos) << shell->opened[0];
-    EXPECT_EQ(shell->opened[1], "https://words.example.net/Memora/mra.htm?WordDepot.htm");
+    EXPECT_EQ(shell->opened[1], shell->opened[0]);
+    EXPECT_EQ(shell->opened[2], "https://words.example.net/Memora/mra.htm?WordDepot.htm");
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(ui->boxes[0].text, "The file " + dir.File("gone.txt") + " cannot be opened:\nNo such file or directory");
 }
