@@ -18,6 +18,7 @@
 #include "editing/HtmlTablePaste.h"
 #include "input/TextLayout.h"
 #include "input/gui/StrategyEdit.h"
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
@@ -32,21 +33,22 @@ using namespace listimport;
 
 namespace {
 
-// 8-bit texts in a code page <-> the Unicode of the controls. Text that a
-// code page cannot hold is replaced, never refused.
+// 8-bit texts in a code page <-> the Unicode of the controls, through the
+// attribute-text boundary. A code page that cannot be opened shows and takes
+// the text as code page 1252.
 wxString Decode(const std::string& text, int codePage) {
     try {
-        return Wx(codePage == 65001 ? text : CodePageToUtf8(text, codePage));
-    } catch (const std::exception&) {
-        return Wx(CodePageToUtf8(text, 1252));
+        return Wx(AttributeTextToUtf8(text, codePage));
+    } catch (const CodePageError&) {
+        return Wx(AttributeTextToUtf8(text, 1252));
     }
 }
 
 std::string ToCodePage(const std::string& utf8, int codePage) {
     try {
-        return codePage == 65001 ? utf8 : Utf8ToCodePage(utf8, codePage);
-    } catch (const std::exception&) {
-        return Utf8ToCodePage(utf8, 1252);
+        return AttributeTextFromUtf8(utf8, codePage);
+    } catch (const CodePageError&) {
+        return AttributeTextFromUtf8(utf8, 1252);
     }
 }
 
@@ -500,7 +502,7 @@ void CImportWizardPreviewPage::SetupColumns() {
     columns_ = attributes->Mapping().CountUsedMappingRows();
     for (int j = 0; j < kAttributes; ++j) {
         const FontSpec& font = attributes->LanguageFont(attributes->Mapping().GetMappingRow(j).language);
-        columnCodePages_[size_t(j)] = CodePageOfCharset(font.charset);
+        columnCodePages_[size_t(j)] = AttributeCodePage(font.charset);
         table_->titles[size_t(j)] = Decode(attributes->Mapping().GetMappingRow(j).name, 0);
     }
     table_->codePages = columnCodePages_;
