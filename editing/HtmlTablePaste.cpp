@@ -91,18 +91,22 @@ std::string CTableScanner::ExtractTableRow(size_t& pos) {
     auto inRow = [&](size_t cell) { return cell != npos && cell < rowEnd; };
     std::string row;
     size_t cell = Find(cellStart_, pos);
+    limit_ = rowEnd;
     while (inRow(cell)) {
         row += ExtractTableCell(pos);
         cell = Find(cellStart_, pos);
         if (inRow(cell)) row += '\t';
     }
+    limit_ = npos;
     pos = found == npos ? text_.size() : rowEnd + 1;
     return row;
 }
 
 size_t CTableScanner::CellContentEnd(size_t pos) {
     const size_t close = Find(cellClose_, pos), open = Find(cellOpen_, pos);
-    return std::min(close, open);
+    // A cell never reaches past its row: malformed cells cannot copy the
+    // text of the rows after them again and again.
+    return std::min({close, open, limit_});
 }
 
 std::string CTableScanner::ExtractTableCell(size_t& pos) {

@@ -59,6 +59,7 @@ private:
     size_t CellContentEnd(size_t pos);
 
     const std::string& text_;
+    size_t limit_ = std::string::npos;  // the end of the row being read
     Finder rowStart_{"<TR"}, rowEnd_{"</TR>"}, cellStart_{"<TD"}, cellClose_{"</TD>"}, cellOpen_{"<TD>"};
 };
 

@@ -286,9 +286,13 @@ std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettin
                     found = R.find(M, std::max(searchFrom, off));
                 }
             }
-            const size_t tokenEnd = found == std::string::npos ? R.size() : found;
-            std::string token = R.substr(off, tokenEnd - off);
-            TrimBlanks(token);
+            size_t first = off, last = found == std::string::npos ? R.size() : found;
+            // Blanks and TABs around the token go (a token of blanks only stays).
+            size_t a = first, b = last;
+            while (a < b && IsBlank(R[a])) ++a;
+            while (b > a && IsBlank(R[b - 1])) --b;
+            if (a < b) first = a, last = b;
+            std::string token(R, first, last - first);
             off = found == std::string::npos ? R.size() : std::min(R.size(), found + M.size());
             if (row.repeat && !M.empty())
                 while (R.compare(off, M.size(), M) == 0) off += M.size();

@@ -10,9 +10,15 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/app.h>
+#include <wx/cshelp.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "editing/HtmlTablePaste.h"
+#include "input/TextLayout.h"
+#include "input/gui/StrategyEdit.h"
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
@@ -27,21 +33,22 @@ using namespace listimport;
 
 namespace {
 
-// 8-bit texts in a code page <-> the Unicode of the controls. Text that a
-// code page cannot hold is replaced, never refused.
+// 8-bit texts in a code page <-> the Unicode of the controls, through the
+// attribute-text boundary. A code page that cannot be opened shows and takes
+// the text as code page 1252.
 wxString Decode(const std::string& text, int codePage) {
     try {
-        return Wx(codePage == 65001 ? text : CodePageToUtf8(text, codePage));
-    } catch (const std::exception&) {
-        return Wx(CodePageToUtf8(text, 1252));
+        return Wx(AttributeTextToUtf8(text, codePage));
+    } catch (const CodePageError&) {
+        return Wx(AttributeTextToUtf8(text, 1252));
     }
 }
 
 std::string ToCodePage(const std::string& utf8, int codePage) {
     try {
-        return codePage == 65001 ? utf8 : Utf8ToCodePage(utf8, codePage);
-    } catch (const std::exception&) {
-        return Utf8ToCodePage(utf8, 1252);
+        return AttributeTextFromUtf8(utf8, codePage);
+    } catch (const CodePageError&) {
+        return AttributeTextFromUtf8(utf8, 1252);
     }
 }
 
@@ -112,8 +119,8 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
     paste->Hide();
     for (wxButton* b : {open, depot, html}) row->Add(b, 0, wxLEFT, 4);
     top->Add(row, 0, wxEXPAND | wxBOTTOM, 6);
-    edit_ = new wxTextCtrl(this, kSourceEdit, wxString(), wxDefaultPosition, wxSize(640, 340),
-                           wxTE_MULTILINE | wxHSCROLL | wxTE_DONTWRAP);
+    edit_ = new CStrategyEdit(this, kSourceEdit, 0, es::kMultiLine | es::kWantReturn | es::kAutoHScroll | es::kBorder,
+                              wxDefaultPosition, wxSize(640, 340));
     top->Add(edit_, 1, wxEXPAND);
     SetSizer(top);
 
@@ -128,11 +135,10 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
     html->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PasteHtmlColumns(); });
     paste->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PasteClipboardText(); });
     languages_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SelectLanguage(languages_->GetSelection()); });
-    // What the user types is taken in the code page of the language shown.
-    edit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-        const wxString value = edit_->GetValue();
-        text_ = Encode(value, shownCodePage_);
-        if (utf8_) utf8_ = Utf8(value);
+    // What the user types into known characters stays known characters.
+    edit_->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        if (!setting_ && utf8_) utf8_ = Decode(edit_->GetText(), edit_->GetCodePage()).utf8_string();
+        e.Skip();
     });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimerTick(); }, kTimerId);
 }
@@ -151,28 +157,28 @@ int CImportWizardSourcePage::GetSourceCodePage() const { return CodePageOfFont(&
 void CImportWizardSourcePage::SelectLanguage(int index) {
     if (index >= 0 && index < int(languages_->GetCount()) && languages_->GetSelection() != index)
         languages_->SetSelection(index);
-    // Bytes stay as they are, shown in the new code page; known characters
-    // go into the new code page.
-    edit_->SetFont(MakeFont(GetSourceFont()));
-    if (utf8_) text_ = ToCodePage(*utf8_, GetSourceCodePage());
-    ShowText();
+    // Bytes stay as they are, shown in the new code page (the edit keeps its
+    // text); known characters go into the new code page.
+    edit_->SetFont(GetSourceFont());
+    if (utf8_) ShowBytes(ToCodePage(*utf8_, GetSourceCodePage()));
 }
+
+std::string CImportWizardSourcePage::GetText() const { return edit_->GetText(); }
 
 void CImportWizardSourcePage::SetText(const std::string& bytes) {
     utf8_.reset();
-    text_ = bytes;
-    ShowText();
+    ShowBytes(bytes);
 }
 
 void CImportWizardSourcePage::SetCharacters(const std::string& utf8) {
     utf8_ = utf8;
-    text_ = ToCodePage(utf8, GetSourceCodePage());
-    ShowText();
+    ShowBytes(ToCodePage(utf8, GetSourceCodePage()));
 }
 
-void CImportWizardSourcePage::ShowText() {
-    shownCodePage_ = GetSourceCodePage();
-    edit_->ChangeValue(Decode(text_, shownCodePage_));
+void CImportWizardSourcePage::ShowBytes(const std::string& bytes) {
+    setting_ = true;
+    edit_->SetText(bytes);
+    setting_ = false;
 }
 
 void CImportWizardSourcePage::PasteClipboardText() {
@@ -191,7 +197,7 @@ void CImportWizardSourcePage::PasteHtmlColumns() {
     WaitCursor wait;
     PasteClipboardText();
     if (utf8_) SetCharacters(htmlpaste::TableToLines(*utf8_));
-    else SetText(htmlpaste::TableToLines(text_));
+    else SetText(htmlpaste::TableToLines(GetText()));
 }
 
 void CImportWizardSourcePage::OpenTextFile() {
@@ -227,7 +233,7 @@ void CImportWizardSourcePage::OnTimerTick() {
     if (!wizard_->PreviewPage()->IsCollectNext()) return;
     SetText(std::string());
     PasteHtmlColumns();
-    if (!collector_.Offer(text_)) return;
+    if (!collector_.Offer(GetText())) return;
     // A new table arrived: the program comes to the front with its preview.
     wizard_->Host().BringProgramForward();
     wizard_->Raise();
@@ -496,7 +502,7 @@ void CImportWizardPreviewPage::SetupColumns() {
     columns_ = attributes->Mapping().CountUsedMappingRows();
     for (int j = 0; j < kAttributes; ++j) {
         const FontSpec& font = attributes->LanguageFont(attributes->Mapping().GetMappingRow(j).language);
-        columnCodePages_[size_t(j)] = CodePageOfCharset(font.charset);
+        columnCodePages_[size_t(j)] = AttributeCodePage(font.charset);
         table_->titles[size_t(j)] = Decode(attributes->Mapping().GetMappingRow(j).name, 0);
     }
     table_->codePages = columnCodePages_;
@@ -597,6 +603,10 @@ CImportWizard::CImportWizard(wxWindow* parent, IImportWizardHost& host) : host_(
     Bind(wxEVT_WIZARD_PAGE_CHANGING, &CImportWizard::OnPageChanging, this);
     Bind(wxEVT_WIZARD_PAGE_CHANGED, &CImportWizard::OnPageChanged, this);
     Bind(wxEVT_WIZARD_HELP, [](wxWizardEvent&) { OpenHelpTopic(helptopic::kListImportWizard); });
+    Bind(wxEVT_HELP, [](wxHelpEvent&) { OpenHelpTopic(helptopic::kListImportWizard); });
+    // The program's icon, as the main window shows it.
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
+        SetIcons(top->GetIcons());
 }
 
 bool CImportWizard::Run() { return RunWizard(source_); }

@@ -19,6 +19,7 @@ class wxGrid;
 class wxRadioButton;
 class wxTextCtrl;
 class wxToggleButton;
+class CStrategyEdit;
 class CPreviewTable;
 class CImportWizard;
 
@@ -49,7 +50,8 @@ public:
     std::string GetSourceLanguage() const;
     int GetSourceCodePage() const;
     const FontSpec& GetSourceFont() const;
-    const std::string& GetText() const { return text_; }
+    // The source text: bytes in the code page of the language's font.
+    std::string GetText() const;
     // Bytes of unknown code page: a change of language shows them anew.
     void SetText(const std::string& bytes);
     // Characters (a UTF-8 file, the clipboard): a change of language puts
@@ -67,18 +69,17 @@ public:
     void OnTimerTick();
     bool IsCollecting() const { return timer_.IsRunning(); }
 
-    wxTextCtrl* GetEdit() const { return edit_; }
+    CStrategyEdit* GetEdit() const { return edit_; }
     wxChoice* GetLanguageBox() const { return languages_; }
 
 private:
-    void ShowText();
+    void ShowBytes(const std::string& bytes);
     CImportWizard* wizard_;
     wxChoice* languages_;
-    wxTextCtrl* edit_;
+    CStrategyEdit* edit_;
     std::vector<std::shared_ptr<FontSpec>> fonts_;
-    std::string text_;
     std::optional<std::string> utf8_;  // the characters, when known
-    int shownCodePage_ = 0;
+    bool setting_ = false;             // the page itself changes the text
     wxTimer timer_;
     listimport::CBatchCollector collector_;
 };

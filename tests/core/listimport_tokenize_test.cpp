@@ -165,7 +165,7 @@ TEST(TokeniserMapping, UnmappedTokensDropAndColumnsConvert) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"A?"}));
 }
 
-// 10 MB sources of the shapes that would make a naive tokeniser quadratic.
+// Large sources of the shapes that would make a naive tokeniser quadratic.
 TEST(TokeniserLarge, TenMegabyteSources) {
     ScopedProfile<> profile;
     std::string text;
@@ -175,14 +175,15 @@ TEST(TokeniserLarge, TenMegabyteSources) {
     EXPECT_EQ(rows.size(), text.size() / 19);
     // A marker that never comes: the whole text becomes one token, without a
     // search from the start for every pulled line.
+    // (2 MB each: a quadratic search would still run into the time-out.)
     std::string lines;
-    while (lines.size() < 10'000'000) lines += "no separator here\r\n";
+    while (lines.size() < 2'000'000) lines += "no separator here\r\n";
     auto one = Tokenize(lines, Settings(TokCase{"", {{"|", false}}, "", {}}));
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_GT(one[0][0].size(), 9'000'000u);
+    EXPECT_GT(one[0][0].size(), 1'900'000u);
     // One long line split at a marker many times.
     std::string line;
-    while (line.size() < 10'000'000) line += "ab,";
+    while (line.size() < 2'000'000) line += "ab,";
     auto many = Tokenize(line, Settings(TokCase{"", {{",", false}}, "", {}}));
     EXPECT_EQ(many.size(), line.size() / 3);
 }

@@ -17,6 +17,7 @@
 #include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "editing/gui/ImportWizard.h"
+#include "input/gui/StrategyEdit.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
@@ -122,9 +123,8 @@ TEST_F(ImportWizardTest, TabSeparatedUtf8FileIntoANewDocument) {
         titles.push_back(Utf8(w.GetTitle()));
         Click(w.SourcePage(), CImportWizardSourcePage::kOpenFile);
         // The file's characters go into the language's code page (1252).
-        EXPECT_EQ(Utf8(w.SourcePage()->GetEdit()->GetValue()),
-                  "dog\tHund\tanimal\r\n  cat \tKatze\t\r\ncaf\xC3\xA9\tCaf\xC3\xA9\tplace, bar\r\n\r\n");
-        EXPECT_EQ(w.SourcePage()->GetText().substr(32, 4), "caf\xE9");
+        EXPECT_EQ(w.SourcePage()->GetEdit()->GetText(),
+                  "dog\tHund\tanimal\r\n  cat \tKatze\t\r\ncaf\xE9\tCaf\xE9\tplace, bar\r\n\r\n");
         Next(w);
         titles.push_back(Utf8(w.GetTitle()));
         CImportWizardAttributesPage* a = w.AttributesPage();
@@ -187,7 +187,7 @@ TEST_F(ImportWizardTest, ShiftJisFileIntoANewLessonOfAnOpenDocument) {
         const std::string bytes = s->GetText();
         ChooseLanguage(s, "Japanese");
         EXPECT_EQ(s->GetText(), bytes);  // only the display changes
-        EXPECT_EQ(Utf8(s->GetEdit()->GetValue()).substr(0, 4), "\xE7\x8A\xAC\t");
+        EXPECT_EQ(s->GetEdit()->GetCodePage(), 932);
         Next(w);
         CImportWizardAttributesPage* a = w.AttributesPage();
         // Two tokens: TAB and end of line; mapping 3 becomes "<n/a>".
@@ -338,6 +338,9 @@ TEST_F(ImportWizardTest, CommandIsEnabledAndHelpOpensTheWizardPage) {
     EXPECT_TRUE(!update.GetSetEnabled() || update.GetEnabled());
     const bool shown = RunWizard([&](CImportWizard& w) {
         Click(&w, wxID_HELP);
+        wxHelpEvent f1(wxEVT_HELP, w.GetId());  // F1
+        f1.SetEventObject(&w);
+        w.GetEventHandler()->ProcessEvent(f1);
         Click(w.SourcePage(), CImportWizardSourcePage::kWordDepot);
         // A file that cannot be read: a box names it and the text stays.
         w.SourcePage()->SetText("kept\r\n");
@@ -353,9 +356,10 @@ TEST_F(ImportWizardTest, CommandIsEnabledAndHelpOpensTheWizardPage) {
     });
     EXPECT_TRUE(shown);
     EXPECT_EQ(Active(), nullptr);  // cancelled: nothing made
-    ASSERT_EQ(shell->opened.size(), 2u);
+    ASSERT_EQ(shell->opened.size(), 3u);
     EXPECT_NE(shell->opened[0].find("DataOrganization/ListImportWizard.htm"), std::string::npos) << shell->opened[0];
-    EXPECT_EQ(shell->opened[1], "https://words.example.net/Memora/mra.htm?WordDepot.htm");
+    EXPECT_EQ(shell->opened[1], shell->opened[0]);
+    EXPECT_EQ(shell->opened[2], "https://words.example.net/Memora/mra.htm?WordDepot.htm");
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(ui->boxes[0].text, "The file " + dir.File("gone.txt") + " cannot be opened:\nNo such file or directory");
 }
