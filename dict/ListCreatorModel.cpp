@@ -423,9 +423,15 @@ void CListCreatorModel::SetDictionarySelection(const std::vector<bool>& selected
     }
 }
 
+bool CListCreatorModel::HasSelectedDictionary() const {
+    return std::any_of(dictRows_.begin(), dictRows_.end(), [](const DictListRow& r) { return r.selected; });
+}
+
 void CListCreatorModel::CheckDictionaries() {
-    if (std::any_of(dictRows_.begin(), dictRows_.end(), [](const DictListRow& r) { return r.selected; }))
-        return;
+    if (!HasSelectedDictionary()) OfferDictionarySetup();
+}
+
+void CListCreatorModel::OfferDictionarySetup() {
     if (GetUi().MessageBox(kConfigQuestion, "Dictionary Configuration", ui::YesNo, ui::Question) == ui::IdYes)
         GetToolWindowManager()->RunDictionarySetup(nullptr, std::string());
 }

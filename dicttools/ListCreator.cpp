@@ -220,6 +220,16 @@ CListCreator::CListCreator() : timer_(this, 101) {
     Bind(wxEVT_ACTIVATE, &CListCreator::OnActivate, this);
     Bind(wxEVT_TIMER, &CListCreator::OnTimer, this);
     Bind(wxEVT_CLOSE_WINDOW, &CListCreator::OnClose, this);
+    // The first time the window shows, a language without an active
+    // dictionary (as the list was filled at creation, before the activation
+    // selects the rows that list made active) is offered the setup.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        e.Skip();
+        if (!e.IsShown() || checkedDictionaries_) return;
+        checkedDictionaries_ = true;
+        if (!askSetup_) return;
+        CallAfter([this] { model_.OfferDictionarySetup(); });
+    });
     query_->Bind(wxEVT_KEY_DOWN, &CListCreator::OnQueryKey, this);
     query_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         CallAfter([this] { query_->SelectAll(); });
@@ -253,6 +263,7 @@ CListCreator::CListCreator() : timer_(this, 101) {
     SettingsChanged();
     ShowFilterControls();
     FillDictionaryList();
+    askSetup_ = !model_.HasSelectedDictionary();
     timer_.Start(500);
 }
 
@@ -470,6 +481,14 @@ void CListCreator::OnQueryKey(wxKeyEvent& e) {
 }
 
 void CListCreator::OnCharHook(wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
+        // Escape ends a running search; otherwise it hides the window.
+        if (model_.IsSearchRunning())
+            model_.StopSearch();
+        else
+            Hide();
+        return;
+    }
     if (e.ControlDown() && !e.AltDown() && !e.ShiftDown()) {
         const int key = e.GetKeyCode();
         if (key < 128 && model_.HandleShortcut(key)) return;

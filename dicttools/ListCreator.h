@@ -123,5 +123,7 @@ private:
     bool reportView_ = true;
     bool typeColumn_ = true;
     bool updating_ = false;
+    bool checkedDictionaries_ = false;
+    bool askSetup_ = false;
     std::chrono::steady_clock::time_point lastShown_;
 };

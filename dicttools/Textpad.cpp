@@ -77,6 +77,12 @@ CTextpadDialog::CTextpadDialog() {
         Hide();
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers())
+            Hide();
+        else
+            e.Skip();
+    });
 }
 
 void CTextpadDialog::ShowAndFocus() {

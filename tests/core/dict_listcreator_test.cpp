@@ -12,11 +12,13 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
+#include "model/CommandHost.h"
 #include "model/Entry.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Services.h"
 #include "tests/core/dict_support.h"
 #include "tests/core/model_fixture.h"
+#include "tests/support/RecordingHosts.h"
 
 using namespace dict_test;
 
@@ -444,6 +446,27 @@ TEST(AnimationGeometry, FramesAndTarget) {
     EXPECT_EQ(AnimationTarget({5, 5, 20, 20}, 800, 600), (ScreenRect{5, 5, 20, 20}));
     EXPECT_EQ(AnimationTarget({5, 5, 20, 601}, 800, 600), (ScreenRect{790, 590, 800, 600}));
     EXPECT_EQ(AnimationTarget({795, 5, 801, 20}, 800, 600), (ScreenRect{790, 590, 800, 600}));
+}
+
+TEST_F(ListCreatorTest, PrintingTakesTheRowsAsShown) {
+    ScopedCommandHost<> printer;
+    UseFilterDictionary();
+    model->QueryText(Sjis("食べる"));
+    EXPECT_EQ(model->PrintRows({0, 2}, false, printmode::kList), 1);
+    EXPECT_EQ(model->PrintRows({0}, true, printmode::kFlashcards), 1);
+    ASSERT_EQ(printer->printed.size(), 2u);
+    const auto& list = printer->printed[0];
+    EXPECT_EQ(list.mode, printmode::kList);
+    EXPECT_EQ(list.title, "Glyphoscope dictionary query result");
+    EXPECT_EQ(FromSjis(list.subtitle), "食べる");
+    ASSERT_EQ(list.firstAttrs.size(), 2u);
+    EXPECT_EQ(FromSjis(list.firstAttrs[1]), "ガンガン食べる");
+    // "Print all" takes every row, whatever is selected, without titles.
+    const auto& cards = printer->printed[1];
+    EXPECT_EQ(cards.mode, printmode::kFlashcards);
+    EXPECT_EQ(cards.firstAttrs.size(), 5u);
+    EXPECT_EQ(cards.title, "");
+    EXPECT_EQ(cards.subtitle, "");
 }
 
 class AddToStackTest : public modeltest::ModelTest {

@@ -366,6 +366,50 @@ TEST_F(DictToolsGui, TextpadCollectsLinesAndRunsToolsOnItsSelection) {
     EXPECT_TRUE(Pad()->IsCommandChecked(CTextpadDialog::kRomajiMode));
 }
 
+TEST_F(DictToolsGui, AutoPasteLooksUpNewClipboardTextAndEscapeHides) {
+    StartWithDocument();
+    RunMain(ids::Dictionary);
+    Dict()->RunCommand(CListCreator::kAutoPaste);
+    EXPECT_EQ(Dict()->GetQueryField()->GetBackgroundColour(), wxColour(255, 248, 248));
+    clipboard->data.text = u"書きます";
+    // The window polls every half second.
+    ASSERT_TRUE(WaitFor([&] { return Column(0) == "書く"; }, 3000)) << Column(0);
+    EXPECT_TRUE(Dict()->Model().IsAnalyzeChecked());
+    EXPECT_EQ(FromSjis(Dict()->GetQueryField()->GetText()), "書きます");
+    Dict()->RunCommand(CListCreator::kAutoPaste);
+    clipboard->data.text = u"rice";
+    Pump(700);
+    EXPECT_EQ(Column(0), "書く");
+
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(Dict());
+    Dict()->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_FALSE(Dict()->IsShown());
+    EXPECT_TRUE(Host().HasTool(ListCreator));
+}
+
+TEST_F(DictToolsGui, WithoutActiveDictionaryTheFirstShowOffersTheSetup) {
+    StartWithDocument();
+    CDictFileSettings s = ReadDictFileSettings(0);
+    s.active = 0;
+    WriteDictFileSettings(0, s);
+    std::vector<std::string> setups;
+    SetDictionarySetupRunner([&](wxWindow*, const std::string& title) { setups.push_back("setup " + title); });
+    ui->answers = {ui::IdYes};
+    RunMain(ids::Dictionary);
+    ASSERT_TRUE(WaitFor([&] { return !setups.empty(); }, 2000));
+    EXPECT_EQ(BoxTexts().back().substr(0, 60), "Dictionary Configuration: No dictionary is defined for the c");
+    EXPECT_EQ(setups, std::vector<std::string>{"setup "});
+    // The dictionary was made active in the settings; its row gets selected
+    // at the next fill.
+    EXPECT_EQ(ReadDictFileSettings(0).active, 1);
+    Dict()->FillDictionaryList();
+    ASSERT_EQ(Dict()->GetDictionaryList()->GetCount(), 1u);
+    EXPECT_TRUE(Dict()->GetDictionaryList()->IsSelected(0));
+    SetDictionarySetupRunner(nullptr);
+}
+
 TEST_F(DictToolsGui, RealEdictWhenInstalled) {
     if (::access("/usr/share/edict/edict", R_OK) != 0) GTEST_SKIP() << "no /usr/share/edict/edict";
     StartWithDocument("/usr/share/edict/edict");
