@@ -149,6 +149,26 @@ TEST_F(ListCreatorTest, PlainQueryShowsEveryDistinctHitInFileOrder) {
     EXPECT_EQ(Rows(), "食べる");
 }
 
+TEST_F(ListCreatorTest, CharactersShiftJisLacksShowWithoutStrayBytes) {
+    Configure(0, Fixture("small.euc.edict"), "Small");
+    model->FillDictionaryList();
+    model->QueryText("highway");
+    ASSERT_EQ(model->GetRowCount(), 1u);
+    // "Tōkaidō" is held with JIS X 0212 characters in the file.
+    EXPECT_EQ(model->GetCell(0, 2), "Tokaido (old highway)");
+    // Any other such character is the geta mark; a cut-short one stays.
+    model->SetAnalyzeChecked(true);
+    auto hit = std::make_unique<CEntry>();
+    hit->SetAttr1("\x8F\xB0\xA1\xA4\xA2");
+    hit->SetAttr2("\x8F\xAA\xD7x");
+    hit->SetAttr3("a\x8F\xAB");
+    model->AddResult(std::move(hit));
+    ASSERT_EQ(model->GetRowCount(), 2u);
+    EXPECT_EQ(model->GetCell(1, 0), "\x81\xAC\x82\xA0");
+    EXPECT_EQ(model->GetCell(1, 1), "Ox");
+    EXPECT_EQ(model->GetCell(1, 2), "a\x8F\xAB");
+}
+
 TEST_F(ListCreatorTest, SameLineFromTwoDictionariesIsStoredOnceButCountedTwice) {
     Configure(0, Fixture("small.euc.edict"), "One");
     Configure(1, Fixture("small.euc.edict"), "Two");
