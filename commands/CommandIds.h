@@ -82,6 +82,46 @@ constexpr int kSelectKanji = utilcmd::kSelectKanji;
 constexpr int kAddToTextpad = utilcmd::kAddToTextpad;
 }  // namespace trainingcmd
 
+// The commands of the dictionary window's and the Textpad's toolbars and
+// menus.
+namespace dictwincmd {
+constexpr int kQuery = 1150;
+constexpr int kAnalyzeSelection = 1171;
+constexpr int kKanjiInfo = 1151;
+constexpr int kSelectKanji = 1149;
+constexpr int kAddToTextpad = 32821;
+constexpr int kAddCellToTextpad = 32936;
+constexpr int kAddToStack = 1172;
+constexpr int kCopyMenu = 42000;
+constexpr int kCopyEntries = 32934;
+constexpr int kPrintMenu = 1176;
+constexpr int kPrintSelectedList = 32920;
+constexpr int kPrintSelectedCards = 32919;
+constexpr int kPrintAllList = 40151;   // a number of the language items' range too
+constexpr int kPrintAllCards = 40152;
+constexpr int kAutoPaste = 1177;
+constexpr int kShowOnlyKanji = 1165;
+constexpr int kShowAll = 1164;
+constexpr int kHiragana = 1153;
+constexpr int kRomaji = 1154;
+constexpr int kSetup = 42002;
+constexpr int kTopmost = 1181;
+constexpr int kShowCommon = 1186;
+constexpr int kShowUncommon = 1187;
+constexpr int kNoHandler = 1158;       // a button of the non-Japanese bar that does nothing
+// The Textpad.
+constexpr int kPadQuery = 40001;
+constexpr int kPadAnalyze = 40002;
+constexpr int kPadKanjiInfo = 40003;
+constexpr int kPadSelectKanji = 40004;
+constexpr int kPadCut = 40005;
+constexpr int kPadCopy = 40006;
+constexpr int kPadPaste = 40007;
+constexpr int kPadKanaMode = 40008;
+constexpr int kPadRomajiMode = 40009;
+constexpr int kPadConvertToKanji = 40012;
+}  // namespace dictwincmd
+
 // Command, control and resource ids of the application shell.
 namespace ids {
 // Resources

@@ -7,6 +7,7 @@ using F = Family;
 namespace d = doccmd::id;
 namespace t = trainingcmd;
 namespace u = utilcmd;
+namespace w = dictwincmd;
 
 std::vector<Command> MakeTable() {
     std::vector<Command> rows = {
@@ -116,6 +117,37 @@ std::vector<Command> MakeTable() {
         {u::kLearnShift, F::Utility, "", {"Shift+F3"}, "", kUtilKeys},
         {u::kTestShift, F::Utility, "", {"Shift+F4"}, "", kUtilKeys},
         {u::kMatchShift, F::Utility, "", {"Shift+F5"}, "", kUtilKeys},
+
+        // ---- The dictionary window and the Textpad (their tooltips are the
+        // whole prompt; the popup menus' texts depend on the selection and
+        // stay with the window)
+        {w::kQuery, F::DictionaryWindow, "", {}, "Query (F6)"},
+        {w::kAnalyzeSelection, F::DictionaryWindow, "", {}, "Analyze"},
+        {w::kKanjiInfo, F::DictionaryWindow, "", {}, "Kanji Info (F8)"},
+        {w::kSelectKanji, F::DictionaryWindow, "", {}, "Select Kanji (F7)"},
+        {w::kAddToTextpad, F::DictionaryWindow, "", {}, "Add to Textpad (F9)"},
+        {w::kShowCommon, F::DictionaryWindow, "", {}, "Entries marked as common (EDICT 2001 and later)"},
+        {w::kShowUncommon, F::DictionaryWindow, "", {}, "Entries not marked as common"},
+        {w::kAddToStack, F::DictionaryWindow, "", {}, "Add to selected stack (INS)"},
+        {w::kCopyMenu, F::DictionaryWindow, "", {}, "Copy"},
+        {w::kPrintMenu, F::DictionaryWindow, "", {}, "Print"},
+        {w::kAutoPaste, F::DictionaryWindow, "", {}, "Auto paste clipboard"},
+        {w::kShowOnlyKanji, F::DictionaryWindow, "", {}, "Show only kanji"},
+        {w::kShowAll, F::DictionaryWindow, "", {}, "Show all attributes"},
+        {w::kHiragana, F::DictionaryWindow, "", {}, "Hiragana entry mode"},
+        {w::kRomaji, F::DictionaryWindow, "", {}, "Rooma-ji entry mode"},
+        {w::kSetup, F::DictionaryWindow, "", {}, "Dictionary setup..."},
+        {w::kTopmost, F::DictionaryWindow, "", {}, "Always on top"},
+        {w::kPadQuery, F::DictionaryWindow, "", {}, "Query (F6)"},
+        {w::kPadAnalyze, F::DictionaryWindow, "", {}, "Analyze"},
+        {w::kPadSelectKanji, F::DictionaryWindow, "", {}, "Select Kanji (F7)"},
+        {w::kPadKanjiInfo, F::DictionaryWindow, "", {}, "Kanji info (F8)"},
+        {w::kPadConvertToKanji, F::DictionaryWindow, "", {}, "Convert to kanji (F5)"},
+        {w::kPadCut, F::DictionaryWindow, "", {}, "Cut"},
+        {w::kPadCopy, F::DictionaryWindow, "", {}, "Copy"},
+        {w::kPadPaste, F::DictionaryWindow, "", {}, "Paste"},
+        {w::kPadKanaMode, F::DictionaryWindow, "", {}, "Kana entry mode"},
+        {w::kPadRomajiMode, F::DictionaryWindow, "", {}, "Roomaji entry mode"},
 
         // ---- Training windows (their tooltips are the whole prompt)
         {t::kLearnOptions, F::Training, "", {}, "LearnDialog Options"},

@@ -23,6 +23,7 @@ enum class Family {
     Wordlists,    // word-list archive and import wizard
     Dictionary,   // dictionary tools: dictionary, kanji, textpad, their pastes
     Utility,      // the utility key table of the dictionary-tool windows
+    DictionaryWindow,  // the toolbars of the dictionary window and the Textpad
     Training,     // the training windows' toolbars and menus
 };
 

@@ -43,6 +43,44 @@ struct BusyFlag {
 };
 
 bool ReadInt(const std::string& text, int& value) { return std::sscanf(text.c_str(), "%d", &value) == 1; }
+
+bool IsEucByte(unsigned char b) { return b >= 0xA1 && b <= 0xFE; }
+
+// EUC-JP dictionary text as Shift-JIS for the list. A JIS X 0212 character
+// (0x8F and two bytes, as in "Tōkaidō") has no Shift-JIS form: the vowels
+// with a macron become their base letter, anything else the geta mark, so
+// no stray byte and no wrong character reach the rows (and, through them,
+// a document).
+std::string EucToSjis(const std::string& euc) {
+    if (euc.find('\x8F') == std::string::npos) return CJString(euc, CJString::kEuc).ToSJIS();
+    static const struct { unsigned char cell; char letter; } kMacrons[] = {
+        {0xA7, 'a'}, {0xB7, 'e'}, {0xC5, 'i'}, {0xD7, 'o'}, {0xE9, 'u'}};
+    std::string out;
+    size_t run = 0;  // start of the two-byte text not converted yet
+    auto flush = [&](size_t end) {
+        out += CJString(euc.substr(run, end - run), CJString::kEuc).ToSJIS();
+    };
+    for (size_t pos = 0; pos < euc.size();) {
+        const unsigned char c = static_cast<unsigned char>(euc[pos]);
+        if (c == 0x8F && pos + 2 < euc.size() && IsEucByte(static_cast<unsigned char>(euc[pos + 1])) &&
+            IsEucByte(static_cast<unsigned char>(euc[pos + 2]))) {
+            flush(pos);
+            const unsigned char row = static_cast<unsigned char>(euc[pos + 1]);
+            const unsigned char cell = static_cast<unsigned char>(euc[pos + 2]);
+            std::string sjis = "\x81\xAC";
+            if (row == 0xAA || row == 0xAB)
+                for (const auto& m : kMacrons)
+                    if (m.cell == cell) sjis.assign(1, row == 0xAA ? char(m.letter - 'a' + 'A') : m.letter);
+            out += sjis;
+            pos += 3;
+            run = pos;
+        } else {
+            pos += IsEucByte(c) && pos + 1 < euc.size() ? 2 : 1;
+        }
+    }
+    flush(euc.size());
+    return out;
+}
 }  // namespace
 
 void DictionaryFilters::Reset() {
@@ -165,9 +203,9 @@ std::string CListCreatorModel::GetCell(size_t row, int column) const {
     if (row >= rows_.size()) return std::string();
     const CEntry& hit = *hits_[rows_[row]];
     switch (column) {
-    case 0: return IsJapanese() ? CJString(hit.GetAttr1(), CJString::kEuc).ToSJIS() : hit.GetAttr1();
-    case 1: return IsJapanese() ? CJString(hit.GetAttr2(), CJString::kEuc).ToSJIS() : hit.GetAttr2();
-    case 2: return CJString(hit.GetAttr3(), CJString::kEuc).ToSJIS();
+    case 0: return IsJapanese() ? EucToSjis(hit.GetAttr1()) : hit.GetAttr1();
+    case 1: return IsJapanese() ? EucToSjis(hit.GetAttr2()) : hit.GetAttr2();
+    case 2: return EucToSjis(hit.GetAttr3());
     case 3: return hit.GetTypeText();
     default: return std::string();
     }
@@ -423,9 +461,15 @@ void CListCreatorModel::SetDictionarySelection(const std::vector<bool>& selected
     }
 }
 
+bool CListCreatorModel::HasSelectedDictionary() const {
+    return std::any_of(dictRows_.begin(), dictRows_.end(), [](const DictListRow& r) { return r.selected; });
+}
+
 void CListCreatorModel::CheckDictionaries() {
-    if (std::any_of(dictRows_.begin(), dictRows_.end(), [](const DictListRow& r) { return r.selected; }))
-        return;
+    if (!HasSelectedDictionary()) OfferDictionarySetup();
+}
+
+void CListCreatorModel::OfferDictionarySetup() {
     if (GetUi().MessageBox(kConfigQuestion, "Dictionary Configuration", ui::YesNo, ui::Question) == ui::IdYes)
         GetToolWindowManager()->RunDictionarySetup(nullptr, std::string());
 }

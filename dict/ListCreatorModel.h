@@ -151,6 +151,10 @@ public:
     void SetDictionarySelection(const std::vector<bool>& selected);
     // No row selected: offers the dictionary setup.
     void CheckDictionaries();
+    bool HasSelectedDictionary() const;
+    // "No dictionary is defined for the current language. ..." and, on Yes,
+    // the dictionary files setup.
+    void OfferDictionarySetup();
     // The title of the first selected row, empty when none.
     std::string GetFirstSelectedDictionary() const;
 

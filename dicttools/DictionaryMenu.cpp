@@ -1,5 +1,9 @@
 #include "dicttools/DictionaryMenu.h"
 
+#include <algorithm>
+
+#include <wx/event.h>
+
 #include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "lang/LanguageStrategy.h"
@@ -33,9 +37,8 @@ bool Enabled(int command) {
 }  // namespace
 
 void BindDictionaryCommands(CMainFrame& frame) {
-    for (int command : kCommands) {
-        frame.MarkCommandBuilt(command);
-        frame.Bind(wxEVT_MENU, [command](wxCommandEvent&) { Run(command); }, ids::WxId(command));
-        frame.Bind(wxEVT_UPDATE_UI, [command](wxUpdateUIEvent& e) { e.Enable(Enabled(command)); }, ids::WxId(command));
-    }
+    frame.AddCommandHandler(cmd::Family::Dictionary,
+                            {[](int command) { return std::find(std::begin(kCommands), std::end(kCommands), command) !=
+                                                      std::end(kCommands); },
+                             Run, [](int command, wxUpdateUIEvent& e) { e.Enable(Enabled(command)); }});
 }

@@ -17,8 +17,9 @@
 #include <wx/toolbar.h>
 
 #include "app/Ids.h"
+#include "commands/CommandTable.h"
 #include "app/ToolbarArt.h"
-#include "dicttools/DictEdit.h"
+#include "input/gui/StrategyEdit.h"
 #include "input/KanaConverter.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
@@ -86,28 +87,8 @@ wxBitmap ToolPicture(int command) {
     }
 }
 
-std::string Prompt(int command) {
-    switch (command) {
-    case CListCreator::kQuery: return "Query (F6)";
-    case CListCreator::kAnalyzeSelection: return "Analyze";
-    case CListCreator::kKanjiInfoCmd: return "Kanji Info (F8)";
-    case CListCreator::kSelectKanjiCmd: return "Select Kanji (F7)";
-    case CListCreator::kAddToTextpad: return "Add to Textpad (F9)";
-    case CListCreator::kShowCommon: return "Entries marked as common (EDICT 2001 and later)";
-    case CListCreator::kShowUncommon: return "Entries not marked as common";
-    case CListCreator::kAddToStack: return "Add to selected stack (INS)";
-    case CListCreator::kCopyButton: return "Copy";
-    case CListCreator::kPrintButton: return "Print";
-    case CListCreator::kAutoPaste: return "Auto paste clipboard";
-    case CListCreator::kShowOnlyKanji: return "Show only kanji";
-    case CListCreator::kShowAll: return "Show all attributes";
-    case CListCreator::kHiragana: return "Hiragana entry mode";
-    case CListCreator::kRomaji: return "Rooma-ji entry mode";
-    case CListCreator::kSetup: return "Dictionary setup...";
-    case CListCreator::kTopmost: return "Always on top";
-    default: return std::string();
-    }
-}
+// The tooltip: the command's whole prompt in the command table.
+std::string Prompt(int command) { return cmd::StatusText(command); }
 
 bool IsCheckTool(int command) {
     switch (command) {
@@ -221,8 +202,20 @@ CListCreator::CListCreator() : timer_(this, 101) {
     Bind(wxEVT_ACTIVATE, &CListCreator::OnActivate, this);
     Bind(wxEVT_TIMER, &CListCreator::OnTimer, this);
     Bind(wxEVT_CLOSE_WINDOW, &CListCreator::OnClose, this);
-    query_->Bind(wxEVT_KEY_DOWN, &CListCreator::OnQueryKey, this);
-    query_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+    // The first time the window shows, a language without an active
+    // dictionary (as the list was filled at creation, before the activation
+    // selects the rows that list made active) is offered the setup.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        e.Skip();
+        if (!e.IsShown() || checkedDictionaries_) return;
+        checkedDictionaries_ = true;
+        if (!askSetup_) return;
+        CallAfter([this] { model_.OfferDictionarySetup(); });
+    });
+    query_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnGo(); });
+    // The query field selects its whole text when it gets the focus.
+    wxWindow* field = query_->IsNative() ? static_cast<wxWindow*>(query_->GetNativeControl()) : query_;
+    field->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         CallAfter([this] { query_->SelectAll(); });
         e.Skip();
     });
@@ -254,6 +247,7 @@ CListCreator::CListCreator() : timer_(this, 101) {
     SettingsChanged();
     ShowFilterControls();
     FillDictionaryList();
+    askSetup_ = !model_.HasSelectedDictionary();
     timer_.Start(500);
 }
 
@@ -269,8 +263,8 @@ std::vector<DialogTool> CListCreator::Tools() const {
                                    kShowCommon, kShowUncommon, 0, kAddToStack, kCopyButton, kPrintButton,
                                    kAutoPaste, 0, kShowOnlyKanji, kShowAll, 0, kHiragana, kRomaji, 0, kSetup,
                                    kTopmost};
-    // Command 1158 of the other bar has no handler: its button does nothing.
-    static const int other[] = {kQuery, kAnalyzeSelection, kAddToTextpad, 0, kAddToStack, 1158, kPrintButton,
+    // The other bar's command 1158 has no handler: its button does nothing.
+    static const int other[] = {kQuery, kAnalyzeSelection, kAddToTextpad, 0, kAddToStack, dictwincmd::kNoHandler, kPrintButton,
                                 kAutoPaste, 0, kShowOnlyKanji, kShowAll, 0, kSetup, kTopmost};
     std::vector<DialogTool> tools;
     auto add = [&](int command) {
@@ -291,9 +285,10 @@ std::vector<DialogTool> CListCreator::Tools() const {
 wxSizer* CListCreator::BuildControls() {
     auto* content = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    query_ = new CDictEdit(this, kQueryId, wxTE_MULTILINE | wxTE_PROCESS_ENTER, model_.GetCodePage());
+    // One query term per line; Return runs the query.
+    query_ = new CStrategyEdit(this, kQueryId, 0, es::kMultiLine | es::kBorder, wxDefaultPosition, wxSize(300, 56));
     query_->SetMinSize(wxSize(300, 56));
-    query_->SetFont(MakeFont(GetLanguageTools()->GetGeneralFont()));
+    query_->SetFont(GetLanguageTools()->GetGeneralFont());
     go_ = new wxButton(this, kGoId, "Go!", wxDefaultPosition, wxSize(50, 56));
     go_->SetDefault();
     auto* middle = new wxBoxSizer(wxVERTICAL);
@@ -457,20 +452,15 @@ void CListCreator::OnGo() {
         QueryText(text);
 }
 
-void CListCreator::OnQueryKey(wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
-        // Enter runs the query as the default button does; Ctrl+Enter starts
-        // a new line (one query term per line).
-        if (e.ControlDown())
-            query_->WriteText("\n");
+void CListCreator::OnCharHook(wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
+        // Escape ends a running search; otherwise it hides the window.
+        if (model_.IsSearchRunning())
+            model_.StopSearch();
         else
-            OnGo();
+            Hide();
         return;
     }
-    e.Skip();
-}
-
-void CListCreator::OnCharHook(wxKeyEvent& e) {
     if (e.ControlDown() && !e.AltDown() && !e.ShiftDown()) {
         const int key = e.GetKeyCode();
         if (key < 128 && model_.HandleShortcut(key)) return;
@@ -541,11 +531,16 @@ std::string CListCreator::GetFocusedCellText() const {
 }
 
 std::string CListCreator::GetQueryOrCellText() const {
-    if (FindFocus() == query_) {
+    if (QueryHasFocus()) {
         std::string sel = query_->GetSelText();
         if (!sel.empty()) return sel;
     }
     return GetFocusedCellText();
+}
+
+bool CListCreator::QueryHasFocus() const {
+    wxWindow* focus = FindFocus();
+    return focus && (focus == query_ || focus == query_->GetNativeControl());
 }
 
 std::string CListCreator::GetSelectedHeadwords() const { return model_.GetHeadwords(SelectedRows()); }
@@ -602,8 +597,8 @@ void CListCreator::RunCommand(int command) {
     case kPrintAllCards: model_.PrintRows(SelectedRows(), true, printmode::kFlashcards); return;
     case kAutoPaste:
         model_.SetAutoPaste(!model_.IsAutoPaste());
-        query_->SetBackgroundColour(model_.IsAutoPaste() ? wxColour(255, 248, 248)
-                                                         : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+        query_->SetColors(model_.IsAutoPaste() ? wxColour(255, 248, 248) : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW),
+                          *wxBLACK, 1);
         query_->Refresh();
         return;
     case kShowOnlyKanji: SetReportView(false); return;

@@ -6,6 +6,7 @@
 
 #include <wx/timer.h>
 
+#include "commands/CommandIds.h"
 #include "dict/ListCreatorModel.h"
 #include "widgets/ToolbarDialog.h"
 
@@ -19,7 +20,7 @@ class wxStaticText;
 class wxTextCtrl;
 class wxToggleButton;
 class wxSizer;
-class CDictEdit;
+class CStrategyEdit;
 class CResultList;
 
 // The dictionary window ("Dictionary"): a query field with "Go!" and
@@ -36,15 +37,19 @@ public:
         kRangeToId = 1097, kApplyRangeId = 1053, kKanjiHiraganaId = 1079, kNoKatakanaId = 1072,
         kResultListId = 1066, kLineId = 2003,
     };
-    // Command numbers of the toolbar, menus and keys.
+    // Command numbers of the toolbar, menus and keys (commands/CommandIds.h).
     enum {
-        kQuery = 1150, kAnalyzeSelection = 1171, kKanjiInfoCmd = 1151, kSelectKanjiCmd = 1149,
-        kAddToTextpad = 32821, kAddCellToTextpad = 32936, kAddToStack = 1172, kCopyButton = 42000,
-        kCopyCell = 117, kCopyEntries = 32934, kPrintButton = 1176, kPrintSelectedList = 32920,
-        kPrintSelectedCards = 32919, kPrintAllList = 40151, kPrintAllCards = 40152, kAutoPaste = 1177,
-        kShowOnlyKanji = 1165, kShowAll = 1164, kHiragana = 1153, kRomaji = 1154, kSetup = 42002,
-        kTopmost = 1181, kShowCommon = 1186, kShowUncommon = 1187, kToggleFilters = 122,
-        kInsertKey = 114,
+        kQuery = dictwincmd::kQuery, kAnalyzeSelection = dictwincmd::kAnalyzeSelection,
+        kKanjiInfoCmd = dictwincmd::kKanjiInfo, kSelectKanjiCmd = dictwincmd::kSelectKanji,
+        kAddToTextpad = dictwincmd::kAddToTextpad, kAddCellToTextpad = dictwincmd::kAddCellToTextpad,
+        kAddToStack = dictwincmd::kAddToStack, kCopyButton = dictwincmd::kCopyMenu, kCopyCell = utilcmd::kCopy,
+        kCopyEntries = dictwincmd::kCopyEntries, kPrintButton = dictwincmd::kPrintMenu,
+        kPrintSelectedList = dictwincmd::kPrintSelectedList, kPrintSelectedCards = dictwincmd::kPrintSelectedCards,
+        kPrintAllList = dictwincmd::kPrintAllList, kPrintAllCards = dictwincmd::kPrintAllCards,
+        kAutoPaste = dictwincmd::kAutoPaste, kShowOnlyKanji = dictwincmd::kShowOnlyKanji,
+        kShowAll = dictwincmd::kShowAll, kHiragana = dictwincmd::kHiragana, kRomaji = dictwincmd::kRomaji,
+        kSetup = dictwincmd::kSetup, kTopmost = dictwincmd::kTopmost, kShowCommon = dictwincmd::kShowCommon,
+        kShowUncommon = dictwincmd::kShowUncommon, kToggleFilters = utilcmd::kFind, kInsertKey = utilcmd::kInsert,
     };
     // The wx id of a command number (numbers above the toolkit's limit move
     // below it).
@@ -60,7 +65,7 @@ public:
     wxString GetSelectedText() override;
 
     CListCreatorModel& Model() { return model_; }
-    CDictEdit* GetQueryField() const { return query_; }
+    CStrategyEdit* GetQueryField() const { return query_; }
     wxListCtrl* GetResultList() const;
     wxListBox* GetDictionaryList() const { return dictionaries_; }
     // Indexes of the selected rows, in row order.
@@ -95,7 +100,7 @@ private:
     void OnCommand(wxCommandEvent& e);
     void OnUpdateCommand(wxUpdateUIEvent& e);
     void OnCharHook(wxKeyEvent& e);
-    void OnQueryKey(wxKeyEvent& e);
+    bool QueryHasFocus() const;
     void OnContextMenu(wxContextMenuEvent& e);
     void OnActivate(wxActivateEvent& e);
     void OnTimer(wxTimerEvent& e);
@@ -107,7 +112,7 @@ private:
     void SetReportView(bool report);
 
     CListCreatorModel model_;
-    CDictEdit* query_ = nullptr;
+    CStrategyEdit* query_ = nullptr;
     wxButton* go_ = nullptr;
     wxCheckBox* analyze_ = nullptr;
     wxToggleButton* panelButton_ = nullptr;
@@ -123,5 +128,7 @@ private:
     bool reportView_ = true;
     bool typeColumn_ = true;
     bool updating_ = false;
+    bool checkedDictionaries_ = false;
+    bool askSetup_ = false;
     std::chrono::steady_clock::time_point lastShown_;
 };

@@ -4,7 +4,8 @@
 
 #include "app/Ids.h"
 #include "app/ToolbarArt.h"
-#include "dicttools/DictEdit.h"
+#include "commands/CommandTable.h"
+#include "input/gui/StrategyEdit.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
@@ -13,31 +14,26 @@
 namespace {
 struct PadTool {
     int command;
-    const char* tooltip;
     const char* sign;
     int charset;
     bool check;
 };
 const PadTool kTools[] = {
-    {CTextpadDialog::kQuery, "Query (F6)", "?", 0, false},
-    {CTextpadDialog::kAnalyze, "Analyze", "A", 0, false},
-    {CTextpadDialog::kSelectKanji, "Select Kanji (F7)", "\xE5\xAD\x97", 128, false},
-    {CTextpadDialog::kKanjiInfo, "Kanji info (F8)", "i", 0, false},
-    {CTextpadDialog::kConvertToKanji, "Convert to kanji (F5)", "\xE6\xBC\xA2", 128, false},
-    {CTextpadDialog::kAddToTextpad, "Add to Textpad (F9)", "\xE3\x81\x82", 128, false},
-    {0, nullptr, nullptr, 0, false},
-    {CTextpadDialog::kCut, "Cut", "X", 0, false},
-    {CTextpadDialog::kCopy, "Copy", "C", 0, false},
-    {CTextpadDialog::kPaste, "Paste", "V", 0, false},
-    {0, nullptr, nullptr, 0, false},
-    {CTextpadDialog::kKanaMode, "Kana entry mode", "\xE3\x81\x8B", 128, true},
-    {CTextpadDialog::kRomajiMode, "Roomaji entry mode", "R", 0, true},
+    {CTextpadDialog::kQuery, "?", 0, false},
+    {CTextpadDialog::kAnalyze, "A", 0, false},
+    {CTextpadDialog::kSelectKanji, "\xE5\xAD\x97", 128, false},
+    {CTextpadDialog::kKanjiInfo, "i", 0, false},
+    {CTextpadDialog::kConvertToKanji, "\xE6\xBC\xA2", 128, false},
+    {CTextpadDialog::kAddToTextpad, "\xE3\x81\x82", 128, false},
+    {0, nullptr, 0, false},
+    {CTextpadDialog::kCut, "X", 0, false},
+    {CTextpadDialog::kCopy, "C", 0, false},
+    {CTextpadDialog::kPaste, "V", 0, false},
+    {0, nullptr, 0, false},
+    {CTextpadDialog::kKanaMode, "\xE3\x81\x8B", 128, true},
+    {CTextpadDialog::kRomajiMode, "R", 0, true},
 };
 
-int GeneralCodePage() {
-    const FontSpec font = GetLanguageTools()->GetGeneralFont();
-    return CodePageOfFont(&font);
-}
 }  // namespace
 
 CTextpadDialog::CTextpadDialog() {
@@ -49,16 +45,17 @@ CTextpadDialog::CTextpadDialog() {
         if (t.command) {
             d.id = ids::WxId(t.command);
             d.bitmap = SignCardImage(wxString::FromUTF8(t.sign), wxColour(40, 60, 140), t.charset);
-            d.tooltip = t.tooltip;
+            d.tooltip = cmd::StatusText(t.command);
             d.check = t.check;
         }
         tools.push_back(d);
     }
     SetToolbarButtons(tools);
-    edit_ = new CDictEdit(this, kEditId, wxTE_MULTILINE | wxHSCROLL, GeneralCodePage());
+    edit_ = new CStrategyEdit(this, kEditId, 0, es::kMultiLine | es::kWantReturn | es::kBorder, wxDefaultPosition,
+                              wxSize(400, 200));
     edit_->SetMinSize(wxSize(400, 200));
-    // The general font, which also gives the pad the script of the language.
-    edit_->SetFont(MakeFont(GetLanguageTools()->GetGeneralFont()));
+    // The general font, which also gives the pad the typing of the language.
+    edit_->SetFont(GetLanguageTools()->GetGeneralFont());
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(edit_, 1, wxEXPAND);
     SetupToolBar(content);
@@ -77,6 +74,12 @@ CTextpadDialog::CTextpadDialog() {
         Hide();
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers())
+            Hide();
+        else
+            e.Skip();
+    });
 }
 
 void CTextpadDialog::ShowAndFocus() {
@@ -130,9 +133,9 @@ void CTextpadDialog::RunCommand(int command) {
     case kSelectKanji: strategy->SelectKanji(sel); return;
     case kKanjiInfo: strategy->ShowKanjiInfo(sel, 0); return;
     case kConvertToKanji: edit_->ConvertToKanji(); return;
-    case kCut: edit_->CutText(); return;
-    case kCopy: edit_->CopyText(); return;
-    case kPaste: edit_->PasteText(); return;
+    case kCut: edit_->Cut(); return;
+    case kCopy: edit_->Copy(); return;
+    case kPaste: edit_->Paste(); return;
     case kKanaMode: strategy->SetKanaMode(true); return;
     case kRomajiMode: strategy->SetKanaMode(false); return;
     default: return;

@@ -1,10 +1,11 @@
 #pragma once
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "lang/ToolWindowManager.h"
 #include "widgets/ToolbarDialog.h"
 
-class CDictEdit;
+class CStrategyEdit;
 
 // The Textpad ("Quillfox TextPad"): a free multi-line pad in the current
 // language's script that collects the texts of "Add to Textpad", with a
@@ -13,8 +14,10 @@ class CTextpadDialog : public CToolbarDialog, public CTextpad {
 public:
     static constexpr int kEditId = 1181;
     enum {
-        kQuery = 40001, kAnalyze = 40002, kKanjiInfo = 40003, kSelectKanji = 40004, kConvertToKanji = 40012,
-        kAddToTextpad = 32821, kCut = 40005, kCopy = 40006, kPaste = 40007, kKanaMode = 40008, kRomajiMode = 40009,
+        kQuery = dictwincmd::kPadQuery, kAnalyze = dictwincmd::kPadAnalyze, kKanjiInfo = dictwincmd::kPadKanjiInfo,
+        kSelectKanji = dictwincmd::kPadSelectKanji, kConvertToKanji = dictwincmd::kPadConvertToKanji,
+        kAddToTextpad = dictwincmd::kAddToTextpad, kCut = dictwincmd::kPadCut, kCopy = dictwincmd::kPadCopy,
+        kPaste = dictwincmd::kPadPaste, kKanaMode = dictwincmd::kPadKanaMode, kRomajiMode = dictwincmd::kPadRomajiMode,
     };
 
     CTextpadDialog();
@@ -24,7 +27,7 @@ public:
     void AppendLine(const std::string& text) override;
     void ReplaceSelection(const std::string& text) override;
 
-    CDictEdit* GetEdit() const { return edit_; }
+    CStrategyEdit* GetEdit() const { return edit_; }
     // Whether a toolbar command is enabled now, and its action.
     bool IsCommandEnabled(int command) const;
     bool IsCommandChecked(int command) const;
@@ -35,5 +38,5 @@ private:
     void OnUpdate(wxUpdateUIEvent& e);
     std::string SelectedText() const;
 
-    CDictEdit* edit_ = nullptr;
+    CStrategyEdit* edit_ = nullptr;
 };

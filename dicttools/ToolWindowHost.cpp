@@ -11,6 +11,7 @@
 
 #include "commands/DictionaryCommands.h"
 #include "dicttools/ListCreator.h"
+#include "dicttools/SelectCandidateDlg.h"
 #include "dicttools/Textpad.h"
 #include "lang/LanguageTools.h"
 #include "lessonview/LessonView.h"
@@ -92,6 +93,8 @@ CDocumentDictHost::~CDocumentDictHost() {
         w->Hide();
         w->Destroy();
     }
+    // The Select Candidate popup goes with the tool windows.
+    ReleaseCandidateDialog();
 }
 
 CToolbarDialog* CDocumentDictHost::FindWindow(int tool) const { return IsTool(tool) ? windows_[tool].get() : nullptr; }

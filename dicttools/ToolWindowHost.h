@@ -37,7 +37,7 @@ void SetDictionarySetupRunner(DictionarySetupRunner runner);
 
 // The tool-window manager of the program: owns the dictionary window, the
 // kanji windows and the Textpad, creating each on its first request and
-// deleting them with itself, and adds the entries a tool window put on the
+// deleting them (and the Select Candidate popup) with itself, and adds the entries a tool window put on the
 // clipboard to the selected stack of the open document.
 class CDocumentDictHost : public CToolWindowManager {
 public:

@@ -12,11 +12,13 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
+#include "model/CommandHost.h"
 #include "model/Entry.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Services.h"
 #include "tests/core/dict_support.h"
 #include "tests/core/model_fixture.h"
+#include "tests/support/RecordingHosts.h"
 
 using namespace dict_test;
 
@@ -145,6 +147,26 @@ TEST_F(ListCreatorTest, PlainQueryShowsEveryDistinctHitInFileOrder) {
     EXPECT_EQ(Rows(), "ご飯|米|Rice");
     EXPECT_EQ(model->QueryText(Sjis("たべる")), 1);
     EXPECT_EQ(Rows(), "食べる");
+}
+
+TEST_F(ListCreatorTest, CharactersShiftJisLacksShowWithoutStrayBytes) {
+    Configure(0, Fixture("small.euc.edict"), "Small");
+    model->FillDictionaryList();
+    model->QueryText("highway");
+    ASSERT_EQ(model->GetRowCount(), 1u);
+    // "Tōkaidō" is held with JIS X 0212 characters in the file.
+    EXPECT_EQ(model->GetCell(0, 2), "Tokaido (old highway)");
+    // Any other such character is the geta mark; a cut-short one stays.
+    model->SetAnalyzeChecked(true);
+    auto hit = std::make_unique<CEntry>();
+    hit->SetAttr1("\x8F\xB0\xA1\xA4\xA2");
+    hit->SetAttr2("\x8F\xAA\xD7x");
+    hit->SetAttr3("a\x8F\xAB");
+    model->AddResult(std::move(hit));
+    ASSERT_EQ(model->GetRowCount(), 2u);
+    EXPECT_EQ(model->GetCell(1, 0), "\x81\xAC\x82\xA0");
+    EXPECT_EQ(model->GetCell(1, 1), "Ox");
+    EXPECT_EQ(model->GetCell(1, 2), "a\x8F\xAB");
 }
 
 TEST_F(ListCreatorTest, SameLineFromTwoDictionariesIsStoredOnceButCountedTwice) {
@@ -444,6 +466,27 @@ TEST(AnimationGeometry, FramesAndTarget) {
     EXPECT_EQ(AnimationTarget({5, 5, 20, 20}, 800, 600), (ScreenRect{5, 5, 20, 20}));
     EXPECT_EQ(AnimationTarget({5, 5, 20, 601}, 800, 600), (ScreenRect{790, 590, 800, 600}));
     EXPECT_EQ(AnimationTarget({795, 5, 801, 20}, 800, 600), (ScreenRect{790, 590, 800, 600}));
+}
+
+TEST_F(ListCreatorTest, PrintingTakesTheRowsAsShown) {
+    ScopedCommandHost<> printer;
+    UseFilterDictionary();
+    model->QueryText(Sjis("食べる"));
+    EXPECT_EQ(model->PrintRows({0, 2}, false, printmode::kList), 1);
+    EXPECT_EQ(model->PrintRows({0}, true, printmode::kFlashcards), 1);
+    ASSERT_EQ(printer->printed.size(), 2u);
+    const auto& list = printer->printed[0];
+    EXPECT_EQ(list.mode, printmode::kList);
+    EXPECT_EQ(list.title, "Glyphoscope dictionary query result");
+    EXPECT_EQ(FromSjis(list.subtitle), "食べる");
+    ASSERT_EQ(list.firstAttrs.size(), 2u);
+    EXPECT_EQ(FromSjis(list.firstAttrs[1]), "ガンガン食べる");
+    // "Print all" takes every row, whatever is selected, without titles.
+    const auto& cards = printer->printed[1];
+    EXPECT_EQ(cards.mode, printmode::kFlashcards);
+    EXPECT_EQ(cards.firstAttrs.size(), 5u);
+    EXPECT_EQ(cards.title, "");
+    EXPECT_EQ(cards.subtitle, "");
 }
 
 class AddToStackTest : public modeltest::ModelTest {

@@ -6,16 +6,18 @@
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 #include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "dict/DictionaryFile.h"
 #include "dict/EdictDictionary.h"
-#include "dicttools/DictEdit.h"
+#include "input/gui/StrategyEdit.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
+#include "input/KanaConverter.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
@@ -194,7 +196,7 @@ TEST_F(DictToolsGui, QueriesInEachMatchMode) {
     EXPECT_EQ(Column(0), "食べる");
     EXPECT_EQ(Column(1), "たべる");
     EXPECT_EQ(Column(3), "Ichidan verb; transitive verb; Ichidan verb; transitive verb");
-    EXPECT_EQ(Utf8(Dict()->GetQueryField()->GetValue()), "食べる");
+    EXPECT_EQ(FromSjis(Dict()->GetQueryField()->GetText()), "食べる");
 
     struct Case {
         const char* query;
@@ -308,7 +310,7 @@ TEST_F(DictToolsGui, TextpadCollectsLinesAndRunsToolsOnItsSelection) {
 
     // Nothing selected: the tools, cut and copy are off; the pad's own "Add
     // to Textpad" is always off; "Convert to kanji" follows the Shift-JIS font.
-    CDictEdit* edit = Pad()->GetEdit();
+    CStrategyEdit* edit = Pad()->GetEdit();
     edit->SetText(Sjis("食べる and more"));
     edit->SetSelection(0, 0);
     for (int c : {CTextpadDialog::kQuery, CTextpadDialog::kAnalyze, CTextpadDialog::kSelectKanji,
@@ -320,7 +322,7 @@ TEST_F(DictToolsGui, TextpadCollectsLinesAndRunsToolsOnItsSelection) {
     EXPECT_FALSE(PadEnabled(CTextpadDialog::kPaste));
 
     // The selection 食べる: Query shows its hits in the dictionary window.
-    edit->SetSelection(0, 3);
+    edit->SetSelection(0, 6);
     EXPECT_EQ(FromSjis(edit->GetSelText()), "食べる");
     for (int c : {CTextpadDialog::kQuery, CTextpadDialog::kAnalyze, CTextpadDialog::kSelectKanji,
                   CTextpadDialog::kKanjiInfo, CTextpadDialog::kCut, CTextpadDialog::kCopy})
@@ -350,12 +352,17 @@ TEST_F(DictToolsGui, TextpadCollectsLinesAndRunsToolsOnItsSelection) {
     Pad()->RunCommand(CTextpadDialog::kCut);
     EXPECT_EQ(FromSjis(edit->GetText()), " and more");
     EXPECT_TRUE(PadEnabled(CTextpadDialog::kPaste));
-    edit->SetInsertionPointEnd();
+    const int end = int(edit->GetText().size());
+    edit->SetSelection(end, end);
     Pad()->RunCommand(CTextpadDialog::kPaste);
     EXPECT_EQ(FromSjis(edit->GetText()), " and more食べる");
 
     // The two entry modes are a radio pair following the strategy.
     auto strategy = GetLanguageTools()->GetLanguageStrategy();
+    GetKanaConverter()->EnableKanaEntry(0);
+    EXPECT_FALSE(PadEnabled(CTextpadDialog::kKanaMode));
+    EXPECT_FALSE(PadEnabled(CTextpadDialog::kRomajiMode));
+    GetKanaConverter()->EnableKanaEntry(1);
     ASSERT_TRUE(PadEnabled(CTextpadDialog::kKanaMode));
     Pad()->RunCommand(CTextpadDialog::kKanaMode);
     EXPECT_TRUE(strategy->IsKanaMode());
@@ -364,6 +371,51 @@ TEST_F(DictToolsGui, TextpadCollectsLinesAndRunsToolsOnItsSelection) {
     Pad()->RunCommand(CTextpadDialog::kRomajiMode);
     EXPECT_FALSE(strategy->IsKanaMode());
     EXPECT_TRUE(Pad()->IsCommandChecked(CTextpadDialog::kRomajiMode));
+}
+
+TEST_F(DictToolsGui, AutoPasteLooksUpNewClipboardTextAndEscapeHides) {
+    StartWithDocument();
+    RunMain(ids::Dictionary);
+    Dict()->RunCommand(CListCreator::kAutoPaste);
+    if (Dict()->GetQueryField()->IsNative())
+        EXPECT_EQ(Dict()->GetQueryField()->GetNativeControl()->GetBackgroundColour(), wxColour(255, 248, 248));
+    clipboard->data.text = u"書きます";
+    // The window polls every half second.
+    ASSERT_TRUE(WaitFor([&] { return Column(0) == "書く"; }, 3000)) << Column(0);
+    EXPECT_TRUE(Dict()->Model().IsAnalyzeChecked());
+    EXPECT_EQ(FromSjis(Dict()->GetQueryField()->GetText()), "書きます");
+    Dict()->RunCommand(CListCreator::kAutoPaste);
+    clipboard->data.text = u"rice";
+    Pump(700);
+    EXPECT_EQ(Column(0), "書く");
+
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(Dict());
+    Dict()->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_FALSE(Dict()->IsShown());
+    EXPECT_TRUE(Host().HasTool(ListCreator));
+}
+
+TEST_F(DictToolsGui, WithoutActiveDictionaryTheFirstShowOffersTheSetup) {
+    StartWithDocument();
+    CDictFileSettings s = ReadDictFileSettings(0);
+    s.active = 0;
+    WriteDictFileSettings(0, s);
+    std::vector<std::string> setups;
+    SetDictionarySetupRunner([&](wxWindow*, const std::string& title) { setups.push_back("setup " + title); });
+    ui->answers = {ui::IdYes};
+    RunMain(ids::Dictionary);
+    ASSERT_TRUE(WaitFor([&] { return !setups.empty(); }, 2000));
+    EXPECT_EQ(BoxTexts().back().substr(0, 60), "Dictionary Configuration: No dictionary is defined for the c");
+    EXPECT_EQ(setups, std::vector<std::string>{"setup "});
+    // The dictionary was made active in the settings; its row gets selected
+    // at the next fill.
+    EXPECT_EQ(ReadDictFileSettings(0).active, 1);
+    Dict()->FillDictionaryList();
+    ASSERT_EQ(Dict()->GetDictionaryList()->GetCount(), 1u);
+    EXPECT_TRUE(Dict()->GetDictionaryList()->IsSelected(0));
+    SetDictionarySetupRunner(nullptr);
 }
 
 TEST_F(DictToolsGui, RealEdictWhenInstalled) {
