@@ -262,3 +262,24 @@ TEST_F(StrategyEditGui, PinyinAndKoreanInTheEmulatedEdit) {
     Key(ko, 'V', 0, false, true);
     EXPECT_EQ(ko->GetText(), Utf8ToCodePage("a\r\nb국어 문장가한국어", 949));
 }
+
+// Shows the three scripts in edits for a while (docs/textinput.png is taken
+// from it): run with --gtest_also_run_disabled_tests.
+TEST_F(StrategyEditGui, DISABLED_ShowScripts) {
+    frame->SetSize(520, 300);
+    auto* ja = new CStrategyEdit(frame, wxID_ANY, 0, es::kBorder, wxPoint(10, 10), wxSize(480, 34));
+    ja->SetFont(Font(128));
+    auto* zh = new CStrategyEdit(frame, wxID_ANY, 0, es::kBorder, wxPoint(10, 60), wxSize(480, 34));
+    zh->SetFont(Font(134));
+    auto* ko = new CStrategyEdit(frame, wxID_ANY, 0, es::kBorder | es::kMultiLine, wxPoint(10, 110), wxSize(480, 70));
+    ko->SetFont(Font(129));
+    zh->SetText(Gb("中文 nǐhǎo "));
+    zh->SetFocus();
+    Type(zh, "ma3");
+    ko->SetText(Utf8ToCodePage("한국어 문장입니다.\r\n두 번째 줄", 949));
+    ja->SetText(Sjis("日本語の文章 "));
+    ja->SetFocus();
+    Key(ja, WXK_F2);
+    Type(ja, "nihongoky");
+    Pump(std::atoi(std::getenv("MEMORA_SHOW_MS") ? std::getenv("MEMORA_SHOW_MS") : "200"));
+}
