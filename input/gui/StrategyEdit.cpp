@@ -694,6 +694,77 @@ void CStrategyEdit::OnPaint(wxPaintEvent&) {
     OnPaintDone();
 }
 
-void CStrategyEdit::OnContextMenu(wxContextMenuEvent& event) { event.Skip(); }
+// ---- the context menu --------------------------------------------------------------------------------
+
+void CStrategyEdit::BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& b) {
+    const bool shiftJis = IsShiftJisFont();
+    const bool hasSel = HasSelection();
+    const bool editable = !IsReadOnly();
+    const std::string sel = GetSelText();
+    const bool hasText = !GetText().empty();
+    LanguageToolsRef tools = GetLanguageTools();
+    auto strategy = tools->GetLanguageStrategy();
+    using E = CStrategyEdit;
+    if (HasKanaStrategy() && editable) {
+        const bool kana = strategy->IsKanaMode();
+        b.AddItem(kana ? "Rooma-ji input mode\tF2" : "Kana input mode\tF2",
+                  [](E&) {
+                      auto s = GetLanguageTools()->GetLanguageStrategy();
+                      s->SetKanaMode(!s->IsKanaMode());
+                  },
+                  shiftJis, kana ? 40009 : 40008);
+        b.AddItem("Convert to Kanji\tF5", [](E& e) { e.ConvertToKanji(); }, hasSel && shiftJis, 40012);
+        b.AddSeparator();
+    }
+    if (strategy->HasDictionary()) {
+        const bool canSearch = strategy->CanSearchDictionary(sel, &fontSpec_);
+        b.AddItem("Search in dictionary\tF6",
+                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->QueryDictionary(e.GetSelText(), false); },
+                  canSearch, 40001);
+        b.AddItem("Analyze",
+                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->QueryDictionary(e.GetSelText(), true); },
+                  canSearch, 40002);
+        b.AddItem("Select kanji\tF7",
+                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->SelectKanji(e.GetSelText()); },
+                  strategy->CanSelectKanji(sel, &fontSpec_), 40004);
+        b.AddItem("Show kanji info\tF8",
+                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->ShowKanjiInfo(e.GetSelText(), 0); },
+                  strategy->CanShowKanjiInfo(sel, &fontSpec_), 40003);
+        wxWindow* top = wxGetTopLevelParent(this);
+        const bool inTextpad = top && top->GetLabel().Contains("TextPad");
+        if (!inTextpad)
+            b.AddItem("Add to Textpad\tF9", [](E& e) { GetLanguageTools()->AddToTextpad(e.GetSelText(), true); },
+                      strategy->CanAddToTextpad() && hasSel && tools->FontMatchesCharset(&fontSpec_, false), 32821);
+        b.AddSeparator();
+    }
+    if (editable) b.AddItem("Cut\tCtrl+X", [](E& e) { e.Cut(); }, hasSel, 40005);
+    b.AddItem("Copy\tCtrl+C", [](E& e) { e.Copy(); }, hasSel, 40006);
+    if (editable) {
+        b.AddItem("Paste\tCtrl+V", [](E& e) { e.Paste(); }, tools->IsClipboardTextAvailable(), 40007);
+        b.AddSeparator();
+        b.AddItem("Clear", [](E& e) { e.Clear(); }, hasText, 5000);
+        b.AddItem("Select all\tCtrl+A", [](E& e) { e.SelectAll(); }, hasText, 5001);
+    }
+}
+
+void CStrategyEdit::ShowContextMenu(const wxPoint& screen) {
+    CPopupMenuBuilder<CStrategyEdit> builder(this);
+    BuildContextMenu(builder);
+    builder.Track(screen.x, screen.y);
+}
+
+void CStrategyEdit::OnContextMenu(wxContextMenuEvent& event) {
+    wxPoint p = event.GetPosition();
+    if (p == wxDefaultPosition) {
+        // From the keyboard: at the caret.
+        int x = 0, y = 0, h = 0;
+        if (IsStrategyActive())
+            static_cast<CFarEastTextInput*>(strategy_.get())->CaretClientPoint(x, y);
+        else
+            NativeCaretPoint(x, y, h);
+        p = wxWindow::ClientToScreen(wxPoint(x, y));
+    }
+    ShowContextMenu(p);
+}
 
 bool WxKeyboardState::IsCapsLockOn() const { return wxGetKeyState(WXK_CAPITAL); }

@@ -8,6 +8,7 @@
 #include <wx/recguard.h>
 
 #include "input/TextInput.h"
+#include "model/PopupMenuBuilder.h"
 #include "platform/FontSpec.h"
 
 class wxTextCtrl;
@@ -71,6 +72,10 @@ public:
     wxSize SizeToText(const wxPoint& origin, const wxSize& area);
 
     // ---- clipboard and commands ------------------------------------------------------
+    // Fills the context menu (the items of the current state) into builder.
+    void BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& builder);
+    // Shows the context menu at a screen point and runs the chosen item.
+    void ShowContextMenu(const wxPoint& screen);
     void Copy();
     void Cut();
     void Paste();

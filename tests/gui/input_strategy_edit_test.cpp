@@ -13,6 +13,7 @@
 #include "dicttools/SelectCandidateDlg.h"
 #include "input/KanaConverter.h"
 #include "input/gui/StrategyEdit.h"
+#include "model/PopupMenuBuilder.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "platform/Services.h"
@@ -282,4 +283,47 @@ TEST_F(StrategyEditGui, DISABLED_ShowScripts) {
     Key(ja, WXK_F2);
     Type(ja, "nihongoky");
     Pump(std::atoi(std::getenv("MEMORA_SHOW_MS") ? std::getenv("MEMORA_SHOW_MS") : "200"));
+}
+
+TEST_F(StrategyEditGui, ContextMenuFollowsTheEditsState) {
+    ScopedPopupPresenter<> presenter;
+    auto texts = [&](CStrategyEdit* e) {
+        CPopupMenuBuilder<CStrategyEdit> b(e);
+        e->BuildContextMenu(b);
+        std::vector<std::string> out;
+        for (auto& node : b.Layout().items)
+            out.push_back(node.kind == PopupMenuNode::Separator ? "-" : StripMenuPadding(node.text) + (node.IsGrayed() ? " (gray)" : ""));
+        return out;
+    };
+    // The general language is Japanese here: its dictionary block comes first.
+    CStrategyEdit* plain = MakeEdit(Font(0));
+    using V = std::vector<std::string>;
+    const V dict{"Search in dictionary\tF6", "Analyze", "Select kanji\tF7", "Show kanji info\tF8 (gray)",
+                 "Add to Textpad\tF9", "-"};
+    const V dictGray{"Search in dictionary\tF6 (gray)", "Analyze (gray)", "Select kanji\tF7 (gray)",
+                     "Show kanji info\tF8 (gray)", "Add to Textpad\tF9 (gray)", "-"};
+    auto tail = [](V v, size_t n) { return V(v.end() - std::min(n, v.size()), v.end()); };
+    auto head = [](V v, size_t n) { return V(v.begin(), v.begin() + std::min(n, v.size())); };
+    EXPECT_EQ(head(texts(plain), 6), dictGray);
+    EXPECT_EQ(tail(texts(plain), 6), (V{"Cut\tCtrl+X (gray)", "Copy\tCtrl+C (gray)", "Paste\tCtrl+V (gray)", "-", "Clear (gray)",
+                               "Select all\tCtrl+A (gray)"}));
+    plain->SetText("abc");
+    plain->SelectAll();
+    clipboard->data.text = std::u16string(u"x");
+    EXPECT_EQ(head(texts(plain), 6), dict);
+    EXPECT_EQ(tail(texts(plain), 6), (V{"Cut\tCtrl+X", "Copy\tCtrl+C", "Paste\tCtrl+V", "-", "Clear", "Select all\tCtrl+A"}));
+    plain->SetReadOnly(true);
+    EXPECT_EQ(texts(plain).size(), 7u);
+    EXPECT_EQ(tail(texts(plain), 2), (V{"-", "Copy\tCtrl+C"}));
+    // Choosing Copy puts the selection on the clipboard.
+    presenter->pickTexts.push_back("Copy\tCtrl+C");
+    plain->ShowContextMenu(wxPoint(0, 0));
+    EXPECT_EQ(clipboard->data.text, std::u16string(u"abc"));
+
+    CStrategyEdit* kana = MakeEdit(Font(128));
+    V k = texts(kana);
+    ASSERT_GE(k.size(), 3u);
+    EXPECT_EQ(k[0], "Kana input mode\tF2");
+    EXPECT_EQ(k[1], "Convert to Kanji\tF5 (gray)");
+    EXPECT_EQ(k[2], "-");
 }
