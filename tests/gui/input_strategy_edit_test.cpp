@@ -274,9 +274,7 @@ TEST_F(StrategyEditGui, DISABLED_ShowScripts) {
     zh->SetFont(Font(134));
     auto* ko = new CStrategyEdit(frame, wxID_ANY, 0, es::kBorder | es::kMultiLine, wxPoint(10, 110), wxSize(480, 70));
     ko->SetFont(Font(129));
-    zh->SetText(Gb("中文 nǐhǎo "));
-    zh->SetFocus();
-    Type(zh, "ma3");
+    zh->SetText(Gb("汉语拼音输入 中文"));
     ko->SetText(Utf8ToCodePage("한국어 문장입니다.\r\n두 번째 줄", 949));
     ja->SetText(Sjis("日本語の文章 "));
     ja->SetFocus();
