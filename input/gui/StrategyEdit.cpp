@@ -663,11 +663,16 @@ void CStrategyEdit::DrawPending(wxDC& dc) {
 
 void CStrategyEdit::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
+    PaintTo(dc);
+    if (IsStrategyActive()) UpdateCaret();
+    OnPaintDone();
+}
+
+void CStrategyEdit::PaintTo(wxDC& dc) {
     const wxSize size = GetClientSize();
     if (!IsStrategyActive()) {
         dc.SetBackground(wxBrush(GetParent() ? GetParent()->GetBackgroundColour() : *wxWHITE));
         dc.Clear();
-        OnPaintDone();
         return;
     }
     auto* fe = static_cast<CFarEastTextInput*>(strategy_.get());
@@ -690,8 +695,6 @@ void CStrategyEdit::OnPaint(wxPaintEvent&) {
                     wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
     fe->Layout().Draw(drawer, r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1, fe->FirstLine());
     DrawPending(dc);
-    UpdateCaret();
-    OnPaintDone();
 }
 
 // ---- the context menu --------------------------------------------------------------------------------

@@ -76,6 +76,8 @@ public:
     void BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& builder);
     // Shows the context menu at a screen point and runs the chosen item.
     void ShowContextMenu(const wxPoint& screen);
+    // Paints the whole client area into dc (what a paint of the window shows).
+    void PaintTo(wxDC& dc);
     void Copy();
     void Cut();
     void Paste();
