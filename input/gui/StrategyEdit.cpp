@@ -36,6 +36,32 @@ std::string StripCr(const std::string& text) {
     return out;
 }
 
+// The pending romaji over a native field: white on black, never focused.
+class PendingOverlay : public wxWindow {
+public:
+    explicit PendingOverlay(wxWindow* parent) : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(1, 1), wxBORDER_NONE) {
+        SetBackgroundColour(*wxBLACK);
+        SetForegroundColour(*wxWHITE);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            dc.SetFont(GetFont());
+            dc.SetTextForeground(*wxWHITE);
+            dc.DrawText(text_, 0, 0);
+        });
+        Hide();
+    }
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+    void SetText(const wxString& text) {
+        text_ = text;
+        Refresh();
+    }
+    const wxString& GetText() const { return text_; }
+
+private:
+    wxString text_;
+};
+
 wxColour FromRgb(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 uint32_t ToRgb(const wxColour& c) { return (uint32_t(c.Red()) << 16) | (uint32_t(c.Green()) << 8) | c.Blue(); }
 
@@ -240,6 +266,10 @@ void CStrategyEdit::MakeBranch() {
             native_->Destroy();
             native_ = nullptr;
         }
+        if (pendingOverlay_) {
+            pendingOverlay_->Destroy();
+            pendingOverlay_ = nullptr;
+        }
         m_container.EnableSelfFocus();
         if (!GetCaret()) SetCaret(new wxCaret(this, 1, measurer_->LineHeight()));
         return;
@@ -264,6 +294,9 @@ void CStrategyEdit::MakeBranch() {
         m_container.DisableSelfFocus();
     }
     native_->SetFont(font_);
+    // Made after the field, so it is drawn over it.
+    if (!pendingOverlay_) pendingOverlay_ = new PendingOverlay(this);
+    pendingOverlay_->SetFont(font_);
 }
 
 // ---- text -------------------------------------------------------------------------------------
@@ -472,11 +505,21 @@ void CStrategyEdit::NativeCaretPoint(int& x, int& y, int& lineHeight) const {
     x = y = 0;
     lineHeight = measurer_ ? measurer_->LineHeight() : 0;
     if (!native_) return;
-    wxPoint p = native_->PositionToCoords(native_->GetInsertionPoint());
+    const long ip = native_->GetInsertionPoint();
+    wxPoint p = native_->PositionToCoords(ip);
     if (p != wxDefaultPosition) {
         x = p.x;
         y = p.y;
+        return;
     }
+    // A one-line native field does not tell: its text is centred vertically
+    // behind a small inner margin.
+    wxClientDC dc(native_);
+    dc.SetFont(font_);
+    const wxString before = native_->GetValue().Left(size_t(std::max(0L, ip)));
+    const int margin = (native_->GetClientSize().y - lineHeight) / 2;
+    x = dc.GetTextExtent(before).x + std::max(0, margin);
+    y = std::max(0, margin);
 }
 
 wxSize CStrategyEdit::DoGetBestSize() const {
@@ -550,6 +593,7 @@ void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
     if (key.key && strategy_ && strategy_->FilterKey(key)) {
         NotifyIfChanged(before);
         UpdateCaret();
+        UpdatePendingOverlay();
         return;
     }
     if (key.key && RunAccelerator(key)) return;
@@ -588,6 +632,7 @@ void CStrategyEdit::OnChar(wxKeyEvent& event) {
     if (strategy_->OnChar(char32_t(code))) {
         NotifyIfChanged(before);
         UpdateCaret();
+        UpdatePendingOverlay();
         return;
     }
     event.Skip();
@@ -616,13 +661,15 @@ void CStrategyEdit::OnMouse(wxMouseEvent& event) {
 
 void CStrategyEdit::OnFocus(wxFocusEvent& event) {
     event.Skip();
+    const bool gained = event.GetEventType() == wxEVT_SET_FOCUS;
     if (strategy_) {
-        if (event.GetEventType() == wxEVT_SET_FOCUS)
+        if (gained)
             strategy_->OnSetFocus();
         else
             strategy_->OnKillFocus();
     }
     UpdateCaret();
+    if (pendingOverlay_ && !gained) pendingOverlay_->Hide();
     Refresh(false);
 }
 
@@ -644,6 +691,28 @@ void CStrategyEdit::UpdateCaret() {
     const int height = ClientHeight() - 2 * fe->GetMargin() - 2;
     const bool show = FindFocus() == this && !IsReadOnly() && fe->Layout().IsCaretLineVisible(fe->FirstLine(), std::max(height, fe->Layout().GetLineHeight()));
     if (show != caret->IsVisible()) caret->Show(show);
+}
+
+void CStrategyEdit::UpdatePendingOverlay() {
+    auto* overlay = static_cast<PendingOverlay*>(pendingOverlay_);
+    if (!overlay || !native_) return;
+    auto* fe = dynamic_cast<CFarEastTextInput*>(strategy_.get());
+    std::string pending = fe && HasFocus() ? fe->PendingDisplay() : std::string();
+    if (pending.empty()) {
+        overlay->Hide();
+        return;
+    }
+    int x = 0, y = 0, h = 0;
+    NativeCaretPoint(x, y, h);
+    wxPoint at = native_->GetPosition() + wxPoint(x, y);
+    wxString text = wxString::FromAscii(pending.c_str());
+    wxClientDC dc(overlay);
+    dc.SetFont(font_);
+    wxSize extent = dc.GetTextExtent(text);
+    overlay->SetText(text);
+    overlay->SetSize(at.x, at.y, extent.x, extent.y);
+    overlay->Show();
+    overlay->Raise();
 }
 
 void CStrategyEdit::DrawPending(wxDC& dc) {

@@ -92,6 +92,9 @@ public:
     bool IsNative() const { return native_ != nullptr; }
     CTextInput* GetStrategy() const { return strategy_.get(); }
     wxTextCtrl* GetNativeControl() const { return native_; }
+    // The window showing the pending romaji over a native field (null in
+    // the emulated branch, hidden while nothing is pending).
+    wxWindow* GetPendingOverlay() const { return pendingOverlay_; }
     unsigned GetEditStyle() const { return style_; }
 
 protected:
@@ -111,6 +114,7 @@ protected:
     void ClientToScreen(int& x, int& y) const override;
     ITextHost* NativeHost() override;
     void NativeCaretPoint(int& x, int& y, int& lineHeight) const override;
+    void NotifyTextChanged() override { NotifyChanged(); }
 
     wxSize DoGetBestSize() const override;
 
@@ -134,6 +138,8 @@ private:
     bool SendEnter();
     void UpdateCaret();
     void DrawPending(wxDC& dc);
+    // The native branch shows the pending romaji in a small window at the caret.
+    void UpdatePendingOverlay();
 
     int languageIndex_;
     unsigned style_;
@@ -141,6 +147,7 @@ private:
     wxFont font_;
     std::unique_ptr<CTextInput> strategy_;
     wxTextCtrl* native_ = nullptr;
+    wxWindow* pendingOverlay_ = nullptr;
     std::unique_ptr<NativeTextHost> nativeHost_;
     std::unique_ptr<FontMeasurer> measurer_;
     bool selectionLock_ = false;

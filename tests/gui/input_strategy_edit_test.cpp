@@ -160,6 +160,16 @@ TEST_F(StrategyEditGui, NativeBranchTypesRomajiThroughTheFilter) {
     EXPECT_EQ(e->GetNativeControl()->GetValue(), wxString::FromUTF8("にほんご"));
     Type(e->GetNativeControl(), "kka");
     EXPECT_EQ(e->GetText(), Sjis("にほんごっか"));
+    // Letters waiting for a syllable show over the field while it has the focus.
+    e->GetNativeControl()->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == e->GetNativeControl(); }));
+    e->GetNativeControl()->SetInsertionPointEnd();  // the focus selected everything
+    Type(e->GetNativeControl(), "ky");
+    ASSERT_NE(e->GetPendingOverlay(), nullptr);
+    EXPECT_TRUE(e->GetPendingOverlay()->IsShown());
+    Type(e->GetNativeControl(), "u");
+    EXPECT_FALSE(e->GetPendingOverlay()->IsShown());
+    EXPECT_EQ(e->GetText(), Sjis("にほんごっかきゅ"));
 }
 
 TEST_F(StrategyEditGui, SjisFontOnAWesternSystemIsEmulated) {
@@ -267,6 +277,7 @@ TEST_F(StrategyEditGui, PinyinAndKoreanInTheEmulatedEdit) {
 // Shows the three scripts in edits for a while (docs/textinput.png is taken
 // from it): run with --gtest_also_run_disabled_tests.
 TEST_F(StrategyEditGui, DISABLED_ShowScripts) {
+    ScopedLangId system(std::getenv("MEMORA_SHOW_LANGID") ? std::getenv("MEMORA_SHOW_LANGID") : "1033");
     frame->SetSize(520, 300);
     auto* ja = new CStrategyEdit(frame, wxID_ANY, 0, es::kBorder, wxPoint(10, 10), wxSize(480, 34));
     ja->SetFont(Font(128));
