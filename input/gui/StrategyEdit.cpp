@@ -313,7 +313,12 @@ void CStrategyEdit::SetText(const std::string& text) {
         strategy_->SetText(text);
         NotifyIfChanged(before);
     } else if (nativeHost_) {
-        nativeHost_->SetText(text);
+        std::string before = nativeHost_->GetText();
+        {
+            wxRecursionGuard quiet(suppressNativeText_);
+            nativeHost_->SetText(text);
+        }
+        NotifyIfChanged(before);
     }
 }
 
