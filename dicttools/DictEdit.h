@@ -1,33 +1,29 @@
 #pragma once
 #include <string>
 
-#include <wx/textctrl.h>
+#include <wx/string.h>
+
+#include "input/gui/StrategyEdit.h"
 
 // The text field of the dictionary tools (the dictionary window's query and
-// the Textpad): a text control that takes and gives 8-bit text in the code
-// page of its font, lines ended by CR LF. The tools reach the field only
-// through these calls, so the language-aware edit can take its place.
-class CDictEdit : public wxTextCtrl {
+// the Textpad): the language-aware edit in the general font, so kana and
+// pinyin typing and kanji conversion work there; 8-bit text in the code page
+// of that font, lines ended by CR LF.
+class CDictEdit : public CStrategyEdit {
 public:
+    // style: wxTE_MULTILINE for a field of several lines, wxHSCROLL for one
+    // that does not wrap. codePage: the general font's, which the field's
+    // font gives it.
     CDictEdit(wxWindow* parent, int id, long style, int codePage);
 
-    void SetCodePage(int codePage) { codePage_ = codePage; }
-    int GetCodePage() const { return codePage_; }
-    bool IsShiftJisFont() const { return codePage_ == 932; }
-
-    std::string GetText() const;
-    void SetText(const std::string& text);
-    std::string GetSelText() const;
-    void ReplaceSel(const std::string& text);
-    // Offers kanji for the typed kana before the caret; the plain field has
-    // no kana typing, so there is nothing to convert yet.
-    void ConvertToKanji() {}
-    // The clipboard, through the language tools (text in the general font's
-    // code page, which is the field's).
-    void CutText();
-    void CopyText();
-    void PasteText();
-
-private:
-    int codePage_;
+    void CutText() { Cut(); }
+    void CopyText() { Copy(); }
+    void PasteText() { Paste(); }
+    // The text as it shows.
+    wxString GetValue() const;
+    // Inserts text at the caret as if typed.
+    void WriteText(const wxString& text);
+    void SetInsertionPointEnd();
+    // Selects the characters [from, to) of the text as it shows (-1, -1: all).
+    void SetSelection(long from, long to);
 };

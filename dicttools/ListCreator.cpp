@@ -220,7 +220,9 @@ CListCreator::CListCreator() : timer_(this, 101) {
     Bind(wxEVT_ACTIVATE, &CListCreator::OnActivate, this);
     Bind(wxEVT_TIMER, &CListCreator::OnTimer, this);
     Bind(wxEVT_CLOSE_WINDOW, &CListCreator::OnClose, this);
-    query_->Bind(wxEVT_KEY_DOWN, &CListCreator::OnQueryKey, this);
+    // Enter runs the query as the default button does; Ctrl+Enter starts a
+    // new line (one query term per line), which the field does itself.
+    query_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnGo(); });
     query_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         CallAfter([this] { query_->SelectAll(); });
         e.Skip();
@@ -292,7 +294,6 @@ wxSizer* CListCreator::BuildControls() {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     query_ = new CDictEdit(this, kQueryId, wxTE_MULTILINE | wxTE_PROCESS_ENTER, model_.GetCodePage());
     query_->SetMinSize(wxSize(300, 56));
-    query_->SetFont(MakeFont(GetLanguageTools()->GetGeneralFont()));
     go_ = new wxButton(this, kGoId, "Go!", wxDefaultPosition, wxSize(50, 56));
     go_->SetDefault();
     auto* middle = new wxBoxSizer(wxVERTICAL);
@@ -456,19 +457,6 @@ void CListCreator::OnGo() {
         QueryText(text);
 }
 
-void CListCreator::OnQueryKey(wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
-        // Enter runs the query as the default button does; Ctrl+Enter starts
-        // a new line (one query term per line).
-        if (e.ControlDown())
-            query_->WriteText("\n");
-        else
-            OnGo();
-        return;
-    }
-    e.Skip();
-}
-
 void CListCreator::OnCharHook(wxKeyEvent& e) {
     if (e.ControlDown() && !e.AltDown() && !e.ShiftDown()) {
         const int key = e.GetKeyCode();
@@ -540,7 +528,7 @@ std::string CListCreator::GetFocusedCellText() const {
 }
 
 std::string CListCreator::GetQueryOrCellText() const {
-    if (FindFocus() == query_) {
+    if (query_->HasFocus()) {
         std::string sel = query_->GetSelText();
         if (!sel.empty()) return sel;
     }

@@ -95,7 +95,6 @@ private:
     void OnCommand(wxCommandEvent& e);
     void OnUpdateCommand(wxUpdateUIEvent& e);
     void OnCharHook(wxKeyEvent& e);
-    void OnQueryKey(wxKeyEvent& e);
     void OnContextMenu(wxContextMenuEvent& e);
     void OnActivate(wxActivateEvent& e);
     void OnTimer(wxTimerEvent& e);

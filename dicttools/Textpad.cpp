@@ -57,8 +57,6 @@ CTextpadDialog::CTextpadDialog() {
     SetToolbarButtons(tools);
     edit_ = new CDictEdit(this, kEditId, wxTE_MULTILINE | wxHSCROLL, GeneralCodePage());
     edit_->SetMinSize(wxSize(400, 200));
-    // The general font, which also gives the pad the script of the language.
-    edit_->SetFont(MakeFont(GetLanguageTools()->GetGeneralFont()));
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(edit_, 1, wxEXPAND);
     SetupToolBar(content);

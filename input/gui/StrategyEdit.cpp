@@ -221,6 +221,16 @@ CStrategyEdit::CStrategyEdit(wxWindow* parent, wxWindowID id, int languageIndex,
     Bind(wxEVT_SIZE, &CStrategyEdit::OnSize, this);
     Bind(wxEVT_CONTEXT_MENU, &CStrategyEdit::OnContextMenu, this);
     ApplyFont();
+    constructed_ = true;
+}
+
+bool CStrategyEdit::SetFont(const wxFont& font) {
+    if (!constructed_ || !font.IsOk()) return wxControl::SetFont(font);
+    std::string text = GetText();
+    font_ = font;
+    ApplyFont();
+    SetText(text);
+    return true;
 }
 
 CStrategyEdit::~CStrategyEdit() {
@@ -666,6 +676,7 @@ void CStrategyEdit::OnMouse(wxMouseEvent& event) {
 
 void CStrategyEdit::OnFocus(wxFocusEvent& event) {
     event.Skip();
+    if (native_ && event.GetEventObject() == this) return;  // forwarded below
     const bool gained = event.GetEventType() == wxEVT_SET_FOCUS;
     if (strategy_) {
         if (gained)
@@ -675,6 +686,13 @@ void CStrategyEdit::OnFocus(wxFocusEvent& event) {
     }
     UpdateCaret();
     if (pendingOverlay_ && !gained) pendingOverlay_->Hide();
+    if (native_ && event.GetEventObject() == native_) {
+        // The owner hears of the native field's focus as the edit's own.
+        wxFocusEvent own(event.GetEventType(), GetId());
+        own.SetEventObject(this);
+        own.SetWindow(event.GetWindow());
+        GetEventHandler()->ProcessEvent(own);
+    }
     Refresh(false);
 }
 

@@ -41,7 +41,8 @@ public:
     // ---- font and language -----------------------------------------------------
     // Gives the edit its font and a new strategy for it (the text stays).
     void SetFont(const FontSpec& font);
-    using wxControl::SetFont;
+    // Another face or size for the same language (the code page stays).
+    bool SetFont(const wxFont& font) override;
     const FontSpec& GetFontSpec() const override { return fontSpec_; }
     int GetCodePage() const;
     // The font with this pixel height (keeps the text).
@@ -96,6 +97,8 @@ public:
     // the emulated branch, hidden while nothing is pending).
     wxWindow* GetPendingOverlay() const { return pendingOverlay_; }
     unsigned GetEditStyle() const { return style_; }
+    // Whether the field (or its native text control) has the focus.
+    bool HasFocus() const override;
 
 protected:
     // Called at the end of every paint and after input-method text was taken.
@@ -105,7 +108,6 @@ protected:
     // ITextInputWindow
     void Invalidate() override;
     ITextMeasurer& Measurer() override;
-    bool HasFocus() const override;
     void TakeFocus() override;
     unsigned GetStyle() const override;
     int ClientWidth() const override;
@@ -153,6 +155,7 @@ private:
     bool selectionLock_ = false;
     bool dragging_ = false;
     wxRecursionGuardFlag suppressNativeText_ = 0;
+    bool constructed_ = false;
 };
 
 // Key press of a wx key event in the strategies' terms (0 key for keys they
