@@ -5,6 +5,8 @@
 //   BM_KeyPressEdit2k   one typed character in that edit, handled and painted
 #include <benchmark/benchmark.h>
 
+#include "bench/GuiBenchMain.h"
+
 #include <cstdio>
 
 #include <wx/app.h>
@@ -85,19 +87,4 @@ void BM_KeyPressEdit2k(benchmark::State& state) {
 BENCHMARK(BM_KeyPressEdit2k)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "bench_strategyedit needs a display (run it under xvfb-run)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, "bench_strategyedit"); }

@@ -14,6 +14,7 @@
 #include "input/KanaConverter.h"
 #include "input/gui/StrategyEdit.h"
 #include "model/PopupMenuBuilder.h"
+#include "tests/support/ScriptedPopupPresenter.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "platform/Services.h"
