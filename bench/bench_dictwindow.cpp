@@ -6,6 +6,8 @@
 //  - how long a scan runs on after Stop is pressed in the wait dialog.
 // Paints real windows: run it under xvfb-run.
 #include <benchmark/benchmark.h>
+
+#include "bench/GuiBenchMain.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -156,20 +158,4 @@ BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "bench_dictwindow needs a display (run it under xvfb-run)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::remove(kIndex);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, "bench_dictwindow", [] { std::remove(kIndex); }); }

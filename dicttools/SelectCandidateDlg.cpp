@@ -80,6 +80,7 @@ void CSelectCandidateDialog::AcceptSelection() {
         owner_->ReplaceSel(saved_, true);
     else
         owner_->ReplaceSel(CandidateText(lines_[size_t(sel)]), true);
+    if (owner_->GetWindow()) owner_->GetWindow()->NotifyTextChanged();
 }
 
 void CSelectCandidateDialog::Accept() {
@@ -89,7 +90,10 @@ void CSelectCandidateDialog::Accept() {
 }
 
 void CSelectCandidateDialog::Cancel() {
-    if (owner_) owner_->ReplaceSel(saved_, true);
+    if (owner_) {
+        owner_->ReplaceSel(saved_, true);
+        if (owner_->GetWindow()) owner_->GetWindow()->NotifyTextChanged();
+    }
     Hide();
     if (owner_ && owner_->GetWindow()) owner_->GetWindow()->TakeFocus();
 }

@@ -357,7 +357,15 @@ CJapaneseTextInput::CJapaneseTextInput(ITextInputWindow* window, int codePage) :
     kana_ = true;
 }
 
-CJapaneseTextInput::~CJapaneseTextInput() = default;
+namespace {
+// The Japanese input whose focus enabled kana entry last: the focus may
+// reach a new field before the old one hears that it lost it.
+CJapaneseTextInput* g_kanaEntryOwner = nullptr;
+}  // namespace
+
+CJapaneseTextInput::~CJapaneseTextInput() {
+    if (g_kanaEntryOwner == this) g_kanaEntryOwner = nullptr;
+}
 
 bool CJapaneseTextInput::FilterKey(const KeyPress& key) {
     CKanaConverter* kana = GetKanaConverter();
@@ -443,6 +451,7 @@ void CJapaneseTextInput::Relayout(bool invalidate) {
 
 void CJapaneseTextInput::OnSetFocus() {
     CFarEastTextInput::OnSetFocus();
+    g_kanaEntryOwner = this;
     GetKanaConverter()->EnableKanaEntry(1);
     if (popupOpen_) {
         popupOpen_ = false;
@@ -458,6 +467,8 @@ void CJapaneseTextInput::OnSetFocus() {
 
 void CJapaneseTextInput::OnKillFocus() {
     CFarEastTextInput::OnKillFocus();
+    if (g_kanaEntryOwner != this) return;
+    g_kanaEntryOwner = nullptr;
     GetKanaConverter()->EnableKanaEntry(0);
 }
 

@@ -85,6 +85,9 @@ public:
     // The text control of the native branch; null when the strategy emulates
     // the edit itself.
     virtual ITextHost* NativeHost() = 0;
+    // Someone outside the window's own key handling changed the text (the
+    // candidate popup): the window tells its listeners.
+    virtual void NotifyTextChanged() {}
     // In the native branch: the caret's client point and line height.
     virtual void NativeCaretPoint(int& x, int& y, int& lineHeight) const { x = y = 0; lineHeight = 0; }
 };

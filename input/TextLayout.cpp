@@ -507,7 +507,11 @@ void CTextLayout::DeleteChars(int count) {
     if (IsReadOnly()) return;
     int p = CaretByteOffset();
     int n = ByteLengthOfIndex(caret_);
-    if (p + n > int(text_.size()) || p >= int(text_.size())) return;
+    // A glyph without bytes of its own (the second half of a surrogate pair)
+    // stands in front of the character that starts at its offset.
+    for (int k = caret_ + 1; n == 0 && k < int(lineGlyphs_.size()) && lineGlyphs_[k].byteOffset == p; ++k)
+        n = lineGlyphs_[k].byteLength;
+    if (n == 0 || p + n > int(text_.size()) || p >= int(text_.size())) return;
     std::string t = text_;
     if (count == 1) {
         if (t[p] == '\r')
@@ -515,7 +519,7 @@ void CTextLayout::DeleteChars(int count) {
         else if (t[p] == '\n' && p > 0 && t[p - 1] == '\r')
             t.erase(p - 1, 2);
         else
-            t.erase(p, std::max(n, 1));
+            t.erase(p, n);
     } else {
         t.erase(p, count);
     }

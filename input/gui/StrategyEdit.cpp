@@ -37,6 +37,32 @@ std::string StripCr(const std::string& text) {
     return out;
 }
 
+// The pending romaji over a native field: white on black, never focused.
+class PendingOverlay : public wxWindow {
+public:
+    explicit PendingOverlay(wxWindow* parent) : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(1, 1), wxBORDER_NONE) {
+        SetBackgroundColour(*wxBLACK);
+        SetForegroundColour(*wxWHITE);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            dc.SetFont(GetFont());
+            dc.SetTextForeground(*wxWHITE);
+            dc.DrawText(text_, 0, 0);
+        });
+        Hide();
+    }
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+    void SetText(const wxString& text) {
+        text_ = text;
+        Refresh();
+    }
+    const wxString& GetText() const { return text_; }
+
+private:
+    wxString text_;
+};
+
 wxColour FromRgb(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 uint32_t ToRgb(const wxColour& c) { return (uint32_t(c.Red()) << 16) | (uint32_t(c.Green()) << 8) | c.Blue(); }
 
@@ -196,6 +222,16 @@ CStrategyEdit::CStrategyEdit(wxWindow* parent, wxWindowID id, int languageIndex,
     Bind(wxEVT_SIZE, &CStrategyEdit::OnSize, this);
     Bind(wxEVT_CONTEXT_MENU, &CStrategyEdit::OnContextMenu, this);
     ApplyFont();
+    constructed_ = true;
+}
+
+bool CStrategyEdit::SetFont(const wxFont& font) {
+    if (!constructed_ || !font.IsOk()) return wxControl::SetFont(font);
+    std::string text = GetText();
+    font_ = font;
+    ApplyFont();
+    SetText(text);
+    return true;
 }
 
 CStrategyEdit::~CStrategyEdit() {
@@ -241,6 +277,10 @@ void CStrategyEdit::MakeBranch() {
             native_->Destroy();
             native_ = nullptr;
         }
+        if (pendingOverlay_) {
+            pendingOverlay_->Destroy();
+            pendingOverlay_ = nullptr;
+        }
         m_container.EnableSelfFocus();
         if (!GetCaret()) SetCaret(new wxCaret(this, 1, measurer_->LineHeight()));
         return;
@@ -265,6 +305,9 @@ void CStrategyEdit::MakeBranch() {
         m_container.DisableSelfFocus();
     }
     native_->SetFont(font_);
+    // Made after the field, so it is drawn over it.
+    if (!pendingOverlay_) pendingOverlay_ = new PendingOverlay(this);
+    pendingOverlay_->SetFont(font_);
 }
 
 // ---- text -------------------------------------------------------------------------------------
@@ -281,7 +324,12 @@ void CStrategyEdit::SetText(const std::string& text) {
         strategy_->SetText(text);
         NotifyIfChanged(before);
     } else if (nativeHost_) {
-        nativeHost_->SetText(text);
+        std::string before = nativeHost_->GetText();
+        {
+            wxRecursionGuard quiet(suppressNativeText_);
+            nativeHost_->SetText(text);
+        }
+        NotifyIfChanged(before);
     }
 }
 
@@ -473,11 +521,21 @@ void CStrategyEdit::NativeCaretPoint(int& x, int& y, int& lineHeight) const {
     x = y = 0;
     lineHeight = measurer_ ? measurer_->LineHeight() : 0;
     if (!native_) return;
-    wxPoint p = native_->PositionToCoords(native_->GetInsertionPoint());
+    const long ip = native_->GetInsertionPoint();
+    wxPoint p = native_->PositionToCoords(ip);
     if (p != wxDefaultPosition) {
         x = p.x;
         y = p.y;
+        return;
     }
+    // A one-line native field does not tell: its text is centred vertically
+    // behind a small inner margin.
+    wxClientDC dc(native_);
+    dc.SetFont(font_);
+    const wxString before = native_->GetValue().Left(size_t(std::max(0L, ip)));
+    const int margin = (native_->GetClientSize().y - lineHeight) / 2;
+    x = dc.GetTextExtent(before).x + std::max(0, margin);
+    y = std::max(0, margin);
 }
 
 wxSize CStrategyEdit::DoGetBestSize() const {
@@ -551,6 +609,7 @@ void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
     if (key.key && strategy_ && strategy_->FilterKey(key)) {
         NotifyIfChanged(before);
         UpdateCaret();
+        UpdatePendingOverlay();
         return;
     }
     if (key.key && RunAccelerator(key)) return;
@@ -589,6 +648,7 @@ void CStrategyEdit::OnChar(wxKeyEvent& event) {
     if (strategy_->OnChar(char32_t(code))) {
         NotifyIfChanged(before);
         UpdateCaret();
+        UpdatePendingOverlay();
         return;
     }
     event.Skip();
@@ -617,13 +677,23 @@ void CStrategyEdit::OnMouse(wxMouseEvent& event) {
 
 void CStrategyEdit::OnFocus(wxFocusEvent& event) {
     event.Skip();
+    if (native_ && event.GetEventObject() == this) return;  // forwarded below
+    const bool gained = event.GetEventType() == wxEVT_SET_FOCUS;
     if (strategy_) {
-        if (event.GetEventType() == wxEVT_SET_FOCUS)
+        if (gained)
             strategy_->OnSetFocus();
         else
             strategy_->OnKillFocus();
     }
     UpdateCaret();
+    if (pendingOverlay_ && !gained) pendingOverlay_->Hide();
+    if (native_ && event.GetEventObject() == native_) {
+        // The owner hears of the native field's focus as the edit's own.
+        wxFocusEvent own(event.GetEventType(), GetId());
+        own.SetEventObject(this);
+        own.SetWindow(event.GetWindow());
+        GetEventHandler()->ProcessEvent(own);
+    }
     Refresh(false);
 }
 
@@ -647,6 +717,28 @@ void CStrategyEdit::UpdateCaret() {
     if (show != caret->IsVisible()) caret->Show(show);
 }
 
+void CStrategyEdit::UpdatePendingOverlay() {
+    auto* overlay = static_cast<PendingOverlay*>(pendingOverlay_);
+    if (!overlay || !native_) return;
+    auto* fe = dynamic_cast<CFarEastTextInput*>(strategy_.get());
+    std::string pending = fe && HasFocus() ? fe->PendingDisplay() : std::string();
+    if (pending.empty()) {
+        overlay->Hide();
+        return;
+    }
+    int x = 0, y = 0, h = 0;
+    NativeCaretPoint(x, y, h);
+    wxPoint at = native_->GetPosition() + wxPoint(x, y);
+    wxString text = wxString::FromAscii(pending.c_str());
+    wxClientDC dc(overlay);
+    dc.SetFont(font_);
+    wxSize extent = dc.GetTextExtent(text);
+    overlay->SetText(text);
+    overlay->SetSize(at.x, at.y, extent.x, extent.y);
+    overlay->Show();
+    overlay->Raise();
+}
+
 void CStrategyEdit::DrawPending(wxDC& dc) {
     auto* fe = static_cast<CFarEastTextInput*>(strategy_.get());
     std::string pending = fe->PendingDisplay();
@@ -664,11 +756,16 @@ void CStrategyEdit::DrawPending(wxDC& dc) {
 
 void CStrategyEdit::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
+    PaintTo(dc);
+    if (IsStrategyActive()) UpdateCaret();
+    OnPaintDone();
+}
+
+void CStrategyEdit::PaintTo(wxDC& dc) {
     const wxSize size = GetClientSize();
     if (!IsStrategyActive()) {
         dc.SetBackground(wxBrush(GetParent() ? GetParent()->GetBackgroundColour() : *wxWHITE));
         dc.Clear();
-        OnPaintDone();
         return;
     }
     auto* fe = static_cast<CFarEastTextInput*>(strategy_.get());
@@ -691,10 +788,79 @@ void CStrategyEdit::OnPaint(wxPaintEvent&) {
                     wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
     fe->Layout().Draw(drawer, r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1, fe->FirstLine());
     DrawPending(dc);
-    UpdateCaret();
-    OnPaintDone();
 }
 
-void CStrategyEdit::OnContextMenu(wxContextMenuEvent& event) { event.Skip(); }
+// ---- the context menu --------------------------------------------------------------------------------
+
+void CStrategyEdit::BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& b) {
+    const bool shiftJis = IsShiftJisFont();
+    const bool hasSel = HasSelection();
+    const bool editable = !IsReadOnly();
+    const std::string sel = GetSelText();
+    const bool hasText = !GetText().empty();
+    LanguageToolsRef tools = GetLanguageTools();
+    auto strategy = tools->GetLanguageStrategy();
+    using E = CStrategyEdit;
+    if (HasKanaStrategy() && editable) {
+        const bool kana = strategy->IsKanaMode();
+        b.AddItem(kana ? "Rooma-ji input mode\tF2" : "Kana input mode\tF2",
+                  [](E&) {
+                      auto s = GetLanguageTools()->GetLanguageStrategy();
+                      s->SetKanaMode(!s->IsKanaMode());
+                  },
+                  shiftJis, kana ? 40009 : 40008);
+        b.AddItem("Convert to Kanji\tF5", [](E& e) { e.ConvertToKanji(); }, hasSel && shiftJis, 40012);
+        b.AddSeparator();
+    }
+    if (strategy->HasDictionary()) {
+        const bool canSearch = strategy->CanSearchDictionary(sel, &fontSpec_);
+        b.AddItem("Search in dictionary\tF6",
+                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->QueryDictionary(e.GetSelText(), false); },
+                  canSearch, 40001);
+        b.AddItem("Analyze",
+                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->QueryDictionary(e.GetSelText(), true); },
+                  canSearch, 40002);
+        b.AddItem("Select kanji\tF7",
+                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->SelectKanji(e.GetSelText()); },
+                  strategy->CanSelectKanji(sel, &fontSpec_), 40004);
+        b.AddItem("Show kanji info\tF8",
+                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->ShowKanjiInfo(e.GetSelText(), 0); },
+                  strategy->CanShowKanjiInfo(sel, &fontSpec_), 40003);
+        wxWindow* top = wxGetTopLevelParent(this);
+        const bool inTextpad = top && top->GetLabel().Contains("TextPad");
+        if (!inTextpad)
+            b.AddItem("Add to Textpad\tF9", [](E& e) { GetLanguageTools()->AddToTextpad(e.GetSelText(), true); },
+                      strategy->CanAddToTextpad() && hasSel && tools->FontMatchesCharset(&fontSpec_, false), 32821);
+        b.AddSeparator();
+    }
+    if (editable) b.AddItem("Cut\tCtrl+X", [](E& e) { e.Cut(); }, hasSel, 40005);
+    b.AddItem("Copy\tCtrl+C", [](E& e) { e.Copy(); }, hasSel, 40006);
+    if (editable) {
+        b.AddItem("Paste\tCtrl+V", [](E& e) { e.Paste(); }, tools->IsClipboardTextAvailable(), 40007);
+        b.AddSeparator();
+        b.AddItem("Clear", [](E& e) { e.Clear(); }, hasText, 5000);
+        b.AddItem("Select all\tCtrl+A", [](E& e) { e.SelectAll(); }, hasText, 5001);
+    }
+}
+
+void CStrategyEdit::ShowContextMenu(const wxPoint& screen) {
+    CPopupMenuBuilder<CStrategyEdit> builder(this);
+    BuildContextMenu(builder);
+    builder.Track(screen.x, screen.y);
+}
+
+void CStrategyEdit::OnContextMenu(wxContextMenuEvent& event) {
+    wxPoint p = event.GetPosition();
+    if (p == wxDefaultPosition) {
+        // From the keyboard: at the caret.
+        int x = 0, y = 0, h = 0;
+        if (IsStrategyActive())
+            static_cast<CFarEastTextInput*>(strategy_.get())->CaretClientPoint(x, y);
+        else
+            NativeCaretPoint(x, y, h);
+        p = wxWindow::ClientToScreen(wxPoint(x, y));
+    }
+    ShowContextMenu(p);
+}
 
 bool WxKeyboardState::IsCapsLockOn() const { return wxGetKeyState(WXK_CAPITAL); }

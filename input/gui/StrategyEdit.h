@@ -8,6 +8,7 @@
 #include <wx/recguard.h>
 
 #include "input/TextInput.h"
+#include "model/PopupMenuBuilder.h"
 #include "platform/FontSpec.h"
 
 class wxTextCtrl;
@@ -40,7 +41,8 @@ public:
     // ---- font and language -----------------------------------------------------
     // Gives the edit its font and a new strategy for it (the text stays).
     void SetFont(const FontSpec& font);
-    using wxControl::SetFont;
+    // Another face or size for the same language (the code page stays).
+    bool SetFont(const wxFont& font) override;
     const FontSpec& GetFontSpec() const override { return fontSpec_; }
     int GetCodePage() const;
     // The font with this pixel height (keeps the text).
@@ -71,6 +73,12 @@ public:
     wxSize SizeToText(const wxPoint& origin, const wxSize& area);
 
     // ---- clipboard and commands ------------------------------------------------------
+    // Fills the context menu (the items of the current state) into builder.
+    void BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& builder);
+    // Shows the context menu at a screen point and runs the chosen item.
+    void ShowContextMenu(const wxPoint& screen);
+    // Paints the whole client area into dc (what a paint of the window shows).
+    void PaintTo(wxDC& dc);
     void Copy();
     void Cut();
     void Paste();
@@ -85,7 +93,12 @@ public:
     bool IsNative() const { return native_ != nullptr; }
     CTextInput* GetStrategy() const { return strategy_.get(); }
     wxTextCtrl* GetNativeControl() const { return native_; }
+    // The window showing the pending romaji over a native field (null in
+    // the emulated branch, hidden while nothing is pending).
+    wxWindow* GetPendingOverlay() const { return pendingOverlay_; }
     unsigned GetEditStyle() const { return style_; }
+    // Whether the field (or its native text control) has the focus.
+    bool HasFocus() const override;
 
 protected:
     // Called at the end of every paint and after input-method text was taken.
@@ -95,7 +108,6 @@ protected:
     // ITextInputWindow
     void Invalidate() override;
     ITextMeasurer& Measurer() override;
-    bool HasFocus() const override;
     void TakeFocus() override;
     unsigned GetStyle() const override;
     int ClientWidth() const override;
@@ -104,6 +116,7 @@ protected:
     void ClientToScreen(int& x, int& y) const override;
     ITextHost* NativeHost() override;
     void NativeCaretPoint(int& x, int& y, int& lineHeight) const override;
+    void NotifyTextChanged() override { NotifyChanged(); }
 
     wxSize DoGetBestSize() const override;
 
@@ -127,6 +140,8 @@ private:
     bool SendEnter();
     void UpdateCaret();
     void DrawPending(wxDC& dc);
+    // The native branch shows the pending romaji in a small window at the caret.
+    void UpdatePendingOverlay();
 
     int languageIndex_;
     unsigned style_;
@@ -134,11 +149,13 @@ private:
     wxFont font_;
     std::unique_ptr<CTextInput> strategy_;
     wxTextCtrl* native_ = nullptr;
+    wxWindow* pendingOverlay_ = nullptr;
     std::unique_ptr<NativeTextHost> nativeHost_;
     std::unique_ptr<FontMeasurer> measurer_;
     bool selectionLock_ = false;
     bool dragging_ = false;
     wxRecursionGuardFlag suppressNativeText_ = 0;
+    bool constructed_ = false;
 };
 
 // Key press of a wx key event in the strategies' terms (0 key for keys they

@@ -204,3 +204,16 @@ TEST_F(InputLayout, DrawsRunsAndEndsOverflowWithAnEllipsis) {
     EXPECT_EQ(s.runs[1].first, 10);
     EXPECT_EQ(s.fills, 2);
 }
+
+TEST_F(InputLayout, CharactersOutsideTheBasicPlaneInUtf8) {
+    // U+1F600 is two UTF-16 glyphs over four bytes; deleting at either half
+    // removes the whole character and nothing of its neighbour.
+    const std::string face = "\xF0\x9F\x98\x80";
+    for (int caret : {1, 2}) {
+        CTextLayout l = Make("a" + face + "\xC3\xA9", 500, es::kMultiLine, 65001);
+        ASSERT_EQ(l.Glyphs().size(), 4u);
+        l.SetCaret(caret);
+        l.DeleteChars(1);
+        EXPECT_EQ(l.GetText(), caret == 1 ? "a\xC3\xA9" : "a" + face) << caret;
+    }
+}

@@ -129,6 +129,18 @@ TEST_F(InputTyping, BackRemovesPendingRomajiBeforeText) {
     EXPECT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
 }
 
+TEST_F(InputTyping, KanaEntryFollowsTheFocusedJapaneseField) {
+    CJapaneseTextInput a(&window, 932), b(&window, 932);
+    a.OnSetFocus();
+    EXPECT_EQ(GetKanaConverter()->IsKanaEntryEnabled(), 1);
+    // The new field hears of the focus before the old one loses it.
+    b.OnSetFocus();
+    a.OnKillFocus();
+    EXPECT_EQ(GetKanaConverter()->IsKanaEntryEnabled(), 1);
+    b.OnKillFocus();
+    EXPECT_EQ(GetKanaConverter()->IsKanaEntryEnabled(), 0);
+}
+
 TEST_F(InputTyping, KanjiConversionHandsTheSelectionToThePopup) {
     auto popup = std::make_shared<RecordingPopup>();
     ScopedInstall<ICandidatePopup> slot(popup);

@@ -357,12 +357,18 @@ TEST_F(DictToolsGui, TextpadCollectsLinesAndRunsToolsOnItsSelection) {
     Pad()->RunCommand(CTextpadDialog::kPaste);
     EXPECT_EQ(FromSjis(edit->GetText()), " and more食べる");
 
-    // The two entry modes are a radio pair following the strategy.
+    // The two entry modes are a radio pair following the strategy, offered
+    // while a Japanese field has the focus.
     auto strategy = GetLanguageTools()->GetLanguageStrategy();
     GetKanaConverter()->EnableKanaEntry(0);
     EXPECT_FALSE(PadEnabled(CTextpadDialog::kKanaMode));
     EXPECT_FALSE(PadEnabled(CTextpadDialog::kRomajiMode));
     GetKanaConverter()->EnableKanaEntry(1);
+    // (Without a window manager the focus moves between windows without
+    // telling them, so the pad's field hears of it here as from a desktop.)
+    wxFocusEvent focus(wxEVT_SET_FOCUS, edit->GetId());
+    focus.SetEventObject(edit);
+    edit->GetEventHandler()->ProcessEvent(focus);
     ASSERT_TRUE(PadEnabled(CTextpadDialog::kKanaMode));
     Pad()->RunCommand(CTextpadDialog::kKanaMode);
     EXPECT_TRUE(strategy->IsKanaMode());

@@ -13,6 +13,8 @@
 #include "dicttools/SelectCandidateDlg.h"
 #include "input/KanaConverter.h"
 #include "input/gui/StrategyEdit.h"
+#include "model/PopupMenuBuilder.h"
+#include "tests/support/ScriptedPopupPresenter.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "platform/Services.h"
@@ -159,6 +161,16 @@ TEST_F(StrategyEditGui, NativeBranchTypesRomajiThroughTheFilter) {
     EXPECT_EQ(e->GetNativeControl()->GetValue(), wxString::FromUTF8("にほんご"));
     Type(e->GetNativeControl(), "kka");
     EXPECT_EQ(e->GetText(), Sjis("にほんごっか"));
+    // Letters waiting for a syllable show over the field while it has the focus.
+    e->GetNativeControl()->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == e->GetNativeControl(); }));
+    e->GetNativeControl()->SetInsertionPointEnd();  // the focus selected everything
+    Type(e->GetNativeControl(), "ky");
+    ASSERT_NE(e->GetPendingOverlay(), nullptr);
+    EXPECT_TRUE(e->GetPendingOverlay()->IsShown());
+    Type(e->GetNativeControl(), "u");
+    EXPECT_FALSE(e->GetPendingOverlay()->IsShown());
+    EXPECT_EQ(e->GetText(), Sjis("にほんごっかきゅ"));
 }
 
 TEST_F(StrategyEditGui, SjisFontOnAWesternSystemIsEmulated) {
@@ -261,4 +273,67 @@ TEST_F(StrategyEditGui, PinyinAndKoreanInTheEmulatedEdit) {
     clipboard->data.text = std::u16string(u"a\nb");
     Key(ko, 'V', 0, false, true);
     EXPECT_EQ(ko->GetText(), Utf8ToCodePage("a\r\nb국어 문장가한국어", 949));
+}
+
+// Shows the three scripts in edits for a while (docs/textinput.png is taken
+// from it): run with --gtest_also_run_disabled_tests.
+TEST_F(StrategyEditGui, DISABLED_ShowScripts) {
+    ScopedLangId system(std::getenv("MEMORA_SHOW_LANGID") ? std::getenv("MEMORA_SHOW_LANGID") : "1033");
+    frame->SetSize(520, 300);
+    auto* ja = new CStrategyEdit(frame, wxID_ANY, 0, es::kBorder, wxPoint(10, 10), wxSize(480, 34));
+    ja->SetFont(Font(128));
+    auto* zh = new CStrategyEdit(frame, wxID_ANY, 0, es::kBorder, wxPoint(10, 60), wxSize(480, 34));
+    zh->SetFont(Font(134));
+    auto* ko = new CStrategyEdit(frame, wxID_ANY, 0, es::kBorder | es::kMultiLine, wxPoint(10, 110), wxSize(480, 70));
+    ko->SetFont(Font(129));
+    zh->SetText(Gb("汉语拼音输入 中文"));
+    ko->SetText(Utf8ToCodePage("한국어 문장입니다.\r\n두 번째 줄", 949));
+    ja->SetText(Sjis("日本語の文章 "));
+    ja->SetFocus();
+    Key(ja, WXK_F2);
+    Type(ja, "nihongoky");
+    Pump(std::atoi(std::getenv("MEMORA_SHOW_MS") ? std::getenv("MEMORA_SHOW_MS") : "200"));
+}
+
+TEST_F(StrategyEditGui, ContextMenuFollowsTheEditsState) {
+    ScopedPopupPresenter<> presenter;
+    auto texts = [&](CStrategyEdit* e) {
+        CPopupMenuBuilder<CStrategyEdit> b(e);
+        e->BuildContextMenu(b);
+        std::vector<std::string> out;
+        for (auto& node : b.Layout().items)
+            out.push_back(node.kind == PopupMenuNode::Separator ? "-" : StripMenuPadding(node.text) + (node.IsGrayed() ? " (gray)" : ""));
+        return out;
+    };
+    // The general language is Japanese here: its dictionary block comes first.
+    CStrategyEdit* plain = MakeEdit(Font(0));
+    using V = std::vector<std::string>;
+    const V dict{"Search in dictionary\tF6", "Analyze", "Select kanji\tF7", "Show kanji info\tF8 (gray)",
+                 "Add to Textpad\tF9", "-"};
+    const V dictGray{"Search in dictionary\tF6 (gray)", "Analyze (gray)", "Select kanji\tF7 (gray)",
+                     "Show kanji info\tF8 (gray)", "Add to Textpad\tF9 (gray)", "-"};
+    auto tail = [](V v, size_t n) { return V(v.end() - std::min(n, v.size()), v.end()); };
+    auto head = [](V v, size_t n) { return V(v.begin(), v.begin() + std::min(n, v.size())); };
+    EXPECT_EQ(head(texts(plain), 6), dictGray);
+    EXPECT_EQ(tail(texts(plain), 6), (V{"Cut\tCtrl+X (gray)", "Copy\tCtrl+C (gray)", "Paste\tCtrl+V (gray)", "-", "Clear (gray)",
+                               "Select all\tCtrl+A (gray)"}));
+    plain->SetText("abc");
+    plain->SelectAll();
+    clipboard->data.text = std::u16string(u"x");
+    EXPECT_EQ(head(texts(plain), 6), dict);
+    EXPECT_EQ(tail(texts(plain), 6), (V{"Cut\tCtrl+X", "Copy\tCtrl+C", "Paste\tCtrl+V", "-", "Clear", "Select all\tCtrl+A"}));
+    plain->SetReadOnly(true);
+    EXPECT_EQ(texts(plain).size(), 7u);
+    EXPECT_EQ(tail(texts(plain), 2), (V{"-", "Copy\tCtrl+C"}));
+    // Choosing Copy puts the selection on the clipboard.
+    presenter->pickTexts.push_back("Copy\tCtrl+C");
+    plain->ShowContextMenu(wxPoint(0, 0));
+    EXPECT_EQ(clipboard->data.text, std::u16string(u"abc"));
+
+    CStrategyEdit* kana = MakeEdit(Font(128));
+    V k = texts(kana);
+    ASSERT_GE(k.size(), 3u);
+    EXPECT_EQ(k[0], "Kana input mode\tF2");
+    EXPECT_EQ(k[1], "Convert to Kanji\tF5 (gray)");
+    EXPECT_EQ(k[2], "-");
 }
