@@ -4,11 +4,58 @@
 
 #include <wx/dcmemory.h>
 
+#include <memory>
+
+#include <wx/display.h>
+#include <wx/toplevel.h>
+
+#include "dicttools/DictFilesDlg.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
 #include "lang/gui/TextRenderer.h"
+#include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
 const wxColour kKey(192, 192, 192);
+}
+
+FontSpec SjisGeneralFont() {
+    FontSpec f = GetLanguageTools()->GetGeneralFont();
+    f.charset = 128;
+    return f;
+}
+
+void SetUpKanjiToolWindow(wxTopLevelWindow* window, int rightMargin, int top) {
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    window->SetPosition(wxPoint(screen.GetRight() - window->GetSize().x - rightMargin, screen.GetTop() + top));
+    auto checked = std::make_shared<bool>(false);
+    window->Bind(wxEVT_SHOW, [window, checked](wxShowEvent& e) {
+        e.Skip();
+        if (!e.IsShown() || *checked) return;
+        *checked = true;
+        window->CallAfter([window] { CheckDictFilesSetupWindow(window); });
+    });
+    window->Bind(wxEVT_CLOSE_WINDOW, [window](wxCloseEvent& e) {
+        if (!e.CanVeto()) {
+            e.Skip();
+            return;
+        }
+        window->Hide();
+        e.Veto();
+    });
+    window->Bind(wxEVT_BUTTON, [window](wxCommandEvent&) { window->Hide(); }, wxID_CANCEL);
+}
+
+bool AddKanjiRecordsToSelectedStack(wxWindow* source, const std::string& records) {
+    ClipboardData data;
+    data.entryRecords = records;
+    if (!GetClipboard().Set(data)) {
+        GetUi().MessageBox("Copy failed", "Error", ui::OK, ui::Error);
+        return false;
+    }
+    const wxRect r = source->GetScreenRect();
+    return GetToolWindowManager()->AddToSelectedStack({r.x, r.y, r.x + r.width, r.y + r.height});
 }
 
 wxFont KanjiFont(int pixelHeight) {

@@ -1,10 +1,29 @@
 #pragma once
+#include <string>
+
 #include <wx/bitmap.h>
 #include <wx/font.h>
 #include <wx/string.h>
 
 // Fonts and pictures of the kanji windows, made at run time from an
 // installed CJK face.
+
+#include "platform/FontSpec.h"
+
+class wxTopLevelWindow;
+class wxWindow;
+
+// The general font with the Shift-JIS character set: the texts of the kanji
+// windows are Shift-JIS whatever the current language.
+FontSpec SjisGeneralFont();
+// Places a kanji tool window rightMargin pixels left of the screen's right
+// edge at the given top, makes closing only hide it, and runs the first-use
+// check of the dictionary files when it first shows.
+void SetUpKanjiToolWindow(wxTopLevelWindow* window, int rightMargin, int top);
+// Puts the exchange records of kanji entries on the clipboard and asks the
+// tool-window manager to add them to the selected stack, animated from the
+// window. "Copy failed" and false when the clipboard refuses them.
+bool AddKanjiRecordsToSelectedStack(wxWindow* source, const std::string& records);
 
 // A Japanese face with the given pixel height.
 wxFont KanjiFont(int pixelHeight);

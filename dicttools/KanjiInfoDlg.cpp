@@ -15,15 +15,6 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
-namespace {
-// The texts of the kanji windows are Shift-JIS whatever the current language.
-FontSpec SjisFont() {
-    FontSpec f = GetLanguageTools()->GetGeneralFont();
-    f.charset = 128;
-    return f;
-}
-}  // namespace
-
 CKanjiInfoDlg::CKanjiInfoDlg()
     : CToolbarDialog(nullptr, 147, "Kanji info", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxDIALOG_NO_PARENT) {
     const wxFont listFont = KanjiFont(20);
@@ -122,21 +113,8 @@ CKanjiInfoDlg::CKanjiInfoDlg()
         if (at == wxDefaultPosition) at = ClientToScreen(wxPoint(10, 10));
         ShowContextMenu(at);
     });
-    // At the top right of the screen; the first showing asks for missing
-    // dictionary files.
-    const wxRect screen = wxDisplay(0u).GetClientArea();
-    SetPosition(wxPoint(screen.GetRight() - GetSize().x - 30, screen.GetTop() + 20));
-    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
-        e.Skip();
-        if (!e.IsShown() || checked_) return;
-        checked_ = true;
-        CallAfter([this] { CheckDictFilesSetupWindow(this); });
-    });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-        if (e.CanVeto()) { Hide(); e.Veto(); return; }
-        e.Skip();
-    });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
+    // At the top right of the screen.
+    SetUpKanjiToolWindow(this, 30, 20);
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
         e.Skip();
         if (e.GetActive()) CallAfter([this] { lists_[CKanjiInfoModel::kKanji]->SetFocus(); });
@@ -236,7 +214,7 @@ void CKanjiInfoDlg::Clear() {
 
 void CKanjiInfoDlg::PasteClipboard() {
     std::string text;
-    FontSpec font = SjisFont();
+    FontSpec font = SjisGeneralFont();
     GetLanguageTools()->PasteFromClipboard(text, &font);
     Clear();
     ShowText(text, 0);
@@ -340,21 +318,16 @@ bool CKanjiInfoDlg::AddToSelectedStack() {
     if (list->GetSelections(sel) < 1) return false;
     std::vector<std::string> kanji;
     for (int i : sel) kanji.push_back(WxToSjis(list->GetString(unsigned(i))));
-    ClipboardData data;
+    std::string records;
     {
         WaitCursor wait;
-        data.entryRecords = kanjilookup::KanjiEntryRecords(kanji, CKanjiInfoModel::kMaxEntriesToStack);
+        records = kanjilookup::KanjiEntryRecords(kanji, CKanjiInfoModel::kMaxEntriesToStack);
     }
-    if (!GetClipboard().Set(data)) {
-        GetUi().MessageBox("Copy failed", "Error", ui::OK, ui::Error);
-        return false;
-    }
-    const wxRect r = GetScreenRect();
-    return GetToolWindowManager()->AddToSelectedStack({r.x, r.y, r.x + r.width, r.y + r.height});
+    return AddKanjiRecordsToSelectedStack(this, records);
 }
 
 void CKanjiInfoDlg::Copy() {
-    FontSpec font = SjisFont();
+    FontSpec font = SjisGeneralFont();
     GetLanguageTools()->CopyToClipboard(SelectedListText(true), &font);
 }
 

@@ -88,7 +88,6 @@ private:
     CKanjiGlyph* radicalChar_;
     CPictureStatic* radicalPicture_;
     CTransparentBitmap radicalBitmap_;
-    bool checked_ = false;
 };
 
 // Makes the kanji information window, hidden; its owner destroys it.

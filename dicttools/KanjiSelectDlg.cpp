@@ -22,14 +22,6 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
-namespace {
-FontSpec SjisFont() {
-    FontSpec f = GetLanguageTools()->GetGeneralFont();
-    f.charset = 128;
-    return f;
-}
-}  // namespace
-
 CKanjiSelectDlg::CKanjiSelectDlg()
     : CToolbarDialog(nullptr, 146, "Kanji selection", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxDIALOG_NO_PARENT) {
     auto* content = new wxBoxSizer(wxVERTICAL);
@@ -172,21 +164,8 @@ CKanjiSelectDlg::CKanjiSelectDlg()
         if (at == wxDefaultPosition) at = results_->ClientToScreen(wxPoint(10, 10));
         if (results_->GetScreenRect().Contains(at)) ShowContextMenu(at);
     });
-    // Below the kanji information window; the first showing asks for missing
-    // dictionary files.
-    const wxRect screen = wxDisplay(0u).GetClientArea();
-    SetPosition(wxPoint(screen.GetRight() - GetSize().x - 70, screen.GetTop() + 290));
-    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
-        e.Skip();
-        if (!e.IsShown() || checked_) return;
-        checked_ = true;
-        CallAfter([this] { CheckDictFilesSetupWindow(this); });
-    });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-        if (e.CanVeto()) { Hide(); e.Veto(); return; }
-        e.Skip();
-    });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
+    // Below the kanji information window.
+    SetUpKanjiToolWindow(this, 70, 290);
 }
 
 CKanjiSelectDlg::~CKanjiSelectDlg() = default;
@@ -303,7 +282,7 @@ void CKanjiSelectDlg::Query(const std::string& text, bool wholeWord) {
 
 void CKanjiSelectDlg::PasteClipboard() {
     std::string text;
-    FontSpec font = SjisFont();
+    FontSpec font = SjisGeneralFont();
     GetLanguageTools()->PasteFromClipboard(text, &font);
     writing_ = true;
     query_->SetText(text);
@@ -388,17 +367,12 @@ bool CKanjiSelectDlg::AddToSelectedStack() {
     for (long i = -1; (i = results_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
         kanji.push_back(WxToSjis(results_->GetItemText(i)));
     if (kanji.empty()) return false;
-    ClipboardData data;
+    std::string records;
     {
         WaitCursor wait;
-        data.entryRecords = kanjilookup::KanjiEntryRecords(kanji, kanji.size());
+        records = kanjilookup::KanjiEntryRecords(kanji, kanji.size());
     }
-    if (!GetClipboard().Set(data)) {
-        GetUi().MessageBox("Copy failed", "Error", ui::OK, ui::Error);
-        return false;
-    }
-    const wxRect r = GetScreenRect();
-    return GetToolWindowManager()->AddToSelectedStack({r.x, r.y, r.x + r.width, r.y + r.height});
+    return AddKanjiRecordsToSelectedStack(this, records);
 }
 
 bool CKanjiSelectDlg::IsEnabled(int command) const {
@@ -438,7 +412,7 @@ void CKanjiSelectDlg::OnCommand(wxCommandEvent& event) {
     else if (is(kAddToTextpadCmd) || is(kReplaceTextpad)) { if (!text.empty()) tools->AddToTextpad(text, true); }
     else if (is(kAddToStack) || is(kInsertKey)) AddToSelectedStack();
     else if (is(kCopy) || id == 117) {
-        FontSpec font = SjisFont();
+        FontSpec font = SjisGeneralFont();
         if (!text.empty()) tools->CopyToClipboard(text, &font);
     }
     else if (is(kHiragana)) GetKanaConverter()->SetHiraganaMode(true);

@@ -103,7 +103,6 @@ private:
     bool exactAvailable_ = true;
     bool searching_ = false;
     bool writing_ = false;
-    bool checked_ = false;
 };
 
 // The radical chart: all 214 radicals in a grid of 16 x 15 cells grouped by
