@@ -7,6 +7,9 @@
 #include "app/ChildFrame.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "dicttools/DictFilesDlg.h"
+#include "dicttools/KanjiInfoDlg.h"
+#include "dicttools/KanjiSelectDlg.h"
 #include "dicttools/ToolWindowHost.h"
 #include "colormodes/gui/OptionsSheetDlg.h"
 #include "dicttools/SelectCandidateDlg.h"
@@ -61,8 +64,14 @@ void RemoveOwn() {
 }
 }  // namespace
 
-// A fresh manager replaces the one in place (after the languages changed too).
-void InstallToolWindowManager() { CreateDocumentDictHost(); }
+// A fresh manager replaces the one in place (after the languages changed too);
+// the kanji windows and the dictionary files setup plug into it.
+void InstallToolWindowManager() {
+    SetToolWindowCreator(KanjiInfo, [] { return static_cast<CToolbarDialog*>(CreateKanjiInfoWindow()); });
+    SetToolWindowCreator(KanjiSelection, [] { return static_cast<CToolbarDialog*>(CreateKanjiSelectionWindow()); });
+    SetDictionarySetupRunner(&RunDictFilesDialog);
+    CreateDocumentDictHost();
+}
 
 // Every process-wide service of the shell is installed here, one line each,
 // and put back to its default in RemoveAppServices: the window hosts of the

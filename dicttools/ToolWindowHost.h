@@ -62,6 +62,11 @@ public:
     void PasteToKanjiSelection() override;
     void UpdateToolControls() override;
     void RunDictionarySetup(void* parent, const std::string& dictionaryTitle) override;
+    // The kanji windows as their neighbours use them (made on first use).
+    CKanjiInfoTool* GetKanjiInfo() override { return dynamic_cast<CKanjiInfoTool*>(GetWindow(KanjiInfo)); }
+    CKanjiSelectionTool* GetKanjiSelection() override {
+        return dynamic_cast<CKanjiSelectionTool*>(GetWindow(KanjiSelection));
+    }
 
     // The window of a tool, made on first use (null for tools 1 and 2 without
     // a creator and for numbers outside 0..3).

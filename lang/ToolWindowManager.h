@@ -45,6 +45,26 @@ public:
     virtual void ReplaceSelection(const std::string& text) = 0;
 };
 
+// What the kanji windows ask of each other: the kanji information window
+// takes a kanji from the selection window, the selection window a radical
+// from the information window and the radical chart. Texts are Shift-JIS;
+// a KANJIDIC line is EUC-JP.
+class CKanjiInfoTool {
+public:
+    virtual ~CKanjiInfoTool() = default;
+    // Adds the line's kanji to the list (select: and shows it); its row.
+    virtual int AddKanji(const std::string& kanjidicLine, bool select) = 0;
+};
+class CKanjiSelectionTool {
+public:
+    virtual ~CKanjiSelectionTool() = default;
+    virtual void SetRadicalRestriction(bool on) = 0;
+    // Sets the radical field to the number (no search).
+    virtual void SetRadical(const std::string& number) = 0;
+    // Puts the text (up to its first line end) into the query and searches.
+    virtual void Query(const std::string& text, bool wholeWord) = 0;
+};
+
 class CToolWindowManager {
 public:
     CToolWindowManager() = default;
@@ -78,6 +98,10 @@ public:
     virtual void ClearKanjiInfo() {}
     // The kanji selection window, queried with text when it is not empty.
     virtual void ShowKanjiSelection(const std::string& text) {}
+    // The kanji windows, created (hidden) on first request; null in the
+    // plain manager.
+    virtual CKanjiInfoTool* GetKanjiInfo() { return nullptr; }
+    virtual CKanjiSelectionTool* GetKanjiSelection() { return nullptr; }
     // The text pad, created on first use; null while there is no window.
     virtual CTextpad* GetTextpad() { return nullptr; }
     // Show the window, bring it to the front and let it take the clipboard text.

@@ -146,8 +146,10 @@ TEST_F(DictToolsGui, HostMakesToolsOnDemandByNumber) {
     host.ShowTool(Textpad, false);
     EXPECT_TRUE(host.HasTool(Textpad));
     EXPECT_FALSE(host.IsToolVisible(Textpad));
-    // Tools 1 and 2 have no window until the kanji tools plug theirs in;
-    // other numbers name no tool.
+    // Tools 1 and 2 have no window without a creator (the shell plugs in
+    // the kanji windows); other numbers name no tool.
+    SetToolWindowCreator(KanjiInfo, nullptr);
+    SetToolWindowCreator(KanjiSelection, nullptr);
     for (int tool : {1, 2, 4, -1}) {
         host.ShowTool(tool, true);
         host.ToggleTool(tool);

@@ -1,0 +1,280 @@
+#include "dict/DictFilesSetup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "dict/KanjidicDictionary.h"
+#include "platform/Services.h"
+
+const char* const kSystemEdictPath = "/usr/share/edict/edict";
+const char* const kSystemKanjidicPath = "/usr/share/edict/kanjidic";
+const char* const kDownloadPageValue = "DownloadPage";
+const char* const kDefaultDownloadPage = "https://www.edrdg.org/wiki/index.php/JMdict-EDICT_Dictionary_Project";
+
+std::string DictionaryDownloadPage() {
+    std::string page = GetProfile().GetString(kDictFilesSection, kDownloadPageValue, "");
+    return page.empty() ? std::string(kDefaultDownloadPage) : page;
+}
+
+DictFilesProposal ProposeDictFiles(const std::vector<std::string>& folders) {
+    DictFilesProposal p;
+    for (const std::string& folder : folders) {
+        if (p.edictPath.empty() && CanOpenDictFile(folder + "/edict")) p.edictPath = folder + "/edict";
+        if (p.kanjidicPath.empty() && CanOpenDictFile(folder + "/kanjidic")) p.kanjidicPath = folder + "/kanjidic";
+    }
+    return p;
+}
+
+DictFilesProposal ProposeDictFiles() {
+    std::string system = kSystemEdictPath;
+    return ProposeDictFiles({system.substr(0, system.rfind('/')), UserDataFolder()});
+}
+
+int CountDictLines(const std::string& path) {
+    if (path.empty() || !CanOpenDictFile(path)) return 0;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return 0;
+    WaitCursor wait;
+    int lines = 0;
+    bool open = false;  // bytes after the last line end
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        for (size_t i = 0; i < n; ++i) {
+            if (buffer[i] == '\n') {
+                ++lines;
+                open = false;
+            } else {
+                open = true;
+            }
+        }
+    }
+    std::fclose(f);
+    return lines + (open ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (prefix.size() > text.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        unsigned char a = (unsigned char)text[i], b = (unsigned char)prefix[i];
+        if (a < 0x80) a = (unsigned char)std::tolower(a);
+        if (b < 0x80) b = (unsigned char)std::tolower(b);
+        if (a != b) return false;
+    }
+    return true;
+}
+bool HasBar(const CDictFileSettings& s) {
+    for (const std::string* t : {&s.title, &s.textPath, &s.indexPath, &s.language})
+        if (t->find('|') != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+CDictFilesSetup::Record& CDictFilesSetup::Append(const CDictFileSettings& s) {
+    records_.push_back({nextId_++, s});
+    selected_ = records_.back().id;
+    return records_.back();
+}
+
+void CDictFilesSetup::Load() {
+    records_.clear();
+    selected_ = 0;
+    kanjidic_ = GetProfile().GetString(kDictFilesSection, kKanjidicValue, "");
+    if (!CanOpenDictFile(kanjidic_)) kanjidic_.clear();
+    const int count = GetEdictCount();
+    for (int n = 0; n < count; ++n) Append(ReadDictFileSettings(n));
+}
+
+bool CDictFilesSetup::ApplyProposal(const DictFilesProposal& proposal, const std::string& language) {
+    bool filled = false;
+    if (records_.empty() && !proposal.edictPath.empty()) {
+        CDictFileSettings s;
+        s.title = kDefaultTitle;
+        s.textPath = proposal.edictPath;
+        s.indexPath = DefaultIndexPath(proposal.edictPath);
+        s.useIndex = true;
+        s.active = 1;
+        s.language = language;
+        s.lineCount = CountDictLines(s.textPath);
+        Append(s);
+        filled = true;
+    }
+    if (kanjidic_.empty() && !proposal.kanjidicPath.empty()) {
+        kanjidic_ = proposal.kanjidicPath;
+        filled = true;
+    }
+    return filled;
+}
+
+std::vector<int> CDictFilesSetup::ListOrder() const {
+    std::vector<const Record*> sorted;
+    for (const Record& r : records_) sorted.push_back(&r);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Record* a, const Record* b) { return a->settings.title < b->settings.title; });
+    std::vector<int> ids;
+    for (const Record* r : sorted) ids.push_back(r->id);
+    return ids;
+}
+
+CDictFilesSetup::Record* CDictFilesSetup::Find(int id) {
+    for (Record& r : records_)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+bool CDictFilesSetup::SelectByPrefix(const std::string& prefix) {
+    std::vector<int> order = ListOrder();
+    const size_t n = order.size();
+    for (size_t k = 1; k <= n; ++k) {
+        int id = order[k % n];
+        if (StartsWithNoCase(Find(id)->settings.title, prefix)) {
+            selected_ = id;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDictFilesSetup::HasTitle(const std::string& title, int exceptId) const {
+    for (const Record& r : records_)
+        if (r.id != exceptId && r.settings.title == title) return true;
+    return false;
+}
+
+bool CDictFilesSetup::Add(const std::string& title) {
+    if (HasTitle(title)) return false;
+    CDictFileSettings s;
+    s.title = title;
+    s.useIndex = true;
+    s.lineCount = -1;
+    s.active = 1;
+    Append(s);
+    return true;
+}
+
+void CDictFilesSetup::RemoveSelected() {
+    std::vector<int> order = ListOrder();
+    auto at = std::find(order.begin(), order.end(), selected_);
+    if (at == order.end()) return;
+    const size_t line = size_t(at - order.begin());
+    records_.erase(std::remove_if(records_.begin(), records_.end(),
+                                  [&](const Record& r) { return r.id == selected_; }),
+                   records_.end());
+    order.erase(at);
+    if (order.empty()) selected_ = 0;
+    else selected_ = order[line == 0 ? 0 : line - 1];
+}
+
+bool CDictFilesSetup::SetTitle(const std::string& title) {
+    Record* r = Selected();
+    if (!r || HasTitle(title, r->id)) return false;
+    r->settings.title = title;
+    return true;
+}
+
+void CDictFilesSetup::SetTextPath(const std::string& path) {
+    Record* r = Selected();
+    if (!r || r->settings.textPath == path) return;
+    r->settings.textPath = path;
+    r->settings.lineCount = CountDictLines(path);
+}
+
+void CDictFilesSetup::SetIndexPath(const std::string& path) {
+    if (Record* r = Selected()) r->settings.indexPath = path;
+}
+void CDictFilesSetup::SetLanguage(const std::string& language) {
+    if (Record* r = Selected()) r->settings.language = language;
+}
+void CDictFilesSetup::SetActive(bool active) {
+    if (Record* r = Selected()) r->settings.active = active ? 1 : 0;
+}
+void CDictFilesSetup::SetUseIndex(bool useIndex) {
+    if (Record* r = Selected()) r->settings.useIndex = useIndex;
+}
+
+bool CDictFilesSetup::IndexReadable() const {
+    for (const Record& r : records_)
+        if (r.id == selected_) return CanOpenDictFile(r.settings.indexPath);
+    return false;
+}
+
+bool CDictFilesSetup::EditKanjidicPath(const std::string& path, bool showProgress) {
+    kanjidic_ = path;
+    if (CanOpenDictFile(path)) {
+        GetProfile().WriteString(kDictFilesSection, kKanjidicValue, path);
+        CacheAllKanji(showProgress);
+        return true;
+    }
+    ClearKanjiCache();
+    return false;
+}
+
+std::string CDictFilesSetup::IndexPathForGeneration() const {
+    for (const Record& r : records_)
+        if (r.id == selected_)
+            return r.settings.indexPath.empty() ? DefaultIndexPath(r.settings.textPath) : r.settings.indexPath;
+    return std::string();
+}
+
+bool CDictFilesSetup::Save() {
+    for (const Record& r : records_) {
+        if (HasBar(r.settings)) {
+            GetUi().MessageBox("The character \"|\" cannot be stored in a title, path or language.\n"
+                               "Please change it in \"" + r.settings.title + "\".",
+                               "Error", ui::OK, ui::Warning);
+            return false;
+        }
+    }
+    for (Record& r : records_)
+        if (r.settings.lineCount == -1) r.settings.lineCount = CountDictLines(r.settings.textPath);
+    IProfile& profile = GetProfile();
+    const int count = std::min<int>(int(records_.size()), kMaxEdictRecords);
+    profile.WriteInt(kDictFilesSection, kEdictCountValue, count);
+    for (int i = 0; i < count; ++i) WriteDictFileSettings(i, records_[size_t(i)].settings);
+    if (CanOpenDictFile(kanjidic_)) {
+        profile.WriteString(kDictFilesSection, kKanjidicValue, kanjidic_);
+    } else if (!kanjidic_.empty()) {
+        profile.Flush();
+        GetUi().MessageBox("Wrong kanjidic file", "Error", ui::OK, ui::Warning);
+        return false;
+    }
+    profile.Flush();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+int g_setupState = 0;
+}
+
+int GetDictSetupState() { return g_setupState; }
+void ResetDictSetupState() { g_setupState = 0; }
+
+void CheckDictFilesSetup(const std::function<void()>& runSetup) {
+    while (g_setupState == 0) {
+        const bool haveEdict = GetEdictCount() != 0;
+        const bool haveKanjidic = !GetProfile().GetString(kDictFilesSection, kKanjidicValue, "").empty();
+        if (haveEdict && haveKanjidic) {
+            g_setupState = 1;
+            return;
+        }
+        std::string text;
+        if (!haveKanjidic)
+            text += "In order to use the Kanji Info Dialog and the Kanji Select\n"
+                    "Dialog, you need to set the path to your KANJIDIC file.\n\n";
+        if (!haveEdict)
+            text += "In order to use the Dictionary Dialog, you need to add\n"
+                    "at least one EDICT-formatted dictionary to the system.\n\n";
+        text += "Do you want to complete the setup now?";
+        if (GetUi().MessageBox(text, "Japanese dictionary files setup", ui::YesNo, ui::Question) == ui::IdYes) {
+            if (runSetup) runSetup();
+        } else {
+            g_setupState = 2;
+        }
+    }
+}

@@ -1,0 +1,120 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dict/DictionaryFile.h"
+
+// The working copy behind the "Dictionary files" dialog: the EDICT records of
+// the "DictFiles" settings and the KANJIDIC path, edited by the dialog and
+// written back only by OK (the KANJIDIC path also when the user types or
+// browses to a readable file). List lines are bound to records by identity,
+// so two records never answer for one line and Remove takes exactly one
+// record.
+
+// Where the distribution's dictionary packages put their data files.
+extern const char* const kSystemEdictPath;     // "/usr/share/edict/edict"
+extern const char* const kSystemKanjidicPath;  // "/usr/share/edict/kanjidic"
+// The settings value (section "DictFiles") holding the address of the web
+// page with dictionary downloads, and its default.
+extern const char* const kDownloadPageValue;   // "DownloadPage"
+extern const char* const kDefaultDownloadPage;
+std::string DictionaryDownloadPage();
+
+// Data files found for a first setup: the system's edict and kanjidic files
+// when readable, else files of those names in the user's data folder; empty
+// where none was found. folders: the places searched, in order (tests).
+struct DictFilesProposal {
+    std::string edictPath;
+    std::string kanjidicPath;
+};
+DictFilesProposal ProposeDictFiles(const std::vector<std::string>& folders);
+DictFilesProposal ProposeDictFiles();
+
+// The number of lines of a file (a last line without a line end counts); 0
+// for an empty path or a path that is no regular readable file.
+int CountDictLines(const std::string& path);
+
+class CDictFilesSetup {
+public:
+    static constexpr const char* kDefaultTitle = "Japanese <-> English";
+
+    struct Record {
+        int id = 0;              // identity of the record while the dialog runs
+        CDictFileSettings settings;
+    };
+
+    // Reads the settings: the records "Edict1".. and the KANJIDIC path (empty
+    // when it names no readable file). The last record is selected.
+    void Load();
+    // Fills what a first use lacks: with no record, one titled "Japanese <->
+    // English" over the proposed edict file (index beside it, or in the
+    // user's data folder when that folder is not writable; language =
+    // language); with no KANJIDIC path, the proposed kanjidic. True when
+    // anything was filled.
+    bool ApplyProposal(const DictFilesProposal& proposal, const std::string& language);
+
+    // The list lines: record ids in title order (the list box sorts).
+    std::vector<int> ListOrder() const;
+    const std::vector<Record>& Records() const { return records_; }
+    Record* Find(int id);
+    Record* Selected() { return Find(selected_); }
+    int SelectedId() const { return selected_; }
+    void Select(int id) { if (Find(id)) selected_ = id; }
+    // Selects the first line, from the second on and wrapping to the first,
+    // whose title begins with prefix (ASCII case ignored). False when none.
+    bool SelectByPrefix(const std::string& prefix);
+
+    bool HasTitle(const std::string& title, int exceptId = 0) const;
+    // Adds a record with the title (no duplicates: false) and selects it.
+    // use-index 1, line count -1, active 1.
+    bool Add(const std::string& title);
+    // Removes the selected record; the line before it, or the new first
+    // line, is selected afterwards.
+    void RemoveSelected();
+
+    // Edits of the selected record. SetTitle refuses a title another record
+    // holds; SetTextPath recounts the lines when the path changed.
+    bool SetTitle(const std::string& title);
+    void SetTextPath(const std::string& path);
+    void SetIndexPath(const std::string& path);
+    void SetLanguage(const std::string& language);
+    void SetActive(bool active);
+    void SetUseIndex(bool useIndex);
+    // Whether the selected record's index file can be read (the Index box is
+    // enabled exactly then).
+    bool IndexReadable() const;
+
+    const std::string& KanjidicPath() const { return kanjidic_; }
+    // The path field of KANJIDIC as the user edits it: a readable file is
+    // written to the settings at once and read whole into the kanji cache;
+    // otherwise the cache is emptied. True when it was written.
+    bool EditKanjidicPath(const std::string& path, bool showProgress);
+    void SetKanjidicPath(const std::string& path) { kanjidic_ = path; }
+
+    // The index the Generate Index button asks for: the index path, or the
+    // default place when it is empty.
+    std::string IndexPathForGeneration() const;
+
+    // OK: counts uncounted records, writes "EdictCount" and the records, then
+    // the KANJIDIC path. A "|" in a title, path or language cannot be stored:
+    // that record's title is named in the message and nothing is written.
+    // An unreadable non-empty KANJIDIC path gives "Wrong kanjidic file" (the
+    // records are written). True when the dialog may close.
+    bool Save();
+
+private:
+    std::vector<Record> records_;
+    int selected_ = 0;
+    int nextId_ = 1;
+    std::string kanjidic_;
+    Record& Append(const CDictFileSettings& s);
+};
+
+// The first-use check of the kanji windows: state 0 until decided, 1 when the
+// setup is complete, 2 when the user declined it. While undecided and
+// incomplete it asks "Japanese dictionary files setup"; Yes runs the setup
+// (runSetup) and checks again, No declines for the rest of the run.
+int GetDictSetupState();
+void ResetDictSetupState();
+void CheckDictFilesSetup(const std::function<void()>& runSetup);

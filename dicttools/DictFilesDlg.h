@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+
+#include "dict/DictFilesSetup.h"
+
+class wxButton;
+class wxCheckBox;
+class wxListBox;
+class wxStaticText;
+class wxTextCtrl;
+class wxToggleButton;
+
+// "Dictionary files": the EDICT dictionaries (title, text file, index file,
+// line count, language, active and use-index flags) and the KANJIDIC file.
+// Edits a working copy (CDictFilesSetup) that OK writes to the settings.
+class CDictFilesDlg : public wxDialog {
+public:
+    enum {
+        kTextPathId = 1096, kKanjidicPathId = 1097, kTextBrowseId = 1098, kKanjidicBrowseId = 1099,
+        kIndexPathId = 1100, kIndexBrowseId = 1101, kTitleId = 1104, kLanguageChangeId = 1105,
+        kGenerateIndexId = 1106, kActiveId = 1108, kListId = 1154, kAddId = 1155, kRemoveId = 1156,
+        kLinesId = 1157, kDownloadId = 1184, kLanguageId = 2004, kIndexId = 2015
+    };
+
+    explicit CDictFilesDlg(wxWindow* parent);
+    // The dictionary to select when the dialog opens (prefix, case ignored).
+    void SetInitialSelection(const std::string& title) { initialTitle_ = title; }
+    int ShowModal() override;
+    // Reads the settings and fills the controls (ShowModal does it first).
+    void Init();
+    // Where a first use looks for data files (empty: the system's folder,
+    // then the user's data folder).
+    std::vector<std::string> proposalFolders;
+
+    CDictFilesSetup& Setup() { return setup_; }
+    // The buttons' actions (tests call them as the buttons do).
+    void OnAdd();
+    void OnRemove();
+    void OnGenerateIndex();
+    void OnOk();
+    void OnBrowse(int buttonId);
+
+private:
+    void FillList();
+    void ShowFields();
+    void UpdateEnabling();
+    // A title typed into another record's title is refused when the field
+    // is left: the message, and the field shows the record's title again.
+    bool CommitTitle();
+
+    CDictFilesSetup setup_;
+    std::string initialTitle_;
+    bool filling_ = false;
+    wxListBox* list_;
+    wxTextCtrl* title_;
+    wxToggleButton* active_;
+    wxTextCtrl* language_;
+    wxTextCtrl* textPath_;
+    wxTextCtrl* indexPath_;
+    wxCheckBox* useIndex_;
+    wxStaticText* lines_;
+    wxTextCtrl* kanjidic_;
+    wxButton* remove_;
+    wxButton* generate_;
+};
+
+// Runs the dictionary files dialog modally (parent may be null).
+void RunDictFilesDialog(wxWindow* parent, const std::string& initialTitle);
+// The first-use check of the kanji windows: asks once per run to complete a
+// missing setup and runs the dialog on Yes; the parent (or the main window)
+// is disabled while the question shows.
+void CheckDictFilesSetupWindow(wxWindow* parent);

@@ -1,0 +1,132 @@
+#include "dicttools/EdictIndexDlg.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/evtloop.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "platform/gui/WxPlatform.h"
+
+const char* const CEdictIndexDialog::kCaution =
+    "[  Caution: Indexing all characters leads to slower queries - use only if needed!  ]";
+
+// Reports to the dialog's bar and lets the dialog's events (Stop) run.
+class CEdictIndexDialog::Progress : public IProgress {
+public:
+    explicit Progress(CEdictIndexDialog& dialog) : dialog_(dialog) {}
+    void SetRange(long long total) override {
+        dialog_.progress_->SetRange(int(std::clamp<long long>(total, 1, 0xFFFF)));
+        dialog_.progress_->SetValue(0);
+    }
+    bool Step(long long position) override {
+        const int range = dialog_.progress_->GetRange();
+        dialog_.progress_->SetValue(int(std::clamp<long long>(position, 0, range)));
+        if (auto* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+        return !dialog_.stopRequested_;
+    }
+    bool Stopped() const override { return dialog_.stopRequested_; }
+
+private:
+    CEdictIndexDialog& dialog_;
+};
+
+CEdictIndexDialog::CEdictIndexDialog(wxWindow* parent)
+    : wxDialog(parent, 2002, "Generate Edict index file", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(this, wxID_ANY, "Dictionary file"), 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    dictPath_ = new wxTextCtrl(this, kDictPathId, wxString(), wxDefaultPosition, wxSize(520, -1), wxTE_READONLY);
+    top->Add(dictPath_, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    top->Add(new wxStaticText(this, wxID_ANY, "Index file"), 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    indexPath_ = new wxTextCtrl(this, kIndexPathId, wxString());
+    top->Add(indexPath_, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* boxes = new wxBoxSizer(wxVERTICAL);
+    readingAll_ = new wxCheckBox(this, kReadingAllId, "Reading: index all characters");
+    translationsAll_ = new wxCheckBox(this, kTranslationsAllId, "Translations: index all characters");
+    boxes->Add(readingAll_);
+    boxes->Add(translationsAll_, 0, wxTOP, 2);
+    row->Add(boxes, 1);
+    generate_ = new wxButton(this, kGenerateId, "Generate");
+    stop_ = new wxButton(this, kStopId, "Stop");
+    close_ = new wxButton(this, wxID_OK, "Close");
+    row->Add(generate_, 0, wxLEFT, 4);
+    row->Add(stop_, 0, wxLEFT, 4);
+    row->Add(close_, 0, wxLEFT, 4);
+    top->Add(row, 0, wxEXPAND | wxALL, 8);
+    status_ = new wxStaticText(this, kStatusId, kCaution, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    top->Add(status_, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    progress_ = new wxGauge(this, kProgressId, 1, wxDefaultPosition, wxSize(-1, 14));
+    top->Add(progress_, 0, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(top);
+    stop_->Disable();
+
+    generate_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGenerate(); });
+    stop_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStop(); });
+    // Closing while the work runs would leave the handler on a dead window.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+        if (generating_) { stopRequested_ = true; e.Veto(); return; }
+        e.Skip();
+    });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (generating_ && e.GetKeyCode() == WXK_ESCAPE) { stopRequested_ = true; return; }
+        e.Skip();
+    });
+}
+
+int CEdictIndexDialog::ShowModal() {
+    CentreOnParent();
+    return wxDialog::ShowModal();
+}
+
+bool CEdictIndexDialog::TransferDataToWindow() {
+    dictPath_->ChangeValue(Wx(request.dictPath));
+    indexPath_->ChangeValue(Wx(request.indexPath));
+    readingAll_->SetValue(request.options.readingAllChars);
+    translationsAll_->SetValue(request.options.translationsAllChars);
+    return true;
+}
+
+bool CEdictIndexDialog::TransferDataFromWindow() {
+    request.indexPath = Utf8(indexPath_->GetValue());
+    request.options.readingAllChars = readingAll_->GetValue();
+    request.options.translationsAllChars = translationsAll_->GetValue();
+    return true;
+}
+
+wxString CEdictIndexDialog::GetStatusText() const { return status_->GetLabel(); }
+
+void CEdictIndexDialog::SetIdle(bool idle) {
+    generate_->Enable(idle);
+    close_->Enable(idle);
+    stop_->Enable(!idle);
+}
+
+void CEdictIndexDialog::OnGenerate() {
+    if (generating_) return;
+    TransferDataFromWindow();
+    generating_ = true;
+    stopRequested_ = false;
+    SetIdle(false);
+    Progress progress(*this);
+    auto status = [this](const std::string& text) {
+        status_->SetLabel(Wx(text));
+        if (text == "Writing index file...") {
+            stop_->Disable();
+            stop_->Update();
+        }
+        status_->Update();
+    };
+    RunEdictIndexGeneration(request, progress, status);
+    if (stopRequested_) progress_->SetValue(0);
+    stopRequested_ = false;
+    dictPath_->ChangeValue(Wx(request.dictPath));
+    generating_ = false;
+    SetIdle(true);
+}

@@ -1,0 +1,356 @@
+#include "dicttools/KanjiInfoDlg.h"
+
+#include <wx/display.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "dict/KanjidicDictionary.h"
+#include "dicttools/DictFilesDlg.h"
+#include "dicttools/KanjiArt.h"
+#include "lang/LanguageTools.h"
+#include "model/PopupMenuBuilder.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+
+CKanjiInfoDlg::CKanjiInfoDlg()
+    : CToolbarDialog(nullptr, 147, "Kanji info", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxDIALOG_NO_PARENT) {
+    const wxFont listFont = KanjiFont(20);
+    auto makeList = [&](int id, long style, bool kanjiFont, const wxSize& size) {
+        auto* list = new wxListBox(this, id, wxDefaultPosition, size, 0, nullptr, style | wxLB_EXTENDED);
+        if (kanjiFont) list->SetFont(listFont);
+        return list;
+    };
+    lists_[CKanjiInfoModel::kKanji] = makeList(kKanjiListId, 0, true, wxSize(48, 200));
+    lists_[CKanjiInfoModel::kOn] = makeList(kOnListId, 0, true, wxSize(150, 90));
+    lists_[CKanjiInfoModel::kKun] = makeList(kKunListId, 0, true, wxSize(150, 110));
+    lists_[CKanjiInfoModel::kMeanings] = makeList(kMeaningListId, 0, false, wxSize(170, 200));
+
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    auto* upper = new wxBoxSizer(wxHORIZONTAL);
+    upper->Add(lists_[CKanjiInfoModel::kKanji], 0, wxEXPAND);
+    auto* readings = new wxBoxSizer(wxVERTICAL);
+    readings->Add(lists_[CKanjiInfoModel::kOn], 1, wxEXPAND);
+    readings->Add(lists_[CKanjiInfoModel::kKun], 1, wxEXPAND);
+    upper->Add(readings, 1, wxEXPAND);
+    upper->Add(lists_[CKanjiInfoModel::kMeanings], 1, wxEXPAND);
+    content->Add(upper, 1, wxEXPAND);
+
+    auto* lower = new wxBoxSizer(wxHORIZONTAL);
+    auto* fields = new wxFlexGridSizer(2, 2, 6);
+    auto field = [&](int id, int labelId, const char* label, wxSizer* extra = nullptr) {
+        auto* edit = new wxTextCtrl(this, id, wxString(), wxDefaultPosition, wxSize(52, -1), wxTE_READONLY | wxTE_CENTRE);
+        fields->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        if (extra) row->Add(extra, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        row->Add(new wxStaticText(this, labelId, label), 0, wxALIGN_CENTER_VERTICAL);
+        fields->Add(row, 0, wxALIGN_CENTER_VERTICAL);
+        return edit;
+    };
+    grade_ = field(kGradeId, 1145, "Jouyou Grade");
+    strokes_ = field(kStrokesId, 1159, "Stroke count");
+    auto* radicalSign = new wxBoxSizer(wxHORIZONTAL);
+    radicalChar_ = new CKanjiGlyph(this, kRadicalCharId, wxSize(26, 26));
+    radicalPicture_ = new CPictureStatic(this, kRadicalPictureId, wxDefaultPosition, wxSize(26, 26));
+    radicalPicture_->SetMinSize(wxSize(26, 26));
+    radicalPicture_->SetBackgroundColor(wxColour(192, 192, 192));
+    radicalPicture_->SetBitmap(&radicalBitmap_);
+    radicalPicture_->Hide();
+    radicalSign->Add(radicalChar_);
+    radicalSign->Add(radicalPicture_);
+    radical_ = field(kRadicalId, 1161, "Radical", radicalSign);
+    kanjiKana_ = field(kKanjiAndKanaId, 1148, "Kanji && Kana");
+    nelson_ = field(kNelsonId, 1160, "New Nelson");
+    lower->Add(fields, 0, wxALL, 4);
+    display_ = new CKanjiGlyph(this, kKanjiDisplayId, wxSize(110, 110));
+    display_->SetBackgroundColour(*wxWHITE);
+    lower->Add(display_, 1, wxEXPAND | wxALL, 4);
+    content->Add(lower, 0, wxEXPAND);
+
+    SetToolbarButtons({
+        {WxCommand(kQuery), KanjiToolImage(wxString::FromUTF8("辞"), wxColour(160, 30, 30)), "Query (F6)"},
+        {WxCommand(kSelectSameRadical), KanjiToolImage(wxString::FromUTF8("部"), wxColour(30, 90, 170)),
+         "Select Kanji with same radical"},
+        {WxCommand(kSearchKanji), KanjiToolImage(wxString::FromUTF8("字"), wxColour(160, 30, 30)), "Select Kanji (F7)"},
+        {WxCommand(kAddToTextpadCmd), KanjiToolImage(wxString::FromUTF8("あ"), wxColour(40, 40, 40)),
+         "Add to Textpad (F9)"},
+        {},
+        {WxCommand(kAddToStack), KanjiToolImage("+", wxColour(20, 140, 20)), "Add to selected stack (INS)"},
+        {WxCommand(kCopy), KanjiToolImage("C", wxColour(30, 60, 170)), "Copy (Ctrl+C)"},
+        {},
+        {WxCommand(kAlwaysOnTop), KanjiToolImage("T", wxColour(120, 60, 150)), "Always on top", true},
+    });
+    SetupToolBar(content);
+    SetMinSize(GetSize());
+
+    // The dictionary keys act on this window's own selection (Shift-JIS).
+    Unbind(wxEVT_MENU, &CCommonDialogBase::OnDictionaryQuery, this, kDictionaryQuery);
+    Unbind(wxEVT_MENU, &CCommonDialogBase::OnKanjiInfo, this, kKanjiInfo);
+    Unbind(wxEVT_MENU, &CCommonDialogBase::OnSelectKanji, this, kSelectKanji);
+    Unbind(wxEVT_MENU, &CCommonDialogBase::OnAddToTextpad, this, kAddToTextpad);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (IsEnabled(kQuery)) QueryDictionary(); }, kDictionaryQuery);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        const std::string text = SelectedListText(false);
+        if (!text.empty()) GetLanguageTools()->ShowKanjiInfo(text, 0);
+    }, kKanjiInfo);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (IsEnabled(kSearchKanji)) SearchKanjiWith(ActiveList()); }, kSelectKanji);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (IsEnabled(kAddToTextpadCmd)) AddToTextpad(false); }, kAddToTextpad);
+    Bind(wxEVT_MENU, &CKanjiInfoDlg::OnCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CKanjiInfoDlg::OnUpdateUI, this);
+
+    lists_[CKanjiInfoModel::kKanji]->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnKanjiSelChange(); });
+    for (auto l : {CKanjiInfoModel::kMeanings, CKanjiInfoModel::kOn, CKanjiInfoModel::kKun}) {
+        lists_[l]->Bind(wxEVT_LISTBOX, [this, l](wxCommandEvent&) { OnListSelChange(l); });
+        lists_[l]->Bind(wxEVT_LISTBOX_DCLICK, [this, l](wxCommandEvent&) { SearchKanjiWith(l); });
+    }
+    lists_[CKanjiInfoModel::kKanji]->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
+        if (IsEnabled(kQuery)) QueryDictionary();
+    });
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+        wxPoint at = e.GetPosition();
+        if (at == wxDefaultPosition) at = ClientToScreen(wxPoint(10, 10));
+        ShowContextMenu(at);
+    });
+    // At the top right of the screen.
+    SetUpKanjiToolWindow(this, 30, 20);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        e.Skip();
+        if (e.GetActive()) CallAfter([this] { lists_[CKanjiInfoModel::kKanji]->SetFocus(); });
+    });
+}
+
+void CKanjiInfoDlg::ShowWindow() {
+    Show();
+    BringToTop();
+}
+
+wxListBox* CKanjiInfoDlg::GetList(CKanjiInfoModel::List list) const { return lists_[list]; }
+
+CKanjiInfoModel::List CKanjiInfoDlg::ActiveList() const {
+    int selected[4];
+    for (int l = 0; l < 4; ++l) {
+        wxArrayInt sel;
+        selected[l] = lists_[l]->GetSelections(sel);
+    }
+    return CKanjiInfoModel::ActiveList(selected);
+}
+
+std::string CKanjiInfoDlg::SelectedListText(bool stripDot) const {
+    const CKanjiInfoModel::List list = ActiveList();
+    wxArrayInt sel;
+    lists_[list]->GetSelections(sel);
+    std::vector<std::string> texts;
+    for (int i : sel) texts.push_back(WxToSjis(lists_[list]->GetString(unsigned(i))));
+    return kanjilookup::JoinSelected(texts, stripDot && list == CKanjiInfoModel::kKun);
+}
+
+wxString CKanjiInfoDlg::GetSelectedText() { return SjisToWx(SelectedListText(true)); }
+
+void CKanjiInfoDlg::FillKanjiList(int select) {
+    wxListBox* list = lists_[CKanjiInfoModel::kKanji];
+    wxArrayString rows;
+    for (const std::string& k : model_.Rows()) rows.Add(SjisToWx(k));
+    list->Set(rows);
+    if (select >= 0 && select < int(rows.size())) list->SetSelection(select);
+}
+
+void CKanjiInfoDlg::ShowFields() {
+    auto fill = [](wxListBox* list, const std::vector<std::string>& items) {
+        wxArrayString rows;
+        for (const std::string& s : items) rows.Add(SjisToWx(s));
+        list->Set(rows);
+    };
+    fill(lists_[CKanjiInfoModel::kMeanings], model_.Meanings());
+    fill(lists_[CKanjiInfoModel::kOn], model_.OnReadings());
+    fill(lists_[CKanjiInfoModel::kKun], model_.KunReadings());
+    grade_->ChangeValue(Wx(model_.Grade()));
+    strokes_->ChangeValue(Wx(model_.Strokes()));
+    radical_->ChangeValue(Wx(model_.Radical()));
+    kanjiKana_->ChangeValue(Wx(model_.KanjiAndKana()));
+    nelson_->ChangeValue(Wx(model_.NewNelson()));
+    display_->SetGlyph(SjisToWx(model_.Kanji()));
+    radicalChar_->SetGlyph(SjisToWx(model_.RadicalGlyph()));
+    if (model_.RadicalPicture()) {
+        radicalBitmap_.SetBitmap(RadicalPicture(model_.RadicalPicture(), 22));
+        radicalPicture_->SetBitmap(&radicalBitmap_);
+        radicalChar_->Hide();
+        radicalPicture_->Show();
+    } else {
+        radicalPicture_->Hide();
+        radicalChar_->Show(!model_.RadicalGlyph().empty() || model_.Kanji().empty());
+    }
+    Layout();
+}
+
+void CKanjiInfoDlg::ShowText(const std::string& text, int index) {
+    const std::string before = model_.Kanji();
+    const int row = model_.ShowText(text, index);
+    FillKanjiList(row);
+    if (model_.Kanji() != before || row >= 0) ShowFields();
+}
+
+int CKanjiInfoDlg::AddKanji(const std::string& kanjidicLine, bool select) {
+    CKanjidicEntry entry(kanjidicLine);
+    const int row = model_.AddKanji(entry, false);
+    wxListBox* list = lists_[CKanjiInfoModel::kKanji];
+    if (row >= int(list->GetCount())) list->Append(SjisToWx(model_.Rows()[size_t(row)]));
+    list->DeselectAll();
+    if (select) {
+        list->SetSelection(row);
+        if (model_.ShowEntry(entry)) ShowFields();
+    }
+    return row;
+}
+
+void CKanjiInfoDlg::Clear() {
+    model_.Clear();
+    lists_[CKanjiInfoModel::kKanji]->Clear();
+    for (auto l : {CKanjiInfoModel::kMeanings, CKanjiInfoModel::kOn, CKanjiInfoModel::kKun}) lists_[l]->Clear();
+    display_->SetGlyph(wxString());
+    radicalChar_->SetGlyph(wxString());
+}
+
+void CKanjiInfoDlg::PasteClipboard() {
+    std::string text;
+    FontSpec font = SjisGeneralFont();
+    GetLanguageTools()->PasteFromClipboard(text, &font);
+    Clear();
+    ShowText(text, 0);
+}
+
+void CKanjiInfoDlg::OnKanjiSelChange() {
+    wxListBox* list = lists_[CKanjiInfoModel::kKanji];
+    wxArrayInt sel;
+    if (list->GetSelections(sel) != 1) return;
+    for (auto l : {CKanjiInfoModel::kMeanings, CKanjiInfoModel::kOn, CKanjiInfoModel::kKun}) lists_[l]->DeselectAll();
+    CKanjidicEntry line = CKanjiInfoModel::LineOf(WxToSjis(list->GetString(unsigned(sel[0]))));
+    if (model_.ShowEntry(line)) ShowFields();
+}
+
+void CKanjiInfoDlg::OnListSelChange(CKanjiInfoModel::List list) {
+    for (int l = 0; l < 4; ++l)
+        if (l != list) lists_[l]->DeselectAll();
+}
+
+bool CKanjiInfoDlg::IsEnabled(int command) const {
+    const CKanjiInfoModel::List list = ActiveList();
+    wxArrayInt sel;
+    const int selected = lists_[list]->GetSelections(sel);
+    switch (command) {
+    case kQuery:
+    case kCopy: return selected > 0;
+    case kSearchKanji: return list != CKanjiInfoModel::kKanji && selected == 1;
+    case kSelectSameRadical: return list == CKanjiInfoModel::kKanji && selected == 1;
+    case kAddToTextpadCmd: return !SelectedListText(false).empty();
+    case kAddToStack:
+    case kInsertKey: {
+        wxArrayInt kanji;
+        return lists_[CKanjiInfoModel::kKanji]->GetSelections(kanji) > 0;
+    }
+    default: return true;
+    }
+}
+
+void CKanjiInfoDlg::OnUpdateUI(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    for (int command : {kQuery, kSelectSameRadical, kSearchKanji, kAddToTextpadCmd, kAddToStack, kCopy, kAlwaysOnTop}) {
+        if (id != WxCommand(command)) continue;
+        event.Enable(IsEnabled(command));
+        if (command == kAlwaysOnTop) event.Check(IsTopmost());
+        return;
+    }
+    event.Skip();
+}
+
+void CKanjiInfoDlg::OnCommand(wxCommandEvent& event) {
+    const int id = event.GetId();
+    auto is = [&](int command) { return id == WxCommand(command); };
+    if (is(kQuery)) { if (IsEnabled(kQuery)) QueryDictionary(); }
+    else if (is(kSelectSameRadical)) OnSelectSameRadical();
+    else if (is(kSearchKanji)) { if (IsEnabled(kSearchKanji)) SearchKanjiWith(ActiveList()); }
+    else if (is(kAddToTextpadCmd)) { if (IsEnabled(kAddToTextpadCmd)) AddToTextpad(false); }
+    else if (is(kReplaceTextpad)) AddToTextpad(true);
+    else if (is(kAddToStack) || is(kInsertKey)) { if (IsEnabled(kAddToStack)) AddToSelectedStack(); }
+    else if (is(kCopy) || id == 117) { if (IsEnabled(kCopy)) Copy(); }
+    else if (is(kAlwaysOnTop)) SetTopmost(!IsTopmost());
+    else event.Skip();
+}
+
+void CKanjiInfoDlg::QueryDictionary() {
+    GetToolWindowManager()->ShowListCreator(SelectedListText(true), false);
+}
+
+void CKanjiInfoDlg::SearchKanjiWith(CKanjiInfoModel::List list) {
+    wxArrayInt sel;
+    if (lists_[list]->GetSelections(sel) < 1) return;
+    const std::string text = WxToSjis(lists_[list]->GetString(unsigned(sel[0])));
+    ToolWindowManagerRef manager = GetToolWindowManager();
+    if (CKanjiSelectionTool* selection = manager->GetKanjiSelection()) {
+        selection->SetRadicalRestriction(false);
+        manager->ShowTool(KanjiSelection, true);
+        selection->Query(text, true);
+    } else {
+        manager->ShowKanjiSelection(text);
+    }
+}
+
+void CKanjiInfoDlg::OnSelectSameRadical() {
+    const int radical = model_.ShownRadicalNumber();
+    if (radical < 1) return;
+    ToolWindowManagerRef manager = GetToolWindowManager();
+    CKanjiSelectionTool* selection = manager->GetKanjiSelection();
+    if (!selection) return;
+    selection->SetRadicalRestriction(true);
+    selection->SetRadical(std::to_string(radical));
+    manager->ShowTool(KanjiSelection, true);
+    selection->Query(std::string(), false);
+}
+
+void CKanjiInfoDlg::AddToTextpad(bool replace) {
+    GetLanguageTools()->AddToTextpad(SelectedListText(true), !replace);
+}
+
+bool CKanjiInfoDlg::AddToSelectedStack() {
+    wxListBox* list = lists_[CKanjiInfoModel::kKanji];
+    wxArrayInt sel;
+    if (list->GetSelections(sel) < 1) return false;
+    std::vector<std::string> kanji;
+    for (int i : sel) kanji.push_back(WxToSjis(list->GetString(unsigned(i))));
+    std::string records;
+    {
+        WaitCursor wait;
+        records = kanjilookup::KanjiEntryRecords(kanji, CKanjiInfoModel::kMaxEntriesToStack);
+    }
+    return AddKanjiRecordsToSelectedStack(this, records);
+}
+
+void CKanjiInfoDlg::Copy() {
+    FontSpec font = SjisGeneralFont();
+    GetLanguageTools()->CopyToClipboard(SelectedListText(true), &font);
+}
+
+void CKanjiInfoDlg::ShowContextMenu(const wxPoint& screen) {
+    const CKanjiInfoModel::List list = ActiveList();
+    CPopupMenuBuilder<CKanjiInfoDlg> menu(this);
+    menu.SetImageToolbar(159);
+    menu.AddItem("Search in dictionary\tF6", [](CKanjiInfoDlg& d) { d.QueryDictionary(); }, IsEnabled(kQuery), kQuery);
+    if (list == CKanjiInfoModel::kKanji)
+        menu.AddItem("Select kanji with radical " + Utf8(radical_->GetValue()),
+                     [](CKanjiInfoDlg& d) { d.OnSelectSameRadical(); }, true, kSelectSameRadical);
+    else
+        menu.AddItem("Search kanji\tF7", [list](CKanjiInfoDlg& d) { d.SearchKanjiWith(list); },
+                     IsEnabled(kSearchKanji), kSearchKanji);
+    menu.AddItem("Add to Textpad", [](CKanjiInfoDlg& d) { d.AddToTextpad(false); }, IsEnabled(kQuery), kAddToTextpadCmd);
+    menu.AddItem("Replace Textpad selection\tF9", [](CKanjiInfoDlg& d) { d.AddToTextpad(true); }, true, kReplaceTextpad);
+    menu.AddSeparator();
+    if (list == CKanjiInfoModel::kKanji)
+        menu.AddItem("Add to selected stack\tINS", [](CKanjiInfoDlg& d) { d.AddToSelectedStack(); },
+                     IsEnabled(kAddToStack), kAddToStack);
+    menu.AddItem("Copy\tCtrl+C", [](CKanjiInfoDlg& d) { d.Copy(); }, IsEnabled(kCopy), kCopy);
+    menu.Track(screen.x, screen.y);
+    Refresh();
+}
+
+CKanjiInfoDlg* CreateKanjiInfoWindow() { return new CKanjiInfoDlg(); }

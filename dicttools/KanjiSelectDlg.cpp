@@ -1,0 +1,530 @@
+#include "dicttools/KanjiSelectDlg.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dcbuffer.h>
+#include <wx/display.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "dict/KanjidicDictionary.h"
+#include "dicttools/DictFilesDlg.h"
+#include "dicttools/KanjiArt.h"
+#include "input/KanaConverter.h"
+#include "input/TextLayout.h"
+#include "input/gui/StrategyEdit.h"
+#include "lang/LanguageTools.h"
+#include "model/PopupMenuBuilder.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+
+CKanjiSelectDlg::CKanjiSelectDlg()
+    : CToolbarDialog(nullptr, 146, "Kanji selection", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxDIALOG_NO_PARENT) {
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    auto* row1 = new wxBoxSizer(wxHORIZONTAL);
+    // The query takes Japanese typing (romaji to kana) in the Japanese font.
+    query_ = new CStrategyEdit(this, kQueryId, 0, es::kBorder | es::kAutoHScroll, wxDefaultPosition, wxSize(220, 30));
+    FontSpec queryFont = GetLanguageTools()->CreateGeneralFont(140);  // 14 pt
+    queryFont.charset = 128;
+    query_->SetFont(queryFont);
+    go_ = new wxButton(this, kGoId, "Go!", wxDefaultPosition, wxSize(50, -1));
+    go_->SetDefault();
+    row1->Add(query_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    row1->Add(go_, 0, wxALIGN_CENTER_VERTICAL);
+    content->Add(row1, 0, wxEXPAND | wxALL, 4);
+
+    auto* row2 = new wxBoxSizer(wxHORIZONTAL);
+    auto* checks = new wxBoxSizer(wxVERTICAL);
+    wholeWord_ = new wxCheckBox(this, kWholeWordId, "Match whole word");
+    exactEnding_ = new wxCheckBox(this, kExactEndingId, "Exact hiragana ending");
+    checks->Add(wholeWord_, 0, wxBOTTOM, 4);
+    checks->Add(exactEnding_);
+    row2->Add(checks, 1, wxALIGN_CENTER_VERTICAL);
+    auto* radical = new wxBoxSizer(wxVERTICAL);
+    radicalCheck_ = new wxCheckBox(this, kRadicalCheckId, "Radical");
+    radical->Add(radicalCheck_, 0, wxBOTTOM, 2);
+    auto* radicalRow = new wxBoxSizer(wxHORIZONTAL);
+    radicalRow->Add(new wxButton(this, kChartButtonId, ">", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxALIGN_CENTER_VERTICAL);
+    wxArrayString numbers;
+    for (int n = 1; n <= 214; ++n) numbers.Add(wxString::Format("%d", n));
+    radicalField_ = new wxComboBox(this, kRadicalFieldId, "1", wxDefaultPosition, wxSize(70, -1), numbers, wxCB_DROPDOWN);
+    radicalRow->Add(radicalField_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    radicalChar_ = new CKanjiGlyph(this, kRadicalCharId, wxSize(28, 28));
+    radicalPicture_ = new CPictureStatic(this, kRadicalPictureId, wxDefaultPosition, wxSize(28, 28));
+    radicalPicture_->SetMinSize(wxSize(28, 28));
+    radicalPicture_->SetBackgroundColor(wxColour(192, 192, 192));
+    radicalPicture_->SetBitmap(&radicalBitmap_);
+    radicalRow->Add(radicalChar_, 0, wxALIGN_CENTER_VERTICAL);
+    radicalRow->Add(radicalPicture_, 0, wxALIGN_CENTER_VERTICAL);
+    radical->Add(radicalRow);
+    row2->Add(radical, 0, wxLEFT, 8);
+    content->Add(row2, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+
+    auto* row3 = new wxBoxSizer(wxHORIZONTAL);
+    wxArrayString items;
+    for (int r = 0; r < CKanjiSelectModel::kRestrictionCount; ++r) items.Add(CKanjiSelectModel::RestrictionName(r));
+    restriction_ = new wxChoice(this, kRestrictionId, wxDefaultPosition, wxDefaultSize, items);
+    rangeFrom_ = new wxTextCtrl(this, kRangeFromId, wxString(), wxDefaultPosition, wxSize(56, -1));
+    rangeTo_ = new wxTextCtrl(this, kRangeToId, wxString(), wxDefaultPosition, wxSize(56, -1));
+    row3->Add(restriction_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    row3->Add(rangeFrom_, 0, wxALIGN_CENTER_VERTICAL);
+    row3->Add(new wxStaticText(this, wxID_ANY, "-"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+    row3->Add(rangeTo_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    row3->Add(new wxButton(this, kApplyId, "Apply", wxDefaultPosition, wxSize(60, -1)), 0, wxALIGN_CENTER_VERTICAL);
+    content->Add(row3, 0, wxEXPAND | wxALL, 4);
+
+    results_ = new wxListCtrl(this, kResultListId, wxDefaultPosition, wxSize(360, 140), wxLC_LIST);
+    results_->SetFont(KanjiFont(22));
+    content->Add(results_, 1, wxEXPAND);
+
+    SetToolbarButtons({
+        {WxCommand(kQuery), KanjiToolImage(wxString::FromUTF8("辞"), wxColour(160, 30, 30)), "Query (F6)"},
+        {WxCommand(kKanjiInfoCmd), KanjiToolImage("i", wxColour(30, 90, 170)), "Kanji Info (F8)"},
+        {WxCommand(kAddToTextpadCmd), KanjiToolImage(wxString::FromUTF8("あ"), wxColour(40, 40, 40)),
+         "Add to Textpad (F9)"},
+        {},
+        {WxCommand(kAddToStack), KanjiToolImage("+", wxColour(20, 140, 20)), "Add to selected stack (INS)"},
+        {WxCommand(kCopy), KanjiToolImage("C", wxColour(30, 60, 170)), "Copy (Ctrl+C)"},
+        {},
+        {WxCommand(kHiragana), KanjiToolImage(wxString::FromUTF8("か"), wxColour(160, 30, 30)), "Hiragana entry mode", true},
+        {WxCommand(kRomaji), KanjiToolImage("a", wxColour(40, 40, 40)), "Rooma-ji entry mode", true},
+        {},
+        {WxCommand(kAlwaysOnTop), KanjiToolImage("T", wxColour(120, 60, 150)), "Always on top", true},
+    });
+    SetupToolBar(content);
+    SetMinSize(GetSize());
+
+    // Initial state: restriction "Jouyou Grade" 1 to 8, radical 1 not used.
+    restriction_->SetSelection(CKanjiSelectModel::kGrade);
+    model_.ChooseRestriction(CKanjiSelectModel::kGrade);
+    ShowRadical("1");
+    radicalChar_->Hide();
+    radicalPicture_->Hide();
+    WriteControls();
+    EnableControls(true);
+    chart_ = new CRadicalChart(this, this);
+
+    Unbind(wxEVT_MENU, &CCommonDialogBase::OnDictionaryQuery, this, kDictionaryQuery);
+    Unbind(wxEVT_MENU, &CCommonDialogBase::OnKanjiInfo, this, kKanjiInfo);
+    Unbind(wxEVT_MENU, &CCommonDialogBase::OnSelectKanji, this, kSelectKanji);
+    Unbind(wxEVT_MENU, &CCommonDialogBase::OnAddToTextpad, this, kAddToTextpad);
+    auto passOn = [this](int key) {
+        const std::string text = GetSelectedKanjiText();
+        if (text.empty()) return;
+        LanguageToolsRef tools = GetLanguageTools();
+        switch (key) {
+        case kDictionaryQuery: tools->ShowDictionary(text); break;
+        case kKanjiInfo: tools->ShowKanjiInfo(text, 0); break;
+        case kSelectKanji: tools->ShowKanjiSelection(text); break;
+        default: tools->AddToTextpad(text, true); break;
+        }
+    };
+    for (int key : {kDictionaryQuery, kKanjiInfo, kSelectKanji, kAddToTextpad})
+        Bind(wxEVT_MENU, [passOn, key](wxCommandEvent&) { passOn(key); }, key);
+    Bind(wxEVT_MENU, &CKanjiSelectDlg::OnCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CKanjiSelectDlg::OnUpdateUI, this);
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Search(); }, kGoId);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Search(); }, kApplyId);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRadicalChart(); }, kChartButtonId);
+    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { Search(); }, kQueryId);
+    Bind(wxEVT_TEXT, [this](wxCommandEvent&) { if (!writing_) EnableControls(!searching_); }, kQueryId);
+    wholeWord_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Search(); });
+    exactEnding_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Search(); });
+    radicalCheck_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnRadicalCheck(); });
+    restriction_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnRestrictionChange(); });
+    rangeFrom_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (writing_) return;
+        ReadControls();
+        model_.SetRangeFrom(model_.rangeFrom);
+        WriteControls();
+    });
+    radicalField_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { ReadControls(); ShowRadical(Utf8(e.GetString())); });
+    radicalField_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (writing_) return;
+        const std::string typed = Utf8(radicalField_->GetValue());
+        if (typed.empty()) return;
+        const std::string shown = CKanjiSelectModel::CheckTypedRadical(typed);
+        if (shown != typed) SetRadical(shown);
+        else ShowRadical(typed);
+    });
+    for (wxWindow* w : std::initializer_list<wxWindow*>{rangeFrom_, rangeTo_})
+        w->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+            e.Skip();
+            results_->SetItemState(-1, 0, wxLIST_STATE_FOCUSED);
+        });
+    results_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { e.Skip(); OnResultClick(); });
+    results_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnResultDblClk(); });
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+        wxPoint at = e.GetPosition();
+        if (at == wxDefaultPosition) at = results_->ClientToScreen(wxPoint(10, 10));
+        if (results_->GetScreenRect().Contains(at)) ShowContextMenu(at);
+    });
+    // Below the kanji information window.
+    SetUpKanjiToolWindow(this, 70, 290);
+}
+
+CKanjiSelectDlg::~CKanjiSelectDlg() = default;
+
+void CKanjiSelectDlg::ShowWindow() {
+    Show();
+    BringToTop();
+}
+
+void CKanjiSelectDlg::ReadControls() {
+    model_.restriction = restriction_->GetSelection() < 0 ? 0 : restriction_->GetSelection();
+    model_.rangeFrom = Utf8(rangeFrom_->GetValue());
+    model_.rangeTo = Utf8(rangeTo_->GetValue());
+    model_.wholeWord = wholeWord_->GetValue();
+    model_.exactEnding = exactEnding_->GetValue();
+    model_.radicalOn = radicalCheck_->GetValue();
+}
+
+void CKanjiSelectDlg::WriteControls() {
+    writing_ = true;
+    restriction_->SetSelection(model_.restriction);
+    if (Utf8(rangeFrom_->GetValue()) != model_.rangeFrom) rangeFrom_->ChangeValue(Wx(model_.rangeFrom));
+    if (Utf8(rangeTo_->GetValue()) != model_.rangeTo) rangeTo_->ChangeValue(Wx(model_.rangeTo));
+    wholeWord_->SetValue(model_.wholeWord);
+    exactEnding_->SetValue(model_.exactEnding);
+    radicalCheck_->SetValue(model_.radicalOn);
+    writing_ = false;
+}
+
+void CKanjiSelectDlg::EnableControls(bool enable) {
+    ReadControls();
+    const std::string q = query_->GetText();
+    go_->Enable(enable);
+    query_->Enable(enable);
+    wholeWord_->Enable(enable);
+    const bool available = enable && CKanjiSelectModel::ExactEndingAvailable(q);
+    if (available != exactAvailable_) {
+        exactAvailable_ = available;
+        if (!CKanjiSelectModel::ExactEndingAvailable(q)) {
+            model_.exactEnding = false;
+            exactEnding_->SetValue(false);
+        }
+    }
+    exactEnding_->Enable(available);
+    radicalCheck_->Enable(enable);
+    radicalField_->Enable(enable && model_.radicalOn);
+    rangeFrom_->Enable(enable && model_.restriction != 0);
+    rangeTo_->Enable(enable && model_.restriction != 0);
+}
+
+void CKanjiSelectDlg::OnRestrictionChange() {
+    ReadControls();
+    model_.ChooseRestriction(model_.restriction);
+    WriteControls();
+    EnableControls(!searching_);
+}
+
+void CKanjiSelectDlg::SetRadicalRestriction(bool on) {
+    model_.radicalOn = on;
+    WriteControls();
+}
+
+void CKanjiSelectDlg::SetRadical(const std::string& number) {
+    model_.radicalOn = true;
+    radicalField_->Enable(true);
+    writing_ = true;
+    radicalField_->ChangeValue(Wx(number));
+    writing_ = false;
+    ShowRadical(number);
+    WriteControls();
+}
+
+void CKanjiSelectDlg::ShowRadical(const std::string& number) {
+    model_.radicalNumber = number;
+    const std::string glyph = CKanjidicDictionary::RadicalText(number);
+    if (!glyph.empty()) {
+        radicalPicture_->Hide();
+        radicalChar_->SetGlyph(SjisToWx(glyph));
+        radicalChar_->Show();
+    } else {
+        radicalChar_->Hide();
+        radicalBitmap_.SetBitmap(RadicalPicture(CKanjidicDictionary::GetRadicalBitmapId(number), 24));
+        radicalPicture_->SetBitmap(&radicalBitmap_);
+        radicalPicture_->Show(radicalBitmap_.IsOk());
+    }
+    Layout();
+}
+
+void CKanjiSelectDlg::OnRadicalCheck() {
+    ReadControls();
+    if (model_.radicalOn) {
+        radicalField_->Enable(true);
+        ShowRadical(model_.radicalNumber);
+    } else {
+        radicalField_->Enable(false);
+        radicalChar_->Hide();
+        radicalPicture_->Hide();
+    }
+    Search();
+}
+
+void CKanjiSelectDlg::Query(const std::string& text, bool wholeWord) {
+    model_.wholeWord = wholeWord;
+    std::string line = text.substr(0, text.find_first_of("\r\n"));
+    writing_ = true;
+    query_->SetText(line);
+    writing_ = false;
+    WriteControls();
+    EnableControls(true);
+    Raise();
+    Update();
+    Search();
+}
+
+void CKanjiSelectDlg::PasteClipboard() {
+    std::string text;
+    FontSpec font = SjisGeneralFont();
+    GetLanguageTools()->PasteFromClipboard(text, &font);
+    writing_ = true;
+    query_->SetText(text);
+    writing_ = false;
+    EnableControls(true);
+    Search();
+}
+
+void CKanjiSelectDlg::AddResultRow(const std::string& sjis) {
+    results_->InsertItem(results_->GetItemCount(), SjisToWx(sjis));
+    results_->Update();
+}
+
+void CKanjiSelectDlg::Search() {
+    if (searching_) return;
+    ReadControls();
+    const std::string query = query_->GetText();
+    searching_ = true;
+    EnableControls(false);
+    // The rows of the last search stay when an enumeration has no range.
+    const bool enumerates = query.empty() && model_.restriction >= CKanjiSelectModel::kKanjiAndKana;
+    const bool hasRange = !model_.rangeFrom.empty() && !model_.rangeTo.empty();
+    if (!enumerates || hasRange) results_->DeleteAllItems();
+    if (model_.Search(query, [this](const std::string& k) { AddResultRow(k); })) {
+        if (results_->GetItemCount() != int(model_.Results().size())) {
+            results_->DeleteAllItems();
+            for (const std::string& k : model_.Results()) results_->InsertItem(results_->GetItemCount(), SjisToWx(k));
+        }
+    }
+    searching_ = false;
+    EnableControls(true);
+    query_->SetFocus();
+    SetTitle(Wx(CKanjiSelectModel::TitleFor(size_t(results_->GetItemCount()))));
+}
+
+std::vector<std::string> CKanjiSelectDlg::ResultTexts() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < results_->GetItemCount(); ++i) out.push_back(WxToSjis(results_->GetItemText(i)));
+    return out;
+}
+
+std::string CKanjiSelectDlg::GetSelectedKanjiText() const {
+    wxWindow* focus = FindFocus();
+    if (focus && (focus == query_ || focus->GetParent() == query_)) {
+        std::string selected = query_->GetSelText();
+        if (!selected.empty()) return selected;
+    }
+    std::vector<std::string> kanji;
+    for (long i = -1; (i = results_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
+        kanji.push_back(WxToSjis(results_->GetItemText(i)));
+    std::string out;
+    for (size_t i = 0; i < kanji.size(); ++i) out += (i ? "\r\n" : "") + kanji[i];
+    return out;
+}
+
+wxString CKanjiSelectDlg::GetSelectedText() { return SjisToWx(GetSelectedKanjiText()); }
+
+std::string CKanjiSelectDlg::SelectionMarkKanji() const {
+    long mark = results_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (mark < 0) mark = results_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return mark < 0 ? std::string() : WxToSjis(results_->GetItemText(mark));
+}
+
+void CKanjiSelectDlg::OnResultClick() {
+    ToolWindowManagerRef manager = GetToolWindowManager();
+    if (!manager->IsToolVisible(KanjiInfo)) return;
+    const std::string k = SelectionMarkKanji();
+    if (k.empty()) return;
+    CKanjidicEntry line = CKanjiInfoModel::LineOf(k);
+    if (line.empty()) return;
+    if (CKanjiInfoTool* info = manager->GetKanjiInfo()) info->AddKanji(line, true);
+}
+
+void CKanjiSelectDlg::OnResultDblClk() {
+    ToolWindowManagerRef manager = GetToolWindowManager();
+    const std::string k = SelectionMarkKanji();
+    if (!k.empty() && !manager->IsToolVisible(KanjiInfo)) manager->ShowKanjiInfo(k, 0);
+}
+
+bool CKanjiSelectDlg::AddToSelectedStack() {
+    std::vector<std::string> kanji;
+    for (long i = -1; (i = results_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
+        kanji.push_back(WxToSjis(results_->GetItemText(i)));
+    if (kanji.empty()) return false;
+    std::string records;
+    {
+        WaitCursor wait;
+        records = kanjilookup::KanjiEntryRecords(kanji, kanji.size());
+    }
+    return AddKanjiRecordsToSelectedStack(this, records);
+}
+
+bool CKanjiSelectDlg::IsEnabled(int command) const {
+    switch (command) {
+    case kQuery:
+    case kKanjiInfoCmd:
+    case kAddToTextpadCmd:
+    case kCopy: return !GetSelectedKanjiText().empty();
+    case kAddToStack:
+    case kInsertKey: return results_->GetSelectedItemCount() > 0;
+    case kHiragana:
+    case kRomaji: return GetKanaConverter()->IsKanaEntryEnabled();
+    default: return true;
+    }
+}
+
+void CKanjiSelectDlg::OnUpdateUI(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    for (int command : {kQuery, kKanjiInfoCmd, kAddToTextpadCmd, kAddToStack, kCopy, kHiragana, kRomaji, kAlwaysOnTop}) {
+        if (id != WxCommand(command)) continue;
+        event.Enable(IsEnabled(command));
+        if (command == kAlwaysOnTop) event.Check(IsTopmost());
+        if (command == kHiragana) event.Check(GetKanaConverter()->IsHiraganaMode());
+        if (command == kRomaji) event.Check(!GetKanaConverter()->IsHiraganaMode());
+        return;
+    }
+    event.Skip();
+}
+
+void CKanjiSelectDlg::OnCommand(wxCommandEvent& event) {
+    const int id = event.GetId();
+    auto is = [&](int command) { return id == WxCommand(command); };
+    const std::string text = GetSelectedKanjiText();
+    LanguageToolsRef tools = GetLanguageTools();
+    if (is(kQuery)) { if (!text.empty()) tools->ShowDictionary(text); }
+    else if (is(kKanjiInfoCmd)) { if (!text.empty()) tools->ShowKanjiInfo(text, 0); }
+    else if (is(kAddToTextpadCmd) || is(kReplaceTextpad)) { if (!text.empty()) tools->AddToTextpad(text, true); }
+    else if (is(kAddToStack) || is(kInsertKey)) AddToSelectedStack();
+    else if (is(kCopy) || id == 117) {
+        FontSpec font = SjisGeneralFont();
+        if (!text.empty()) tools->CopyToClipboard(text, &font);
+    }
+    else if (is(kHiragana)) GetKanaConverter()->SetHiraganaMode(true);
+    else if (is(kRomaji)) GetKanaConverter()->SetHiraganaMode(false);
+    else if (is(kAlwaysOnTop)) SetTopmost(!IsTopmost());
+    else event.Skip();
+}
+
+void CKanjiSelectDlg::ShowContextMenu(const wxPoint& screen) {
+    const bool s = results_->GetSelectedItemCount() > 0;
+    CPopupMenuBuilder<CKanjiSelectDlg> menu(this);
+    menu.SetImageToolbar(161);
+    auto send = [](int command) {
+        return [command](CKanjiSelectDlg& d) {
+            wxCommandEvent e(wxEVT_MENU, WxCommand(command));
+            d.OnCommand(e);
+        };
+    };
+    menu.AddItem("Search in dictionary\tF6", send(kQuery), s, kQuery);
+    menu.AddItem("Show kanji info\tF8", send(kKanjiInfoCmd), s, kKanjiInfoCmd);
+    menu.AddItem("Add to Textpad", send(kAddToTextpadCmd), s, kAddToTextpadCmd);
+    menu.AddItem("Replace Textpad selection\tF9", send(kReplaceTextpad), true, kReplaceTextpad);
+    menu.AddSeparator();
+    menu.AddItem("Add to selected stack\tINS", send(kAddToStack), s, kAddToStack);
+    menu.AddItem("Copy to clipboard\tCtrl+C", send(kCopy), s, kCopy);
+    menu.Track(screen.x, screen.y);
+}
+
+void CKanjiSelectDlg::ShowRadicalChart() {
+    wxWindow* button = FindWindow(kChartButtonId);
+    wxRect r = button->GetScreenRect();
+    chart_->ShowAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+}
+
+CKanjiSelectDlg* CreateKanjiSelectionWindow() { return new CKanjiSelectDlg(); }
+
+// ---------------------------------------------------------------------------
+
+CRadicalChart::CRadicalChart(wxWindow* parent, CKanjiSelectionTool* target)
+    : wxPopupTransientWindow(parent, wxBORDER_SIMPLE), target_(target) {
+    panel_ = new wxWindow(this, 179, wxPoint(0, 0),
+                          wxSize(radicalchart::kColumns * kCell, radicalchart::kRows * kCell));
+    panel_->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetClientSize(panel_->GetSize());
+    for (int id = 170; id <= 175; ++id) pictures_.push_back(RadicalPicture(id, kCell - 6));
+    panel_->Bind(wxEVT_PAINT, &CRadicalChart::OnPaint, this);
+    panel_->Bind(wxEVT_LEFT_UP, &CRadicalChart::OnLeftUp, this);
+}
+
+void CRadicalChart::ShowAt(const wxPoint& centre) {
+    const wxSize size = GetSize();
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    wxPoint at = GetPosition();
+    if (size.x < centre.x - screen.x) at.x = centre.x - size.x;
+    else if (size.x < screen.GetRight() - centre.x) at.x = centre.x;
+    if (size.y < screen.GetBottom() - centre.y) at.y = centre.y;
+    else if (size.y < centre.y - screen.y) at.y = centre.y - size.y;
+    Move(at);
+    Popup();
+}
+
+void CRadicalChart::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(panel_);
+    dc.SetBackground(wxBrush(wxColour(236, 236, 236)));
+    dc.Clear();
+    const wxFont glyphFont = KanjiFont(kCell - 8);
+    wxFont numberFont = GetFont();
+    numberFont.SetPointSize(9);
+    numberFont.SetWeight(wxFONTWEIGHT_BOLD);
+    for (int c = 0; c < radicalchart::kColumns * radicalchart::kRows; ++c) {
+        const radicalchart::Cell cell = radicalchart::CellAt(c);
+        const wxRect r((c % radicalchart::kColumns) * kCell, (c / radicalchart::kColumns) * kCell, kCell, kCell);
+        if (cell.kind == radicalchart::Cell::kEmpty) continue;
+        wxString text;
+        if (cell.kind == radicalchart::Cell::kNumber) {
+            dc.SetFont(numberFont);
+            dc.SetTextForeground(wxColour(160, 30, 30));
+            text = wxString::Format("%d", cell.value);
+        } else {
+            dc.SetPen(wxPen(wxColour(128, 128, 128)));
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(wxRect(r).Deflate(1));
+            dc.SetFont(glyphFont);
+            dc.SetTextForeground(*wxBLACK);
+            const std::string number = std::to_string(cell.value);
+            text = SjisToWx(CKanjidicDictionary::RadicalText(number));
+            if (text.empty()) {
+                const int id = CKanjidicDictionary::GetRadicalBitmapId(number);
+                if (id >= 170 && id <= 175) {
+                    dc.SetBrush(wxBrush(wxColour(192, 192, 192)));
+                    dc.DrawRectangle(wxRect(r).Deflate(1));
+                    const wxBitmap& b = pictures_[size_t(id - 170)];
+                    if (b.IsOk()) dc.DrawBitmap(b, r.x + (kCell - b.GetWidth()) / 2, r.y + (kCell - b.GetHeight()) / 2);
+                }
+                continue;
+            }
+        }
+        const wxSize extent = dc.GetTextExtent(text);
+        dc.DrawText(text, r.x + (kCell - extent.x) / 2, r.y + (kCell - extent.y) / 2);
+    }
+}
+
+void CRadicalChart::OnLeftUp(wxMouseEvent& e) {
+    const int m = (e.GetY() / kCell) * radicalchart::kColumns + e.GetX() / kCell + 1;
+    ClickCell(m);
+    e.Skip();
+}
+
+void CRadicalChart::ClickCell(int m) {
+    const int radical = radicalchart::RadicalForClick(m);
+    if (radical < 1) return;
+    target_->SetRadicalRestriction(true);
+    target_->SetRadical(std::to_string(radical));
+    Dismiss();
+}

@@ -1,0 +1,130 @@
+#pragma once
+#include <string>
+
+#include <wx/popupwin.h>
+
+#include "dict/KanjiLookup.h"
+#include "dicttools/ToolWindowHost.h"
+#include "lang/ToolWindowManager.h"
+#include "widgets/SmallControls.h"
+#include "widgets/ToolbarDialog.h"
+
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxComboBox;
+class wxListCtrl;
+class wxTextCtrl;
+class CKanjiGlyph;
+class CStrategyEdit;
+class CRadicalChart;
+
+// "Kanji selection": finds kanji in KANJIDIC by a reading or meaning, or, with
+// an empty query, by enumerating a range of an index number; a restriction
+// (grade, strokes, radical range, index numbers) and a radical narrow the
+// hits. Hits are a grid of single kanji. Modeless without parent; closing
+// only hides it. It owns the radical chart.
+class CKanjiSelectDlg : public CToolbarDialog, public CKanjiSelectionTool, public IKanjiToolWindow {
+public:
+    enum {
+        kGoId = 4, kApplyId = 5, kRestrictionId = 1091, kRangeFromId = 1092, kRangeToId = 1094,
+        kWholeWordId = 1108, kExactEndingId = 1109, kQueryId = 1115, kRadicalCheckId = 1171,
+        kRadicalPictureId = 1173, kRadicalCharId = 1174, kRadicalFieldId = 1176, kChartButtonId = 1180,
+        kResultListId = 1183
+    };
+    enum {
+        kQuery = 1150, kKanjiInfoCmd = 1151, kAddToTextpadCmd = 32821, kAddToStack = 1172, kInsertKey = 114,
+        kCopy = 1158, kHiragana = 1153, kRomaji = 1154, kAlwaysOnTop = 1181, kReplaceTextpad = 32935
+    };
+    static int WxCommand(int command) { return command > 30000 ? command - 30000 : command; }
+
+    CKanjiSelectDlg();
+    ~CKanjiSelectDlg() override;
+
+    // CKanjiSelectionTool
+    void SetRadicalRestriction(bool on) override;
+    void SetRadical(const std::string& number) override;
+    void Query(const std::string& text, bool wholeWord) override;
+    // The host's query: whole word unless mode is 0.
+    void Query(const std::string& text, int mode) override { Query(text, mode != 0); }
+
+    void Search();
+    void ShowRadical(const std::string& number);
+    void PasteClipboard() override;
+    wxString GetSelectedText() override;
+    // The query field's selection when it has the focus, else the selected
+    // result kanji joined by "\r\n" (Shift-JIS).
+    std::string GetSelectedKanjiText() const;
+    void ShowWindow();
+    void ShowRadicalChart();
+
+    // Controls to fields and back.
+    void ReadControls();
+    void WriteControls();
+    void EnableControls(bool enable);
+    void OnRestrictionChange();
+
+    const CKanjiSelectModel& Model() const { return model_; }
+    wxListCtrl* GetResultList() const { return results_; }
+    std::vector<std::string> ResultTexts() const;   // Shift-JIS, row order
+    CRadicalChart* GetRadicalChart() const { return chart_; }
+    CStrategyEdit* GetQueryField() const { return query_; }
+    CKanjiGlyph* GetRadicalChar() const { return radicalChar_; }
+    CPictureStatic* GetRadicalPicture() const { return radicalPicture_; }
+
+    bool AddToSelectedStack();
+    void OnResultClick();
+    void OnResultDblClk();
+    bool IsEnabled(int command) const;
+    void ShowContextMenu(const wxPoint& screen);
+
+private:
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void OnRadicalCheck();
+    void AddResultRow(const std::string& sjis);
+    std::string SelectionMarkKanji() const;
+
+    CKanjiSelectModel model_;
+    CStrategyEdit* query_;
+    wxButton* go_;
+    wxCheckBox* wholeWord_;
+    wxCheckBox* exactEnding_;
+    wxCheckBox* radicalCheck_;
+    wxComboBox* radicalField_;
+    CKanjiGlyph* radicalChar_;
+    CPictureStatic* radicalPicture_;
+    CTransparentBitmap radicalBitmap_;
+    wxChoice* restriction_;
+    wxTextCtrl* rangeFrom_;
+    wxTextCtrl* rangeTo_;
+    wxListCtrl* results_;
+    CRadicalChart* chart_ = nullptr;
+    bool exactAvailable_ = true;
+    bool searching_ = false;
+    bool writing_ = false;
+};
+
+// The radical chart: all 214 radicals in a grid of 16 x 15 cells grouped by
+// stroke count, a number cell before each group. A click sets the radical of
+// the kanji selection window and closes the chart; it also closes when
+// another window becomes active.
+class CRadicalChart : public wxPopupTransientWindow {
+public:
+    static constexpr int kCell = 30;
+    CRadicalChart(wxWindow* parent, CKanjiSelectionTool* target);
+    // The click on 1-based cell m (as the mouse does).
+    void ClickCell(int m);
+    // Places the chart next to the point (screen coordinates), as the ">"
+    // button does, and shows it.
+    void ShowAt(const wxPoint& screen);
+
+private:
+    void OnPaint(wxPaintEvent&);
+    void OnLeftUp(wxMouseEvent& e);
+    CKanjiSelectionTool* target_;
+    wxWindow* panel_;
+    std::vector<wxBitmap> pictures_;  // by picture id - 170
+};
+
+CKanjiSelectDlg* CreateKanjiSelectionWindow();
