@@ -12,6 +12,7 @@
 #include "dicttools/DictFilesDlg.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
@@ -111,8 +112,8 @@ wxBitmap KanjiToolImage(const wxString& sign, const wxColour& colour) {
     return bitmap;
 }
 
-wxString SjisToWx(const std::string& sjis) { return WxFromCodePage(sjis, 932); }
-std::string WxToSjis(const wxString& text) { return CodePageFromWx(text, 932); }
+wxString SjisToWx(const std::string& sjis) { return AttributeTextToWx(sjis, 932); }
+std::string WxToSjis(const wxString& text) { return AttributeTextFromWx(text, 932); }
 
 #include <wx/dcbuffer.h>
 

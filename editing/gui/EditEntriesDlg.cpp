@@ -19,6 +19,7 @@
 #include "editing/gui/SelectStackDlg.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/AttributeText.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "input/Ime.h"
