@@ -9,6 +9,11 @@
 #include <wx/region.h>
 #include <wx/utils.h>
 
+#include <ctime>
+
+#include "app/DocManager.h"
+#include "app/MemoraApp.h"
+#include "app/MemoraDoc.h"
 #include "commands/DictionaryCommands.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/SelectCandidateDlg.h"
@@ -18,6 +23,7 @@
 #include "model/DocumentData.h"
 #include "model/LessonViewLayout.h"
 #include "model/Stack.h"
+#include "platform/Services.h"
 #include "widgets/ToolbarDialog.h"
 
 namespace {
@@ -192,6 +198,19 @@ void CDocumentDictHost::RunDictionarySetup(void* parent, const std::string& dict
 
 bool CDocumentDictHost::ChooseFont(FontSpec& font, std::string& name, void* parent) {
     return ChooseLanguageFont(font, name, parent);
+}
+
+bool CDocumentDictHost::CreateListDocument(const std::vector<CEntry*>& entries) {
+    GetUi().MessageBox("A new file containing the list will be created.", "Memora! list generation", ui::OK);
+    auto* app = CMemoraApp::Get();
+    if (!app || !app->GetDocManager()) return false;
+    auto* doc = dynamic_cast<CMemoraDoc*>(app->GetDocManager()->CreateNewDocument());
+    if (!doc || !doc->GetDocData()) return false;
+    // The lesson is named after the moment, in the desktop's own date format.
+    char stamp[128] = "";
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%c", std::localtime(&now));
+    return dictcmd::FillListDocument(*doc->GetDocData(), entries, stamp);
 }
 
 bool CDocumentDictHost::AddToSelectedStack(const ScreenRect& source) {

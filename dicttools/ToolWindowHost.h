@@ -45,6 +45,7 @@ public:
     ~CDocumentDictHost() override;
 
     bool AddToSelectedStack(const ScreenRect& source) override;
+    bool CreateListDocument(const std::vector<CEntry*>& entries) override;
     bool ChooseFont(FontSpec& font, std::string& name, void* parent) override;
 
     void ShowTool(int tool, bool show) override;

@@ -7,6 +7,11 @@ bool CToolWindowManager::AddToSelectedStack(const ScreenRect&) {
     return false;
 }
 
+bool CToolWindowManager::CreateListDocument(const std::vector<CEntry*>&) {
+    GetUi().MessageBox("This feature is not supported here.", "Not available", ui::OK);
+    return false;
+}
+
 bool CToolWindowManager::ChooseFont(FontSpec&, std::string&, void*) { return false; }
 
 template <> ToolWindowManagerRef MakeDefaultService<CToolWindowManager>() {

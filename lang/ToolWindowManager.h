@@ -14,6 +14,8 @@
 // document-side host) with InstallService<CToolWindowManager>; callers only
 // ever use the interface below.
 
+class CEntry;
+
 // Tool numbers.
 enum ToolWindowType { ListCreator = 0, KanjiInfo = 1, KanjiSelection = 2, Textpad = 3 };
 
@@ -80,6 +82,10 @@ public:
     // The caller has put the entries on the clipboard as entry records;
     // source is its window's rectangle, where the animation starts.
     virtual bool AddToSelectedStack(const ScreenRect& source = ScreenRect());
+    // Makes a new document holding the entries, after telling the user so.
+    // On success the document owns the entries; on false the caller keeps
+    // them. The plain manager says it is not available and answers false.
+    virtual bool CreateListDocument(const std::vector<CEntry*>& entries);
     // The language choice: font and name in and out (a non-empty name asks
     // for that language). The plain manager answers false and changes nothing.
     virtual bool ChooseFont(FontSpec& font, std::string& name, void* parent);

@@ -518,4 +518,28 @@ TEST_F(AddToStackTest, ClipboardRecordsGoIntoTheSingleSelectedStack) {
     EXPECT_TRUE(doc->IsModified());
 }
 
+// A list the dictionary hands over becomes the first lesson's level-3 stack
+// of a new document, the lesson named after the moment; a document without
+// a lesson takes nothing and leaves the entries with the caller.
+TEST_F(AddToStackTest, AListDocumentTakesTheEntriesIntoTheThirdStackOfItsFirstLesson) {
+    std::vector<CEntry*> entries;
+    for (const char* word : {"taberu", "nomu", "iku"}) {
+        entries.push_back(new CEntry(nullptr, 0, 0));
+        entries.back()->SetAttr1(word);
+    }
+    doc->SetModified(false);
+    ASSERT_TRUE(dictcmd::FillListDocument(*doc, entries, "Mon 14 Dec 2026 10:00:00"));
+    EXPECT_EQ(lesson->GetName(), "Mon 14 Dec 2026 10:00:00");
+    ASSERT_EQ(Stack(3)->GetEntryCount(), 3);
+    EXPECT_EQ(Stack(1)->GetEntryCount() + Stack(2)->GetEntryCount() + Stack(4)->GetEntryCount(), 0);
+    for (CEntry* e : entries) EXPECT_EQ(e->GetStack(), Stack(3));
+    EXPECT_TRUE(doc->IsModified());
+
+    CDocumentData empty;
+    CEntry kept(nullptr, 0, 0);
+    EXPECT_FALSE(dictcmd::FillListDocument(empty, {&kept}, "x"));
+    EXPECT_EQ(kept.GetStack(), nullptr);
+    EXPECT_FALSE(empty.IsModified());
+}
+
 }  // namespace

@@ -297,6 +297,27 @@ TEST_F(DictToolsGui, TwoHitsGoIntoTheSelectedStackAndAreSaved) {
     reopened.SetDocument(nullptr);
 }
 
+// A list handed to the host becomes a new document: the user is told, File
+// New makes the document, and its first lesson's level-3 stack holds the list.
+TEST_F(DictToolsGui, AListDocumentIsANewDocumentHoldingTheEntries) {
+    StartWithDocument();
+    CMemoraDoc* first = Active();
+    std::vector<CEntry*> entries;
+    for (const char* word : {"taberu", "nomu"}) {
+        entries.push_back(new CEntry(nullptr, 0, 0));
+        entries.back()->SetAttr1(word);
+    }
+    ASSERT_TRUE(Host().CreateListDocument(entries));
+    Pump(10);
+    EXPECT_EQ(BoxTexts().back(), "Memora! list generation: A new file containing the list will be created.");
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_NE(Active(), first);
+    CLesson* lesson = Active()->GetDocData()->GetLessons().at(0);
+    ASSERT_EQ(lesson->GetStack(3)->GetEntryCount(), 2);
+    EXPECT_FALSE(lesson->GetName().empty());
+    EXPECT_TRUE(Active()->IsModified());
+}
+
 TEST_F(DictToolsGui, TextpadCollectsLinesAndRunsToolsOnItsSelection) {
     StartWithDocument();
     GetLanguageTools()->ShowDictionary("rice");
