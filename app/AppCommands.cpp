@@ -35,7 +35,7 @@ public:
     CDocumentData* NewDocument() override {
         auto* app = CMemoraApp::Get();
         if (!app || !app->GetDocManager()) return nullptr;
-        auto* doc = dynamic_cast<CMemoraDoc*>(app->GetDocManager()->CreateNewDocument());
+        CMemoraDoc* doc = app->GetDocManager()->NewDocument();
         return doc ? doc->GetDocData() : nullptr;
     }
     void DocumentChanged() override {

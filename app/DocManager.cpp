@@ -4,6 +4,7 @@
 
 #include "persist/FileRules.h"
 #include "app/MainFrame.h"
+#include "app/MemoraDoc.h"
 #include "app/RecentFiles.h"
 #include "persist/PathNames.h"
 #include "platform/Services.h"
@@ -106,3 +107,5 @@ size_t CMemoraDocManager::GetHistoryFilesCount() const { return recent_ ? recent
 wxString CMemoraDocManager::GetHistoryFile(size_t i) const {
     return recent_ && i < recent_->Count() ? Wx(recent_->Files()[i]) : wxString();
 }
+
+CMemoraDoc* CMemoraDocManager::NewDocument() { return dynamic_cast<CMemoraDoc*>(CreateNewDocument()); }

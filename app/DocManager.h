@@ -4,6 +4,7 @@
 #include <wx/docview.h>
 
 class CMainFrame;
+class CMemoraDoc;
 class CRecentFiles;
 
 // The document manager with the program's own file dialogs (through GetUi()):
@@ -36,6 +37,8 @@ public:
     // Removes a path from the recent-file list (no-op when absent).
     void RemoveFromHistory(const std::string& path);
 
+    // A new document as File New makes it; null when none was made.
+    CMemoraDoc* NewDocument();
     // Opens a file as the shell or the command line does; the document or null.
     wxDocument* OpenDocumentFile(const std::string& path);
 

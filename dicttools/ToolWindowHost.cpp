@@ -204,7 +204,7 @@ bool CDocumentDictHost::CreateListDocument(const std::vector<CEntry*>& entries) 
     GetUi().MessageBox("A new file containing the list will be created.", "Memora! list generation", ui::OK);
     auto* app = CMemoraApp::Get();
     if (!app || !app->GetDocManager()) return false;
-    auto* doc = dynamic_cast<CMemoraDoc*>(app->GetDocManager()->CreateNewDocument());
+    CMemoraDoc* doc = app->GetDocManager()->NewDocument();
     if (!doc || !doc->GetDocData()) return false;
     // The lesson is named after the moment, in the desktop's own date format.
     char stamp[128] = "";
