@@ -9,7 +9,7 @@
 #include "colormodes/ColorModeSet.h"
 #include "model/Entry.h"
 #include "model/Stack.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "persist/ModelLanguages.h"
 #include "persist/XmlDocument.h"
 #include "persist/XmlForm.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 

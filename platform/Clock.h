@@ -1,7 +1,5 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // Time in seconds since 1970 (UTC). Local calendar arithmetic uses the
 // process's time zone (TZ), as standard time.
@@ -14,13 +12,6 @@ public:
 class SystemClock : public IClock {
 public:
     int64_t Now() const override;
-};
-
-class FixedClock : public IClock {
-public:
-    explicit FixedClock(int64_t t = 0) : now(t) {}
-    int64_t now;
-    int64_t Now() const override { return now; }
 };
 
 // Local midnight (as standard time, daylight saving ignored) of the day that
@@ -49,18 +40,4 @@ public:
     }
 private:
     uint32_t state_;
-};
-
-// Replays a fixed list of values, cycling.
-class SequenceRandom : public IRandom15 {
-public:
-    explicit SequenceRandom(std::vector<int> v) : values(std::move(v)) {}
-    std::vector<int> values;
-    size_t pos = 0;
-    int Next() override {
-        if (values.empty()) return 0;
-        int v = values[pos % values.size()];
-        ++pos;
-        return v & 0x7FFF;
-    }
 };

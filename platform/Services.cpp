@@ -9,7 +9,7 @@ struct TimeSeededRandom : LcgRandom {
 }  // namespace
 
 template <> std::shared_ptr<IProfile> MakeDefaultService<IProfile>() { return std::make_shared<MemoryProfile>(); }
-template <> std::shared_ptr<IUi> MakeDefaultService<IUi>() { return std::make_shared<ScriptedUi>(); }
+template <> std::shared_ptr<IUi> MakeDefaultService<IUi>() { return std::make_shared<HeadlessUi>(); }
 template <> std::shared_ptr<IClipboard> MakeDefaultService<IClipboard>() { return std::make_shared<MemoryClipboard>(); }
 template <> std::shared_ptr<IClock> MakeDefaultService<IClock>() { return std::make_shared<SystemClock>(); }
 template <> std::shared_ptr<IRandom15> MakeDefaultService<IRandom15>() { return std::make_shared<TimeSeededRandom>(); }

@@ -9,10 +9,11 @@
 #include "platform/Ui.h"
 
 // Process-wide platform services, held in service slots. Each has a headless
-// default (in-memory settings, a ScriptedUi answering defaults, an in-memory
-// clipboard, the system clock, a time-seeded generator, progress without a
-// dialog). The program installs the wx implementations at start-up with
-// InstallService<IUi>(...) and so on; tests install doubles.
+// default (in-memory settings, a user interface without windows that answers
+// every box with its default, an in-memory clipboard, the system clock, a
+// time-seeded generator, progress without a dialog). The program installs the
+// wx implementations at start-up with InstallService<IUi>(...) and so on;
+// tests install their doubles (tests/support/TestServices.h).
 template <> std::shared_ptr<IProfile> MakeDefaultService<IProfile>();
 template <> std::shared_ptr<IUi> MakeDefaultService<IUi>();
 template <> std::shared_ptr<IClipboard> MakeDefaultService<IClipboard>();
@@ -28,8 +29,5 @@ inline IRandom15& GetRandom() { return GetService<IRandom15>(); }
 inline IProgressFactory& GetProgressFactory() { return GetService<IProgressFactory>(); }
 
 template <class T = MemoryProfile> using ScopedProfile = ScopedService<T, IProfile>;
-template <class T = ScriptedUi> using ScopedUi = ScopedService<T, IUi>;
 template <class T = MemoryClipboard> using ScopedClipboard = ScopedService<T, IClipboard>;
-template <class T = FixedClock> using ScopedClock = ScopedService<T, IClock>;
-template <class T = SequenceRandom> using ScopedRandom = ScopedService<T, IRandom15>;
 template <class T = NullProgressFactory> using ScopedProgressFactory = ScopedService<T, IProgressFactory>;

@@ -1,21 +1,11 @@
 #include "platform/Ui.h"
 
-#include <cstdio>
-
 #include "platform/Services.h"
 
 WaitCursor::WaitCursor() { GetUi().BeginWaitCursor(); }
 WaitCursor::~WaitCursor() { GetUi().EndWaitCursor(); }
 
-int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) {
-    boxes.push_back({text, caption, buttons, icon});
-    if (echo) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    if (!answers.empty()) {
-        int a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-    if (defaultAnswer) return defaultAnswer;
+int DefaultAnswer(int buttons) {
     switch (buttons) {
     case ui::YesNo:
     case ui::YesNoCancel: return ui::IdYes;
@@ -23,14 +13,6 @@ int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, 
     case ui::AbortRetryIgnore: return ui::IdAbort;
     default: return ui::IdOk;
     }
-}
-
-FileDialogResult ScriptedUi::FileDialog(const FileDialogRequest& request) {
-    fileRequests.push_back(request);
-    if (fileAnswers.empty()) return {};
-    FileDialogResult r = fileAnswers.front();
-    fileAnswers.erase(fileAnswers.begin());
-    return r;
 }
 
 std::vector<std::pair<std::string, std::string>> SplitFilterList(const std::string& filter) {

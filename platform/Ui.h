@@ -4,7 +4,7 @@
 
 // Message boxes, file dialogs, the wait cursor and the modifier keys: what the
 // logic asks of the user interface. The GUI installs a wx implementation;
-// tests install ScriptedUi. Answers use the classic dialog result numbers.
+// tests install a scripted one. Answers use the classic dialog result numbers.
 namespace ui {
 enum Buttons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
 enum Icon { NoIcon = 0, Error = 0x10, Question = 0x20, Warning = 0x30, Information = 0x40 };
@@ -52,27 +52,23 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// A user interface without windows: records every box it was asked to show and
-// answers from a script (first queued answer, else the default answer for the
-// buttons: OK, or Yes for Yes/No boxes, unless defaultAnswer is set).
-class ScriptedUi : public IUi {
-public:
-    struct Box { std::string text, caption; int buttons, icon; };
-    std::vector<Box> boxes;
-    std::vector<int> answers;            // consumed front to back
-    int defaultAnswer = 0;               // 0: derived from the buttons
-    std::vector<FileDialogRequest> fileRequests;
-    std::vector<FileDialogResult> fileAnswers;  // consumed front to back; none: cancelled
-    bool ctrl = false, shift = false;
-    int waitDepth = 0, waitCount = 0;
-    bool echo = false;                   // also print boxes to stderr
+// The answer a box gets when nobody is there to click: OK, Yes for Yes/No
+// boxes, Cancel for Retry/Cancel and Abort for Abort/Retry/Ignore.
+int DefaultAnswer(int buttons);
 
-    int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) override;
-    FileDialogResult FileDialog(const FileDialogRequest& request) override;
-    void BeginWaitCursor() override { ++waitDepth; ++waitCount; }
-    void EndWaitCursor() override { if (waitDepth > 0) --waitDepth; }
-    bool IsCtrlDown() const override { return ctrl; }
-    bool IsShiftDown() const override { return shift; }
+// The user interface of a process without windows (the default until the
+// program installs its own): boxes get the default answer and show nothing,
+// file dialogs are cancelled, no key is held.
+class HeadlessUi : public IUi {
+public:
+    int MessageBox(const std::string&, const std::string&, int buttons, int) override {
+        return DefaultAnswer(buttons);
+    }
+    FileDialogResult FileDialog(const FileDialogRequest&) override { return {}; }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    bool IsCtrlDown() const override { return false; }
+    bool IsShiftDown() const override { return false; }
 };
 
 // Splits a "description|pattern|..." filter list into (description, pattern)

@@ -10,7 +10,7 @@
 std::string ProbeFileName(const std::string& path) { return FileNameOfPath(path); }
 
 ProbeSession::ProbeSession() {
-    auto u = std::make_unique<ScriptedUi>();
+    auto u = std::make_unique<ProbeUi>();
     ui = u.get();
     previousUi_ = InstallService<IUi>(std::move(u));
     CreateJapaneseLanguageTools();
@@ -35,7 +35,7 @@ std::string ProbeSession::LastBox() const {
     if (ui->boxes.empty()) return "cannot be read";
     // The box's lines (first line, path, reason) joined into one.
     std::string out, line;
-    const std::string& t = ui->boxes.back().text;
+    const std::string& t = ui->boxes.back();
     for (size_t i = 0; i <= t.size(); ++i) {
         if (i == t.size() || t[i] == '\n' || t[i] == '\r') {
             while (!line.empty() && line.back() == ' ') line.pop_back();

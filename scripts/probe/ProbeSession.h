@@ -4,15 +4,15 @@
 
 #include "model/DocumentData.h"
 #include "model/ViewInterfaces.h"
-#include "platform/Ui.h"
+#include "scripts/probe/ProbeUi.h"
 
 // A document content object with the headless services the probe runs on:
-// a scripted user interface that records every box, the Japanese language
+// a user interface without windows that keeps every box, the Japanese language
 // tools with the predefined languages, and an in-memory framework document.
 struct ProbeSession {
     MemoryDocHost host;
     std::unique_ptr<CDocumentData> doc;
-    ScriptedUi* ui = nullptr;
+    ProbeUi* ui = nullptr;
 
     ProbeSession();
     ~ProbeSession();

@@ -10,6 +10,7 @@
 #include "model/Entry.h"
 #include "platform/Services.h"
 #include "scripts/probe/Probe.h"
+#include "scripts/probe/ProbeUi.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr int kEucJp = 20932;
 
 // Message boxes go to stderr; every question is answered Yes.
 void UseEchoingUi() {
-    auto u = std::make_unique<ScriptedUi>();
+    auto u = std::make_unique<ProbeUi>();
     u->echo = true;
     InstallService<IUi>(std::move(u));
 }

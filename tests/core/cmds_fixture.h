@@ -16,7 +16,7 @@
 #include "model/PopupMenuBuilder.h"
 #include "model/Selection.h"
 #include "model/Stack.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/ScriptedPopupPresenter.h"
 
 namespace cmdstest {

@@ -4,7 +4,7 @@
 
 #include "model/Entry.h"
 #include "persist/ImportExportFilter.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 // 2026-03-10 12:00:00 UTC (the tests run with TZ=UTC).

@@ -1,6 +1,7 @@
 #include "cmds_fixture.h"
 #include "commands/SelectionCommands.h"
 #include "persist/ImportExportFilter.h"
+#include "tests/support/TestServices.h"
 
 using namespace cmdstest;
 

@@ -6,7 +6,7 @@
 
 #include "lang/CodePage.h"
 #include "platform/FontSpec.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 

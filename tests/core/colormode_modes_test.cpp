@@ -10,7 +10,7 @@
 #include "lang/CodePage.h"
 #include "model/Entry.h"
 #include "model/Stack.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "dict/DictionaryFile.h"
 #include "dict/EdictDictionary.h"
 #include "dict/KanjidicDictionary.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 #include "tests/core/dict_support.h"
 
 using namespace dict_test;

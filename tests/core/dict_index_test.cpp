@@ -6,7 +6,7 @@
 
 #include "dict/EdictIndex.h"
 #include "dict/IndexKey.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 #include "tests/core/dict_support.h"
 
 using namespace dict_test;

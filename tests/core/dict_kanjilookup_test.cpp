@@ -8,7 +8,7 @@
 #include "lang/CodePage.h"
 #include "model/Entry.h"
 #include "persist/ImportExportFilter.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 #include "tests/core/dict_support.h"
 
 using namespace dict_test;

@@ -15,7 +15,7 @@
 #include "model/CommandHost.h"
 #include "model/Entry.h"
 #include "persist/ImportExportFilter.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 #include "tests/core/dict_support.h"
 #include "tests/core/model_fixture.h"
 #include "tests/support/RecordingHosts.h"

@@ -7,7 +7,7 @@
 #include "dict/EdictDictionary.h"
 #include "dict/EdictIndex.h"
 #include "model/Entry.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 #include "tests/core/dict_support.h"
 
 using namespace dict_test;

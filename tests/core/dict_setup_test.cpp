@@ -4,7 +4,7 @@
 
 #include "dict/DictFilesSetup.h"
 #include "dict/KanjidicDictionary.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 #include "tests/core/dict_support.h"
 
 using namespace dict_test;

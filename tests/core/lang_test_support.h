@@ -8,7 +8,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 namespace langtest {
 

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "model/Entry.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 #include "tests/core/model_fixture.h"
 
 using modeltest::Noon;

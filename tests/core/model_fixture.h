@@ -11,7 +11,7 @@
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 namespace modeltest {
 

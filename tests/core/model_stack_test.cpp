@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "tests/core/model_fixture.h"
+#include "tests/support/TestServices.h"
 
 using modeltest::ModelTest;
 

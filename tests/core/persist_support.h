@@ -14,7 +14,7 @@
 #include "model/Lesson.h"
 #include "model/Stack.h"
 #include "persist/ModelLanguages.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 namespace persist_test {
 

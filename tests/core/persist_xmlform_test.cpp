@@ -9,6 +9,7 @@
 #include "persist/XmlDocument.h"
 #include "persist/XmlForm.h"
 #include "persist_support.h"
+#include "tests/support/TestServices.h"
 
 using namespace persist_test;
 

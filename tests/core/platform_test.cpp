@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 TEST(Profile, NamesCompareWithoutCase) {
     MemoryProfile p;

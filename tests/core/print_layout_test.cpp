@@ -13,7 +13,7 @@
 #include "model/Entry.h"
 #include "model/EntryPrinting.h"
 #include "platform/Print.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 constexpr PrintSize kA4{2100, 2970};

@@ -6,6 +6,7 @@
 
 #include "model/Selection.h"
 #include "tests/core/model_fixture.h"
+#include "tests/support/TestServices.h"
 
 namespace trainingtest {
 

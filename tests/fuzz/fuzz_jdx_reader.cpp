@@ -15,7 +15,7 @@
 #include "dict/DictionaryFile.h"
 #include "dict/EdictDictionary.h"
 #include "lang/CodePage.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "platform/FontSpec.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/CountingProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "persist/ModelLanguages.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 // The headless services every document fuzz target runs on: a scripted user
 // interface and the Japanese language tools with the predefined languages.

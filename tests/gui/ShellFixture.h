@@ -6,7 +6,7 @@
 
 #include "app/MemoraApp.h"
 #include "app/MemoraDoc.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/support/RecordingVerifier.h"
 

@@ -342,6 +342,7 @@ TEST_F(ShellTest, TheRecentFileMenuShowsTheList) {
 #include "app/ToolbarArt.h"
 #include "app/TrayIcon.h"
 #include "lang/LanguageTools.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 class PasteSpyTools : public CLanguageTools {

@@ -460,6 +460,7 @@ TEST_F(DictFilesDialogTest, AddRemoveAndPathsAsTheUserEditsThem) {
 #include "app/MemoraApp.h"
 #include "dicttools/ToolWindowHost.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 

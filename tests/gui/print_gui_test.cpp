@@ -29,7 +29,7 @@
 #include "commands/StackCommands.h"
 #include "model/ViewInterfaces.h"
 #include "persist/ModelLanguages.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 #include "platform/gui/WxPrint.h"
 #include "tests/gui/GuiTest.h"
 

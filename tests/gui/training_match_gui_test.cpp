@@ -10,6 +10,7 @@
 #include "tests/support/RecordingHosts.h"
 #include "tests/support/ScriptedPopupPresenter.h"
 #include "training/gui/MatchFrame.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "platform/FontSpec.h"
-#include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 // Japanese language tools over in-memory settings with the built-in languages.
 class JapaneseLanguagesTest : public ::testing::Test {
