@@ -43,6 +43,24 @@ TEST(Services, ScopedDoublesAreRestored) {
     EXPECT_EQ(&GetProfile(), before);
 }
 
+// Without the program's windows, the default user interface shows nothing
+// and never waits: each box gets its default button, file dialogs are
+// cancelled.
+TEST(Services, DefaultUiAnswersWithoutWindows) {
+    ScopedInstall<IUi> none(nullptr);
+    IUi& u = GetUi();
+    EXPECT_EQ(dynamic_cast<ScriptedUi*>(&u), nullptr);
+    const struct { int buttons, answer; } rows[] = {
+        {ui::OK, ui::IdOk},          {ui::OKCancel, ui::IdOk},         {ui::YesNo, ui::IdYes},
+        {ui::YesNoCancel, ui::IdYes}, {ui::RetryCancel, ui::IdCancel}, {ui::AbortRetryIgnore, ui::IdAbort},
+    };
+    for (const auto& r : rows) EXPECT_EQ(u.MessageBox("q", "c", r.buttons, ui::Question), r.answer) << r.buttons;
+    FileDialogRequest request;
+    EXPECT_FALSE(u.FileDialog(request).ok);
+    EXPECT_FALSE(u.IsCtrlDown());
+    EXPECT_FALSE(u.IsShiftDown());
+}
+
 TEST(Random, ClassicGeneratorAndPick) {
     LcgRandom r(1);
     // First values of the classic generator seeded with 1.
