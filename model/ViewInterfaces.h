@@ -75,15 +75,11 @@ public:
     bool modified = false;
     std::string title = "Untitled";
     std::string path;
-    int modifiedCalls = 0, updateCalls = 0;
-    void SetModifiedFlag(bool m) override {
-        modified = m;
-        ++modifiedCalls;
-    }
+    void SetModifiedFlag(bool m) override { modified = m; }
     bool IsModified() const override { return modified; }
     std::string GetTitle() const override { return title; }
     std::string GetPathName() const override { return path; }
-    void UpdateAllViews() override { ++updateCalls; }
+    void UpdateAllViews() override {}
 };
 
 // Commands the model posts to the application's main window (the lesson's

@@ -10,6 +10,7 @@
 
 #include "lang/LanguageTools.h"
 #include "tests/support/RecordingHosts.h"
+#include "tests/support/RecordingViews.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -26,7 +27,7 @@ constexpr int64_t kNow = 1773144000;
 constexpr int64_t kDay = 86400;
 
 struct Doc {
-    MemoryDocHost host;
+    CountingDocHost host;
     CDocumentData data;
     explicit Doc(const std::string& title = "words.mrm") {
         host.title = title;

@@ -26,12 +26,12 @@ public:
 };
 
 // A document host whose "view" gives every new lesson a row window.
-class ViewHost : public MemoryDocHost {
+class ViewHost : public CountingDocHost {
 public:
     CDocumentData* data = nullptr;
     std::vector<std::unique_ptr<RenameRow>> rows;
     void UpdateAllViews() override {
-        MemoryDocHost::UpdateAllViews();
+        CountingDocHost::UpdateAllViews();
         for (CLesson* l : data->GetLessons())
             if (!l->GetRowWindow().GetView()) {
                 rows.push_back(std::make_unique<RenameRow>(l));

@@ -11,6 +11,17 @@ public:
     void PostCommand(int id) override { posted.push_back(id); }
 };
 
+// A document host without windows that counts the model's calls.
+class CountingDocHost : public MemoryDocHost {
+public:
+    int modifiedCalls = 0, updateCalls = 0;
+    void SetModifiedFlag(bool m) override {
+        MemoryDocHost::SetModifiedFlag(m);
+        ++modifiedCalls;
+    }
+    void UpdateAllViews() override { ++updateCalls; }
+};
+
 class RecordingStackButtonView : public IStackButtonView {
 public:
     int invalidates = 0, focusCalls = 0;
