@@ -2,6 +2,7 @@
 
 #include <wx/docview.h>
 #include <wx/modalhook.h>
+#include <wx/toplevel.h>
 
 #include "app/AppServices.h"
 #include "app/ChildFrame.h"
@@ -12,6 +13,7 @@
 #include "app/MemoraDoc.h"
 #include "app/MemoraView.h"
 #include "app/Splash.h"
+#include "app/ToolbarArt.h"
 #include "app/TrayIcon.h"
 #include "dict/FarEastLanguageTools.h"
 #include "input/KanaConverter.h"
@@ -57,6 +59,15 @@ bool CMemoraApp::OnInit() {
 int CMemoraApp::OnExit() {
     ExitInstance();
     return wxApp::OnExit();
+}
+
+int CMemoraApp::FilterEvent(wxEvent& event) {
+    // The training, tool and dictionary windows have no icon of their own;
+    // the window list shows the program's for them.
+    if (event.GetEventType() == wxEVT_SHOW)
+        if (auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()))
+            if (window->GetIcons().IsEmpty()) window->SetIcon(AppIcon());
+    return wxApp::FilterEvent(event);
 }
 
 const std::string& CMemoraApp::GetVersionString() {

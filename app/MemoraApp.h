@@ -30,6 +30,8 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    // Gives each window that shows without an icon of its own the program's.
+    int FilterEvent(wxEvent& event) override;
 
     // Start-up with the command-line arguments (without the program name).
     // False ends the program.

@@ -391,6 +391,26 @@ TEST(ChildIcons, ByCodePageOfTheFirstAttribute) {
     EXPECT_EQ(DrawnToolImage(ids::Learn).GetWidth(), 16);
 }
 
+// Windows without an icon of their own (training and tool windows) show the
+// program's in the window list; one with its own keeps it.
+TEST(WindowIcons, TopLevelWindowsWithoutAnIconGetTheProgramsIcon) {
+    auto* plain = new wxFrame(nullptr, wxID_ANY, "plain");
+    auto* own = new wxFrame(nullptr, wxID_ANY, "own");
+    wxBitmap mark(16, 16);
+    wxIcon ownIcon;
+    ownIcon.CopyFromBitmap(mark);
+    own->SetIcon(ownIcon);
+    ASSERT_TRUE(plain->GetIcons().IsEmpty());
+    plain->Show();
+    own->Show();
+    EXPECT_FALSE(plain->GetIcons().IsEmpty());
+    ASSERT_EQ(own->GetIcons().GetIconCount(), 1u);
+    EXPECT_EQ(own->GetIcons().GetIconByIndex(0).GetWidth(), 16);
+    plain->Destroy();
+    own->Destroy();
+    wxYield();
+}
+
 TEST_F(ShellTest, DocumentMenusTakeTheirStatesFromTheShell) {
     std::string path = dir.File("words.mrm");
     MakeDocumentFile(path, {"Verbs"});
