@@ -99,6 +99,35 @@ TEST_F(LearnGui, EmptySelectionOpensNothing) {
     EXPECT_TRUE(App().GetMainFrameWnd()->IsEnabled());
 }
 
+// A click on the disabled main window brings it to the front; the training
+// window comes back in front of it, or the user would face a window that
+// takes no input and no sign of why.
+TEST_F(LearnGui, TheDisabledMainWindowHandsTheFrontBackToTraining) {
+    Open({{"Lesson 1", {{1, {"eins", "zwei"}}}}});
+    Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    Press(wxACCEL_NORMAL, WXK_F3);
+    CLearnFrame* learn = Learn();
+    ASSERT_TRUE(learn && learn->IsShown());
+    wxFrame* main = App().GetMainFrameWnd();
+    ASSERT_FALSE(main->IsEnabled());
+    main->Raise();
+    Pump(5);
+    wxActivateEvent activate(wxEVT_ACTIVATE, true, main->GetId());
+    activate.SetEventObject(main);
+    main->ProcessWindowEvent(activate);
+    Pump(10);
+    wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(wxGetTopLevelParent(focus), learn);
+    learn->Close();
+    Pump(5);
+    // Closed, the main window is left alone when it comes to the front.
+    main->ProcessWindowEvent(activate);
+    Pump(5);
+    EXPECT_FALSE(learn->IsShown());
+    EXPECT_TRUE(main->IsEnabled());
+}
+
 TEST_F(LearnGui, ReopeningGivesAFreshSourceAndUndoHistory) {
     Open({{"Lesson 1", {{1, {"eins", "zwei"}}}}});
     Lesson(0)->GetStack(1)->GetButton().SelectByClick();

@@ -126,3 +126,21 @@ TEST_F(MatchGui, ColumnsSwitchOffAndTheToolsReachTheirTargets) {
 }
 
 }  // namespace
+
+// A column list laid out a pixel high first (the board being built while the
+// window is sized) still shows its items at the full size afterwards.
+TEST(TrainingListBox, ItemsGrowBackAfterTheListWasTiny) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "list");
+    auto* list = new CTrainingListBox(frame);
+    list->SetItemFont(wxFont(wxFontInfo(12)));
+    list->SetItems({{"word 1"}, {"word 2"}}, -1);
+    for (int height : {3, 6, 200}) {
+        list->SetSize(200, height);
+        list->FitItemHeight();
+    }
+    EXPECT_GT(list->GetFontHeight(), 40);
+    int textHeight = 0;
+    list->GetTextExtent("Xg", nullptr, &textHeight, nullptr, nullptr, &list->GetItemFont());
+    EXPECT_GT(textHeight, 30);
+    frame->Destroy();
+}

@@ -103,13 +103,32 @@ int CTrainingFrame::ShowToolWindow() {
     if (main && main != this) {
         if (GetUi().IsShiftDown() || GetUi().IsCtrlDown()) main->Hide();
         main->Disable();
+        if (watchedMain_.get() != main) {
+            if (watchedMain_) watchedMain_->Unbind(wxEVT_ACTIVATE, &CTrainingFrame::OnMainActivate, this);
+            main->Bind(wxEVT_ACTIVATE, &CTrainingFrame::OnMainActivate, this);
+            watchedMain_ = main;
+        }
     }
     Sync();
     return 1;
 }
 
+void CTrainingFrame::OnMainActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive() || !IsShown() || !watchedMain_ || watchedMain_->IsEnabled()) return;
+    CallAfter([this] {
+        if (!IsShown()) return;
+        Raise();
+        SetFocus();
+    });
+}
+
 void CTrainingFrame::HideToolWindow() {
     wxWindow* main = GetTrainingMainWindow();
+    if (watchedMain_) {
+        watchedMain_->Unbind(wxEVT_ACTIVATE, &CTrainingFrame::OnMainActivate, this);
+        watchedMain_ = nullptr;
+    }
     if (main && main != this) {
         main->Enable();
         if (!main->IsShown()) main->Show();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include "commands/CommandIds.h"
 #include "training/TrainingSession.h"
@@ -70,6 +71,11 @@ protected:
 private:
     void OnCharHook(wxKeyEvent& event);
     void PassToLanguageTools(int command);
+    // The disabled main window came to the front (a click on it): this window
+    // goes in front of it again, as the user cannot work there meanwhile.
+    void OnMainActivate(wxActivateEvent& event);
+
+    wxWeakRef<wxWindow> watchedMain_;
 };
 
 // The main window that training windows disable (the application's top window).

@@ -18,7 +18,7 @@ wxColour ColourOf(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF,
 
 CTrainingListBox::CTrainingListBox(wxWindow* parent, wxWindowID id)
     : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN) {
-    font_ = GetFont();
+    baseFont_ = font_ = GetFont();
     Bind(wxEVT_SIZE, &CTrainingListBox::OnSize, this);
 }
 
@@ -43,6 +43,7 @@ void CTrainingListBox::SetSelectionColor(uint32_t bgr) {
 }
 
 void CTrainingListBox::SetItemFont(const wxFont& font) {
+    baseFont_ = font;
     font_ = font;
     fontHeight_ = 0;
     FitItemHeight();
@@ -55,6 +56,10 @@ void CTrainingListBox::FitItemHeight() {
     const int h = FitListItemHeight(size.x, size.y, int(items_.size()));
     if (h <= 0 || h == fontHeight_) return;
     fontHeight_ = h;
+    // Always sized from the font the list was given: while the window is
+    // still being laid out the list can be a pixel or two high, and a font
+    // once shrunk that far does not grow back (the board stayed blank).
+    font_ = baseFont_;
     font_.SetPixelSize(wxSize(0, h));
     RefreshAll();
 }

@@ -37,6 +37,7 @@ public:
     void SetFitItemHeight(bool fit) { fit_ = fit; }
     void FitItemHeight();
     int GetFontHeight() const { return fontHeight_; }
+    const wxFont& GetItemFont() const { return font_; }
 
 private:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
@@ -45,7 +46,8 @@ private:
     void OnSize(wxSizeEvent& event);
 
     std::vector<Item> items_;
-    wxFont font_;
+    wxFont baseFont_;  // as SetItemFont gave it
+    wxFont font_;      // fitted to the list's height
     int fontHeight_ = 0;
     bool fit_ = true;
     uint32_t selection_ = 0;
