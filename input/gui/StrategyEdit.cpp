@@ -174,7 +174,10 @@ public:
         long from = 0, to = 0;
         ctrl_->GetSelection(&from, &to);
         wxString w = AttributeTextToWx(StripCr(text), edit_.GetCodePage());
-        ctrl_->WriteText(w);
+        // The selection is replaced by its positions: a single-line field
+        // writing an empty text leaves its selection standing (Cut kept the
+        // text it had copied).
+        ctrl_->Replace(from, to, w);
         if (keepSelected) ctrl_->SetSelection(from, from + long(w.length()));
     }
     int GetCaretByte() const override { return BytesBefore(ctrl_->GetInsertionPoint()); }
