@@ -540,7 +540,13 @@ std::vector<KeyBinding> KeysOf(Scope scope) {
 }
 
 int CommandOfKey(Scope scope, const KeyStroke& pressed) {
-    const std::vector<KeyBinding> keys = KeysOf(scope);
+    // Parsed once: the edits look up every key that reaches them.
+    static const std::vector<std::vector<KeyBinding>> bound = [] {
+        std::vector<std::vector<KeyBinding>> v;
+        for (const ScopeInfo& i : kScopes) v.push_back(KeysOf(i.scope));
+        return v;
+    }();
+    const std::vector<KeyBinding>& keys = bound[size_t(&InfoOf(scope) - kScopes)];
     for (const KeyBinding& b : keys)
         if (b.stroke == pressed) return b.command;
     const KeyMatch match = KeyMatchOf(scope);

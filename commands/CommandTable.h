@@ -8,7 +8,8 @@
 // carries it out, its menu text, its keys and its prompt. The windows build
 // their menus, key tables, tooltips and status-bar texts from it and pass a
 // command to the handler of its family; adding a command is one row here (and
-// its family's handler doing it).
+// its family's handler doing it). Windows with a numbering of their own keep
+// their rows in a scope of the same table (see Scope below).
 namespace cmd {
 
 // Who carries a command out. A window registers one handler per family it
