@@ -122,6 +122,123 @@ constexpr int kPadRomajiMode = 40009;
 constexpr int kPadConvertToKanji = 40012;
 }  // namespace dictwincmd
 
+// The Edit entries dialog: its toolbar, keys and menus.
+namespace editcmd {
+constexpr int kSave = 46000;
+constexpr int kInsert = 1035;
+constexpr int kRemove = 1034;
+constexpr int kEditCell = 32907;
+constexpr int kFindDuplicates = 46008;
+constexpr int kSearchBar = 46009;
+constexpr int kSearchFont0 = 46010;    // .. 46013: the search font of each attribute
+constexpr int kSearchFontLast = 46013;
+constexpr int kDefinedOrder = 46038;
+constexpr int kMoveUp = 46035;
+constexpr int kMoveDown = 46037;
+constexpr int kDictionary = 32783;
+constexpr int kAnalyze = 32901;
+constexpr int kKanjiInfo = 1030;
+constexpr int kSelectKanji = 32905;
+constexpr int kTextpad = 32908;
+constexpr int kCut = 32782;
+constexpr int kCopy = 1014;
+constexpr int kPaste = 1015;
+constexpr int kKanaMode = 32796;
+constexpr int kRomajiMode = 32797;
+constexpr int kInsertFromDictionary = 32932;
+constexpr int kPrintList = 32920;
+constexpr int kPrintCards = 32919;
+constexpr int kOldestDate = 32921;
+constexpr int kTodaysDate = 40099;
+constexpr int kResetCounters = 40098;
+constexpr int kDefineOrderItem = 46039;
+constexpr int kShowOrderItem = 46040;
+}  // namespace editcmd
+
+// The kanji information and kanji selection windows (toolbars and menus).
+namespace kanjicmd {
+constexpr int kQuery = 1150;
+constexpr int kKanjiInfo = 1151;
+constexpr int kSearchKanji = 1149;
+constexpr int kSelectSameRadical = 1174;
+constexpr int kAddToTextpad = 32821;
+constexpr int kAddToStack = 1172;
+constexpr int kCopy = 1158;
+constexpr int kHiragana = 1153;
+constexpr int kRomaji = 1154;
+constexpr int kAlwaysOnTop = 1181;
+constexpr int kInfoReplaceTextpad = 32936;
+constexpr int kSelectReplaceTextpad = 32935;
+}  // namespace kanjicmd
+
+// The context menu and keys of the language-aware edit. The dictionary
+// numbers are the Textpad's own.
+namespace texteditcmd {
+constexpr int kQuery = dictwincmd::kPadQuery;
+constexpr int kAnalyze = dictwincmd::kPadAnalyze;
+constexpr int kKanjiInfo = dictwincmd::kPadKanjiInfo;
+constexpr int kSelectKanji = dictwincmd::kPadSelectKanji;
+constexpr int kCut = dictwincmd::kPadCut;
+constexpr int kCopy = dictwincmd::kPadCopy;
+constexpr int kPaste = dictwincmd::kPadPaste;
+constexpr int kKanaMode = dictwincmd::kPadKanaMode;
+constexpr int kRomajiMode = dictwincmd::kPadRomajiMode;
+constexpr int kConvertToKanji = dictwincmd::kPadConvertToKanji;
+constexpr int kAddToTextpad = dictwincmd::kAddToTextpad;
+constexpr int kClear = 5000;
+constexpr int kSelectAll = 5001;
+}  // namespace texteditcmd
+
+// The lesson view's menus: the lesson title's menu, the whole-file menu of
+// the "Memora!" button, the legend's ColorMode menu and the view's menu.
+// The numbers are also the image numbers of the menus' toolbar strips.
+namespace lessonmenucmd {
+constexpr int kRename = 32933;
+constexpr int kMoveUp = 41006;
+constexpr int kMoveDown = 41007;
+constexpr int kRemove = 41008;
+constexpr int kLearn = 41002;
+constexpr int kTest = 41001;
+constexpr int kMatch = 41003;
+constexpr int kEdit = 44001;
+constexpr int kResetLesson = 40100;
+constexpr int kStatistics = 32930;
+constexpr int kResetFile = 44003;
+constexpr int kFileOptions = 41004;
+constexpr int kConfigureColorMode = 4012;
+constexpr int kUntestedOnTop = 44002;
+constexpr int kSortedStacks = 4011;
+constexpr int kRepeatAdvisor = 41012;
+constexpr int kRefreshDate = 41009;
+constexpr int kSuccessRatio = 41010;
+constexpr int kFailureCount = 41011;
+constexpr int kSuccessCount = 41013;
+constexpr int kDefinedOrder = 44004;
+constexpr int kInsertLesson = 32773;   // the view's menu
+constexpr int kViewFileOptions = 32772;
+}  // namespace lessonmenucmd
+
+// The stack's context menu.
+namespace stackmenucmd {
+constexpr int kLearn = 32774;
+constexpr int kTest = 32775;
+constexpr int kMatch = 32830;
+constexpr int kEdit = 32779;
+constexpr int kInsertFromDictionary = 32932;
+constexpr int kShuffle = 32804;
+constexpr int kCut = 4001;
+constexpr int kCopy = 4002;
+constexpr int kPaste = 4003;
+constexpr int kImport = 32802;
+constexpr int kExport = 32803;
+constexpr int kPrintList = 32920;
+constexpr int kPrintCards = 32919;
+constexpr int kOldestDate = 32921;
+constexpr int kTodaysDate = 40099;
+constexpr int kResetCounters = 40098;
+constexpr int kStatistics = 32930;
+}  // namespace stackmenucmd
+
 // Command, control and resource ids of the application shell.
 namespace ids {
 // Resources

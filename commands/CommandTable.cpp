@@ -1,5 +1,7 @@
 #include "commands/CommandTable.h"
 
+#include "commands/SelectionMenu.h"
+
 namespace cmd {
 
 namespace {
@@ -174,6 +176,250 @@ std::vector<Command> MakeTable() {
     return rows;
 }
 
+// A row of a window's scope: its number, menu text, prompt ("\n" and the
+// tooltip for a toolbar button), keys and flags.
+Command Row(int id, const char* menuText, const char* prompt, std::vector<std::string> keys = {},
+            unsigned flags = 0, int lastId = 0) {
+    Command c;
+    c.id = id;
+    c.menuText = menuText;
+    c.prompt = prompt;
+    c.keys = std::move(keys);
+    c.flags = flags;
+    c.lastId = lastId;
+    return c;
+}
+
+std::vector<Command> EditEntriesRows() {
+    namespace e = editcmd;
+    // Copy before Paste: Ctrl+Shift+Insert copies.
+    return {
+        Row(e::kSave, "", "\nSave file"),
+        Row(e::kInsert, "Insert new \tINS", "\nInsert new entry", {"Insert"}),
+        Row(e::kRemove, "Remove\tDEL", "\nRemove selected", {"Delete"}),
+        Row(e::kEditCell, "Edit \tF2", "\nEdit", {"F2"}),
+        Row(e::kFindDuplicates, "", "\nFind duplicates"),
+        Row(e::kSearchBar, "", "\nSearch text", {}, kCheckItem),
+        Row(e::kSearchFont0, "", "", {}, kCheckItem, e::kSearchFontLast),  // the attribute names
+        Row(e::kDefinedOrder, "", "\nDefined entries order..."),
+        Row(e::kMoveUp, "", "\nMove entries up"),
+        Row(e::kMoveDown, "", "\nMove entries down"),
+        Row(e::kDictionary, "Search in Dictionary\tF6", "\nOpen dictionary", {"F6"}),
+        Row(e::kAnalyze, "Analyze", "\nAnalyze"),
+        Row(e::kKanjiInfo, "Show kanji info\tF8", "\nShow information for the selected kanji", {"F8"}),
+        Row(e::kSelectKanji, "Select kanji\tF7", "\nSearch kanji", {"F7"}),
+        Row(e::kTextpad, "Add to Textpad\tF9", "\nAdd to textpad", {"F9"}),
+        Row(e::kCut, "Cut\tCtrl+X", "\nCut selected", {"Ctrl+X", "Shift+Delete"}),
+        Row(e::kCopy, "Copy\tCtrl+C", "\nCopy selected to clipboard", {"Ctrl+C", "Ctrl+Insert"}),
+        Row(e::kPaste, "Paste\tCtrl+V", "\nPaste form clipboard", {"Ctrl+V", "Shift+Insert"}),
+        Row(e::kKanaMode, "", "\nKana entry mode", {}, kCheckItem),
+        Row(e::kRomajiMode, "", "\nRooma-ji entry mode", {}, kCheckItem),
+        Row(e::kInsertFromDictionary, "Insert from Dictionary\tF6", "", {}, kKeyElsewhere),
+        Row(e::kPrintList, "as list", ""),
+        Row(e::kPrintCards, "as flashcards", ""),
+        Row(e::kOldestDate, "Set to oldest date", ""),
+        Row(e::kTodaysDate, "Set to today's date", ""),
+        Row(e::kResetCounters, "Reset test counters", ""),
+        Row(e::kDefineOrderItem, "Define entries order", ""),
+        Row(e::kShowOrderItem, "Show defined order", ""),
+    };
+}
+
+// The kanji windows take their keys from the utility key table.
+std::vector<Command> KanjiInfoRows() {
+    namespace k = kanjicmd;
+    return {
+        Row(k::kQuery, "Search in dictionary\tF6", "\nQuery (F6)", {}, kKeyElsewhere),
+        Row(k::kSelectSameRadical, "", "\nSelect Kanji with same radical"),  // the menu names the radical
+        Row(k::kSearchKanji, "Search kanji\tF7", "\nSelect Kanji (F7)", {}, kKeyElsewhere),
+        Row(k::kAddToTextpad, "Add to Textpad", "\nAdd to Textpad (F9)"),
+        Row(k::kInfoReplaceTextpad, "Replace Textpad selection\tF9", "", {}, kKeyElsewhere),
+        Row(k::kAddToStack, "Add to selected stack\tINS", "\nAdd to selected stack (INS)", {}, kKeyElsewhere),
+        Row(k::kCopy, "Copy\tCtrl+C", "\nCopy (Ctrl+C)", {}, kKeyElsewhere),
+        Row(k::kAlwaysOnTop, "", "\nAlways on top", {}, kCheckItem),
+    };
+}
+
+std::vector<Command> KanjiSelectRows() {
+    namespace k = kanjicmd;
+    return {
+        Row(k::kQuery, "Search in dictionary\tF6", "\nQuery (F6)", {}, kKeyElsewhere),
+        Row(k::kKanjiInfo, "Show kanji info\tF8", "\nKanji Info (F8)", {}, kKeyElsewhere),
+        Row(k::kAddToTextpad, "Add to Textpad", "\nAdd to Textpad (F9)"),
+        Row(k::kSelectReplaceTextpad, "Replace Textpad selection\tF9", "", {}, kKeyElsewhere),
+        Row(k::kAddToStack, "Add to selected stack\tINS", "\nAdd to selected stack (INS)", {}, kKeyElsewhere),
+        Row(k::kCopy, "Copy to clipboard\tCtrl+C", "\nCopy (Ctrl+C)", {}, kKeyElsewhere),
+        Row(k::kHiragana, "", "\nHiragana entry mode", {}, kCheckItem),
+        Row(k::kRomaji, "", "\nRooma-ji entry mode", {}, kCheckItem),
+        Row(k::kAlwaysOnTop, "", "\nAlways on top", {}, kCheckItem),
+    };
+}
+
+// F2 switches the input mode and Ctrl+A selects all in the text input
+// itself; the table keys are the edit's accelerators.
+std::vector<Command> TextEditRows() {
+    namespace t = texteditcmd;
+    // Copy before Paste and Cut: Ctrl+Shift+Insert copies.
+    return {
+        Row(t::kRomajiMode, "Rooma-ji input mode\tF2", "", {}, kKeyElsewhere),
+        Row(t::kKanaMode, "Kana input mode\tF2", "", {}, kKeyElsewhere),
+        Row(t::kConvertToKanji, "Convert to Kanji\tF5", "", {"F5"}),
+        Row(t::kQuery, "Search in dictionary\tF6", "", {"F6"}),
+        Row(t::kAnalyze, "Analyze", ""),
+        Row(t::kSelectKanji, "Select kanji\tF7", "", {"F7"}),
+        Row(t::kKanjiInfo, "Show kanji info\tF8", "", {"F8"}),
+        Row(t::kAddToTextpad, "Add to Textpad\tF9", "", {"F9"}),
+        Row(t::kCopy, "Copy\tCtrl+C", "", {"Ctrl+C", "Ctrl+Insert"}),
+        Row(t::kPaste, "Paste\tCtrl+V", "", {"Ctrl+V", "Shift+Insert"}),
+        Row(t::kCut, "Cut\tCtrl+X", "", {"Ctrl+X", "Shift+Delete"}),
+        Row(t::kClear, "Clear", ""),
+        Row(t::kSelectAll, "Select all\tCtrl+A", "", {}, kKeyElsewhere),
+    };
+}
+
+// The lesson view's menus show the program's keys (F2 to F5 on the
+// selection) as hints.
+std::vector<Command> LessonMenuRows() {
+    namespace l = lessonmenucmd;
+    return {
+        Row(l::kRename, "Rename", ""),
+        Row(l::kMoveUp, "Move up", ""),
+        Row(l::kMoveDown, "Move down", ""),
+        Row(l::kRemove, "Remove", ""),
+        Row(l::kLearn, "Learn selection\tF3", "", {}, kKeyElsewhere),
+        Row(l::kTest, "Test selection\tF4", "", {}, kKeyElsewhere),
+        Row(l::kMatch, "Match selection\tF5", "", {}, kKeyElsewhere),
+        Row(l::kEdit, "Edit selection\tF2", "", {}, kKeyElsewhere),
+        Row(l::kResetLesson, "Reset lesson", ""),
+        Row(l::kStatistics, "Show statistics", ""),
+    };
+}
+
+std::vector<Command> FileMenuRows() {
+    namespace l = lessonmenucmd;
+    return {
+        Row(l::kLearn, "Learn entire file", ""),
+        Row(l::kTest, "Test entire file", ""),
+        Row(l::kMatch, "Match entire file", ""),
+        Row(l::kEdit, "Edit entire file", ""),
+        Row(l::kRepeatAdvisor, "RepeatAdvisor", "", {}, kCheckItem),
+        Row(l::kRefreshDate, "RefreshDate", "", {}, kCheckItem),
+        Row(l::kSuccessRatio, "SuccessRatio", "", {}, kCheckItem),
+        Row(l::kFailureCount, "FailureCount", "", {}, kCheckItem),
+        Row(l::kSuccessCount, "SuccessCount", "", {}, kCheckItem),
+        Row(l::kDefinedOrder, "DefinedOrder", "", {}, kCheckItem),
+        Row(l::kConfigureColorMode, "Configure current ColorMode", ""),
+        Row(l::kUntestedOnTop, "Untested Entries on Top", "", {}, kCheckItem),
+        Row(l::kResetFile, "Reset entire file", ""),
+        Row(l::kFileOptions, "File options", ""),
+    };
+}
+
+std::vector<Command> ColorModeMenuRows() {
+    namespace l = lessonmenucmd;
+    return {
+        Row(l::kRepeatAdvisor, "ColorMode RepeatAdvisor", "", {}, kCheckItem),
+        Row(l::kRefreshDate, "ColorMode RefreshDate", "", {}, kCheckItem),
+        Row(l::kSuccessRatio, "ColorMode SuccessRatio", "", {}, kCheckItem),
+        Row(l::kFailureCount, "ColorMode FailureCount", "", {}, kCheckItem),
+        Row(l::kSuccessCount, "ColorMode SuccessCount", "", {}, kCheckItem),
+        Row(l::kDefinedOrder, "ColorMode DefinedOrder", "", {}, kCheckItem),
+        Row(l::kConfigureColorMode, "Configure ColorMode", ""),
+        Row(l::kUntestedOnTop, "Untested Entries on Top", "", {}, kCheckItem),
+        Row(l::kSortedStacks, "Sorted stacks", "", {}, kCheckItem),
+    };
+}
+
+std::vector<Command> ViewMenuRows() {
+    namespace l = lessonmenucmd;
+    return {
+        Row(l::kInsertLesson, "Insert new lesson", ""),
+        Row(l::kViewFileOptions, "File Options", ""),
+    };
+}
+
+std::vector<Command> SelectionMenuRows() {
+    namespace s = selmenu::id;
+    return {
+        Row(int(s::Learn), "Learn selection\tF3", "", {}, kKeyElsewhere),
+        Row(int(s::Test), "Test selection\tF4", "", {}, kKeyElsewhere),
+        Row(int(s::Match), "Match selection\tF5", "", {}, kKeyElsewhere),
+        Row(int(s::Edit), "Edit selection\tF2", "", {}, kKeyElsewhere),
+        Row(int(s::Shuffle), "Shuffle selection", ""),
+        Row(int(s::ResetLessons), "Reset lessons", ""),
+        Row(int(s::Statistics), "Show statistics", ""),
+        Row(int(s::Cut), "Cut", ""),
+        Row(int(s::Copy), "Copy", ""),
+        Row(int(s::Paste), "Paste", ""),
+        Row(int(s::Export), "Export entries to file...", ""),
+        Row(int(s::PrintList), "as list", ""),
+        Row(int(s::PrintCards), "as flashcards", ""),
+        Row(int(s::OldestDate), "Set to oldest date", ""),
+        Row(int(s::TodaysDate), "Set to today's date", ""),
+        Row(int(s::ResetCounters), "Reset test counters", ""),
+    };
+}
+
+std::vector<Command> StackMenuRows() {
+    namespace k = stackmenucmd;
+    return {
+        Row(k::kLearn, "Learn this stack\tF3", "", {}, kKeyElsewhere),
+        Row(k::kTest, "Test this stack\tF4", "", {}, kKeyElsewhere),
+        Row(k::kMatch, "Match this stack\tF5", "", {}, kKeyElsewhere),
+        Row(k::kEdit, "Edit this stack\tF2", "", {}, kKeyElsewhere),
+        Row(k::kInsertFromDictionary, "Insert from Dictionary\tF6", "", {}, kKeyElsewhere),
+        Row(k::kShuffle, "Shuffle", ""),
+        Row(k::kCut, "Cut\tCtrl+X", "", {}, kKeyElsewhere),
+        Row(k::kCopy, "Copy\tCtrl+C", "", {}, kKeyElsewhere),
+        Row(k::kPaste, "Paste\tCtrl+V", "", {}, kKeyElsewhere),
+        Row(k::kImport, "Import entries from file...", ""),
+        Row(k::kExport, "Export entries to file...", ""),
+        Row(k::kPrintList, "as list", ""),
+        Row(k::kPrintCards, "as flashcards", ""),
+        Row(k::kOldestDate, "Set to oldest date", ""),
+        Row(k::kTodaysDate, "Set to today's date", ""),
+        Row(k::kResetCounters, "Reset test counters", ""),
+        Row(k::kStatistics, "Show statistics", ""),
+    };
+}
+
+struct ScopeInfo {
+    Scope scope;
+    const char* name;
+    std::vector<Command> (*rows)();
+    KeyMatch match;
+};
+// The Edit dialog's keys work with any modifiers held but for those written
+// with one (Ctrl+Delete removes, Shift+F6 opens the dictionary); the edit's
+// plain keys want none, so that Shift+F5 and the like reach the window's
+// own key table.
+const ScopeInfo kScopes[] = {
+    {Scope::EditEntries, "EditEntries", EditEntriesRows, KeyMatch::HeldAny},
+    {Scope::KanjiInfo, "KanjiInfo", KanjiInfoRows, KeyMatch::Exact},
+    {Scope::KanjiSelect, "KanjiSelect", KanjiSelectRows, KeyMatch::Exact},
+    {Scope::TextEdit, "TextEdit", TextEditRows, KeyMatch::Held},
+    {Scope::LessonMenu, "LessonMenu", LessonMenuRows, KeyMatch::Exact},
+    {Scope::FileMenu, "FileMenu", FileMenuRows, KeyMatch::Exact},
+    {Scope::ColorModeMenu, "ColorModeMenu", ColorModeMenuRows, KeyMatch::Exact},
+    {Scope::ViewMenu, "ViewMenu", ViewMenuRows, KeyMatch::Exact},
+    {Scope::SelectionMenu, "SelectionMenu", SelectionMenuRows, KeyMatch::Exact},
+    {Scope::StackMenu, "StackMenu", StackMenuRows, KeyMatch::Exact},
+};
+
+const ScopeInfo& InfoOf(Scope scope) {
+    for (const ScopeInfo& i : kScopes)
+        if (i.scope == scope) return i;
+    return kScopes[0];
+}
+
+const Command* FindIn(const std::vector<Command>& rows, int id) {
+    for (const Command& c : rows)
+        if (c.id == id || (c.lastId > c.id && id > c.id && id <= c.lastId)) return &c;
+    return nullptr;
+}
+
+int Bits(unsigned m) { return int((m & kCtrl) != 0) + int((m & kShift) != 0) + int((m & kAlt) != 0); }
+
 std::string FirstLine(const std::string& p) { return p.substr(0, p.find('\n')); }
 std::string AfterFirstLine(const std::string& p) {
     const size_t nl = p.find('\n');
@@ -186,11 +432,7 @@ const std::vector<Command>& Commands() {
     return table;
 }
 
-const Command* Find(int id) {
-    for (const Command& c : Commands())
-        if (c.id == id || (c.lastId > c.id && id > c.id && id <= c.lastId)) return &c;
-    return nullptr;
-}
+const Command* Find(int id) { return FindIn(Commands(), id); }
 
 std::string Prompt(int id) {
     const Command* c = Find(id);
@@ -247,6 +489,78 @@ std::vector<KeyBinding> KeysOf(KeyTable table) {
         }
     }
     return out;
+}
+
+const std::vector<Scope>& Scopes() {
+    static const std::vector<Scope> all = [] {
+        std::vector<Scope> v;
+        for (const ScopeInfo& i : kScopes) v.push_back(i.scope);
+        return v;
+    }();
+    return all;
+}
+
+const char* ScopeName(Scope scope) { return InfoOf(scope).name; }
+
+const std::vector<Command>& Commands(Scope scope) {
+    static const std::vector<std::vector<Command>> tables = [] {
+        std::vector<std::vector<Command>> v;
+        for (const ScopeInfo& i : kScopes) v.push_back(i.rows());
+        return v;
+    }();
+    return tables[size_t(&InfoOf(scope) - kScopes)];
+}
+
+const Command* Find(Scope scope, int id) { return FindIn(Commands(scope), id); }
+
+std::string MenuText(Scope scope, int id) {
+    const Command* c = Find(scope, id);
+    return c ? std::string(c->menuText) : std::string();
+}
+
+std::string ToolTip(Scope scope, int id) {
+    const Command* c = Find(scope, id);
+    return c ? ToolTipOf(*c) : std::string();
+}
+
+KeyMatch KeyMatchOf(Scope scope) { return InfoOf(scope).match; }
+
+std::vector<KeyBinding> KeysOf(Scope scope) {
+    std::vector<KeyBinding> out;
+    for (const Command& c : Commands(scope)) {
+        for (const std::string& k : c.keys) {
+            KeyBinding b;
+            if (ParseKey(k, b.stroke)) {
+                b.command = c.id;
+                out.push_back(std::move(b));
+            }
+        }
+    }
+    return out;
+}
+
+int CommandOfKey(Scope scope, const KeyStroke& pressed) {
+    // Parsed once: the edits look up every key that reaches them.
+    static const std::vector<std::vector<KeyBinding>> bound = [] {
+        std::vector<std::vector<KeyBinding>> v;
+        for (const ScopeInfo& i : kScopes) v.push_back(KeysOf(i.scope));
+        return v;
+    }();
+    const std::vector<KeyBinding>& keys = bound[size_t(&InfoOf(scope) - kScopes)];
+    for (const KeyBinding& b : keys)
+        if (b.stroke == pressed) return b.command;
+    const KeyMatch match = KeyMatchOf(scope);
+    if (match == KeyMatch::Exact) return 0;
+    int best = 0, bestBits = -1;
+    for (const KeyBinding& b : keys) {
+        if (b.stroke.key != pressed.key || (b.stroke.modifiers & ~pressed.modifiers) != 0) continue;
+        if (b.stroke.modifiers == 0 && pressed.modifiers != 0 && match != KeyMatch::HeldAny) continue;
+        if (Bits(b.stroke.modifiers) > bestBits) {
+            best = b.command;
+            bestBits = Bits(b.stroke.modifiers);
+        }
+    }
+    return best;
 }
 
 }  // namespace cmd

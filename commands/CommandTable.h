@@ -8,7 +8,8 @@
 // carries it out, its menu text, its keys and its prompt. The windows build
 // their menus, key tables, tooltips and status-bar texts from it and pass a
 // command to the handler of its family; adding a command is one row here (and
-// its family's handler doing it).
+// its family's handler doing it). Windows with a numbering of their own keep
+// their rows in a scope of the same table (see Scope below).
 namespace cmd {
 
 // Who carries a command out. A window registers one handler per family it
@@ -38,6 +39,8 @@ enum KeyTable : unsigned {
 enum : unsigned {
     kCheckItem = 1,       // a menu item with a check mark
     kDocumentState = 2,   // enabled by the document commands' rule, carried out by its own family
+    kKeyElsewhere = 4,    // the menu text's key hint is bound elsewhere: in the program's key
+                          // table, by another row of the window or by the text input itself
 };
 
 struct Command {
@@ -85,5 +88,48 @@ struct KeyBinding {
     int command = 0;
 };
 std::vector<KeyBinding> KeysOf(KeyTable table);
+
+// ---- The windows with a numbering of their own
+
+// Their rows live in a scope each: the same number may mean another command
+// (or show another text) in another scope, and none of them is looked up in
+// the program's table. A scope's keys are the window's own key table.
+enum class Scope {
+    EditEntries,    // the Edit entries dialog: toolbar, keys, context and popup menus
+    KanjiInfo,      // the kanji information window: toolbar and context menu
+    KanjiSelect,    // the kanji selection window: toolbar and context menu
+    TextEdit,       // the language-aware edit: context menu and keys
+    LessonMenu,     // the lesson view: the lesson title's menu
+    FileMenu,       // the whole-file menu of the header row's button
+    ColorModeMenu,  // the legend's ColorMode menu
+    ViewMenu,       // the menu of the view's free area
+    SelectionMenu,  // the menu of the selected stacks (both flavours)
+    StackMenu,      // the menu of one stack
+};
+const std::vector<Scope>& Scopes();
+const char* ScopeName(Scope scope);
+
+// A scope's rows (family and key tables unused) and the row of one number
+// (range rows included); null when the scope has no such command.
+const std::vector<Command>& Commands(Scope scope);
+const Command* Find(Scope scope, int id);
+// The menu text (with its key hint) and the tooltip of a command of a scope;
+// "" when none.
+std::string MenuText(Scope scope, int id);
+std::string ToolTip(Scope scope, int id);
+
+// How a window compares a pressed key with its table's keys.
+enum class KeyMatch {
+    Exact,    // modifiers exactly as written
+    Held,     // a key's modifiers are held, more may be; a key without modifiers takes none
+    HeldAny,  // as Held, and a key without modifiers takes any
+};
+KeyMatch KeyMatchOf(Scope scope);
+// The keys of a scope, in table order.
+std::vector<KeyBinding> KeysOf(Scope scope);
+// The command a pressed key runs in a scope, 0 for none: a key written with
+// exactly the pressed modifiers first, then (by the scope's matching) the one
+// with the most of them, the earlier row on a tie.
+int CommandOfKey(Scope scope, const KeyStroke& pressed);
 
 }  // namespace cmd

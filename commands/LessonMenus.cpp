@@ -1,6 +1,7 @@
 #include "commands/LessonMenus.h"
 
 #include "model/CommandHost.h"
+#include "commands/CommandTable.h"
 #include "commands/DocumentCommands.h"
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
@@ -11,6 +12,12 @@
 
 namespace lessonmenu {
 namespace {
+namespace lm = lessonmenucmd;
+using cmd::Scope;
+
+// The text of a menu's item, from the menu's scope of the command table.
+std::string T(Scope menu, int id) { return cmd::MenuText(menu, id); }
+
 // A callback that runs a command of the lesson's document.
 template <class R>
 std::function<void(CLesson&)> OnDocument(R (*op)(CDocumentData&)) {
@@ -19,21 +26,18 @@ std::function<void(CLesson&)> OnDocument(R (*op)(CDocumentData&)) {
     };
 }
 
-void AddColorModeItems(CPopupMenuBuilder<CDocumentData>& b, int current, const std::string& group,
-                       const std::string& prefix) {
+void AddColorModeItems(CPopupMenuBuilder<CDocumentData>& b, Scope menu, int current, const std::string& group) {
     struct Mode {
-        const char* name;
-        unsigned id;
+        int id;
         int mode;
     };
-    static const Mode modes[] = {{"RepeatAdvisor", 41012, 104}, {"RefreshDate", 41009, 101},
-                                 {"SuccessRatio", 41010, 102},  {"FailureCount", 41011, 103},
-                                 {"SuccessCount", 41013, 105},  {"DefinedOrder", 44004, 106}};
+    static const Mode modes[] = {{lm::kRepeatAdvisor, 104}, {lm::kRefreshDate, 101},   {lm::kSuccessRatio, 102},
+                                 {lm::kFailureCount, 103},  {lm::kSuccessCount, 105}, {lm::kDefinedOrder, 106}};
     for (const Mode& m : modes) {
         const int mode = m.mode;
         b.AddItemInGroup(
-            group, prefix + m.name, [mode](CDocumentData& d) { selmenu::SelectColorMode(d, mode); }, true, m.id,
-            current == mode);
+            group, T(menu, m.id), [mode](CDocumentData& d) { selmenu::SelectColorMode(d, mode); }, true,
+            unsigned(m.id), current == mode);
     }
 }
 
@@ -41,21 +45,22 @@ bool UntestedOnTop(const CDocumentData& doc) { return doc.GetCurrentColorMode().
 }  // namespace
 
 void BuildLessonMenu(CPopupMenuBuilder<CLesson>& b, const CLesson& clicked, const CLesson& titleLesson) {
+    const Scope m = Scope::LessonMenu;
     const bool has = clicked.GetEntryCount() > 0;
     b.SetTitle("[" + titleLesson.GetName() + "]");
     b.SetImageToolbar(115);
-    b.AddItem("Rename", [](CLesson& l) { l.BeginRename(); }, true, 32933);
-    b.AddItem("Move up", [](CLesson& l) { l.MoveUp(); }, !clicked.IsFirstLesson(), 41006);
-    b.AddItem("Move down", [](CLesson& l) { l.MoveDown(); }, !clicked.IsLastLesson(), 41007);
-    b.AddItem("Remove", [](CLesson& l) { l.Remove(); }, true, 41008);
+    b.AddItem(T(m, lm::kRename), [](CLesson& l) { l.BeginRename(); }, true, lm::kRename);
+    b.AddItem(T(m, lm::kMoveUp), [](CLesson& l) { l.MoveUp(); }, !clicked.IsFirstLesson(), lm::kMoveUp);
+    b.AddItem(T(m, lm::kMoveDown), [](CLesson& l) { l.MoveDown(); }, !clicked.IsLastLesson(), lm::kMoveDown);
+    b.AddItem(T(m, lm::kRemove), [](CLesson& l) { l.Remove(); }, true, lm::kRemove);
     b.AddSeparator();
-    b.AddItem("Learn selection\tF3", OnDocument(&selcmd::LearnSelection), true, 41002);
-    b.AddItem("Test selection\tF4", OnDocument(&selcmd::TestSelection), true, 41001);
-    b.AddItem("Match selection\tF5", OnDocument(&selcmd::MatchSelection), true, 41003);
-    b.AddItem("Edit selection\tF2", OnDocument(&selcmd::EditSelection), true, 44001);
+    b.AddItem(T(m, lm::kLearn), OnDocument(&selcmd::LearnSelection), true, lm::kLearn);
+    b.AddItem(T(m, lm::kTest), OnDocument(&selcmd::TestSelection), true, lm::kTest);
+    b.AddItem(T(m, lm::kMatch), OnDocument(&selcmd::MatchSelection), true, lm::kMatch);
+    b.AddItem(T(m, lm::kEdit), OnDocument(&selcmd::EditSelection), true, lm::kEdit);
     b.AddSeparator();
-    b.AddItemInGroup("Admin", "Reset lesson", [](CLesson& l) { l.ResetLesson(); }, has, 40100);
-    b.AddItemInGroup("Admin", "Show statistics", [](CLesson& l) { l.ShowStatistics(); }, has, 32930);
+    b.AddItemInGroup("Admin", T(m, lm::kResetLesson), [](CLesson& l) { l.ResetLesson(); }, has, lm::kResetLesson);
+    b.AddItemInGroup("Admin", T(m, lm::kStatistics), [](CLesson& l) { l.ShowStatistics(); }, has, lm::kStatistics);
 }
 
 void RightClickLessonTitle(CLesson& lesson, int x, int y) {
@@ -67,22 +72,23 @@ void RightClickLessonTitle(CLesson& lesson, int x, int y) {
 }
 
 void BuildFileMenu(CPopupMenuBuilder<CDocumentData>& b, const CDocumentData& doc) {
+    const Scope m = Scope::FileMenu;
     const bool has = doc.GetEntryCount() > 0;
     b.SetImageToolbar(115);
-    b.AddItem("Learn entire file", [](CDocumentData& d) { selmenu::LearnEntireFile(d); }, has, 41002);
-    b.AddItem("Test entire file", [](CDocumentData& d) { selmenu::TestEntireFile(d); }, has, 41001);
-    b.AddItem("Match entire file", [](CDocumentData& d) { selmenu::MatchEntireFile(d); }, has, 41003);
-    b.AddItem("Edit entire file", [](CDocumentData& d) { selmenu::EditEntireFile(d); }, true, 44001);
+    b.AddItem(T(m, lm::kLearn), [](CDocumentData& d) { selmenu::LearnEntireFile(d); }, has, lm::kLearn);
+    b.AddItem(T(m, lm::kTest), [](CDocumentData& d) { selmenu::TestEntireFile(d); }, has, lm::kTest);
+    b.AddItem(T(m, lm::kMatch), [](CDocumentData& d) { selmenu::MatchEntireFile(d); }, has, lm::kMatch);
+    b.AddItem(T(m, lm::kEdit), [](CDocumentData& d) { selmenu::EditEntireFile(d); }, true, lm::kEdit);
     b.AddSeparator();
-    AddColorModeItems(b, doc.GetCurrentColorModeId(), "ColorMode", "");
-    b.AddItem("Configure current ColorMode",
-              [](CDocumentData& d) { OpenFileOptionsPage(d, optionspage::kColorMode); }, true, 4012);
-    b.AddItem("Untested Entries on Top", [](CDocumentData& d) { selmenu::ToggleUntestedOnTop(d); }, true, 44002,
-              UntestedOnTop(doc));
+    AddColorModeItems(b, m, doc.GetCurrentColorModeId(), "ColorMode");
+    b.AddItem(T(m, lm::kConfigureColorMode),
+              [](CDocumentData& d) { OpenFileOptionsPage(d, optionspage::kColorMode); }, true, lm::kConfigureColorMode);
+    b.AddItem(T(m, lm::kUntestedOnTop), [](CDocumentData& d) { selmenu::ToggleUntestedOnTop(d); }, true,
+              lm::kUntestedOnTop, UntestedOnTop(doc));
     b.AddSeparator();
-    b.AddItem("Reset entire file", [](CDocumentData& d) { selmenu::ResetEntireFile(d); }, true, 44003);
-    b.AddItem("File options", [](CDocumentData& d) { OpenFileOptionsPage(d, optionspage::kGeneral); }, true,
-              41004);
+    b.AddItem(T(m, lm::kResetFile), [](CDocumentData& d) { selmenu::ResetEntireFile(d); }, true, lm::kResetFile);
+    b.AddItem(T(m, lm::kFileOptions), [](CDocumentData& d) { OpenFileOptionsPage(d, optionspage::kGeneral); }, true,
+              lm::kFileOptions);
 }
 
 void ShowFileMenu(CDocumentData& doc, int x, int y) {
@@ -95,14 +101,15 @@ void ShowFileMenu(CDocumentData& doc, int x, int y) {
 }
 
 void BuildColorModeMenu(CPopupMenuBuilder<CDocumentData>& b, const CDocumentData& doc) {
-    AddColorModeItems(b, doc.GetCurrentColorModeId(), "", "ColorMode ");
+    const Scope m = Scope::ColorModeMenu;
+    AddColorModeItems(b, m, doc.GetCurrentColorModeId(), "");
     b.AddSeparator();
-    b.AddItem("Configure ColorMode", [](CDocumentData& d) { OpenFileOptionsPage(d, optionspage::kColorMode); },
-              true, 4012);
+    b.AddItem(T(m, lm::kConfigureColorMode),
+              [](CDocumentData& d) { OpenFileOptionsPage(d, optionspage::kColorMode); }, true, lm::kConfigureColorMode);
     b.AddSeparator();
-    b.AddItem("Untested Entries on Top", [](CDocumentData& d) { selmenu::ToggleUntestedOnTop(d); }, true, 44002,
-              UntestedOnTop(doc));
-    b.AddItem("Sorted stacks", [](CDocumentData& d) { selmenu::ToggleSortedStacks(d); }, true, 4011,
+    b.AddItem(T(m, lm::kUntestedOnTop), [](CDocumentData& d) { selmenu::ToggleUntestedOnTop(d); }, true,
+              lm::kUntestedOnTop, UntestedOnTop(doc));
+    b.AddItem(T(m, lm::kSortedStacks), [](CDocumentData& d) { selmenu::ToggleSortedStacks(d); }, true, lm::kSortedStacks,
               doc.GetCurrentColorMode().GetRandomOrder() == 0);
 }
 
@@ -113,10 +120,11 @@ void ShowColorModeMenu(CDocumentData& doc, int x, int y) {
 }
 
 void BuildViewMenu(CPopupMenuBuilder<CDocumentData>& b) {
+    const Scope m = Scope::ViewMenu;
     b.SetImageToolbar(144);
-    b.AddItem("Insert new lesson", [](CDocumentData& d) { doccmd::InsertNewLesson(d); }, true, 32773);
-    b.AddItem("File Options", [](CDocumentData& d) { OpenFileOptionsPage(d, optionspage::kGeneral); }, true,
-              32772);
+    b.AddItem(T(m, lm::kInsertLesson), [](CDocumentData& d) { doccmd::InsertNewLesson(d); }, true, lm::kInsertLesson);
+    b.AddItem(T(m, lm::kViewFileOptions), [](CDocumentData& d) { OpenFileOptionsPage(d, optionspage::kGeneral); },
+              true, lm::kViewFileOptions);
 }
 
 void ShowViewMenu(CDocumentData& doc, int x, int y) {

@@ -1,5 +1,6 @@
 #include "commands/SelectionMenu.h"
 
+#include "commands/CommandTable.h"
 #include "commands/SelectionCommands.h"
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
@@ -11,6 +12,8 @@
 namespace selmenu {
 namespace {
 using Builder = CPopupMenuBuilder<CDocumentData>;
+
+std::string T(unsigned command) { return cmd::MenuText(cmd::Scope::SelectionMenu, int(command)); }
 
 template <void (*F)(CDocumentData&)>
 void Call(CDocumentData& d) {
@@ -31,30 +34,30 @@ void BuildSelectionMenu(Builder& b, bool lessonMenu) {
     const bool has = CountSelectedEntries() > 0;
     b.SetTitle(SelectionMenuTitle());
     b.SetImageToolbar(kImageToolbar);
-    b.AddItem("Learn selection\tF3", CallInt<selcmd::LearnSelection>, has, id::Learn);
-    b.AddItem("Test selection\tF4", CallInt<selcmd::TestSelection>, has, id::Test);
-    b.AddItem("Match selection\tF5", CallInt<selcmd::MatchSelection>, has, id::Match);
-    b.AddItem("Edit selection\tF2", Call<selcmd::EditSelection>, has, id::Edit);
-    b.AddItem("Shuffle selection", Call<selcmd::ShuffleSelection>, has, id::Shuffle);
+    b.AddItem(T(id::Learn), CallInt<selcmd::LearnSelection>, has, id::Learn);
+    b.AddItem(T(id::Test), CallInt<selcmd::TestSelection>, has, id::Test);
+    b.AddItem(T(id::Match), CallInt<selcmd::MatchSelection>, has, id::Match);
+    b.AddItem(T(id::Edit), Call<selcmd::EditSelection>, has, id::Edit);
+    b.AddItem(T(id::Shuffle), Call<selcmd::ShuffleSelection>, has, id::Shuffle);
     b.AddSeparator();
     if (lessonMenu) {
-        b.AddItemInGroup("Admin", "Reset lessons", CallInt<selcmd::ResetSelectedLessons>, has, id::ResetLessons);
-        b.AddItemInGroup("Admin", "Show statistics", Call<selcmd::ShowSelectionStatistics>, has, id::Statistics);
+        b.AddItemInGroup("Admin", T(id::ResetLessons), CallInt<selcmd::ResetSelectedLessons>, has, id::ResetLessons);
+        b.AddItemInGroup("Admin", T(id::Statistics), Call<selcmd::ShowSelectionStatistics>, has, id::Statistics);
         return;
     }
-    b.AddItem("Cut", Call<selcmd::CutSelection>, has, id::Cut);
-    b.AddItem("Copy", Call<selcmd::CopySelectionCommand>, has, id::Copy);
-    b.AddItem("Paste", nullptr, false, id::Paste);
+    b.AddItem(T(id::Cut), Call<selcmd::CutSelection>, has, id::Cut);
+    b.AddItem(T(id::Copy), Call<selcmd::CopySelectionCommand>, has, id::Copy);
+    b.AddItem(T(id::Paste), nullptr, false, id::Paste);
     b.AddSeparator();
-    b.AddItem("Export entries to file...", Call<selcmd::ExportSelection>, has, id::Export);
-    b.AddItemInGroup("Print", "as list", Call<selcmd::PrintSelectionAsList>, has, id::PrintList);
-    b.AddItemInGroup("Print", "as flashcards", Call<selcmd::PrintSelectionAsCards>, has, id::PrintCards);
+    b.AddItem(T(id::Export), Call<selcmd::ExportSelection>, has, id::Export);
+    b.AddItemInGroup("Print", T(id::PrintList), Call<selcmd::PrintSelectionAsList>, has, id::PrintList);
+    b.AddItemInGroup("Print", T(id::PrintCards), Call<selcmd::PrintSelectionAsCards>, has, id::PrintCards);
     b.AddSeparator();
-    b.AddItemInGroup("Admin", "Set to oldest date", Call<selcmd::SetSelectionToOldestDate>, has, id::OldestDate);
-    b.AddItemInGroup("Admin", "Set to today's date", Call<selcmd::SetSelectionToTodaysDate>, has, id::TodaysDate);
-    b.AddItemInGroup("Admin", "Reset test counters", Call<selcmd::ResetSelectionTestCounters>, has,
+    b.AddItemInGroup("Admin", T(id::OldestDate), Call<selcmd::SetSelectionToOldestDate>, has, id::OldestDate);
+    b.AddItemInGroup("Admin", T(id::TodaysDate), Call<selcmd::SetSelectionToTodaysDate>, has, id::TodaysDate);
+    b.AddItemInGroup("Admin", T(id::ResetCounters), Call<selcmd::ResetSelectionTestCounters>, has,
                      id::ResetCounters);
-    b.AddItemInGroup("Admin", "Show statistics", Call<selcmd::ShowSelectionStatistics>, has, id::Statistics);
+    b.AddItemInGroup("Admin", T(id::Statistics), Call<selcmd::ShowSelectionStatistics>, has, id::Statistics);
 }
 
 void ShowSelectionMenu(CDocumentData& doc, int x, int y, bool lessonMenu) {

@@ -10,6 +10,7 @@
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
+#include "commands/CommandTable.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -339,32 +340,34 @@ void ShowStatistics(const CStack& stack) {
 }
 
 void BuildStackMenu(CPopupMenuBuilder<CStack>& b) {
+    namespace sm = stackmenucmd;
+    auto T = [](int command) { return cmd::MenuText(cmd::Scope::StackMenu, command); };
     const bool has = CountSelectedEntries() > 0;
     const bool canPaste = CanPaste();
     b.SetTitle("[" + std::to_string(CountSelectedEntries()) + " Entries]");
     b.SetImageToolbar(146);
-    b.AddItem("Learn this stack\tF3", [](CStack& s) { Learn(s); }, has, 32774);
-    b.AddItem("Test this stack\tF4", [](CStack& s) { Test(s); }, has, 32775);
-    b.AddItem("Match this stack\tF5", [](CStack& s) { Match(s); }, has, 32830);
-    b.AddItem("Edit this stack\tF2", [](CStack& s) { Edit(s); }, true, 32779);
+    b.AddItem(T(sm::kLearn), [](CStack& s) { Learn(s); }, has, sm::kLearn);
+    b.AddItem(T(sm::kTest), [](CStack& s) { Test(s); }, has, sm::kTest);
+    b.AddItem(T(sm::kMatch), [](CStack& s) { Match(s); }, has, sm::kMatch);
+    b.AddItem(T(sm::kEdit), [](CStack& s) { Edit(s); }, true, sm::kEdit);
     std::shared_ptr<CLanguageStrategy> strategy = GetLanguageTools()->GetLanguageStrategy();
     if (strategy && strategy->HasDictionary())
-        b.AddItem("Insert from Dictionary\tF6", [](CStack& s) { InsertFromDictionary(s); }, true, 32932);
-    b.AddItem("Shuffle", [](CStack& s) { Shuffle(s); }, has, 32804);
+        b.AddItem(T(sm::kInsertFromDictionary), [](CStack& s) { InsertFromDictionary(s); }, true, sm::kInsertFromDictionary);
+    b.AddItem(T(sm::kShuffle), [](CStack& s) { Shuffle(s); }, has, sm::kShuffle);
     b.AddSeparator();
-    b.AddItem("Cut\tCtrl+X", [](CStack& s) { Cut(s); }, has, 4001);
-    b.AddItem("Copy\tCtrl+C", [](CStack& s) { Copy(s); }, has, 4002);
-    b.AddItem("Paste\tCtrl+V", [](CStack& s) { PasteFromClipboard(s); }, canPaste, 4003);
+    b.AddItem(T(sm::kCut), [](CStack& s) { Cut(s); }, has, sm::kCut);
+    b.AddItem(T(sm::kCopy), [](CStack& s) { Copy(s); }, has, sm::kCopy);
+    b.AddItem(T(sm::kPaste), [](CStack& s) { PasteFromClipboard(s); }, canPaste, sm::kPaste);
     b.AddSeparator();
-    b.AddItem("Import entries from file...", [](CStack& s) { Import(s); }, true, 32802);
-    b.AddItem("Export entries to file...", [](CStack& s) { Export(s); }, has, 32803);
-    b.AddItemInGroup("Print", "as list", [](CStack& s) { PrintAsList(s); }, has, 32920);
-    b.AddItemInGroup("Print", "as flashcards", [](CStack& s) { PrintAsFlashcards(s); }, has, 32919);
+    b.AddItem(T(sm::kImport), [](CStack& s) { Import(s); }, true, sm::kImport);
+    b.AddItem(T(sm::kExport), [](CStack& s) { Export(s); }, has, sm::kExport);
+    b.AddItemInGroup("Print", T(sm::kPrintList), [](CStack& s) { PrintAsList(s); }, has, sm::kPrintList);
+    b.AddItemInGroup("Print", T(sm::kPrintCards), [](CStack& s) { PrintAsFlashcards(s); }, has, sm::kPrintCards);
     b.AddSeparator();
-    b.AddItemInGroup("Admin", "Set to oldest date", [](CStack& s) { SetToOldestDate(s); }, has, 32921);
-    b.AddItemInGroup("Admin", "Set to today's date", [](CStack& s) { SetToTodaysDate(s); }, has, 40099);
-    b.AddItemInGroup("Admin", "Reset test counters", [](CStack& s) { ResetTestCounters(s); }, has, 40098);
-    b.AddItemInGroup("Admin", "Show statistics", [](CStack& s) { ShowStatistics(s); }, has, 32930);
+    b.AddItemInGroup("Admin", T(sm::kOldestDate), [](CStack& s) { SetToOldestDate(s); }, has, sm::kOldestDate);
+    b.AddItemInGroup("Admin", T(sm::kTodaysDate), [](CStack& s) { SetToTodaysDate(s); }, has, sm::kTodaysDate);
+    b.AddItemInGroup("Admin", T(sm::kResetCounters), [](CStack& s) { ResetTestCounters(s); }, has, sm::kResetCounters);
+    b.AddItemInGroup("Admin", T(sm::kStatistics), [](CStack& s) { ShowStatistics(s); }, has, sm::kStatistics);
 }
 
 void ShowStackMenu(CStack& stack, int x, int y) {

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "commands/CommandTable.h"
 #include "dict/KanjidicDictionary.h"
 #include "dicttools/DictFilesDlg.h"
 #include "dicttools/KanjiArt.h"
@@ -14,6 +15,12 @@
 #include "model/PopupMenuBuilder.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+
+namespace {
+// The window's texts are the rows of its scope of the command table.
+std::string Tip(int command) { return cmd::ToolTip(cmd::Scope::KanjiInfo, command); }
+std::string Text(int command) { return cmd::MenuText(cmd::Scope::KanjiInfo, command); }
+}  // namespace
 
 CKanjiInfoDlg::CKanjiInfoDlg()
     : CToolbarDialog(nullptr, 147, "Kanji info", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxDIALOG_NO_PARENT) {
@@ -70,17 +77,17 @@ CKanjiInfoDlg::CKanjiInfoDlg()
     content->Add(lower, 0, wxEXPAND);
 
     SetToolbarButtons({
-        {WxCommand(kQuery), KanjiToolImage(wxString::FromUTF8("辞"), wxColour(160, 30, 30)), "Query (F6)"},
+        {WxCommand(kQuery), KanjiToolImage(wxString::FromUTF8("辞"), wxColour(160, 30, 30)), Tip(kQuery)},
         {WxCommand(kSelectSameRadical), KanjiToolImage(wxString::FromUTF8("部"), wxColour(30, 90, 170)),
-         "Select Kanji with same radical"},
-        {WxCommand(kSearchKanji), KanjiToolImage(wxString::FromUTF8("字"), wxColour(160, 30, 30)), "Select Kanji (F7)"},
+         Tip(kSelectSameRadical)},
+        {WxCommand(kSearchKanji), KanjiToolImage(wxString::FromUTF8("字"), wxColour(160, 30, 30)), Tip(kSearchKanji)},
         {WxCommand(kAddToTextpadCmd), KanjiToolImage(wxString::FromUTF8("あ"), wxColour(40, 40, 40)),
-         "Add to Textpad (F9)"},
+         Tip(kAddToTextpadCmd)},
         {},
-        {WxCommand(kAddToStack), KanjiToolImage("+", wxColour(20, 140, 20)), "Add to selected stack (INS)"},
-        {WxCommand(kCopy), KanjiToolImage("C", wxColour(30, 60, 170)), "Copy (Ctrl+C)"},
+        {WxCommand(kAddToStack), KanjiToolImage("+", wxColour(20, 140, 20)), Tip(kAddToStack)},
+        {WxCommand(kCopy), KanjiToolImage("C", wxColour(30, 60, 170)), Tip(kCopy)},
         {},
-        {WxCommand(kAlwaysOnTop), KanjiToolImage("T", wxColour(120, 60, 150)), "Always on top", true},
+        {WxCommand(kAlwaysOnTop), KanjiToolImage("T", wxColour(120, 60, 150)), Tip(kAlwaysOnTop), true},
     });
     SetupToolBar(content);
     SetMinSize(GetSize());
@@ -335,20 +342,20 @@ void CKanjiInfoDlg::ShowContextMenu(const wxPoint& screen) {
     const CKanjiInfoModel::List list = ActiveList();
     CPopupMenuBuilder<CKanjiInfoDlg> menu(this);
     menu.SetImageToolbar(159);
-    menu.AddItem("Search in dictionary\tF6", [](CKanjiInfoDlg& d) { d.QueryDictionary(); }, IsEnabled(kQuery), kQuery);
+    menu.AddItem(Text(kQuery), [](CKanjiInfoDlg& d) { d.QueryDictionary(); }, IsEnabled(kQuery), kQuery);
     if (list == CKanjiInfoModel::kKanji)
         menu.AddItem("Select kanji with radical " + Utf8(radical_->GetValue()),
                      [](CKanjiInfoDlg& d) { d.OnSelectSameRadical(); }, true, kSelectSameRadical);
     else
-        menu.AddItem("Search kanji\tF7", [list](CKanjiInfoDlg& d) { d.SearchKanjiWith(list); },
+        menu.AddItem(Text(kSearchKanji), [list](CKanjiInfoDlg& d) { d.SearchKanjiWith(list); },
                      IsEnabled(kSearchKanji), kSearchKanji);
-    menu.AddItem("Add to Textpad", [](CKanjiInfoDlg& d) { d.AddToTextpad(false); }, IsEnabled(kQuery), kAddToTextpadCmd);
-    menu.AddItem("Replace Textpad selection\tF9", [](CKanjiInfoDlg& d) { d.AddToTextpad(true); }, true, kReplaceTextpad);
+    menu.AddItem(Text(kAddToTextpadCmd), [](CKanjiInfoDlg& d) { d.AddToTextpad(false); }, IsEnabled(kQuery), kAddToTextpadCmd);
+    menu.AddItem(Text(kReplaceTextpad), [](CKanjiInfoDlg& d) { d.AddToTextpad(true); }, true, kReplaceTextpad);
     menu.AddSeparator();
     if (list == CKanjiInfoModel::kKanji)
-        menu.AddItem("Add to selected stack\tINS", [](CKanjiInfoDlg& d) { d.AddToSelectedStack(); },
+        menu.AddItem(Text(kAddToStack), [](CKanjiInfoDlg& d) { d.AddToSelectedStack(); },
                      IsEnabled(kAddToStack), kAddToStack);
-    menu.AddItem("Copy\tCtrl+C", [](CKanjiInfoDlg& d) { d.Copy(); }, IsEnabled(kCopy), kCopy);
+    menu.AddItem(Text(kCopy), [](CKanjiInfoDlg& d) { d.Copy(); }, IsEnabled(kCopy), kCopy);
     menu.Track(screen.x, screen.y);
     Refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "dict/KanjiLookup.h"
 #include "dicttools/ToolWindowHost.h"
 #include "lang/ToolWindowManager.h"
@@ -27,8 +28,10 @@ public:
     // Commands (toolbar, menu, keys). 32821 and 32936 are shifted below the
     // toolkit's id limit as wx ids.
     enum {
-        kQuery = 1150, kSelectSameRadical = 1174, kSearchKanji = 1149, kAddToTextpadCmd = 32821,
-        kAddToStack = 1172, kInsertKey = 114, kCopy = 1158, kAlwaysOnTop = 1181, kReplaceTextpad = 32936
+        kQuery = kanjicmd::kQuery, kSelectSameRadical = kanjicmd::kSelectSameRadical,
+        kSearchKanji = kanjicmd::kSearchKanji, kAddToTextpadCmd = kanjicmd::kAddToTextpad,
+        kAddToStack = kanjicmd::kAddToStack, kInsertKey = utilcmd::kInsert, kCopy = kanjicmd::kCopy,
+        kAlwaysOnTop = kanjicmd::kAlwaysOnTop, kReplaceTextpad = kanjicmd::kInfoReplaceTextpad
     };
     static int WxCommand(int command) { return command > 30000 ? command - 30000 : command; }
 

@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "commands/CommandTable.h"
 #include "dict/KanjidicDictionary.h"
 #include "dicttools/DictFilesDlg.h"
 #include "dicttools/KanjiArt.h"
@@ -21,6 +22,12 @@
 #include "model/PopupMenuBuilder.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+
+namespace {
+// The window's texts are the rows of its scope of the command table.
+std::string Tip(int command) { return cmd::ToolTip(cmd::Scope::KanjiSelect, command); }
+std::string Text(int command) { return cmd::MenuText(cmd::Scope::KanjiSelect, command); }
+}  // namespace
 
 CKanjiSelectDlg::CKanjiSelectDlg()
     : CToolbarDialog(nullptr, 146, "Kanji selection", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxDIALOG_NO_PARENT) {
@@ -82,18 +89,18 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     content->Add(results_, 1, wxEXPAND);
 
     SetToolbarButtons({
-        {WxCommand(kQuery), KanjiToolImage(wxString::FromUTF8("辞"), wxColour(160, 30, 30)), "Query (F6)"},
-        {WxCommand(kKanjiInfoCmd), KanjiToolImage("i", wxColour(30, 90, 170)), "Kanji Info (F8)"},
+        {WxCommand(kQuery), KanjiToolImage(wxString::FromUTF8("辞"), wxColour(160, 30, 30)), Tip(kQuery)},
+        {WxCommand(kKanjiInfoCmd), KanjiToolImage("i", wxColour(30, 90, 170)), Tip(kKanjiInfoCmd)},
         {WxCommand(kAddToTextpadCmd), KanjiToolImage(wxString::FromUTF8("あ"), wxColour(40, 40, 40)),
-         "Add to Textpad (F9)"},
+         Tip(kAddToTextpadCmd)},
         {},
-        {WxCommand(kAddToStack), KanjiToolImage("+", wxColour(20, 140, 20)), "Add to selected stack (INS)"},
-        {WxCommand(kCopy), KanjiToolImage("C", wxColour(30, 60, 170)), "Copy (Ctrl+C)"},
+        {WxCommand(kAddToStack), KanjiToolImage("+", wxColour(20, 140, 20)), Tip(kAddToStack)},
+        {WxCommand(kCopy), KanjiToolImage("C", wxColour(30, 60, 170)), Tip(kCopy)},
         {},
-        {WxCommand(kHiragana), KanjiToolImage(wxString::FromUTF8("か"), wxColour(160, 30, 30)), "Hiragana entry mode", true},
-        {WxCommand(kRomaji), KanjiToolImage("a", wxColour(40, 40, 40)), "Rooma-ji entry mode", true},
+        {WxCommand(kHiragana), KanjiToolImage(wxString::FromUTF8("か"), wxColour(160, 30, 30)), Tip(kHiragana), true},
+        {WxCommand(kRomaji), KanjiToolImage("a", wxColour(40, 40, 40)), Tip(kRomaji), true},
         {},
-        {WxCommand(kAlwaysOnTop), KanjiToolImage("T", wxColour(120, 60, 150)), "Always on top", true},
+        {WxCommand(kAlwaysOnTop), KanjiToolImage("T", wxColour(120, 60, 150)), Tip(kAlwaysOnTop), true},
     });
     SetupToolBar(content);
     SetMinSize(GetSize());
@@ -431,13 +438,13 @@ void CKanjiSelectDlg::ShowContextMenu(const wxPoint& screen) {
             d.OnCommand(e);
         };
     };
-    menu.AddItem("Search in dictionary\tF6", send(kQuery), s, kQuery);
-    menu.AddItem("Show kanji info\tF8", send(kKanjiInfoCmd), s, kKanjiInfoCmd);
-    menu.AddItem("Add to Textpad", send(kAddToTextpadCmd), s, kAddToTextpadCmd);
-    menu.AddItem("Replace Textpad selection\tF9", send(kReplaceTextpad), true, kReplaceTextpad);
+    menu.AddItem(Text(kQuery), send(kQuery), s, kQuery);
+    menu.AddItem(Text(kKanjiInfoCmd), send(kKanjiInfoCmd), s, kKanjiInfoCmd);
+    menu.AddItem(Text(kAddToTextpadCmd), send(kAddToTextpadCmd), s, kAddToTextpadCmd);
+    menu.AddItem(Text(kReplaceTextpad), send(kReplaceTextpad), true, kReplaceTextpad);
     menu.AddSeparator();
-    menu.AddItem("Add to selected stack\tINS", send(kAddToStack), s, kAddToStack);
-    menu.AddItem("Copy to clipboard\tCtrl+C", send(kCopy), s, kCopy);
+    menu.AddItem(Text(kAddToStack), send(kAddToStack), s, kAddToStack);
+    menu.AddItem(Text(kCopy), send(kCopy), s, kCopy);
     menu.Track(screen.x, screen.y);
 }
 

@@ -3,6 +3,7 @@
 
 #include <wx/popupwin.h>
 
+#include "commands/CommandIds.h"
 #include "dict/KanjiLookup.h"
 #include "dicttools/ToolWindowHost.h"
 #include "lang/ToolWindowManager.h"
@@ -33,8 +34,10 @@ public:
         kResultListId = 1183
     };
     enum {
-        kQuery = 1150, kKanjiInfoCmd = 1151, kAddToTextpadCmd = 32821, kAddToStack = 1172, kInsertKey = 114,
-        kCopy = 1158, kHiragana = 1153, kRomaji = 1154, kAlwaysOnTop = 1181, kReplaceTextpad = 32935
+        kQuery = kanjicmd::kQuery, kKanjiInfoCmd = kanjicmd::kKanjiInfo, kAddToTextpadCmd = kanjicmd::kAddToTextpad,
+        kAddToStack = kanjicmd::kAddToStack, kInsertKey = utilcmd::kInsert, kCopy = kanjicmd::kCopy,
+        kHiragana = kanjicmd::kHiragana, kRomaji = kanjicmd::kRomaji, kAlwaysOnTop = kanjicmd::kAlwaysOnTop,
+        kReplaceTextpad = kanjicmd::kSelectReplaceTextpad
     };
     static int WxCommand(int command) { return command > 30000 ? command - 30000 : command; }
 

@@ -40,6 +40,30 @@ wxString CommandMenuText(int id) {
     const cmd::Command* c = cmd::Find(id);
     return c ? wxString::FromUTF8(c->menuText) : wxString();
 }
+wxString CommandMenuText(cmd::Scope scope, int id) { return wxString::FromUTF8(cmd::MenuText(scope, id)); }
+wxString CommandToolTipWx(cmd::Scope scope, int id) { return wxString::FromUTF8(cmd::ToolTip(scope, id)); }
+
+cmd::KeyStroke KeyStrokeOfWx(int keyCode, bool ctrl, bool shift, bool alt) {
+    cmd::KeyStroke k;
+    if (ctrl) k.modifiers |= cmd::kCtrl;
+    if (shift) k.modifiers |= cmd::kShift;
+    if (alt) k.modifiers |= cmd::kAlt;
+    if (keyCode == WXK_INSERT) k.key = "Insert";
+    else if (keyCode == WXK_DELETE) k.key = "Delete";
+    else if (keyCode >= WXK_F1 && keyCode <= WXK_F12) k.key = "F" + std::to_string(keyCode - WXK_F1 + 1);
+    else if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9')) k.key = std::string(1, char(keyCode));
+    return k;
+}
+
+cmd::KeyStroke KeyStrokeOf(const wxKeyEvent& event) {
+    return KeyStrokeOfWx(event.GetKeyCode(), event.ControlDown(), event.ShiftDown(), event.AltDown());
+}
+
+int CommandOfKeyEvent(cmd::Scope scope, const wxKeyEvent& event) {
+    const cmd::KeyStroke k = KeyStrokeOf(event);
+    return k.key.empty() ? 0 : cmd::CommandOfKey(scope, k);
+}
+
 wxString CommandStatusWx(int id) { return wxString::FromUTF8(cmd::StatusText(id)); }
 wxString CommandToolTipWx(int id) { return wxString::FromUTF8(cmd::ToolTip(id)); }
 

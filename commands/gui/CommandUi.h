@@ -10,6 +10,7 @@
 #include "commands/CommandTable.h"
 
 class wxUpdateUIEvent;
+class wxKeyEvent;
 
 // The command table as the toolkit sees it: key tables, texts and the
 // handlers of the command families.
@@ -29,6 +30,15 @@ wxAcceleratorTable MakeAcceleratorTable(cmd::KeyTable table, bool wxIds);
 wxString CommandMenuText(int id);
 wxString CommandStatusWx(int id);
 wxString CommandToolTipWx(int id);
+// The same for a command of a window's own scope.
+wxString CommandMenuText(cmd::Scope scope, int id);
+wxString CommandToolTipWx(cmd::Scope scope, int id);
+
+// A pressed key as the table writes keys (no key name: a key no table uses).
+cmd::KeyStroke KeyStrokeOfWx(int keyCode, bool ctrl, bool shift, bool alt);
+cmd::KeyStroke KeyStrokeOf(const wxKeyEvent& event);
+// The command a key event runs in a window's scope, 0 for none.
+int CommandOfKeyEvent(cmd::Scope scope, const wxKeyEvent& event);
 
 // The handler of one command family in one window.
 struct CommandFamilyHandler {

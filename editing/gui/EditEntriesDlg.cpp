@@ -16,6 +16,8 @@
 #include <wx/toolbar.h>
 
 #include "app/ToolbarArt.h"
+#include "commands/CommandTable.h"
+#include "commands/gui/CommandUi.h"
 #include "editing/gui/SelectStackDlg.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/AttributeText.h"
@@ -178,24 +180,19 @@ int CEditEntriesDlg::WxIdOf(int command) {
 }
 
 namespace {
-const int kAllCommands[] = {
-    CEditEntriesDlg::kSave, CEditEntriesDlg::kInsert, CEditEntriesDlg::kRemove, CEditEntriesDlg::kEditCell,
-    CEditEntriesDlg::kFindDuplicates, CEditEntriesDlg::kSearchBar, CEditEntriesDlg::kDefinedOrder,
-    CEditEntriesDlg::kMoveUp, CEditEntriesDlg::kMoveDown, CEditEntriesDlg::kDictionary, CEditEntriesDlg::kAnalyze,
-    CEditEntriesDlg::kKanjiInfo, CEditEntriesDlg::kSelectKanjiCmd, CEditEntriesDlg::kTextpad, CEditEntriesDlg::kCut,
-    CEditEntriesDlg::kCopy, CEditEntriesDlg::kPaste, CEditEntriesDlg::kKanaMode, CEditEntriesDlg::kRomajiMode,
-    CEditEntriesDlg::kInsertFromDictionary, CEditEntriesDlg::kPrintList, CEditEntriesDlg::kPrintCards,
-    CEditEntriesDlg::kOldestDate, CEditEntriesDlg::kTodaysDate, CEditEntriesDlg::kResetCounters,
-    CEditEntriesDlg::kDefineOrderItem, CEditEntriesDlg::kShowOrderItem,
-    CEditEntriesDlg::kSearchFont0, CEditEntriesDlg::kSearchFont0 + 1, CEditEntriesDlg::kSearchFont0 + 2,
-    CEditEntriesDlg::kSearchFont0 + 3,
-};
+constexpr cmd::Scope kScope = cmd::Scope::EditEntries;
 
+// The command of a toolbar button's or menu item's id; 0 for none.
 int CommandOfWxId(int wxId) {
-    for (int c : kAllCommands)
-        if (CEditEntriesDlg::WxIdOf(c) == wxId) return c;
+    for (const cmd::Command& c : cmd::Commands(kScope)) {
+        const int last = c.lastId > c.id ? c.lastId : c.id;
+        for (int command = c.id; command <= last; ++command)
+            if (CEditEntriesDlg::WxIdOf(command) == wxId) return command;
+    }
     return 0;
 }
+
+std::string Tip(int command) { return cmd::ToolTip(kScope, command); }
 
 wxBitmap Art(const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16)); }
 }  // namespace
@@ -221,31 +218,28 @@ void CEditEntriesDlg::BuildControls() {
     std::shared_ptr<CLanguageStrategy> strategy = Strategy();
     const bool dict = strategy && strategy->HasDictionary();
     std::vector<DialogTool> tools = {
-        {kSave, Art(wxART_FILE_SAVE), "Save file"}, {},
-        {kInsert, Art(wxART_NEW), "Insert new entry"},
-        {kRemove, Art(wxART_DELETE), "Remove selected"},
-        {kEditCell, Art(wxART_EDIT), "Edit"},
-        {kFindDuplicates, Art(wxART_FIND_AND_REPLACE), "Find duplicates"},
-        {kSearchBar, Art(wxART_FIND), "Search text", true}, {},
-        {kDefinedOrder, Art(wxART_LIST_VIEW), "Defined entries order..."},
-        {kMoveUp, Art(wxART_GO_UP), "Move entries up"},
-        {kMoveDown, Art(wxART_GO_DOWN), "Move entries down"}, {},
+        {kSave, Art(wxART_FILE_SAVE), Tip(kSave)}, {},
+        {kInsert, Art(wxART_NEW), Tip(kInsert)},
+        {kRemove, Art(wxART_DELETE), Tip(kRemove)},
+        {kEditCell, Art(wxART_EDIT), Tip(kEditCell)},
+        {kFindDuplicates, Art(wxART_FIND_AND_REPLACE), Tip(kFindDuplicates)},
+        {kSearchBar, Art(wxART_FIND), Tip(kSearchBar), true}, {},
+        {kDefinedOrder, Art(wxART_LIST_VIEW), Tip(kDefinedOrder)},
+        {kMoveUp, Art(wxART_GO_UP), Tip(kMoveUp)},
+        {kMoveDown, Art(wxART_GO_DOWN), Tip(kMoveDown)}, {},
     };
     if (dict) {
-        tools.push_back({kDictionary, ToolImage(kDictionary), "Open dictionary"});
-        tools.push_back({kAnalyze, ToolImage(kAnalyze), "Analyze"});
-        tools.push_back({kKanjiInfo, ToolImage(kKanjiInfo), "Show information for the selected kanji"});
-        tools.push_back({kSelectKanjiCmd, ToolImage(kSelectKanjiCmd), "Search kanji"});
-        tools.push_back({kTextpad, ToolImage(kTextpad), "Add to textpad"});
+        for (int c : {kDictionary, kAnalyze, kKanjiInfo, kSelectKanjiCmd, kTextpad})
+            tools.push_back({c, ToolImage(c), Tip(c)});
         tools.push_back({});
     }
-    tools.push_back({kCut, Art(wxART_CUT), "Cut selected"});
-    tools.push_back({kCopy, Art(wxART_COPY), "Copy selected to clipboard"});
-    tools.push_back({kPaste, Art(wxART_PASTE), "Paste form clipboard"});
+    tools.push_back({kCut, Art(wxART_CUT), Tip(kCut)});
+    tools.push_back({kCopy, Art(wxART_COPY), Tip(kCopy)});
+    tools.push_back({kPaste, Art(wxART_PASTE), Tip(kPaste)});
     if (dict) {
         tools.push_back({});
-        tools.push_back({kKanaMode, ToolImage(kKanaMode), "Kana entry mode", true});
-        tools.push_back({kRomajiMode, ToolImage(kRomajiMode), "Rooma-ji entry mode", true});
+        tools.push_back({kKanaMode, ToolImage(kKanaMode), Tip(kKanaMode), true});
+        tools.push_back({kRomajiMode, ToolImage(kRomajiMode), Tip(kRomajiMode), true});
     }
     for (DialogTool& t : tools) t.id = t.id ? WxIdOf(t.id) : 0;
     SetToolbarButtons(std::move(tools));
@@ -435,22 +429,8 @@ void CEditEntriesDlg::BuildControls() {
             if (e.GetKeyCode() == WXK_ESCAPE && FindFocus() == searchEdit_) return AskAndClose();
             return e.Skip();
         }
-        const bool ctrl = e.ControlDown(), shift = e.ShiftDown();
-        int command = 0;
-        switch (e.GetKeyCode()) {
-        case WXK_INSERT: command = ctrl ? kCopy : (shift ? kPaste : kInsert); break;
-        case WXK_DELETE: command = shift ? kCut : kRemove; break;
-        case WXK_F2: command = kEditCell; break;
-        case WXK_ESCAPE: return AskAndClose();
-        case 'C': command = ctrl ? kCopy : 0; break;
-        case 'X': command = ctrl ? kCut : 0; break;
-        case 'V': command = ctrl ? kPaste : 0; break;
-        case WXK_F6: command = kDictionary; break;
-        case WXK_F7: command = kSelectKanjiCmd; break;
-        case WXK_F8: command = kKanjiInfo; break;
-        case WXK_F9: command = kTextpad; break;
-        default: break;
-        }
+        if (e.GetKeyCode() == WXK_ESCAPE) return AskAndClose();
+        const int command = CommandOfKeyEvent(kScope, e);
         if (command)
             RunCommand(command);
         else
@@ -860,8 +840,7 @@ void CEditEntriesDlg::ShowSearchFontMenu() {
 
 void CEditEntriesDlg::ShowDefinedOrderMenu() {
     wxMenu menu;
-    menu.Append(WxIdOf(kDefineOrderItem), "Define entries order");
-    menu.Append(WxIdOf(kShowOrderItem), "Show defined order");
+    for (int c : {kDefineOrderItem, kShowOrderItem}) menu.Append(WxIdOf(c), CommandMenuText(kScope, c));
     wxPoint at = ScreenToClient(wxGetMousePosition());
     if (wxToolBar* bar = GetDialogToolBar()) {
         const wxRect r = bar->GetScreenRect();
@@ -882,35 +861,29 @@ std::unique_ptr<wxMenu> CEditEntriesDlg::BuildContextMenu() {
     const bool dict = s && s->HasDictionary();
     auto owned = std::make_unique<wxMenu>();
     wxMenu& menu = *owned;
-    auto add = [&](wxMenu& m, int command, const char* text) {
-        m.Append(WxIdOf(command), wxString::FromUTF8(text));
+    auto add = [&](wxMenu& m, int command) {
+        m.Append(WxIdOf(command), CommandMenuText(kScope, command));
         m.Enable(WxIdOf(command), IsCommandEnabled(command));
     };
     if (dict) {
-        add(menu, kDictionary, "Search in Dictionary\tF6");
-        add(menu, kAnalyze, "Analyze");
-        add(menu, kSelectKanjiCmd, "Select kanji\tF7");
-        add(menu, kKanjiInfo, "Show kanji info\tF8");
-        add(menu, kTextpad, "Add to Textpad\tF9");
+        for (int c : {kDictionary, kAnalyze, kSelectKanjiCmd, kKanjiInfo, kTextpad}) add(menu, c);
         menu.AppendSeparator();
     }
-    add(menu, kEditCell, "Edit \tF2");
-    add(menu, kInsert, "Insert new \tINS");
-    if (dict) add(menu, kInsertFromDictionary, "Insert from Dictionary\tF6");
-    add(menu, kRemove, "Remove\tDEL");
+    add(menu, kEditCell);
+    add(menu, kInsert);
+    if (dict) add(menu, kInsertFromDictionary);
+    add(menu, kRemove);
     auto* print = new wxMenu;
-    add(*print, kPrintList, "as list");
-    add(*print, kPrintCards, "as flashcards");
+    add(*print, kPrintList);
+    add(*print, kPrintCards);
     menu.AppendSubMenu(print, "Print");
     menu.AppendSeparator();
-    add(menu, kCut, "Cut\tCtrl+X");
-    add(menu, kCopy, "Copy\tCtrl+C");
-    add(menu, kPaste, "Paste\tCtrl+V");
+    add(menu, kCut);
+    add(menu, kCopy);
+    add(menu, kPaste);
     menu.AppendSeparator();
     auto* admin = new wxMenu;
-    add(*admin, kOldestDate, "Set to oldest date");
-    add(*admin, kTodaysDate, "Set to today's date");
-    add(*admin, kResetCounters, "Reset test counters");
+    for (int c : {kOldestDate, kTodaysDate, kResetCounters}) add(*admin, c);
     menu.AppendSubMenu(admin, "Admin");
     return owned;
 }

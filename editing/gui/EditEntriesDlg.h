@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "editing/EditSession.h"
 #include "platform/FontSpec.h"
 #include "training/VoiceRecorder.h"
@@ -25,36 +26,37 @@ class wxTimer;
 // CEditSession, with a toolbar, a search bar and a context menu.
 class CEditEntriesDlg : public CToolbarDialog, public IEditSessionUi {
 public:
-    // Command ids of the toolbar, the keys and the context menu.
+    // Command ids of the toolbar, the keys and the context menu; their texts
+    // and keys are the rows of the command table's scope EditEntries.
     enum Command {
-        kSave = 46000,
-        kInsert = 1035,
-        kRemove = 1034,
-        kEditCell = 32907,
-        kFindDuplicates = 46008,
-        kSearchBar = 46009,
-        kSearchFont0 = 46010,
-        kDefinedOrder = 46038,
-        kMoveUp = 46035,
-        kMoveDown = 46037,
-        kDictionary = 32783,
-        kAnalyze = 32901,
-        kKanjiInfo = 1030,
-        kSelectKanjiCmd = 32905,
-        kTextpad = 32908,
-        kCut = 32782,
-        kCopy = 1014,
-        kPaste = 1015,
-        kKanaMode = 32796,
-        kRomajiMode = 32797,
-        kInsertFromDictionary = 32932,
-        kPrintList = 32920,
-        kPrintCards = 32919,
-        kOldestDate = 32921,
-        kTodaysDate = 40099,
-        kResetCounters = 40098,
-        kDefineOrderItem = 46039,
-        kShowOrderItem = 46040,
+        kSave = editcmd::kSave,
+        kInsert = editcmd::kInsert,
+        kRemove = editcmd::kRemove,
+        kEditCell = editcmd::kEditCell,
+        kFindDuplicates = editcmd::kFindDuplicates,
+        kSearchBar = editcmd::kSearchBar,
+        kSearchFont0 = editcmd::kSearchFont0,
+        kDefinedOrder = editcmd::kDefinedOrder,
+        kMoveUp = editcmd::kMoveUp,
+        kMoveDown = editcmd::kMoveDown,
+        kDictionary = editcmd::kDictionary,
+        kAnalyze = editcmd::kAnalyze,
+        kKanjiInfo = editcmd::kKanjiInfo,
+        kSelectKanjiCmd = editcmd::kSelectKanji,
+        kTextpad = editcmd::kTextpad,
+        kCut = editcmd::kCut,
+        kCopy = editcmd::kCopy,
+        kPaste = editcmd::kPaste,
+        kKanaMode = editcmd::kKanaMode,
+        kRomajiMode = editcmd::kRomajiMode,
+        kInsertFromDictionary = editcmd::kInsertFromDictionary,
+        kPrintList = editcmd::kPrintList,
+        kPrintCards = editcmd::kPrintCards,
+        kOldestDate = editcmd::kOldestDate,
+        kTodaysDate = editcmd::kTodaysDate,
+        kResetCounters = editcmd::kResetCounters,
+        kDefineOrderItem = editcmd::kDefineOrderItem,
+        kShowOrderItem = editcmd::kShowOrderItem,
     };
     // Search bar control ids.
     static constexpr int kSearchEdit = 6031;

@@ -15,6 +15,7 @@
 #include <wx/button.h>
 #include <wx/recguard.h>
 
+#include "commands/CommandTable.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
@@ -173,7 +174,10 @@ public:
         long from = 0, to = 0;
         ctrl_->GetSelection(&from, &to);
         wxString w = AttributeTextToWx(StripCr(text), edit_.GetCodePage());
-        ctrl_->WriteText(w);
+        // The selection is replaced by its positions: a single-line field
+        // writing an empty text leaves its selection standing (Cut kept the
+        // text it had copied).
+        ctrl_->Replace(from, to, w);
         if (keepSelected) ctrl_->SetSelection(from, from + long(w.length()));
     }
     int GetCaretByte() const override { return BytesBefore(ctrl_->GetInsertionPoint()); }
@@ -577,27 +581,35 @@ void CStrategyEdit::OnNativeText(wxCommandEvent&) {
     if (suppressNativeText_ == 0) NotifyChanged();
 }
 
+namespace {
+// A key press as the command table writes keys.
+cmd::KeyStroke KeyStrokeOfPress(const KeyPress& key) {
+    cmd::KeyStroke k;
+    if (key.ctrl) k.modifiers |= cmd::kCtrl;
+    if (key.shift) k.modifiers |= cmd::kShift;
+    constexpr int kF1 = vk::kF2 - 1;
+    if (key.key == vk::kInsert) k.key = "Insert";
+    else if (key.key == vk::kDelete) k.key = "Delete";
+    else if (key.key >= kF1 && key.key < kF1 + 12) k.key = "F" + std::to_string(key.key - kF1 + 1);
+    else if ((key.key >= 'A' && key.key <= 'Z') || (key.key >= '0' && key.key <= '9')) k.key = std::string(1, char(key.key));
+    return k;
+}
+}  // namespace
+
 bool CStrategyEdit::RunAccelerator(const KeyPress& key) {
+    namespace t = texteditcmd;
+    const cmd::KeyStroke stroke = KeyStrokeOfPress(key);
+    const int command = stroke.key.empty() ? 0 : cmd::CommandOfKey(cmd::Scope::TextEdit, stroke);
     auto strategy = GetLanguageTools()->GetLanguageStrategy();
-    if ((key.ctrl && key.key == 'C') || (key.ctrl && key.key == vk::kInsert)) {
-        Copy();
-        return true;
-    }
-    if ((key.ctrl && key.key == 'V') || (key.shift && key.key == vk::kInsert)) {
-        Paste();
-        return true;
-    }
-    if ((key.ctrl && key.key == 'X') || (key.shift && key.key == vk::kDelete)) {
-        Cut();
-        return true;
-    }
-    if (key.ctrl || key.shift) return false;
-    switch (key.key) {
-    case vk::kF5: ConvertToKanji(); return true;
-    case vk::kF6: strategy->QueryDictionary(GetSelText(), false); return true;
-    case vk::kF7: strategy->SelectKanji(GetSelText()); return true;
-    case vk::kF8: strategy->ShowKanjiInfo(GetSelText(), 0); return true;
-    case vk::kF9: GetLanguageTools()->AddToTextpad(GetSelText(), false); return true;
+    switch (command) {
+    case t::kCopy: Copy(); return true;
+    case t::kPaste: Paste(); return true;
+    case t::kCut: Cut(); return true;
+    case t::kConvertToKanji: ConvertToKanji(); return true;
+    case t::kQuery: strategy->QueryDictionary(GetSelText(), false); return true;
+    case t::kSelectKanji: strategy->SelectKanji(GetSelText()); return true;
+    case t::kKanjiInfo: strategy->ShowKanjiInfo(GetSelText(), 0); return true;
+    case t::kAddToTextpad: GetLanguageTools()->AddToTextpad(GetSelText(), false); return true;
     default: return false;
     }
 }
@@ -793,6 +805,8 @@ void CStrategyEdit::PaintTo(wxDC& dc) {
 // ---- the context menu --------------------------------------------------------------------------------
 
 void CStrategyEdit::BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& b) {
+    namespace t = texteditcmd;
+    auto T = [](int command) { return cmd::MenuText(cmd::Scope::TextEdit, command); };
     const bool shiftJis = IsShiftJisFont();
     const bool hasSel = HasSelection();
     const bool editable = !IsReadOnly();
@@ -803,43 +817,46 @@ void CStrategyEdit::BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& b) {
     using E = CStrategyEdit;
     if (HasKanaStrategy() && editable) {
         const bool kana = strategy->IsKanaMode();
-        b.AddItem(kana ? "Rooma-ji input mode\tF2" : "Kana input mode\tF2",
+        // The item offers the other mode.
+        const int other = kana ? t::kRomajiMode : t::kKanaMode;
+        b.AddItem(T(other),
                   [](E&) {
                       auto s = GetLanguageTools()->GetLanguageStrategy();
                       s->SetKanaMode(!s->IsKanaMode());
                   },
-                  shiftJis, kana ? 40009 : 40008);
-        b.AddItem("Convert to Kanji\tF5", [](E& e) { e.ConvertToKanji(); }, hasSel && shiftJis, 40012);
+                  shiftJis, other);
+        b.AddItem(T(t::kConvertToKanji), [](E& e) { e.ConvertToKanji(); }, hasSel && shiftJis, t::kConvertToKanji);
         b.AddSeparator();
     }
     if (strategy->HasDictionary()) {
         const bool canSearch = strategy->CanSearchDictionary(sel, &fontSpec_);
-        b.AddItem("Search in dictionary\tF6",
+        b.AddItem(T(t::kQuery),
                   [](E& e) { GetLanguageTools()->GetLanguageStrategy()->QueryDictionary(e.GetSelText(), false); },
-                  canSearch, 40001);
-        b.AddItem("Analyze",
+                  canSearch, t::kQuery);
+        b.AddItem(T(t::kAnalyze),
                   [](E& e) { GetLanguageTools()->GetLanguageStrategy()->QueryDictionary(e.GetSelText(), true); },
-                  canSearch, 40002);
-        b.AddItem("Select kanji\tF7",
+                  canSearch, t::kAnalyze);
+        b.AddItem(T(t::kSelectKanji),
                   [](E& e) { GetLanguageTools()->GetLanguageStrategy()->SelectKanji(e.GetSelText()); },
-                  strategy->CanSelectKanji(sel, &fontSpec_), 40004);
-        b.AddItem("Show kanji info\tF8",
+                  strategy->CanSelectKanji(sel, &fontSpec_), t::kSelectKanji);
+        b.AddItem(T(t::kKanjiInfo),
                   [](E& e) { GetLanguageTools()->GetLanguageStrategy()->ShowKanjiInfo(e.GetSelText(), 0); },
-                  strategy->CanShowKanjiInfo(sel, &fontSpec_), 40003);
+                  strategy->CanShowKanjiInfo(sel, &fontSpec_), t::kKanjiInfo);
         wxWindow* top = wxGetTopLevelParent(this);
         const bool inTextpad = top && top->GetLabel().Contains("TextPad");
         if (!inTextpad)
-            b.AddItem("Add to Textpad\tF9", [](E& e) { GetLanguageTools()->AddToTextpad(e.GetSelText(), true); },
-                      strategy->CanAddToTextpad() && hasSel && tools->FontMatchesCharset(&fontSpec_, false), 32821);
+            b.AddItem(T(t::kAddToTextpad), [](E& e) { GetLanguageTools()->AddToTextpad(e.GetSelText(), true); },
+                      strategy->CanAddToTextpad() && hasSel && tools->FontMatchesCharset(&fontSpec_, false),
+                      t::kAddToTextpad);
         b.AddSeparator();
     }
-    if (editable) b.AddItem("Cut\tCtrl+X", [](E& e) { e.Cut(); }, hasSel, 40005);
-    b.AddItem("Copy\tCtrl+C", [](E& e) { e.Copy(); }, hasSel, 40006);
+    if (editable) b.AddItem(T(t::kCut), [](E& e) { e.Cut(); }, hasSel, t::kCut);
+    b.AddItem(T(t::kCopy), [](E& e) { e.Copy(); }, hasSel, t::kCopy);
     if (editable) {
-        b.AddItem("Paste\tCtrl+V", [](E& e) { e.Paste(); }, tools->IsClipboardTextAvailable(), 40007);
+        b.AddItem(T(t::kPaste), [](E& e) { e.Paste(); }, tools->IsClipboardTextAvailable(), t::kPaste);
         b.AddSeparator();
-        b.AddItem("Clear", [](E& e) { e.Clear(); }, hasText, 5000);
-        b.AddItem("Select all\tCtrl+A", [](E& e) { e.SelectAll(); }, hasText, 5001);
+        b.AddItem(T(t::kClear), [](E& e) { e.Clear(); }, hasText, t::kClear);
+        b.AddItem(T(t::kSelectAll), [](E& e) { e.SelectAll(); }, hasText, t::kSelectAll);
     }
 }
 

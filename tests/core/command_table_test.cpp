@@ -8,6 +8,7 @@
 
 #include "commands/CommandTable.h"
 #include "commands/DocumentCommands.h"
+#include "commands/SelectionMenu.h"
 
 namespace {
 
@@ -131,6 +132,140 @@ TEST(CommandTable, DocumentCommandsAreTheirFamily) {
     EXPECT_EQ(got, expected);
     EXPECT_EQ(got.size(), 19u);
     EXPECT_EQ(doccmd::FindCommand(ids::FindEntries), nullptr);
+}
+
+// ---- The windows' own scopes
+
+cmd::KeyStroke Key(const char* text) {
+    cmd::KeyStroke k;
+    EXPECT_TRUE(cmd::ParseKey(text, k)) << text;
+    return k;
+}
+
+// One row per number in each scope; no number reaches another scope's row
+// or the program's table by accident.
+TEST(CommandScopes, EveryIdHasOneRowInItsScope) {
+    ASSERT_EQ(cmd::Scopes().size(), 10u);
+    for (cmd::Scope scope : cmd::Scopes()) {
+        SCOPED_TRACE(cmd::ScopeName(scope));
+        std::map<int, int> rowsOf;
+        for (const cmd::Command& c : cmd::Commands(scope)) {
+            const int last = c.lastId > c.id ? c.lastId : c.id;
+            for (int id = c.id; id <= last; ++id) {
+                ++rowsOf[id];
+                EXPECT_EQ(cmd::Find(scope, id), &c);
+            }
+            EXPECT_EQ(c.keyTables, 0u) << c.id;
+            EXPECT_TRUE(*c.menuText || *c.prompt || c.lastId) << c.id << " has nothing to show";
+        }
+        for (const auto& [id, n] : rowsOf) EXPECT_EQ(n, 1) << "command " << id;
+        EXPECT_EQ(cmd::Find(scope, 0), nullptr);
+    }
+    EXPECT_EQ(cmd::Find(cmd::Scope::EditEntries, editcmd::kSearchFontLast)->id, editcmd::kSearchFont0);
+    EXPECT_EQ(cmd::Find(cmd::Scope::EditEntries, editcmd::kSearchFontLast + 1), nullptr);
+}
+
+// A scope binds a key once; its keys parse; a menu text's key hint ("INS"
+// and "DEL" as the menus write Insert and Delete) is one of its row's keys,
+// or, for a row marked so, a key bound elsewhere and none of the row's own.
+TEST(CommandScopes, KeysAreUniqueAndMatchTheirHints) {
+    auto hintKey = [](std::string hint) {
+        if (hint == "INS") hint = "Insert";
+        if (hint == "DEL") hint = "Delete";
+        return hint;
+    };
+    for (cmd::Scope scope : cmd::Scopes()) {
+        SCOPED_TRACE(cmd::ScopeName(scope));
+        std::map<std::string, int> seen;
+        for (const cmd::KeyBinding& b : cmd::KeysOf(scope)) {
+            auto [it, fresh] = seen.emplace(KeyName(b.stroke), b.command);
+            EXPECT_TRUE(fresh) << KeyName(b.stroke) << " bound to " << it->second << " and " << b.command;
+        }
+        size_t keys = 0;
+        for (const cmd::Command& c : cmd::Commands(scope)) {
+            SCOPED_TRACE(c.id);
+            keys += c.keys.size();
+            const std::string text = c.menuText;
+            const size_t tab = text.find('\t');
+            if (c.flags & cmd::kKeyElsewhere) {
+                EXPECT_TRUE(c.keys.empty());
+                ASSERT_NE(tab, std::string::npos) << "a hint-only row without a hint";
+            }
+            if (tab == std::string::npos) continue;
+            const std::string hint = hintKey(text.substr(tab + 1));
+            cmd::KeyStroke stroke;
+            EXPECT_TRUE(cmd::ParseKey(hint, stroke)) << text;
+            if (c.flags & cmd::kKeyElsewhere) continue;
+            bool bound = false;
+            for (const std::string& k : c.keys) bound |= k == hint;
+            EXPECT_TRUE(bound) << text;
+        }
+        EXPECT_EQ(cmd::KeysOf(scope).size(), keys) << "a key that does not parse";
+    }
+}
+
+// What the user sees: a few menu texts and tooltips of the windows.
+TEST(CommandScopes, TextsOfTheWindows) {
+    using S = cmd::Scope;
+    struct Row { S scope; int id; const char* menu; const char* tip; } rows[] = {
+        {S::EditEntries, editcmd::kInsert, "Insert new \tINS", "Insert new entry"},
+        {S::EditEntries, editcmd::kPaste, "Paste\tCtrl+V", "Paste form clipboard"},
+        {S::EditEntries, editcmd::kSave, "", "Save file"},
+        {S::EditEntries, editcmd::kShowOrderItem, "Show defined order", ""},
+        {S::KanjiInfo, kanjicmd::kCopy, "Copy\tCtrl+C", "Copy (Ctrl+C)"},
+        {S::KanjiSelect, kanjicmd::kCopy, "Copy to clipboard\tCtrl+C", "Copy (Ctrl+C)"},
+        {S::KanjiSelect, kanjicmd::kKanjiInfo, "Show kanji info\tF8", "Kanji Info (F8)"},
+        {S::KanjiInfo, kanjicmd::kKanjiInfo, "", ""},
+        {S::TextEdit, texteditcmd::kRomajiMode, "Rooma-ji input mode\tF2", ""},
+        {S::TextEdit, texteditcmd::kSelectAll, "Select all\tCtrl+A", ""},
+        {S::LessonMenu, lessonmenucmd::kLearn, "Learn selection\tF3", ""},
+        {S::FileMenu, lessonmenucmd::kLearn, "Learn entire file", ""},
+        {S::FileMenu, lessonmenucmd::kRefreshDate, "RefreshDate", ""},
+        {S::ColorModeMenu, lessonmenucmd::kRefreshDate, "ColorMode RefreshDate", ""},
+        {S::ViewMenu, lessonmenucmd::kViewFileOptions, "File Options", ""},
+        {S::FileMenu, lessonmenucmd::kFileOptions, "File options", ""},
+        {S::SelectionMenu, int(selmenu::id::Shuffle), "Shuffle selection", ""},
+        {S::StackMenu, stackmenucmd::kShuffle, "Shuffle", ""},
+        {S::StackMenu, stackmenucmd::kPaste, "Paste\tCtrl+V", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(cmd::ScopeName(r.scope)) + " " + std::to_string(r.id));
+        EXPECT_EQ(cmd::MenuText(r.scope, r.id), r.menu);
+        EXPECT_EQ(cmd::ToolTip(r.scope, r.id), r.tip);
+    }
+    // The program's table does not answer for a window's numbers.
+    EXPECT_EQ(cmd::Find(editcmd::kSave), nullptr);
+}
+
+// A pressed key and the command it runs, by the scope's way of matching.
+TEST(CommandScopes, PressedKeysFindTheirCommands) {
+    using S = cmd::Scope;
+    struct Row { S scope; const char* key; int command; } rows[] = {
+        {S::EditEntries, "Insert", editcmd::kInsert},
+        {S::EditEntries, "Ctrl+Insert", editcmd::kCopy},
+        {S::EditEntries, "Ctrl+Shift+Insert", editcmd::kCopy},
+        {S::EditEntries, "Shift+Insert", editcmd::kPaste},
+        {S::EditEntries, "Delete", editcmd::kRemove},
+        {S::EditEntries, "Ctrl+Delete", editcmd::kRemove},
+        {S::EditEntries, "Ctrl+Shift+Delete", editcmd::kCut},
+        {S::EditEntries, "Shift+F6", editcmd::kDictionary},
+        {S::EditEntries, "Ctrl+Shift+X", editcmd::kCut},
+        {S::EditEntries, "Alt+C", 0},
+        {S::EditEntries, "Shift+C", 0},
+        {S::EditEntries, "F5", 0},
+        {S::TextEdit, "F5", texteditcmd::kConvertToKanji},
+        {S::TextEdit, "Shift+F5", 0},
+        {S::TextEdit, "Ctrl+F9", 0},
+        {S::TextEdit, "Ctrl+Shift+Insert", texteditcmd::kCopy},
+        {S::TextEdit, "Ctrl+Shift+Delete", texteditcmd::kCut},
+        {S::TextEdit, "Ctrl+Delete", 0},
+        {S::TextEdit, "Ctrl+Shift+V", texteditcmd::kPaste},
+        {S::TextEdit, "F2", 0},
+        {S::TextEdit, "Ctrl+A", 0},
+        {S::KanjiInfo, "Ctrl+C", 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(cmd::CommandOfKey(r.scope, Key(r.key)), r.command) << cmd::ScopeName(r.scope) << " " << r.key;
 }
 
 }  // namespace

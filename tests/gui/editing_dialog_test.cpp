@@ -22,6 +22,7 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
+#include "platform/Clipboard.h"
 #include "tests/gui/ShellFixture.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/SmallControls.h"
@@ -386,6 +387,46 @@ TEST_F(EditDialogGui, CellsAreEditedInPlaceWithTheKeysOfTheEditor) {
     ASSERT_TRUE(Active()->Save());
     EXPECT_EQ(StoredTexts(path, 0, 3), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(StoredTexts(path, 0, 3, 1), (std::vector<std::string>{"", "", "one\r\ntwo"}));
+}
+
+// The grid's keys, as the dialog's key table binds them: Ctrl+Insert copies
+// the selected rows, Delete removes them (with Ctrl held too), Shift+Insert
+// pastes them back, a letter without Ctrl does nothing, F2 edits the focus
+// cell and Escape closes.
+TEST_F(EditDialogGui, KeysOfTheGridRunTheirCommands) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"x", "y", "z"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    ui->answers = {ui::IdNo};
+    bool closed = false;
+    WhenDialogShows("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        SelectOnly(d, RowOf(d, "y"));
+        Key(d, WXK_INSERT, wxMOD_CONTROL);
+        EXPECT_TRUE(GetClipboard().HasEntryRecords());
+        Key(d, WXK_DELETE, wxMOD_CONTROL);
+        EXPECT_EQ(RowOf(d, "y"), -1);
+        EXPECT_EQ(d->GetGrid()->GetNumberRows(), 2);
+        Key(d, WXK_INSERT, wxMOD_SHIFT);
+        EXPECT_NE(RowOf(d, "y"), -1);
+        EXPECT_EQ(d->GetGrid()->GetNumberRows(), 3);
+        Key(d, 'X');
+        EXPECT_EQ(d->GetGrid()->GetNumberRows(), 3);
+        d->GetGrid()->SetGridCursor(0, 1);
+        Key(d, WXK_F2);
+        ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
+        d->GetCellEditor()->Cancel();
+        Pump(10);
+        Key(d, WXK_ESCAPE);
+        closed = !d->IsModal();
+        if (!closed) d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, "Do you want to keep your modifications?");
 }
 
 TEST_F(EditDialogGui, ColumnsDragIntoAnotherOrderAndTheHeaderShowsTheSortIcon) {

@@ -132,6 +132,28 @@ TEST_F(StrategyEditGui, WesternFontIsANativeFieldWithCrLfText) {
     EXPECT_FALSE(e->GetNativeControl()->IsEditable());
 }
 
+// The edit's own keys: Ctrl+Insert copies (with Shift held too), Shift+Delete
+// cuts (the native field loses the text too) and Ctrl+V pastes, in the native
+// and in the emulated edit.
+TEST_F(StrategyEditGui, ClipboardKeysOfTheKeyTable) {
+    for (CStrategyEdit* e : {MakeEdit(Font(0)), MakeEdit(Font(128), 0, 1)}) {
+        SCOPED_TRACE(e->IsNative() ? "native" : "emulated");
+        wxWindow* target = KeyTarget(e);
+        e->SetText("abc");
+        e->SelectAll();
+        clipboard->data.text.reset();
+        Key(target, WXK_INSERT, 0, true, true);
+        EXPECT_EQ(clipboard->data.text, std::u16string(u"abc"));
+        EXPECT_EQ(e->GetText(), "abc");
+        clipboard->data.text.reset();
+        Key(target, WXK_DELETE, 0, true);
+        EXPECT_EQ(e->GetText(), "");
+        EXPECT_EQ(clipboard->data.text, std::u16string(u"abc"));
+        Key(target, 'V', 0, false, true);
+        EXPECT_EQ(e->GetText(), "abc");
+    }
+}
+
 TEST_F(StrategyEditGui, EnterInAFieldWithoutLineBreaksIsSentAsEnter) {
     CStrategyEdit* e = MakeEdit(Font(0), es::kMultiLine);
     int enters = 0;
