@@ -338,6 +338,16 @@ std::vector<Command> ViewMenuRows() {
     };
 }
 
+std::vector<Command> TrainingMenuRows() {
+    namespace t = trainingcmd;
+    return {
+        Row(t::kDeclareKnown, "Declare as known", ""),
+        Row(t::kDeclareUnknown, "Declare as unknown", ""),
+        Row(t::kPutBack, "Put back", ""),
+        Row(t::kResolve, "Resolve", ""),
+    };
+}
+
 std::vector<Command> SelectionMenuRows() {
     namespace s = selmenu::id;
     return {
@@ -404,6 +414,7 @@ const ScopeInfo kScopes[] = {
     {Scope::ViewMenu, "ViewMenu", ViewMenuRows, KeyMatch::Exact},
     {Scope::SelectionMenu, "SelectionMenu", SelectionMenuRows, KeyMatch::Exact},
     {Scope::StackMenu, "StackMenu", StackMenuRows, KeyMatch::Exact},
+    {Scope::TrainingMenu, "TrainingMenu", TrainingMenuRows, KeyMatch::Exact},
 };
 
 const ScopeInfo& InfoOf(Scope scope) {

@@ -105,6 +105,7 @@ enum class Scope {
     ViewMenu,       // the menu of the view's free area
     SelectionMenu,  // the menu of the selected stacks (both flavours)
     StackMenu,      // the menu of one stack
+    TrainingMenu,   // the Learn window's slot menu and the Match window's column menu
 };
 const std::vector<Scope>& Scopes();
 const char* ScopeName(Scope scope);

@@ -145,7 +145,7 @@ cmd::KeyStroke Key(const char* text) {
 // One row per number in each scope; no number reaches another scope's row
 // or the program's table by accident.
 TEST(CommandScopes, EveryIdHasOneRowInItsScope) {
-    ASSERT_EQ(cmd::Scopes().size(), 10u);
+    ASSERT_EQ(cmd::Scopes().size(), 11u);
     for (cmd::Scope scope : cmd::Scopes()) {
         SCOPED_TRACE(cmd::ScopeName(scope));
         std::map<int, int> rowsOf;
@@ -227,6 +227,8 @@ TEST(CommandScopes, TextsOfTheWindows) {
         {S::SelectionMenu, int(selmenu::id::Shuffle), "Shuffle selection", ""},
         {S::StackMenu, stackmenucmd::kShuffle, "Shuffle", ""},
         {S::StackMenu, stackmenucmd::kPaste, "Paste\tCtrl+V", ""},
+        {S::TrainingMenu, trainingcmd::kDeclareUnknown, "Declare as unknown", ""},
+        {S::TrainingMenu, trainingcmd::kResolve, "Resolve", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(cmd::ScopeName(r.scope)) + " " + std::to_string(r.id));

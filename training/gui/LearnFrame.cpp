@@ -5,6 +5,7 @@
 #include <wx/toolbar.h>
 
 #include "app/Ids.h"
+#include "commands/CommandTable.h"
 #include "lang/AttributeText.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "model/CommandHost.h"
@@ -223,11 +224,12 @@ void CLearnFrame::ShowSlotMenu(const wxPoint& screen) {
     if (session_.IsEditMode() || session_.IsEmpty()) return;
     CPopupMenuBuilder<CLearnFrame> builder(this);
     builder.SetImageToolbar(199);
-    builder.AddItem("Declare as known", [](CLearnFrame& f) { f.Act(&CLearnSession::OnKnown); },
-                    session_.IsKnownAllowed(), trainingcmd::kDeclareKnown);
-    builder.AddItem("Declare as unknown", [](CLearnFrame& f) { f.Act(&CLearnSession::OnUnknown); }, true,
-                    trainingcmd::kDeclareUnknown);
-    builder.AddItem("Put back", [](CLearnFrame& f) { f.Act(&CLearnSession::OnPutBack); }, true,
-                    trainingcmd::kPutBack);
+    using namespace trainingcmd;
+    auto text = [](int command) { return cmd::MenuText(cmd::Scope::TrainingMenu, command); };
+    builder.AddItem(text(kDeclareKnown), [](CLearnFrame& f) { f.Act(&CLearnSession::OnKnown); },
+                    session_.IsKnownAllowed(), kDeclareKnown);
+    builder.AddItem(text(kDeclareUnknown), [](CLearnFrame& f) { f.Act(&CLearnSession::OnUnknown); }, true,
+                    kDeclareUnknown);
+    builder.AddItem(text(kPutBack), [](CLearnFrame& f) { f.Act(&CLearnSession::OnPutBack); }, true, kPutBack);
     builder.Track(screen.x, screen.y);
 }

@@ -4,6 +4,7 @@
 #include <wx/toolbar.h>
 
 #include "app/Ids.h"
+#include "commands/CommandTable.h"
 #include "lang/AttributeText.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "model/CommandHost.h"
@@ -119,16 +120,18 @@ void CMatchFrame::ShowColumnMenu(int column, const wxPoint& screen) {
     if (session_.IsEmpty()) return;
     CPopupMenuBuilder<CMatchFrame> builder(this);
     builder.SetImageToolbar(199);
-    builder.AddItem("Declare as known", [](CMatchFrame& f) { f.Act(&CMatchSession::OnKnown); },
-                    session_.CanDeclareKnown(), trainingcmd::kDeclareKnown);
-    builder.AddItem("Put back", [](CMatchFrame& f) { f.Act(&CMatchSession::OnPutBack); }, session_.ColumnsAgree(),
-                    trainingcmd::kPutBack);
+    using namespace trainingcmd;
+    auto text = [](int command) { return cmd::MenuText(cmd::Scope::TrainingMenu, command); };
+    builder.AddItem(text(kDeclareKnown), [](CMatchFrame& f) { f.Act(&CMatchSession::OnKnown); },
+                    session_.CanDeclareKnown(), kDeclareKnown);
+    builder.AddItem(text(kPutBack), [](CMatchFrame& f) { f.Act(&CMatchSession::OnPutBack); },
+                    session_.ColumnsAgree(), kPutBack);
     builder.AddSeparator();
-    builder.AddItem("Resolve",
+    builder.AddItem(text(kResolve),
                     [column](CMatchFrame& f) {
                         f.session_.Resolve(column);
                         f.Sync();
                     },
-                    true, trainingcmd::kResolve);
+                    true, kResolve);
     builder.Track(screen.x, screen.y);
 }
