@@ -121,8 +121,8 @@ std::vector<Command> MakeTable() {
         {u::kMatchShift, F::Utility, "", {"Shift+F5"}, "", kUtilKeys},
 
         // ---- The dictionary window and the Textpad (their tooltips are the
-        // whole prompt; the popup menus' texts depend on the selection and
-        // stay with the window)
+        // whole prompt; the dictionary window's popup menus are scopes of
+        // their own, below)
         {w::kQuery, F::DictionaryWindow, "", {}, "Query (F6)"},
         {w::kAnalyzeSelection, F::DictionaryWindow, "", {}, "Analyze"},
         {w::kKanjiInfo, F::DictionaryWindow, "", {}, "Kanji Info (F8)"},
@@ -348,6 +348,46 @@ std::vector<Command> TrainingMenuRows() {
     };
 }
 
+std::vector<Command> DictionaryMenuRows() {
+    namespace w = dictwincmd;
+    Command addToTextpad = Row(w::kAddToTextpad, "Add whole entry to Textpad\tF9", "", {}, kKeyElsewhere);
+    addToTextpad.severalText = "Add all selected entries to Textpad\tF9";
+    return {
+        Row(w::kQuery, "Query\tF6", "", {}, kKeyElsewhere),
+        Row(w::kAnalyzeSelection, "Analyze", ""),
+        Row(w::kSelectKanji, "Search kanji\tF7", "", {}, kKeyElsewhere),
+        Row(w::kKanjiInfo, "Show kanji info\tF8", "", {}, kKeyElsewhere),
+        addToTextpad,
+        Row(w::kAddCellToTextpad, "Add selected cell to Textpad", ""),
+        Row(w::kAddToStack, "Add to selected stack\tINS", "", {}, kKeyElsewhere),
+        Row(w::kCopyMenu, "Copy selected cell as text\tCtrl+C", "", {}, kKeyElsewhere),
+        Row(w::kPrintSelectedList, "as list", ""),
+        Row(w::kPrintSelectedCards, "as flashcards", ""),
+        Row(w::kPrintAllList, "as list", ""),
+        Row(w::kPrintAllCards, "as flashcards", ""),
+    };
+}
+
+std::vector<Command> DictionaryCopyMenuRows() {
+    namespace w = dictwincmd;
+    Command entries = Row(w::kCopyEntries, "Copy selection as &entry", "");
+    entries.severalText = "Copy selection as &entries";
+    return {
+        Row(w::kCopyMenu, "Copy selected &cell as text\tCtrl+C", "", {}, kKeyElsewhere),
+        entries,
+    };
+}
+
+std::vector<Command> DictionaryPrintMenuRows() {
+    namespace w = dictwincmd;
+    return {
+        Row(w::kPrintSelectedList, "Print selection as list", ""),
+        Row(w::kPrintSelectedCards, "Print selection as flashcards", ""),
+        Row(w::kPrintAllList, "Print all as list", ""),
+        Row(w::kPrintAllCards, "Print all as flashcards", ""),
+    };
+}
+
 std::vector<Command> SelectionMenuRows() {
     namespace s = selmenu::id;
     return {
@@ -415,6 +455,9 @@ const ScopeInfo kScopes[] = {
     {Scope::SelectionMenu, "SelectionMenu", SelectionMenuRows, KeyMatch::Exact},
     {Scope::StackMenu, "StackMenu", StackMenuRows, KeyMatch::Exact},
     {Scope::TrainingMenu, "TrainingMenu", TrainingMenuRows, KeyMatch::Exact},
+    {Scope::DictionaryMenu, "DictionaryMenu", DictionaryMenuRows, KeyMatch::Exact},
+    {Scope::DictionaryCopyMenu, "DictionaryCopyMenu", DictionaryCopyMenuRows, KeyMatch::Exact},
+    {Scope::DictionaryPrintMenu, "DictionaryPrintMenu", DictionaryPrintMenuRows, KeyMatch::Exact},
 };
 
 const ScopeInfo& InfoOf(Scope scope) {
@@ -527,6 +570,12 @@ const Command* Find(Scope scope, int id) { return FindIn(Commands(scope), id); }
 std::string MenuText(Scope scope, int id) {
     const Command* c = Find(scope, id);
     return c ? std::string(c->menuText) : std::string();
+}
+
+std::string MenuText(Scope scope, int id, size_t count) {
+    const Command* c = Find(scope, id);
+    if (!c) return std::string();
+    return std::string(count > 1 && *c->severalText ? c->severalText : c->menuText);
 }
 
 std::string ToolTip(Scope scope, int id) {

@@ -55,6 +55,8 @@ struct Command {
     unsigned keyTables = 0;  // KeyTable bits the keys go into
     unsigned flags = 0;
     int lastId = 0;          // a range of ids (lastId > id) sharing the row
+    // The menu text when the item acts on several entries; empty: menuText.
+    const char* severalText = "";
 };
 
 // The whole table, in no particular order.
@@ -106,6 +108,9 @@ enum class Scope {
     SelectionMenu,  // the menu of the selected stacks (both flavours)
     StackMenu,      // the menu of one stack
     TrainingMenu,   // the Learn window's slot menu and the Match window's column menu
+    DictionaryMenu,       // the dictionary window's list: its context menu
+    DictionaryCopyMenu,   // the dictionary window's Copy button menu
+    DictionaryPrintMenu,  // the dictionary window's Print button menu
 };
 const std::vector<Scope>& Scopes();
 const char* ScopeName(Scope scope);
@@ -117,6 +122,9 @@ const Command* Find(Scope scope, int id);
 // The menu text (with its key hint) and the tooltip of a command of a scope;
 // "" when none.
 std::string MenuText(Scope scope, int id);
+// The menu text of an item that acts on `count` entries (its several-entries
+// text when count > 1 and the row has one).
+std::string MenuText(Scope scope, int id, size_t count);
 std::string ToolTip(Scope scope, int id);
 
 // How a window compares a pressed key with its table's keys.

@@ -681,18 +681,18 @@ void CListCreator::PopupAtTool(wxMenu& menu, int command) {
 void CListCreator::ShowCopyMenu() {
     const size_t n = SelectedRows().size();
     wxMenu menu;
-    menu.Append(WxId(kCopyButton), "Copy selected &cell as text\tCtrl+C")->Enable(n > 0);
-    menu.Append(WxId(kCopyEntries), n <= 1 ? "Copy selection as &entry" : "Copy selection as &entries")->Enable(n > 0);
+    auto text = [n](int command) { return wxString::FromUTF8(cmd::MenuText(cmd::Scope::DictionaryCopyMenu, command, n)); };
+    menu.Append(WxId(kCopyButton), text(kCopyButton))->Enable(n > 0);
+    menu.Append(WxId(kCopyEntries), text(kCopyEntries))->Enable(n > 0);
     PopupAtTool(menu, kCopyButton);
 }
 
 void CListCreator::ShowPrintMenu() {
     const size_t n = SelectedRows().size();
     wxMenu menu;
-    menu.Append(WxId(kPrintSelectedList), "Print selection as list")->Enable(n > 0);
-    menu.Append(WxId(kPrintSelectedCards), "Print selection as flashcards")->Enable(n > 0);
-    menu.Append(WxId(kPrintAllList), "Print all as list")->Enable(n > 0);
-    menu.Append(WxId(kPrintAllCards), "Print all as flashcards")->Enable(n > 0);
+    for (int command : {kPrintSelectedList, kPrintSelectedCards, kPrintAllList, kPrintAllCards})
+        menu.Append(WxId(command), wxString::FromUTF8(cmd::MenuText(cmd::Scope::DictionaryPrintMenu, command)))
+            ->Enable(n > 0);
     PopupAtTool(menu, kPrintButton);
 }
 
@@ -701,25 +701,26 @@ void CListCreator::OnContextMenu(wxContextMenuEvent& e) {
     if (e.GetPosition() == wxDefaultPosition) return;
     const size_t n = SelectedRows().size();
     wxMenu menu;
-    menu.Append(WxId(kQuery), "Query\tF6");
-    menu.Append(WxId(kAnalyzeSelection), "Analyze");
+    auto text = [n](int command) { return wxString::FromUTF8(cmd::MenuText(cmd::Scope::DictionaryMenu, command, n)); };
+    menu.Append(WxId(kQuery), text(kQuery));
+    menu.Append(WxId(kAnalyzeSelection), text(kAnalyzeSelection));
     if (model_.IsJapanese()) {
-        menu.Append(WxId(kSelectKanjiCmd), "Search kanji\tF7");
-        menu.Append(WxId(kKanjiInfoCmd), "Show kanji info\tF8")->Enable(model_.CanShowKanjiInfo(SelectedRows()));
+        menu.Append(WxId(kSelectKanjiCmd), text(kSelectKanjiCmd));
+        menu.Append(WxId(kKanjiInfoCmd), text(kKanjiInfoCmd))->Enable(model_.CanShowKanjiInfo(SelectedRows()));
     }
     menu.AppendSeparator();
-    menu.Append(WxId(kAddToTextpad), n < 2 ? "Add whole entry to Textpad\tF9" : "Add all selected entries to Textpad\tF9");
-    menu.Append(WxId(kAddCellToTextpad), "Add selected cell to Textpad");
+    menu.Append(WxId(kAddToTextpad), text(kAddToTextpad));
+    menu.Append(WxId(kAddCellToTextpad), text(kAddCellToTextpad));
     menu.AppendSeparator();
-    menu.Append(WxId(kAddToStack), "Add to selected stack\tINS")->Enable(n > 0);
-    menu.Append(WxId(kCopyButton), "Copy selected cell as text\tCtrl+C")->Enable(n > 0);
+    menu.Append(WxId(kAddToStack), text(kAddToStack))->Enable(n > 0);
+    menu.Append(WxId(kCopyButton), text(kCopyButton))->Enable(n > 0);
     menu.AppendSeparator();
     auto* selected = new wxMenu;
-    selected->Append(WxId(kPrintSelectedList), "as list")->Enable(n > 0);
-    selected->Append(WxId(kPrintSelectedCards), "as flashcards")->Enable(n > 0);
+    selected->Append(WxId(kPrintSelectedList), text(kPrintSelectedList))->Enable(n > 0);
+    selected->Append(WxId(kPrintSelectedCards), text(kPrintSelectedCards))->Enable(n > 0);
     auto* all = new wxMenu;
-    all->Append(WxId(kPrintAllList), "as list")->Enable(n > 0);
-    all->Append(WxId(kPrintAllCards), "as flashcards")->Enable(n > 0);
+    all->Append(WxId(kPrintAllList), text(kPrintAllList))->Enable(n > 0);
+    all->Append(WxId(kPrintAllCards), text(kPrintAllCards))->Enable(n > 0);
     menu.AppendSubMenu(selected, "Print selected...");
     menu.AppendSubMenu(all, "Print all...");
     const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(e.GetPosition()));

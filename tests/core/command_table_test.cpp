@@ -145,7 +145,7 @@ cmd::KeyStroke Key(const char* text) {
 // One row per number in each scope; no number reaches another scope's row
 // or the program's table by accident.
 TEST(CommandScopes, EveryIdHasOneRowInItsScope) {
-    ASSERT_EQ(cmd::Scopes().size(), 11u);
+    ASSERT_EQ(cmd::Scopes().size(), 14u);
     for (cmd::Scope scope : cmd::Scopes()) {
         SCOPED_TRACE(cmd::ScopeName(scope));
         std::map<int, int> rowsOf;
@@ -229,12 +229,22 @@ TEST(CommandScopes, TextsOfTheWindows) {
         {S::StackMenu, stackmenucmd::kPaste, "Paste\tCtrl+V", ""},
         {S::TrainingMenu, trainingcmd::kDeclareUnknown, "Declare as unknown", ""},
         {S::TrainingMenu, trainingcmd::kResolve, "Resolve", ""},
+        {S::DictionaryMenu, dictwincmd::kPrintAllList, "as list", ""},
+        {S::DictionaryPrintMenu, dictwincmd::kPrintAllList, "Print all as list", ""},
+        {S::DictionaryCopyMenu, dictwincmd::kCopyMenu, "Copy selected &cell as text\tCtrl+C", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(cmd::ScopeName(r.scope)) + " " + std::to_string(r.id));
         EXPECT_EQ(cmd::MenuText(r.scope, r.id), r.menu);
         EXPECT_EQ(cmd::ToolTip(r.scope, r.id), r.tip);
     }
+    // Items acting on the selected entries say so when there are several.
+    EXPECT_EQ(cmd::MenuText(S::DictionaryCopyMenu, dictwincmd::kCopyEntries, 1), "Copy selection as &entry");
+    EXPECT_EQ(cmd::MenuText(S::DictionaryCopyMenu, dictwincmd::kCopyEntries, 2), "Copy selection as &entries");
+    EXPECT_EQ(cmd::MenuText(S::DictionaryMenu, dictwincmd::kAddToTextpad, 0), "Add whole entry to Textpad\tF9");
+    EXPECT_EQ(cmd::MenuText(S::DictionaryMenu, dictwincmd::kAddToTextpad, 3),
+              "Add all selected entries to Textpad\tF9");
+    EXPECT_EQ(cmd::MenuText(S::DictionaryMenu, dictwincmd::kQuery, 3), "Query\tF6");
     // The program's table does not answer for a window's numbers.
     EXPECT_EQ(cmd::Find(editcmd::kSave), nullptr);
 }
