@@ -7,6 +7,7 @@
 #include "app/ChildFrame.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "dict/DictFilesSetup.h"
 #include "dicttools/DictFilesDlg.h"
 #include "dicttools/KanjiInfoDlg.h"
 #include "dicttools/KanjiSelectDlg.h"
@@ -64,12 +65,25 @@ void RemoveOwn() {
 }
 }  // namespace
 
+DictionarySetupRunner SetupFollowedByItsLanguage(DictionarySetupRunner setup) {
+    return [setup](wxWindow* parent, const std::string& title) {
+        const std::string before = DictFilesFingerprint();
+        if (setup) setup(parent, title);
+        if (DictFilesFingerprint() == before) return;
+        const int language = GetLanguageTools()->FindLanguageIndex(LanguageToServeDictionaries());
+        if (language < 1 || ids::LanguageFirst + language - 1 > ids::LanguageLast) return;
+        const bool dictionaryShown = GetToolWindowManager()->IsToolVisible(ListCreator);
+        GetAppCommands().PostCommand(ids::LanguageFirst + language - 1);
+        if (dictionaryShown) GetAppCommands().PostCommand(ids::Dictionary);
+    };
+}
+
 // A fresh manager replaces the one in place (after the languages changed too);
 // the kanji windows and the dictionary files setup plug into it.
 void InstallToolWindowManager() {
     SetToolWindowCreator(KanjiInfo, [] { return static_cast<CToolbarDialog*>(CreateKanjiInfoWindow()); });
     SetToolWindowCreator(KanjiSelection, [] { return static_cast<CToolbarDialog*>(CreateKanjiSelectionWindow()); });
-    SetDictionarySetupRunner(&RunDictFilesDialog);
+    SetDictionarySetupRunner(SetupFollowedByItsLanguage(&RunDictFilesDialog));
     CreateDocumentDictHost();
 }
 

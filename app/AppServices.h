@@ -1,4 +1,5 @@
 #pragma once
+#include "dicttools/ToolWindowHost.h"
 
 // Connects the core to the running program: the model's view of the
 // installation's languages (through the language tools), its commands to the
@@ -13,3 +14,12 @@ void RemoveAppServices();
 // installed: the dictionary tool windows and the document-side host
 // (dicttools/ToolWindowHost.h).
 void InstallToolWindowManager();
+
+// The dictionary files setup as the program runs it (the Setup command, the
+// dictionary window and its question): setup, then, when it changed the
+// dictionaries and left the current language without one while a defined
+// language has one, that language is made current as its item of the
+// "&Options" menu does (posted: the setup may run inside the dictionary
+// window, which the language change rebuilds), and a dictionary window that
+// was shown opens again for it.
+DictionarySetupRunner SetupFollowedByItsLanguage(DictionarySetupRunner setup);

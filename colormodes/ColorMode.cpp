@@ -40,6 +40,11 @@ bool ReadColor(std::istream& in, CColorMode& mode, int band) {
 
 }  // namespace
 
+ColorRef TextColorOn(ColorRef bg) {
+    const uint32_t r = bg & 0xFF, g = (bg >> 8) & 0xFF, b = (bg >> 16) & 0xFF;
+    return (r >= 112 || g >= 112 || b >= 112) ? 0x000000 : 0xFFFFFF;
+}
+
 ColorRef InterpolateColor(ColorRef a, ColorRef b, double t) {
     uint32_t r = BlendChannel(int(a & 0xFF), int(b & 0xFF), t);
     uint32_t g = BlendChannel(int((a >> 8) & 0xFF), int((b >> 8) & 0xFF), t);

@@ -49,6 +49,10 @@ public:
 // it keeps the low 8 bits of the value truncated toward zero (-51 gives 205).
 ColorRef InterpolateColor(ColorRef a, ColorRef b, double t);
 
+// The colour of text drawn on an entry's colour: black while any channel of
+// the background is bright enough to carry it (112 or more), else white.
+ColorRef TextColorOn(ColorRef background);
+
 // Statistics from a damaged file can sit at the ends of the int range: the
 // modes do their arithmetic in 64 bits and clamp the result back.
 inline int ClampToInt(int64_t v) {

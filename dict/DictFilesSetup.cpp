@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dict/KanjidicDictionary.h"
+#include "lang/LanguageTools.h"
 #include "platform/Services.h"
 
 const char* const kSystemEdictPath = "/usr/share/edict/edict";
@@ -29,6 +30,27 @@ DictFilesProposal ProposeDictFiles(const std::vector<std::string>& folders) {
 DictFilesProposal ProposeDictFiles() {
     std::string system = kSystemEdictPath;
     return ProposeDictFiles({system.substr(0, system.rfind('/')), UserDataFolder()});
+}
+
+std::string DictFilesFingerprint() {
+    const int count = GetEdictCount();
+    std::string text = std::to_string(count);
+    for (int n = 0; n < count; ++n) text += "\n" + FormatDictFileSettings(ReadDictFileSettings(n));
+    return text;
+}
+
+std::string LanguageToServeDictionaries() {
+    LanguageToolsRef tools = GetLanguageTools();
+    const std::string current = tools->GetCurrentLanguageName();
+    std::string active, inactive;
+    for (int n = 0, count = GetEdictCount(); n < count; ++n) {
+        const CDictFileSettings s = ReadDictFileSettings(n);
+        if (s.language.empty() || s.language == current) return std::string();
+        if (!tools->IsLanguageListed(s.language)) continue;
+        std::string& first = s.active ? active : inactive;
+        if (first.empty()) first = s.language;
+    }
+    return active.empty() ? inactive : active;
 }
 
 int CountDictLines(const std::string& path) {

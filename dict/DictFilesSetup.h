@@ -35,6 +35,18 @@ DictFilesProposal ProposeDictFiles();
 // for an empty path or a path that is no regular readable file.
 int CountDictLines(const std::string& path);
 
+// The stored EDICT records ("EdictCount" and each record) as one text, to
+// tell whether a run of the setup changed them.
+std::string DictFilesFingerprint();
+
+// The dictionary window searches only the dictionaries of the current
+// language (and those of every language). After the setup changed the
+// records: when none of them serves the current language, the language of
+// the first dictionary (active ones first) whose language this installation
+// defines, for the caller to make current; "" when the current language is
+// served or no dictionary names a defined language.
+std::string LanguageToServeDictionaries();
+
 class CDictFilesSetup {
 public:
     static constexpr const char* kDefaultTitle = "Japanese <-> English";

@@ -336,6 +336,7 @@ int CEdictDictionary::OpenWith(const CJString& query, const CDictFileSettings& s
         // A small dictionary gets a buffer of its size.
         buf_.assign(size_t(std::min<unsigned long long>(kReadChunk, textSize_ + 1)), '\0');
         bufLength_ = regionEnd_ = scanPos_ = countedPos_ = 0;
+        bufOffset_ = 0;
         eof_ = false;
         for (const std::string& t : searchTerms_) scans_.emplace_back(t);
     }
@@ -464,6 +465,13 @@ bool CEdictDictionary::IndexFitsText() {
         size_t n = size_t(std::min<unsigned long long>(kMaxHeadword + 1, textSize_ - lineStart));
         const char* p = textWindow_->Get(lineStart, n);
         if (!p) return false;
+        // The file's header line has no keys (in an index made before it
+        // was told apart it may have some).
+        if (lineStart == 0) {
+            const void* lf = std::memchr(p, '\n', n);
+            if (CEdictEntry::IsFileHeader(p, lf ? size_t(static_cast<const char*>(lf) - p) : n, encoding_))
+                continue;
+        }
         const void* blank = std::memchr(p, ' ', n);
         if (!blank) continue;
         std::string headword(p, size_t(static_cast<const char*>(blank) - p));
@@ -576,6 +584,7 @@ bool CEdictDictionary::Refill() {
     // Keep the unread part (an incomplete line) at the front.
     size_t keep = bufLength_ - scanPos_;
     if (keep && scanPos_) std::memmove(buf_.data(), buf_.data() + scanPos_, keep);
+    bufOffset_ += scanPos_;
     bufLength_ = keep;
     scanPos_ = countedPos_ = 0;
     for (TermScan& s : scans_) s.known = false;
@@ -652,7 +661,8 @@ bool CEdictDictionary::NextLinear() {
         scanPos_ = countedPos_ = next;
         size_t length = lineEnd - lineStart;
         if (length > 0 && data[lineStart + length - 1] == '\r') --length;
-        if (LinePasses(data + lineStart, length)) {
+        if (LinePasses(data + lineStart, length) &&
+            !(bufOffset_ + lineStart == 0 && CEdictEntry::IsFileHeader(data + lineStart, length, encoding_))) {
             line_.assign(data + lineStart, length);
             return true;
         }
@@ -810,6 +820,8 @@ bool CEdictDictionary::NextIndexed() {
         ++linesRead_;
         if (!PumpProgress()) return false;
         ++currentEntry_;
+        // An index made before the header was told apart has keys on it.
+        if (hitStart_ == 0 && CEdictEntry::IsFileHeader(line_.data(), line_.size(), encoding_)) continue;
         if (wholeField_ && !(line_.size() > term.size() && line_.compare(0, term.size(), term) == 0 &&
                              line_[term.size()] == ' '))
             continue;

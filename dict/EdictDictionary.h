@@ -144,6 +144,7 @@ private:
     // Scan state: a window of the text holding whole lines.
     std::vector<char> buf_;
     size_t bufLength_ = 0;
+    unsigned long long bufOffset_ = 0;   // where the buffer's first byte stands in the text
     size_t regionEnd_ = 0;   // end of the last whole line in the buffer
     size_t scanPos_ = 0;     // start of the next line to look at
     size_t countedPos_ = 0;  // line ends counted up to here

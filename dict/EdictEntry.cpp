@@ -324,6 +324,29 @@ bool CEdictEntry::ContainsTerm(const std::string& term) const {
     return LineContainsTerm(data(), size(), term.data(), term.size(), GetEncoding());
 }
 
+bool CEdictEntry::IsFileHeader(const char* line, size_t length, int encoding) {
+    const void* blank = std::memchr(line, ' ', length);
+    const size_t end = blank ? size_t(static_cast<const char*>(blank) - line) : length;
+    // The full-width question mark and blank in the file's encoding.
+    const char* question = encoding == kSjis ? "\x81\x48" : "\xA1\xA9";
+    const char* wideBlank = encoding == kSjis ? "\x81\x40" : "\xA1\xA1";
+    bool marks = false;
+    for (size_t i = 0; i < end;) {
+        if (line[i] == '?') {
+            marks = true;
+            ++i;
+        } else if (i + 1 < end && line[i] == question[0] && line[i + 1] == question[1]) {
+            marks = true;
+            i += 2;
+        } else if (i + 1 < end && line[i] == wideBlank[0] && line[i + 1] == wideBlank[1]) {
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return marks;
+}
+
 // ---------------------------------------------------------------------------
 // Character walks and the term test
 

@@ -75,6 +75,14 @@ public:
     // Byte length of the character at pos (1, 2 or 3; never past length).
     static size_t CharLength(const char* line, size_t length, size_t pos, int encoding);
 
+    // True for the line that opens an EDICT file and names the file instead
+    // of a word: "？？？？ /EDICT, EDICT_SUB(P), .../Created: .../". Its
+    // headword is made of question marks (full-width or not; full-width
+    // blanks may stand around them). Only the first line of a file can be
+    // the header: the dictionary never returns it as a hit and the index
+    // generator gives it no keys.
+    static bool IsFileHeader(const char* line, size_t length, int encoding);
+
     // The tag table.
     static void BuildTagTable();
     static const std::map<std::string, std::string>& GetTagTable();

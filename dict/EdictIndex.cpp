@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "dict/DictionaryFile.h"
+#include "dict/EdictEntry.h"
 #include "dict/IndexKey.h"
 #include "persist/FileIo.h"
 #include "platform/Services.h"
@@ -258,7 +259,9 @@ bool CEdictIndexGenerator::BuildEntries(const std::string& text, const EdictInde
         size_t length = lineEnd - lineStart;
         if (length > 0 && data[lineStart + length - 1] == '\r') --length;
         lineKeys.clear();
-        CollectEdictLineKeys(data + lineStart, length, uint32_t(lineStart + 1), options, lineKeys);
+        // The file's header line names the file, not a word: no keys.
+        if (lineStart != 0 || !CEdictEntry::IsFileHeader(data, length, encoding))
+            CollectEdictLineKeys(data + lineStart, length, uint32_t(lineStart + 1), options, lineKeys);
         if (!lineKeys.empty()) {
             if (boundary.size() < length + 1) boundary.resize(length + 1);
             FoldLine(reinterpret_cast<const unsigned char*>(data) + lineStart, length,

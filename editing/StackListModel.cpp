@@ -21,11 +21,6 @@ uint32_t CStackListModel::GetRowBackColor(int row) {
     return doc->GetEntryColor(*e);
 }
 
-uint32_t CStackListModel::TextColorOn(uint32_t bg) {
-    const uint32_t r = bg & 0xFF, g = (bg >> 8) & 0xFF, b = (bg >> 16) & 0xFF;
-    return (r >= 112 || g >= 112 || b >= 112) ? 0x000000 : 0xFFFFFF;
-}
-
 bool CStackListModel::SortByColumn(int column, int state, bool setMark) {
     const bool defined = state == kDefinedOrder;
     sortColumn_ = column;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "colormodes/ColorMode.h"
 #include "editing/GridModel.h"
 
 class CEntry;
@@ -37,7 +38,8 @@ public:
 
     // 0x00BBGGRR colours of the colour cell.
     uint32_t GetRowBackColor(int row);
-    static uint32_t TextColorOn(uint32_t background);
+    // The text colour on a background: the colour modes' rule.
+    static uint32_t TextColorOn(uint32_t background) { return ::TextColorOn(background); }
 
     // The cells always show the rows' working copies (or entries): they are
     // read from them, never stored.

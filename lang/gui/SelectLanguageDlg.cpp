@@ -21,7 +21,9 @@ const char* kFontPage = "https://vantelbrook.example/memora/fonts";
 
 FontSpec FromWxFont(const wxFont& f, int charset) {
     FontSpec s;
-    s.face = Utf8(f.GetFaceName()).substr(0, 31);
+    // The script's face: the last of a list (a font for pinyin carries a Latin
+    // face in front of its Chinese one).
+    s.face = Utf8(f.GetFaceName().AfterLast(',')).substr(0, 31);
     s.heightTenths = int(f.GetFractionalPointSize() * 10 + 0.5);
     s.weight = f.GetNumericWeight();
     s.italic = f.GetStyle() != wxFONTSTYLE_NORMAL;

@@ -39,7 +39,9 @@ bool WxFontDialog::ChooseFont(FontSpec& font, int minPoints, int maxPoints) {
     if (dialog.ShowModal() != wxID_OK) return false;
     wxFont chosen = dialog.GetFontData().GetChosenFont();
     if (!chosen.IsOk()) return false;
-    std::string face = Utf8(chosen.GetFaceName());
+    // The script's face: the last of a list (a font for pinyin carries a Latin
+    // face in front of its Chinese one).
+    std::string face = Utf8(chosen.GetFaceName().AfterLast(','));
     if (face.size() > 31) face.resize(31);
     double points = std::clamp(chosen.GetFractionalPointSize(), double(minPoints), double(maxPoints));
     font.face = face;

@@ -1,6 +1,8 @@
 #include <map>
 
+#include <wx/dcmemory.h>
 #include <wx/fontenum.h>
+#include <wx/image.h>
 
 #include "platform/gui/WxPlatform.h"
 
@@ -50,10 +52,53 @@ wxString ResolveFaceName(const std::string& face, int charset) {
     return wxEmptyString;  // the toolkit's default face
 }
 
+namespace {
+// Whether the face draws every third-tone vowel of pinyin (ǎ ǐ ǒ ǔ ǚ). Some
+// CJK faces list these characters but draw them blank, so the text itself
+// is drawn and looked at, once per face.
+bool DrawsToneMarks(const wxString& face) {
+    static std::map<wxString, bool> known;
+    auto it = known.find(face.Lower());
+    if (it != known.end()) return it->second;
+    bool all = true;
+    wxFont font(wxFontInfo(12).FaceName(face));
+    for (const wchar_t* vowel : {L"\u01ce", L"\u01d0", L"\u01d2", L"\u01d4", L"\u01da"}) {
+        wxBitmap bitmap(32, 32, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(font);
+            dc.SetTextForeground(*wxBLACK);
+            dc.DrawText(vowel, 4, 2);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        const unsigned char* p = image.GetData();
+        bool ink = false;
+        for (int i = 0, n = image.GetWidth() * image.GetHeight(); i < n && !ink; ++i) ink = p[3 * i] < 128;
+        all = all && ink;
+    }
+    known[face.Lower()] = all;
+    return all;
+}
+
+// GB2312 text is Chinese characters and pinyin. When the Chinese face
+// draws the tone-marked vowels blank, a Western face that has them goes in
+// front of it: Latin letters come from that face, the Chinese characters
+// from the Chinese face as before.
+wxString WithToneMarks(const wxString& chineseFace) {
+    if (chineseFace.empty() || DrawsToneMarks(chineseFace)) return chineseFace;
+    for (const char* latin : {"DejaVu Sans", "Liberation Sans", "Noto Sans", "FreeSans"})
+        if (FaceInstalled(latin) && DrawsToneMarks(latin)) return wxString(latin) + "," + chineseFace;
+    return chineseFace;
+}
+}  // namespace
+
 wxFont MakeFont(const FontSpec& spec, double scale) {
     double points = (spec.heightTenths > 0 ? spec.heightTenths : 100) / 10.0 * scale;
     wxFontInfo info(points);
     wxString face = ResolveFaceName(spec.face, spec.charset);
+    if (spec.charset == 134) face = WithToneMarks(face);
     if (!face.empty()) info.FaceName(face);
     if (spec.weight >= 600) info.Bold();
     if (spec.italic) info.Italic();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <utility>
@@ -118,6 +119,16 @@ void NaiveIndexLine(const std::string& line, uint32_t p, const EdictIndexOptions
     }
 }
 
+// The file's own first line ("？？？？ /EDICT, ...") gets no keys.
+bool NaiveIsHeader(const std::string& line) {
+    std::string head = Utf8(line.substr(0, line.find(' ')));
+    bool marks = false;
+    for (const std::string mark : {"？", "?"})
+        for (size_t at; (at = head.find(mark)) != std::string::npos; marks = true) head.erase(at, mark.size());
+    for (size_t at; (at = head.find("　")) != std::string::npos;) head.erase(at, 3);
+    return marks && head.empty();
+}
+
 std::vector<uint32_t> NaiveIndex(const std::string& text, const EdictIndexOptions& o) {
     NaiveSet set;
     uint32_t p = 1;
@@ -126,7 +137,7 @@ std::vector<uint32_t> NaiveIndex(const std::string& text, const EdictIndexOption
         size_t end = lf == std::string::npos ? text.size() : lf;
         std::string line = text.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        NaiveIndexLine(line, p, o, set);
+        if (p != 1 || !NaiveIsHeader(line)) NaiveIndexLine(line, p, o, set);
         p += uint32_t(end - at + 1);
         at = end + 1;
     }
@@ -165,6 +176,31 @@ TEST(EdictIndexTest, RealDictionaryAgreesWithTheStraightforwardGenerator) {
         x = e;
     }
     EXPECT_EQ(Build(part), NaiveIndex(part, {}));
+}
+
+TEST(EdictIndexTest, TheFileHeaderGetsNoKeys) {
+    const std::string header = Euc("　？？？？ /EDICT, EDICT_SUB(P), EDICT2 Japanese-English Electronic "
+                                   "Dictionary Files/Created: 2021-02-03/\n");
+    const std::string entry = Euc("辞書 [じしょ] /(n) dictionary/(P)/\n");
+    struct Case { std::string text; size_t firstKey; };
+    const Case cases[] = {
+        {header + entry, header.size() + 1},   // nothing on the header
+        {entry + header, 1},                   // the same line further down is a line like any other
+        {"??? /EDICT file/\n" + entry, 18},    // ASCII question marks
+        {entry, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> entries = Build(c.text);
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(*std::min_element(entries.begin(), entries.end()), c.firstKey) << Utf8(c.text);
+        EXPECT_EQ(entries, NaiveIndex(c.text, {})) << Utf8(c.text);
+    }
+    // Shift-JIS: the same header in that encoding.
+    const std::string sjis = Utf8ToCodePage(Utf8(header + entry), 932);
+    std::vector<uint32_t> entries;
+    ASSERT_TRUE(CEdictIndexGenerator::BuildEntries(sjis, {}, entries, nullptr, 0, CJString::kSjis));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_GT(*std::min_element(entries.begin(), entries.end()), Utf8ToCodePage(Utf8(header), 932).size());
 }
 
 TEST(EdictIndexTest, KeysOfOneLine) {

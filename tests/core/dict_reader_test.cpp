@@ -207,6 +207,61 @@ TEST_F(ReaderTest, HitFields) {
     }
 }
 
+// The first line of an EDICT file names the file ("？？？？ /EDICT, .../
+// Created: ...") and is no entry: it is never a hit, whatever its glosses
+// hold, in the scan, through a new index (which has no keys on it) and
+// through an index made with keys on it. Only the first line is the header.
+TEST_F(ReaderTest, TheFileHeaderIsNeverAHit) {
+    const std::string header =
+        "　？？？？ /EDICT, EDICT_SUB(P), EDICT2 Japanese-English Electronic Dictionary Files/Created: "
+        "2021-02-03/\n";
+    const std::string body = "食べる [たべる] /(v1,vt) to eat/(P)/\n"
+                             "？？？ /(exp) three question marks (made up)/\n"
+                             "辞書 [じしょ] /(n) dictionary/(P)/\n";
+    // The same text with a word in the header's place (same length, same
+    // glosses): its index is the one made before the header was told apart.
+    const std::string word = "　ＸＸＸＸ" + header.substr(header.find(' '));
+    struct Case { const char* query; const char* hits; };
+    const Case cases[] = {
+        {"eat", "食べる"},          // "Created" holds it
+        {"Electronic", ""},
+        {"EDICT", ""},
+        {"dictionary", "辞書"},     // "Dictionary Files" does not count
+        {"？？？", "？？？"},         // the same headword further down is a word
+    };
+    for (int encoding : {kEucJp, 932}) {
+        SCOPED_TRACE(encoding);
+        auto bytes = [encoding](const std::string& utf8) { return Utf8ToCodePage(utf8, encoding); };
+        const std::string dict = dir / "header.edict", wordDict = dir / "word.edict";
+        WriteFile(dict, bytes(header + body));
+        WriteFile(wordDict, bytes(word + body));
+        ASSERT_EQ(ReadFile(dict).size(), ReadFile(wordDict).size());
+        const std::string index = MakeIndex(dict, "new.jdx");
+        // No key of the new index points into the header line.
+        for (uint32_t v : IndexEntries(ReadFile(index))) EXPECT_GT(v, bytes(header).size());
+        // The old form: every key of the word's line but those on its headword.
+        std::vector<uint32_t> old;
+        const size_t headword = bytes(word).find(' ');
+        for (uint32_t v : IndexEntries(ReadFile(MakeIndex(wordDict, "word.jdx"))))
+            if (v > headword) old.push_back(v);
+        WriteFile(dir / "old.jdx", IndexBytes(old));
+        Touch(dir / "old.jdx", 10);
+        for (const Case& c : cases) {
+            for (const char* idx : {"", "new.jdx", "old.jdx"}) {
+                Configure(dict, *idx ? dir / idx : "", *idx != 0);
+                EXPECT_EQ(Query(c.query), c.hits) << c.query << " " << idx;
+                EXPECT_EQ(indexed, *idx != 0) << idx;
+            }
+        }
+        // A first line that is an entry is found like any other.
+        WriteFile(dict, bytes(body));
+        Configure(dict, "", false);
+        EXPECT_EQ(Query("eat"), "食べる");
+        EXPECT_EQ(Query("？？？"), "？？？");
+    }
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
 TEST_F(ReaderTest, StopEndsTheSearch) {
     std::string dict = dir / "big";
     std::string text;

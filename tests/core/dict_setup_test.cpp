@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include "dict/DictFilesSetup.h"
+#include "dict/FarEastLanguageTools.h"
 #include "dict/KanjidicDictionary.h"
+#include "lang/LanguageTools.h"
 #include "tests/support/TestServices.h"
 #include "tests/core/dict_support.h"
 
@@ -262,6 +264,66 @@ TEST_F(DictSetupTest, DownloadPageIsASetting) {
     EXPECT_EQ(DictionaryDownloadPage(), kDefaultDownloadPage);
     profile->WriteString(kDictFilesSection, kDownloadPageValue, "https://example.org/dicts");
     EXPECT_EQ(DictionaryDownloadPage(), "https://example.org/dicts");
+}
+
+// A first user's setup adds a Japanese dictionary while no defined language,
+// or another one, is current; the dictionary window would then ask for a
+// dictionary again and again. The setup names the language to make current.
+TEST_F(DictSetupTest, NamesTheLanguageThatServesTheDictionariesWhenTheCurrentOneHasNone) {
+    DestroyLanguageTools();
+    CreateJapaneseLanguageTools();
+    GetLanguageTools()->AddMissingPredefinedLanguages();
+    // A fresh settings file: the default general font is no defined language's.
+    ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "no language");
+    struct Dict { const char* language; bool active; };
+    struct Case {
+        const char* current;   // null: as fresh
+        std::vector<Dict> dicts;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, {{"Japanese", true}}, "Japanese"},
+        {"English", {{"Japanese", true}}, "Japanese"},
+        {"Japanese", {{"Japanese", true}}, ""},
+        {"English", {{"Japanese", true}, {"", true}}, ""},            // one serves every language
+        {"English", {{"Japanese", false}, {"English", false}}, ""},   // the window activates it
+        {"English", {{"Klingon", true}, {"Korean", false}, {"Japanese", true}}, "Japanese"},
+        {"English", {{"Korean", false}}, "Korean"},
+        {"English", {{"Klingon", true}}, ""},                          // not defined here
+        {"English", {}, ""},
+    };
+    for (const Case& c : cases) {
+        if (c.current) {
+            LanguageToolsRef tools = GetLanguageTools();
+            tools->SelectLanguage(tools->FindLanguageIndex(c.current));
+        }
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), c.current ? c.current : "no language");
+        for (size_t i = 0; i < c.dicts.size(); ++i) {
+            CDictFileSettings s;
+            s.title = "d" + std::to_string(i);
+            s.textPath = "/nowhere";
+            s.language = c.dicts[i].language;
+            s.active = c.dicts[i].active ? 1 : 0;
+            ASSERT_TRUE(WriteDictFileSettings(int(i), s));
+        }
+        profile->WriteInt(kDictFilesSection, kEdictCountValue, int(c.dicts.size()));
+        EXPECT_EQ(LanguageToServeDictionaries(), c.expected) << (c.current ? c.current : "fresh");
+    }
+    DestroyLanguageTools();
+
+    // The fingerprint tells a changed setup from an unchanged one.
+    profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
+    const std::string before = DictFilesFingerprint();
+    EXPECT_EQ(DictFilesFingerprint(), before);
+    CDictFileSettings s = ReadDictFileSettings(0);
+    s.active = 1 - s.active;
+    ASSERT_TRUE(WriteDictFileSettings(0, s));
+    EXPECT_NE(DictFilesFingerprint(), before);
+    s.active = 1 - s.active;
+    ASSERT_TRUE(WriteDictFileSettings(0, s));
+    EXPECT_EQ(DictFilesFingerprint(), before);
+    profile->WriteInt(kDictFilesSection, kEdictCountValue, 0);
+    EXPECT_NE(DictFilesFingerprint(), before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 #include <wx/tokenzr.h>
 
+#include "colormodes/ColorMode.h"
 #include "lang/AttributeText.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "platform/gui/WxPlatform.h"
@@ -235,6 +236,10 @@ void CStatusTile::SetStatus(uint32_t bgr, const wxString& text) {
 
 void CStatusTile::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    Paint(dc);
+}
+
+void CStatusTile::Paint(wxDC& dc) {
     const wxRect r(GetClientSize());
     dc.SetBrush(wxBrush(ColourOf(color_)));
     dc.SetPen(*wxGREY_PEN);
@@ -242,7 +247,8 @@ void CStatusTile::OnPaint(wxPaintEvent&) {
     wxFont f(wxFontInfo().Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
     f.SetPixelSize(wxSize(0, 14));
     dc.SetFont(f);
-    dc.SetTextForeground(*wxBLACK);
+    // Dark entry colours carry white text, as in the Edit dialog's grid.
+    dc.SetTextForeground(ColourOf(TextColorOn(color_)));
     dc.DrawLabel(text_, r, wxALIGN_CENTER);
 }
 

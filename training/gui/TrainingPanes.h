@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -114,6 +115,8 @@ public:
     void SetStatus(uint32_t bgr, const wxString& text);
     const wxString& GetText() const { return text_; }
     uint32_t GetColor() const { return color_; }
+    // Draws the tile (its colour, frame and text) over the client area.
+    void Paint(wxDC& dc);
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -1,0 +1,101 @@
+// A first user's way to the dictionary: with a fresh settings file no defined
+// language is current; F6 offers the setup, the user sets up the Japanese
+// dictionary, and from then on the dictionary window has its dictionary.
+#include <gtest/gtest.h>
+
+#include <wx/listbox.h>
+
+#include "app/AppServices.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "dict/DictionaryFile.h"
+#include "dicttools/ListCreator.h"
+#include "dicttools/ToolWindowHost.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
+#include "tests/gui/ShellFixture.h"
+
+namespace {
+
+class DictionarySetupLanguage : public ShellTest {
+protected:
+    int setups = 0;
+    // The user's setup: one dictionary of this language.
+    void UseSetup(const std::string& language) {
+        SetDictionarySetupRunner(SetupFollowedByItsLanguage([this, language](wxWindow*, const std::string&) {
+            ++setups;
+            CDictFileSettings s;
+            s.title = "Japanese <-> English";
+            s.textPath = std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict";
+            s.language = language;
+            s.useIndex = false;
+            s.active = 1;
+            WriteDictFileSettings(0, s);
+            profile->WriteInt("DictFiles", "EdictCount", 1);
+        }));
+    }
+    void RunMain(int command) {
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
+        e.SetEventObject(App().GetMainFrameWnd());
+        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+    }
+    std::string Current() { return GetLanguageTools()->GetCurrentLanguageName(); }
+    auto* Host() { return dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get()); }
+    size_t Questions() {
+        size_t n = 0;
+        for (const std::string& b : BoxTexts()) n += b.rfind("Dictionary Configuration:", 0) == 0;
+        return n;
+    }
+    void TearDown() override {
+        SetDictionarySetupRunner(nullptr);
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(DictionarySetupLanguage, TheFirstSetupOfAJapaneseDictionaryMakesJapaneseCurrent) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Current(), "no language");
+    UseSetup("Japanese");
+    ui->answers = {ui::IdYes};
+    RunMain(ids::Dictionary);
+    ASSERT_TRUE(WaitFor([&] { return setups == 1 && Current() == "Japanese"; }, 3000)) << Current();
+    EXPECT_EQ(Questions(), 1u);
+    // The dictionary window comes back for the new language, with its
+    // dictionary, and asks nothing more.
+    ASSERT_TRUE(WaitFor([&] { return Host() && Host()->IsToolVisible(ListCreator); }, 3000));
+    CListCreator* dict = Host()->GetListCreator();
+    ASSERT_EQ(dict->GetDictionaryList()->GetCount(), 1u);
+    EXPECT_TRUE(dict->GetDictionaryList()->IsSelected(0));
+    RunMain(ids::Dictionary);
+    Pump(50);
+    EXPECT_EQ(Questions(), 1u);
+    EXPECT_EQ(setups, 1);
+}
+
+// A setup that changes nothing, or one whose dictionaries serve the current
+// language or every language, leaves the current language alone.
+TEST_F(DictionarySetupLanguage, OtherSetupsLeaveTheLanguageAlone) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Current(), "no language");
+    for (const char* language : {"", "Klingon"}) {
+        UseSetup(language);
+        RunMain(ids::DictSetup);
+        Pump(50);
+        EXPECT_EQ(Current(), "no language") << language;
+    }
+    // Unchanged records: nothing follows, even when they serve another language.
+    UseSetup("Japanese");
+    RunMain(ids::DictSetup);
+    ASSERT_TRUE(WaitFor([&] { return Current() == "Japanese"; }, 3000));
+    LanguageToolsRef tools = GetLanguageTools();
+    RunMain(ids::LanguageFirst + tools->FindLanguageIndex("English") - 1);
+    tools.reset();
+    ASSERT_EQ(Current(), "English");
+    UseSetup("Japanese");
+    RunMain(ids::DictSetup);
+    Pump(50);
+    EXPECT_EQ(Current(), "English");
+    EXPECT_FALSE(Host()->IsToolVisible(ListCreator));
+}
+
+}  // namespace
