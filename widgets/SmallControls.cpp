@@ -158,6 +158,7 @@ CHoverTipDlg::CHoverTipDlg(wxWindow* parent)
     for (int i = 0; i < 4; ++i) {
         slots_[size_t(i)] = new CStrategyStatic(this, 10068 + i);
         slots_[size_t(i)]->SetBackgroundColour(GetBackgroundColour());
+        slots_[size_t(i)]->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
     }
 }
 

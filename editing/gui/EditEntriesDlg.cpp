@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
+#include "app/Ids.h"
 #include "app/ToolbarArt.h"
 #include "commands/CommandTable.h"
 #include "commands/gui/CommandUi.h"
@@ -195,6 +196,23 @@ int CommandOfWxId(int wxId) {
 std::string Tip(int command) { return cmd::ToolTip(kScope, command); }
 
 wxBitmap Art(const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16)); }
+
+// The dictionary tools of the dialog's toolbar look as they do on the main
+// window's and the kanji windows' toolbars.
+wxBitmap DictionaryToolImage(int command) {
+    using D = CEditEntriesDlg;
+    const wxColour red(160, 30, 30), blue(30, 90, 170), dark(40, 40, 40);
+    switch (command) {
+    case D::kDictionary: return ToolImage(ids::Dictionary);
+    case D::kSelectKanjiCmd: return ToolImage(ids::SelectKanji);
+    case D::kTextpad: return ToolImage(ids::Textpad);
+    case D::kAnalyze: return SignCardImage("A", blue);
+    case D::kKanjiInfo: return SignCardImage("i", blue);
+    case D::kKanaMode: return SignCardImage(wxString::FromUTF8("\xE3\x81\x8B"), red, 128);  // ka
+    case D::kRomajiMode: return SignCardImage("a", dark);
+    default: return Art(wxART_MISSING_IMAGE);
+    }
+}
 }  // namespace
 
 CEditEntriesDlg::CEditEntriesDlg(wxWindow* parent, CDocumentData& doc)
@@ -230,7 +248,7 @@ void CEditEntriesDlg::BuildControls() {
     };
     if (dict) {
         for (int c : {kDictionary, kAnalyze, kKanjiInfo, kSelectKanjiCmd, kTextpad})
-            tools.push_back({c, ToolImage(c), Tip(c)});
+            tools.push_back({c, DictionaryToolImage(c), Tip(c)});
         tools.push_back({});
     }
     tools.push_back({kCut, Art(wxART_CUT), Tip(kCut)});
@@ -238,8 +256,8 @@ void CEditEntriesDlg::BuildControls() {
     tools.push_back({kPaste, Art(wxART_PASTE), Tip(kPaste)});
     if (dict) {
         tools.push_back({});
-        tools.push_back({kKanaMode, ToolImage(kKanaMode), Tip(kKanaMode), true});
-        tools.push_back({kRomajiMode, ToolImage(kRomajiMode), Tip(kRomajiMode), true});
+        tools.push_back({kKanaMode, DictionaryToolImage(kKanaMode), Tip(kKanaMode), true});
+        tools.push_back({kRomajiMode, DictionaryToolImage(kRomajiMode), Tip(kRomajiMode), true});
     }
     for (DialogTool& t : tools) t.id = t.id ? WxIdOf(t.id) : 0;
     SetToolbarButtons(std::move(tools));

@@ -129,7 +129,9 @@ wxSize CStrategyStatic::DoGetBestSize() const {
 void CStrategyStatic::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     const wxRect client = GetClientRect();
-    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    // The button face, unless the owner gave the control a colour (the
+    // entry-details tip gives its own).
+    dc.SetBrush(wxBrush(UseBgCol() ? GetBackgroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(client);
     dc.SetFont(GetFont());

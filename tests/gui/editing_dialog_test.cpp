@@ -6,6 +6,8 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <set>
+
 #include <wx/toolbar.h>
 
 #include "app/DocManager.h"
@@ -235,6 +237,46 @@ TEST_F(EditDialogGui, RowsTravelBetweenDocumentsThroughTheTargetStackDialog) {
     EXPECT_EQ(StoredTexts(to, 1, 4), (std::vector<std::string>{"x", "z"}));
     EXPECT_EQ(StoredTexts(to, 1, 4, 2), (std::vector<std::string>{"to x", "to z"}));
     EXPECT_EQ(StoredTexts(to, 0, 2), std::vector<std::string>{"n"});
+}
+
+// With a Japanese general font the toolbar has the dictionary tools, each
+// with a picture (they showed as black squares).
+TEST_F(EditDialogGui, DictionaryToolsHavePictures) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"x", "y"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    const FontSpec general = GetLanguageTools()->GetGeneralFont();
+    FontSpec font = general;
+    font.charset = 128;
+    GetLanguageTools()->SetGeneralFont(font);
+    CreateJapaneseLanguageTools();
+    size_t checked = 0;
+    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        using D = CEditEntriesDlg;
+        for (int c : {D::kDictionary, D::kAnalyze, D::kKanjiInfo, D::kSelectKanjiCmd, D::kTextpad, D::kKanaMode,
+                      D::kRomajiMode}) {
+            const wxToolBarToolBase* tool = d->GetDialogToolBar()->FindById(D::WxIdOf(c));
+            ASSERT_NE(tool, nullptr) << c;
+            // A picture has more than one colour; the stand-in for a missing
+            // one is a plain square.
+            const wxImage image = tool->GetNormalBitmap().ConvertToImage();
+            ASSERT_TRUE(image.IsOk()) << c;
+            std::set<unsigned> colours;
+            for (int y = 0; y < image.GetHeight(); ++y)
+                for (int x = 0; x < image.GetWidth(); ++x)
+                    colours.insert(unsigned(image.GetRed(x, y)) << 16 | unsigned(image.GetGreen(x, y)) << 8 |
+                                   image.GetBlue(x, y));
+            EXPECT_GT(colours.size(), 1u) << c;
+            ++checked;
+        }
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+    GetLanguageTools()->SetGeneralFont(general);
+    CreateJapaneseLanguageTools();
+    EXPECT_EQ(checked, 7u);
 }
 
 TEST_F(EditDialogGui, ContextMenuFollowsTheRowsAndTheLanguage) {
