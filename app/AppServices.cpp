@@ -68,13 +68,19 @@ void RemoveOwn() {
 DictionarySetupRunner SetupFollowedByItsLanguage(DictionarySetupRunner setup) {
     return [setup](wxWindow* parent, const std::string& title) {
         const std::string before = DictFilesFingerprint();
-        if (setup) setup(parent, title);
-        if (DictFilesFingerprint() == before) return;
+        const bool missing = CSetupForMissingDictionary::Active();
+        const bool confirmed = setup && setup(parent, title);
+        // A setup that changed the records, or one the user confirmed after
+        // the dictionary found none for the current language, is followed
+        // by a language its dictionaries serve; one that changed nothing
+        // from the menu leaves the language the user chose.
+        if (DictFilesFingerprint() == before && !(missing && confirmed)) return confirmed;
         const int language = GetLanguageTools()->FindLanguageIndex(LanguageToServeDictionaries());
-        if (language < 1 || ids::LanguageFirst + language - 1 > ids::LanguageLast) return;
+        if (language < 1 || ids::LanguageFirst + language - 1 > ids::LanguageLast) return confirmed;
         const bool dictionaryShown = GetToolWindowManager()->IsToolVisible(ListCreator);
         GetAppCommands().PostCommand(ids::LanguageFirst + language - 1);
         if (dictionaryShown) GetAppCommands().PostCommand(ids::Dictionary);
+        return confirmed;
     };
 }
 

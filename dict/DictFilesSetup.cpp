@@ -53,6 +53,14 @@ std::string LanguageToServeDictionaries() {
     return active.empty() ? inactive : active;
 }
 
+namespace {
+int g_setupsForMissingDictionary = 0;
+}  // namespace
+
+CSetupForMissingDictionary::CSetupForMissingDictionary() { ++g_setupsForMissingDictionary; }
+CSetupForMissingDictionary::~CSetupForMissingDictionary() { --g_setupsForMissingDictionary; }
+bool CSetupForMissingDictionary::Active() { return g_setupsForMissingDictionary > 0; }
+
 int CountDictLines(const std::string& path) {
     if (path.empty() || !CanOpenDictFile(path)) return 0;
     FILE* f = std::fopen(path.c_str(), "rb");

@@ -47,6 +47,18 @@ std::string DictFilesFingerprint();
 // served or no dictionary names a defined language.
 std::string LanguageToServeDictionaries();
 
+// Marks, for its lifetime, a setup the user agreed to because the current
+// language had no dictionary: confirmed, it makes a served language current
+// even when the records stay as they were.
+class CSetupForMissingDictionary {
+public:
+    CSetupForMissingDictionary();
+    ~CSetupForMissingDictionary();
+    CSetupForMissingDictionary(const CSetupForMissingDictionary&) = delete;
+    CSetupForMissingDictionary& operator=(const CSetupForMissingDictionary&) = delete;
+    static bool Active();
+};
+
 class CDictFilesSetup {
 public:
     static constexpr const char* kDefaultTitle = "Japanese <-> English";

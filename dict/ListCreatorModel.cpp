@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "dict/DictFilesSetup.h"
 #include "dict/EdictEntry.h"
 #include "dict/KanjidicDictionary.h"
 #include "lang/LanguageStrategy.h"
@@ -470,8 +471,10 @@ void CListCreatorModel::CheckDictionaries() {
 }
 
 void CListCreatorModel::OfferDictionarySetup() {
-    if (GetUi().MessageBox(kConfigQuestion, "Dictionary Configuration", ui::YesNo, ui::Question) == ui::IdYes)
+    if (GetUi().MessageBox(kConfigQuestion, "Dictionary Configuration", ui::YesNo, ui::Question) == ui::IdYes) {
+        CSetupForMissingDictionary missing;
         GetToolWindowManager()->RunDictionarySetup(nullptr, std::string());
+    }
 }
 
 std::string CListCreatorModel::GetFirstSelectedDictionary() const {

@@ -278,10 +278,10 @@ void CDictFilesDlg::OnOk() {
     if (setup_.Save() && IsModal()) EndModal(wxID_OK);
 }
 
-void RunDictFilesDialog(wxWindow* parent, const std::string& initialTitle) {
+bool RunDictFilesDialog(wxWindow* parent, const std::string& initialTitle) {
     CDictFilesDlg dialog(parent);
     dialog.SetInitialSelection(initialTitle);
-    dialog.ShowModal();
+    return dialog.ShowModal() == wxID_OK;
 }
 
 void CheckDictFilesSetupWindow(wxWindow* parent) {

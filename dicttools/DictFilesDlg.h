@@ -68,7 +68,7 @@ private:
 };
 
 // Runs the dictionary files dialog modally (parent may be null).
-void RunDictFilesDialog(wxWindow* parent, const std::string& initialTitle);
+bool RunDictFilesDialog(wxWindow* parent, const std::string& initialTitle);
 // The first-use check of the kanji windows: asks once per run to complete a
 // missing setup and runs the dialog on Yes; the parent (or the main window)
 // is disabled while the question shows.

@@ -32,7 +32,8 @@ using ToolWindowCreator = std::function<CToolbarDialog*()>;
 void SetToolWindowCreator(int tool, ToolWindowCreator creator);
 // Runs the dictionary files dialog modally (parent may be null) with the
 // named dictionary chosen. Until one is set, the setup does nothing.
-using DictionarySetupRunner = std::function<void(wxWindow* parent, const std::string& title)>;
+// Runs the dictionary files setup; true when the user confirmed it.
+using DictionarySetupRunner = std::function<bool(wxWindow* parent, const std::string& title)>;
 void SetDictionarySetupRunner(DictionarySetupRunner runner);
 
 // The tool-window manager of the program: owns the dictionary window, the

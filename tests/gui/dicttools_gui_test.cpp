@@ -432,7 +432,10 @@ TEST_F(DictToolsGui, WithoutActiveDictionaryTheFirstShowOffersTheSetup) {
     s.active = 0;
     WriteDictFileSettings(0, s);
     std::vector<std::string> setups;
-    SetDictionarySetupRunner([&](wxWindow*, const std::string& title) { setups.push_back("setup " + title); });
+    SetDictionarySetupRunner([&](wxWindow*, const std::string& title) {
+        setups.push_back("setup " + title);
+        return true;
+    });
     ui->answers = {ui::IdYes};
     RunMain(ids::Dictionary);
     ASSERT_TRUE(WaitFor([&] { return !setups.empty(); }, 2000));

@@ -32,6 +32,7 @@ protected:
             s.active = 1;
             WriteDictFileSettings(0, s);
             profile->WriteInt("DictFiles", "EdictCount", 1);
+            return true;
         }));
     }
     void RunMain(int command) {
@@ -96,6 +97,41 @@ TEST_F(DictionarySetupLanguage, OtherSetupsLeaveTheLanguageAlone) {
     Pump(50);
     EXPECT_EQ(Current(), "English");
     EXPECT_FALSE(Host()->IsToolVisible(ListCreator));
+}
+
+// A document in a language without a dictionary made that language current:
+// F6 asks, and a setup the user confirms without changing anything brings
+// the language of the dictionaries back; a cancelled one does not.
+TEST_F(DictionarySetupLanguage, AConfirmedSetupAfterTheQuestionServesTheDictionaries) {
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+        ASSERT_TRUE(Start());
+        CDictFileSettings s;
+        s.title = "Japanese <-> English";
+        s.textPath = std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict";
+        s.language = "Japanese";
+        s.useIndex = false;
+        s.active = 1;
+        WriteDictFileSettings(0, s);
+        profile->WriteInt("DictFiles", "EdictCount", 1);
+        LanguageToolsRef tools = GetLanguageTools();
+        const int english = ids::LanguageFirst + tools->FindLanguageIndex("English") - 1;
+        tools.reset();
+        RunMain(english);
+        ASSERT_EQ(Current(), "English");
+        SetDictionarySetupRunner(SetupFollowedByItsLanguage([this, confirm](wxWindow*, const std::string&) {
+            ++setups;
+            return confirm;
+        }));
+        const int before = setups;
+        const size_t asked = Questions();
+        ui->answers = {ui::IdYes};
+        RunMain(ids::Dictionary);
+        ASSERT_TRUE(WaitFor([&] { return setups == before + 1; }, 3000));
+        EXPECT_EQ(Questions(), asked + 1);
+        Pump(50);
+        EXPECT_EQ(Current(), confirm ? "Japanese" : "English");
+    }
 }
 
 }  // namespace
