@@ -52,6 +52,23 @@ wxString ResolveFaceName(const std::string& face, int charset) {
     return wxEmptyString;  // the toolkit's default face
 }
 
+int InkOfText(const wxFont& font, const wxString& text, const wxSize& size) {
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(font);
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(text, 4, 2);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const unsigned char* p = image.GetData();
+    int ink = 0;
+    for (int i = 0, n = image.GetWidth() * image.GetHeight(); i < n; ++i) ink += p[3 * i] < 128;
+    return ink;
+}
+
 namespace {
 // Whether the face draws every third-tone vowel of pinyin (ǎ ǐ ǒ ǔ ǚ). Some
 // CJK faces list these characters but draw them blank, so the text itself
@@ -62,22 +79,8 @@ bool DrawsToneMarks(const wxString& face) {
     if (it != known.end()) return it->second;
     bool all = true;
     wxFont font(wxFontInfo(12).FaceName(face));
-    for (const wchar_t* vowel : {L"\u01ce", L"\u01d0", L"\u01d2", L"\u01d4", L"\u01da"}) {
-        wxBitmap bitmap(32, 32, 24);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            dc.SetFont(font);
-            dc.SetTextForeground(*wxBLACK);
-            dc.DrawText(vowel, 4, 2);
-        }
-        const wxImage image = bitmap.ConvertToImage();
-        const unsigned char* p = image.GetData();
-        bool ink = false;
-        for (int i = 0, n = image.GetWidth() * image.GetHeight(); i < n && !ink; ++i) ink = p[3 * i] < 128;
-        all = all && ink;
-    }
+    for (const wchar_t* vowel : {L"\u01ce", L"\u01d0", L"\u01d2", L"\u01d4", L"\u01da"})
+        all = all && InkOfText(font, vowel, wxSize(32, 32)) > 0;
     known[face.Lower()] = all;
     return all;
 }

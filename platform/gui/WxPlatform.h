@@ -77,6 +77,10 @@ std::u16string U16FromWx(const wxString& s);
 // replaced by an installed face that covers the character set, so CJK text
 // never draws as empty boxes.
 wxFont MakeFont(const FontSpec& spec, double scale = 1.0);
+// The dark pixels of a text drawn black on white in a bitmap of the size:
+// whether a face really draws some characters (some list glyphs they draw
+// blank).
+int InkOfText(const wxFont& font, const wxString& text, const wxSize& size);
 // The installed face used in place of a face name for a character set.
 wxString ResolveFaceName(const std::string& face, int charset);
 

@@ -13,22 +13,7 @@
 namespace {
 
 // Dark pixels of the text drawn black on white.
-int Ink(const wxFont& font, const wxString& text) {
-    wxBitmap bitmap(200, 60, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        dc.SetFont(font);
-        dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(text, 5, 5);
-    }
-    wxImage image = bitmap.ConvertToImage();
-    int ink = 0;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x) ink += image.GetRed(x, y) < 128;
-    return ink;
-}
+int Ink(const wxFont& font, const wxString& text) { return InkOfText(font, text, wxSize(200, 60)); }
 
 TEST(PinyinFont, ToneMarkedVowelsOfEveryToneAreDrawn) {
     if (!wxFontEnumerator::IsValidFacename("DejaVu Sans")) GTEST_SKIP() << "no Latin face with tone marks";
