@@ -90,19 +90,18 @@ void CJString::JisToSjis(unsigned char& c1, unsigned char& c2) {
     c2 = static_cast<unsigned char>(c2 + cellOffset);
 }
 
-void CJString::ConvertSjisToEuc(CJString& out) const {
-    std::string bytes = *this;
+namespace {
+// Converts every two-byte character of one encoding that `convert` knows
+// (lead and trail byte as the tests say) in place; other bytes stay.
+template <class IsLead, class IsTrail, class Convert>
+std::string ConvertPairs(std::string bytes, IsLead isLead, IsTrail isTrail, Convert convert) {
     const size_t n = bytes.size();
     size_t pos = 0;
     while (pos < n) {
         unsigned char c1 = static_cast<unsigned char>(bytes[pos]);
-        if (IsSjisLead(c1) && pos + 1 < n) {
+        if (isLead(c1) && pos + 1 < n) {
             unsigned char c2 = static_cast<unsigned char>(bytes[pos + 1]);
-            if (IsSjisTrail(c2)) {
-                SjisToJis(c1, c2);
-                c1 = static_cast<unsigned char>(c1 + 0x80);
-                c2 = static_cast<unsigned char>(c2 + 0x80);
-            }
+            if (isTrail(c2)) convert(c1, c2);
             bytes[pos] = static_cast<char>(c1);
             bytes[pos + 1] = static_cast<char>(c2);
             pos += 2;
@@ -110,31 +109,25 @@ void CJString::ConvertSjisToEuc(CJString& out) const {
             ++pos;
         }
     }
-    out.assign(std::move(bytes));
+    return bytes;
+}
+}  // namespace
+
+void CJString::ConvertSjisToEuc(CJString& out) const {
+    out.assign(ConvertPairs(*this, IsSjisLead, IsSjisTrail, [](unsigned char& c1, unsigned char& c2) {
+        SjisToJis(c1, c2);
+        c1 = static_cast<unsigned char>(c1 + 0x80);
+        c2 = static_cast<unsigned char>(c2 + 0x80);
+    }));
     out.encoding_ = kEuc;
 }
 
 void CJString::ConvertEucToSjis(CJString& out) const {
-    std::string bytes = *this;
-    const size_t n = bytes.size();
-    size_t pos = 0;
-    while (pos < n) {
-        unsigned char c1 = static_cast<unsigned char>(bytes[pos]);
-        if (IsEucByte(c1) && pos + 1 < n) {
-            unsigned char c2 = static_cast<unsigned char>(bytes[pos + 1]);
-            if (IsEucByte(c2)) {
-                c1 = static_cast<unsigned char>(c1 - 0x80);
-                c2 = static_cast<unsigned char>(c2 - 0x80);
-                JisToSjis(c1, c2);
-            }
-            bytes[pos] = static_cast<char>(c1);
-            bytes[pos + 1] = static_cast<char>(c2);
-            pos += 2;
-        } else {
-            ++pos;
-        }
-    }
-    out.assign(std::move(bytes));
+    out.assign(ConvertPairs(*this, IsEucByte, IsEucByte, [](unsigned char& c1, unsigned char& c2) {
+        c1 = static_cast<unsigned char>(c1 - 0x80);
+        c2 = static_cast<unsigned char>(c2 - 0x80);
+        JisToSjis(c1, c2);
+    }));
     out.encoding_ = kSjis;
 }
 

@@ -157,29 +157,24 @@ bool CEntry::SetAttr(int index, const std::string& text) {
     return false;
 }
 
-std::string CEntry::Escape(const std::string& text) {
+namespace {
+// Each pair of bytes `from` becomes `to`, left to right; pairs never overlap.
+std::string ReplacePairs(const std::string& text, const char (&from)[3], const char (&to)[3]) {
     std::string out = text;
     for (size_t i = 0; i + 1 < out.size(); ++i) {
-        if (out[i] == '\r' && out[i + 1] == '\n') {
-            out[i] = '^';
-            out[i + 1] = '^';
+        if (out[i] == from[0] && out[i + 1] == from[1]) {
+            out[i] = to[0];
+            out[i + 1] = to[1];
             ++i;
         }
     }
     return out;
 }
+}  // namespace
 
-std::string CEntry::Unescape(const std::string& text) {
-    std::string out = text;
-    for (size_t i = 0; i + 1 < out.size(); ++i) {
-        if (out[i] == '^' && out[i + 1] == '^') {
-            out[i] = '\r';
-            out[i + 1] = '\n';
-            ++i;
-        }
-    }
-    return out;
-}
+std::string CEntry::Escape(const std::string& text) { return ReplacePairs(text, "\r\n", "^^"); }
+
+std::string CEntry::Unescape(const std::string& text) { return ReplacePairs(text, "^^", "\r\n"); }
 
 void CEntry::SetRefreshDate(int64_t t) {
     refreshDate_ = t;
