@@ -567,11 +567,6 @@ const std::vector<Command>& Commands(Scope scope) {
 
 const Command* Find(Scope scope, int id) { return FindIn(Commands(scope), id); }
 
-std::string MenuText(Scope scope, int id) {
-    const Command* c = Find(scope, id);
-    return c ? std::string(c->menuText) : std::string();
-}
-
 std::string MenuText(Scope scope, int id, size_t count) {
     const Command* c = Find(scope, id);
     if (!c) return std::string();

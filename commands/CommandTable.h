@@ -121,10 +121,9 @@ const std::vector<Command>& Commands(Scope scope);
 const Command* Find(Scope scope, int id);
 // The menu text (with its key hint) and the tooltip of a command of a scope;
 // "" when none.
-std::string MenuText(Scope scope, int id);
-// The menu text of an item that acts on `count` entries (its several-entries
-// text when count > 1 and the row has one).
-std::string MenuText(Scope scope, int id, size_t count);
+// An item that acts on `count` entries shows its several-entries text when
+// count > 1 and the row has one.
+std::string MenuText(Scope scope, int id, size_t count = 1);
 std::string ToolTip(Scope scope, int id);
 
 // How a window compares a pressed key with its table's keys.

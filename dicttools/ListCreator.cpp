@@ -18,6 +18,7 @@
 
 #include "app/Ids.h"
 #include "commands/CommandTable.h"
+#include "commands/gui/CommandUi.h"
 #include "app/ToolbarArt.h"
 #include "input/gui/StrategyEdit.h"
 #include "input/KanaConverter.h"
@@ -681,7 +682,7 @@ void CListCreator::PopupAtTool(wxMenu& menu, int command) {
 void CListCreator::ShowCopyMenu() {
     const size_t n = SelectedRows().size();
     wxMenu menu;
-    auto text = [n](int command) { return wxString::FromUTF8(cmd::MenuText(cmd::Scope::DictionaryCopyMenu, command, n)); };
+    auto text = [n](int command) { return CommandMenuText(cmd::Scope::DictionaryCopyMenu, command, n); };
     menu.Append(WxId(kCopyButton), text(kCopyButton))->Enable(n > 0);
     menu.Append(WxId(kCopyEntries), text(kCopyEntries))->Enable(n > 0);
     PopupAtTool(menu, kCopyButton);
@@ -691,8 +692,7 @@ void CListCreator::ShowPrintMenu() {
     const size_t n = SelectedRows().size();
     wxMenu menu;
     for (int command : {kPrintSelectedList, kPrintSelectedCards, kPrintAllList, kPrintAllCards})
-        menu.Append(WxId(command), wxString::FromUTF8(cmd::MenuText(cmd::Scope::DictionaryPrintMenu, command)))
-            ->Enable(n > 0);
+        menu.Append(WxId(command), CommandMenuText(cmd::Scope::DictionaryPrintMenu, command))->Enable(n > 0);
     PopupAtTool(menu, kPrintButton);
 }
 
@@ -701,7 +701,7 @@ void CListCreator::OnContextMenu(wxContextMenuEvent& e) {
     if (e.GetPosition() == wxDefaultPosition) return;
     const size_t n = SelectedRows().size();
     wxMenu menu;
-    auto text = [n](int command) { return wxString::FromUTF8(cmd::MenuText(cmd::Scope::DictionaryMenu, command, n)); };
+    auto text = [n](int command) { return CommandMenuText(cmd::Scope::DictionaryMenu, command, n); };
     menu.Append(WxId(kQuery), text(kQuery));
     menu.Append(WxId(kAnalyzeSelection), text(kAnalyzeSelection));
     if (model_.IsJapanese()) {

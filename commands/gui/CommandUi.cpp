@@ -40,7 +40,9 @@ wxString CommandMenuText(int id) {
     const cmd::Command* c = cmd::Find(id);
     return c ? wxString::FromUTF8(c->menuText) : wxString();
 }
-wxString CommandMenuText(cmd::Scope scope, int id) { return wxString::FromUTF8(cmd::MenuText(scope, id)); }
+wxString CommandMenuText(cmd::Scope scope, int id, size_t count) {
+    return wxString::FromUTF8(cmd::MenuText(scope, id, count));
+}
 wxString CommandToolTipWx(cmd::Scope scope, int id) { return wxString::FromUTF8(cmd::ToolTip(scope, id)); }
 
 cmd::KeyStroke KeyStrokeOfWx(int keyCode, bool ctrl, bool shift, bool alt) {

@@ -31,7 +31,7 @@ wxString CommandMenuText(int id);
 wxString CommandStatusWx(int id);
 wxString CommandToolTipWx(int id);
 // The same for a command of a window's own scope.
-wxString CommandMenuText(cmd::Scope scope, int id);
+wxString CommandMenuText(cmd::Scope scope, int id, size_t count = 1);
 wxString CommandToolTipWx(cmd::Scope scope, int id);
 
 // A pressed key as the table writes keys (no key name: a key no table uses).
