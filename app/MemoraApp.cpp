@@ -13,6 +13,7 @@
 #include "app/MemoraDoc.h"
 #include "app/MemoraView.h"
 #include "app/Splash.h"
+#include "widgets/Pictures.h"
 #include "widgets/ToolbarArt.h"
 #include "app/TrayIcon.h"
 #include "dict/FarEastLanguageTools.h"
@@ -51,6 +52,7 @@ bool CMemoraApp::OnInit() {
     SetVendorName(kVendor);
     SetAppName(kAppName);
     InstallWxPlatform();
+    ShowPicturesInMenus();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
     return InitInstance(args);
