@@ -247,9 +247,12 @@ CListCreator::CListCreator() : timer_(this, 101) {
     }, kMatchModeId);
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         if (updating_ || position_->GetValue().empty()) return;
-        long v = 0;
+        int v = 0;
         int kept = model_.Filters().matchPosition;
-        if (position_->GetValue().ToLong(&v)) kept = CListCreatorModel::ClampMatchPosition(int(std::clamp(v, -1000L, 1000L)));
+        if (CListCreatorModel::ReadMatchPosition(Utf8(position_->GetValue()), v))
+            kept = CListCreatorModel::ClampMatchPosition(std::clamp(v, -1000, 1000));
+        else
+            AskForInteger();
         model_.Filters().matchPosition = kept;
         if (Utf8(position_->GetValue()) != std::to_string(kept)) {
             updating_ = true;
@@ -535,8 +538,20 @@ void CListCreator::SearchFinished() {
     list_->EnsureVisible(0);
 }
 
+void CListCreator::AskForInteger() {
+    GetUi().MessageBox(CListCreatorModel::kIntegerPrompt, "Memora", ui::OK, ui::Warning);
+}
+
 void CListCreator::ReadSettings() {
     DictionaryFilters& f = model_.Filters();
+    // A position field left empty is no integer: asked for, the position kept.
+    int position = 0;
+    if (!CListCreatorModel::ReadMatchPosition(Utf8(position_->GetValue()), position)) {
+        AskForInteger();
+        updating_ = true;
+        position_->ChangeValue(wxString::Format("%d", f.matchPosition));
+        updating_ = false;
+    }
     f.matchMode = std::max(0, matchMode_->GetSelection());
     f.restriction = std::max(0, restriction_->GetSelection());
     f.compounds = static_cast<wxCheckBox*>(FindWindow(kCompoundsId))->GetValue();
@@ -583,7 +598,10 @@ void CListCreator::OnCharHook(wxKeyEvent& e) {
             Hide();
         return;
     }
-    if (e.ControlDown() && !e.AltDown() && !e.ShiftDown()) {
+    // Ctrl + key sent to one of the controls, not repeated, without Alt
+    // (Shift does not matter).
+    if (CListCreatorModel::AcceptsShortcut(e.ControlDown(), e.AltDown(), e.IsAutoRepeat(),
+                                           e.GetEventObject() != this)) {
         const int key = e.GetKeyCode();
         if (key < 128 && model_.HandleShortcut(key)) return;
     }
@@ -594,7 +612,8 @@ void CListCreator::FillDictionaryList() {
     if (!model_.FillDictionaryList()) return;
     dictionaries_->Clear();
     for (const DictListRow& row : model_.GetDictionaryRows()) {
-        int i = dictionaries_->Append(AttributeTextToWx(row.title, 0));
+        // Titles are stored as UTF-8, as the setup writes them.
+        int i = dictionaries_->Append(Wx(row.title));
         if (row.selected) dictionaries_->SetSelection(i);
     }
 }

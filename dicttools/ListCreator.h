@@ -118,6 +118,7 @@ private:
     int ClickedCharAt(const wxPoint& rowsPoint) const;
     void EnsureColumnVisible(int column);
     void SetupFonts();
+    void AskForInteger();
 
     wxSizer* BuildControls();
     std::vector<DialogTool> Tools() const;

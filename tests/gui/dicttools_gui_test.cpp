@@ -114,8 +114,14 @@ protected:
         Dict()->GetEventHandler()->ProcessEvent(e);
         Pump(10);
     }
-    void CtrlKey(int key) {
-        wxKeyEvent e(wxEVT_CHAR_HOOK);
+    // A key event as a first press makes it (not a repeat).
+    struct PressedKey : wxKeyEvent {
+        explicit PressedKey(bool repeat = false) : wxKeyEvent(wxEVT_CHAR_HOOK) { m_isRepeat = repeat; }
+    };
+    void CtrlKey(int key, bool alt = false, bool repeat = false, bool shift = false) {
+        PressedKey e(repeat);
+        e.m_altDown = alt;
+        e.m_shiftDown = shift;
         e.m_keyCode = key;
         e.m_controlDown = true;
         e.SetEventObject(Dict()->GetResultList());
@@ -434,6 +440,33 @@ TEST_F(DictToolsGui, TheQueryFieldKeepsWhatTheUserTyped) {
     Pump(10);
     EXPECT_EQ(field->GetText(), "");
     EXPECT_EQ(Column(0), "食べる|食う");
+}
+
+TEST_F(DictToolsGui, ShortcutsRefusedOnRepeatAndWithAltAndAPositionMustBeANumber) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary("eat");
+    Pump(10);
+    CtrlKey('E', /*alt*/ true);
+    EXPECT_EQ(Dict()->Model().Filters().matchMode, 0);
+    CtrlKey('E', false, /*repeat*/ true);
+    EXPECT_EQ(Dict()->Model().Filters().matchMode, 0);
+    CtrlKey('E', false, false, /*shift*/ true);
+    EXPECT_EQ(Dict()->Model().Filters().matchMode, 1);
+    CtrlKey('4');
+    EXPECT_EQ(Dict()->Model().Filters().matchPosition, 4);
+    // A position that is no number is asked for again; the last one stays.
+    auto* position = static_cast<wxTextCtrl*>(Dict()->FindWindow(CListCreator::kPositionId));
+    const size_t boxes = ui->boxes.size();
+    position->SetValue("x");
+    Pump(10);
+    ASSERT_EQ(ui->boxes.size(), boxes + 1);
+    EXPECT_EQ(ui->boxes.back().text, "Please enter an integer.");
+    EXPECT_EQ(position->GetValue(), "4");
+    position->ChangeValue("");
+    Go("eat");
+    ASSERT_EQ(ui->boxes.size(), boxes + 2);
+    EXPECT_EQ(Dict()->Model().Filters().matchPosition, 4);
+    EXPECT_EQ(position->GetValue(), "4");
 }
 
 TEST_F(DictToolsGui, TheFocusedCellMovesAndFeedsTheCellCommands) {
