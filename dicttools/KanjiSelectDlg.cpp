@@ -159,12 +159,20 @@ CKanjiSelectDlg::CKanjiSelectDlg()
         if (shown != typed) SetRadical(shown);
         else ShowRadical(typed);
     });
-    for (wxWindow* w : std::initializer_list<wxWindow*>{rangeFrom_, rangeTo_})
+    // The query field and the range fields take the selection mark away.
+    wxWindow* queryWindow = query_->IsNative() ? static_cast<wxWindow*>(query_->GetNativeControl()) : query_;
+    for (wxWindow* w : std::initializer_list<wxWindow*>{queryWindow, rangeFrom_, rangeTo_})
         w->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
             e.Skip();
             results_->SetItemState(-1, 0, wxLIST_STATE_FOCUSED);
         });
-    results_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { e.Skip(); OnResultClick(); });
+    // The row action runs on a click, not on every change of the selection
+    // (a search or the keyboard selects rows too).
+    for (wxWindow* child : results_->GetChildren())
+        child->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+            e.Skip();
+            CallAfter([this] { OnResultClick(); });
+        });
     results_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnResultDblClk(); });
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
         wxPoint at = e.GetPosition();
