@@ -1,5 +1,6 @@
 #include "dicttools/KanjiSelectDlg.h"
 
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -86,7 +87,6 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     content->Add(row3, 0, wxEXPAND | wxALL, 4);
 
     results_ = new wxListCtrl(this, kResultListId, wxDefaultPosition, wxSize(360, 140), wxLC_LIST);
-    results_->SetFont(KanjiFont(22));
     content->Add(results_, 1, wxEXPAND);
 
     SetToolbarButtons({
@@ -182,6 +182,20 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     // Below the kanji information window.
     SetUpKanjiToolWindow(this, 70, 290);
     SetIcon(pic::Icon(pic::KanjiSelectionWindow));
+    FitFonts();
+}
+
+void CKanjiSelectDlg::FitFonts() {
+    // The query in the general font, as high as the field allows.
+    Layout();
+    const int height = query_->GetClientSize().y - 3;
+    if (height > 4) query_->SetFontHeight(height);
+    // The rows in the Western font's monospaced face (the list lays its
+    // cells out by their texts).
+    FontSpec western = GetLanguageTools()->GetWesternFont();
+    western.face = "Courier New";
+    const wxFont rows = MakeFont(western);
+    if (rows.IsOk()) results_->SetFont(rows);
 }
 
 CKanjiSelectDlg::~CKanjiSelectDlg() = default;
