@@ -101,7 +101,15 @@ CKanjiInfoDlg::CKanjiInfoDlg()
         const std::string text = SelectedListText(false);
         if (!text.empty()) GetLanguageTools()->ShowKanjiInfo(text, 0);
     }, kKanjiInfo);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (IsEnabled(kSearchKanji)) SearchKanjiWith(ActiveList()); }, kSelectKanji);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        // F7 with the kanji list active: the kanji selection queries its text.
+        if (ActiveList() == CKanjiInfoModel::kKanji) {
+            const std::string text = SelectedListText(false);
+            if (!text.empty()) GetLanguageTools()->ShowKanjiSelection(text);
+            return;
+        }
+        if (IsEnabled(kSearchKanji)) SearchKanjiWith(ActiveList());
+    }, kSelectKanji);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (IsEnabled(kAddToTextpadCmd)) AddToTextpad(false); }, kAddToTextpad);
     Bind(wxEVT_MENU, &CKanjiInfoDlg::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CKanjiInfoDlg::OnUpdateUI, this);

@@ -1,5 +1,6 @@
 #include "dicttools/KanjiSelectDlg.h"
 
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -86,7 +87,6 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     content->Add(row3, 0, wxEXPAND | wxALL, 4);
 
     results_ = new wxListCtrl(this, kResultListId, wxDefaultPosition, wxSize(360, 140), wxLC_LIST);
-    results_->SetFont(KanjiFont(22));
     content->Add(results_, 1, wxEXPAND);
 
     SetToolbarButtons({
@@ -159,12 +159,20 @@ CKanjiSelectDlg::CKanjiSelectDlg()
         if (shown != typed) SetRadical(shown);
         else ShowRadical(typed);
     });
-    for (wxWindow* w : std::initializer_list<wxWindow*>{rangeFrom_, rangeTo_})
+    // The query field and the range fields take the selection mark away.
+    wxWindow* queryWindow = query_->IsNative() ? static_cast<wxWindow*>(query_->GetNativeControl()) : query_;
+    for (wxWindow* w : std::initializer_list<wxWindow*>{queryWindow, rangeFrom_, rangeTo_})
         w->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
             e.Skip();
             results_->SetItemState(-1, 0, wxLIST_STATE_FOCUSED);
         });
-    results_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { e.Skip(); OnResultClick(); });
+    // The row action runs on a click, not on every change of the selection
+    // (a search or the keyboard selects rows too).
+    for (wxWindow* child : results_->GetChildren())
+        child->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+            e.Skip();
+            CallAfter([this] { OnResultClick(); });
+        });
     results_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnResultDblClk(); });
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
         wxPoint at = e.GetPosition();
@@ -174,6 +182,20 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     // Below the kanji information window.
     SetUpKanjiToolWindow(this, 70, 290);
     SetIcon(pic::Icon(pic::KanjiSelectionWindow));
+    FitFonts();
+}
+
+void CKanjiSelectDlg::FitFonts() {
+    // The query in the general font, as high as the field allows.
+    Layout();
+    const int height = query_->GetClientSize().y - 3;
+    if (height > 4) query_->SetFontHeight(height);
+    // The rows in the Western font's monospaced face (the list lays its
+    // cells out by their texts).
+    FontSpec western = GetLanguageTools()->GetWesternFont();
+    western.face = "Courier New";
+    const wxFont rows = MakeFont(western);
+    if (rows.IsOk()) results_->SetFont(rows);
 }
 
 CKanjiSelectDlg::~CKanjiSelectDlg() = default;

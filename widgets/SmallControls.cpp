@@ -153,7 +153,7 @@ void CColorListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
 
 CHoverTipDlg::CHoverTipDlg(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, "Entry Details", wxDefaultPosition, wxSize(200, 100),
-              wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE | wxSTAY_ON_TOP) {
+              wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxCAPTION | wxSTAY_ON_TOP) {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
     for (int i = 0; i < 4; ++i) {
         slots_[size_t(i)] = new CStrategyStatic(this, 10068 + i);

@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -26,6 +27,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/TextHitTest.h"
 #include "input/Ime.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
@@ -403,6 +405,19 @@ void CEditEntriesDlg::BuildControls() {
                 BeginCellEdit();
             });
     });
+    // A double click on a headword opens the kanji information on the
+    // character clicked; one on the dialog's free surface (or below the
+    // rows) on the kanji of the selection.
+    grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
+        if (e.GetCol() != 0 || e.GetRow() < 0) return e.Skip();
+        ShowKanjiInfoAt(e.GetRow(), ClickedCharIndex(e.GetRow(), e.GetPosition()));
+    });
+    grid_->GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+        const wxPoint p = grid_->CalcUnscrolledPosition(e.GetPosition());
+        if (grid_->YToRow(p.y) != wxNOT_FOUND) return e.Skip();
+        RunCommand(kKanjiInfo);
+    });
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { RunCommand(kKanjiInfo); });
     grid_->Bind(wxEVT_GRID_COL_MOVE, [this](wxGridEvent& e) {
         e.Skip();
         columnMoved_ = true;
@@ -435,12 +450,41 @@ void CEditEntriesDlg::BuildControls() {
             return e.Skip();
         }
         if (e.GetKeyCode() == WXK_ESCAPE) return AskAndClose();
+        // "Search" is the default button: Enter outside a cell editor runs it.
+        if ((e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers()) {
+            wxWindow* focus = FindFocus();
+            if (!focus || !wxDynamicCast(focus, wxButton) || focus->GetId() == kSearchButton) return OnSearch();
+        }
         const int command = CommandOfKeyEvent(kScope, e);
         if (command)
             RunCommand(command);
         else
             e.Skip();
     });
+}
+
+int CEditEntriesDlg::ClickedCharIndex(int row, const wxPoint& cellAreaPoint) {
+    if (row < 0 || row >= session_.GetRowCount()) return -1;
+    const wxRect cell = grid_->CellToRect(row, 0);
+    const wxPoint p = grid_->CalcUnscrolledPosition(cellAreaPoint);
+    const std::string text = session_.Grid().GetText(row, 0);
+    const int codePage = table_->CodePageOf(0);
+    wxClientDC dc(grid_->GetGridWindow());
+    dc.SetFont(MakeFont(session_.GetDocument().GetAttributeFont(0)));
+    // The row's image, then the text one pixel in (as the cell draws it).
+    const int textLeft = cell.x + kImageWidth + 2;
+    return CharIndexAtX(text, codePage, p.x - textLeft, [&](size_t bytes) {
+        return dc.GetTextExtent(Decode(text.substr(0, bytes), codePage)).x;
+    });
+}
+
+void CEditEntriesDlg::ShowKanjiInfoAt(int row, int index) {
+    std::shared_ptr<CLanguageStrategy> s = Strategy();
+    if (!s || row < 0 || row >= session_.GetRowCount()) return;
+    const std::string text = session_.Grid().GetText(row, 0);
+    if (!s->CanShowKanjiInfo(text, &session_.GetDocument().GetAttributeFont(0))) return;
+    s->ClearKanjiInfo();
+    s->ShowKanjiInfo(text, index);
 }
 
 void CEditEntriesDlg::UpdateTitle() { SetTitle(Decode(session_.GetTitle(), 0)); }
@@ -622,7 +666,10 @@ std::string CEditEntriesDlg::FocusCellText() {
 }
 
 const FontSpec* CEditEntriesDlg::FocusColumnFont() {
-    const int col = session_.Grid().GetFocusColumn();
+    // The focus column is a display position: after a column drag another
+    // attribute may stand there.
+    const CStackListModel& g = session_.Grid();
+    const int col = g.ColumnAtPosition(g.GetFocusColumn());
     if (col < 0 || col > 3) return nullptr;
     return &session_.GetDocument().GetAttributeFont(col);
 }
@@ -791,14 +838,11 @@ void CEditEntriesDlg::PasteFromClipboard() {
     std::optional<std::string> text = ClipboardRecordsFor(GetClipboard(), session_.GetDocument(), &refused);
     if (!refused.empty()) GetUi().MessageBox(refused, kPasteRefusedCaption, ui::OK, ui::Warning);
     if (!text) return;
+    // The rows read before a bad record are pasted; then the error shows.
     std::string error;
-    std::vector<std::unique_ptr<CEntry>> check;
-    if (!ReadEntryRecords(*text, check, &error)) {
-        ImportExportFilterException(error).ShowMessage();
-        return;
-    }
-    session_.PasteRecords(*text);
+    session_.PasteRecords(*text, &error);
     SyncToGrid();
+    if (!error.empty()) ImportExportFilterException(error).ShowMessage();
 }
 
 void CEditEntriesDlg::Print(int mode) {
@@ -867,7 +911,8 @@ std::unique_ptr<wxMenu> CEditEntriesDlg::BuildContextMenu() {
     auto owned = std::make_unique<wxMenu>();
     wxMenu& menu = *owned;
     auto add = [&](wxMenu& m, int command) {
-        m.Append(WxIdOf(command), CommandMenuText(kScope, command));
+        const cmd::Command* row = cmd::Find(kScope, command);
+        m.Append(WxIdOf(command), CommandMenuText(kScope, command), row ? Wx(cmd::StatusTextOf(*row)) : wxString());
         m.Enable(WxIdOf(command), IsCommandEnabled(command));
     };
     if (dict) {
