@@ -76,8 +76,8 @@ private:
     wxListBox* list_ = nullptr;
     wxStaticText* fontText_ = nullptr;
     wxStaticText* scriptText_ = nullptr;
-    wxStaticText* keyboardText_ = nullptr;
-    wxStaticText* sample_ = nullptr;
+    class CStrategyStatic* keyboardText_ = nullptr;
+    class CStrategyStatic* sample_ = nullptr;
     wxCheckBox* unicode_ = nullptr;
 };
 
@@ -132,7 +132,7 @@ private:
     class wxChoice* codePages_ = nullptr;
     wxStaticText* charsetText_ = nullptr;
     wxStaticText* codePageText_ = nullptr;
-    class wxTextCtrl* testArea_ = nullptr;
+    class CStrategyEdit* testArea_ = nullptr;
     wxCheckBox* unicode_ = nullptr;
     wxCheckBox* scriptOnly_ = nullptr;
 };
