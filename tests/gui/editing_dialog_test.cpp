@@ -733,6 +733,20 @@ TEST_F(EditDialogGui, JapaneseAndChineseCellsAndTheSearchFieldAreTypedInTheirScr
         Key(ed, WXK_RETURN);
         EXPECT_EQ(d->Session().Grid().GetText(row, 1), nihao);
 
+        // A long text without line breaks: the editor grows by its wrapped lines.
+        g->SetGridCursor(row, 2);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        ed = d->GetCellEditor();
+        ASSERT_NE(ed, nullptr);
+        const int oneLine = ed->GetSize().y;
+        std::string words;
+        for (int i = 0; i < 60; ++i) words += "meaning ";
+        ed->SetText(words);
+        EXPECT_GT(ed->GetSize().y, 2 * oneLine) << "wrapped lines count";
+        ed->Cancel();
+        Pump(10);
+
         // The search field types in the font of the attribute it searches.
         d->RunCommand(CEditEntriesDlg::kSearchBar);
         d->RunCommand(CEditEntriesDlg::kSearchFont0);
