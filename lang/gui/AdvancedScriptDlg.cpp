@@ -9,7 +9,7 @@
 #include "lang/CodePage.h"
 #include "lang/gui/SelectLanguageDlg.h"
 
-#include "input/gui/StrategyEdit.h"
+#include "lang/gui/LanguageField.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -99,9 +99,8 @@ CAdvancedScriptDlg::CAdvancedScriptDlg(wxWindow* parent, const FontSpec& font, c
 
     top->Add(new wxStaticText(this, wxID_ANY, "Test Input"), 0, wxLEFT | wxRIGHT, 8);
     // Typing is tried out with the language's own typing aids.
-    testArea_ = new CStrategyEdit(this, IdTestArea, 0, es::kMultiLine | es::kBorder | es::kWantReturn,
-                                  wxDefaultPosition, wxSize(380, 90));
-    top->Add(testArea_, 1, wxEXPAND | wxALL, 8);
+    testArea_ = GetService<ILanguageFieldFactory>().Make(this, IdTestArea, wxSize(380, 90));
+    top->Add(testArea_->Window(), 1, wxEXPAND | wxALL, 8);
     top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
 

@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 
 #include "lang/LanguageTools.h"
+#include "lang/gui/LanguageField.h"
 #include "lang/SelectLanguageModel.h"
 
 class wxListBox;
@@ -132,7 +133,7 @@ private:
     class wxChoice* codePages_ = nullptr;
     wxStaticText* charsetText_ = nullptr;
     wxStaticText* codePageText_ = nullptr;
-    class CStrategyEdit* testArea_ = nullptr;
+    std::unique_ptr<ILanguageField> testArea_;
     wxCheckBox* unicode_ = nullptr;
     wxCheckBox* scriptOnly_ = nullptr;
 };

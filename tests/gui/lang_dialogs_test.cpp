@@ -4,6 +4,8 @@
 #include <wx/listbox.h>
 
 #include "app/MemoraApp.h"
+#include "input/gui/StrategyEdit.h"
+#include "input/gui/StrategyEditField.h"
 #include "lang/CodePage.h"
 #include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
@@ -261,4 +263,15 @@ TEST_F(LanguageDialogTest, AdvancedShowsTheCodePageOfACharsetWithoutAScriptRow) 
     EXPECT_EQ(dlg.SelectedCodePage(), CodePageOfCharset(186));
     EXPECT_EQ(dlg.CodePageLabel(), wxString::Format("%d", CodePageOfCharset(186)));
     EXPECT_FALSE(profile->HasValue("Codepages", "186"));
+}
+
+TEST_F(LanguageDialogTest, AdvancedTestAreaTypesInTheScriptOfTheLanguage) {
+    // The shell's field: a language-aware edit with the language's typing.
+    ScopedInstall<ILanguageFieldFactory> fields(std::make_shared<CStrategyEditFieldFactory>());
+    CAdvancedScriptDlg dlg(nullptr, TestFont("MS Gothic", 140, 128), "Japanese", 128);
+    auto* edit = dynamic_cast<CStrategyEdit*>(dlg.FindWindow(CAdvancedScriptDlg::IdTestArea));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->HasKanaStrategy());
+    EXPECT_EQ(edit->GetCodePage(), 932);
+    EXPECT_EQ(dlg.TestAreaText(), "MS Gothic 140\r\nTest write area\r\n");
 }
