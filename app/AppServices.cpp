@@ -19,6 +19,7 @@
 #include "dicttools/SelectCandidateDlg.h"
 #include "editing/gui/EditingHost.h"
 #include "input/gui/StrategyEdit.h"
+#include "input/gui/StrategyEditField.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/SelectLanguageDlg.h"
 #include "lang/ToolWindowManager.h"
@@ -129,6 +130,7 @@ void InstallAppServices() {
     InstallOwn<IEditingHost, CEditingHost>();
     InstallOwn<ICandidatePopup, CCandidatePopupService>();
     InstallOwn<IKeyboardState, WxKeyboardState>();
+    InstallOwn<ILanguageFieldFactory, CStrategyEditFieldFactory>();
     // The reduced options sheet verifies attribute names and languages of a
     // document being opened.
     if (!ServiceSlot<IAttributeVerifier>::IsInstalled()) {
@@ -158,6 +160,7 @@ void RemoveAppServices() {
     RemoveOwn<IEditingHost>();
     RemoveOwn<ICandidatePopup>();
     RemoveOwn<IKeyboardState>();
+    RemoveOwn<ILanguageFieldFactory>();
     ReleaseCandidateDialog();
     RemoveOwn<IAttributeVerifier>();
 }

@@ -54,10 +54,6 @@ wxString Decode(const std::string& text, int codePage) { return AttributeTextToW
 std::string Encode(const wxString& text, int codePage) { return AttributeTextFromWx(text, codePage); }
 
 // Line breaks of attribute texts are CR LF; the editor works with LF.
-wxString ToEditor(wxString text) {
-    text.Replace("\r\n", "\n");
-    return text;
-}
 wxString FromEditor(wxString text) {
     text.Replace("\r\n", "\n");
     text.Replace("\n", "\r\n");
@@ -253,8 +249,11 @@ void CEditEntriesDlg::BuildControls() {
 
     // Search bar.
     searchSizer_ = new wxBoxSizer(wxHORIZONTAL);
-    searchEdit_ = new wxTextCtrl(this, kSearchEdit, wxString(), wxDefaultPosition, wxSize(160, -1),
-                                 wxTE_PROCESS_ENTER);
+    // The search text is typed in the general font until "Select font..."
+    // picks an attribute's.
+    searchEdit_ = new CStrategyEdit(this, kSearchEdit, 0, es::kBorder, wxDefaultPosition, wxDefaultSize);
+    searchEdit_->SetFont(GetLanguageTools()->GetGeneralFont());
+    searchEdit_->SetMinSize(wxSize(160, searchEdit_->GetBestSize().y));
     auto* search = new wxButton(this, kSearchButton, "Search");
     fromTop_ = new wxCheckBox(this, kFromTop, "from top");
     fontButton_ = new wxButton(this, kFontButton, "Select font...");
@@ -445,8 +444,8 @@ void CEditEntriesDlg::BuildControls() {
             if (e.GetKeyCode() == WXK_INSERT && !e.ControlDown() && !e.ShiftDown()) return RunCommand(kInsert);
             return e.Skip();
         }
-        if (FindFocus() == searchEdit_) {
-            if (e.GetKeyCode() == WXK_ESCAPE && FindFocus() == searchEdit_) return AskAndClose();
+        if (searchEdit_->HasFocus()) {
+            if (e.GetKeyCode() == WXK_ESCAPE) return AskAndClose();
             return e.Skip();
         }
         if (e.GetKeyCode() == WXK_ESCAPE) return AskAndClose();
@@ -560,13 +559,17 @@ void CEditEntriesDlg::BeginCellEdit() {
     }
     HideTip();
     tipEnabled_ = false;
-    const wxString text = ToEditor(Decode(g.GetText(row, col), table_->CodePageOf(col)));
+    // The editor shows the text in the code page of the column's font.
+    const FontSpec& font = session_.GetDocument().GetAttributeFont(col);
+    const int columnCodePage = table_->CodePageOf(col);
+    const int editorCodePage = CodePageOfFont(&font);
+    std::string text = g.GetText(row, col);
+    if (editorCodePage != columnCodePage) text = AttributeTextFromWx(Decode(text, columnCodePage), editorCodePage);
     // An ended editor is destroyed after its own event; the one opened here
     // is the only one editing.
     editor_ = new CInPlaceEdit(
-        grid_->GetGridWindow(), kCellEditorId, r, text, MakeFont(session_.GetDocument().GetAttributeFont(col)),
-        [this, row, col](const std::optional<wxString>& result) { OnEditorEnd(editor_, row, col, result); },
-        wxTE_MULTILINE);
+        grid_->GetGridWindow(), kCellEditorId, r, text, font,
+        [this, row, col](const std::optional<std::string>& result) { OnEditorEnd(editor_, row, col, result); }, true);
     // The column's keyboard layout (the desktop session keeps its own: the
     // input method follows the focused control by itself).
     GetIme()->ActivateLayout(&keyboards_[col], editor_->GetHandle());
@@ -574,11 +577,16 @@ void CEditEntriesDlg::BeginCellEdit() {
     editor_->SelectAll();
 }
 
-void CEditEntriesDlg::OnEditorEnd(CInPlaceEdit* editor, int row, int column, const std::optional<wxString>& text) {
+void CEditEntriesDlg::OnEditorEnd(CInPlaceEdit* editor, int row, int column, const std::optional<std::string>& text) {
     if (text && row < session_.GetRowCount()) {
         // The row's working copy is made even for an unchanged text.
         session_.GetWorkingEntry(row);
-        session_.SetCellText(row, column, Encode(FromEditor(*text), table_->CodePageOf(column)));
+        const int columnCodePage = table_->CodePageOf(column);
+        const int editorCodePage = editor ? editor->GetCodePage() : columnCodePage;
+        std::string stored = *text;
+        if (editorCodePage != columnCodePage)
+            stored = Encode(FromEditor(Decode(stored, editorCodePage)), columnCodePage);
+        session_.SetCellText(row, column, stored);
     }
     tipEnabled_ = true;
     // The editor goes after its own event is over.
@@ -719,7 +727,9 @@ bool CEditEntriesDlg::IsCommandEnabled(int command) {
 }
 
 void CEditEntriesDlg::RunCommand(int command) {
-    if (CInPlaceEdit* open = GetCellEditor(); open && command != kEditCell) open->Commit();
+    // The kana-mode buttons switch the typing of the open editor.
+    if (CInPlaceEdit* open = GetCellEditor(); open && command != kEditCell && command != kKanaMode && command != kRomajiMode)
+        open->Commit();
     SyncFromGrid();
     std::shared_ptr<CLanguageStrategy> s = Strategy();
     switch (command) {
@@ -822,7 +832,7 @@ void CEditEntriesDlg::RunCommand(int command) {
     default:
         if (command >= kSearchFont0 && command < kSearchFont0 + 4) {
             searchFontAttr_ = command - kSearchFont0;
-            searchEdit_->SetFont(MakeFont(session_.GetDocument().GetAttributeFont(searchFontAttr_)));
+            searchEdit_->SetFont(session_.GetDocument().GetAttributeFont(searchFontAttr_));
         }
         return;
     }
@@ -861,7 +871,7 @@ void CEditEntriesDlg::OnSearch() {
     session_.SetSearchFromTop(fromTop_->IsChecked());
     WaitCursor wait;
     const int cp = searchFontAttr_ >= 0 && searchFontAttr_ < 4 ? table_->CodePageOf(searchFontAttr_) : 0;
-    session_.Search(Encode(searchEdit_->GetValue(), cp));
+    session_.Search(Encode(Decode(searchEdit_->GetText(), searchEdit_->GetCodePage()), cp));
     fromTop_->SetValue(session_.SearchFromTop());
     SyncToGrid();
 }

@@ -17,8 +17,11 @@
 #include "dicttools/ToolWindowHost.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/SelectStackDlg.h"
+#include "input/KanaConverter.h"
+#include "input/TextInput.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
@@ -48,6 +51,12 @@ std::vector<std::string> StoredTexts(const std::string& path, size_t lesson, int
     return out;
 }
 
+// The cell editor's text as the grid shows it, and text typed into it.
+wxString EditorText(CInPlaceEdit* ed) { return AttributeTextToWx(ed->GetText(), ed->GetCodePage()); }
+void SetEditorText(CInPlaceEdit* ed, const wxString& text) {
+    ed->SetText(AttributeTextFromWx(text, ed->GetCodePage()));
+}
+
 class EditDialogGui : public ShellTest {
 protected:
     ScopedClipboard<> clipboard;
@@ -65,7 +74,7 @@ protected:
         d->BeginCellEdit();
         CInPlaceEdit* ed = d->GetCellEditor();
         ASSERT_NE(ed, nullptr);
-        ed->SetValue(text);
+        SetEditorText(ed, text);
         ed->Commit();
         Pump(10);
     }
@@ -126,7 +135,7 @@ TEST_F(EditDialogGui, EditSortInsertRemoveAndSaveReachTheFile) {
         d->RunCommand(CEditEntriesDlg::kInsert);
         ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
         EXPECT_EQ(g->GetGridCursorRow(), 3);
-        d->GetCellEditor()->SetValue("new");
+        SetEditorText(d->GetCellEditor(), "new");
         d->GetCellEditor()->Commit();
         Pump(10);
         EXPECT_EQ(d->GetTitle(), "Edit: Verbs, Level 3 [4 entries] *");
@@ -386,11 +395,11 @@ TEST_F(EditDialogGui, CellsAreEditedInPlaceWithTheKeysOfTheEditor) {
         EXPECT_EQ(ed->GetId(), CEditEntriesDlg::kCellEditorId);
         EXPECT_EQ(ed->GetParent(), g->GetGridWindow());
         // Ctrl+Enter gives a line break and a taller editor; Enter ends.
-        ed->SetValue("one");
-        ed->SetInsertionPointEnd();
+        SetEditorText(ed, "one");
+        ed->SetSelection(3, 3);
         const int height = ed->GetSize().y;
         Key(ed, WXK_RETURN, wxMOD_CONTROL);
-        ed->WriteText("two");
+        ed->ReplaceSel("two");
         EXPECT_GT(ed->GetSize().y, height);
         EXPECT_TRUE(d->IsEditingCell());
         Key(ed, WXK_RETURN);
@@ -403,7 +412,7 @@ TEST_F(EditDialogGui, CellsAreEditedInPlaceWithTheKeysOfTheEditor) {
         d->SyncToGrid();
         d->BeginCellEdit();
         ASSERT_TRUE(d->IsEditingCell());
-        d->GetCellEditor()->SetValue("nothing");
+        SetEditorText(d->GetCellEditor(), "nothing");
         Key(d->GetCellEditor(), WXK_ESCAPE);
         EXPECT_FALSE(d->IsEditingCell());
         EXPECT_EQ(d->Session().Grid().GetText(0, 1), "one\r\ntwo");
@@ -424,7 +433,7 @@ TEST_F(EditDialogGui, CellsAreEditedInPlaceWithTheKeysOfTheEditor) {
         ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell() && g->GetNumberRows() == 3; }, 2000));
         EXPECT_EQ(g->GetGridCursorRow(), 2);
         EXPECT_EQ(g->GetGridCursorCol(), 0);
-        d->GetCellEditor()->SetValue("c");
+        SetEditorText(d->GetCellEditor(), "c");
         Key(d->GetCellEditor(), WXK_RETURN);
         EXPECT_EQ(d->GetTitle(), "Edit: Verbs, Level 3 [3 entries] *");
         ui->answers = {ui::IdYes};
@@ -506,7 +515,7 @@ TEST_F(EditDialogGui, ColumnsDragIntoAnotherOrderAndTheHeaderShowsTheSortIcon) {
         EXPECT_EQ(d->Session().FocusCellText(), g->GetCellValue(0, 2).utf8_str().data());
         d->RunCommand(CEditEntriesDlg::kEditCell);
         ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
-        EXPECT_EQ(d->GetCellEditor()->GetValue(), g->GetCellValue(0, 2));
+        EXPECT_EQ(EditorText(d->GetCellEditor()), g->GetCellValue(0, 2));
         d->GetCellEditor()->Cancel();
         Pump(10);
         // A search hit in the moved column focuses its shown position.
@@ -675,7 +684,7 @@ TEST_F(EditDialogGui, EnterSearchesAndADoubleClickOpensKanjiInformationOnTheClic
 
         // Enter outside a cell editor runs the search.
         d->RunCommand(CEditEntriesDlg::kSearchBar);
-        d->GetSearchEdit()->ChangeValue(wxString::FromUTF8("食う"));
+        d->GetSearchEdit()->SetText(Utf8ToCodePage("食う", d->GetSearchEdit()->GetCodePage()));
         g->SetFocus();
         SelectOnly(d, row);
         wxKeyEvent enter(wxEVT_CHAR_HOOK);
@@ -729,4 +738,148 @@ TEST_F(EditDialogGui, PasteKeepsTheRowsBeforeABadRecordAndThenSaysWhy) {
         d->EndModal(wxID_CANCEL);
     });
     stackcmd::Edit(*stack);
+}
+
+namespace {
+// The candidate popup as the dictionary tools open it, choosing one word.
+class ChoosingPopup : public ICandidatePopup {
+public:
+    std::string query, choice;
+    int Open(CTextInput& owner, const std::string& q, int, int) override {
+        query = q;
+        owner.ReplaceSel(choice, true);
+        if (owner.GetWindow()) owner.GetWindow()->NotifyTextChanged();
+        return 1;
+    }
+    void Forget(CTextInput&) override {}
+};
+
+// A key as the keyboard sends it to a language-aware edit: key down, then
+// the character when the key was not taken.
+void TypeKey(wxWindow* target, int keyCode, wxChar ch = 0) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = keyCode;
+    down.m_uniChar = ch;
+    down.SetEventObject(target);
+    down.SetId(target->GetId());
+    const bool skipped = !target->GetEventHandler()->ProcessEvent(down) || down.GetSkipped();
+    if (!skipped || ch == 0) return;
+    wxKeyEvent chr(wxEVT_CHAR, down);
+    target->GetEventHandler()->ProcessEvent(chr);
+}
+void TypeText(CStrategyEdit* edit, const std::string& ascii) {
+    wxWindow* target = edit->GetNativeControl() ? static_cast<wxWindow*>(edit->GetNativeControl()) : edit;
+    for (char c : ascii) TypeKey(target, (c >= 'a' && c <= 'z') ? c - 32 : c, wxChar(c));
+}
+}  // namespace
+
+TEST_F(EditDialogGui, JapaneseAndChineseCellsAndTheSearchFieldAreTypedInTheirScripts) {
+    const std::string path = dir.File("mixed.mrm");
+    const std::string nihongo = Utf8ToCodePage("日本語", 932), kana = Utf8ToCodePage("にほんご", 932);
+    const std::string nihao = Utf8ToCodePage("nǐhǎo", 936);
+    // Written once the program runs: the languages are defined then.
+    ASSERT_TRUE(Start());
+    {
+        CDocumentData data;
+        MemoryDocHost host;
+        data.SetDocument(&host);
+        data.SetAttrLanguages("Japanese", "Chinese simplified", "English", "English");
+        CLesson* l = data.NewLesson();
+        l->SetName("Mixed", false);
+        for (const char* t : {"a", "b"}) {
+            auto* e = new CEntry(l->GetStack(3), 0, 0);
+            e->SetAttr1(t);
+            l->GetStack(3)->InsertEntry(e, true);
+        }
+        data.CreateDefaultSkills();
+        ASSERT_TRUE(SaveDocument(data, path));
+        data.SetDocument(nullptr);
+    }
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    Pump(30);
+    auto popup = std::make_shared<ChoosingPopup>();
+    popup->choice = nihongo;
+    ScopedInstall<ICandidatePopup> popupSlot(popup);
+    GetKanaConverter()->SetHiraganaMode(0);
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    WhenDialogShows("Edit: Mixed, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        wxGrid* g = d->GetGrid();
+        const int row = RowOf(d, "a");
+        ASSERT_GE(row, 0);
+        // Attribute 1: F2, romaji, F5 and the popup's word, Enter.
+        SelectOnly(d, row);
+        g->SetGridCursor(row, 0);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        CInPlaceEdit* ed = d->GetCellEditor();
+        ASSERT_NE(ed, nullptr);
+        ASSERT_TRUE(ed->HasKanaStrategy());
+        TypeKey(ed, WXK_F2);
+        ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+        ed->SelectAll();
+        TypeText(ed, "nihongo");
+        EXPECT_EQ(ed->GetText(), kana);
+        ed->SelectAll();
+        TypeKey(ed, WXK_F5);
+        EXPECT_EQ(popup->query, kana);
+        EXPECT_TRUE(d->IsEditingCell()) << "the cell stays open while the popup converts";
+        EXPECT_EQ(ed->GetText(), nihongo);
+        Key(ed, WXK_RETURN);
+        EXPECT_FALSE(d->IsEditingCell());
+        EXPECT_EQ(d->Session().Grid().GetText(row, 0), nihongo);
+        GetKanaConverter()->SetHiraganaMode(0);
+
+        // Attribute 2 is Chinese: tone digits become tone marks.
+        g->SetGridCursor(row, 1);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        ed = d->GetCellEditor();
+        ASSERT_NE(ed, nullptr);
+        TypeText(ed, "ni3hao3");
+        EXPECT_EQ(ed->GetText(), nihao);
+        Key(ed, WXK_RETURN);
+        EXPECT_EQ(d->Session().Grid().GetText(row, 1), nihao);
+
+        // A long text without line breaks: the editor grows by its wrapped lines.
+        g->SetGridCursor(row, 2);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        ed = d->GetCellEditor();
+        ASSERT_NE(ed, nullptr);
+        const int oneLine = ed->GetSize().y;
+        std::string words;
+        for (int i = 0; i < 60; ++i) words += "meaning ";
+        ed->SetText(words);
+        EXPECT_GT(ed->GetSize().y, 2 * oneLine) << "wrapped lines count";
+        ed->Cancel();
+        Pump(10);
+
+        // The search field types in the font of the attribute it searches.
+        d->RunCommand(CEditEntriesDlg::kSearchBar);
+        d->RunCommand(CEditEntriesDlg::kSearchFont0);
+        CStrategyEdit* search = d->GetSearchEdit();
+        ASSERT_TRUE(search->HasKanaStrategy());
+        GetKanaConverter()->SetHiraganaMode(1);
+        TypeText(search, "nihongo");
+        EXPECT_EQ(search->GetText(), kana);
+        search->SelectAll();
+        search->ConvertToKanji();
+        EXPECT_EQ(search->GetText(), nihongo);
+        GetKanaConverter()->SetHiraganaMode(0);
+        g->SetGridCursor(RowOf(d, "b"), 0);
+        d->SyncFromGrid();
+        d->Session().SetSearchFromTop(true);
+        TypeKey(search, WXK_RETURN);
+        EXPECT_EQ(d->Session().Grid().GetFocusRow(), row);
+        ui->answers = {ui::IdYes};
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+    ASSERT_TRUE(Active()->Save());
+    const std::vector<std::string> first = StoredTexts(path, 0, 3);
+    EXPECT_NE(std::find(first.begin(), first.end(), nihongo), first.end());
+    const std::vector<std::string> second = StoredTexts(path, 0, 3, 1);
+    EXPECT_NE(std::find(second.begin(), second.end(), nihao), second.end());
 }

@@ -13,6 +13,7 @@
 #include "model/PopupMenuBuilder.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+#include "input/gui/StrategyEdit.h"
 #include "training/gui/TrainingPanes.h"
 
 const char* const CLearnFrame::kQuickInfoText =
