@@ -481,9 +481,12 @@ void CLessonPane::BeginRename(CLesson* lesson) {
                                  if (!self->doc_) return;
                                  auto b = self->bindings_.find(lesson);
                                  if (b == self->bindings_.end() || !b->second->IsAlive()) return;
-                                 std::optional<std::string> name;
-                                 if (result) name = AttributeTextFromWx(*result, 0);
-                                 lessonmenu::EndRename(*lesson, name);
+                                 std::optional<std::string> typed;
+                                 if (result) {
+                                     const wxScopedCharBuffer bytes = result->utf8_str();
+                                     typed = std::string(bytes.data(), bytes.length());
+                                 }
+                                 lessonmenu::EndRenameTyped(*lesson, typed);
                                  self->RefreshLesson(lesson);
                                  self->CallAfter([self] { self->SetFocus(); });
                              });
