@@ -9,7 +9,10 @@
 CInPlaceEdit::CInPlaceEdit(wxWindow* parent, wxWindowID id, const wxRect& rect, const wxString& text,
                            const wxFont& font, EndFn onEnd, long style)
     : wxTextCtrl(parent, id, text, rect.GetPosition(), rect.GetSize(),
-                 wxTE_PROCESS_ENTER | wxBORDER_SIMPLE | (style & wxTE_MULTILINE)),
+                 // A multi-line editor grows with its text and has no scroll
+                 // bar: one row high, a bar would be asked for a negative size.
+                 wxTE_PROCESS_ENTER | wxBORDER_SIMPLE |
+                     ((style & wxTE_MULTILINE) ? (wxTE_MULTILINE | wxTE_NO_VSCROLL) : 0)),
       onEnd_(std::move(onEnd)),
       minWidth_(rect.width),
       multiLine_((style & wxTE_MULTILINE) != 0) {
