@@ -14,7 +14,8 @@ const char* const CMemoraDocManager::kOpenFilter =
     "All Memora files (*.mra;*.mrm)|*.mra; *.mrm|All Files (*.*)|*.*||";
 const char* const CMemoraDocManager::kSaveFilter = "Memora files (*.mrm)|*.mrm|All Files (*.*)|*.*||";
 
-CMemoraDocManager::CMemoraDocManager() : wxDocManager(0, true) {}
+// A run starts without a last folder.
+CMemoraDocManager::CMemoraDocManager() : wxDocManager(0, true) { ForgetDialogFolder(); }
 
 namespace {
 // The folder of a path that names one; empty for a bare name.
@@ -28,7 +29,7 @@ std::string CMemoraDocManager::StartFolder() const {
         std::string folder = FolderNamedIn(Utf8(doc->GetFilename()));
         if (doc->GetDocumentSaved() && !folder.empty()) return folder;
     }
-    return lastFolder_;
+    return LastDialogFolder();
 }
 
 bool CMemoraDocManager::DoPromptFileName(std::string& name, const std::string& proposed, bool open) {
@@ -47,7 +48,7 @@ bool CMemoraDocManager::DoPromptFileName(std::string& name, const std::string& p
     if (!res.ok || res.Path().empty()) return false;
     name = open ? res.Path() : SaveDialogName(res.Path());
     const std::string folder = FolderNamedIn(name);
-    if (!folder.empty()) lastFolder_ = folder;
+    if (!folder.empty()) RememberDialogFolder(name);
     return true;
 }
 

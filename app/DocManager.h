@@ -61,5 +61,4 @@ private:
     CRecentFiles* recent_ = nullptr;
     CMainFrame* frame_ = nullptr;
     int newCounter_ = 1;
-    std::string lastFolder_;
 };

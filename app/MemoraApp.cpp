@@ -175,7 +175,11 @@ void CMemoraApp::IdleStep() {
     // A document whose file is still being read (its reader's box runs the
     // event loop) is checked once it has been read, never before.
     if (CMemoraDoc* doc = mainFrame_->GetActiveDocument())
-        if (!doc->IsOpening()) doc->Content().VerifyAttributeLanguages();
+        if (!doc->IsOpening()) {
+            // A question about the document shows under a title naming it.
+            mainFrame_->UpdateTitle();
+            doc->Content().VerifyAttributeLanguages();
+        }
 }
 
 void CMemoraApp::HideSplashNow() {

@@ -71,6 +71,14 @@ void CMemoraDoc::PasteIntoSelectedStack() {
 std::string CMemoraDoc::GetPathName() const { return Utf8(GetFilename()); }
 std::string CMemoraDoc::GetTitleText() const { return Utf8(GetTitle()); }
 
+std::string CMemoraDoc::GetDocumentName() const {
+    std::string title = GetTitleText();
+    const std::string mark = kTitleMark;
+    if (IsModified() && title.size() >= mark.size() && title.compare(title.size() - mark.size(), mark.size(), mark) == 0)
+        title.erase(title.size() - mark.size());
+    return title;
+}
+
 bool CMemoraDoc::OnNewDocument() {
     if (!wxDocument::OnNewDocument()) return false;
     return content_->InitNew();
@@ -125,6 +133,11 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
         if (GetDocumentSaved() && !GetPathName().empty()) proposed = GetPathName();
         if (!manager || !manager->DoPromptFileName(newName, proposed, false)) return false;
     }
+    // Two windows over one file would overwrite each other's saves.
+    if (IsOpenInAnotherWindow(newName)) {
+        GetUi().MessageBox(OpenElsewhereText(newName), "Memora", ui::OK, ui::Warning);
+        return false;
+    }
     if (!OnSaveDocument(Wx(newName))) return false;
     content_->MarkSavedAsContainer();
     if (replace) {
@@ -146,6 +159,19 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
                            "Renaming failure", ui::OK, ui::Warning);
     }
     return true;
+}
+
+std::string CMemoraDoc::OpenElsewhereText(const std::string& path) {
+    return path + "\n\nThis file is open in another window, so the document cannot be saved under its name.\n"
+                  "Close that window first, or choose another name.";
+}
+
+bool CMemoraDoc::IsOpenInAnotherWindow(const std::string& path) const {
+    wxDocManager* manager = GetDocumentManager();
+    if (!manager) return false;
+    for (wxDocument* other : manager->GetDocumentsVector())
+        if (other != this && other->GetDocumentSaved() && IsSameFile(Utf8(other->GetFilename()), path)) return true;
+    return false;
 }
 
 std::string CMemoraDoc::ReadOnlySaveText(const std::string& path) {
@@ -184,9 +210,16 @@ void CMemoraDoc::Modify(bool modified) {
     UpdateFrameTitles();
 }
 
+void CMemoraDoc::SetFrameTitle(wxWindow* frame, const wxString& title) {
+    // A document window's tab shows its title: the label alone leaves the
+    // toolkit's "MDI child" there.
+    if (auto* f = dynamic_cast<wxFrame*>(frame)) f->SetTitle(title);
+    else if (frame) frame->SetLabel(title);
+}
+
 void CMemoraDoc::UpdateFrameTitles() {
     for (auto* node = GetViews().GetFirst(); node; node = node->GetNext()) {
         auto* view = static_cast<wxView*>(node->GetData());
-        if (view && view->GetFrame()) view->GetFrame()->SetLabel(GetTitle());
+        if (view && view->GetFrame()) SetFrameTitle(view->GetFrame(), GetTitle());
     }
 }

@@ -52,11 +52,20 @@ public:
 
     std::string GetPathName() const;
     std::string GetTitleText() const;
+    // The document's name: the title without the modified mark (what the
+    // model, printed lists and stored forms name the document by).
+    std::string GetDocumentName() const;
     // Brings the captions of the document's frames up to date.
     void UpdateFrameTitles();
+    // Names a document window (its title and its tab).
+    static void SetFrameTitle(wxWindow* frame, const wxString& title);
 
     // The box that says why Save opens Save As for a read-only file.
     static std::string ReadOnlySaveText(const std::string& path);
+    // The box that refuses a save onto a file another window has open.
+    static std::string OpenElsewhereText(const std::string& path);
+    // Whether another open document's file is the file at path.
+    bool IsOpenInAnotherWindow(const std::string& path) const;
 
 private:
     std::unique_ptr<IDocumentContent> content_;

@@ -53,7 +53,7 @@ void CMemoraView::OnUpdate(wxView*, wxObject*) {
 
 void CMemoraView::OnChangeFilename() {
     // The document keeps the modified mark in its title itself.
-    if (GetFrame() && GetDocument()) GetFrame()->SetLabel(GetDocument()->GetTitle());
+    if (GetFrame() && GetDocument()) CMemoraDoc::SetFrameTitle(GetFrame(), GetDocument()->GetTitle());
     OnUpdate(nullptr);
 }
 

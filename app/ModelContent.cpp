@@ -55,7 +55,7 @@ public:
     // IDocHost
     void SetModifiedFlag(bool modified) override { doc_.Modify(modified); }
     bool IsModified() const override { return doc_.IsModified(); }
-    std::string GetTitle() const override { return doc_.GetTitleText(); }
+    std::string GetTitle() const override { return doc_.GetDocumentName(); }
     std::string GetPathName() const override { return doc_.GetPathName(); }
     void UpdateAllViews() override { doc_.UpdateAllViews(); }
 

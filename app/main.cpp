@@ -11,6 +11,19 @@
 
 wxIMPLEMENT_APP_NO_MAIN(CMemoraApp);
 
+namespace {
+// A toolkit assertion in a release build is reported on stderr and the
+// program carries on: the toolkit's own dialog would offer the user to stop
+// the program, losing unsaved work. (The GUI tests install a handler that
+// fails the test instead.)
+void ReportAssertOnStderr(const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg) {
+    std::fprintf(stderr, "memora: toolkit assertion \"%s\" failed in %s (%s:%d)%s%s\n",
+                 cond.utf8_str().data(), func.utf8_str().data(), file.utf8_str().data(), line,
+                 msg.empty() ? "" : ": ", msg.utf8_str().data());
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl = ParseCommandLine(args);
@@ -32,5 +45,8 @@ int main(int argc, char** argv) {
     // start-up, which maps the whole OpenGL stack (about 50 MB). A value the
     // user set stays.
     setenv("GDK_GL", "disable", 0);
+#ifdef NDEBUG
+    wxSetAssertHandler(ReportAssertOnStderr);
+#endif
     return wxEntry(argc, argv);
 }

@@ -53,7 +53,7 @@ std::vector<Command> MakeTable() {
         {d::Edit, F::Document, "&Edit\tF2", {"F2"},
          "Edit the entries in the currently selected stack(s).\nEdit selection", kMainKeys},
         {d::Shuffle, F::Document, "&Shuffle", {}, "Shuffle entries\nShuffle"},
-        {d::NewLesson, F::Document, "New L&esson", {"Insert"}, "Adds a new lesson to the current file\nNew lesson",
+        {d::NewLesson, F::Document, "New L&esson\tInsert", {"Insert"}, "Adds a new lesson to the current file\nNew lesson",
          kMainKeys},
         {d::RemoveLesson, F::Document, "&Remove lesson", {}, "Remove the selected lesson\nRemove lesson"},
         {d::MoveLessonUp, F::Document, "Move lesson &up", {}, "Move the selected lession up.\nMove lesson up"},

@@ -6,6 +6,7 @@
 
 #include "commands/SelectionCommands.h"
 #include "commands/StackCommands.h"
+#include "persist/EntryTextFilter.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
@@ -14,6 +15,7 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "persist/FileIo.h"
+#include "persist/FileRules.h"
 #include "persist/PathNames.h"
 #include "platform/Services.h"
 
@@ -216,9 +218,11 @@ int AutoImport(CDocumentData& doc) {
     req.multiple = true;
     req.title = kAutoImportTitle;
     req.filter = tools->GetImportFilters(CodePageOfFont(&doc.GetAttributeFont(0)));
+    req.initialPath = DialogStartPath(doc.GetPathName(), std::string());
     req.overwritePrompt = true;
     FileDialogResult res = GetUi().FileDialog(req);
     if (!res.ok) return 0;
+    if (!res.paths.empty()) RememberDialogFolder(res.paths.front());
 
     int made = 0;
     for (const std::string& path : res.paths) {
@@ -229,11 +233,12 @@ int AutoImport(CDocumentData& doc) {
         // refused file leaves neither a lesson nor a modified document.
         const int format = tools->FilterIndexToImportFormat(res.filterIndex);
         std::vector<std::unique_ptr<CEntry>> entries;
+        ImportLoss loss;
         bool ok = RunReportingFilterErrors([&] {
             std::istringstream in(std::string(bytes.begin(), bytes.end()));
-            entries = stackcmd::ReadAllEntries(in, format, &doc);
+            entries = stackcmd::ReadAllEntries(in, format, &doc, &loss);
         });
-        if (!ok) continue;
+        if (!ok || !stackcmd::ConfirmImportLoss(loss, &doc)) continue;
         // The lesson is named after the file before its rename starts, so the
         // rename shows (and keeps) the file's name.
         CLesson* lesson = InsertNewLesson(doc, Utf8ToCodePage(LessonNameFromPath(path), 0));

@@ -1,5 +1,7 @@
 #include "commands/LessonMenus.h"
 
+#include "lang/AttributeText.h"
+#include "lang/CodePage.h"
 #include "model/CommandHost.h"
 #include "commands/CommandTable.h"
 #include "commands/DocumentCommands.h"
@@ -9,6 +11,7 @@
 #include "commands/SelectionMenu.h"
 #include "commands/SelectionClicks.h"
 #include "model/SelectionRules.h"
+#include "platform/Services.h"
 
 namespace lessonmenu {
 namespace {
@@ -142,6 +145,23 @@ bool EndRename(CLesson& lesson, const std::optional<std::string>& result) {
     lesson.SetName(*result, true);
     if (CDocumentData* d = lesson.GetDocData()) d->SetModified(true);
     return true;
+}
+
+std::string RenameRefusedText(const std::string& utf8, const std::string& character) {
+    return "The lesson cannot be named \"" + utf8 + "\": lesson names are stored in code page " +
+           std::to_string(ResolveCodePage(0)) + ", which cannot hold \"" + character +
+           "\".\n\nThe lesson keeps its name.";
+}
+
+bool EndRenameTyped(CLesson& lesson, const std::optional<std::string>& utf8) {
+    if (!utf8) return false;
+    std::string stored;
+    if (!CanStoreAttributeText(*utf8, 0, &stored)) {
+        GetUi().MessageBox(RenameRefusedText(*utf8, FirstUnstorableCharacter(*utf8, 0)), "Rename", ui::OK,
+                           ui::Warning);
+        return false;
+    }
+    return EndRename(lesson, stored);
 }
 
 }  // namespace lessonmenu

@@ -44,5 +44,10 @@ void OpenFileOptionsPage(CDocumentData& doc, int page);
 // document is marked modified. Returns whether the name changed.
 std::string RenameStartText(const CLesson& lesson);
 bool EndRename(CLesson& lesson, const std::optional<std::string>& result);
+// The end of the edit with the text the user typed (UTF-8). Lesson names are
+// kept in the ANSI code page: a text that code page cannot hold is refused
+// with a box that says why (RenameRefusedText), and the name stays as it was.
+bool EndRenameTyped(CLesson& lesson, const std::optional<std::string>& utf8);
+std::string RenameRefusedText(const std::string& utf8, const std::string& character);
 
 }  // namespace lessonmenu

@@ -20,6 +20,7 @@
 #include "persist/EntryClipboard.h"
 #include "persist/EntryTextFilter.h"
 #include "persist/FileIo.h"
+#include "persist/FileRules.h"
 #include "persist/PathNames.h"
 #include "platform/Services.h"
 
@@ -78,9 +79,11 @@ bool RunReportingFilterErrors(const std::function<void()>& step) {
 
 namespace stackcmd {
 
-std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format, const CDocumentData* doc) {
+std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format, const CDocumentData* doc,
+                                                    ImportLoss* loss) {
     const FontSpec* fonts = doc ? doc->GetAttributeFontArray() : nullptr;
     CEntryTextFilter filter;
+    filter.ReportLossTo(loss);
     std::vector<std::unique_ptr<CEntry>> read;
     while (in.good()) {
         auto e = std::make_unique<CEntry>(nullptr, 0, 0);
@@ -107,6 +110,33 @@ std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format
         }
     }
     return read;
+}
+
+std::string ImportLossQuestion(const std::string& attributeUtf8, const std::string& language,
+                               const std::string& character) {
+    // A byte that is no UTF-8 character is named by its number.
+    std::string shown = "\"" + character + "\"";
+    if (character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(character[0]));
+        shown = std::string("the byte 0x") + hex;
+    }
+    return "The code page of attribute \"" + attributeUtf8 + "\" (" + (language.empty() ? "no language" : language) +
+           ") cannot hold " + shown + ".\nThe imported texts would keep \"?\" in place of such characters.\n\n"
+           "Import anyway?";
+}
+
+bool AskImportWithLoss(const std::string& attributeUtf8, const std::string& language, const std::string& character) {
+    return GetUi().MessageBox(ImportLossQuestion(attributeUtf8, language, character), "Import", ui::YesNo,
+                              ui::Warning) == ui::IdYes;
+}
+
+bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc) {
+    if (!loss.Any()) return true;
+    const std::string name = doc ? CodePageToUtf8(doc->GetAttributeName(loss.attribute), 0)
+                                 : "Attribute " + std::to_string(loss.attribute + 1);
+    const std::string language = doc ? doc->GetAttributeLanguage(loss.attribute) : std::string();
+    return AskImportWithLoss(name, language, loss.character);
 }
 
 void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format, const CDocumentData* doc) {
@@ -243,10 +273,11 @@ std::string ImportFromFile(CStack& stack) {
     req.open = true;
     req.title = "Import - select the file and the format";
     req.filter = tools->GetImportFilters(Attribute1CodePage(doc));
-    req.initialPath = "*.*";
+    req.initialPath = DialogStartPath(doc ? doc->GetPathName() : std::string(), "*.*");
     req.overwritePrompt = true;
     FileDialogResult res = GetUi().FileDialog(req);
     if (!res.ok || res.Path().empty()) return std::string();
+    RememberDialogFolder(res.Path());
 
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(res.Path(), bytes)) {
@@ -256,11 +287,12 @@ std::string ImportFromFile(CStack& stack) {
     WaitCursor wait;
     int format = tools->FilterIndexToImportFormat(res.filterIndex);
     std::vector<std::unique_ptr<CEntry>> entries;
+    ImportLoss loss;
     bool ok = RunReportingFilterErrors([&] {
         std::istringstream in(std::string(bytes.begin(), bytes.end()));
-        entries = ReadAllEntries(in, format, doc);
+        entries = ReadAllEntries(in, format, doc, &loss);
     });
-    if (!ok) return std::string();
+    if (!ok || !ConfirmImportLoss(loss, doc)) return std::string();
     AppendEntries(stack, std::move(entries));
     return FileNameOfPath(res.Path());
 }
@@ -274,10 +306,11 @@ std::string ExportToFile(CStack& stack) {
     req.open = false;
     req.title = "Export - select the format";
     req.filter = tools->GetExportFilters(Attribute1CodePage(doc));
-    req.initialPath = "List.txt";
+    req.initialPath = DialogStartPath(doc ? doc->GetPathName() : std::string(), "List.txt");
     req.overwritePrompt = true;
     FileDialogResult res = GetUi().FileDialog(req);
     if (!res.ok || res.Path().empty()) return std::string();
+    RememberDialogFolder(res.Path());
 
     WaitCursor wait;
     int format = tools->FilterIndexToExportFormat(res.filterIndex);

@@ -9,6 +9,7 @@
 class CDocumentData;
 class CEntry;
 class CStack;
+struct ImportLoss;
 class IEditEntriesDialog;
 template <class T>
 class CPopupMenuBuilder;
@@ -91,7 +92,20 @@ std::string GetStatisticsText(const CStack& stack);
 // numbered format through the entry text filter, all or nothing. Reading
 // returns the new entries (owner null, ID 0); both throw what the filter
 // throws (ImportExportFilterException, CodePageError, ...).
-std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format, const CDocumentData* doc);
+// loss (when given) receives the first text stored with '?' for characters its
+// attribute's code page cannot hold.
+std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format, const CDocumentData* doc,
+                                                    ImportLoss* loss = nullptr);
+
+// The question before an import stores '?' for characters an attribute's
+// code page cannot hold: it names the attribute (UTF-8), its language and the
+// first such character. AskImportWithLoss shows it (caption "Import", Yes and
+// No) and returns true for Yes; ConfirmImportLoss asks only when a loss was
+// found, naming the document's attribute.
+std::string ImportLossQuestion(const std::string& attributeUtf8, const std::string& language,
+                               const std::string& character);
+bool AskImportWithLoss(const std::string& attributeUtf8, const std::string& language, const std::string& character);
+bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc);
 void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format,
                      const CDocumentData* doc);
 // Appends entries to the stack (new IDs, the stack as owner); after at least

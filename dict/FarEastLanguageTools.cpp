@@ -119,6 +119,10 @@ CJapaneseLanguageTools::CJapaneseLanguageTools() {
     SetExportFilterText(2, "[EUC] JFC vocabulary cards|*.jfc|");
     SetExportFilterText(4, "[EUC] EDICT formatted text|*.*|");
     SetExportFilterText(5, kUtf8Tab);
+    // The base constructor read the general font before this level existed,
+    // so a missing "GeneralFont" took the base level's default face; read it
+    // again now that this level's default ("MS Gothic") applies.
+    LoadGeneralFont();
 }
 
 bool CJapaneseLanguageTools::ChooseLanguage(FontSpec& font, std::string& name, void* parent) {

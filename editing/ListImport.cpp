@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/StringUtil.h"
 #include "model/DocumentData.h"
@@ -61,6 +62,10 @@ bool ReadSourceFile(const std::string& path, std::string& text, std::string& err
         return false;
     }
     std::string data = bytes.str();
+    if (data.find('\0') != std::string::npos) {
+        error = kNotATextFile;
+        return false;
+    }
     const bool bom = data.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (bom) data.erase(0, 3);
     if (utf8) *utf8 = bom || IsUtf8Text(data);
@@ -249,7 +254,7 @@ bool IsEmptyLine(const std::string& line) {
 
 }  // namespace
 
-std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettings& settings) {
+std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettings& settings, ColumnLoss* loss) {
     std::vector<PreviewRow> rows;
     LineReader in(source);
     // The remaining text is R[off..]; consumed text is dropped from the front
@@ -303,7 +308,12 @@ std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettin
             const int cp = settings.columnCodePage[size_t(c)];
             if (cp != settings.sourceCodePage) {
                 try {
-                    token = ConvertFromWide(ConvertToWide(token, settings.sourceCodePage), cp);
+                    const std::u16string wide = ConvertToWide(token, settings.sourceCodePage);
+                    if (loss && !loss->Any()) {
+                        std::string lost = FirstUnstorableCharacter(Utf16ToUtf8(wide), cp);
+                        if (!lost.empty()) *loss = ColumnLoss{c, std::move(lost)};
+                    }
+                    token = ConvertFromWide(wide, cp);
                 } catch (const CodePageError&) {
                     // A code page that cannot be opened: the bytes stay.
                 }
@@ -321,6 +331,31 @@ std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettin
         }
     }
     return rows;
+}
+
+namespace {
+constexpr int kUtf8CodePage = 65001;
+}
+
+ColumnLoss FindCharactersLost(const std::string& utf8, const TokenizeSettings& settings) {
+    // The characters tokenised as UTF-8 (markers too), each cell then tried
+    // in its column's code page.
+    TokenizeSettings asUtf8 = settings;
+    for (TokenRow& t : asUtf8.tokens) {
+        try {
+            t.marker = CodePageToUtf8(t.marker, settings.sourceCodePage);
+        } catch (const CodePageError&) {
+        }
+    }
+    asUtf8.sourceCodePage = kUtf8CodePage;
+    asUtf8.columnCodePage.fill(kUtf8CodePage);
+    ColumnLoss loss;
+    for (const PreviewRow& row : Tokenize(utf8, asUtf8))
+        for (size_t c = 0; c < row.size() && c < settings.columnCodePage.size(); ++c) {
+            std::string lost = FirstUnstorableCharacter(row[c], settings.columnCodePage[c]);
+            if (!lost.empty()) return ColumnLoss{int(c), std::move(lost)};
+        }
+    return loss;
 }
 
 // ---- target and import ----------------------------------------------------------------

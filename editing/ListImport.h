@@ -22,7 +22,10 @@ namespace listimport {
 // code page. Any other file's bytes are taken unchanged, in whatever code
 // page they are. False with the reason in error when the file cannot be
 // read; text is then unchanged.
+// A file holding NUL bytes is no text file (a stored document, say): refused
+// with kNotATextFile as the reason.
 bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8 = nullptr);
+inline const char* const kNotATextFile = "it holds NUL bytes, so it is not a text file";
 
 // True for valid UTF-8 text that holds at least one character beyond ASCII.
 bool IsUtf8Text(const std::string& text);
@@ -155,7 +158,19 @@ TokenizeSettings MakeTokenizeSettings(const CImportMapping& mapping, int sourceC
 // feed and one carriage return. With Repeat, repeated markers count as one.
 // Tokens are converted to their column's code page. Work is linear in the
 // text's length.
-std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettings& settings);
+// loss (when given) receives the first token whose column's code page cannot
+// hold one of its characters (the token keeps '?' for it).
+struct ColumnLoss {
+    int column = -1;        // -1: every character fitted
+    std::string character;  // the first character not held, UTF-8
+    bool Any() const { return column >= 0; }
+};
+std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettings& settings,
+                                 ColumnLoss* loss = nullptr);
+// The same check for a source whose characters are known (UTF-8 text that
+// the source code page may not hold): the first cell of the tokenised
+// characters that its column's code page cannot hold.
+ColumnLoss FindCharactersLost(const std::string& utf8, const TokenizeSettings& settings);
 
 // ---- the target and the import (the preview page) ----------------------------
 

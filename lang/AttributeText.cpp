@@ -94,3 +94,23 @@ bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* s
         return false;
     }
 }
+
+std::string FirstUnstorableCharacter(const std::string& utf8, int codePage) {
+    if (CanStoreAttributeText(utf8, codePage)) return std::string();
+    // Character by character: a lead byte and its continuation bytes.
+    size_t firstWide = std::string::npos;
+    for (size_t i = 0; i < utf8.size() && utf8[i] != '\0';) {
+        size_t n = 1;
+        while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+        const std::string character = utf8.substr(i, n);
+        if (!CanStoreAttributeText(character, codePage)) return character;
+        if (firstWide == std::string::npos && static_cast<unsigned char>(utf8[i]) >= 0x80) firstWide = i;
+        i += n;
+    }
+    // Each character alone fits, the whole does not (a code page that pairs
+    // them otherwise): name the first one beyond ASCII.
+    if (firstWide == std::string::npos) return utf8.empty() ? std::string() : utf8.substr(0, 1);
+    size_t n = 1;
+    while (firstWide + n < utf8.size() && (static_cast<unsigned char>(utf8[firstWide + n]) & 0xC0) == 0x80) ++n;
+    return utf8.substr(firstWide, n);
+}

@@ -39,3 +39,7 @@ std::string AttributeTextFromInput(const std::string& utf8, int codePage);
 // stored. On true, stored (when given) receives the bytes. A code page that
 // cannot be opened holds nothing.
 bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* stored = nullptr);
+
+// The first character of the text (as UTF-8) that the code page cannot hold;
+// "" when the code page holds the whole text.
+std::string FirstUnstorableCharacter(const std::string& utf8, int codePage);

@@ -495,7 +495,11 @@ void CLessonPane::BeginRename(CLesson* lesson) {
                                  if (!self->doc_) return;
                                  auto b = self->bindings_.find(lesson);
                                  if (b == self->bindings_.end() || !b->second->IsAlive()) return;
-                                 lessonmenu::EndRename(*lesson, result);
+                                 // The name as the field shows it: a character the
+                                 // code page cannot hold is refused with a box.
+                                 std::optional<std::string> typed;
+                                 if (result && self->edit_) typed = self->edit_->GetShownTextUtf8();
+                                 lessonmenu::EndRenameTyped(*lesson, typed);
                                  self->RefreshLesson(lesson);
                                  self->CallAfter([self] { self->SetFocus(); });
                              });

@@ -1,5 +1,6 @@
 #include "persist/EntryTextFilter.h"
 
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
@@ -94,7 +95,15 @@ bool CEntryTextFilter::ReadEntry(std::istream& in, CEntry& entry, int format, co
             // Convert every field before changing the entry, so a conversion
             // error leaves it untouched.
             std::string fields[4];
-            for (int i = 0; i < 4; ++i) fields[i] = Utf8ToCodePage(TakeTabField(line), CodePageOf(fonts, i));
+            for (int i = 0; i < 4; ++i) {
+                const std::string utf8 = TakeTabField(line);
+                const int codePage = CodePageOf(fonts, i);
+                fields[i] = Utf8ToCodePage(utf8, codePage);
+                if (loss_ && !loss_->Any()) {
+                    std::string lost = FirstUnstorableCharacter(utf8, codePage);
+                    if (!lost.empty()) *loss_ = ImportLoss{i, std::move(lost)};
+                }
+            }
             for (int i = 0; i < 4; ++i) SetAttrUnescaped(entry, i, fields[i]);
             break;
         }

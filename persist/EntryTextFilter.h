@@ -20,8 +20,20 @@
 // Lines end at LF; a CR before the LF is dropped as the line is read, so
 // files with CR LF and with LF line ends read alike. The EDICT formats parse
 // and compose EDICT lines whatever the current language is.
+// The first text an import had to store with '?' for characters its
+// attribute's code page cannot hold.
+struct ImportLoss {
+    int attribute = -1;     // 0-3; -1 while every text fitted
+    std::string character;  // the first character not held, UTF-8
+    bool Any() const { return attribute >= 0; }
+};
+
 class CEntryTextFilter : public CImportExportFilter {
 public:
+    // Format 4 notes in *loss the first field its attribute's code page
+    // cannot hold (the field is still stored, with '?'); null notes nothing.
+    void ReportLossTo(ImportLoss* loss) { loss_ = loss; }
+
     // False for a line holding only blanks and TABs (or nothing: the end of
     // the input); the caller reads on while the stream is good.
     bool ReadEntry(std::istream& in, CEntry& entry, int format, const FontSpec* fonts = nullptr) override;
@@ -30,6 +42,9 @@ public:
     // Reads one line up to LF (consumed), dropping one CR before it. False at
     // the end of the input when nothing was read.
     static bool ReadLine(std::istream& in, std::string& line);
+
+private:
+    ImportLoss* loss_ = nullptr;
 };
 
 // The filter as the stack's entry reader and writer (CStack::ReadEntries,

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "persist/PathNames.h"
 
@@ -208,4 +210,47 @@ bool WriteFileReplacing(const std::string& pathIn, const void* data, size_t size
         return FailErrno(err ? err : EIO);
     }
     return true;
+}
+
+namespace {
+// An absolute name with "." and ".." resolved and no doubled '/'; the folders
+// that exist are resolved through the file system (links included).
+std::string AbsoluteName(const std::string& path) {
+    if (path.empty()) return path;
+    std::string full = path;
+    if (full[0] != '/') {
+        char cwd[PATH_MAX];
+        if (::getcwd(cwd, sizeof cwd)) full = std::string(cwd) + "/" + full;
+    }
+    const std::string folder = FolderOfPath(full);
+    if (char* real = ::realpath(folder.empty() ? "/" : folder.c_str(), nullptr)) {
+        full = std::string(real) + "/" + FileNameOfPath(full);
+        std::free(real);
+    }
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos <= full.size()) {
+        size_t end = full.find('/', pos);
+        if (end == std::string::npos) end = full.size();
+        const std::string part = full.substr(pos, end - pos);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        pos = end + 1;
+    }
+    std::string out;
+    for (const std::string& p : parts) out += "/" + p;
+    return out.empty() ? "/" : out;
+}
+}  // namespace
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    struct stat sa, sb;
+    const bool hasA = ::stat(a.c_str(), &sa) == 0, hasB = ::stat(b.c_str(), &sb) == 0;
+    if (hasA && hasB) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (hasA != hasB) return false;
+    return AbsoluteName(a) == AbsoluteName(b);
 }

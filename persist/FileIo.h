@@ -45,6 +45,11 @@ bool CannotSaveUnderName(const std::string& path);
 // deleted like any other file. LastFileError() tells why a move failed.
 bool MoveToBackup(const std::string& path, const std::string& backupPath);
 
+// Whether two names reach one file: the same file on disk (links and
+// relative names included), or, where no file exists yet, the same absolute
+// name once "." and ".." are resolved.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // The prefix of the temporary files WriteFileReplacing makes beside path
 // (".<name>.tmp-"; six more characters follow).
 std::string TemporaryFilePrefix(const std::string& path);

@@ -86,3 +86,33 @@ std::string CommandLineUsage(const std::string& program) {
            "variable MEMORA_CONFIG names another settings file.\n";
 }
 
+
+namespace {
+std::string& DialogFolder() {
+    static std::string folder;
+    return folder;
+}
+// The folder a path names; "" for a bare name.
+std::string FolderNamed(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+}  // namespace
+
+std::string DialogStartPath(const std::string& documentPath, const std::string& name) {
+    std::string folder = FolderNamed(documentPath);
+    if (folder.empty()) folder = DialogFolder();
+    if (folder.empty()) return name;
+    if (name.empty()) return folder;
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+void RememberDialogFolder(const std::string& chosenPath) {
+    const std::string folder = FolderNamed(chosenPath);
+    if (!folder.empty()) DialogFolder() = folder;
+}
+
+const std::string& LastDialogFolder() { return DialogFolder(); }
+
+void ForgetDialogFolder() { DialogFolder().clear(); }

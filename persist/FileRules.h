@@ -31,6 +31,16 @@ std::vector<std::string> ListFolder(const std::string& folder);
 // The first candidate of a listing in name order, empty when none.
 std::string FirstHandheldCandidate(const std::vector<std::string>& paths);
 
+// Where file dialogs start: the folder of the active document's file (a
+// path naming one), else the folder a file dialog last chose in this run
+// (RememberDialogFolder of a chosen path), else nothing. DialogStartPath
+// gives that folder with the name appended ("" name: the folder alone, no
+// folder: the name alone).
+std::string DialogStartPath(const std::string& documentPath, const std::string& name);
+void RememberDialogFolder(const std::string& chosenPath);
+const std::string& LastDialogFolder();
+void ForgetDialogFolder();
+
 // The command line: document paths, --help and --version.
 struct CommandLine {
     bool help = false;

@@ -230,7 +230,16 @@ void ReadNode(ReaderState& st, XmlNode node) {
     } else if (name == "AttrName") {
         doc.SetAttrNames(TextAttr(m, "N1"), TextAttr(m, "N2"), TextAttr(m, "N3"), TextAttr(m, "N4"));
     } else if (name == "AttrLang") {
-        for (int i = 0; i < 4; ++i) doc.SetAttributeLanguage(i, TextAttr(m, ("L" + std::to_string(i + 1)).c_str()));
+        // The character sets follow the languages this installation defines
+        // (until "AttrFontCharset" gives the file's own): a file without them
+        // is neither decoded in nor compared with the character sets of the
+        // language current when the document object was made.
+        auto tools = GetLanguageTools();
+        for (int i = 0; i < 4; ++i) {
+            const std::string language = TextAttr(m, ("L" + std::to_string(i + 1)).c_str());
+            doc.SetAttributeLanguage(i, language);
+            if (tools->IsLanguageListed(language)) doc.SetAttributeCharset(i, tools->GetLanguageCharset(language));
+        }
     } else if (name == "AttrFontCodePage" || name == "AttrFontCharset") {
         for (int i = 0; i < 4; ++i)
             doc.SetAttributeCharset(i, CharsetFromStoredValue(IntAttr(m, ("FC" + std::to_string(i + 1)).c_str())));

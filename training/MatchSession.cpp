@@ -172,6 +172,7 @@ void CMatchSession::Reinitialize() {
     const int n = std::min(boardSize_, source_->GetCount());
     for (int k = 0; k < n; ++k) FillRow(k);
     ShuffleColumns(true);
+    SwitchOffEmptyColumns();
     DeselectAll();
 }
 
@@ -240,17 +241,29 @@ void CMatchSession::OnColumnSelChange(int c) {
         Row& row = rows_[found];
         ++row.tries[c];
         MarkSelectedTried(c);
-        for (int d = 0; d < kColumns; ++d) {
-            if (columns_[d].on) continue;
-            if (d == 0)
-                SelectItem(0, found);
-            else
-                SelectEntry(d, row.entry);
-            MarkSelectedTried(d);
-            row.tries[d] = 1;
-        }
+        FollowInOffColumns(found);
     }
     UpdateSelectionColor();
+}
+
+void CMatchSession::FollowInOffColumns(int key) {
+    auto it = rows_.find(key);
+    if (it == rows_.end()) return;
+    Row& row = it->second;
+    for (int d = 0; d < kColumns; ++d) {
+        if (columns_[d].on) continue;
+        if (d == 0)
+            SelectItem(0, key);
+        else
+            SelectEntry(d, row.entry);
+        MarkSelectedTried(d);
+        row.tries[d] = 1;
+    }
+}
+
+uint32_t CMatchSession::GetSelectionColor(int c) const {
+    if (c >= 0 && c < kColumns && !columns_[c].on && selectionColor_ == kDisagree) return 0;
+    return selectionColor_;
 }
 
 void CMatchSession::UpdateSelectionColor() {
@@ -314,6 +327,40 @@ void CMatchSession::Resolve(int c) {
 void CMatchSession::ToggleColumn(int c) {
     if (c < 0 || c >= kColumns) return;
     columns_[c].on = !columns_[c].on;
+    offWhenDealt_[c] = false;
+    if (!columns_[c].on) {
+        // The column's own pick no longer counts: it shows the row the
+        // columns still played designate, or nothing.
+        columns_[c].selection = -1;
+        FollowInOffColumns(RowOfColumn(FirstConsideredColumn()));
+    }
+    UpdateSelectionColor();
+}
+
+void CMatchSession::SwitchOffEmptyColumns() {
+    // A column of empty items only (a list without readings, say) cannot be
+    // matched by sight: the deal switches it off, and the toolbar can switch
+    // it on again.
+    for (int c = 0; c < kColumns; ++c) {
+        Column& col = columns_[c];
+        const bool allEmpty = !col.items.empty() &&
+                              std::all_of(col.items.begin(), col.items.end(), [](const Item& i) { return i.text.empty(); });
+        if (allEmpty && col.on) {
+            col.on = false;
+            offWhenDealt_[c] = true;
+        } else if (!allEmpty && offWhenDealt_[c]) {
+            col.on = true;
+            offWhenDealt_[c] = false;
+        }
+    }
+    // At least one column stays to be played.
+    if (FirstConsideredColumn() < 0)
+        for (int c = 0; c < kColumns; ++c)
+            if (offWhenDealt_[c]) {
+                columns_[c].on = true;
+                offWhenDealt_[c] = false;
+                break;
+            }
 }
 
 // ---- what the window shows

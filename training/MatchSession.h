@@ -58,7 +58,9 @@ public:
     void OnMore();
     // Shows the answer for the row that column c designates.
     void Resolve(int c);
-    // 46001..46003: a column is switched off or on.
+    // 46001..46003: a column is switched off or on. A column switched off
+    // follows the row the others designate, and the selection colour is
+    // worked out again.
     void ToggleColumn(int c);
     bool IsColumnOn(int c) const { return c >= 0 && c < kColumns && columns_[c].on; }
     // After the file options were applied: the board follows the document's
@@ -69,6 +71,9 @@ public:
     const Column& GetColumn(int c) const { return columns_[c]; }
     const std::map<int, Row>& GetRows() const { return rows_; }
     uint32_t GetSelectionColor() const { return selectionColor_; }
+    // The selection colour column c shows: a switched-off column takes no
+    // part in a disagreement and never shows its mark.
+    uint32_t GetSelectionColor(int c) const;
     // Whether the last selection change made all three columns agree (the
     // window then gives the buttons the focus).
     bool WantsButtonFocus() const { return buttonFocus_; }
@@ -97,10 +102,15 @@ private:
     void CloseWhenEmpty();
     int KeyOfEntry(const CEntry* entry) const;
     void Verdict(int which);
+    void FollowInOffColumns(int key);
+    void SwitchOffEmptyColumns();
 
     Column columns_[kColumns];
     std::map<int, Row> rows_;
     int boardSize_ = 0;
     uint32_t selectionColor_ = 0;
     bool buttonFocus_ = false;
+    // Columns the deal switched off because every item was empty: the next
+    // deal switches them on again when they hold text.
+    bool offWhenDealt_[kColumns] = {false, false, false};
 };

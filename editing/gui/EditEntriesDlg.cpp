@@ -95,7 +95,19 @@ private:
 class CEntryGrid : public wxGrid {
 public:
     CEntryGrid(wxWindow* parent, int id, const wxSize& size, std::function<int(int)> markOf)
-        : wxGrid(parent, id, wxDefaultPosition, size), markOf_(std::move(markOf)) {}
+        : wxGrid(parent, id, wxDefaultPosition, size), markOf_(std::move(markOf)) {
+        // Without the focus the toolkit draws the selected rows on light
+        // grey: their text is dark then, so it stays readable.
+        SetSelectionForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+        GetGridWindow()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+            SetSelectionForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+            e.Skip();
+        });
+        GetGridWindow()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+            SetSelectionForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+            e.Skip();
+        });
+    }
     void DrawColLabel(wxDC& dc, int col) override {
         wxGrid::DrawColLabel(dc, col);
         const int icon = markOf_ ? markOf_(col) : 0;

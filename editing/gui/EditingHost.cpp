@@ -3,6 +3,8 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include "editing/gui/EditEntriesDlg.h"
 
@@ -15,14 +17,30 @@ public:
     void SetName(const std::string& name) override { name_ = name; }
     void SetStack(CStack* stack) override { stack_ = stack; }
     int DoModal() override {
-        wxWindow* parent = owned_ && wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-        CEditEntriesDlg dlg(parent, doc_);
-        dlg.SetName(name_);
-        dlg.SetStack(stack_);
-        dlg.Open();
-        open_ = &dlg;
-        const int result = dlg.ShowModal();
-        open_ = nullptr;
+        wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        wxWindow* parent = owned_ ? top : nullptr;
+        // Where the keys went before: the window that has them again once the
+        // dialog is gone (else the window manager keeps them, and Ctrl+S
+        // does nothing until a click).
+        wxWeakRef<wxWindow> before(wxWindow::FindFocus());
+        int result;
+        {
+            CEditEntriesDlg dlg(parent, doc_);
+            dlg.SetName(name_);
+            dlg.SetStack(stack_);
+            dlg.Open();
+            open_ = &dlg;
+            result = dlg.ShowModal();
+            open_ = nullptr;
+        }
+        wxWeakRef<wxWindow> target(before ? before.get() : top);
+        auto restore = [target] {
+            if (!target) return;
+            if (wxWindow* frame = wxGetTopLevelParent(target.get())) frame->Raise();
+            target->SetFocus();
+        };
+        restore();
+        if (top) top->CallAfter(restore);
         return result == wxID_OK ? 1 : 2;
     }
     void PasteFromClipboard() override {

@@ -17,6 +17,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "commands/StackCommands.h"
 #include "widgets/Pictures.h"
 #include "editing/HtmlTablePaste.h"
 #include "input/TextLayout.h"
@@ -608,6 +609,22 @@ bool CImportWizardPreviewPage::ImportEntries() {
     CDocumentData* doc = target_.target == listimport::kNewDocument ? host.NewDocument() : host.ActiveDocument();
     if (!doc) return false;
     CImportWizardAttributesPage* attributes = wizard_->AttributesPage();
+    {
+        // Characters a column's code page cannot hold become '?': the user
+        // decides first.
+        CImportWizardSourcePage* source = wizard_->SourcePage();
+        const listimport::TokenizeSettings settings =
+            MakeTokenizeSettings(attributes->Mapping(), source->GetSourceCodePage(), columnCodePages_);
+        listimport::ColumnLoss loss;
+        if (const std::optional<std::string>& characters = source->GetCharacters())
+            loss = listimport::FindCharactersLost(*characters, settings);
+        else
+            listimport::Tokenize(source->GetText(), settings, &loss);
+        if (loss.Any() &&
+            !stackcmd::AskImportWithLoss(Utf8(Decode(attributes->Mapping().GetMappingRow(loss.column).name, 0)),
+                                         attributes->MappingLanguage(loss.column), loss.character))
+            return false;
+    }
     ImportRequest request;
     request.target = target_.target;
     request.lessonName = Encode(name_->GetValue(), 0);

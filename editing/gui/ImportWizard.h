@@ -59,6 +59,8 @@ public:
     // Characters (a UTF-8 file, the clipboard): a change of language puts
     // them into the new language's code page.
     void SetCharacters(const std::string& utf8);
+    // The characters of the text when they are known (UTF-8), else nullopt.
+    const std::optional<std::string>& GetCharacters() const { return utf8_; }
     void SelectLanguage(int index);
 
     void PasteClipboardText();

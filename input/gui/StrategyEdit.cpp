@@ -318,6 +318,11 @@ void CStrategyEdit::MakeBranch() {
 
 // ---- text -------------------------------------------------------------------------------------
 
+std::string CStrategyEdit::GetShownTextUtf8() const {
+    if (native_ && !IsStrategyActive()) return native_->GetValue().utf8_string();
+    return AttributeTextToWx(GetText(), GetCodePage()).utf8_string();
+}
+
 std::string CStrategyEdit::GetText() const {
     if (IsStrategyActive()) return strategy_->GetText();
     if (nativeHost_) return nativeHost_->GetText();

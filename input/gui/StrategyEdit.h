@@ -96,6 +96,9 @@ public:
     bool HasKanaStrategy() const { return strategy_ && strategy_->HasKanaFlag(); }
     // True when a native text control holds the text.
     bool IsNative() const { return native_ != nullptr; }
+    // The text as the field shows it, in UTF-8: a native field can show (a
+    // pasted) character its code page cannot hold, which GetText replaces.
+    std::string GetShownTextUtf8() const;
     CTextInput* GetStrategy() const { return strategy_.get(); }
     wxTextCtrl* GetNativeControl() const { return native_; }
     // The window showing the pending romaji over a native field (null in

@@ -27,8 +27,14 @@ void CTextRenderer::DrawText(wxDC& dc, wxRect& rect, const std::string& text8, u
         centre = false;
         ellipsis = true;
     }
-    if (ellipsis && extent.x > rect.width) shown = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, rect.width);
+    // The text is drawn as it is: an '&' is no mnemonic marker here (the
+    // toolkit's default would measure the text without it, and the drawn
+    // text would run past the rectangle).
+    if (ellipsis && extent.x > rect.width)
+        shown = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, rect.width, wxELLIPSIZE_FLAGS_EXPAND_TABS);
     align |= centre ? wxALIGN_CENTER_HORIZONTAL : wxALIGN_LEFT;
+    // Nothing is drawn beyond the rectangle, whatever the font measures.
+    wxDCClipper clip(dc, rect);
     dc.DrawLabel(shown, rect, align);
 }
 

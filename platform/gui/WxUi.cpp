@@ -73,7 +73,9 @@ int WxUi::MessageBox(const std::string& text, const std::string& caption, int bu
     case ui::Question: style |= wxICON_QUESTION; break;
     case ui::Warning: style |= wxICON_WARNING; break;
     case ui::Information: style |= wxICON_INFORMATION; break;
-    default: style |= wxICON_NONE; break;
+    // No icon flag at all: the toolkit's generic box takes wxICON_NONE for
+    // an icon of its own, asserts and draws the error icon.
+    default: break;
     }
     CaptionWideMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, Wx(text), Wx(caption), style);
     if (buttons == ui::RetryCancel) dlg.SetOKCancelLabels("&Retry", "Cancel");

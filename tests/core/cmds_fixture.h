@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lang/LanguageTools.h"
+#include "persist/FileRules.h"
 #include "tests/support/RecordingHosts.h"
 #include "tests/support/RecordingViews.h"
 #include "model/DocumentData.h"
@@ -65,10 +66,14 @@ inline std::vector<std::string> Attr1s(const CStack* s) {
 // and a scripted popup presenter.
 class CmdsTest : public ::testing::Test {
 protected:
-    CmdsTest() { CSelectable::DeselectAll(); }
+    CmdsTest() {
+        CSelectable::DeselectAll();
+        ForgetDialogFolder();
+    }
     ~CmdsTest() override {
         CSelectable::DeselectAll();
         DestroyLanguageTools();
+        ForgetDialogFolder();
     }
     ScopedProfile<> profile;
     ScopedClock<> clock{kNow};

@@ -371,3 +371,51 @@ TEST_F(CmdsStack, StackMenuEnabling) {
     stackcmd::ShowStackMenu(*s, 0, 0);
     EXPECT_EQ(s->GetEntries()[0]->GetKnownCount(), 0);
 }
+
+// UTF-8 text that an attribute's code page cannot hold would be stored with
+// "?": the import asks first, naming the attribute, its language and the
+// first character; No imports nothing.
+TEST_F(CmdsStack, Utf8ImportAsksBeforeStoringQuestionMarks) {
+    UseLanguages("Japanese", "English");
+    doc.data.SetAttrNames("Kanji", "Reading", "Meaning", "Note");
+    const std::string path = TempPath("western.txt");
+    struct Case {
+        const char* text;
+        int answer;  // 0: no question expected
+        int entries;
+        const char* attr1;
+    } cases[] = {
+        {"ch\xC3\xA2teau \xC5\x93uvre na\xC3\xAFve\tx\r\n", ui::IdNo, 0, nullptr},
+        {"ch\xC3\xA2teau \xC5\x93uvre na\xC3\xAFve\tx\r\n", ui::IdYes, 1, "ch?teau ?uvre na?ve"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC\tchateau\r\n", 0, 1, "\x93\xFA\x96\x7B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CStack* s = doc.Stack(0, 1);
+        s->DeleteAllEntries();
+        doc.host.modified = false;
+        ui->boxes.clear();
+        std::ofstream(path, std::ios::binary) << c.text;
+        if (c.answer) ui->answers.push_back(c.answer);
+        ui->fileAnswers.push_back({true, {path}, 1});  // "[Unicode UTF8] TAB"
+        stackcmd::ImportFromFile(*s);
+        ASSERT_EQ(s->GetEntryCount(), c.entries);
+        EXPECT_EQ(doc.host.modified, c.entries > 0);
+        if (c.attr1) EXPECT_EQ(s->GetEntries()[0]->GetAttr1(), c.attr1);
+        if (!c.answer) {
+            EXPECT_TRUE(ui->boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        EXPECT_EQ(ui->boxes[0].caption, "Import");
+        EXPECT_EQ(ui->boxes[0].buttons, ui::YesNo);
+        EXPECT_NE(ui->boxes[0].text.find("attribute \"Kanji\" (Japanese) cannot hold \"\xC3\xA2\""), std::string::npos)
+            << ui->boxes[0].text;
+    }
+    std::remove(path.c_str());
+}
+
+TEST(ImportLossQuestion, NamesAByteThatIsNoCharacterByItsNumber) {
+    EXPECT_NE(stackcmd::ImportLossQuestion("Word", "", "\xE9").find("(no language) cannot hold the byte 0xE9"),
+              std::string::npos);
+}

@@ -271,9 +271,11 @@ TEST_F(DictSetupTest, DownloadPageIsASetting) {
 // dictionary again and again. The setup names the language to make current.
 TEST_F(DictSetupTest, NamesTheLanguageThatServesTheDictionariesWhenTheCurrentOneHasNone) {
     DestroyLanguageTools();
+    // A general font that is no defined language's (a face chosen for none).
+    profile->WriteString("Fonts", "GeneralFont", "Arial");
+    profile->WriteInt("Fonts", "GeneralFontCharSet", 128);
     CreateJapaneseLanguageTools();
     GetLanguageTools()->AddMissingPredefinedLanguages();
-    // A fresh settings file: the default general font is no defined language's.
     ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "no language");
     struct Dict { const char* language; bool active; };
     struct Case {

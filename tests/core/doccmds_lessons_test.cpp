@@ -6,6 +6,7 @@
 
 #include "cmds_fixture.h"
 #include "commands/DocumentCommands.h"
+#include "dict/FarEastLanguageTools.h"
 #include "tests/support/RecordingViews.h"
 #include "tests/support/FileOptionsSheets.h"
 
@@ -368,4 +369,32 @@ TEST_F(DocCmdsLessons, FindMatchesWholeCharactersOfTheAttributesCodePage) {
     for (int i = 0; i < 3; ++i) data.SetAttributeCharset(i, 0);
     profile->WriteInt("Options", "AnsiCodePage", 1252);
     EXPECT_EQ(doccmd::FindEntries(data, "\x41\x83").size(), 1u);
+}
+
+// AutoImport asks as Import does before storing "?" for characters the
+// attribute's code page lacks; No leaves no lesson behind.
+TEST_F(DocCmdsLessons, AutoImportAsksBeforeStoringQuestionMarks) {
+    CreateJapaneseLanguageTools();
+    char tmpl[] = "/tmp/doccmds-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    std::ofstream(dir + "/kanji.txt", std::ios::binary) << "\xE6\x97\xA5\xE6\x9C\xAC verbs\tx\r\n";
+    data.SetAttrNames("Word", "", "", "");
+    Add("Lesson 1");
+    view.modified = false;
+    for (int answer : {ui::IdNo, ui::IdYes}) {
+        FileDialogResult chosen;
+        chosen.ok = true;
+        chosen.paths = {dir + "/kanji.txt"};
+        chosen.filterIndex = 1;  // "[Unicode UTF8] TAB"
+        ui->fileAnswers = {chosen};
+        ui->answers = {answer};
+        EXPECT_EQ(doccmd::AutoImport(data), answer == ui::IdYes ? 1 : 0);
+    }
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_NE(ui->boxes[0].text.find("attribute \"Word\""), std::string::npos) << ui->boxes[0].text;
+    EXPECT_NE(ui->boxes[0].text.find("cannot hold \"\xE6\x97\xA5\""), std::string::npos) << ui->boxes[0].text;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Lesson 1", "kanji.txt"}));
+    EXPECT_EQ(data.GetLessons()[1]->GetStack(3)->GetEntries()[0]->GetAttr1(), "?? verbs");
+    std::system(("rm -rf '" + dir + "'").c_str());
 }

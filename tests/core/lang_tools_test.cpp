@@ -84,9 +84,12 @@ TEST_F(LangToolsTest, HolderMakesABaseObjectOnceAndKeepsAReinstalledObject) {
 }
 
 TEST_F(LangToolsTest, GeneralFontDefaultsAndSettings) {
+    // Without settings each level takes its own default face (the Far-East
+    // levels the Japanese predefined font), so a predefined language is current.
     CJapaneseLanguageTools tools;
-    EXPECT_EQ(tools.GetGeneralFont(), (FontSpec{"Arial", 140, 400, false, 128, 64}));
+    EXPECT_EQ(tools.GetGeneralFont(), (FontSpec{"MS Gothic", 140, 400, false, 128, 64}));
     EXPECT_EQ(tools.GetWesternFont(), (FontSpec{"Arial", 140, 400, false, 0, 64}));
+    EXPECT_EQ(CLanguageTools().GetGeneralFont(), (FontSpec{"Arial", 140, 400, false, 128, 64}));
 
     WriteFonts(*profile, "A very long face name that goes past the limit", 100, 129, 1, 1);
     profile->WriteInt("Fonts", "GeneralFontPAF", 49);
@@ -170,9 +173,10 @@ TEST_F(LangToolsTest, SetGeneralFontWritesTheSettingsAndReleasesTheObject) {
 }
 
 TEST_F(LangToolsTest, CurrentLanguageFollowsTheGeneralFont) {
+    // A general font of Arial with charset 128 matches no record.
+    WriteFonts(*profile, "Arial", 140, 128, 0, 0);
     CreateJapaneseLanguageTools();
     GetLanguageTools()->AddMissingPredefinedLanguages();
-    // Default general font: Arial with charset 128 matches no record.
     EXPECT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "no language");
 
     auto before = GetLanguageTools();

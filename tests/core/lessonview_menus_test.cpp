@@ -164,3 +164,29 @@ TEST_F(LessonMenus, RenameEnds) {
         EXPECT_EQ(doc.host.modified, k.modified);
     }
 }
+
+// Typed names are stored in the ANSI code page: one it cannot hold is
+// refused with a box, and the lesson keeps its name.
+TEST_F(LessonMenus, TypedRenameThatTheCodePageCannotHoldIsRefused) {
+    struct Case {
+        const char* typed;
+        const char* name;  // stored, code page 1252
+        bool refused;
+    } cases[] = {
+        {"\xE5\x8B\x95\xE8\xA9\x9E verbs", "Nouns", true},   // 動詞 verbs
+        {"Verbs & <Tricky> \xC3\xA9", "Verbs & <Tricky> \xE9", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        b->SetName("Nouns", false);
+        doc.host.modified = false;
+        ui->boxes.clear();
+        EXPECT_EQ(lessonmenu::EndRenameTyped(*b, std::string(k.typed)), !k.refused);
+        EXPECT_EQ(b->GetName(), k.name);
+        EXPECT_EQ(doc.host.modified, !k.refused);
+        ASSERT_EQ(ui->boxes.size(), k.refused ? 1u : 0u);
+        if (k.refused)
+            EXPECT_EQ(ui->boxes[0].text, lessonmenu::RenameRefusedText(k.typed, "\xE5\x8B\x95"));
+    }
+    EXPECT_FALSE(lessonmenu::EndRenameTyped(*b, std::nullopt));
+}

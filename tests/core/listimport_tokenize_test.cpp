@@ -165,6 +165,27 @@ TEST(TokeniserMapping, UnmappedTokensDropAndColumnsConvert) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"A?"}));
 }
 
+// What a column's code page cannot hold is found before the import asks:
+// bytes of the source's code page, or characters the source code page itself
+// lacks (a UTF-8 file shown in a Japanese source).
+TEST(TokeniserMapping, CharactersAColumnCannotHoldAreFound) {
+    ScopedProfile<> profile;
+    CImportMapping m = DefaultMapping();
+    TokenizeSettings s = MakeTokenizeSettings(m, 932, {932, 1252, 1252, 0});
+    ColumnLoss loss;
+    Tokenize("\x93\xFA\tA\tx\r\n\x93\xFA\tB\xB6\ty\r\n", s, &loss);
+    EXPECT_EQ(loss.column, 1);
+    EXPECT_EQ(loss.character, "\xEF\xBD\xB6");  // U+FF76
+    loss = ColumnLoss{};
+    Tokenize("\x93\xFA\tA\tx\r\n", s, &loss);
+    EXPECT_FALSE(loss.Any());
+
+    loss = FindCharactersLost("ch\xC3\xA2teau\tna\xC3\xAFve\tx\r\n", s);
+    EXPECT_EQ(loss.column, 0);
+    EXPECT_EQ(loss.character, "\xC3\xA2");
+    EXPECT_FALSE(FindCharactersLost("\xE6\x97\xA5\tna\xC3\xAFve\tx\r\n", s).Any());
+}
+
 // Large sources of the shapes that would make a naive tokeniser quadratic.
 TEST(TokeniserLarge, TenMegabyteSources) {
     ScopedProfile<> profile;
@@ -328,6 +349,16 @@ TEST(ListImportSource, FileLinesGetCrLfAndBytesStay) {
     EXPECT_FALSE(ReadSourceFile(path + ".missing", text, error));
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(error, "No such file or directory");
+    // A file with NUL bytes (a stored document picked by mistake) is no
+    // text: refused, not read as one long line.
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string("\xEE\xFF\xEE\xFF\x0C\0\0\0BZh91AY&SY\tx\n", 21);
+    }
+    text = "kept";
+    EXPECT_FALSE(ReadSourceFile(path, text, error));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(error, kNotATextFile);
     std::remove(path.c_str());
 }
 

@@ -59,3 +59,18 @@ TEST(FileRules, CommandLine) {
     EXPECT_EQ(cl.error, "unknown option: --frobnicate");
     EXPECT_NE(CommandLineUsage("memora").find("--version"), std::string::npos);
 }
+
+// File dialogs start in the document's folder, else the last folder chosen.
+TEST(DialogStartPath, DocumentFolderThenLastFolderChosen) {
+    ForgetDialogFolder();
+    EXPECT_EQ(DialogStartPath("", "List.txt"), "List.txt");
+    EXPECT_EQ(DialogStartPath("NewFile1", ""), "");
+    RememberDialogFolder("/home/u/lists/verbs.txt");
+    RememberDialogFolder("bare.txt");  // names no folder: kept as it was
+    EXPECT_EQ(DialogStartPath("", "List.txt"), "/home/u/lists/List.txt");
+    EXPECT_EQ(DialogStartPath("", ""), "/home/u/lists");
+    EXPECT_EQ(DialogStartPath("/data/words.mrm", "*.*"), "/data/*.*");
+    EXPECT_EQ(DialogStartPath("/words.mrm", "List.txt"), "/List.txt");
+    ForgetDialogFolder();
+    EXPECT_EQ(LastDialogFolder(), "");
+}

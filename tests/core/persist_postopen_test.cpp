@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "model/Skill.h"
@@ -154,4 +157,40 @@ TEST(PersistPostOpen, FirstAttributeLanguageFollowsTheDocument) {
     ActivateFirstAttributeLanguage(*doc);
     EXPECT_EQ(rec->posted.size(), 1u);
     InstallService<IAppCommands>(std::move(prev));
+}
+
+// A first run: empty settings. The current language is the predefined one
+// of the general font's default, so a new document and an all-English list
+// ask nothing.
+TEST(PersistPostOpen, EmptySettingsAskNothingOnNewOrOnAnEnglishList) {
+    Env env;
+    auto* v = new Verifier;
+    auto prev = InstallService<IAttributeVerifier>(std::unique_ptr<IAttributeVerifier>(v));
+    const FontSpec general = GetLanguageTools()->GetGeneralFont();
+    EXPECT_EQ(general.face, "MS Gothic");
+    EXPECT_EQ(general.charset, 128);
+    EXPECT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
+
+    Doc fresh;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(fresh->GetAttributeLanguage(i), "Japanese");
+    VerifyAttributeLanguages(*fresh);
+    EXPECT_EQ(v->calls, 0);
+
+    const std::string path = ::testing::TempDir() + "/postopen_english.xml";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<MemorA><Header><ver>#Memora file format v2.0</ver><Name>sample</Name>"
+               "<AttrName N1=\"Entry\" N2=\"Reading\" N3=\"Translation\" N4=\"Comment\"/>"
+               "<AttrLang L1=\"English\" L2=\"English\" L3=\"English\" L4=\"English\"/></Header>"
+               "<Lesson><Name>Lesson 1</Name><Level1><Card A1=\"word\" A2=\"\" A3=\"meaning\" A4=\"\" TIM=\"0\" "
+               "KNO=\"0\" UNK=\"0\" ID=\"1\"/></Level1><Level2/><Level3/><Level4/><Level5/></Lesson></MemorA>";
+    }
+    Doc english;
+    ASSERT_TRUE(OpenDocument(*english, path, false));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(english->GetAttributeLanguage(i), "English");
+    VerifyAttributeLanguages(*english);
+    EXPECT_EQ(v->calls, 0);
+    EXPECT_TRUE(env.ui->boxes.empty()) << ::testing::PrintToString(env.Captions());
+    std::remove(path.c_str());
+    InstallService<IAttributeVerifier>(std::move(prev));
 }

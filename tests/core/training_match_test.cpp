@@ -225,4 +225,55 @@ TEST_F(MatchTest, EntriesDeletedMeanwhileLeaveTheBoard) {
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(MatchTest, AColumnEmptyInEveryEntryIsDealtSwitchedOff) {
+    // A list of entries and translations without readings.
+    std::vector<CEntry*> entries = Fill(1, 3);
+    for (CEntry* e : entries) e->SetAttr2("");
+    Open(1);
+    EXPECT_TRUE(match.IsColumnOn(0));
+    EXPECT_FALSE(match.IsColumnOn(1));
+    EXPECT_TRUE(match.IsColumnOn(2));
+    // Played with the two columns that show something.
+    CEntry* e = AnyRowEntry();
+    Pick(0, e);
+    Pick(2, e);
+    EXPECT_TRUE(match.CanDeclareKnown());
+    match.OnKnown();
+    EXPECT_EQ(e->GetStack(), Stack(2));
+    // The toolbar switches it on again; the user then matches it too.
+    match.ToggleColumn(1);
+    EXPECT_TRUE(match.IsColumnOn(1));
+
+    // Dealt again, it starts switched off again; a board with readings is
+    // dealt with the column on.
+    Fill(3, 2, "x");
+    CSelectable::DeselectAll();
+    Select(1);
+    match.SetDocument(*doc);
+    EXPECT_FALSE(match.IsColumnOn(1));
+    CSelectable::DeselectAll();
+    Select(3);
+    match.SetDocument(*doc);
+    EXPECT_TRUE(match.IsColumnOn(1));
+}
+
+TEST_F(MatchTest, AColumnSwitchedOffLosesItsRedMark) {
+    std::vector<CEntry*> entries = Fill(1, 3);
+    Open(1);
+    Pick(0, entries[0]);
+    Pick(1, entries[1]);
+    Pick(2, entries[0]);
+    EXPECT_EQ(match.GetSelectionColor(), CMatchSession::kDisagree);
+    match.ToggleColumn(1);
+    // Column 2 now shows the row the others designate; they agree, each at
+    // its first try.
+    EXPECT_EQ(match.GetColumn(1).items[size_t(match.GetColumn(1).selection)].entry, entries[0]);
+    EXPECT_EQ(match.GetSelectionColor(), CMatchSession::kKnown);
+    EXPECT_TRUE(match.CanPutBack());
+    // Still disagreeing columns keep their mark, the switched-off one does not.
+    Pick(2, entries[2]);
+    EXPECT_EQ(match.GetSelectionColor(0), CMatchSession::kDisagree);
+    EXPECT_EQ(match.GetSelectionColor(1), 0u);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/aui/auibar.h>
 #include <wx/docview.h>
@@ -756,4 +757,44 @@ TEST_F(ShellTest, MenusStayAndHiddenToolbarsLeaveNoGap) {
     wxAuiToolBar* file = frame->GetToolBar(ids::BarSelectedFile);
     EXPECT_TRUE(frame->IsBarVisible(ids::BarSelectedFile));
     EXPECT_LT(file->GetPosition().x, stack->GetPosition().x);   // back in its place
+}
+
+// Save As onto the file of a document open in another window is refused:
+// two windows over one file would overwrite each other's saves.
+TEST_F(ShellTest, SaveAsOntoAFileOpenInAnotherWindowIsRefused) {
+    const std::string first = dir.File("first.mrm"), second = dir.File("second.mrm");
+    MakeDocumentFile(first, {"Verbs"});
+    MakeDocumentFile(second, {"Nouns"});
+    ASSERT_TRUE(Start({first, second}));
+    ASSERT_EQ(Documents().size(), 2u);
+    CMemoraDoc* doc = nullptr;
+    for (CMemoraDoc* d : Documents())
+        if (d->GetPathName() == second) doc = d;
+    ASSERT_NE(doc, nullptr);
+    const std::string before = ReadFileBytes(first);
+    ui->boxes.clear();
+    ASSERT_EQ(symlink(first.c_str(), dir.File("link.mrm").c_str()), 0);
+    for (const std::string& name : {first, dir.File("link.mrm")}) {
+        FileDialogResult chosen;
+        chosen.ok = true;
+        chosen.paths = {name};
+        ui->fileAnswers = {chosen};
+        EXPECT_FALSE(doc->SaveAs());
+    }
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_EQ(ui->boxes[0].text, CMemoraDoc::OpenElsewhereText(first));
+    EXPECT_NE(ui->boxes[0].text.find("is open in another window"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(first), before);
+    EXPECT_EQ(doc->GetPathName(), second);
+    // Its own file and a new one are fine.
+    FileDialogResult own;
+    own.ok = true;
+    own.paths = {second};
+    ui->fileAnswers = {own};
+    EXPECT_TRUE(doc->SaveAs());
+    FileDialogResult fresh = own;
+    fresh.paths = {dir.File("third.mrm")};
+    ui->fileAnswers = {fresh};
+    EXPECT_TRUE(doc->SaveAs());
+    EXPECT_EQ(doc->GetPathName(), dir.File("third.mrm"));
 }

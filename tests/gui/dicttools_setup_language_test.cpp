@@ -41,6 +41,13 @@ protected:
         App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
     }
     std::string Current() { return GetLanguageTools()->GetCurrentLanguageName(); }
+    // A general font that is no defined language's (a face chosen for none):
+    // no language is current at start.
+    bool StartWithNoLanguage() {
+        profile->WriteString("Fonts", "GeneralFont", "Arial");
+        profile->WriteInt("Fonts", "GeneralFontCharSet", 128);
+        return Start();
+    }
     auto* Host() { return dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get()); }
     size_t Questions() {
         size_t n = 0;
@@ -54,7 +61,7 @@ protected:
 };
 
 TEST_F(DictionarySetupLanguage, TheFirstSetupOfAJapaneseDictionaryMakesJapaneseCurrent) {
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartWithNoLanguage());
     ASSERT_EQ(Current(), "no language");
     UseSetup("Japanese");
     ui->answers = {ui::IdYes};
@@ -76,7 +83,7 @@ TEST_F(DictionarySetupLanguage, TheFirstSetupOfAJapaneseDictionaryMakesJapaneseC
 // A setup that changes nothing, or one whose dictionaries serve the current
 // language or every language, leaves the current language alone.
 TEST_F(DictionarySetupLanguage, OtherSetupsLeaveTheLanguageAlone) {
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartWithNoLanguage());
     ASSERT_EQ(Current(), "no language");
     for (const char* language : {"", "Klingon"}) {
         UseSetup(language);

@@ -12,6 +12,10 @@
 #include <wx/toolbar.h>
 
 #include "app/DocManager.h"
+#include "app/MainFrame.h"
+#include "app/MemoraView.h"
+#include "lessonview/LessonView.h"
+#include "commands/SelectionCommands.h"
 #include "commands/StackCommands.h"
 #include "dict/FarEastLanguageTools.h"
 #include "dicttools/ToolWindowHost.h"
@@ -882,4 +886,49 @@ TEST_F(EditDialogGui, JapaneseAndChineseCellsAndTheSearchFieldAreTypedInTheirScr
     EXPECT_NE(std::find(first.begin(), first.end(), nihongo), first.end());
     const std::vector<std::string> second = StoredTexts(path, 0, 3, 1);
     EXPECT_NE(std::find(second.begin(), second.end(), nihao), second.end());
+}
+
+// Closing the dialog (Escape, then No) gives the keys back to the document's
+// view, so Ctrl+S works at once; the dialog over the selection has no owner
+// the window manager would give them to.
+TEST_F(EditDialogGui, TheViewHasTheKeysAgainAfterTheDialogCloses) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"x", "y"}}}}});
+    ASSERT_TRUE(Start({path}));
+    App().GetMainFrameWnd()->Raise();
+    CLessonPane* pane = dynamic_cast<CMemoraView*>(Active()->GetFirstView())->GetLessonView()->GetPane();
+    pane->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == pane; }, 3000));
+    CDocumentData& data = Data(Active());
+    for (bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "a stack" : "the selection");
+        CSelectable::DeselectAll();
+        data.GetLessons().at(0)->GetStack(3)->GetButton().Select();
+        ui->answers = {ui::IdNo};
+        bool shown = false;
+        // The window manager hands the keys to another window as the dialog
+        // goes (here: a window of its own).
+        wxFrame* elsewhere = nullptr;
+        WhenDialogShows(whole ? "Edit: Verbs, Level 3 [2 entries]" : "Edit: Edit selected stacks [2 entries]",
+                        [&](wxDialog* w) {
+            shown = true;
+            auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+            EditCell(d, 0, 0, "changed");
+            elsewhere = new wxFrame(nullptr, wxID_ANY, "elsewhere");
+            auto* field = new wxTextCtrl(elsewhere, wxID_ANY);
+            elsewhere->Show();
+            field->SetFocus();
+            WaitFor([&] { return wxWindow::FindFocus() == field; }, 1000);
+            d->AskAndClose();
+        });
+        if (whole)
+            stackcmd::Edit(*data.GetLessons().at(0)->GetStack(3));
+        else
+            selcmd::EditSelection(data);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == pane; }, 3000))
+            << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : std::string("no focus"));
+        if (elsewhere) elsewhere->Destroy();
+        Pump(20);
+    }
 }

@@ -1,11 +1,13 @@
 // The lesson view driven as a user would: real clicks, double clicks and key
 // presses on the painted rows; menus answered by the scripted presenter.
+#include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/MemoraView.h"
 #include "lessonview/LessonPainter.h"
 #include "lessonview/LessonView.h"
+#include "lang/gui/TextRenderer.h"
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
 #include "model/PopupMenuBuilder.h"
@@ -278,4 +280,33 @@ TEST_F(LessonViewGui, DraggingAddsTheStacksPassedOver) {
     EXPECT_EQ(Selected().size(), 4u);
     EXPECT_TRUE(Stack(1, 2)->IsSelected());
     EXPECT_TRUE(Data().IsCurrentStack(Stack(1, 3)));
+}
+
+// A lesson name is drawn inside its label, whatever it holds: an '&' is no
+// mnemonic marker, so the shortened text is measured as it is drawn.
+TEST(LessonTitleText, NeverRunsPastItsLabel) {
+    for (const char* name : {"Verbs & <Tricky> \xE9", "Verbs &&& more & more & \xE9\xE9\xE9"}) {
+        for (int width = 40; width <= 160; width += 3) {
+            SCOPED_TRACE(std::string(name) + " in " + std::to_string(width) + " pixels");
+            const wxRect label(10, 4, width, 22);
+            wxBitmap bitmap(220, 30, 24);
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(lvpaint::TitleFont(18));
+            dc.SetTextForeground(*wxBLACK);
+            wxRect r = label;
+            CTextRenderer(0).DrawText(dc, r, name, dt::kCenter | dt::kVCenter);
+            dc.SelectObject(wxNullBitmap);
+            const wxImage image = bitmap.ConvertToImage();
+            int inkInside = 0, inkOutside = 0;
+            for (int y = 0; y < image.GetHeight(); ++y)
+                for (int x = 0; x < image.GetWidth(); ++x) {
+                    if (image.GetRed(x, y) > 128) continue;
+                    (label.Contains(x, y) ? inkInside : inkOutside)++;
+                }
+            EXPECT_GT(inkInside, 0);
+            ASSERT_EQ(inkOutside, 0);
+        }
+    }
 }

@@ -123,6 +123,9 @@ TEST_F(ImportWizardTest, TabSeparatedUtf8FileIntoANewDocument) {
     std::vector<std::string> titles;
     const bool shown = RunWizard([&](CImportWizard& w) {
         titles.push_back(Utf8(w.GetTitle()));
+        // A Western list: English is its language (a fresh installation's
+        // current language is Japanese).
+        w.SourcePage()->SelectLanguage(w.SourcePage()->GetLanguageBox()->FindString("English"));
         Click(w.SourcePage(), CImportWizardSourcePage::kOpenFile);
         // The file's characters go into the language's code page (1252).
         EXPECT_EQ(w.SourcePage()->GetEdit()->GetText(),
@@ -161,6 +164,7 @@ TEST_F(ImportWizardTest, TabSeparatedUtf8FileIntoANewDocument) {
         Next(w);  // Finish
     });
     ASSERT_TRUE(shown);
+    EXPECT_TRUE(ui->boxes.empty());  // every character fits: nothing to ask
     EXPECT_EQ(titles, (std::vector<std::string>{kPage1, "List Import Wizard (2/3) - Map Attributes",
                                                 "List Import Wizard (3/3) - Preview Result"}));
     ASSERT_NE(Active(), nullptr);

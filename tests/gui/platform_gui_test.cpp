@@ -237,6 +237,30 @@ TEST(WxUiTest, MessageBoxAnswersByButtonSet) {
     }
 }
 
+// Each icon the callers ask for reaches the box; a box without an icon (the
+// stack statistics) shows none and raises no toolkit assertion.
+TEST(WxUiTest, MessageBoxIcons) {
+    struct Case { int icon; long wanted; };
+    const Case cases[] = {{ui::NoIcon, 0},
+                          {ui::Error, wxICON_ERROR},
+                          {ui::Question, wxICON_QUESTION},
+                          {ui::Warning, wxICON_WARNING},
+                          {ui::Information, wxICON_INFORMATION}};
+    WxUi ui;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("icon " + std::to_string(c.icon));
+        long style = -1;
+        ScopedModalAnswer hook([&](wxDialog* d) {
+            auto* md = dynamic_cast<wxMessageDialogBase*>(d);
+            if (!md) return int(wxID_NONE);
+            style = md->GetMessageDialogStyle();
+            return int(wxID_OK);
+        });
+        ui.MessageBox("FillState:\t33.3%\n", "Verbs, Level 1", ui::OK, c.icon);
+        EXPECT_EQ(style & wxICON_MASK, c.wanted);
+    }
+}
+
 TEST(WxClipboardTest, HtmlAndUnicodeTextRoundTrip) {
     WxClipboard clip;
     ClipboardData data;
@@ -275,4 +299,32 @@ TEST(WxProfileTest, EightBitTextKeepsTheRecordByteForByte) {
     std::ifstream in(path);
     std::string file((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(file.find("\xE6\x97\xA5\xE6\x9C\xAC|MS Gothic"), std::string::npos);
+}
+
+#include <sys/stat.h>
+
+#include "platform/gui/WxDesktop.h"
+#include "tests/support/TestServices.h"
+
+// With no browser for the desktop to use, xdg-open ends with an error: a box
+// names the page (a local page by its file) instead of nothing happening.
+TEST(WxShellTest, APageTheDesktopCannotShowGetsABoxNamingIt) {
+    TempDir dir;
+    const std::string fake = dir.File("xdg-open");
+    {
+        std::ofstream out(fake);
+        out << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+    }
+    ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", (dir.Path() + ":" + saved).c_str(), 1);
+    ScopedUi<> ui;
+    WxShell shell;
+    EXPECT_TRUE(shell.OpenUrl("file:///usr/share/memora/help/My%20Page.html"));
+    EXPECT_TRUE(WaitFor([&] { return !ui->boxes.empty(); }, 5000));
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, WxShell::NotShownText("file:///usr/share/memora/help/My%20Page.html", 3));
+    EXPECT_NE(ui->boxes[0].text.find("/usr/share/memora/help/My Page.html"), std::string::npos);
 }

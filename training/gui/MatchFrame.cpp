@@ -98,7 +98,7 @@ void CMatchFrame::Sync() {
         CTrainingListBox* list = columns_[c]->List();
         list->SetItemFont(MakeFont(fonts[c]));
         list->SetItems(items, column.selection);
-        list->SetSelectionColor(session_.GetSelectionColor());
+        list->SetSelectionColor(session_.GetSelectionColor(c));
         columns_[c]->Enable(column.on);
     }
     buttons_->UpdateButtons(session_.HasSource());
