@@ -4,6 +4,8 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include "platform/gui/WxMenuText.h"
+
 namespace {
 wxString MenuText(const std::string& text) {
     wxString s = wxString::FromUTF8(text.c_str(), text.size());
@@ -31,7 +33,13 @@ void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, std::vec
                 wxMenuItem* item = n.IsChecked() ? menu.AppendCheckItem(wxId, MenuText(n.text))
                                                  : menu.Append(wxId, MenuText(n.text));
                 if (n.IsChecked()) item->Check(true);
-                if (!n.IsChoosable()) item->Enable(false);
+                // The title line cannot be chosen but is drawn normally, in
+                // bold as the menu's default item; choosing it dismisses the
+                // menu. Other unchoosable items are gray.
+                if (n.isDefault)
+                    ShowMenuItemBold(item);
+                else if (!n.IsChoosable())
+                    item->Enable(false);
                 break;
             }
         }
