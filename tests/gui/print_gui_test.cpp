@@ -198,6 +198,15 @@ TEST_F(PrintGui, AHundredSelectedEntriesPrintAsAListIntoPdfPages) {
     EXPECT_EQ(all.find("word000"), std::string::npos);
 }
 
+// An empty list goes through the printout as a job without pages.
+TEST_F(PrintGui, AnEmptyListIsAJobWithoutPages) {
+    FontSpec fonts[3];
+    EXPECT_EQ(GetService<IPrintingHost>().PrintEntries({}, printmode::kList, fonts, "complete listing", ""), 1);
+    EXPECT_EQ(printer->jobs, 1);
+    EXPECT_EQ(printer->pages, 0);
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
 TEST_F(PrintGui, AFlashcardPageDrawsOntoABitmap) {
     CStack* a = Fill("Verbs", 1, 0, 3);
     // A4 at 100 dots to the inch.
