@@ -72,6 +72,26 @@ TEST(WaitDialog, ProgressReportsPositionsAndStop) {
     EXPECT_TRUE(progress->Stopped());
 }
 
+// A scan without measurable progress (an indexed dictionary search) shows
+// the dialog in display mode 1: the line of text instead of the bar.
+TEST(WaitDialog, ProgressWithoutARangeShowsTheText) {
+    CWaitProgressFactory factory;
+    auto progress = factory.Create("Edict");
+    auto* wp = static_cast<CWaitProgress*>(progress.get());
+    wxWindow* gauge = wp->Dialog().GetWindow()->FindWindow(CWaitDialog::kProgressId);
+    wxWindow* text = wp->Dialog().GetWindow()->FindWindow(CWaitDialog::kTextId);
+    ASSERT_TRUE(gauge && text);
+    progress->SetRange(0);
+    EXPECT_EQ(wp->Dialog().displayMode, 1);
+    EXPECT_FALSE(gauge->IsShown());
+    EXPECT_TRUE(text->IsShown());
+    EXPECT_TRUE(progress->Step(5));
+    progress->SetRange(100);
+    EXPECT_EQ(wp->Dialog().displayMode, 0);
+    EXPECT_TRUE(gauge->IsShown());
+    EXPECT_FALSE(text->IsShown());
+}
+
 namespace {
 class SpyTools : public CLanguageTools {
 public:
