@@ -16,10 +16,10 @@
 #include <wx/tglbtn.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "commands/CommandTable.h"
 #include "commands/gui/CommandUi.h"
-#include "app/ToolbarArt.h"
+#include "widgets/ToolbarArt.h"
 #include "input/gui/StrategyEdit.h"
 #include "input/KanaConverter.h"
 #include "lang/CodePage.h"

@@ -2,8 +2,8 @@
 
 #include <wx/sizer.h>
 
-#include "app/Ids.h"
-#include "app/ToolbarArt.h"
+#include "widgets/Ids.h"
+#include "widgets/ToolbarArt.h"
 #include "commands/CommandTable.h"
 #include "input/gui/StrategyEdit.h"
 #include "lang/CodePage.h"

@@ -15,8 +15,8 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
-#include "app/ToolbarArt.h"
+#include "widgets/Ids.h"
+#include "widgets/ToolbarArt.h"
 #include "commands/CommandTable.h"
 #include "commands/gui/CommandUi.h"
 #include "editing/gui/SelectStackDlg.h"

@@ -9,7 +9,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "commands/gui/CommandUi.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"

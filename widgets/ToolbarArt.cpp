@@ -1,4 +1,4 @@
-#include "app/ToolbarArt.h"
+#include "widgets/ToolbarArt.h"
 
 #include <algorithm>
 #include <map>
@@ -9,7 +9,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
