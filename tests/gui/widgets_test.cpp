@@ -13,6 +13,7 @@
 #include "tests/gui/GuiTest.h"
 #include "widgets/CommonDialogBase.h"
 #include "widgets/RegionRuns.h"
+#include "widgets/ToolbarArt.h"
 #include "widgets/WaitDialog.h"
 
 TEST(RegionRuns, RowsOfOpaquePixels) {
@@ -176,6 +177,44 @@ TEST(Splash, HidesOnItsTimerAndOnAClick) {
 
     wxRect r = CStartSplash::VersionTextRect(wxSize(400, 240), wxSize(100, 14));
     EXPECT_EQ(r, wxRect(270, 224, 100, 14));
+}
+
+// The version text lies in the picture where its place is computed, in the
+// 10-pixel Western font; the rest of the picture is unchanged.
+TEST(Splash, VersionTextInItsPlaceAndSize) {
+    const std::string version = "1.2.3";
+    auto* splash = new CStartSplash;
+    splash->ShowSplash(version);
+    const wxImage drawn = splash->Picture().ConvertToImage();
+    const wxImage plain = SplashBitmap().ConvertToImage();
+    ASSERT_EQ(drawn.GetSize(), plain.GetSize());
+    wxBitmap scratch(10, 10);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(CStartSplash::VersionFont());
+    EXPECT_EQ(dc.GetFont().GetPixelSize().y, 10);
+    const wxRect place = CStartSplash::VersionTextRect(drawn.GetSize(), dc.GetTextExtent(version));
+    EXPECT_EQ(place.GetBottom(), drawn.GetHeight() - 3);  // 2 pixels above the bottom edge
+    // The text's ink lies in its place; around it only the card-coloured
+    // patch that keeps it readable on the card's edge.
+    const wxRect patch = wxRect(place).Inflate(2, 1);
+    const int middle = plain.GetHeight() / 2;
+    const wxColour card(plain.GetRed(12, middle), plain.GetGreen(12, middle), plain.GetBlue(12, middle));
+    int ink = 0, outside = 0;
+    for (int y = 0; y < drawn.GetHeight(); ++y)
+        for (int x = 0; x < drawn.GetWidth(); ++x) {
+            const bool changed = drawn.GetRed(x, y) != plain.GetRed(x, y) ||
+                                 drawn.GetGreen(x, y) != plain.GetGreen(x, y) || drawn.GetBlue(x, y) != plain.GetBlue(x, y);
+            if (changed && !patch.Contains(x, y)) ++outside;
+            const bool patchColour = drawn.GetRed(x, y) == card.Red() && drawn.GetGreen(x, y) == card.Green() &&
+                                     drawn.GetBlue(x, y) == card.Blue();
+            if (changed && !patchColour) {
+                EXPECT_TRUE(place.Contains(x, y)) << x << "," << y;
+                ++ink;
+            }
+        }
+    EXPECT_GT(ink, 10);
+    EXPECT_EQ(outside, 0);
+    splash->Destroy();
 }
 
 #include <wx/sizer.h>
