@@ -14,17 +14,18 @@
 #include "platform/gui/WxPlatform.h"
 
 CAboutDlg::CAboutDlg(wxWindow* parent, const std::string& version) : picture_(SplashBitmap()) {
-    // The picture's corners (the colour of its pixel (0, 0)) let the
-    // dialog's background through.
+    // The picture's corners (the colour of its pixel (0, 0), which shapes
+    // the splash) take the colour of its card here, so that the picture's
+    // pixel (2, 2) gives the dialog's background the card's colour.
     if (picture_.IsOk()) {
         const wxColour key = GetBitmapPixel(picture_, 0, 0);
+        const wxColour card = GetBitmapPixel(picture_, 12, picture_.GetHeight() / 2);
         wxImage image = picture_.ConvertToImage();
-        if (!image.HasAlpha()) image.InitAlpha();
         for (int y = 0; y < image.GetHeight(); ++y)
             for (int x = 0; x < image.GetWidth(); ++x)
                 if (image.GetRed(x, y) == key.Red() && image.GetGreen(x, y) == key.Green() &&
                     image.GetBlue(x, y) == key.Blue())
-                    image.SetAlpha(x, y, 0);
+                    image.SetRGB(x, y, card.Red(), card.Green(), card.Blue());
         picture_ = wxBitmap(image);
     }
     Create(parent, 100, "About Memora");
@@ -50,9 +51,10 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const std::string& version) : picture_(Sp
 }
 
 wxColour CAboutDlg::GetBkColor() {
-    // The background of the picture's card, left of its middle.
+    // The colour of the picture's pixel (2, 2); the system's face colour
+    // without a picture.
     if (!picture_.IsOk()) return CCommonDialogBase::GetBkColor();
-    return GetBitmapPixel(picture_, 12, picture_.GetHeight() / 2);
+    return GetBitmapPixel(picture_, 2, 2);
 }
 
 void CAboutDlg::OnLink(wxHyperlinkEvent& event) { GetService<IShell>().OpenUrl(Utf8(event.GetURL())); }

@@ -34,6 +34,7 @@
 #include "platform/gui/WxDesktop.h"
 #include "platform/gui/WxPrint.h"
 #include "training/gui/TrainingHost.h"
+#include "widgets/InputTextDlg.h"
 #include "widgets/WaitDialog.h"
 
 namespace {
@@ -61,6 +62,21 @@ void InstallOwn() {
     OwnService<I>() = std::make_shared<T>();
     InstallService<I>(OwnService<I>());
 }
+// The language dialog asks for a new language's name (48 characters at
+// most) with the text-input dialog.
+class InputTextLanguageChooser : public CSelectLanguageChooser {
+public:
+    InputTextLanguageChooser()
+        : CSelectLanguageChooser([](wxWindow* parent, const std::string& caption, std::string& text) {
+              CInputTextDlg dlg(parent);
+              dlg.SetCaption(wxString::FromUTF8(caption));
+              dlg.SetText(wxString::FromUTF8(text));
+              if (dlg.DoModal() != wxID_OK) return false;
+              text = std::string(dlg.GetText().utf8_str());
+              return true;
+          }) {}
+};
+
 template <class I>
 void RemoveOwn() {
     std::shared_ptr<I>& own = OwnService<I>();
@@ -111,7 +127,7 @@ void InstallAppServices() {
     InstallLanguageToolsForModel();
     InstallService<IAppCommands>(std::make_shared<MainWindowCommands>());
     InstallToolWindowManager();
-    InstallOwn<ILanguageChooser, CSelectLanguageChooser>();
+    InstallOwn<ILanguageChooser, InputTextLanguageChooser>();
     InstallOwn<IProgressFactory, CWaitProgressFactory>();
     InstallOwn<IPopupPresenter, WxPopupMenuPresenter>();
     InstallOwn<IPrintBackend, WxPrintBackend>();

@@ -99,10 +99,15 @@ bool CMemoraDoc::OnOpenDocument(const wxString& path) {
         wxDocument::Modify(false);
         return false;
     }
+    // Names and languages corrected while the file was read (the opening
+    // verification) are changes the user has not saved: they keep the
+    // document modified, so that closing asks.
+    const bool corrected = IsModified();
     SetFilename(path, false);
     SetTitle(Wx(FileNameOfPath(p)));
     SetDocumentSaved(true);
     wxDocument::Modify(false);
+    if (corrected) Modify(true);
     UpdateFrameTitles();
     UpdateAllViews();
     // The loaded document's frame follows its first attribute's language.

@@ -1,6 +1,7 @@
 #include "app/Splash.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 #include "widgets/Ids.h"
@@ -29,11 +30,39 @@ void CStartSplash::ShowSplash(const std::string& version) {
         Bind(wxEVT_PAINT, &CStartSplash::OnPaint, this);
         Bind(wxEVT_LEFT_DOWN, &CStartSplash::OnClick, this);
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimerTick(); }, ids::SplashTimer);
+        // The version text is part of the picture before the window takes
+        // the picture's outline, so none of it falls outside the window.
+        DrawVersionText(version_);
         ShapeToBitmap(bitmap_);
     }
     closeOnClick_ = true;
     Show();
     Update();
+}
+
+wxFont CStartSplash::VersionFont() {
+    // The Western font (Arial, ANSI) 10 pixels high.
+    wxFont font = MakeFont(GetLanguageTools()->CreateWesternFont(10));
+    font.SetPixelSize(wxSize(0, 10));
+    return font;
+}
+
+void CStartSplash::DrawVersionText(const std::string& text) {
+    if (text.empty() || !bitmap_.IsOk()) return;
+    // The place lies on the card's bottom edge: a patch of the card's colour
+    // (its middle left) keeps the text readable there.
+    const wxColour card = GetBitmapPixel(bitmap_, 12, bitmap_.GetHeight() / 2);
+    wxMemoryDC dc(bitmap_);
+    dc.SetFont(VersionFont());
+    dc.SetBackgroundMode(wxTRANSPARENT);
+    dc.SetTextForeground(*wxBLACK);
+    const wxString wx = Wx(text);
+    const wxRect r = VersionTextRect(bitmap_.GetSize(), dc.GetTextExtent(wx));
+    dc.SetPen(wxPen(card));
+    dc.SetBrush(wxBrush(card));
+    dc.DrawRectangle(wxRect(r).Inflate(2, 1));
+    dc.DrawText(wx, r.GetTopLeft());
+    dc.SelectObject(wxNullBitmap);
 }
 
 void CStartSplash::StartTimer(CMemoraApp* app) {
@@ -56,20 +85,7 @@ void CStartSplash::OnClick(wxMouseEvent& event) {
 }
 
 void CStartSplash::OnPaint(wxPaintEvent&) {
+    // The picture carries the version text.
     wxPaintDC dc(this);
     dc.DrawBitmap(bitmap_, 0, 0, false);
-    if (version_.empty()) return;
-    // The version text is drawn on every paint, so it survives a repaint.
-    FontSpec f = GetLanguageTools()->CreateWesternFont(10);
-    wxFont font = MakeFont(f);
-    font.SetPixelSize(wxSize(0, 13));
-    dc.SetFont(font);
-    dc.SetBackgroundMode(wxTRANSPARENT);
-    dc.SetTextForeground(*wxBLACK);
-    wxString text = Wx(version_);
-    wxRect r = VersionTextRect(bitmap_.GetSize(), dc.GetTextExtent(text));
-    // Keep the text inside the picture's rounded card.
-    r.x = std::min(r.x, bitmap_.GetWidth() - r.width - 24);
-    r.y -= 12;
-    dc.DrawText(text, r.GetTopLeft());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include <wx/font.h>
 #include <wx/timer.h>
 
 #include "widgets/CommonDialogBase.h"
@@ -26,8 +27,13 @@ public:
     // Where the version text goes in the picture: its measured size placed
     // 2 pixels above the bottom edge with 90 % of the free width to its left.
     static wxRect VersionTextRect(const wxSize& picture, const wxSize& text);
+    // The version text's font: the Western font 10 pixels high.
+    static wxFont VersionFont();
 
 private:
+    // Draws the version text into the picture at VersionTextRect (nothing
+    // for an empty text).
+    void DrawVersionText(const std::string& text);
     void OnPaint(wxPaintEvent&);
     void OnClick(wxMouseEvent&);
     wxBitmap bitmap_;

@@ -9,6 +9,7 @@
 #include "persist/EntryTextFilter.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/NameText.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -35,7 +36,7 @@ void UpdateViews(CDocumentData& doc) {
 }
 
 // A lesson name (stored in the ANSI code page) as UTF-8 for a message.
-std::string NameUtf8(const std::string& name) { return CodePageToUtf8(name, 0); }
+std::string NameUtf8(const std::string& name) { return NameToUtf8(name); }
 }  // namespace
 
 const std::vector<CommandSpec>& Commands() {

@@ -2,6 +2,7 @@
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "lang/NameText.h"
 #include "model/CommandHost.h"
 #include "commands/CommandTable.h"
 #include "commands/DocumentCommands.h"
@@ -50,7 +51,7 @@ bool UntestedOnTop(const CDocumentData& doc) { return doc.GetCurrentColorMode().
 void BuildLessonMenu(CPopupMenuBuilder<CLesson>& b, const CLesson& clicked, const CLesson& titleLesson) {
     const Scope m = Scope::LessonMenu;
     const bool has = clicked.GetEntryCount() > 0;
-    b.SetTitle("[" + titleLesson.GetName() + "]");
+    b.SetTitle("[" + NameToUtf8(titleLesson.GetName()) + "]");
     b.SetImageToolbar(115);
     b.AddItem(T(m, lm::kRename), [](CLesson& l) { l.BeginRename(); }, true, lm::kRename);
     b.AddItem(T(m, lm::kMoveUp), [](CLesson& l) { l.MoveUp(); }, !clicked.IsFirstLesson(), lm::kMoveUp);

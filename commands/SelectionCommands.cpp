@@ -6,6 +6,7 @@
 #include "commands/StackCommands.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/NameText.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
@@ -131,13 +132,14 @@ void ExportSelection(CDocumentData& doc) {
     WaitCursor wait;
     int format = tools->FilterIndexToExportFormat(res.filterIndex);
     std::ostringstream out;
-    bool ok = RunReportingFilterErrors([&] {
-        for (CStack* s : stacks) {
-            std::vector<CEntry*> entries(s->GetEntries().begin(), s->GetEntries().end());
-            stackcmd::WriteAllEntries(out, entries, format, &target);
-        }
-    });
-    if (!ok) return;
+    // A stack the filter fails on is reported (what it wrote before stays)
+    // and the export goes on with the next stack.
+    for (CStack* s : stacks) {
+        std::vector<CEntry*> entries(s->GetEntries().begin(), s->GetEntries().end());
+        if (auto failure = CatchFilterFailure([&] { stackcmd::WriteAllEntries(out, entries, format, &target); }))
+            GetUi().MessageBox(failure->text + "\n\n" + NameToUtf8(s->GetDescription()), failure->caption, ui::OK,
+                               ui::NoIcon);
+    }
     const std::string bytes = out.str();
     if (!WriteFileReplacing(res.Path(), bytes.data(), bytes.size())) {
         ShowFileFailure("Save Failure", res.Path());

@@ -46,7 +46,8 @@ void CutSelection(CDocumentData& doc);
 void DeleteStackEntries(CStack* stack);
 
 // Export dialog ("export.txt"), then the selected stacks' entries into one
-// file, written whole or not at all.
+// file. A stack the filter fails on is reported (its box names the stack) and
+// the export goes on with the next; the file is replaced as a whole.
 void ExportSelection(CDocumentData& doc);
 void PrintSelectionAsList(CDocumentData& doc);
 void PrintSelectionAsCards(CDocumentData& doc);

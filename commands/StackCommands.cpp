@@ -9,6 +9,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/NameText.h"
 #include "model/CommandHost.h"
 #include "commands/CommandTable.h"
 #include "model/DocumentData.h"
@@ -65,50 +66,69 @@ std::string AgeLine(const char* label, int days, int64_t now) {
 }
 }  // namespace
 
-bool RunReportingFilterErrors(const std::function<void()>& step) {
+std::optional<FilterFailure> CatchFilterFailure(const std::function<void()>& step) {
     try {
         step();
-        return true;
+        return std::nullopt;
     } catch (const ImportExportFilterException& e) {
-        e.ShowMessage();
+        return FilterFailure{kFilterFailedCaption, e.what()};
     } catch (const std::exception& e) {
-        GetUi().MessageBox(e.what(), "Error", ui::OK, ui::NoIcon);
+        return FilterFailure{"Error", e.what()};
     }
-    return false;
+}
+
+bool RunReportingFilterErrors(const std::function<void()>& step) {
+    const std::optional<FilterFailure> failure = CatchFilterFailure(step);
+    if (failure) GetUi().MessageBox(failure->text, failure->caption, ui::OK, ui::NoIcon);
+    return !failure;
+}
+
+std::string ImportStoppedText(int imported) {
+    if (imported == 0) return "Nothing was imported.";
+    return "The import stopped there; the " + std::to_string(imported) +
+           (imported == 1 ? " entry read before it was imported." : " entries read before it were imported.");
 }
 
 namespace stackcmd {
 
-std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format, const CDocumentData* doc,
-                                                    ImportLoss* loss) {
+void ReadEntriesInto(std::istream& in, int format, const CDocumentData* doc,
+                     std::vector<std::unique_ptr<CEntry>>& read, ImportLoss* loss) {
     const FontSpec* fonts = doc ? doc->GetAttributeFontArray() : nullptr;
     CEntryTextFilter filter;
     filter.ReportLossTo(loss);
-    std::vector<std::unique_ptr<CEntry>> read;
     while (in.good()) {
         auto e = std::make_unique<CEntry>(nullptr, 0, 0);
         if (filter.ReadEntry(in, *e, format, fonts)) read.push_back(std::move(e));
     }
+}
+
+void RefuseTextTheAttributesCannotHold(const std::vector<std::unique_ptr<CEntry>>& read, int format,
+                                       const CDocumentData* doc) {
     // The EUC-JP formats bring Japanese text (code page 932 once read). An
     // attribute whose code page is another one cannot show it: refuse the
     // whole file rather than store unreadable bytes.
-    if (doc && (format == 2 || format == 3)) {
-        for (int i = 0; i < 4; ++i) {
-            const int codePage = CodePageOfFont(&doc->GetAttributeFont(i));
-            if (codePage == 932) continue;
-            for (const auto& e : read) {
-                const std::string& text = e->GetAttr(i);
-                bool wide = false;
-                for (unsigned char c : text) wide = wide || c >= 0x80;
-                if (!wide) continue;
-                std::string language = doc->GetAttributeLanguage(i);
-                if (language.empty()) language = "no language";
-                throw ImportExportFilterException("The imported text is Japanese, but attribute " +
-                                                  std::to_string(i + 1) + " is in " + language +
-                                                  ", whose code page cannot hold it.\nNothing was imported.");
-            }
+    if (!doc || (format != 2 && format != 3)) return;
+    for (int i = 0; i < 4; ++i) {
+        const int codePage = CodePageOfFont(&doc->GetAttributeFont(i));
+        if (codePage == 932) continue;
+        for (const auto& e : read) {
+            const std::string& text = e->GetAttr(i);
+            bool wide = false;
+            for (unsigned char c : text) wide = wide || c >= 0x80;
+            if (!wide) continue;
+            std::string language = doc->GetAttributeLanguage(i);
+            if (language.empty()) language = "no language";
+            throw ImportExportFilterException("The imported text is Japanese, but attribute " + std::to_string(i + 1) +
+                                              " is in " + language + ", whose code page cannot hold it.\nNothing was imported.");
         }
     }
+}
+
+std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format, const CDocumentData* doc,
+                                                    ImportLoss* loss) {
+    std::vector<std::unique_ptr<CEntry>> read;
+    ReadEntriesInto(in, format, doc, read, loss);
+    RefuseTextTheAttributesCannotHold(read, format, doc);
     return read;
 }
 
@@ -286,14 +306,24 @@ std::string ImportFromFile(CStack& stack) {
     }
     WaitCursor wait;
     int format = tools->FilterIndexToImportFormat(res.filterIndex);
+    // The entries read before a line the filter fails on are kept; the box
+    // says what failed and how many came in.
     std::vector<std::unique_ptr<CEntry>> entries;
+    // The entries before a line the filter cannot read are kept; the
+    // question about characters stored as '?' comes before anything is.
     ImportLoss loss;
-    bool ok = RunReportingFilterErrors([&] {
+    const std::optional<FilterFailure> failure = CatchFilterFailure([&] {
         std::istringstream in(std::string(bytes.begin(), bytes.end()));
-        entries = ReadAllEntries(in, format, doc, &loss);
+        ReadEntriesInto(in, format, doc, entries, &loss);
     });
-    if (!ok || !ConfirmImportLoss(loss, doc)) return std::string();
-    AppendEntries(stack, std::move(entries));
+    if (!RunReportingFilterErrors([&] { RefuseTextTheAttributesCannotHold(entries, format, doc); }))
+        return std::string();
+    if (!entries.empty() && !ConfirmImportLoss(loss, doc)) return std::string();
+    const int added = AppendEntries(stack, std::move(entries));
+    if (failure) {
+        GetUi().MessageBox(failure->text + "\n\n" + ImportStoppedText(added), failure->caption, ui::OK, ui::NoIcon);
+        if (added == 0) return std::string();
+    }
     return FileNameOfPath(res.Path());
 }
 
@@ -369,7 +399,7 @@ void ShowStatistics(const CStack& stack) {
         GetUi().MessageBox("No entries.", "Very interesting information...", ui::OK, ui::NoIcon);
         return;
     }
-    GetUi().MessageBox(GetStatisticsText(stack), stack.GetDescription(), ui::OK, ui::NoIcon);
+    GetUi().MessageBox(GetStatisticsText(stack), NameToUtf8(stack.GetDescription()), ui::OK, ui::NoIcon);
 }
 
 void BuildStackMenu(CPopupMenuBuilder<CStack>& b) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -96,6 +97,14 @@ std::string GetStatisticsText(const CStack& stack);
 // attribute's code page cannot hold.
 std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format, const CDocumentData* doc,
                                                     ImportLoss* loss = nullptr);
+// The two steps of ReadAllEntries. ReadEntriesInto appends each entry as it
+// is read, so that read holds the entries before a failure when it throws;
+// the refusal throws when an EUC-JP format brought Japanese text to an
+// attribute whose code page cannot hold it (the whole file is refused).
+void ReadEntriesInto(std::istream& in, int format, const CDocumentData* doc,
+                     std::vector<std::unique_ptr<CEntry>>& read, ImportLoss* loss = nullptr);
+void RefuseTextTheAttributesCannotHold(const std::vector<std::unique_ptr<CEntry>>& read, int format,
+                                       const CDocumentData* doc);
 
 // The question before an import stores '?' for characters an attribute's
 // code page cannot hold: it names the attribute (UTF-8), its language and the
@@ -133,3 +142,12 @@ void ResetStackCounters(CStack* stack);
 // exception with its text and the caption "Error". Returns whether it ran
 // without an exception.
 bool RunReportingFilterErrors(const std::function<void()>& step);
+// The failure of such a step as its box would show it, without showing it.
+constexpr const char* kFilterFailedCaption = "Filter failed";
+struct FilterFailure {
+    std::string caption, text;
+};
+std::optional<FilterFailure> CatchFilterFailure(const std::function<void()>& step);
+// The end of the box of an import that stopped on an entry: how many
+// entries came in before it.
+std::string ImportStoppedText(int imported);

@@ -90,6 +90,7 @@ CKanjiInfoDlg::CKanjiInfoDlg()
     });
     SetupToolBar(content);
     SetMinSize(GetSize());
+    AnchorControls();
 
     // The dictionary keys act on this window's own selection (Shift-JIS).
     Unbind(wxEVT_MENU, &CCommonDialogBase::OnDictionaryQuery, this, kDictionaryQuery);
@@ -369,3 +370,20 @@ void CKanjiInfoDlg::ShowContextMenu(const wxPoint& screen) {
 }
 
 CKanjiInfoDlg* CreateKanjiInfoWindow() { return new CKanjiInfoDlg(); }
+
+void CKanjiInfoDlg::AnchorControls() {
+    // The sizers place the controls once; a change of the window's size then
+    // moves and sizes them by their anchors.
+    Layout();
+    resizer_.SetParent(this);
+    resizer_.AddControl(kToolbarId, 6);         // its width follows the right edge
+    resizer_.AddControl(kKanjiListId, 10);      // its height follows the bottom edge
+    resizer_.AddControl(kMeaningListId, 14);    // width and height follow
+    resizer_.AddControl(kOnListId, 272);        // its bottom keeps its proportional place
+    resizer_.AddControl(kKunListId, 144);       // its top keeps its place, its bottom follows
+    for (int id : std::initializer_list<int>{1145, kGradeId, 1148, kKanjiAndKanaId, 1160, kNelsonId, 1161, kRadicalId, kRadicalCharId,
+                   kRadicalPictureId, 1159, kStrokesId})
+        resizer_.AddControl(id, 9);             // the fields move with the bottom edge
+    resizer_.AddControl(kKanjiDisplayId, 13);   // moves with the right and bottom edges
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { resizer_.Relayout(); });
+}

@@ -73,6 +73,7 @@ public:
     void ShowContextMenu(const wxPoint& screen);
 
 private:
+    void AnchorControls();
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnKanjiSelChange();
@@ -91,6 +92,7 @@ private:
     CKanjiGlyph* radicalChar_;
     CPictureStatic* radicalPicture_;
     CTransparentBitmap radicalBitmap_;
+    CDialogResizer resizer_;
 };
 
 // Makes the kanji information window, hidden; its owner destroys it.

@@ -104,6 +104,14 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     });
     SetupToolBar(content);
     SetMinSize(GetSize());
+    // The sizers place the controls once; a change of the window's size then
+    // moves and sizes them by their anchors: the result list's width and
+    // height follow the right and bottom edges.
+    Layout();
+    resizer_.SetParent(this);
+    resizer_.AddControl(kToolbarId, 6);
+    resizer_.AddControl(kResultListId, 14);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { resizer_.Relayout(); });
 
     // Initial state: restriction "Jouyou Grade" 1 to 8, radical 1 not used.
     restriction_->SetSelection(CKanjiSelectModel::kGrade);

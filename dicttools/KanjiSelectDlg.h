@@ -108,6 +108,7 @@ private:
     bool exactAvailable_ = true;
     bool searching_ = false;
     bool writing_ = false;
+    CDialogResizer resizer_;
 };
 
 // The radical chart: all 214 radicals in a grid of 16 x 15 cells grouped by

@@ -396,22 +396,26 @@ void CLessonPane::OnLeftDown(wxMouseEvent& e) {
         selrules::ClickStack(*s);
         return;
     }
+    PressLessonButton(hit, e.GetPosition(), false);
+}
+
+void CLessonPane::PressLessonButton(const lvlayout::RowHit& hit, const wxPoint& client, bool secondPress) {
     CLesson* lesson = LessonAt(hit);
-    if (lesson && hit.level == 0) {
-        const bool wasSelected = selrules::ClickLessonTitle(*lesson);
-        const wxPoint p = CalcUnscrolledPosition(e.GetPosition());
-        if (wasSelected && lvlayout::Contains(lvlayout::NameBox(), p.x, p.y - hit.row * lvlayout::RowPitch()))
-            BeginRename(lesson);
-    }
+    if (!lesson || !hit.OnLessonButton()) return;
+    const bool wasSelected = selrules::ClickLessonTitle(*lesson);
+    const wxPoint p = CalcUnscrolledPosition(client);
+    if (wasSelected && lvlayout::StartsRename(p.x, p.y - hit.row * lvlayout::RowPitch(), secondPress))
+        BeginRename(lesson);
 }
 
 void CLessonPane::OnLeftDClick(wxMouseEvent& e) {
     if (!doc_) return;
+    SetFocus();
     const lvlayout::RowHit hit = HitTest(e.GetPosition());
     if (CStack* s = StackAt(hit))
         stackcmd::OnDoubleClick(*s);
     else
-        OnLeftDown(e);
+        PressLessonButton(hit, e.GetPosition(), true);
 }
 
 void CLessonPane::OnMotion(wxMouseEvent& e) {
@@ -427,7 +431,7 @@ void CLessonPane::OnRightDown(wxMouseEvent& e) {
     const wxPoint screen = ClientToScreen(e.GetPosition());
     if (CStack* s = StackAt(hit)) {
         if (selrules::RightClickStack(*s, screen.x, screen.y)) stackcmd::ShowStackMenu(*s, screen.x, screen.y);
-    } else if (CLesson* lesson = LessonAt(hit); lesson && hit.level == 0) {
+    } else if (CLesson* lesson = LessonAt(hit); lesson && hit.OnLessonButton()) {
         lessonmenu::RightClickLessonTitle(*lesson, screen.x, screen.y);
     } else {
         lessonmenu::ShowViewMenu(*doc_, screen.x, screen.y);
@@ -487,7 +491,7 @@ void CLessonPane::BeginRename(CLesson* lesson) {
     // edit types in the script of that code page.
     const std::string text = lessonmenu::RenameStartText(*lesson);
     FontSpec font;
-    font.face = lvpaint::TitleFont(r.height - 4, AttributeTextToWx(text, 0)).GetFaceName().ToStdString();
+    font.face = lvpaint::TitleFont(lvlayout::RenameFontHeight(), AttributeTextToWx(text, 0)).GetFaceName().ToStdString();
     font.charset = AnsiCharset();
     CLessonPane* self = this;
     edit_ = new CInPlaceEdit(this, kRenameEditId, r, text, font,
@@ -503,7 +507,7 @@ void CLessonPane::BeginRename(CLesson* lesson) {
                                  self->RefreshLesson(lesson);
                                  self->CallAfter([self] { self->SetFocus(); });
                              });
-    edit_->SetFontHeight(r.height - 4);
+    edit_->SetFontHeight(lvlayout::RenameFontHeight());
     edit_->FitToText();
     edit_->SelectAll();
     edit_->SetFocus();

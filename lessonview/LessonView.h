@@ -91,6 +91,9 @@ private:
     void OnPaint(wxPaintEvent&);
     void OnLeftDown(wxMouseEvent&);
     void OnLeftDClick(wxMouseEvent&);
+    // A left press on the lesson button (title area or free part of a row):
+    // selects the lesson, or on a selected one may start the rename.
+    void PressLessonButton(const lvlayout::RowHit& hit, const wxPoint& client, bool secondPress);
     void OnMotion(wxMouseEvent&);
     void OnRightDown(wxMouseEvent&);
     void OnKeyDown(wxKeyEvent&);

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include "platform/gui/WxMenuText.h"
 #include "widgets/Pictures.h"
 
 namespace {
@@ -39,7 +40,13 @@ void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, int imag
                         item->SetBitmap(picture);
                 menu.Append(item);
                 if (n.IsChecked()) item->Check(true);
-                if (!n.IsChoosable()) item->Enable(false);
+                // The title line cannot be chosen but is drawn normally, in
+                // bold as the menu's default item; choosing it dismisses the
+                // menu. Other unchoosable items are gray.
+                if (n.isDefault)
+                    ShowMenuItemBold(item);
+                else if (!n.IsChoosable())
+                    item->Enable(false);
                 break;
             }
         }

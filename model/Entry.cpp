@@ -1,12 +1,14 @@
 #include "model/Entry.h"
 
 #include <climits>
+#include <ctime>
 #include <sstream>
 #include <unordered_map>
 
 #include "lang/CodePage.h"
 #include "model/DocumentData.h"
 #include "model/Stack.h"
+#include "model/StoredBounds.h"
 #include "platform/Services.h"
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 const char kRight = char(0xBB);  // right-pointing double angle quotation mark
 const char kLeft = char(0xAB);   // left-pointing double angle quotation mark
 
-// A day of local standard time: [from, to) all share the midnight `midnight`.
+// A local calendar day: the instants [from, to) all share the midnight `midnight`.
 struct DayInterval {
     int64_t from = 1, to = 0, midnight = 0;
     unsigned generation = 0;
@@ -27,8 +29,8 @@ uint64_t g_dayComputations = 0;
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
 // Every whole day computed so far (this time zone), keyed by the number of
-// days since the local standard midnight of the first day computed. A day
-// whose midnight lies at another phase (the zone's standard offset changed in
+// days since the first instant of the first day computed. A day that starts
+// at another phase (summer time, or the zone's standard offset changed in
 // between) is stored under the key of each instant that missed, so it costs
 // at most two computations. Every hit is checked against its interval, so a
 // lookup never gives a midnight the straightforward computation would not.
@@ -58,6 +60,26 @@ private:
 
 DayTable g_days;
 
+// The instants [from, to) of the local calendar day that contains t: from
+// its first second to the first second of the next day.
+bool LocalDayBounds(int64_t t, int64_t& from, int64_t& to) {
+    time_t tt = time_t(t);
+    std::tm day{};
+    if (!localtime_r(&tt, &day)) return false;
+    std::tm start{};
+    start.tm_year = day.tm_year;
+    start.tm_mon = day.tm_mon;
+    start.tm_mday = day.tm_mday;
+    start.tm_isdst = -1;
+    std::tm next = start;
+    ++next.tm_mday;
+    const time_t a = mktime(&start), b = mktime(&next);
+    if (a == time_t(-1) || b == time_t(-1) || b <= a) return false;
+    from = int64_t(a);
+    to = int64_t(b);
+    return true;
+}
+
 // Looks the day of t up through the given one-interval cache, then the table
 // of days; computes it (three calendar calls) only for a new day.
 int64_t CachedMidnight(DayInterval& cache, int64_t t) {
@@ -70,11 +92,14 @@ int64_t CachedMidnight(DayInterval& cache, int64_t t) {
     int64_t mid = LocalMidnight(t);
     cache.generation = g_dayGeneration;
     cache.midnight = mid;
-    // Only a day that really spans 86400 seconds of one standard offset is
-    // cached as a whole; otherwise just this instant.
-    if (LocalMidnight(mid) == mid && LocalMidnight(mid + 86399) == mid) {
-        cache.from = mid;
-        cache.to = mid + 86400;
+    // The day is cached as a whole when its first and last instants (as the
+    // calendar gives them, 23 or 25 hours on a change of summer time) have
+    // its date; otherwise just this instant.
+    int64_t from = 0, to = 0;
+    if (LocalDayBounds(t, from, to) && from <= t && t < to && LocalMidnight(from) == mid &&
+        LocalMidnight(to - 1) == mid) {
+        cache.from = from;
+        cache.to = to;
         g_days.Add(t, cache);
     } else {
         cache.from = t;
@@ -198,7 +223,10 @@ int CEntry::GetDaysSinceRefresh() const {
     return int((TodayLocalMidnight() - refreshMidnight_) / 86400);
 }
 
-void CEntry::SetDaysSinceRefresh(int days) { SetRefreshDate(GetClock().Now() - int64_t(days) * 86400); }
+void CEntry::SetDaysSinceRefresh(int days) {
+    // Held where the readers hold stored dates: the date written is the date read.
+    SetRefreshDate(ClampStoredDate(GetClock().Now() - int64_t(ClampStoredDays(days)) * 86400));
+}
 
 void CEntry::CopyStatistics(const CEntry& from) {
     SetRefreshDate(from.refreshDate_);
@@ -234,8 +262,8 @@ bool CEntry::SetStateText(const std::string& text) {
     if (!(in >> c) || c != kLeft) return false;
     if (!(in >> unknown)) return false;
     if (!(in >> c) || c != kLeft) return false;
-    known_ = known;
-    unknown_ = unknown;
+    known_ = ClampStoredCount(known);
+    unknown_ = ClampStoredCount(unknown);
     SetDaysSinceRefresh(days);
     return true;
 }

@@ -244,8 +244,8 @@ int ShowPrintError(const std::string& text, int errorCode) {
 int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3],
                  const std::string& title, const std::string& subtitle) {
     WaitCursor wait;
-    // A job without pages cannot be sent to the desktop's printers.
-    if (entries.empty()) return 0;
+    // An empty list still asks for the printer and starts and ends the job;
+    // the body then prints no page, not even a header.
     CEntryPrinter printer;
     printer.SetPrintFonts(&fonts[0], &fonts[1], &fonts[2], nullptr);
     const int64_t now = GetClock().Now();

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "colormodes/ColorModeSet.h"
+#include "lang/NameText.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/LessonViewLayout.h"
@@ -251,7 +252,7 @@ void CLesson::Remove() { GetAppCommands().PostCommand(32788); }
 bool CLesson::ResetLesson() {
     int answer = GetUi().MessageBox(
         "This will reset all test counters and\nmove all entries to their default location.\n\nProceed?",
-        "About to reset the lesson '" + name_ + "'", ui::YesNo, ui::Question);
+        "About to reset the lesson '" + NameToUtf8(name_) + "'", ui::YesNo, ui::Question);
     if (answer != ui::IdYes) return false;
     {
         WaitCursor wait;
@@ -307,10 +308,10 @@ std::string CLesson::GetStatisticsText() const {
 
 void CLesson::ShowStatistics() const {
     if (GetEntryCount() == 0) {
-        GetUi().MessageBox("Empty lesson.", name_, ui::OK);
+        GetUi().MessageBox("Empty lesson.", NameToUtf8(name_), ui::OK);
         return;
     }
-    GetUi().MessageBox(GetStatisticsText(), name_, ui::OK);
+    GetUi().MessageBox(GetStatisticsText(), NameToUtf8(name_), ui::OK);
 }
 
 bool CLesson::FindNext(const std::string& text) {

@@ -62,7 +62,7 @@ RowHit HitTestRows(int x, int y, int rowCount) {
     if (y < 0 || x < 0) return hit;
     const int row = y / RowPitch();
     const int inRow = y - row * RowPitch();
-    if (row >= rowCount || inRow >= CLesson::kRowHeight) return hit;
+    if (row >= rowCount || inRow >= CLesson::kRowHeight || x >= CLesson::kRowWidth) return hit;
     hit.row = row;
     for (int level = 0; level <= CLesson::kLevels; ++level)
         if (Contains(LevelRect(level), x, inRow)) {
@@ -70,6 +70,15 @@ RowHit HitTestRows(int x, int y, int rowCount) {
             break;
         }
     return hit;
+}
+
+bool StartsRename(int x, int y, bool secondPressOfDoubleClick) {
+    return !secondPressOfDoubleClick && Contains(NameBox(), x, y);
+}
+
+int RenameFontHeight() {
+    const ModelRect r = RenameBox();
+    return r.bottom - r.top - 2;
 }
 
 int HitTestHeader(int x, int y) {

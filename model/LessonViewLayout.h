@@ -40,11 +40,21 @@ ModelRect MenuButtonRect();            // (3, 30)-(103, 47)
 
 // What a point hits.
 struct RowHit {
-    int row = -1;    // index of the lesson row; -1: between or below the rows
+    int row = -1;    // index of the lesson row; -1: between, below or right of the rows
     int level = -1;  // 0 title area, 1..5 stack, -1 the free part of the row
+    // The lesson button spans its whole row (CLesson::GetRowWidth by its
+    // height) but for the stack buttons: the title area and the free parts
+    // (margins, the gaps between the buttons, right of stack 5).
+    bool OnLessonButton() const { return row >= 0 && level <= 0; }
 };
 // Point in pane content coordinates (scroll offset already added).
 RowHit HitTestRows(int x, int y, int rowCount);
+// Whether a press of the left button at (x, y) in row coordinates, on a
+// lesson button that is selected already, starts the rename: inside the name
+// box, and not the second press of a double click.
+bool StartsRename(int x, int y, bool secondPressOfDoubleClick);
+// Height of the rename edit's font: the rename box's height less 2 (16).
+int RenameFontHeight();
 // Which header item: 1..5 level title, 0 the menu button, -1 the legend,
 // -2 nothing (the free area of the header).
 int HitTestHeader(int x, int y);

@@ -1,22 +1,3 @@
 #pragma once
-#include <string>
-
-// Bounds of the statistics a stored form or an exchange record gives an
-// entry. Real counts and dates lie far inside them; a damaged or hand-made
-// file with values beyond them is clamped, so that the sums, negations and
-// day arithmetic of the colour modes and the statistics cannot overflow.
-// Colour-mode thresholds take the count bound, repeat-advisor reserves and
-// the exchange record's day count the day bound.
-constexpr long long kStoredCountLimit = 1000000000LL;      // tests of one entry
-constexpr long long kStoredDateLimit = 253402300799LL;     // 9999-12-31 23:59:59 UTC (and its negative)
-constexpr long long kStoredDaysLimit = kStoredDateLimit / 86400;
-
-inline int ClampStoredCount(long long v) {
-    return int(v < -kStoredCountLimit ? -kStoredCountLimit : v > kStoredCountLimit ? kStoredCountLimit : v);
-}
-inline long long ClampStoredDate(long long v) {
-    return v < -kStoredDateLimit ? -kStoredDateLimit : v > kStoredDateLimit ? kStoredDateLimit : v;
-}
-inline int ClampStoredDays(long long v) {
-    return int(v < -kStoredDaysLimit ? -kStoredDaysLimit : v > kStoredDaysLimit ? kStoredDaysLimit : v);
-}
+// The bounds of stored statistics belong to the entry (model/StoredBounds.h).
+#include "model/StoredBounds.h"

@@ -8,12 +8,8 @@ int64_t LocalMidnight(int64_t t) {
     time_t tt = time_t(t);
     std::tm tm{};
     localtime_r(&tt, &tm);
-    // Standard time: undo any daylight saving shift of the broken-down time.
-    if (tm.tm_isdst > 0) {
-        tt -= 3600;
-        localtime_r(&tt, &tm);
-        if (tm.tm_isdst > 0) tm.tm_isdst = 0;
-    }
+    // The calendar date the clock on the wall shows (summer time included);
+    // only its midnight is taken as standard time.
     return LocalDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 

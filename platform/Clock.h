@@ -14,8 +14,9 @@ public:
     int64_t Now() const override;
 };
 
-// Local midnight (as standard time, daylight saving ignored) of the day that
-// contains t.
+// The midnight of the local calendar day that contains t (the date the wall
+// clock shows, summer time included), built as standard time: midnights of
+// two days always lie whole days of 86400 s apart.
 int64_t LocalMidnight(int64_t t);
 // Local midnight of a calendar day (month 1..12).
 int64_t LocalDate(int year, int month, int day);

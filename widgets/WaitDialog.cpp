@@ -47,19 +47,33 @@ CWaitDialog* CWaitDialog::Create(bool show) {
     auto* win = new WaitDialogWindow(this, wxGetActiveWindow());
     dialog_ = win;
     gauge_ = win->gauge;
-    if (displayMode == 1) {
-        gauge_->Hide();
-        win->text->Show();
-        win->Layout();
-    } else {
-        gauge_->SetRange(100);
-        gauge_->SetValue(0);
-    }
+    gauge_->SetRange(100);
+    gauge_->SetValue(0);
+    ShowDisplayMode();
     win->CentreOnScreen();
     if (show) win->Show();
     win->Update();
     running_ = true;
     return this;
+}
+
+void CWaitDialog::ShowDisplayMode() {
+    auto* win = static_cast<WaitDialogWindow*>(dialog_);
+    if (!win) return;
+    // The bar stays and takes the positions while hidden.
+    win->gauge->Show(displayMode != 1);
+    win->text->Show(displayMode == 1);
+    win->Layout();
+}
+
+void CWaitDialog::SetDisplayMode(int mode) {
+    displayMode = mode;
+    ShowDisplayMode();
+}
+
+void CWaitProgress::SetRange(long long total) {
+    total_ = total;
+    dialog_.SetDisplayMode(total > 0 ? 0 : 1);
 }
 
 void CWaitDialog::SetCaption(const std::string& text) {

@@ -31,6 +31,9 @@ public:
     // Makes the window (parent: the active window) and starts running.
     CWaitDialog* Create(bool show);
     void SetCaption(const std::string& text);
+    // Sets the display mode, also of a window that exists: a reader whose
+    // search has no measurable progress (an indexed search) shows the text.
+    void SetDisplayMode(int mode);
     void StepIt();
     void SetPos(int position);
     int GetPos() const;
@@ -43,6 +46,7 @@ public:
 
 private:
     void Destroyed();
+    void ShowDisplayMode();
     wxDialog* dialog_ = nullptr;
     wxGauge* gauge_ = nullptr;
     bool running_ = false;
@@ -57,7 +61,9 @@ class CWaitProgress : public IProgress {
 public:
     explicit CWaitProgress(const std::string& caption);
     ~CWaitProgress() override;
-    void SetRange(long long total) override { total_ = total; }
+    // A range of 0 (progress that cannot be measured) shows the dialog in
+    // display mode 1, any other the bar.
+    void SetRange(long long total) override;
     bool Step(long long position) override;
     bool Stopped() const override { return stopped_; }
     CWaitDialog& Dialog() { return dialog_; }

@@ -326,6 +326,10 @@ LanguageRecord CSelectLanguageDlg::GetSelectedLogFont() const {
 
 bool CSelectLanguageChooser::Choose(FontSpec& font, std::string& name, void* parent) {
     CSelectLanguageDlg dlg(static_cast<wxWindow*>(parent));
+    if (askName_)
+        dlg.askName = [this, &dlg](const std::string& caption, std::string& text) {
+            return askName_(&dlg, caption, text);
+        };
     dlg.SetRequestedLanguage(name);
     if (dlg.ShowModal() != wxID_OK) return false;
     name = dlg.GetSelectedName();

@@ -83,9 +83,17 @@ private:
 };
 
 // The Select Language dialog as the language tools' chooser.
+// The language dialog as the language tools' chooser. The shell gives it the
+// dialog that asks for a new language's name (its text-input dialog); without
+// one the language dialog asks with a plain text-entry box.
 class CSelectLanguageChooser : public ILanguageChooser {
 public:
+    using NameAsker = std::function<bool(wxWindow* parent, const std::string& caption, std::string& text)>;
+    explicit CSelectLanguageChooser(NameAsker askName = {}) : askName_(std::move(askName)) {}
     bool Choose(FontSpec& font, std::string& name, void* parent) override;
+
+private:
+    NameAsker askName_;
 };
 
 // The advanced script settings of one language: Unicode or an 8-bit script,

@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
 #include "cmds_fixture.h"
 #include "commands/SelectionCommands.h"
 #include "persist/ImportExportFilter.h"
@@ -198,4 +203,34 @@ TEST_F(CmdsSelection, TestStateOfTheSelection) {
     EXPECT_EQ(e[0]->GetDaysSinceRefresh(), 0);
     EXPECT_EQ(f[0]->GetKnownCount(), 2);
     EXPECT_TRUE(doc.host.modified);
+}
+
+namespace {
+// Language tools whose export conversion refuses any line holding "bad".
+class RefusingExportTools : public CLanguageTools {
+public:
+    void ConvertExportedText(std::string& text, int) const override {
+        if (text.find("bad") != std::string::npos) throw ImportExportFilterException("This line cannot be exported.");
+    }
+};
+}  // namespace
+
+// A stack the filter fails on is reported with its name; what it wrote
+// before stays and the next stack is exported all the same.
+TEST_F(CmdsSelection, ExportGoesOnWithTheNextStackAfterAFilterFailure) {
+    SetLanguageTools(std::make_shared<RefusingExportTools>());
+    doc.Fill(doc.Stack(0, 1), 3, "w");
+    doc.Stack(0, 1)->GetEntries()[1]->SetAttr1("bad");
+    doc.Fill(doc.Stack(1, 2), 2, "n");
+    SelectStacks({doc.Stack(0, 1), doc.Stack(1, 2)});
+    const std::string path = ::testing::TempDir() + "/export_" + std::to_string(::getpid()) + ".txt";
+    ui->fileAnswers.push_back({true, {path}, 1});
+    selcmd::ExportSelection(doc.data);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "Filter failed");
+    EXPECT_EQ(ui->boxes[0].text, "This line cannot be exported.\n\nA, Level 1");
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written, "w1\t\ttw1\t\r\nn1\t\ttn1\t\r\nn2\t\ttn2\t\r\n");
+    std::remove(path.c_str());
 }

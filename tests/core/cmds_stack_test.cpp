@@ -176,6 +176,42 @@ TEST_F(CmdsStack, ImportAddsAllOrNothing) {
     EXPECT_EQ(ui->boxes[1].text, FailureText("Load Failure", TempPath("missing.txt"), "No such file or directory"));
 }
 
+// A line the filter fails on ends the import; the entries read before it
+// stay, and the box says what failed and how many came in.
+TEST_F(CmdsStack, ImportKeepsTheEntriesBeforeALineItCannotRead) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> kept;
+        std::string end;  // the end of the box's text
+    } cases[] = {
+        {std::string("Haus\thouse\r\nBaum\ttree\r\nbad\0line\r\nAst\tbranch\r\n", 45), {"Baum", "Haus"},
+         "the 2 entries read before it were imported."},
+        {std::string("Haus\thouse\r\n\0\r\n", 15), {"Haus"}, "the 1 entry read before it was imported."},
+        {std::string("\0Haus\r\nBaum\r\n", 13), {}, "Nothing was imported."},
+    };
+    for (const Case& c : cases) {
+        const std::string path = TempPath("partial.txt");
+        std::ofstream(path, std::ios::binary) << c.file;
+        CStack* s = doc.Stack(0, 2);
+        s->DeleteAllEntries();
+        doc.host.modified = false;
+        ui->boxes.clear();
+        ui->fileAnswers.push_back({true, {path}, 1});
+        const std::string name = stackcmd::ImportFromFile(*s);
+        std::vector<std::string> got = Attr1s(s);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.kept) << c.end;
+        EXPECT_EQ(doc.host.modified, !c.kept.empty()) << c.end;
+        EXPECT_EQ(name.empty(), c.kept.empty()) << c.end;
+        ASSERT_EQ(ui->boxes.size(), 1u) << c.end;
+        EXPECT_EQ(ui->boxes[0].caption, "Filter failed");
+        const std::string& text = ui->boxes[0].text;
+        EXPECT_EQ(text.rfind(c.end), text.size() - c.end.size()) << text;
+        EXPECT_NE(text.find("\n\n"), std::string::npos) << text;
+        std::remove(path.c_str());
+    }
+}
+
 TEST_F(CmdsStack, ExportWritesCrLfLinesBinary) {
     CStack* s = doc.Stack(1, 4);
     auto made = doc.Fill(s, 2, "n");

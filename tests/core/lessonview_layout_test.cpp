@@ -47,6 +47,45 @@ TEST(LessonViewLayout, HitTestRows) {
     }
 }
 
+// The lesson button is the whole row but its stacks: what a press does
+// follows from the hit.
+TEST(LessonViewLayout, TheLessonButtonCoversTheWholeRowButItsStacks) {
+    struct Case {
+        const char* where;
+        int x, y, row, level;
+        bool lessonButton;
+    } cases[] = {
+        {"title", 10, 10, 0, 0, true},
+        {"margin above the buttons", 10, 1, 0, -1, true},
+        {"margin below the buttons", 200, 54, 0, -1, true},
+        {"gap between title and stack 1", 104, 20, 0, -1, true},
+        {"gap between stacks 2 and 3", 104 + 2 * 73, 30, 0, -1, true},
+        {"right of stack 5", 469, 20, 0, -1, true},
+        {"right of stack 5, second row", 470, 61 + 40, 1, -1, true},
+        {"stack 1", 110, 20, 0, 1, false},
+        {"stack 5", 467, 20, 0, 5, false},
+        {"right of the row", 471, 20, -1, -1, false},
+        {"far right of the row", 900, 20, -1, -1, false},
+        {"between rows", 469, 57, -1, -1, false},
+        {"below the rows", 10, 3 * 61 + 5, -1, -1, false},
+    };
+    for (const Case& c : cases) {
+        const RowHit h = HitTestRows(c.x, c.y, 3);
+        EXPECT_EQ(h.row, c.row) << c.where;
+        EXPECT_EQ(h.level, c.level) << c.where;
+        EXPECT_EQ(h.OnLessonButton(), c.lessonButton) << c.where;
+    }
+    // On a selected lesson only a single press inside the name box renames.
+    const ModelRect name = NameBox();
+    EXPECT_TRUE(StartsRename(name.left, name.top, false));
+    EXPECT_TRUE(StartsRename(name.right - 1, name.bottom - 1, false));
+    EXPECT_FALSE(StartsRename(name.left + 5, name.top + 5, true));
+    EXPECT_FALSE(StartsRename(name.right, name.top, false));
+    EXPECT_FALSE(StartsRename(name.left, name.bottom, false));
+    EXPECT_FALSE(StartsRename(469, 20, false));
+    EXPECT_EQ(RenameFontHeight(), 16);
+}
+
 TEST(LessonViewLayout, HitTestHeader) {
     EXPECT_EQ(HitTestHeader(250, 10), -1);
     EXPECT_EQ(HitTestHeader(110, 35), 1);

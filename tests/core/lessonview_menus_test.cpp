@@ -3,7 +3,9 @@
 // scripted popup presenter.
 #include <gtest/gtest.h>
 
+#include "commands/DocumentCommands.h"
 #include "commands/LessonMenus.h"
+#include "commands/StackCommands.h"
 #include "model/SelectionRules.h"
 #include "tests/core/cmds_fixture.h"
 #include "tests/support/RecordingViews.h"
@@ -189,4 +191,49 @@ TEST_F(LessonMenus, TypedRenameThatTheCodePageCannotHoldIsRefused) {
             EXPECT_EQ(ui->boxes[0].text, lessonmenu::RenameRefusedText(k.typed, "\xE5\x8B\x95"));
     }
     EXPECT_FALSE(lessonmenu::EndRenameTyped(*b, std::nullopt));
+}
+
+// Lesson names are stored in the ANSI code page; every caption and menu
+// title that shows one gets it as UTF-8, so that no box comes up without its
+// name and no title shows a garbled one.
+TEST_F(LessonMenus, LessonNamesReachCaptionsAndTitlesAsTheirCharacters) {
+    struct Case {
+        int ansiCodePage;
+        std::string stored, shown;
+    } cases[] = {
+        {1252, "\xDC" "bung \x80", "\u00DC" "bung \u20AC"},
+        {1252, "\x93" "Fr\xFC" "he\x94 \x92" "s", "\u201C" "Fr\u00FC" "he\u201D \u2019" "s"},
+        {932, "\x93\xFA\x96\x7B\x8C\xEA 1", "\u65E5\u672C\u8A9E 1"},
+        {1252, "Plain", "Plain"},
+    };
+    for (const Case& tc : cases) {
+        profile->WriteInt("Options", "AnsiCodePage", tc.ansiCodePage);
+        a->SetName(tc.stored, false);
+        presenter->shown.clear();
+        lessonmenu::RightClickLessonTitle(*a, 10, 20);
+        ASSERT_EQ(presenter->shown.size(), 1u);
+        EXPECT_EQ(StripMenuPadding(Shown().items[0].text), "[" + tc.shown + "]");
+
+        ui->boxes.clear();
+        ui->answers = {ui::IdNo};
+        EXPECT_FALSE(a->ResetLesson());
+        a->ShowStatistics();
+        stackcmd::ShowStatistics(*doc.Stack(0, 1));
+        ui->answers = {ui::IdNo};
+        CSelectable::DeselectAll();
+        a->GetRowWindow().SelectByClick();
+        EXPECT_EQ(doccmd::RemoveSelectedLessons(doc.data), 0);
+        ASSERT_EQ(ui->boxes.size(), 4u);
+        EXPECT_EQ(ui->boxes[0].caption, "About to reset the lesson '" + tc.shown + "'");
+        EXPECT_EQ(ui->boxes[1].caption, tc.shown);
+        EXPECT_EQ(ui->boxes[2].caption, tc.shown + ", Level 1");
+        EXPECT_EQ(ui->boxes[3].caption, "Deleting lesson '" + tc.shown + "'...");
+        // An empty lesson says so under its name.
+        c->SetName(tc.stored, false);
+        ui->boxes.clear();
+        c->ShowStatistics();
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        EXPECT_EQ(ui->boxes[0].caption, tc.shown);
+        c->SetName("Empty", false);
+    }
 }

@@ -246,3 +246,102 @@ TEST_F(EntryTest, DayFreezeHoldsOneToday) {
     }
     EXPECT_EQ(e.GetDaysSinceRefresh(), 4);
 }
+
+namespace {
+// Runs with the process in another time zone; the caches follow it.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* tz) {
+        const char* old = std::getenv("TZ");
+        had_ = old != nullptr;
+        if (old) saved_ = old;
+        setenv("TZ", tz, 1);
+        tzset();
+        InvalidateDayCaches();
+    }
+    ~ScopedTimeZone() {
+        if (had_)
+            setenv("TZ", saved_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        InvalidateDayCaches();
+    }
+
+private:
+    bool had_ = false;
+    std::string saved_;
+};
+
+// The instant the wall clock of the current zone shows at that minute.
+int64_t WallClock(int year, int month, int day, int hour, int minute) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_isdst = -1;
+    return int64_t(mktime(&tm));
+}
+}  // namespace
+
+// The day count follows the calendar date on the wall clock, in summer time
+// too: the hour after midnight belongs to the new day, and the last hour of
+// a summer day to that day.
+TEST_F(EntryTest, DaysFollowTheWallClockDateAcrossSummerTime) {
+    struct Time {
+        int y, mo, d, h, mi;
+    };
+    struct Case {
+        const char* tz;
+        Time refreshed, now;
+        int days;
+    } cases[] = {
+        {"Europe/Berlin", {2026, 7, 4, 23, 50}, {2026, 7, 5, 0, 30}, 1},
+        {"Europe/Berlin", {2026, 7, 5, 0, 10}, {2026, 7, 5, 23, 30}, 0},
+        {"Europe/Berlin", {2026, 7, 5, 0, 10}, {2026, 7, 6, 0, 5}, 1},
+        // The night summer time starts (02:00 becomes 03:00), and ends (03:00 becomes 02:00).
+        {"Europe/Berlin", {2026, 3, 28, 23, 30}, {2026, 3, 29, 0, 30}, 1},
+        {"Europe/Berlin", {2026, 3, 29, 0, 30}, {2026, 3, 29, 23, 30}, 0},
+        {"Europe/Berlin", {2026, 3, 29, 3, 30}, {2026, 3, 30, 0, 10}, 1},
+        {"Europe/Berlin", {2026, 10, 24, 23, 30}, {2026, 10, 25, 0, 30}, 1},
+        {"Europe/Berlin", {2026, 10, 25, 0, 10}, {2026, 10, 25, 23, 50}, 0},
+        {"Europe/Berlin", {2026, 10, 25, 23, 50}, {2026, 10, 26, 0, 10}, 1},
+        {"Europe/Berlin", {2026, 1, 10, 12, 0}, {2026, 7, 10, 0, 30}, 181},
+        {"Europe/Berlin", {2026, 7, 10, 0, 30}, {2026, 1, 10, 12, 0}, -181},
+        {"America/New_York", {2026, 7, 4, 23, 50}, {2026, 7, 5, 0, 30}, 1},
+        {"America/New_York", {2026, 3, 8, 0, 30}, {2026, 3, 8, 23, 30}, 0},
+        {"America/New_York", {2026, 3, 7, 23, 59}, {2026, 3, 8, 3, 1}, 1},
+        {"America/New_York", {2026, 11, 1, 0, 30}, {2026, 11, 1, 23, 59}, 0},
+        {"America/New_York", {2026, 10, 31, 23, 59}, {2026, 11, 1, 0, 1}, 1},
+        {"America/New_York", {2026, 12, 31, 23, 0}, {2027, 7, 1, 0, 30}, 182},
+        // Summer time in the south: January; it ends in April and starts in October.
+        {"Australia/Sydney", {2026, 1, 4, 23, 50}, {2026, 1, 5, 0, 30}, 1},
+        {"Australia/Sydney", {2026, 1, 5, 0, 10}, {2026, 1, 5, 23, 30}, 0},
+        {"Australia/Sydney", {2026, 4, 5, 0, 30}, {2026, 4, 5, 23, 30}, 0},
+        {"Australia/Sydney", {2026, 4, 4, 23, 30}, {2026, 4, 5, 0, 30}, 1},
+        {"Australia/Sydney", {2026, 10, 3, 23, 30}, {2026, 10, 4, 0, 30}, 1},
+        {"Australia/Sydney", {2026, 10, 4, 0, 30}, {2026, 10, 4, 23, 30}, 0},
+        {"Australia/Sydney", {2026, 6, 30, 12, 0}, {2027, 1, 1, 0, 10}, 185},
+    };
+    for (const Case& c : cases) {
+        ScopedTimeZone zone(c.tz);
+        const Time& r = c.refreshed;
+        const Time& n = c.now;
+        const int64_t refreshed = WallClock(r.y, r.mo, r.d, r.h, r.mi);
+        const int64_t now = WallClock(n.y, n.mo, n.d, n.h, n.mi);
+        const std::string where = std::string(c.tz) + " " + std::to_string(r.mo) + "/" + std::to_string(r.d) +
+                                  " " + std::to_string(r.h) + ":" + std::to_string(r.mi) + " to " +
+                                  std::to_string(n.mo) + "/" + std::to_string(n.d) + " " + std::to_string(n.h) +
+                                  ":" + std::to_string(n.mi);
+        EXPECT_EQ(CEntry::DaysBetweenUncached(refreshed, now), c.days) << where;
+        clock->now = now;
+        CEntry e;
+        e.SetRefreshDate(refreshed);
+        EXPECT_EQ(e.GetDaysSinceRefresh(), c.days) << where;
+        // Asked again through the day caches, a day (or 23 or 25 hours) later.
+        clock->now = now + 86400;
+        EXPECT_EQ(e.GetDaysSinceRefresh(), CEntry::DaysBetweenUncached(refreshed, now + 86400)) << where;
+    }
+}

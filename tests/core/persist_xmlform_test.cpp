@@ -280,6 +280,51 @@ TEST(PersistXmlForm, ExtremeNumbersAreClamped) {
     EXPECT_EQ(read[0]->GetUnknownCount(), -int(kStoredCountLimit));
 }
 
+// What the user types as a state text, what the readers accept and what the
+// program writes: each comes back unchanged after save and reopen, also past
+// January 2038 and at the ends of the ranges.
+TEST(PersistXmlForm, TypedReadAndWrittenStatisticsSurviveSaveAndReopen) {
+    const std::string R = "\xBB", L = "\xAB";
+    struct Case {
+        const char* what;
+        std::string state;   // typed; empty: the date below is set
+        long long date;
+    } cases[] = {
+        {"typed largest", "2147483647 days   " + R + "2147483647" + R + "   " + L + "2147483647" + L, 0},
+        {"typed smallest", "-2147483648 days   " + R + "-2147483648" + R + "   " + L + "-2147483648" + L, 0},
+        {"typed at the day bound", std::to_string(kStoredDaysLimit) + " days " + R + "1" + R + L + "0" + L, 0},
+        {"typed past 2038", "-8000 days " + R + "3" + R + L + "1" + L, 0},
+        {"typed today", "0 days " + R + "0" + R + L + "0" + L, 0},
+        {"written past 2038", "", 4102444800LL},
+        {"written latest", "", kStoredDateLimit},
+        {"written earliest", "", -kStoredDateLimit},
+    };
+    for (const Case& c : cases) {
+        Env env;
+        Doc doc;
+        CLesson* lesson = doc->NewLesson();
+        lesson->SetName("L", false);
+        CEntry* e = AddEntry(lesson->GetStack(1), "a", "", "", "", c.date, 1, 0);
+        if (!c.state.empty()) ASSERT_TRUE(e->SetAttr(4, c.state)) << c.what;
+        const std::string state = e->GetStateText();
+        const long long date = e->GetRefreshDate();
+        EXPECT_LE(date, kStoredDateLimit) << c.what;
+        EXPECT_GE(date, -kStoredDateLimit) << c.what;
+        const std::string path = TempDir() + "/typed.mrm";
+        ASSERT_TRUE(SaveXml(*doc, path, true)) << c.what;
+        Doc back;
+        ASSERT_TRUE(OpenDocument(*back, path, false)) << c.what;
+        const CEntry* b = StackOf(*back, 0, 1)->GetEntries().at(0);
+        EXPECT_EQ(b->GetRefreshDate(), date) << c.what;
+        EXPECT_EQ(b->GetStateText(), state) << c.what;
+        if (c.state.empty()) continue;
+        // A typed text read back types in again to the same statistics.
+        CEntry again;
+        ASSERT_TRUE(again.SetStateText(b->GetStateText())) << c.what;
+        EXPECT_EQ(again.GetStateText(), state) << c.what;
+    }
+}
+
 TEST(PersistXmlForm, VerificationSheetAtFirstLesson) {
     struct Verifier : IAttributeVerifier {
         int calls = 0;

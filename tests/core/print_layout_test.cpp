@@ -401,8 +401,27 @@ TEST_F(PrintLayoutTest, CancelAndFailuresEndTheJobWithTheirBox) {
             EXPECT_EQ(boxes->boxes[0].icon, ui::Error);
         }
     }
-    // Nothing to print asks for no printer.
-    FakeBackend backend;
-    EXPECT_EQ(PrintEntries(backend, {}, printmode::kList, fonts, "T", ""), 0);
-    EXPECT_EQ(backend.calls, 0);
+}
+
+// An empty list still goes to the printer: the print dialog is shown and the
+// job started and ended, with no page at all (no header either), in both
+// modes and with a subtitle.
+TEST_F(PrintLayoutTest, AnEmptyListStartsAndEndsAJobWithoutPages) {
+    struct Case {
+        int mode;
+        std::string subtitle;
+    } cases[] = {{printmode::kList, ""}, {printmode::kList, "Verbs, level 1"}, {printmode::kFlashcards, "Cards"}};
+    for (const Case& c : cases) {
+        ScopedUi<> boxes;
+        FakeBackend backend;
+        EXPECT_EQ(PrintEntries(backend, {}, c.mode, fonts, "T", c.subtitle), 1) << c.mode;
+        EXPECT_EQ(backend.calls, 1) << c.mode;
+        EXPECT_EQ(backend.jobName, "Memora!");
+        EXPECT_EQ(backend.PageCount(), 0u) << c.mode;
+        EXPECT_TRUE(boxes->boxes.empty());
+        // A cancelled dialog prints nothing and says nothing.
+        backend.status = PrintStatus::Cancelled;
+        EXPECT_EQ(PrintEntries(backend, {}, c.mode, fonts, "T", c.subtitle), 0);
+        EXPECT_TRUE(boxes->boxes.empty());
+    }
 }

@@ -10,6 +10,9 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
+#include <wx/image.h>
+#include <wx/statbmp.h>
+
 #include "app/AboutDlg.h"
 #include "app/AppCommands.h"
 #include "widgets/Ids.h"
@@ -174,6 +177,15 @@ TEST_F(AppCommands, AboutShowsTheVersionAndOpensItsLinksThroughTheShell) {
         mail = Utf8(about->MailLink()->GetURL());
         mailLabel = Utf8(about->MailLink()->GetLabel());
         EXPECT_EQ(about->FindWindow(CAboutDlg::kPicture) != nullptr, true);
+        // The background is the colour of the picture's pixel (2, 2): its card.
+        auto* picture = dynamic_cast<wxStaticBitmap*>(about->FindWindow(CAboutDlg::kPicture));
+        ASSERT_NE(picture, nullptr);
+        const wxImage image = picture->GetBitmap().ConvertToImage();
+        const wxColour corner(image.GetRed(2, 2), image.GetGreen(2, 2), image.GetBlue(2, 2));
+        EXPECT_EQ(about->GetBkColor(), corner);
+        EXPECT_EQ(about->GetBackgroundColour(), corner);
+        const int y = image.GetHeight() / 2;
+        EXPECT_EQ(corner, wxColour(image.GetRed(12, y), image.GetGreen(12, y), image.GetBlue(12, y)));
         // A click on the web link.
         wxHyperlinkEvent click(about->WebLink(), CAboutDlg::kWebLink, about->WebLink()->GetURL());
         about->WebLink()->GetEventHandler()->ProcessEvent(click);

@@ -4,6 +4,7 @@
 
 #include "lessonview/PopupMenuPresenter.h"
 #include "model/PopupMenuBuilder.h"
+#include "platform/gui/WxMenuText.h"
 
 namespace {
 struct Owner {
@@ -30,7 +31,13 @@ TEST(CmdsPopupMenuGui, WxMenuMirrorsTheModel) {
     wxMenuItem* title = menu->FindItemByPosition(0);
     EXPECT_EQ(command(title), 75203957u);
     EXPECT_EQ(title->GetItemLabelText(), "[5 Entries in 2 stacks]          ");
-    EXPECT_FALSE(title->IsEnabled());
+    // The title line is drawn normally (not gray) and bold, as the menu's
+    // default item; it cannot be chosen: the presenter answers it as a
+    // dismissed menu.
+    EXPECT_TRUE(title->IsEnabled());
+    EXPECT_TRUE(IsMenuItemBold(title));
+    EXPECT_EQ(b.Layout().FindId(75203957u), nullptr);
+    EXPECT_FALSE(IsMenuItemBold(menu->FindItemByPosition(2)));
     EXPECT_TRUE(menu->FindItemByPosition(1)->IsSeparator());
     wxMenuItem* learn = menu->FindItemByPosition(2);
     EXPECT_EQ(command(learn), 32774u);

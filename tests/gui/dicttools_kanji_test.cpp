@@ -544,3 +544,34 @@ TEST_F(KanjiWindowsTest, F7OfTheKanjiListAndTheRowActionOnlyOnAClick) {
     q->GetEventHandler()->ProcessEvent(focus);
     EXPECT_EQ(results->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), -1);
 }
+
+// A larger kanji window keeps its controls at their anchors: lists grow with
+// the edges they follow, the fields move with the bottom edge, the kanji
+// display with both edges; the selection window's result list grows.
+TEST_F(KanjiWindowsTest, ResizedKanjiWindowsKeepTheirControlsAnchored) {
+    info->Show();
+    Pump(50);
+    auto rect = [](wxWindow* w, int id) { return w->FindWindow(id)->GetRect(); };
+    const wxRect kanji = rect(info, CKanjiInfoDlg::kKanjiListId), meanings = rect(info, CKanjiInfoDlg::kMeaningListId),
+                 grade = rect(info, CKanjiInfoDlg::kGradeId), display = rect(info, CKanjiInfoDlg::kKanjiDisplayId),
+                 kun = rect(info, CKanjiInfoDlg::kKunListId);
+    info->SetSize(info->GetSize() + wxSize(100, 80));
+    ASSERT_TRUE(WaitFor([&] { return rect(info, CKanjiInfoDlg::kMeaningListId) != meanings; }, 2000));
+    Pump(50);
+    const wxSize grew(100, 80);
+    EXPECT_EQ(rect(info, CKanjiInfoDlg::kKanjiListId), wxRect(kanji.GetPosition(), kanji.GetSize() + wxSize(0, grew.y)));
+    EXPECT_EQ(rect(info, CKanjiInfoDlg::kMeaningListId), wxRect(meanings.GetPosition(), meanings.GetSize() + grew));
+    EXPECT_EQ(rect(info, CKanjiInfoDlg::kGradeId), wxRect(grade.GetPosition() + wxPoint(0, grew.y), grade.GetSize()));
+    EXPECT_EQ(rect(info, CKanjiInfoDlg::kKanjiDisplayId),
+              wxRect(display.GetPosition() + wxPoint(grew.x, grew.y), display.GetSize()));
+    EXPECT_EQ(rect(info, CKanjiInfoDlg::kKunListId).GetBottom(), kun.GetBottom() + grew.y);
+    EXPECT_GT(rect(info, CKanjiInfoDlg::kKunListId).GetTop(), kun.GetTop());
+
+    selection->Show();
+    Pump(50);
+    const wxRect results = rect(selection, CKanjiSelectDlg::kResultListId);
+    selection->SetSize(selection->GetSize() + wxSize(60, 40));
+    ASSERT_TRUE(WaitFor([&] { return rect(selection, CKanjiSelectDlg::kResultListId) != results; }, 2000));
+    Pump(50);
+    EXPECT_EQ(rect(selection, CKanjiSelectDlg::kResultListId), wxRect(results.GetPosition(), results.GetSize() + wxSize(60, 40)));
+}

@@ -348,6 +348,44 @@ TEST_F(FileOptionsGui, UndefinedLanguageOpensTheReducedSheet) {
     EXPECT_EQ(ui->boxes[0].caption, "Language mismatch");
 }
 
+// A name corrected in the sheet the reading of the file shows is a change
+// the user has not saved: the document stays modified and closing asks.
+TEST_F(FileOptionsGui, NamesCorrectedWhileOpeningAskToBeSavedOnClose) {
+    path = dir.File("words.mrm");
+    WriteWordList(path, "Klingon");
+    ScopedInstall<IAttributeVerifier> verifier(MakeAttributeVerifierSheet());
+    bool shown = false;
+    WhenDialogShows("Opening document: Verify Attribute names and languages", [&](wxDialog* d) {
+        auto* dlg = dynamic_cast<COptionsSheetDlg*>(d);
+        ASSERT_NE(dlg, nullptr);
+        shown = true;
+        Ctl<wxTextCtrl>(dlg->Page(optionspage::kGeneral), COptGeneralPageWnd::IdName0)->SetValue("Wort");
+        ui->answers = {ui::IdNo};
+        PressButton(dlg, wxID_OK);
+    });
+    int activeChecks = 0;
+    WhenDialogShows("Active document: Verify Attribute names and languages", [&](wxDialog* d) {
+        ++activeChecks;
+        PressButton(d, wxID_CANCEL);
+    });
+    ASSERT_TRUE(Start({path}));
+    WaitFor([&] { return activeChecks > 0; }, 3000);
+    Pump(50);
+    ASSERT_TRUE(shown);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Data().GetAttributeName(0), "Wort");
+    EXPECT_TRUE(Active()->IsModified());
+    EXPECT_TRUE(Active()->GetTitle().EndsWith(" *")) << Active()->GetTitle().utf8_str().data();
+    ui->boxes.clear();
+    ui->answers = {ui::IdCancel};
+    EXPECT_FALSE(App().GetMainFrameWnd()->Close());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, "Save changes to " + path + "?");
+    EXPECT_EQ(Documents().size(), 1u);
+    ui->answers = {ui::IdNo};
+    EXPECT_TRUE(App().GetMainFrameWnd()->Close());
+}
+
 // The running program verifies the languages of a text word list with the
 // reduced sheet it installs at start-up (no test double in place).
 TEST_F(FileOptionsGui, TheProgramAsksItsOwnSheetForATextWordList) {

@@ -2,6 +2,7 @@
 
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 
 #include "app/MemoraApp.h"
 #include "input/gui/StrategyEdit.h"
@@ -16,6 +17,7 @@
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/LanguageFixture.h"
+#include "widgets/InputTextDlg.h"
 
 using LanguageDialogTest = JapaneseLanguagesTest;
 
@@ -274,4 +276,37 @@ TEST_F(LanguageDialogTest, AdvancedTestAreaTypesInTheScriptOfTheLanguage) {
     EXPECT_TRUE(edit->HasKanaStrategy());
     EXPECT_EQ(edit->GetCodePage(), 932);
     EXPECT_EQ(dlg.TestAreaText(), "MS Gothic 140\r\nTest write area\r\n");
+}
+
+// The program's language dialog asks for a new language's name with its
+// text-input dialog (48 characters at most); Cancel adds nothing.
+TEST_F(ShellTest, TheLanguageDialogAsksANewNameWithTheInputTextDialog) {
+    ASSERT_TRUE(Start());
+    bool asked = false;
+    size_t before = 0, after = 0;
+    WhenDialogShows("Select Language", [&](wxDialog* d) {
+        auto* list = dynamic_cast<wxListBox*>(d->FindWindow(CSelectLanguageDlg::IdList));
+        ASSERT_NE(list, nullptr);
+        before = list->GetCount();
+        WhenDialogShows("Add Language", [&](wxDialog* input) {
+            auto* dlg = dynamic_cast<CInputTextDlg*>(input);
+            ASSERT_NE(dlg, nullptr);
+            asked = true;
+            auto* edit = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(CInputTextDlg::kEditId));
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->GetValue(), "<language name>");
+            input->EndModal(wxID_CANCEL);
+        });
+        wxCommandEvent add(wxEVT_BUTTON, CSelectLanguageDlg::IdAdd);
+        add.SetEventObject(d->FindWindow(CSelectLanguageDlg::IdAdd));
+        d->GetEventHandler()->ProcessEvent(add);
+        after = list->GetCount();
+        d->EndModal(wxID_CANCEL);
+    });
+    FontSpec font;
+    std::string name = "English";
+    EXPECT_FALSE(GetService<ILanguageChooser>().Choose(font, name, App().GetMainFrameWnd()));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(CInputTextDlg::kMaxLength, 48);
 }

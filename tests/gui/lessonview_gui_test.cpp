@@ -182,6 +182,7 @@ TEST_F(LessonViewGui, RenameInPlaceCommitsWithEnterAndCancelsWithEscape) {
     Click(Pane(), title);
     ASSERT_TRUE(Lesson(1)->GetRowWindow().IsSelected());
     EXPECT_EQ(Pane()->GetRenameEdit(), nullptr);
+    Pump(400);  // a separate click, not the second press of a double click
     Click(Pane(), title);  // a click on the selected title starts the rename
     CInPlaceEdit* edit = Pane()->GetRenameEdit();
     ASSERT_NE(edit, nullptr);
@@ -233,6 +234,61 @@ TEST_F(LessonViewGui, RightClickMenusThroughThePresenter) {
     Click(header, lvpaint::ToWx(lvlayout::LevelTitleRect(2)).GetPosition() + wxPoint(20, 5), wxMOUSE_BTN_RIGHT);
     ASSERT_EQ((*presenter)->shown.size(), 4u);
     EXPECT_EQ(Selected().size(), 4u);
+}
+
+// The lesson button is the whole row but its stacks: a press on a free part
+// of the row (here right of stack 5, and the gap after the title) acts on
+// the lesson; only right of the row does the view's menu open.
+TEST_F(LessonViewGui, TheWholeRowIsTheLessonButton) {
+    Open(ThreeLessons());
+    const ModelRect five = lvlayout::LevelRect(5);
+    auto rightOfStack5 = [&](int row) {
+        wxPoint p = Pane()->ClientPointOf(row, 5);
+        p.x += (five.right - five.left) / 2 + 1;
+        return p;
+    };
+    Click(Pane(), rightOfStack5(1), wxMOUSE_BTN_RIGHT);
+    ASSERT_EQ((*presenter)->shown.size(), 1u);
+    EXPECT_EQ(StripMenuPadding((*presenter)->shown[0].menu.items[0].text), "[Nouns]");
+    EXPECT_TRUE(Lesson(1)->AreAllStacksSelected());
+    // A left press there selects the lesson as its title does.
+    CSelectable::DeselectAll();
+    Click(Pane(), rightOfStack5(2));
+    EXPECT_TRUE(Lesson(2)->GetRowWindow().IsSelected());
+    EXPECT_TRUE(Lesson(2)->AreAllStacksSelected());
+    // ... and on the selected lesson it starts no rename (outside the name box).
+    Click(Pane(), rightOfStack5(2));
+    EXPECT_EQ(Pane()->GetRenameEdit(), nullptr);
+    wxPoint gap = Pane()->ClientPointOf(0, 1);
+    gap.x -= (five.right - five.left) / 2 + 2;
+    Click(Pane(), gap, wxMOUSE_BTN_RIGHT);
+    ASSERT_EQ((*presenter)->shown.size(), 2u);
+    EXPECT_EQ(StripMenuPadding((*presenter)->shown[1].menu.items[0].text), "[Verbs & <Tricky> \"quoted\"]");
+    // Right of the row: the view's menu.
+    wxPoint outside = rightOfStack5(0);
+    outside.x += 10;
+    Click(Pane(), outside, wxMOUSE_BTN_RIGHT);
+    ASSERT_EQ((*presenter)->shown.size(), 3u);
+    EXPECT_NE((*presenter)->shown[2].menu.Find("Insert new lesson"), nullptr);
+}
+
+// A double click on a title selects the lesson with its first press; the
+// second press finds it selected but starts no rename (a single click does).
+TEST_F(LessonViewGui, ADoubleClickOnATitleSelectsWithoutRenaming) {
+    Open(ThreeLessons());
+    const wxPoint title = Pane()->ClientPointOf(1, 0);
+    ASSERT_FALSE(Lesson(1)->GetRowWindow().IsSelected());
+    wxUIActionSimulator sim;
+    sim.MouseMove(Pane()->ClientToScreen(title));
+    Pump(20);
+    sim.MouseDblClick();
+    Pump(100);
+    EXPECT_TRUE(Lesson(1)->GetRowWindow().IsSelected());
+    EXPECT_EQ(Pane()->GetRenameEdit(), nullptr) << "the double click renamed";
+    Pump(400);
+    Click(Pane(), title);
+    ASSERT_NE(Pane()->GetRenameEdit(), nullptr);
+    Pane()->GetRenameEdit()->Cancel();
 }
 
 TEST_F(LessonViewGui, LegendAndMenuButton) {

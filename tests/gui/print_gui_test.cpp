@@ -93,6 +93,24 @@ std::string RunText(const std::string& command) {
     return out;
 }
 
+// The languages of the installation with the fonts the set-up installs named
+// outright: the page count of a list depends on the faces' line heights, and
+// another CJK face on the machine (one that takes the Japanese font's place
+// in the installation's order) must not change it.
+class NamedFontLanguages : public IModelLanguages {
+public:
+    explicit NamedFontLanguages(std::shared_ptr<IModelLanguages> tools) : tools_(std::move(tools)) {}
+    std::string GetCurrentLanguageName() const override { return tools_->GetCurrentLanguageName(); }
+    bool GetLanguageFont(const std::string& name, FontSpec& font) const override {
+        const bool defined = tools_->GetLanguageFont(name, font);
+        font.face = font.charset == 0 ? "DejaVu Sans" : "WenQuanYi Micro Hei";
+        return defined;
+    }
+
+private:
+    std::shared_ptr<IModelLanguages> tools_;
+};
+
 class PrintGui : public ::testing::Test {
 protected:
     ScopedProfile<> profile;
@@ -109,6 +127,7 @@ protected:
         CreateJapaneseLanguageTools();
         GetLanguageTools()->AddMissingPredefinedLanguages();
         previousLanguages_ = InstallLanguageToolsForModel();
+        InstallService<IModelLanguages>(std::make_shared<NamedFontLanguages>(ServiceSlot<IModelLanguages>::Shared()));
         doc.SetDocument(&host);
         doc.SetAttrLanguages("Japanese", "English", "English", "English");
         CSelectable::DeselectAll();
@@ -177,6 +196,15 @@ TEST_F(PrintGui, AHundredSelectedEntriesPrintAsAListIntoPdfPages) {
     EXPECT_NE(all.find("Nouns"), std::string::npos);
     EXPECT_NE(all.find("word099"), std::string::npos);
     EXPECT_EQ(all.find("word000"), std::string::npos);
+}
+
+// An empty list goes through the printout as a job without pages.
+TEST_F(PrintGui, AnEmptyListIsAJobWithoutPages) {
+    FontSpec fonts[3];
+    EXPECT_EQ(GetService<IPrintingHost>().PrintEntries({}, printmode::kList, fonts, "complete listing", ""), 1);
+    EXPECT_EQ(printer->jobs, 1);
+    EXPECT_EQ(printer->pages, 0);
+    EXPECT_TRUE(ui->boxes.empty());
 }
 
 TEST_F(PrintGui, AFlashcardPageDrawsOntoABitmap) {

@@ -13,6 +13,7 @@
 #include "tests/gui/GuiTest.h"
 #include "widgets/CommonDialogBase.h"
 #include "widgets/RegionRuns.h"
+#include "widgets/ToolbarArt.h"
 #include "widgets/WaitDialog.h"
 
 TEST(RegionRuns, RowsOfOpaquePixels) {
@@ -70,6 +71,26 @@ TEST(WaitDialog, ProgressReportsPositionsAndStop) {
     wp->Dialog().Cancel();  // as the Stop button does
     EXPECT_FALSE(progress->Step(150));
     EXPECT_TRUE(progress->Stopped());
+}
+
+// A scan without measurable progress (an indexed dictionary search) shows
+// the dialog in display mode 1: the line of text instead of the bar.
+TEST(WaitDialog, ProgressWithoutARangeShowsTheText) {
+    CWaitProgressFactory factory;
+    auto progress = factory.Create("Edict");
+    auto* wp = static_cast<CWaitProgress*>(progress.get());
+    wxWindow* gauge = wp->Dialog().GetWindow()->FindWindow(CWaitDialog::kProgressId);
+    wxWindow* text = wp->Dialog().GetWindow()->FindWindow(CWaitDialog::kTextId);
+    ASSERT_TRUE(gauge && text);
+    progress->SetRange(0);
+    EXPECT_EQ(wp->Dialog().displayMode, 1);
+    EXPECT_FALSE(gauge->IsShown());
+    EXPECT_TRUE(text->IsShown());
+    EXPECT_TRUE(progress->Step(5));
+    progress->SetRange(100);
+    EXPECT_EQ(wp->Dialog().displayMode, 0);
+    EXPECT_TRUE(gauge->IsShown());
+    EXPECT_FALSE(text->IsShown());
 }
 
 namespace {
@@ -156,6 +177,44 @@ TEST(Splash, HidesOnItsTimerAndOnAClick) {
 
     wxRect r = CStartSplash::VersionTextRect(wxSize(400, 240), wxSize(100, 14));
     EXPECT_EQ(r, wxRect(270, 224, 100, 14));
+}
+
+// The version text lies in the picture where its place is computed, in the
+// 10-pixel Western font; the rest of the picture is unchanged.
+TEST(Splash, VersionTextInItsPlaceAndSize) {
+    const std::string version = "1.2.3";
+    auto* splash = new CStartSplash;
+    splash->ShowSplash(version);
+    const wxImage drawn = splash->Picture().ConvertToImage();
+    const wxImage plain = SplashBitmap().ConvertToImage();
+    ASSERT_EQ(drawn.GetSize(), plain.GetSize());
+    wxBitmap scratch(10, 10);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(CStartSplash::VersionFont());
+    EXPECT_EQ(dc.GetFont().GetPixelSize().y, 10);
+    const wxRect place = CStartSplash::VersionTextRect(drawn.GetSize(), dc.GetTextExtent(version));
+    EXPECT_EQ(place.GetBottom(), drawn.GetHeight() - 3);  // 2 pixels above the bottom edge
+    // The text's ink lies in its place; around it only the card-coloured
+    // patch that keeps it readable on the card's edge.
+    const wxRect patch = wxRect(place).Inflate(2, 1);
+    const int middle = plain.GetHeight() / 2;
+    const wxColour card(plain.GetRed(12, middle), plain.GetGreen(12, middle), plain.GetBlue(12, middle));
+    int ink = 0, outside = 0;
+    for (int y = 0; y < drawn.GetHeight(); ++y)
+        for (int x = 0; x < drawn.GetWidth(); ++x) {
+            const bool changed = drawn.GetRed(x, y) != plain.GetRed(x, y) ||
+                                 drawn.GetGreen(x, y) != plain.GetGreen(x, y) || drawn.GetBlue(x, y) != plain.GetBlue(x, y);
+            if (changed && !patch.Contains(x, y)) ++outside;
+            const bool patchColour = drawn.GetRed(x, y) == card.Red() && drawn.GetGreen(x, y) == card.Green() &&
+                                     drawn.GetBlue(x, y) == card.Blue();
+            if (changed && !patchColour) {
+                EXPECT_TRUE(place.Contains(x, y)) << x << "," << y;
+                ++ink;
+            }
+        }
+    EXPECT_GT(ink, 10);
+    EXPECT_EQ(outside, 0);
+    splash->Destroy();
 }
 
 #include <wx/sizer.h>

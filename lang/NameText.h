@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+// Lesson names (and the stack descriptions built from them) are kept as
+// 8-bit text in the installation's ANSI code page (the setting
+// "Options"/"AnsiCodePage"), as the stored forms carry them. These two are
+// the way between such a name and the UTF-8 text of captions, menus, titles
+// and edits: a name never meets a window as raw bytes.
+
+// The stored name as UTF-8; never throws (see AttributeTextForDisplay).
+std::string NameToUtf8(const std::string& stored);
+
+// Whether the ANSI code page holds the UTF-8 text, so that it can be stored
+// as a name without loss; on true, stored (when given) receives the bytes.
+bool NameFromUtf8(const std::string& utf8, std::string* stored = nullptr);

@@ -1,0 +1,91 @@
+#include "platform/gui/WxMenuText.h"
+
+#include <string>
+
+#include <wx/menuitem.h>
+
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
+namespace {
+#ifdef __WXGTK__
+// The few calls into the toolkit under wx that wx does not wrap, looked up in
+// the running process (wx has loaded the toolkit): a build needs no toolkit
+// headers for them.
+struct LabelCalls {
+    void* (*binGetChild)(void*) = nullptr;
+    unsigned long (*labelGetType)() = nullptr;
+    int (*isA)(void*, unsigned long) = nullptr;
+    void (*setMarkup)(void*, const char*) = nullptr;
+    const char* (*getLabel)(void*) = nullptr;
+    int (*getUseMarkup)(void*) = nullptr;
+    bool ok = false;
+};
+
+const LabelCalls& Calls() {
+    static const LabelCalls calls = [] {
+        LabelCalls c;
+        auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
+        c.binGetChild = reinterpret_cast<void* (*)(void*)>(find("gtk_bin_get_child"));
+        c.labelGetType = reinterpret_cast<unsigned long (*)()>(find("gtk_label_get_type"));
+        c.isA = reinterpret_cast<int (*)(void*, unsigned long)>(find("g_type_check_instance_is_a"));
+        c.setMarkup = reinterpret_cast<void (*)(void*, const char*)>(find("gtk_label_set_markup"));
+        c.getLabel = reinterpret_cast<const char* (*)(void*)>(find("gtk_label_get_label"));
+        c.getUseMarkup = reinterpret_cast<int (*)(void*)>(find("gtk_label_get_use_markup"));
+        c.ok = c.binGetChild && c.labelGetType && c.isA && c.setMarkup && c.getLabel && c.getUseMarkup;
+        return c;
+    }();
+    return calls;
+}
+
+// The label widget of a menu item, or null.
+void* LabelOf(const wxMenuItem* item) {
+    const LabelCalls& c = Calls();
+    if (!c.ok || !item) return nullptr;
+    void* widget = item->GetMenuItem();
+    void* child = widget ? c.binGetChild(widget) : nullptr;
+    return child && c.isA(child, c.labelGetType()) ? child : nullptr;
+}
+
+std::string Escaped(const wxString& text) {
+    std::string out;
+    for (char c : std::string(text.utf8_str())) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+#endif
+}  // namespace
+
+bool ShowMenuItemBold(wxMenuItem* item) {
+#ifdef __WXGTK__
+    if (void* label = LabelOf(item)) {
+        // The item's text as shown (without the mnemonic marks wx reads).
+        Calls().setMarkup(label, ("<b>" + Escaped(item->GetItemLabelText()) + "</b>").c_str());
+        return true;
+    }
+#else
+    (void)item;
+#endif
+    return false;
+}
+
+bool IsMenuItemBold(const wxMenuItem* item) {
+#ifdef __WXGTK__
+    if (void* label = LabelOf(item)) {
+        const char* text = Calls().getLabel(label);
+        return Calls().getUseMarkup(label) && text && std::string(text).rfind("<b>", 0) == 0;
+    }
+#else
+    (void)item;
+#endif
+    return false;
+}

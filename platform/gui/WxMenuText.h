@@ -1,0 +1,12 @@
+#pragma once
+#include <wx/string.h>
+
+class wxMenuItem;
+
+// Draws a menu item's label in bold: the default item of a context menu (its
+// title line). The toolkit's menus take no font of their own; where the
+// label cannot be reached this does nothing and the item keeps its text.
+// Returns whether the label is bold now.
+bool ShowMenuItemBold(wxMenuItem* item);
+// Whether the item's label is drawn bold (tests).
+bool IsMenuItemBold(const wxMenuItem* item);
