@@ -179,7 +179,9 @@ struct CEdictDictionary::TermScan {
 // again. The least recently used blocks go first beyond the capacity.
 namespace {
 
-constexpr size_t kBlockSize = 16384;
+// Small blocks: a lookup reads a few dozen places spread over both files,
+// and a new process pays for every page it touches.
+constexpr size_t kBlockSize = 4096;
 constexpr size_t kBlockCacheCapacity = size_t(48) << 20;
 
 struct FileId {
@@ -192,11 +194,19 @@ struct FileId {
     }
 };
 
+// The bytes of one block, left uninitialised until read into.
+struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    const char* data() const { return bytes.get(); }
+    size_t size() const { return length; }
+};
+
 class BlockCache {
 public:
     // The block (its bytes up to the block size, fewer at the file's end),
     // read when not kept; null when the file no longer holds all of it.
-    const std::vector<char>* Get(int fd, const FileId& id, unsigned long long block) {
+    const Block* Get(int fd, const FileId& id, unsigned long long block) {
         Key key{id, block};
         auto it = index_.find(key);
         if (it != index_.end()) {
@@ -206,8 +216,8 @@ public:
         unsigned long long offset = block * kBlockSize;
         if ((long long)offset >= id.size) return nullptr;
         size_t n = size_t(std::min<unsigned long long>(kBlockSize, (unsigned long long)id.size - offset));
-        std::vector<char> bytes(n);
-        if (PreadAll(fd, bytes.data(), n, offset) != ssize_t(n)) return nullptr;
+        Block bytes{std::unique_ptr<char[]>(new char[n]), n};
+        if (PreadAll(fd, bytes.bytes.get(), n, offset) != ssize_t(n)) return nullptr;
         while (bytes_ + n > kBlockCacheCapacity && !lru_.empty()) {
             bytes_ -= lru_.front().second.size();
             index_.erase(lru_.front().first);
@@ -243,8 +253,8 @@ private:
             return id < o.id;
         }
     };
-    std::list<std::pair<Key, std::vector<char>>> lru_;
-    std::map<Key, std::list<std::pair<Key, std::vector<char>>>::iterator> index_;
+    std::list<std::pair<Key, Block>> lru_;
+    std::map<Key, std::list<std::pair<Key, Block>>::iterator> index_;
     size_t bytes_ = 0;
 };
 
@@ -277,13 +287,13 @@ struct CEdictDictionary::FileWindow {
         if (n == 0) return joined.data();
         unsigned long long first = offset / kBlockSize, last = (offset + n - 1) / kBlockSize;
         if (first == last) {
-            const std::vector<char>* b = Blocks().Get(fd, id, first);
+            const Block* b = Blocks().Get(fd, id, first);
             return b ? b->data() + (offset - first * kBlockSize) : nullptr;
         }
         joined.resize(n);
         size_t done = 0;
         for (unsigned long long k = first; k <= last; ++k) {
-            const std::vector<char>* b = Blocks().Get(fd, id, k);
+            const Block* b = Blocks().Get(fd, id, k);
             if (!b) return nullptr;
             size_t from = k == first ? size_t(offset - first * kBlockSize) : 0;
             size_t take = std::min(n - done, b->size() - from);

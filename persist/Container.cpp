@@ -85,7 +85,9 @@ ContainerStatus UnpackContainerBytes(const uint8_t* data, size_t size, std::uniq
     // memory until the stream really fills it.
     std::unique_ptr<char[]> buf(new char[textLength]);
     unsigned int got = textLength;
-    if (BZ2_bzBuffToBuffDecompress(buf.get(), &got, packed.data(), n, 1, 0) != BZ_OK)
+    // The fast decoder: about twice the speed of the small one, for a few
+    // megabytes at most (3.6 MB for the largest blocks bzip2 writes).
+    if (BZ2_bzBuffToBuffDecompress(buf.get(), &got, packed.data(), n, 0, 0) != BZ_OK)
         return ContainerStatus::Damaged;
 
     const size_t units = got / 2;
