@@ -503,12 +503,49 @@ bool CEdictDictionary::InKeyOrder(const std::string& least, unsigned long long p
     return position <= nextPosition;
 }
 
-// Checks the entries of a term's run from run.next up to (not with) until:
-// each points at a key start of its line and is in order with the one before
-// it; from the two entries before the run through the entry after it.
-// False on damage.
+// Whether a term holds no byte at which a key can end (blank, bracket,
+// slash, the separators of words, line ends, NUL). Then an entry's text
+// begins with the term exactly when one of its keys does, so in a sound index
+// the entries beginning with the term form one unbroken run.
+static bool IsPlainTerm(const std::string& term) {
+    for (unsigned char c : term)
+        if (c < 0x80 && (std::strchr(",;/()<>{}-_\"'=%.?0123456789 []\t\r\n", c) || c == 0)) return false;
+    return true;
+}
+
+// Checks the entries of a term's run from run.next up to (not with) until,
+// from the two entries before the run through the one after it. Each entry
+// next to the run's ends must point at a key start of its line, in key order
+// with the entry before it. Inside the run of a plain term the entries are
+// only read (their text begins with the term, which the walk tests anyway),
+// and no entry after the run's end may begin with the term again; for other
+// terms every entry gets the full check. False on damage.
 bool CEdictDictionary::CheckRun(RunCheck& run, const std::string& term, long long until) {
     std::string least, greatest;
+    const bool plain = IsPlainTerm(term);
+    auto beginsWithTerm = [&](unsigned long long value) {
+        std::string_view text = TextAt(value - 1, ProbeWindow(term.size(), std::max(kProbeLength, term.size())));
+        return CompareIndexKey(term.data(), term.size(), text.data(), text.size(), term.size(), encoding_) == 0;
+    };
+    // The full check of entry i (at value) against the entry before it.
+    auto fullCheck = [&](unsigned long long value) {
+        switch (EntryKeys(value, least, greatest)) {
+            case KeysAt::kNoKey:
+                return false;
+            case KeysAt::kUnknown:
+                if (damaged_) return false;
+                run.havePrevious = false;
+                return true;
+            case KeysAt::kKeys:
+                if (run.havePrevious && !InKeyOrder(run.previousLeast, run.previousPosition, greatest, value))
+                    return false;
+                run.havePrevious = true;
+                run.previousLeast.swap(least);
+                run.previousPosition = value;
+                return true;
+        }
+        return true;
+    };
     while (!run.done && run.next < until) {
         long long i = run.next;
         if (i >= indexEntries_) {
@@ -518,30 +555,32 @@ bool CEdictDictionary::CheckRun(RunCheck& run, const std::string& term, long lon
         }
         unsigned long long value;
         if (!ReadEntryValue(i, value)) return false;
-        switch (EntryKeys(value, least, greatest)) {
-            case KeysAt::kNoKey:
-                return false;
-            case KeysAt::kUnknown:
-                if (damaged_) return false;
-                run.havePrevious = false;
-                break;
-            case KeysAt::kKeys:
-                if (run.havePrevious && !InKeyOrder(run.previousLeast, run.previousPosition, greatest, value))
-                    return false;
-                run.havePrevious = true;
-                run.previousLeast.swap(least);
-                run.previousPosition = value;
-                break;
-        }
         if (run.end >= 0) {
-            run.done = true;   // the entry after the run
-        } else if (i >= run.first) {
-            // The run ends where ReadIndexedLine finds the text no longer begins with the term.
-            std::string_view text =
-                TextAt(value - 1, ProbeWindow(term.size(), std::max(kProbeLength, term.size())));
+            // The entry after the run.
+            if (!fullCheck(value)) return false;
+            if (plain && beginsWithTerm(value)) return false;
             if (damaged_) return false;
-            if (CompareIndexKey(term.data(), term.size(), text.data(), text.size(), term.size(), encoding_) != 0)
+            run.done = true;
+        } else if (i < run.first) {
+            if (!fullCheck(value)) return false;
+        } else {
+            bool inRun = beginsWithTerm(value);
+            if (damaged_) return false;
+            if (!inRun) {
                 run.end = i;
+                // The last entry of the run, read only so far, gets its full check now.
+                if (plain && i - 1 > run.first + 1) {
+                    unsigned long long last;
+                    if (!ReadEntryValue(i - 1, last)) return false;
+                    run.havePrevious = false;
+                    if (!fullCheck(last)) return false;
+                }
+                if (!fullCheck(value)) return false;
+            } else if (!plain || i <= run.first + 1) {
+                if (!fullCheck(value)) return false;
+            } else {
+                run.havePrevious = false;
+            }
         }
         ++run.next;
     }
