@@ -10,13 +10,15 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
-#include "app/ToolbarArt.h"
+#include "widgets/Ids.h"
+#include "widgets/Pictures.h"
+#include "widgets/ToolbarArt.h"
 #include "commands/CommandTable.h"
 #include "commands/gui/CommandUi.h"
 #include "editing/gui/SelectStackDlg.h"
@@ -25,6 +27,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/TextHitTest.h"
 #include "input/Ime.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
@@ -195,29 +198,15 @@ int CommandOfWxId(int wxId) {
 
 std::string Tip(int command) { return cmd::ToolTip(kScope, command); }
 
-wxBitmap Art(const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16)); }
-
-// The dictionary tools of the dialog's toolbar look as they do on the main
-// window's and the kanji windows' toolbars.
-wxBitmap DictionaryToolImage(int command) {
-    using D = CEditEntriesDlg;
-    const wxColour red(160, 30, 30), blue(30, 90, 170), dark(40, 40, 40);
-    switch (command) {
-    case D::kDictionary: return ToolImage(ids::Dictionary);
-    case D::kSelectKanjiCmd: return ToolImage(ids::SelectKanji);
-    case D::kTextpad: return ToolImage(ids::Textpad);
-    case D::kAnalyze: return SignCardImage("A", blue);
-    case D::kKanjiInfo: return SignCardImage("i", blue);
-    case D::kKanaMode: return SignCardImage(wxString::FromUTF8("\xE3\x81\x8B"), red, 128);  // ka
-    case D::kRomajiMode: return SignCardImage("a", dark);
-    default: return Art(wxART_MISSING_IMAGE);
-    }
-}
+// The pictures of the dialog's toolbar (also those of its context menu).
+wxBitmap Picture(int command) { return ToolbarPicture(toolbar::kEditEntries, command); }
 }  // namespace
 
 CEditEntriesDlg::CEditEntriesDlg(wxWindow* parent, CDocumentData& doc)
     : CToolbarDialog(parent, wxID_ANY, "Edit", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
-      session_(doc, this) {}
+      session_(doc, this) {
+    SetIcon(pic::Icon(pic::EditWindow));
+}
 
 CEditEntriesDlg::~CEditEntriesDlg() {
     delete tipTimer_;
@@ -236,28 +225,28 @@ void CEditEntriesDlg::BuildControls() {
     std::shared_ptr<CLanguageStrategy> strategy = Strategy();
     const bool dict = strategy && strategy->HasDictionary();
     std::vector<DialogTool> tools = {
-        {kSave, Art(wxART_FILE_SAVE), Tip(kSave)}, {},
-        {kInsert, Art(wxART_NEW), Tip(kInsert)},
-        {kRemove, Art(wxART_DELETE), Tip(kRemove)},
-        {kEditCell, Art(wxART_EDIT), Tip(kEditCell)},
-        {kFindDuplicates, Art(wxART_FIND_AND_REPLACE), Tip(kFindDuplicates)},
-        {kSearchBar, Art(wxART_FIND), Tip(kSearchBar), true}, {},
-        {kDefinedOrder, Art(wxART_LIST_VIEW), Tip(kDefinedOrder)},
-        {kMoveUp, Art(wxART_GO_UP), Tip(kMoveUp)},
-        {kMoveDown, Art(wxART_GO_DOWN), Tip(kMoveDown)}, {},
+        {kSave, Picture(kSave), Tip(kSave)}, {},
+        {kInsert, Picture(kInsert), Tip(kInsert)},
+        {kRemove, Picture(kRemove), Tip(kRemove)},
+        {kEditCell, Picture(kEditCell), Tip(kEditCell)},
+        {kFindDuplicates, Picture(kFindDuplicates), Tip(kFindDuplicates)},
+        {kSearchBar, Picture(kSearchBar), Tip(kSearchBar), true}, {},
+        {kDefinedOrder, Picture(kDefinedOrder), Tip(kDefinedOrder)},
+        {kMoveUp, Picture(kMoveUp), Tip(kMoveUp)},
+        {kMoveDown, Picture(kMoveDown), Tip(kMoveDown)}, {},
     };
     if (dict) {
         for (int c : {kDictionary, kAnalyze, kKanjiInfo, kSelectKanjiCmd, kTextpad})
-            tools.push_back({c, DictionaryToolImage(c), Tip(c)});
+            tools.push_back({c, Picture(c), Tip(c)});
         tools.push_back({});
     }
-    tools.push_back({kCut, Art(wxART_CUT), Tip(kCut)});
-    tools.push_back({kCopy, Art(wxART_COPY), Tip(kCopy)});
-    tools.push_back({kPaste, Art(wxART_PASTE), Tip(kPaste)});
+    tools.push_back({kCut, Picture(kCut), Tip(kCut)});
+    tools.push_back({kCopy, Picture(kCopy), Tip(kCopy)});
+    tools.push_back({kPaste, Picture(kPaste), Tip(kPaste)});
     if (dict) {
         tools.push_back({});
-        tools.push_back({kKanaMode, DictionaryToolImage(kKanaMode), Tip(kKanaMode), true});
-        tools.push_back({kRomajiMode, DictionaryToolImage(kRomajiMode), Tip(kRomajiMode), true});
+        tools.push_back({kKanaMode, Picture(kKanaMode), Tip(kKanaMode), true});
+        tools.push_back({kRomajiMode, Picture(kRomajiMode), Tip(kRomajiMode), true});
     }
     for (DialogTool& t : tools) t.id = t.id ? WxIdOf(t.id) : 0;
     SetToolbarButtons(std::move(tools));
@@ -416,6 +405,19 @@ void CEditEntriesDlg::BuildControls() {
                 BeginCellEdit();
             });
     });
+    // A double click on a headword opens the kanji information on the
+    // character clicked; one on the dialog's free surface (or below the
+    // rows) on the kanji of the selection.
+    grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
+        if (e.GetCol() != 0 || e.GetRow() < 0) return e.Skip();
+        ShowKanjiInfoAt(e.GetRow(), ClickedCharIndex(e.GetRow(), e.GetPosition()));
+    });
+    grid_->GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+        const wxPoint p = grid_->CalcUnscrolledPosition(e.GetPosition());
+        if (grid_->YToRow(p.y) != wxNOT_FOUND) return e.Skip();
+        RunCommand(kKanjiInfo);
+    });
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { RunCommand(kKanjiInfo); });
     grid_->Bind(wxEVT_GRID_COL_MOVE, [this](wxGridEvent& e) {
         e.Skip();
         columnMoved_ = true;
@@ -448,12 +450,41 @@ void CEditEntriesDlg::BuildControls() {
             return e.Skip();
         }
         if (e.GetKeyCode() == WXK_ESCAPE) return AskAndClose();
+        // "Search" is the default button: Enter outside a cell editor runs it.
+        if ((e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers()) {
+            wxWindow* focus = FindFocus();
+            if (!focus || !wxDynamicCast(focus, wxButton) || focus->GetId() == kSearchButton) return OnSearch();
+        }
         const int command = CommandOfKeyEvent(kScope, e);
         if (command)
             RunCommand(command);
         else
             e.Skip();
     });
+}
+
+int CEditEntriesDlg::ClickedCharIndex(int row, const wxPoint& cellAreaPoint) {
+    if (row < 0 || row >= session_.GetRowCount()) return -1;
+    const wxRect cell = grid_->CellToRect(row, 0);
+    const wxPoint p = grid_->CalcUnscrolledPosition(cellAreaPoint);
+    const std::string text = session_.Grid().GetText(row, 0);
+    const int codePage = table_->CodePageOf(0);
+    wxClientDC dc(grid_->GetGridWindow());
+    dc.SetFont(MakeFont(session_.GetDocument().GetAttributeFont(0)));
+    // The row's image, then the text one pixel in (as the cell draws it).
+    const int textLeft = cell.x + kImageWidth + 2;
+    return CharIndexAtX(text, codePage, p.x - textLeft, [&](size_t bytes) {
+        return dc.GetTextExtent(Decode(text.substr(0, bytes), codePage)).x;
+    });
+}
+
+void CEditEntriesDlg::ShowKanjiInfoAt(int row, int index) {
+    std::shared_ptr<CLanguageStrategy> s = Strategy();
+    if (!s || row < 0 || row >= session_.GetRowCount()) return;
+    const std::string text = session_.Grid().GetText(row, 0);
+    if (!s->CanShowKanjiInfo(text, &session_.GetDocument().GetAttributeFont(0))) return;
+    s->ClearKanjiInfo();
+    s->ShowKanjiInfo(text, index);
 }
 
 void CEditEntriesDlg::UpdateTitle() { SetTitle(Decode(session_.GetTitle(), 0)); }
@@ -635,7 +666,10 @@ std::string CEditEntriesDlg::FocusCellText() {
 }
 
 const FontSpec* CEditEntriesDlg::FocusColumnFont() {
-    const int col = session_.Grid().GetFocusColumn();
+    // The focus column is a display position: after a column drag another
+    // attribute may stand there.
+    const CStackListModel& g = session_.Grid();
+    const int col = g.ColumnAtPosition(g.GetFocusColumn());
     if (col < 0 || col > 3) return nullptr;
     return &session_.GetDocument().GetAttributeFont(col);
 }
@@ -804,14 +838,11 @@ void CEditEntriesDlg::PasteFromClipboard() {
     std::optional<std::string> text = ClipboardRecordsFor(GetClipboard(), session_.GetDocument(), &refused);
     if (!refused.empty()) GetUi().MessageBox(refused, kPasteRefusedCaption, ui::OK, ui::Warning);
     if (!text) return;
+    // The rows read before a bad record are pasted; then the error shows.
     std::string error;
-    std::vector<std::unique_ptr<CEntry>> check;
-    if (!ReadEntryRecords(*text, check, &error)) {
-        ImportExportFilterException(error).ShowMessage();
-        return;
-    }
-    session_.PasteRecords(*text);
+    session_.PasteRecords(*text, &error);
     SyncToGrid();
+    if (!error.empty()) ImportExportFilterException(error).ShowMessage();
 }
 
 void CEditEntriesDlg::Print(int mode) {
@@ -880,7 +911,8 @@ std::unique_ptr<wxMenu> CEditEntriesDlg::BuildContextMenu() {
     auto owned = std::make_unique<wxMenu>();
     wxMenu& menu = *owned;
     auto add = [&](wxMenu& m, int command) {
-        m.Append(WxIdOf(command), CommandMenuText(kScope, command));
+        const cmd::Command* row = cmd::Find(kScope, command);
+        m.Append(WxIdOf(command), CommandMenuText(kScope, command), row ? Wx(cmd::StatusTextOf(*row)) : wxString());
         m.Enable(WxIdOf(command), IsCommandEnabled(command));
     };
     if (dict) {
@@ -903,6 +935,7 @@ std::unique_ptr<wxMenu> CEditEntriesDlg::BuildContextMenu() {
     auto* admin = new wxMenu;
     for (int c : {kOldestDate, kTodaysDate, kResetCounters}) add(*admin, c);
     menu.AppendSubMenu(admin, "Admin");
+    ShowToolbarPictures(menu, toolbar::kEditEntries, [](int id) { return CommandOfWxId(id); });
     return owned;
 }
 

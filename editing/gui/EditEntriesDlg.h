@@ -104,6 +104,10 @@ public:
     void RunCommand(int command);
     bool IsCommandEnabled(int command);
     void PasteFromClipboard();
+    // The character of row's column-0 text under a point of the cell area
+    // (-1 when none), and the kanji information of that text on it.
+    int ClickedCharIndex(int row, const wxPoint& cellAreaPoint);
+    void ShowKanjiInfoAt(int row, int index);
     // The right-click menu with its items enabled for the current rows.
     std::unique_ptr<wxMenu> BuildContextMenu();
     // Close box and Escape: asks whether to keep the changes.

@@ -2,6 +2,7 @@
 // editing, insert, remove, sort, the target-stack question, the clipboard
 // between two documents, the commit and Cancel.
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -13,6 +14,7 @@
 #include "app/DocManager.h"
 #include "commands/StackCommands.h"
 #include "dict/FarEastLanguageTools.h"
+#include "dicttools/ToolWindowHost.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/SelectStackDlg.h"
 #include "lang/CodePage.h"
@@ -24,7 +26,10 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
+#include "persist/ImportExportFilter.h"
 #include "platform/Clipboard.h"
+#include "platform/gui/WxPlatform.h"
+#include "lang/ToolWindowManager.h"
 #include "tests/gui/ShellFixture.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/SmallControls.h"
@@ -620,4 +625,108 @@ TEST_F(EditDialogGui, PasteBetweenDocumentsOfOtherLanguagesConvertsOrRefuses) {
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(ui->boxes[0].caption, "Paste");
     EXPECT_EQ(target->GetEntryCount(), 2);
+}
+
+namespace {
+// A kanji window as the kanji tools plug in: records what it is shown.
+class RecordingInfoWindow : public CToolbarDialog, public IKanjiToolWindow {
+public:
+    std::vector<std::pair<std::string, int>> shown;
+    RecordingInfoWindow() { Create(nullptr, wxID_ANY, "Kanji test", wxCAPTION | wxDIALOG_NO_PARENT); }
+    void ShowText(const std::string& text, int index) override { shown.emplace_back(text, index); }
+    void Query(const std::string&, int) override {}
+};
+}  // namespace
+
+TEST_F(EditDialogGui, EnterSearchesAndADoubleClickOpensKanjiInformationOnTheClickedKanji) {
+    const std::string path = dir.File("kanji.mrm");
+    const std::string taberu = Utf8ToCodePage("食べる", 932), kuu = Utf8ToCodePage("食う", 932);
+    ASSERT_TRUE(Start());
+    WriteJapaneseDocument(path, {taberu, kuu});
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    Pump(30);
+    CDocumentData& data = Data(Active());
+    CStack* stack = data.GetLessons().at(0)->GetStack(3);
+    RecordingInfoWindow* info = nullptr;
+    SetToolWindowCreator(KanjiInfo, [&info] { return info = new RecordingInfoWindow; });
+    WhenDialogShows("Edit: Kana, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        const int row = RowOf(d, wxString::FromUTF8("食べる"));
+        ASSERT_GE(row, 0);
+        // The character under the pointer in the headword, by its drawn width.
+        const wxRect cell = g->CellToRect(row, 0);
+        wxClientDC dc(g->GetGridWindow());
+        dc.SetFont(MakeFont(data.GetAttributeFont(0)));
+        const wxString word = wxString::FromUTF8("食べる");
+        for (int k = 0; k < 3; ++k) {
+            const int mid = (dc.GetTextExtent(word.Left(size_t(k))).x + dc.GetTextExtent(word.Left(size_t(k + 1))).x) / 2;
+            const wxPoint at = g->CalcScrolledPosition(wxPoint(cell.x + 26 + 2 + mid, cell.y + cell.height / 2));
+            EXPECT_EQ(d->ClickedCharIndex(row, at), k);
+        }
+        EXPECT_EQ(d->ClickedCharIndex(row, g->CalcScrolledPosition(wxPoint(cell.x + 5, cell.y + 3))), -1)
+            << "the row image";
+        // The kanji information opens on the clicked character.
+        d->ShowKanjiInfoAt(row, 1);
+        ASSERT_NE(info, nullptr);
+        ASSERT_FALSE(info->shown.empty());
+        EXPECT_EQ(info->shown.back(), std::make_pair(taberu, 1));
+        info->Hide();
+
+        // Enter outside a cell editor runs the search.
+        d->RunCommand(CEditEntriesDlg::kSearchBar);
+        d->GetSearchEdit()->ChangeValue(wxString::FromUTF8("食う"));
+        g->SetFocus();
+        SelectOnly(d, row);
+        wxKeyEvent enter(wxEVT_CHAR_HOOK);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(g);
+        d->GetEventHandler()->ProcessEvent(enter);
+        Pump(10);
+        EXPECT_EQ(g->GetCellValue(d->Session().Grid().GetFocusRow(), 0), wxString::FromUTF8("食う"));
+
+        // The menu-only commands carry their descriptions.
+        std::unique_ptr<wxMenu> menu = d->BuildContextMenu();
+        const std::pair<int, const char*> described[] = {
+            {CEditEntriesDlg::kPrintCards, "Print selected entries as flashcards"},
+            {CEditEntriesDlg::kPrintList, "Print selected entries as list"},
+            {CEditEntriesDlg::kOldestDate, "Set last positive test date to oldest displayed date"},
+            {CEditEntriesDlg::kInsertFromDictionary, "Open dictionary in order to find new entries"},
+            {CEditEntriesDlg::kResetCounters, "Reset counters for positive and negative tests"},
+            {CEditEntriesDlg::kTodaysDate, "Set last positive test date to today"},
+        };
+        for (const auto& [command, text] : described) {
+            wxMenuItem* item = menu->FindItem(CEditEntriesDlg::WxIdOf(command));
+            ASSERT_NE(item, nullptr) << command;
+            EXPECT_EQ(item->GetHelp(), text);
+        }
+        d->Session().Close(false);
+        d->EndModal(wxID_CANCEL);
+    });
+    stackcmd::Edit(*stack);
+    SetToolWindowCreator(KanjiInfo, nullptr);
+}
+
+TEST_F(EditDialogGui, PasteKeepsTheRowsBeforeABadRecordAndThenSaysWhy) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"x", "y"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        for (int r = 0; r < 2; ++r) d->Session().Grid().Select(r, true);
+        ASSERT_TRUE(d->Session().CopySelection(GetClipboard()));
+        ClipboardData data = clipboard->data;
+        ASSERT_TRUE(data.entryRecords);
+        const std::string first = EntryRecord(*d->Session().GetRowEntry(0));
+        data.entryRecords = first + data.entryRecords->substr(0, 5);
+        GetClipboard().Set(data);
+        const size_t boxes = ui->boxes.size();
+        d->PasteFromClipboard();
+        EXPECT_EQ(d->GetGrid()->GetNumberRows(), 3);
+        EXPECT_EQ(ui->boxes.size(), boxes + 1) << "the error, after the rows";
+        d->Session().Close(false);
+        d->EndModal(wxID_CANCEL);
+    });
+    stackcmd::Edit(*stack);
 }
