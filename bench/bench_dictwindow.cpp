@@ -9,7 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/GuiBenchMain.h"
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <chrono>
 #include <cstdio>
@@ -85,6 +90,38 @@ void QueryToRows(benchmark::State& state, const char* utf8, bool indexed, int mo
     window->Destroy();
     Settle();
 }
+// The first indexed query: the very first of the process (window, tags and
+// index new to it) and then the first after each change of the index file
+// (its time touched: the index is checked and its blocks read anew), from
+// Go! to the rows shown.
+void BM_FirstIndexedExactToRows_taberu(benchmark::State& state) {
+    if (!HaveEdict()) return state.SkipWithError("no edict file");
+    Setup();
+    Configure(true);
+    auto* window = new CListCreator;
+    window->Show();
+    Settle();
+    window->Model().Filters().matchMode = 1;
+    const std::string query = Utf8ToCodePage("食べる", 932);
+    std::vector<double> times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!times.empty()) ::utimensat(AT_FDCWD, kIndex, nullptr, 0);
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        window->QueryText(query);
+        window->GetResultList()->Update();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["process_first_ms"] = times.front();
+    std::sort(times.begin() + 1, times.end());
+    state.counters["first_after_change_ms"] = times[1 + (times.size() - 1) / 2];
+    state.counters["rows"] = double(window->Model().GetRowCount());
+    window->Destroy();
+    Settle();
+}
+BENCHMARK(BM_FirstIndexedExactToRows_taberu)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_QueryToRows_ment(benchmark::State& state) { QueryToRows(state, "ment", false, 0); }
 void BM_QueryToRows_one(benchmark::State& state) { QueryToRows(state, "one", false, 0); }
 void BM_IndexedExactToRows_taberu(benchmark::State& state) { QueryToRows(state, "食べる", true, 1); }
@@ -92,6 +129,7 @@ void BM_IndexedExactToRows_tabemono(benchmark::State& state) { QueryToRows(state
 BENCHMARK(BM_QueryToRows_ment)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_QueryToRows_one)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_IndexedExactToRows_taberu)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_IndexedExactToRows_taberu)->Name("BM_IndexedExactToRows_taberu_long")->Unit(benchmark::kMillisecond)->Iterations(400);
 BENCHMARK(BM_IndexedExactToRows_tabemono)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Dedupe and store: the cost per hit stays flat.

@@ -9,9 +9,11 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -178,6 +180,66 @@ BENCHMARK(BM_IndexedLookup)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), 
 void BM_Scan(benchmark::State& state) { Lookup(state, false); }
 BENCHMARK(BM_Scan)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Whole processes, warm page cache, median of 9 runs each: /bin/true,
+// `memora-probe version` (start-up), the indexed lookup of 食べる in a new
+// process (the index check included) and `grep -F -c` of its EUC-JP bytes.
+void BM_ProbeProcess(benchmark::State& state) {
+    if (!HaveEdict()) { state.SkipWithError("no edict file"); return; }
+    EnsureIndex();
+    const std::string word = Euc("食べる");
+    auto median = [](const std::vector<std::string>& args, bool cLocale) {
+        RunChild(args, nullptr, cLocale);   // warm
+        std::vector<double> runs;
+        for (int i = 0; i < 9; ++i) runs.push_back(RunChild(args, nullptr, cLocale));
+        std::sort(runs.begin(), runs.end());
+        return runs[4];
+    };
+    double trueS = 0, versionS = 0, queryS = 0, grepS = 0;
+    for (auto _ : state) {
+        trueS = median({"/bin/true"}, false);
+        versionS = median({MEMORA_PROBE, "version"}, false);
+        queryS = median({MEMORA_PROBE, "edict-query", kEdict, "--index", kIndex, "食べる"}, false);   // UTF-8 on the command line
+        grepS = median({"grep", "-F", "-c", word, kEdict}, true);
+    }
+    const double startup = std::max(0.0, versionS - trueS);
+    state.counters["true_ms"] = trueS * 1000;
+    state.counters["startup_ms"] = startup * 1000;
+    state.counters["query_ms"] = queryS * 1000;
+    state.counters["grep_ms"] = grepS * 1000;
+    state.counters["x_faster_than_grep"] = grepS / queryS;
+    state.counters["x_faster_net_of_startup"] = (grepS - startup) / std::max(1e-6, queryS - versionS);
+}
+BENCHMARK(BM_ProbeProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first indexed lookup of a new reader against a second one in the same
+// process: the index check before first use is what the first one pays more.
+// Each iteration forgets what the process knows about the files by touching
+// the index (its time changes, so the block cache and the check start anew).
+void BM_FirstIndexedLookup(benchmark::State& state) {
+    if (!HaveEdict()) { state.SkipWithError("no edict file"); return; }
+    EnsureIndex();
+    const std::string word = Euc("食べる");
+    double first = 0, second = 0;
+    long long n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::utimensat(AT_FDCWD, kIndex.c_str(), nullptr, 0);
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        RunQuery(word, true, true);
+        auto t1 = std::chrono::steady_clock::now();
+        RunQuery(word, true, true);
+        auto t2 = std::chrono::steady_clock::now();
+        first += std::chrono::duration<double>(t1 - t0).count();
+        second += std::chrono::duration<double>(t2 - t1).count();
+        ++n;
+    }
+    state.counters["first_us"] = first / double(n) * 1e6;
+    state.counters["second_us"] = second / double(n) * 1e6;
+    state.counters["extra_us"] = (first - second) / double(n) * 1e6;
+}
+BENCHMARK(BM_FirstIndexedLookup)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_Grep(benchmark::State& state) {
     if (!HaveEdict()) { state.SkipWithError("no edict file"); return; }

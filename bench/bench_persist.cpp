@@ -110,6 +110,8 @@ void BM_Open(benchmark::State& state) { OpenRepeatedly(state, MakeDocument(int(s
 void BM_OpenManyLessons(benchmark::State& state) { OpenRepeatedly(state, MakeDocument(10000, int(state.range(0)))); }
 
 // bzip2 alone: the same container payload decompressed in small-memory mode.
+// The yardstick: bzip2's small decoder, what `bzip2 -ds` runs (documents
+// themselves are unpacked with the fast one).
 void BM_DecompressOnly(benchmark::State& state) {
     std::vector<uint8_t> file = FileBytes(MakeDocument(int(state.range(0))));
     const uint32_t textLength = file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24;

@@ -18,6 +18,7 @@
 #endif
 
 #include "dict/EdictEntry.h"
+#include "dict/EdictIndex.h"
 #include "dict/IndexKey.h"
 #include "lang/LanguageTools.h"
 #include "model/Entry.h"
@@ -33,6 +34,34 @@ std::set<std::string>& WarnedIndexes() {
     static std::set<std::string> warned;
     return warned;
 }
+
+// The verdict on an index against its text, remembered while neither file
+// changes.
+struct IndexIdentity {
+    dev_t indexDev, textDev;
+    ino_t indexIno, textIno;
+    long long indexSize, textSize, indexSec, textSec;
+    long indexNsec, textNsec;
+    bool operator==(const IndexIdentity&) const = default;
+};
+
+std::map<std::string, std::pair<IndexIdentity, bool>>& IndexVerdicts() {
+    static std::map<std::string, std::pair<IndexIdentity, bool>> verdicts;
+    return verdicts;
+}
+
+// How much text a key comparison over the term's length needs: the folding
+// looks at most two bytes ahead (the tail test of a three-byte EUC-JP
+// character), so a window of the term's length + 2, cut at the line end like
+// the full read, compares exactly as the full read of maxLength bytes does.
+size_t ProbeWindow(size_t termLength, size_t maxLength) { return std::min(maxLength, termLength + 2); }
+
+// Lines longer than this are not taken apart into keys by the index check.
+constexpr size_t kLongestCheckedLine = 1 << 16;
+// Entries of a run checked before its first hit is used; a longer run is
+// checked further as its hits are read.
+constexpr long long kRunCheckedFirst = 8192;
+constexpr long long kRunCheckStep = 4096;
 
 inline unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
@@ -150,7 +179,9 @@ struct CEdictDictionary::TermScan {
 // again. The least recently used blocks go first beyond the capacity.
 namespace {
 
-constexpr size_t kBlockSize = 16384;
+// Small blocks: a lookup reads a few dozen places spread over both files,
+// and a new process pays for every page it touches.
+constexpr size_t kBlockSize = 4096;
 constexpr size_t kBlockCacheCapacity = size_t(48) << 20;
 
 struct FileId {
@@ -163,11 +194,19 @@ struct FileId {
     }
 };
 
+// The bytes of one block, left uninitialised until read into.
+struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    const char* data() const { return bytes.get(); }
+    size_t size() const { return length; }
+};
+
 class BlockCache {
 public:
     // The block (its bytes up to the block size, fewer at the file's end),
     // read when not kept; null when the file no longer holds all of it.
-    const std::vector<char>* Get(int fd, const FileId& id, unsigned long long block) {
+    const Block* Get(int fd, const FileId& id, unsigned long long block) {
         Key key{id, block};
         auto it = index_.find(key);
         if (it != index_.end()) {
@@ -177,8 +216,8 @@ public:
         unsigned long long offset = block * kBlockSize;
         if ((long long)offset >= id.size) return nullptr;
         size_t n = size_t(std::min<unsigned long long>(kBlockSize, (unsigned long long)id.size - offset));
-        std::vector<char> bytes(n);
-        if (PreadAll(fd, bytes.data(), n, offset) != ssize_t(n)) return nullptr;
+        Block bytes{std::unique_ptr<char[]>(new char[n]), n};
+        if (PreadAll(fd, bytes.bytes.get(), n, offset) != ssize_t(n)) return nullptr;
         while (bytes_ + n > kBlockCacheCapacity && !lru_.empty()) {
             bytes_ -= lru_.front().second.size();
             index_.erase(lru_.front().first);
@@ -214,8 +253,8 @@ private:
             return id < o.id;
         }
     };
-    std::list<std::pair<Key, std::vector<char>>> lru_;
-    std::map<Key, std::list<std::pair<Key, std::vector<char>>>::iterator> index_;
+    std::list<std::pair<Key, Block>> lru_;
+    std::map<Key, std::list<std::pair<Key, Block>>::iterator> index_;
     size_t bytes_ = 0;
 };
 
@@ -248,13 +287,13 @@ struct CEdictDictionary::FileWindow {
         if (n == 0) return joined.data();
         unsigned long long first = offset / kBlockSize, last = (offset + n - 1) / kBlockSize;
         if (first == last) {
-            const std::vector<char>* b = Blocks().Get(fd, id, first);
+            const Block* b = Blocks().Get(fd, id, first);
             return b ? b->data() + (offset - first * kBlockSize) : nullptr;
         }
         joined.resize(n);
         size_t done = 0;
         for (unsigned long long k = first; k <= last; ++k) {
-            const std::vector<char>* b = Blocks().Get(fd, id, k);
+            const Block* b = Blocks().Get(fd, id, k);
             if (!b) return nullptr;
             size_t from = k == first ? size_t(offset - first * kBlockSize) : 0;
             size_t take = std::min(n - done, b->size() - from);
@@ -275,6 +314,7 @@ void CEdictDictionary::CloseFiles() {
     textWindow_.reset();
     indexWindow_.reset();
     hitStart_ = hitReuseEnd_ = 0;
+    runs_.clear();
     if (textFd_ >= 0) ::close(textFd_);
     if (indexFd_ >= 0) ::close(indexFd_);
     textFd_ = indexFd_ = -1;
@@ -329,9 +369,13 @@ int CEdictDictionary::OpenWith(const CJString& query, const CDictFileSettings& s
         searchTerms_.push_back(encoding_ == CJString::kSjis ? std::string(t.ToSJIS()) : std::string(t));
 
     useIndex_ = settings.useIndex && !settings.indexPath.empty() && OpenIndex(settings);
+    if (useIndex_ && !StartRuns()) {
+        DropDamagedIndex();
+        useIndex_ = 0;
+    }
     if (useIndex_) {
         currentTerm_ = 0;
-        currentEntry_ = FindFirstIndexed(searchTerms_[0]);
+        currentEntry_ = runs_[0].first;
     } else {
         // A small dictionary gets a buffer of its size.
         buf_.assign(size_t(std::min<unsigned long long>(kReadChunk, textSize_ + 1)), '\0');
@@ -374,47 +418,200 @@ bool CEdictDictionary::OpenIndex(const CDictFileSettings& settings) {
     textWindow_ = std::make_unique<FileWindow>(textFd_, tst);
     indexWindow_ = std::make_unique<FileWindow>(indexFd_, ist);
 
-    // The check of the index against its text, remembered while neither
-    // file changes.
-    struct Checked {
-        dev_t indexDev, textDev;
-        ino_t indexIno, textIno;
-        long long indexSize, textSize, indexSec, textSec;
-        long indexNsec, textNsec;
-        bool operator==(const Checked&) const = default;
-    };
-    static std::map<std::string, std::pair<Checked, bool>> checked;
-    Checked now{ist.st_dev, tst.st_dev, ist.st_ino, tst.st_ino, (long long)ist.st_size, (long long)tst.st_size,
-                (long long)ist.st_mtim.tv_sec, (long long)tst.st_mtim.tv_sec, ist.st_mtim.tv_nsec,
-                tst.st_mtim.tv_nsec};
-    auto known = checked.find(indexPath_);
+    IndexIdentity now{ist.st_dev, tst.st_dev, ist.st_ino, tst.st_ino, (long long)ist.st_size,
+                      (long long)tst.st_size, (long long)ist.st_mtim.tv_sec, (long long)tst.st_mtim.tv_sec,
+                      ist.st_mtim.tv_nsec, tst.st_mtim.tv_nsec};
+    auto& verdicts = IndexVerdicts();
+    auto known = verdicts.find(indexPath_);
     bool fits;
-    if (known != checked.end() && known->second.first == now) {
+    if (known != verdicts.end() && known->second.first == now) {
         fits = known->second.second;
     } else {
         fits = IndexFitsText();
-        if (checked.size() > 64) checked.clear();
-        checked[indexPath_] = {now, fits};
+        if (verdicts.size() > 64) verdicts.clear();
+        verdicts[indexPath_] = {now, fits};
     }
     if (!fits) {
-        textWindow_.reset();
-        indexWindow_.reset();
-        ::close(indexFd_);
-        indexFd_ = -1;
-        WarnIndexOnce("The index file " + indexPath_ +
-                      " is empty or damaged.\nThe dictionary is searched without it. Generate the index "
-                      "again in the dictionary files setup.");
+        DropDamagedIndex();
         return false;
     }
     damaged_ = false;
     return true;
 }
 
+// Closes an index found damaged before its first hit was used, remembers the
+// verdict while the files stay as they are and says so once.
+void CEdictDictionary::DropDamagedIndex() {
+    auto known = IndexVerdicts().find(indexPath_);
+    if (known != IndexVerdicts().end()) known->second.second = false;
+    textWindow_.reset();
+    indexWindow_.reset();
+    if (indexFd_ >= 0) ::close(indexFd_);
+    indexFd_ = -1;
+    runs_.clear();
+    damaged_ = false;
+    WarnIndexOnce("The index file " + indexPath_ +
+                  " is empty or damaged.\nThe dictionary is searched without it. Generate the index "
+                  "again in the dictionary files setup.");
+}
+
+// The keys that may start at a 1-based position of the text: those of its
+// line (as the generator splits lines) under any index options. kNoKey when
+// no key starts there; kUnknown when the line is too long to take apart (or
+// the text no longer holds it: damaged_ tells). least and greatest get the
+// first and the last of them in key order.
+CEdictDictionary::KeysAt CEdictDictionary::EntryKeys(unsigned long long position, std::string& least,
+                                                      std::string& greatest) {
+    unsigned long long key = position - 1, start, end;
+    if (!FindLine(key, start, end)) {
+        damaged_ = true;
+        return KeysAt::kUnknown;
+    }
+    if (end - start > kLongestCheckedLine) return KeysAt::kUnknown;
+    const char* p = textWindow_->Get(start, size_t(end - start));
+    if (!p) {
+        damaged_ = true;
+        return KeysAt::kUnknown;
+    }
+    size_t n = size_t(end - start);
+    if (n > 0 && p[n - 1] == '\r') --n;
+    lineKeys_.clear();
+    CollectEdictLineKeys(p, n, uint32_t(start + 1), EdictIndexOptions{true, true}, lineKeys_);
+    const EdictKey* low = nullptr;
+    const EdictKey* high = nullptr;
+    auto at = [&](const EdictKey* k) { return p + (k->position - start - 1); };
+    for (const EdictKey& k : lineKeys_) {
+        if (k.position != position) continue;
+        if (!low || CompareIndexKey(at(&k), k.length, at(low), low->length, 0, encoding_) < 0) low = &k;
+        if (!high || CompareIndexKey(at(&k), k.length, at(high), high->length, 0, encoding_) > 0) high = &k;
+    }
+    if (!low) return KeysAt::kNoKey;
+    least.assign(at(low), low->length);
+    greatest.assign(at(high), high->length);
+    return KeysAt::kKeys;
+}
+
+// Whether an entry (holding at least the key least, at position) may stand
+// before a later one (holding at most greatest, at nextPosition): keys in
+// order, equal keys by ascending position.
+bool CEdictDictionary::InKeyOrder(const std::string& least, unsigned long long position,
+                                  const std::string& greatest, unsigned long long nextPosition) const {
+    int c = CompareIndexKey(least.data(), least.size(), greatest.data(), greatest.size(), 0, encoding_);
+    if (c != 0) return c < 0;
+    // A zero byte ends a key in the comparison: such keys prove nothing.
+    if (least.find('\0') != npos || greatest.find('\0') != npos) return true;
+    return position <= nextPosition;
+}
+
+// Whether a term holds no byte at which a key can end (blank, bracket,
+// slash, the separators of words, line ends, NUL). Then an entry's text
+// begins with the term exactly when one of its keys does, so in a sound index
+// the entries beginning with the term form one unbroken run.
+static bool IsPlainTerm(const std::string& term) {
+    for (unsigned char c : term)
+        if (c < 0x80 && (std::strchr(",;/()<>{}-_\"'=%.?0123456789 []\t\r\n", c) || c == 0)) return false;
+    return true;
+}
+
+// Checks the entries of a term's run from run.next up to (not with) until,
+// from the two entries before the run through the one after it. Each entry
+// next to the run's ends must point at a key start of its line, in key order
+// with the entry before it. Inside the run of a plain term the entries are
+// only read (their text begins with the term, which the walk tests anyway),
+// and no entry after the run's end may begin with the term again; for other
+// terms every entry gets the full check. False on damage.
+bool CEdictDictionary::CheckRun(RunCheck& run, const std::string& term, long long until) {
+    std::string least, greatest;
+    const bool plain = IsPlainTerm(term);
+    auto beginsWithTerm = [&](unsigned long long value) {
+        std::string_view text = TextAt(value - 1, ProbeWindow(term.size(), std::max(kProbeLength, term.size())));
+        return CompareIndexKey(term.data(), term.size(), text.data(), text.size(), term.size(), encoding_) == 0;
+    };
+    // The full check of entry i (at value) against the entry before it.
+    auto fullCheck = [&](unsigned long long value) {
+        switch (EntryKeys(value, least, greatest)) {
+            case KeysAt::kNoKey:
+                return false;
+            case KeysAt::kUnknown:
+                if (damaged_) return false;
+                run.havePrevious = false;
+                return true;
+            case KeysAt::kKeys:
+                if (run.havePrevious && !InKeyOrder(run.previousLeast, run.previousPosition, greatest, value))
+                    return false;
+                run.havePrevious = true;
+                run.previousLeast.swap(least);
+                run.previousPosition = value;
+                return true;
+        }
+        return true;
+    };
+    while (!run.done && run.next < until) {
+        long long i = run.next;
+        if (i >= indexEntries_) {
+            if (run.end < 0) run.end = indexEntries_;
+            run.done = true;
+            break;
+        }
+        unsigned long long value;
+        if (!ReadEntryValue(i, value)) return false;
+        if (run.end >= 0) {
+            // The entry after the run.
+            if (!fullCheck(value)) return false;
+            if (plain && beginsWithTerm(value)) return false;
+            if (damaged_) return false;
+            run.done = true;
+        } else if (i < run.first) {
+            if (!fullCheck(value)) return false;
+        } else {
+            bool inRun = beginsWithTerm(value);
+            if (damaged_) return false;
+            if (!inRun) {
+                run.end = i;
+                // The last entry of the run, read only so far, gets its full check now.
+                if (plain && i - 1 > run.first + 1) {
+                    unsigned long long last;
+                    if (!ReadEntryValue(i - 1, last)) return false;
+                    run.havePrevious = false;
+                    if (!fullCheck(last)) return false;
+                }
+                if (!fullCheck(value)) return false;
+            } else if (!plain || i <= run.first + 1) {
+                if (!fullCheck(value)) return false;
+            } else {
+                run.havePrevious = false;
+            }
+        }
+        ++run.next;
+    }
+    return !damaged_;
+}
+
+// Finds each term's run and checks the start of it; false when the index is
+// found damaged there.
+bool CEdictDictionary::StartRuns() {
+    checking_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{checking_};
+    runs_.clear();
+    for (const std::string& term : searchTerms_) {
+        RunCheck run;
+        run.first = FindFirstIndexed(term);
+        if (damaged_) return false;
+        run.next = std::max(0LL, run.first - 2);
+        if (!CheckRun(run, term, run.first + kRunCheckedFirst)) return false;
+        runs_.push_back(std::move(run));
+    }
+    return true;
+}
+
 // A cheap check that the index belongs to the text: entries spread over the
-// index (and the ones after them) point into the text, not at a line end,
-// in key order of their first byte; and the headwords of lines spread over
-// the text are found at their own positions. An index cut short, one of
-// another dictionary or one of wrong positions fails.
+// index (each with the one after it) point at key starts of their lines and
+// are in key order; the keys of lines spread over the text lie between the
+// keys of the first and the last entry. An index cut short, one of another
+// dictionary or one of wrong positions fails.
 bool CEdictDictionary::IndexFitsText() {
     checking_ = true;
     damaged_ = false;
@@ -422,7 +619,7 @@ bool CEdictDictionary::IndexFitsText() {
         bool& flag;
         ~Done() { flag = false; }
     } done{checking_};
-    constexpr long long kSamples = 32;
+    constexpr long long kSamples = 8;
     std::vector<long long> picks;
     for (long long j = 0; j < kSamples; ++j) {
         long long i = indexEntries_ <= 1 ? 0 : (indexEntries_ - 1) * j / (kSamples - 1);
@@ -431,27 +628,32 @@ bool CEdictDictionary::IndexFitsText() {
     }
     std::sort(picks.begin(), picks.end());
     picks.erase(std::unique(picks.begin(), picks.end()), picks.end());
-    int lastByte = -1;
+    RunCheck chain;
+    std::string least, greatest, firstLeast, lastGreatest;
     for (long long i : picks) {
         unsigned long long value;
         if (!ReadEntryValue(i, value)) return false;
-        unsigned long long at = value - 1;
-        if (textSize_ - at < 2) return false;   // keys have two bytes or more
-        const char* p = textWindow_->Get(at, 2);
-        if (!p || p[0] == '\n' || p[0] == '\r') return false;
-        int first = int(IndexKeyPrefix(p, 2, encoding_) >> 56);
-        if (first < lastByte) return false;
-        lastByte = first;
+        KeysAt keys = EntryKeys(value, least, greatest);
+        if (keys == KeysAt::kNoKey || damaged_) return false;
+        if (keys == KeysAt::kUnknown) {
+            chain.havePrevious = false;
+            continue;
+        }
+        if (chain.havePrevious && !InKeyOrder(chain.previousLeast, chain.previousPosition, greatest, value))
+            return false;
+        if (i == 0) firstLeast = least;
+        if (i == indexEntries_ - 1) lastGreatest = greatest;
+        chain.havePrevious = true;
+        chain.previousLeast.swap(least);
+        chain.previousPosition = value;
     }
 
-    // Headwords of sampled lines: their key (at the line start) must be in
-    // the index. A headword with separators, brackets or odd bytes is
-    // skipped, as are headwords shared by very many keys.
-    constexpr int kLines = 16;
-    constexpr size_t kMaxHeadword = 128;
+    // Lines spread over the text: their keys (under the plain options, which
+    // every index holds) must not lie outside the index.
+    constexpr int kLines = 8;
     unsigned long long lastLine = ULLONG_MAX;
     for (int j = 0; j < kLines; ++j) {
-        unsigned long long at = textSize_ * (unsigned long long)j / kLines, lineStart = 0;
+        unsigned long long at = textSize_ * (unsigned long long)j / kLines, lineStart = 0, lineEnd = 0;
         if (at > 0) {
             size_t n = size_t(std::min<unsigned long long>(4096, textSize_ - (at - 1)));
             const char* p = textWindow_->Get(at - 1, n);
@@ -462,40 +664,24 @@ bool CEdictDictionary::IndexFitsText() {
         }
         if (lineStart >= textSize_ || lineStart == lastLine) continue;
         lastLine = lineStart;
-        size_t n = size_t(std::min<unsigned long long>(kMaxHeadword + 1, textSize_ - lineStart));
+        if (!FindLine(lineStart, lineStart, lineEnd)) return false;
+        size_t n = size_t(lineEnd - lineStart);
+        if (n > kLongestCheckedLine) continue;
         const char* p = textWindow_->Get(lineStart, n);
         if (!p) return false;
-        // The file's header line has no keys (in an index made before it
-        // was told apart it may have some).
-        if (lineStart == 0) {
-            const void* lf = std::memchr(p, '\n', n);
-            if (CEdictEntry::IsFileHeader(p, lf ? size_t(static_cast<const char*>(lf) - p) : n, encoding_))
-                continue;
+        if (n > 0 && p[n - 1] == '\r') --n;
+        if (lineStart == 0 && CEdictEntry::IsFileHeader(p, n, encoding_)) continue;
+        lineKeys_.clear();
+        CollectEdictLineKeys(p, n, uint32_t(lineStart + 1), EdictIndexOptions{}, lineKeys_);
+        for (const EdictKey& k : lineKeys_) {
+            const char* key = p + (k.position - lineStart - 1);
+            if (!firstLeast.empty() &&
+                CompareIndexKey(key, k.length, firstLeast.data(), firstLeast.size(), 0, encoding_) < 0)
+                return false;
+            if (!lastGreatest.empty() &&
+                CompareIndexKey(key, k.length, lastGreatest.data(), lastGreatest.size(), 0, encoding_) > 0)
+                return false;
         }
-        const void* blank = std::memchr(p, ' ', n);
-        if (!blank) continue;
-        std::string headword(p, size_t(static_cast<const char*>(blank) - p));
-        static const char kOdd[] = ",;/()<>{}-_\"'=%.?0123456789[]\r\n\t\0";   // with the NUL byte
-        if (headword.size() < 2 || headword.find_first_of(std::string_view(kOdd, sizeof kOdd - 1)) != npos)
-            continue;
-        long long i = FindFirstIndexed(headword);
-        if (damaged_) return false;
-        bool found = false, runEnded = false;
-        for (int k = 0; k < 64 && !found && !runEnded; ++k, ++i) {
-            unsigned long long value;
-            if (i >= indexEntries_) {
-                runEnded = true;
-                break;
-            }
-            if (!ReadEntryValue(i, value)) return false;
-            std::string_view text = TextAt(value - 1, headword.size() + 2);
-            if (damaged_) return false;
-            if (value == lineStart + 1) found = true;
-            else if (CompareIndexKey(headword.data(), headword.size(), text.data(), text.size(), headword.size(),
-                                     encoding_) != 0)
-                runEnded = true;
-        }
-        if (runEnded && !found) return false;
     }
     return !damaged_;
 }
@@ -689,13 +875,6 @@ bool CEdictDictionary::ReadEntryValue(long long i, unsigned long long& value) {
     return true;
 }
 
-// How much text a key comparison over the term's length needs: the folding
-// looks at most two bytes ahead (the tail test of a three-byte EUC-JP
-// character), so a window of the term's length + 2, cut at the line end like
-// the full read, compares exactly as the full read of maxLength bytes does.
-namespace {
-size_t ProbeWindow(size_t termLength, size_t maxLength) { return std::min(maxLength, termLength + 2); }
-}  // namespace
 
 // Up to maxLength bytes of the text from offset, cut at the line end; valid
 // until the next read of the text.
@@ -812,9 +991,16 @@ int CEdictDictionary::ReadIndexedLine(long long i, const std::string& term) {
 bool CEdictDictionary::NextIndexed() {
     while (currentTerm_ < searchTerms_.size()) {
         const std::string& term = searchTerms_[currentTerm_];
+        RunCheck& run = runs_[currentTerm_];
+        if (!run.done && currentEntry_ + 1 >= run.next && !CheckRun(run, term, run.next + kRunCheckStep)) {
+            // Damage further on in a long run: the hits so far stay, the rest is missing.
+            if (IndexVerdicts().count(indexPath_)) IndexVerdicts()[indexPath_].second = false;
+            ReportDamage();
+            return false;
+        }
         if (!ReadIndexedLine(currentEntry_, term)) {
             if (damaged_) return false;
-            if (++currentTerm_ < searchTerms_.size()) currentEntry_ = FindFirstIndexed(searchTerms_[currentTerm_]);
+            if (++currentTerm_ < searchTerms_.size()) currentEntry_ = runs_[currentTerm_].first;
             continue;
         }
         ++linesRead_;

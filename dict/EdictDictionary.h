@@ -11,6 +11,7 @@
 
 class CEntry;
 struct stat;
+struct EdictKey;
 
 // Searches one configured EDICT dictionary for the terms of a query and hands
 // back each matching line as a new entry:
@@ -25,12 +26,17 @@ struct stat;
 // Use: Open; when it answers 1, Next until it answers null; then Close.
 //
 // Without an index (or with "use index" off, or an index that is missing,
-// empty, damaged or older than its text) the whole text is scanned. Before an
-// index is trusted, a sample of it is checked against the text (entries in
-// key order, the headwords of sampled lines found at their positions); an
-// index that fails is reported once as damaged. Both files are read through
-// bounds-checked reads: a file that shrinks during a search ends the search
-// with the damaged-index message, never a fault. Without the index, a line is
+// empty, damaged or older than its text) the whole text is scanned. The index
+// is checked where the search reads it: every entry of a term's run, the two
+// before it and the one after it must point at a position where a key of its
+// line starts, in key order with its neighbours. Before first use a small
+// sample is checked the same way (entries spread over the index, and the keys
+// of lines spread over the text must lie between the first and the last
+// entry's keys). An index that fails before the first hit is reported once as
+// damaged and the text is scanned instead; damage met later in a long run ends
+// the search with a message. Both files are read through bounds-checked
+// reads: a file that shrinks during a search ends the search with the
+// damaged-index message, never a fault. Without the index, a line is
 // a hit when the first term (in query order) that passes the term test of
 // CEdictEntry::ContainsTerm passes it; each line comes back at most once, in
 // file order. Through the index, each term in turn yields every index entry
@@ -99,8 +105,26 @@ private:
 
     struct FileWindow;
 
+    // The check of one term's run of index entries, entry by entry.
+    struct RunCheck {
+        long long first = 0;      // the first entry of the run
+        long long next = 0;       // the next entry to check
+        long long end = -1;       // the first entry after the run, once found
+        bool done = false;        // checked up to and with the entry after the run
+        bool havePrevious = false;
+        std::string previousLeast;          // the least key the previous entry may hold
+        unsigned long long previousPosition = 0;
+    };
+    enum class KeysAt { kKeys, kNoKey, kUnknown };
+
     bool OpenIndex(const CDictFileSettings& settings);
     bool IndexFitsText();
+    KeysAt EntryKeys(unsigned long long position, std::string& least, std::string& greatest);
+    bool InKeyOrder(const std::string& least, unsigned long long position, const std::string& greatest,
+                    unsigned long long nextPosition) const;
+    bool CheckRun(RunCheck& run, const std::string& term, long long until);
+    bool StartRuns();
+    void DropDamagedIndex();
     void ReportDamage();
     int DetectEncoding(const struct stat& st);
     void WarnIndexOnce(const std::string& text);
@@ -139,6 +163,8 @@ private:
     long long currentEntry_ = 0;
     bool damagedWarned_ = false;
     std::string line_;
+    std::vector<RunCheck> runs_;           // one per search term (indexed search)
+    std::vector<EdictKey> lineKeys_;
     CEdictHitBuilder builder_;   // its buffers serve every hit of the search
 
     // Scan state: a window of the text holding whole lines.

@@ -166,6 +166,7 @@ int CListCreatorModel::RunQuery(const CJString& query) {
         reader_.Close();
         UpdateTitle();
         view_->SetControlsEnabled(true);
+        if (i + 1 < dictionaries) view_->ShowRowsNow();
     }
     view_->SearchFinished();
     return count;

@@ -54,6 +54,9 @@ public:
     // the window may wait a moment (a search adds rows one by one).
     virtual void RowsChanged(bool force) = 0;
     virtual void SetControlsEnabled(bool on) = 0;
+    // Paints the rows found so far at once: between the dictionaries of one
+    // search, which holds the event loop until its last dictionary.
+    virtual void ShowRowsNow() {}
     // The query text, the Analyze box or a filter setting changed.
     virtual void SettingsChanged() = 0;
     // A search ended: the first row becomes the current one.

@@ -469,8 +469,9 @@ void CListCreator::SetControlsEnabled(bool on) {
     rangeFrom_->Enable(on && model_.Filters().restriction != 0);
     rangeTo_->Enable(on && model_.Filters().restriction != 0);
     position_->Enable(on && model_.Filters().matchMode == 4);
-    if (on) list_->Update();
 }
+
+void CListCreator::ShowRowsNow() { list_->Update(); }
 
 void CListCreator::SettingsChanged() {
     updating_ = true;

@@ -110,6 +110,7 @@ private:
     // IListCreatorView
     void RowsChanged(bool force) override;
     void SetControlsEnabled(bool on) override;
+    void ShowRowsNow() override;
     void SettingsChanged() override;
     void SearchFinished() override;
     void ShowQueryText(const std::string& text) override;

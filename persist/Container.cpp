@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -66,9 +67,9 @@ bool PackContainer(const std::u16string& text, std::vector<uint8_t>& out) {
     return PackContainerBytes(bytes.data(), bytes.size(), out);
 }
 
-ContainerStatus UnpackContainerBytes(const uint8_t* data, size_t size, std::unique_ptr<char[]>& plain,
-                                     size_t& byteLength) {
-    plain.reset();
+ContainerStatus UnpackContainerInto(const uint8_t* data, size_t size, void* (*allocate)(size_t),
+                                    void (*release)(void*), char*& plain, size_t& byteLength) {
+    plain = nullptr;
     byteLength = 0;
     if (!HasContainerMagic(data, size)) return ContainerStatus::NotContainer;
     if (size < kContainerHeaderSize) return ContainerStatus::Damaged;
@@ -81,19 +82,35 @@ ContainerStatus UnpackContainerBytes(const uint8_t* data, size_t size, std::uniq
     std::vector<char> packed(data + kContainerHeaderSize, data + kContainerHeaderSize + n);
     XorContainerPrefix(reinterpret_cast<uint8_t*>(packed.data()), n);
 
-    // Not value-initialised: a header announcing a large text costs no
-    // memory until the stream really fills it.
-    std::unique_ptr<char[]> buf(new char[textLength]);
+    // Not cleared: a header announcing a large text costs no memory until
+    // the stream really fills it.
+    char* buf = static_cast<char*>(allocate(textLength));
+    if (!buf) return ContainerStatus::Damaged;
     unsigned int got = textLength;
-    if (BZ2_bzBuffToBuffDecompress(buf.get(), &got, packed.data(), n, 1, 0) != BZ_OK)
+    // The fast decoder: about twice the speed of the small one, for a few
+    // megabytes at most (3.6 MB for the largest blocks bzip2 writes).
+    if (BZ2_bzBuffToBuffDecompress(buf, &got, packed.data(), n, 0, 0) != BZ_OK) {
+        release(buf);
         return ContainerStatus::Damaged;
+    }
 
     const size_t units = got / 2;
     size_t end = 0;
     while (end < units && (buf[2 * end] != 0 || buf[2 * end + 1] != 0)) ++end;
-    plain = std::move(buf);
+    plain = buf;
     byteLength = end * 2;
     return ContainerStatus::Ok;
+}
+
+ContainerStatus UnpackContainerBytes(const uint8_t* data, size_t size, std::unique_ptr<char[]>& plain,
+                                     size_t& byteLength) {
+    plain.reset();
+    char* bytes = nullptr;
+    ContainerStatus st = UnpackContainerInto(
+        data, size, [](size_t n) -> void* { return new (std::nothrow) char[n]; },
+        [](void* p) { delete[] static_cast<char*>(p); }, bytes, byteLength);
+    plain.reset(bytes);
+    return st;
 }
 
 ContainerStatus UnpackContainer(const uint8_t* data, size_t size, std::u16string& text) {

@@ -48,6 +48,11 @@ ContainerStatus UnpackContainer(const uint8_t* data, size_t size, std::u16string
 // bytes before the first NUL unit.
 ContainerStatus UnpackContainerBytes(const uint8_t* data, size_t size, std::unique_ptr<char[]>& bytes,
                                      size_t& byteLength);
+// The same into a buffer from allocate, for a reader that takes the buffer
+// over (and frees it with its own function): on Ok, bytes is that buffer;
+// otherwise null, nothing left allocated.
+ContainerStatus UnpackContainerInto(const uint8_t* data, size_t size, void* (*allocate)(size_t),
+                                    void (*release)(void*), char*& bytes, size_t& byteLength);
 
 // The XOR step applied to the first four compressed bytes (its own inverse).
 void XorContainerPrefix(uint8_t* data, uint32_t n);

@@ -1,5 +1,7 @@
 #include "persist/DocumentIo.h"
 
+#include <malloc.h>
+
 #include <stdexcept>
 #include <vector>
 
@@ -68,8 +70,17 @@ bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool co
     DeleteLessons(doc);
     std::string reason;
     try {
-        CXmlDocument xml;
-        if (!LoadDom(xml, bytes, compressed, reason) || !ReadXmlTree(doc, xml.GetCurrentParent())) {
+        bool read;
+        {
+            // The tree and its text are freed before the views and the
+            // refresh below build what they need.
+            CXmlDocument xml;
+            read = LoadDom(xml, bytes, compressed, reason) && ReadXmlTree(doc, xml.GetCurrentParent());
+        }
+        // The freed tree lies in many pieces between the entries: give its
+        // pages back to the system.
+        malloc_trim(0);
+        if (!read) {
             if (reason.empty()) reason = kNotWordListReason;
             DeleteLessons(doc);
             ShowLoadFailure(path, reason);

@@ -105,12 +105,16 @@ bool CXmlDocument::Save(const std::string& path, bool compressed) {
 bool CXmlDocument::LoadContainerBytes(const uint8_t* data, size_t size, ContainerStatus* status) {
     doc_.reset();
     parent_ = doc_;
-    std::unique_ptr<char[]> text;
+    char* text = nullptr;
     size_t bytes = 0;
-    ContainerStatus st = UnpackContainerBytes(data, size, text, bytes);
+    ContainerStatus st = UnpackContainerInto(data, size, pugi::get_memory_allocation_function(),
+                                             pugi::get_memory_deallocation_function(), text, bytes);
     if (status) *status = st;
     if (st != ContainerStatus::Ok) return false;
-    pugi::xml_parse_result r = doc_.load_buffer(text.get(), bytes, XmlParseOptions(), pugi::encoding_utf16_le);
+    // The parser takes the UTF-16 text over and frees it as soon as it has
+    // its UTF-8 copy, before the tree is built: 2 bytes a character less at
+    // the peak.
+    pugi::xml_parse_result r = doc_.load_buffer_inplace_own(text, bytes, XmlParseOptions(), pugi::encoding_utf16_le);
     if (!r) {
         doc_.reset();
         parent_ = doc_;

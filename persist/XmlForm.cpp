@@ -442,17 +442,29 @@ bool ReadXmlTree(CDocumentData& doc, XmlNode root) {
     doc.SetXmlCheckPending(true);
     ReaderState st{doc};
     ReadNode(st, root);
+    const bool any = bool(root.first_child());
     // Depth-first in document order, without recursion (deep nesting in a
-    // hostile file must not exhaust the stack).
+    // hostile file must not exhaust the stack). A node whose subtree has been
+    // read is taken out of the tree: its memory serves the entries read after
+    // it, so the tree and the entries are not held at once.
     for (XmlNode c = root.first_child(); c;) {
         ReadNode(st, c);
         if (c.first_child()) {
             c = c.first_child();
             continue;
         }
-        while (c != root && !c.next_sibling()) c = c.parent();
+        // c is read and has no children left: remove it and the ancestors it
+        // leaves empty, up to the next node to read.
+        while (c != root) {
+            XmlNode parent = c.parent(), next = c.next_sibling();
+            parent.remove_child(c);
+            if (next) {
+                c = next;
+                break;
+            }
+            c = parent;
+        }
         if (c == root) break;
-        c = c.next_sibling();
     }
-    return bool(root.first_child());
+    return any;
 }

@@ -447,6 +447,66 @@ TEST_F(ReaderTest, DamagedOrForeignIndexesAreFoundAndTheScanAnswers) {
     EXPECT_TRUE(ui->boxes.empty());
 }
 
+TEST_F(ReaderTest, FlippedBitsInIndexEntriesAreFoundAndTheScanAnswers) {
+    // One flipped bit in one entry of a term's run (at its start, middle or
+    // end), or 500 flipped bytes anywhere: the search either answers every
+    // hit, or says once that the index is damaged and the scan answers. It
+    // never answers short without a word.
+    std::string text = dir / "dict";
+    WriteFile(text, ManyWaterLines(400) + ReadFile(Fixture("small.euc.edict")));
+    std::string good = ReadFile(MakeIndex(text, "good.jdx"));
+    std::vector<uint32_t> entries = IndexEntries(good);
+    Configure(text, "", false);
+    const std::string scan = Query("water");
+    Configure(text, dir / "good.jdx");
+    const std::string full = Query("water");
+    ASSERT_EQ(std::count(full.begin(), full.end(), '|'), 799);
+    ASSERT_TRUE(indexed);
+
+    const std::string bytes = ReadFile(text);
+    std::vector<size_t> run;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (bytes.compare(entries[i] - 1, 5, "water") == 0) run.push_back(i);
+    ASSERT_EQ(run.size(), 800u);
+    struct Case { std::string name, bytes; };
+    std::vector<Case> cases;
+    for (size_t at : {run.front(), run[run.size() / 2], run.back()})
+        for (int bit = 0; bit < 24; ++bit) {
+            std::vector<uint32_t> flipped = entries;
+            flipped[at] ^= 1u << bit;
+            cases.push_back({"entry" + std::to_string(at) + "bit" + std::to_string(bit) + ".jdx", IndexBytes(flipped)});
+        }
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        std::string damaged = good;
+        uint32_t x = seed;
+        for (int k = 0; k < 500; ++k) {
+            x = x * 1103515245u + 12345u;
+            damaged[(x >> 8) % damaged.size()] ^= char(1 + (x >> 24) % 255);
+        }
+        cases.push_back({"bytes" + std::to_string(seed) + ".jdx", damaged});
+    }
+    int found = 0;
+    for (const Case& c : cases) {
+        WriteFile(dir / c.name, c.bytes);
+        Configure(text, dir / c.name);
+        ui->boxes.clear();
+        std::string answer = Query("water");
+        if (ui->boxes.empty()) {
+            EXPECT_EQ(std::count(answer.begin(), answer.end(), '|'), 799) << c.name;
+            EXPECT_TRUE(indexed) << c.name;
+        } else {
+            ++found;
+            EXPECT_EQ(answer, scan) << c.name;
+            ASSERT_EQ(ui->boxes.size(), 1u) << c.name;
+            EXPECT_NE(ui->boxes[0].text.find(" is empty or damaged."), std::string::npos) << c.name;
+            EXPECT_EQ(Query("water"), scan) << c.name;   // the verdict stays
+            EXPECT_FALSE(indexed) << c.name;
+            EXPECT_EQ(ui->boxes.size(), 1u) << c.name;
+        }
+    }
+    EXPECT_GE(found, int(cases.size()) * 3 / 4);
+}
+
 TEST_F(ReaderTest, SkippedDictionaries) {
     Configure(dir / "missing", "");
     EXPECT_EQ(Query("rice"), "");
