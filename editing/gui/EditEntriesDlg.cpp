@@ -219,6 +219,11 @@ CEditEntriesDlg::CEditEntriesDlg(wxWindow* parent, CDocumentData& doc)
     : CToolbarDialog(parent, wxID_ANY, "Edit", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       session_(doc, this) {}
 
+void CEditEntriesDlg::SetStack(CStack* stack) {
+    session_.SetStack(stack);
+    recorder_.SetSoundFolder(session_.GetDocument().GetPathName());
+}
+
 CEditEntriesDlg::~CEditEntriesDlg() {
     delete tipTimer_;
     // The grid's table reads the session: the grid goes first.
