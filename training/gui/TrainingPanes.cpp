@@ -146,6 +146,8 @@ CButtonsPane::CButtonsPane(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefau
     }
     ctrlLabel_ = new wxStaticText(this, kCtrlLabelId, "Ctrl");
     ctrlLabel_->Hide();
+    // Painted in the colour the buttons clear their transparent parts with.
+    SetBackgroundColour(GetBackgroundColour());
     SetArrowLayout(true);
     Bind(wxEVT_SIZE, &CButtonsPane::OnSize, this);
 }
