@@ -7,7 +7,7 @@
 #include "app/ChildFrame.h"
 #include "app/AppServices.h"
 #include "app/DocManager.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraApp.h"
 #include "app/MemoraDoc.h"

@@ -5,7 +5,10 @@
 #include <wx/app.h>
 
 #include "app/ChildFrame.h"
-#include "app/Ids.h"
+#include "app/DocManager.h"
+#include "app/MemoraApp.h"
+#include "app/MemoraDoc.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "dict/DictFilesSetup.h"
 #include "dicttools/DictFilesDlg.h"
@@ -90,6 +93,11 @@ void InstallToolWindowManager() {
     SetToolWindowCreator(KanjiInfo, [] { return static_cast<CToolbarDialog*>(CreateKanjiInfoWindow()); });
     SetToolWindowCreator(KanjiSelection, [] { return static_cast<CToolbarDialog*>(CreateKanjiSelectionWindow()); });
     SetDictionarySetupRunner(SetupFollowedByItsLanguage(&RunDictFilesDialog));
+    SetNewDocumentMaker([]() -> CDocumentData* {
+        auto* app = CMemoraApp::Get();
+        CMemoraDoc* doc = app && app->GetDocManager() ? app->GetDocManager()->NewDocument() : nullptr;
+        return doc ? doc->GetDocData() : nullptr;
+    });
     CreateDocumentDictHost();
 }
 

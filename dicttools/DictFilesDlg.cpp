@@ -11,7 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
-#include "app/InputTextDlg.h"
+#include "widgets/InputTextDlg.h"
 #include "dicttools/EdictIndexDlg.h"
 #include "lang/LanguageTools.h"
 #include "platform/Services.h"

@@ -15,6 +15,7 @@
 #include "dict/KanjidicDictionary.h"
 #include "dicttools/DictFilesDlg.h"
 #include "dicttools/KanjiArt.h"
+#include "widgets/Pictures.h"
 #include "input/KanaConverter.h"
 #include "input/TextLayout.h"
 #include "input/gui/StrategyEdit.h"
@@ -89,18 +90,17 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     content->Add(results_, 1, wxEXPAND);
 
     SetToolbarButtons({
-        {WxCommand(kQuery), KanjiToolImage(wxString::FromUTF8("辞"), wxColour(160, 30, 30)), Tip(kQuery)},
-        {WxCommand(kKanjiInfoCmd), KanjiToolImage("i", wxColour(30, 90, 170)), Tip(kKanjiInfoCmd)},
-        {WxCommand(kAddToTextpadCmd), KanjiToolImage(wxString::FromUTF8("あ"), wxColour(40, 40, 40)),
-         Tip(kAddToTextpadCmd)},
+        {WxCommand(kQuery), ToolbarPicture(toolbar::kKanjiSelection, kQuery), Tip(kQuery)},
+        {WxCommand(kKanjiInfoCmd), ToolbarPicture(toolbar::kKanjiSelection, kKanjiInfoCmd), Tip(kKanjiInfoCmd)},
+        {WxCommand(kAddToTextpadCmd), ToolbarPicture(toolbar::kKanjiSelection, kAddToTextpadCmd), Tip(kAddToTextpadCmd)},
         {},
-        {WxCommand(kAddToStack), KanjiToolImage("+", wxColour(20, 140, 20)), Tip(kAddToStack)},
-        {WxCommand(kCopy), KanjiToolImage("C", wxColour(30, 60, 170)), Tip(kCopy)},
+        {WxCommand(kAddToStack), ToolbarPicture(toolbar::kKanjiSelection, kAddToStack), Tip(kAddToStack)},
+        {WxCommand(kCopy), ToolbarPicture(toolbar::kKanjiSelection, kCopy), Tip(kCopy)},
         {},
-        {WxCommand(kHiragana), KanjiToolImage(wxString::FromUTF8("か"), wxColour(160, 30, 30)), Tip(kHiragana), true},
-        {WxCommand(kRomaji), KanjiToolImage("a", wxColour(40, 40, 40)), Tip(kRomaji), true},
+        {WxCommand(kHiragana), ToolbarPicture(toolbar::kKanjiSelection, kHiragana), Tip(kHiragana), true},
+        {WxCommand(kRomaji), ToolbarPicture(toolbar::kKanjiSelection, kRomaji), Tip(kRomaji), true},
         {},
-        {WxCommand(kAlwaysOnTop), KanjiToolImage("T", wxColour(120, 60, 150)), Tip(kAlwaysOnTop), true},
+        {WxCommand(kAlwaysOnTop), ToolbarPicture(toolbar::kKanjiSelection, kAlwaysOnTop), Tip(kAlwaysOnTop), true},
     });
     SetupToolBar(content);
     SetMinSize(GetSize());
@@ -173,6 +173,7 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     });
     // Below the kanji information window.
     SetUpKanjiToolWindow(this, 70, 290);
+    SetIcon(pic::Icon(pic::KanjiSelectionWindow));
 }
 
 CKanjiSelectDlg::~CKanjiSelectDlg() = default;

@@ -16,10 +16,10 @@
 #include <wx/tglbtn.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "commands/CommandTable.h"
 #include "commands/gui/CommandUi.h"
-#include "app/ToolbarArt.h"
+#include "widgets/Pictures.h"
 #include "input/gui/StrategyEdit.h"
 #include "input/KanaConverter.h"
 #include "lang/CodePage.h"
@@ -64,29 +64,7 @@ wxBitmap RowImage(bool common) {
     return bmp;
 }
 
-wxBitmap ToolPicture(int command) {
-    const wxColour blue(30, 60, 170), red(160, 30, 30), green(20, 120, 40), grey(70, 70, 70);
-    switch (command) {
-    case CListCreator::kQuery: return SignCardImage("?", blue);
-    case CListCreator::kAnalyzeSelection: return SignCardImage("A", blue);
-    case CListCreator::kKanjiInfoCmd: return SignCardImage("i", red);
-    case CListCreator::kSelectKanjiCmd: return SignCardImage(wxString::FromUTF8("\xE5\xAD\x97"), red, 128);
-    case CListCreator::kAddToTextpad: return SignCardImage(wxString::FromUTF8("\xE3\x81\x82"), grey, 128);
-    case CListCreator::kShowCommon: return SignCardImage("P", green);
-    case CListCreator::kShowUncommon: return SignCardImage("-", grey);
-    case CListCreator::kAddToStack: return SignCardImage("+", green);
-    case CListCreator::kCopyButton: return SignCardImage("C", blue);
-    case CListCreator::kPrintButton: return SignCardImage("P", grey);
-    case CListCreator::kAutoPaste: return SignCardImage("V", red);
-    case CListCreator::kShowOnlyKanji: return SignCardImage(wxString::FromUTF8("\xE6\xBC\xA2"), grey, 128);
-    case CListCreator::kShowAll: return SignCardImage("=", grey);
-    case CListCreator::kHiragana: return SignCardImage(wxString::FromUTF8("\xE3\x81\x8B"), blue, 128);
-    case CListCreator::kRomaji: return SignCardImage("R", blue);
-    case CListCreator::kSetup: return SignCardImage("S", grey);
-    case CListCreator::kTopmost: return SignCardImage("T", grey);
-    default: return wxNullBitmap;
-    }
-}
+wxBitmap ToolPicture(int command) { return ToolbarPicture(toolbar::kDictionary, command); }
 
 // The tooltip: the command's whole prompt in the command table.
 std::string Prompt(int command) { return cmd::StatusText(command); }
@@ -136,7 +114,7 @@ CListCreator::CListCreator() : timer_(this, 101) {
     SetToolbarButtons(Tools());
     wxSizer* content = BuildControls();
     SetupToolBar(content);
-    SetIcon(AppIcon());
+    SetIcon(pic::Icon(pic::DictionaryWindow));
     SetMinSize(wxSize(650, 250));
     SetSize(wxSize(std::max(GetSize().x, 700), std::max(GetSize().y, 480)));
     Move(10, 10);
@@ -685,6 +663,7 @@ void CListCreator::ShowCopyMenu() {
     auto text = [n](int command) { return CommandMenuText(cmd::Scope::DictionaryCopyMenu, command, n); };
     menu.Append(WxId(kCopyButton), text(kCopyButton))->Enable(n > 0);
     menu.Append(WxId(kCopyEntries), text(kCopyEntries))->Enable(n > 0);
+    ShowToolbarPictures(menu, toolbar::kDictionary, [this](int id) { return CommandOf(id); });
     PopupAtTool(menu, kCopyButton);
 }
 
@@ -723,6 +702,7 @@ void CListCreator::OnContextMenu(wxContextMenuEvent& e) {
     all->Append(WxId(kPrintAllCards), text(kPrintAllCards))->Enable(n > 0);
     menu.AppendSubMenu(selected, "Print selected...");
     menu.AppendSubMenu(all, "Print all...");
+    ShowToolbarPictures(menu, toolbar::kDictionary, [this](int id) { return CommandOf(id); });
     const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(e.GetPosition()));
     if (chosen == wxID_NONE) return;
     if (chosen == WxId(kCopyButton))

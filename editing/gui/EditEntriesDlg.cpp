@@ -15,8 +15,9 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
-#include "app/ToolbarArt.h"
+#include "widgets/Ids.h"
+#include "widgets/Pictures.h"
+#include "widgets/ToolbarArt.h"
 #include "commands/CommandTable.h"
 #include "commands/gui/CommandUi.h"
 #include "editing/gui/SelectStackDlg.h"
@@ -195,29 +196,15 @@ int CommandOfWxId(int wxId) {
 
 std::string Tip(int command) { return cmd::ToolTip(kScope, command); }
 
-wxBitmap Art(const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16)); }
-
-// The dictionary tools of the dialog's toolbar look as they do on the main
-// window's and the kanji windows' toolbars.
-wxBitmap DictionaryToolImage(int command) {
-    using D = CEditEntriesDlg;
-    const wxColour red(160, 30, 30), blue(30, 90, 170), dark(40, 40, 40);
-    switch (command) {
-    case D::kDictionary: return ToolImage(ids::Dictionary);
-    case D::kSelectKanjiCmd: return ToolImage(ids::SelectKanji);
-    case D::kTextpad: return ToolImage(ids::Textpad);
-    case D::kAnalyze: return SignCardImage("A", blue);
-    case D::kKanjiInfo: return SignCardImage("i", blue);
-    case D::kKanaMode: return SignCardImage(wxString::FromUTF8("\xE3\x81\x8B"), red, 128);  // ka
-    case D::kRomajiMode: return SignCardImage("a", dark);
-    default: return Art(wxART_MISSING_IMAGE);
-    }
-}
+// The pictures of the dialog's toolbar (also those of its context menu).
+wxBitmap Picture(int command) { return ToolbarPicture(toolbar::kEditEntries, command); }
 }  // namespace
 
 CEditEntriesDlg::CEditEntriesDlg(wxWindow* parent, CDocumentData& doc)
     : CToolbarDialog(parent, wxID_ANY, "Edit", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
-      session_(doc, this) {}
+      session_(doc, this) {
+    SetIcon(pic::Icon(pic::EditWindow));
+}
 
 void CEditEntriesDlg::SetStack(CStack* stack) {
     session_.SetStack(stack);
@@ -241,28 +228,28 @@ void CEditEntriesDlg::BuildControls() {
     std::shared_ptr<CLanguageStrategy> strategy = Strategy();
     const bool dict = strategy && strategy->HasDictionary();
     std::vector<DialogTool> tools = {
-        {kSave, Art(wxART_FILE_SAVE), Tip(kSave)}, {},
-        {kInsert, Art(wxART_NEW), Tip(kInsert)},
-        {kRemove, Art(wxART_DELETE), Tip(kRemove)},
-        {kEditCell, Art(wxART_EDIT), Tip(kEditCell)},
-        {kFindDuplicates, Art(wxART_FIND_AND_REPLACE), Tip(kFindDuplicates)},
-        {kSearchBar, Art(wxART_FIND), Tip(kSearchBar), true}, {},
-        {kDefinedOrder, Art(wxART_LIST_VIEW), Tip(kDefinedOrder)},
-        {kMoveUp, Art(wxART_GO_UP), Tip(kMoveUp)},
-        {kMoveDown, Art(wxART_GO_DOWN), Tip(kMoveDown)}, {},
+        {kSave, Picture(kSave), Tip(kSave)}, {},
+        {kInsert, Picture(kInsert), Tip(kInsert)},
+        {kRemove, Picture(kRemove), Tip(kRemove)},
+        {kEditCell, Picture(kEditCell), Tip(kEditCell)},
+        {kFindDuplicates, Picture(kFindDuplicates), Tip(kFindDuplicates)},
+        {kSearchBar, Picture(kSearchBar), Tip(kSearchBar), true}, {},
+        {kDefinedOrder, Picture(kDefinedOrder), Tip(kDefinedOrder)},
+        {kMoveUp, Picture(kMoveUp), Tip(kMoveUp)},
+        {kMoveDown, Picture(kMoveDown), Tip(kMoveDown)}, {},
     };
     if (dict) {
         for (int c : {kDictionary, kAnalyze, kKanjiInfo, kSelectKanjiCmd, kTextpad})
-            tools.push_back({c, DictionaryToolImage(c), Tip(c)});
+            tools.push_back({c, Picture(c), Tip(c)});
         tools.push_back({});
     }
-    tools.push_back({kCut, Art(wxART_CUT), Tip(kCut)});
-    tools.push_back({kCopy, Art(wxART_COPY), Tip(kCopy)});
-    tools.push_back({kPaste, Art(wxART_PASTE), Tip(kPaste)});
+    tools.push_back({kCut, Picture(kCut), Tip(kCut)});
+    tools.push_back({kCopy, Picture(kCopy), Tip(kCopy)});
+    tools.push_back({kPaste, Picture(kPaste), Tip(kPaste)});
     if (dict) {
         tools.push_back({});
-        tools.push_back({kKanaMode, DictionaryToolImage(kKanaMode), Tip(kKanaMode), true});
-        tools.push_back({kRomajiMode, DictionaryToolImage(kRomajiMode), Tip(kRomajiMode), true});
+        tools.push_back({kKanaMode, Picture(kKanaMode), Tip(kKanaMode), true});
+        tools.push_back({kRomajiMode, Picture(kRomajiMode), Tip(kRomajiMode), true});
     }
     for (DialogTool& t : tools) t.id = t.id ? WxIdOf(t.id) : 0;
     SetToolbarButtons(std::move(tools));
@@ -908,6 +895,7 @@ std::unique_ptr<wxMenu> CEditEntriesDlg::BuildContextMenu() {
     auto* admin = new wxMenu;
     for (int c : {kOldestDate, kTodaysDate, kResetCounters}) add(*admin, c);
     menu.AppendSubMenu(admin, "Admin");
+    ShowToolbarPictures(menu, toolbar::kEditEntries, [](int id) { return CommandOfWxId(id); });
     return owned;
 }
 

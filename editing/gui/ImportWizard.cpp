@@ -15,6 +15,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "widgets/Pictures.h"
 #include "editing/HtmlTablePaste.h"
 #include "input/TextLayout.h"
 #include "input/gui/StrategyEdit.h"
@@ -604,9 +605,7 @@ CImportWizard::CImportWizard(wxWindow* parent, IImportWizardHost& host) : host_(
     Bind(wxEVT_WIZARD_PAGE_CHANGED, &CImportWizard::OnPageChanged, this);
     Bind(wxEVT_WIZARD_HELP, [](wxWizardEvent&) { OpenHelpTopic(helptopic::kListImportWizard); });
     Bind(wxEVT_HELP, [](wxHelpEvent&) { OpenHelpTopic(helptopic::kListImportWizard); });
-    // The program's icon, as the main window shows it.
-    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
-        SetIcons(top->GetIcons());
+    SetIcon(pic::Icon(pic::WizardSource));
 }
 
 bool CImportWizard::Run() { return RunWizard(source_); }

@@ -863,6 +863,7 @@ void CStrategyEdit::BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& b) {
 void CStrategyEdit::ShowContextMenu(const wxPoint& screen) {
     CPopupMenuBuilder<CStrategyEdit> builder(this);
     BuildContextMenu(builder);
+    builder.SetImageToolbar(105);  // the edit's toolbar pictures
     builder.Track(screen.x, screen.y);
 }
 

@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "dict/DictionaryFile.h"
 #include "dict/EdictDictionary.h"

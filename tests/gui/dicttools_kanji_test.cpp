@@ -461,7 +461,7 @@ TEST_F(DictFilesDialogTest, AddRemoveAndPathsAsTheUserEditsThem) {
 // ---------------------------------------------------------------------------
 // The shell's tool-window host with the kanji windows plugged in.
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraApp.h"
 #include "dicttools/ToolWindowHost.h"

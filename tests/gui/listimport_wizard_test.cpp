@@ -14,7 +14,7 @@
 #include <wx/tglbtn.h>
 
 #include "app/DocManager.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "editing/gui/ImportWizard.h"
 #include "input/gui/StrategyEdit.h"

@@ -6,7 +6,7 @@
 #include <wx/splitter.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "commands/CommandTable.h"
 #include "lang/AttributeText.h"
 #include "lang/gui/AttributeTextWx.h"
