@@ -5,9 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include <wx/dcmemory.h>
 #include <wx/icon.h>
 #include <wx/image.h>
+
+#include "widgets/Pictures.h"
 
 namespace {
 
@@ -107,75 +108,6 @@ wxBitmap DrawFace(Dir dir, State state, int w, int h) {
     return wxBitmap(img);
 }
 
-// A picture drawn on a white-keyed bitmap, returned with the key masked out.
-wxBitmap Drawn(int size, const std::function<void(wxDC&, int)>& paint) {
-    const wxColour key(255, 0, 255);
-    wxBitmap bmp(size, size, 24);
-    {
-        wxMemoryDC dc(bmp);
-        dc.SetBackground(wxBrush(key));
-        dc.Clear();
-        paint(dc, size);
-    }
-    wxImage img = bmp.ConvertToImage();
-    img.SetMaskColour(key.Red(), key.Green(), key.Blue());
-    return wxBitmap(img);
-}
-
-// A card with a coloured header band.
-void Card(wxDC& dc, int x, int y, int w, int h, const wxColour& band) {
-    dc.SetPen(wxPen(wxColour(60, 60, 60)));
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(x, y, w, h);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(band));
-    dc.DrawRectangle(x + 1, y + 1, w - 2, std::max(2, h / 4));
-}
-
-void Sign(wxDC& dc, const wxString& text, const wxColour& colour, int px, const wxRect& r) {
-    wxFont f(wxFontInfo().Family(wxFONTFAMILY_SWISS).Bold());
-    f.SetPixelSize(wxSize(0, px));
-    dc.SetFont(f);
-    dc.SetTextForeground(colour);
-    dc.DrawLabel(text, r, wxALIGN_CENTER);
-}
-
-wxBitmap LearnIcon(int s) {
-    return Drawn(s, [](wxDC& dc, int n) {
-        // A small stack of cards, the top one in front.
-        const int w = n * 10 / 16, h = n * 8 / 16;
-        const int d = std::max(1, n / 8);
-        Card(dc, n - w - 1, 1, w, h, wxColour(120, 170, 120));
-        Card(dc, n - w - 1 - d, 1 + d, w, h, wxColour(80, 160, 90));
-        Card(dc, n - w - 1 - 2 * d, 1 + 2 * d, w, h, wxColour(40, 140, 60));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(wxColour(46, 150, 64)));
-        dc.DrawEllipse(1, n / 2, n / 2, n / 2 - 1);
-    });
-}
-
-wxBitmap TestIcon(int s) {
-    return Drawn(s, [](wxDC& dc, int n) {
-        Card(dc, 1, 2, n - 2, n - 4, wxColour(64, 108, 176));
-        Sign(dc, "?", wxColour(64, 108, 176), n * 10 / 16, wxRect(1, 2 + (n - 4) / 4, n - 2, n - 4 - (n - 4) / 4));
-    });
-}
-
-wxBitmap MatchIcon(int s) {
-    return Drawn(s, [](wxDC& dc, int n) {
-        // Three columns with one match drawn across them.
-        const int cw = (n - 2) / 3;
-        for (int c = 0; c < 3; ++c) {
-            dc.SetPen(wxPen(wxColour(60, 60, 60)));
-            dc.SetBrush(*wxWHITE_BRUSH);
-            dc.DrawRectangle(1 + c * cw, 1, cw - 1, n - 2);
-        }
-        dc.SetPen(wxPen(wxColour(46, 150, 64), std::max(1, n / 10)));
-        dc.DrawLine(1 + cw / 2, n / 4, 1 + cw + cw / 2, n * 3 / 4);
-        dc.DrawLine(1 + cw + cw / 2, n * 3 / 4, 1 + 2 * cw + cw / 2, n / 2);
-    });
-}
-
 }  // namespace
 
 wxColour ArrowFaceKey() { return wxColour(222, 214, 189); }
@@ -214,32 +146,16 @@ wxBitmap ArrowFace(const std::string& name) {
 }
 
 wxIconBundle TrainingWindowIcons(int iconId) {
-    std::function<wxBitmap(int)> draw;
+    pic::Id id = pic::None;
     switch (iconId) {
-    case 143: draw = TestIcon; break;
-    case 144: draw = LearnIcon; break;
-    case 171: draw = MatchIcon; break;
+    case 143: id = pic::TestWindow; break;
+    case 144: id = pic::LearnWindow; break;
+    case 171: id = pic::MatchWindow; break;
     default: return wxIconBundle();
     }
     wxIconBundle bundle;
-    for (int size : {16, 32}) {
-        wxIcon icon;
-        icon.CopyFromBitmap(draw(size));
-        bundle.AddIcon(icon);
-    }
+    for (int size : {16, 32}) bundle.AddIcon(pic::Icon(id, size));
     return bundle;
 }
 
-wxBitmap OptionsPageIcon() {
-    return Drawn(32, [](wxDC& dc, int n) {
-        // A card whose attributes appear one after the other: 1, 2, 3.
-        Card(dc, 2, 3, n - 4, n - 6, wxColour(64, 108, 176));
-        const wxColour steps[3] = {wxColour(46, 150, 64), wxColour(64, 108, 176), wxColour(176, 96, 40)};
-        for (int i = 0; i < 3; ++i) {
-            const int y = 11 + i * 6;
-            Sign(dc, wxString::Format("%d", i + 1), steps[i], 7, wxRect(4, y - 1, 7, 7));
-            dc.SetPen(wxPen(steps[i], 2));
-            dc.DrawLine(13, y + 2, n - 6 - i * 4, y + 2);
-        }
-    });
-}
+wxBitmap OptionsPageIcon() { return pic::Bitmap(pic::AppearancePage, 32); }

@@ -5,7 +5,9 @@
 #include <wx/colour.h>
 #include <wx/iconbndl.h>
 
-// Pictures of the training windows, drawn by the program.
+// Pictures of the training windows. The arrow faces are drawn here pixel by
+// pixel: their transparent parts must carry the key colour exactly, which a
+// smoothed drawing would not.
 
 // The faces of the arrow buttons by name: "IDB_ARR_" + direction + state
 // (+ "_B" for the large set of Test and Match). Directions: R put right,
@@ -18,8 +20,9 @@ wxBitmap ArrowFace(const std::string& name);
 // RGB(222, 214, 189), the navigation buttons' transparent colour.
 wxColour ArrowFaceKey();
 
-// Window icons: 143 Test, 144 Learn, 171 Match (16 and 32 pixels). An
-// unknown id gives an empty bundle.
+// Window icons by resource number, from the program's pictures
+// (widgets/Pictures): 143 Test, 144 Learn, 171 Match (16 and 32 pixels). An
+// unknown number gives an empty bundle.
 wxIconBundle TrainingWindowIcons(int iconId);
 // Icon 6026 of the Test and Learn options pages (32 x 32).
 wxBitmap OptionsPageIcon();
