@@ -512,7 +512,8 @@ void COptLearndlgPageWnd::Push() {
     CAppearancePageWnd::Push();
     if (!localSize_) return;
     SelectText(localTextSize_, learn_.localStackTextSize);
-    localSize_->ChangeValue(wxString::Format("%d", learn_.GetLocalStackSize()));
+    // A refused size stays in the edit for the user to correct.
+    if (!sizeRefused_) localSize_->ChangeValue(wxString::Format("%d", learn_.GetLocalStackSize()));
 }
 
 void COptLearndlgPageWnd::Pull() {
@@ -524,7 +525,8 @@ void COptLearndlgPageWnd::Pull() {
 bool COptLearndlgPageWnd::ExchangeExtra() {
     // The page's data exchange: an invalid size brings up the range message
     // and the focus goes back into the edit.
-    if (!localSize_ || learn_.ExchangeLocalStackSize(Utf8(localSize_->GetValue()))) return true;
+    sizeRefused_ = localSize_ && !learn_.ExchangeLocalStackSize(Utf8(localSize_->GetValue()));
+    if (!sizeRefused_) return true;
     localSize_->SetFocus();
     localSize_->SelectAll();
     return false;

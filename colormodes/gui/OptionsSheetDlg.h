@@ -158,6 +158,7 @@ private:
     COptLearndlgPage& learn_;
     wxChoice* localTextSize_ = nullptr;
     wxTextCtrl* localSize_ = nullptr;
+    bool sizeRefused_ = false;  // the size in the edit was refused
 };
 
 // "MatchDialog": the match list size.

@@ -221,6 +221,8 @@ TEST_F(FileOptionsGui, LearnPageRefusesAnOutOfRangeStackSizeWhenTheCheckBoxOrSki
         skills->GetEventHandler()->ProcessEvent(left);
         Pump(20);
         EXPECT_EQ(BoxTexts().size(), 2u);
+        // The refused text stays for the user to correct.
+        EXPECT_EQ(size->GetValue(), "0");
         // A valid size passes silently.
         size->SetValue("12");
         Click(Ctl<wxCheckBox>(learn, CAppearancePageWnd::IdPlace));
