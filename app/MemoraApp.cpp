@@ -64,8 +64,8 @@ int CMemoraApp::OnExit() {
 }
 
 int CMemoraApp::FilterEvent(wxEvent& event) {
-    // The training, tool and dictionary windows have no icon of their own;
-    // the window list shows the program's for them.
+    // The tool and dictionary windows have no icon of their own (the
+    // training windows have theirs); the window list shows the program's.
     if (event.GetEventType() == wxEVT_SHOW)
         if (auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()))
             if (window->GetIcons().IsEmpty()) window->SetIcon(AppIcon());

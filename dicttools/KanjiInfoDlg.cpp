@@ -1,7 +1,6 @@
 #include "dicttools/KanjiInfoDlg.h"
 
 #include <wx/display.h>
-#include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -26,9 +25,12 @@ std::string Text(int command) { return cmd::MenuText(cmd::Scope::KanjiInfo, comm
 CKanjiInfoDlg::CKanjiInfoDlg()
     : CToolbarDialog(nullptr, 147, "Kanji info", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxDIALOG_NO_PARENT) {
     const wxFont listFont = KanjiFont(20);
+    // The lists hold Shift-JIS texts drawn by their text renderers; kanji
+    // and readings centred in the kanji font.
     auto makeList = [&](int id, long style, bool kanjiFont, const wxSize& size) {
-        auto* list = new wxListBox(this, id, wxDefaultPosition, size, 0, nullptr, style | wxLB_EXTENDED);
-        if (kanjiFont) list->SetFont(listFont);
+        auto* list = new CColorListBox(this, id, wxDefaultPosition, size, style | wxLB_MULTIPLE);
+        list->SetItemFont(kanjiFont ? listFont : list->GetFont(), 932);
+        if (kanjiFont) list->CenterText();
         return list;
     };
     lists_[CKanjiInfoModel::kKanji] = makeList(kKanjiListId, 0, true, wxSize(48, 200));
@@ -142,7 +144,7 @@ void CKanjiInfoDlg::ShowWindow() {
     BringToTop();
 }
 
-wxListBox* CKanjiInfoDlg::GetList(CKanjiInfoModel::List list) const { return lists_[list]; }
+CColorListBox* CKanjiInfoDlg::GetList(CKanjiInfoModel::List list) const { return lists_[list]; }
 
 CKanjiInfoModel::List CKanjiInfoDlg::ActiveList() const {
     int selected[4];
@@ -158,26 +160,21 @@ std::string CKanjiInfoDlg::SelectedListText(bool stripDot) const {
     wxArrayInt sel;
     lists_[list]->GetSelections(sel);
     std::vector<std::string> texts;
-    for (int i : sel) texts.push_back(WxToSjis(lists_[list]->GetString(unsigned(i))));
+    for (int i : sel) texts.push_back(lists_[list]->GetString(i));
     return kanjilookup::JoinSelected(texts, stripDot && list == CKanjiInfoModel::kKun);
 }
 
 wxString CKanjiInfoDlg::GetSelectedText() { return SjisToWx(SelectedListText(true)); }
 
 void CKanjiInfoDlg::FillKanjiList(int select) {
-    wxListBox* list = lists_[CKanjiInfoModel::kKanji];
-    wxArrayString rows;
-    for (const std::string& k : model_.Rows()) rows.Add(SjisToWx(k));
+    CColorListBox* list = lists_[CKanjiInfoModel::kKanji];
+    const std::vector<std::string>& rows = model_.Rows();
     list->Set(rows);
     if (select >= 0 && select < int(rows.size())) list->SetSelection(select);
 }
 
 void CKanjiInfoDlg::ShowFields() {
-    auto fill = [](wxListBox* list, const std::vector<std::string>& items) {
-        wxArrayString rows;
-        for (const std::string& s : items) rows.Add(SjisToWx(s));
-        list->Set(rows);
-    };
+    auto fill = [](CColorListBox* list, const std::vector<std::string>& items) { list->Set(items); };
     fill(lists_[CKanjiInfoModel::kMeanings], model_.Meanings());
     fill(lists_[CKanjiInfoModel::kOn], model_.OnReadings());
     fill(lists_[CKanjiInfoModel::kKun], model_.KunReadings());
@@ -210,8 +207,8 @@ void CKanjiInfoDlg::ShowText(const std::string& text, int index) {
 int CKanjiInfoDlg::AddKanji(const std::string& kanjidicLine, bool select) {
     CKanjidicEntry entry(kanjidicLine);
     const int row = model_.AddKanji(entry, false);
-    wxListBox* list = lists_[CKanjiInfoModel::kKanji];
-    if (row >= int(list->GetCount())) list->Append(SjisToWx(model_.Rows()[size_t(row)]));
+    CColorListBox* list = lists_[CKanjiInfoModel::kKanji];
+    if (row >= int(list->GetCount())) list->AddString(model_.Rows()[size_t(row)]);
     list->DeselectAll();
     if (select) {
         list->SetSelection(row);
@@ -237,11 +234,11 @@ void CKanjiInfoDlg::PasteClipboard() {
 }
 
 void CKanjiInfoDlg::OnKanjiSelChange() {
-    wxListBox* list = lists_[CKanjiInfoModel::kKanji];
+    CColorListBox* list = lists_[CKanjiInfoModel::kKanji];
     wxArrayInt sel;
     if (list->GetSelections(sel) != 1) return;
     for (auto l : {CKanjiInfoModel::kMeanings, CKanjiInfoModel::kOn, CKanjiInfoModel::kKun}) lists_[l]->DeselectAll();
-    CKanjidicEntry line = CKanjiInfoModel::LineOf(WxToSjis(list->GetString(unsigned(sel[0]))));
+    CKanjidicEntry line = CKanjiInfoModel::LineOf(list->GetString(sel[0]));
     if (model_.ShowEntry(line)) ShowFields();
 }
 
@@ -301,7 +298,7 @@ void CKanjiInfoDlg::QueryDictionary() {
 void CKanjiInfoDlg::SearchKanjiWith(CKanjiInfoModel::List list) {
     wxArrayInt sel;
     if (lists_[list]->GetSelections(sel) < 1) return;
-    const std::string text = WxToSjis(lists_[list]->GetString(unsigned(sel[0])));
+    const std::string text = lists_[list]->GetString(sel[0]);
     ToolWindowManagerRef manager = GetToolWindowManager();
     if (CKanjiSelectionTool* selection = manager->GetKanjiSelection()) {
         selection->SetRadicalRestriction(false);
@@ -329,11 +326,11 @@ void CKanjiInfoDlg::AddToTextpad(bool replace) {
 }
 
 bool CKanjiInfoDlg::AddToSelectedStack() {
-    wxListBox* list = lists_[CKanjiInfoModel::kKanji];
+    CColorListBox* list = lists_[CKanjiInfoModel::kKanji];
     wxArrayInt sel;
     if (list->GetSelections(sel) < 1) return false;
     std::vector<std::string> kanji;
-    for (int i : sel) kanji.push_back(WxToSjis(list->GetString(unsigned(i))));
+    for (int i : sel) kanji.push_back(list->GetString(i));
     std::string records;
     {
         WaitCursor wait;

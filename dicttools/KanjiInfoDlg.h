@@ -8,7 +8,7 @@
 #include "widgets/SmallControls.h"
 #include "widgets/ToolbarDialog.h"
 
-class wxListBox;
+class CColorListBox;
 class wxTextCtrl;
 class CKanjiGlyph;
 
@@ -49,7 +49,7 @@ public:
     void ShowWindow();
 
     const CKanjiInfoModel& Model() const { return model_; }
-    wxListBox* GetList(CKanjiInfoModel::List list) const;
+    CColorListBox* GetList(CKanjiInfoModel::List list) const;
     CKanjiInfoModel::List ActiveList() const;
     // The selected texts of the active list, Shift-JIS; with the dot of kun readings removed when asked.
     std::string SelectedListText(bool stripDot) const;
@@ -82,7 +82,7 @@ private:
     void ShowFields();
 
     CKanjiInfoModel model_;
-    wxListBox* lists_[4] = {};
+    CColorListBox* lists_[4] = {};
     wxTextCtrl* grade_;
     wxTextCtrl* strokes_;
     wxTextCtrl* radical_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <wx/frame.h>
-#include <wx/listbox.h>
 #include <wx/sizer.h>
 
 #include "dict/CandidateSearch.h"
@@ -11,6 +10,7 @@
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "platform/gui/WxPlatform.h"
+#include "widgets/SmallControls.h"
 
 namespace {
 CSelectCandidateDialog*& Popup() {
@@ -22,8 +22,9 @@ CSelectCandidateDialog*& Popup() {
 CSelectCandidateDialog::CSelectCandidateDialog()
     : wxDialog(nullptr, wxID_ANY, "Select Candidate", wxDefaultPosition, wxSize(300, 130),
                wxCAPTION | wxRESIZE_BORDER | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW | wxDIALOG_NO_PARENT) {
-    list_ = new wxListBox(this, 1181, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE | wxLB_ALWAYS_SB);
-    list_->SetFont(MakeFont(GetLanguageTools()->GetGeneralFont()));
+    // The candidates are Shift-JIS lines, drawn by the list's text renderer.
+    list_ = new CColorListBox(this, 1181);
+    list_->SetItemFont(MakeFont(GetLanguageTools()->GetGeneralFont()), 932);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list_, 1, wxEXPAND);
     SetSizer(sizer);
@@ -51,7 +52,7 @@ void CSelectCandidateDialog::SetQuery(const std::string& text) {
     query_ = text;
     saved_ = text;  // the typed text, put back by Escape
     lines_.clear();
-    list_->Clear();
+    list_->ResetContent();
 }
 
 // The list is kept in the byte order of the Shift-JIS lines.
@@ -59,7 +60,7 @@ void CSelectCandidateDialog::AddLine(const std::string& line) {
     auto at = std::upper_bound(lines_.begin(), lines_.end(), line);
     size_t pos = size_t(at - lines_.begin());
     lines_.insert(at, line);
-    list_->Insert(AttributeTextToWx(line, 932), unsigned(pos));
+    list_->InsertString(int(pos), line);
 }
 
 int CSelectCandidateDialog::FindCandidates() {

@@ -8,7 +8,7 @@
 #include "dict/KanjidicDictionary.h"
 #include "input/TextInput.h"
 
-class wxListBox;
+#include "widgets/SmallControls.h"
 
 // The "Select Candidate" popup of kanji conversion: lists the kanji and words
 // having the typed reading and writes the chosen one into the edit it was
@@ -28,7 +28,7 @@ public:
     void AcceptSelection();
     void Accept();
     void Cancel();
-    wxListBox* GetList() const { return list_; }
+    CColorListBox* GetList() const { return list_; }
     // The candidate lines in list order (Shift-JIS).
     const std::vector<std::string>& GetLines() const { return lines_; }
 
@@ -36,7 +36,7 @@ private:
     void AddLine(const std::string& line);
     void OnActivate(wxActivateEvent& event);
 
-    wxListBox* list_;
+    CColorListBox* list_;
     CTextInput* owner_ = nullptr;
     std::string query_;
     std::string saved_;

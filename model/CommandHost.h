@@ -87,7 +87,9 @@ class IFileOptionsHost {
 public:
     virtual ~IFileOptionsHost() = default;
     // Opens the document's file options sheet modally on the given page
-    // (optionspage::...). Returns true when the user applied changes.
+    // (optionspage::...). Returns true when the user applied changes; the
+    // host has then stored them, refreshed the document and marked it
+    // modified (the caller does neither again).
     virtual bool OpenFileOptions(CDocumentData& doc, int page) = 0;
 };
 

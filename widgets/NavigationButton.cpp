@@ -4,6 +4,7 @@
 #include <wx/event.h>
 
 #include "model/NavigationKeys.h"
+#include "widgets/TrainingArt.h"
 
 CNavigationButton::CNavigationButton(wxWindow* parent, wxWindowID id, const wxPoint& pos)
     : wxWindow(parent, id, pos, wxSize(16, 16), wxBORDER_NONE | wxWANTS_CHARS) {
@@ -46,6 +47,32 @@ bool CNavigationButton::SetBitmaps(const wxBitmap& normal, const wxBitmap& press
     disabled_ = Masked(disabled);
     Refresh();
     return true;
+}
+
+bool CNavigationButton::LoadBitmaps(const std::string& normal, const std::string& pressed, const std::string& focus,
+                                    const std::string& disabled) {
+    const wxBitmap n = normal.empty() ? wxNullBitmap : ArrowFace(normal);
+    if (!n.IsOk()) return false;
+    bool all = true;
+    auto load = [&all](const std::string& name) {
+        if (name.empty()) return wxNullBitmap;
+        wxBitmap b = ArrowFace(name);
+        if (!b.IsOk()) all = false;
+        return b;
+    };
+    const wxBitmap p = load(pressed), f = load(focus), d = load(disabled);
+    SetBitmaps(n, p, f, d);
+    return all;
+}
+
+bool CNavigationButton::HasFace(int which) const {
+    switch (which) {
+    case 0: return normal_.IsOk();
+    case 1: return pressed_bmp_.IsOk();
+    case 2: return focus_.IsOk();
+    case 3: return disabled_.IsOk();
+    default: return false;
+    }
 }
 
 void CNavigationButton::SizeToBitmap() {
@@ -91,24 +118,40 @@ int VirtualKeyOf(int wxKey) {
 }
 }  // namespace
 
+CNavigationButton* CNavigationButton::NeighbourForKey(int wxKey) const {
+    const auto down = neighbours_.find(navkeys::kDown);
+    const int direction = navkeys::DirectionOfKey(VirtualKeyOf(wxKey), down != neighbours_.end() && down->second);
+    if (!direction) return nullptr;
+    const auto it = neighbours_.find(direction);
+    return it != neighbours_.end() ? it->second : nullptr;
+}
+
 void CNavigationButton::OnKey(wxKeyEvent& e, bool down) {
     const int key = e.GetKeyCode();
     if (key == WXK_SPACE || key == WXK_RETURN) {
+        // A click on the release of a key that pressed this button.
+        const bool was = pressed_;
         SetPressed(down);
-        if (!down) Click();
+        if (!down && was) Click();
         return;
     }
-    const int direction = navkeys::DirectionOfKey(VirtualKeyOf(key), neighbours_[navkeys::kDown] != nullptr);
-    CNavigationButton* target = direction ? neighbours_[direction] : nullptr;
+    CNavigationButton* target = NeighbourForKey(key);
+    // A key whose button is disabled is not handled here.
     if (!target || !target->IsEnabled()) {
         e.Skip();
         return;
     }
-    target->SetPressed(down);
-    if (!down) {
-        target->Click();
-        if (CNavigationButton* centre = neighbours_[navkeys::kCentre]) centre->SetFocus();
+    if (down) {
+        // The keyboard repeats a held key: the button just stays pressed.
+        target->SetPressed(true);
+        return;
     }
+    // One click when the key goes up, and only for a key that pressed it.
+    const bool was = target->IsPressed();
+    target->SetPressed(false);
+    if (was) target->Click();
+    const auto centre = neighbours_.find(navkeys::kCentre);
+    if (centre != neighbours_.end() && centre->second && centre->second->IsEnabled()) centre->second->SetFocus();
 }
 
 void CNavigationButton::OnPaint(wxPaintEvent&) {

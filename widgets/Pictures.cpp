@@ -208,6 +208,14 @@ Drawing DrawingOf(pic::Id id) {
         R"(<circle cx="11" cy="11" r="3.2" fill="#e8f0fb" stroke="#2a64b4" stroke-width="1.4"/>)"
         R"(<path d="M13.3 13.3 L15.4 15.4" stroke="#333" stroke-width="1.8" stroke-linecap="round"/>)";
 
+    // A card whose attributes appear one after the other: steps 1, 2, 3.
+    static const std::string appearancePage =
+        R"(<rect x="0.5" y="0.5" width="15" height="15" rx="1.5" fill="#fff" stroke="#2a64b4"/>)"
+        R"(<rect x="1.5" y="1.5" width="13" height="3" fill="#c9d8ee"/>)"
+        R"(<circle cx="3.5" cy="7" r="1.3" fill="#2a8c3c"/><path d="M6 7 H14" stroke="#2a8c3c" stroke-width="1.4"/>)"
+        R"(<circle cx="3.5" cy="10" r="1.3" fill="#2a64b4"/><path d="M6 10 H12" stroke="#2a64b4" stroke-width="1.4"/>)"
+        R"(<circle cx="3.5" cy="13" r="1.3" fill="#b06028"/><path d="M6 13 H10" stroke="#b06028" stroke-width="1.4"/>)";
+
     const char* kKanji = "\xE5\xAD\x97";  // the character for "letter"
     switch (id) {
     case Query: return {kMagnifier};
@@ -274,6 +282,10 @@ Drawing DrawingOf(pic::Id id) {
     case KanjiInfoWindow: return {kanjiInfo.c_str(), {kKanji, kRed, 0.5, 0.5, 11, 11}};
     case KanjiSelectionWindow: return {selectKanji.c_str(), {kKanji, kRed, 0.5, 0.5, 11, 11}};
     case TextpadWindow: return {textpad.c_str(), {"\xE3\x81\x82", kDark, 2.5, 3, 11, 12}};
+    case TestWindow: return {test.c_str()};
+    case LearnWindow: return {learn.c_str()};
+    case MatchWindow: return {match.c_str()};
+    case AppearancePage: return {appearancePage.c_str()};
     default: return {};
     }
 }

@@ -22,6 +22,9 @@ enum Id {
     // Window and page icons
     EditWindow, WizardSource, WizardAttributes, WizardPreview, DictionaryWindow, KanjiInfoWindow,
     KanjiSelectionWindow, TextpadWindow,
+    // The training windows (icons 143 Test, 144 Learn, 171 Match) and the
+    // Test and Learn options pages (icon 6026)
+    TestWindow, LearnWindow, MatchWindow, AppearancePage,
     Count
 };
 

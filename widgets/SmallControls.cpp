@@ -62,8 +62,8 @@ CPictureStatic::CPictureStatic(wxWindow* parent, wxWindowID id, const wxPoint& p
 
 // ---- CColorListBox
 
-CColorListBox::CColorListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxVListBox(parent, id, pos, size), renderer_(std::make_unique<CTextRenderer>(0)) {}
+CColorListBox::CColorListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxVListBox(parent, id, pos, size, style), renderer_(std::make_unique<CTextRenderer>(0)) {}
 
 CColorListBox::~CColorListBox() = default;
 
@@ -88,6 +88,30 @@ int CColorListBox::InsertString(int index, const std::string& text) {
     return index;
 }
 
+void CColorListBox::Set(const std::vector<std::string>& texts) {
+    items_.clear();
+    for (const std::string& t : texts) items_.push_back({t, 0});
+    if (HasMultipleSelection())
+        DeselectAll();
+    else
+        SetSelection(wxNOT_FOUND);
+    SetItemCount(items_.size());
+    Refresh();
+}
+
+int CColorListBox::FindString(const std::string& text) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].text == text) return int(i);
+    return wxNOT_FOUND;
+}
+
+int CColorListBox::GetSelections(wxArrayInt& selections) const {
+    selections.clear();
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (IsSelected(i)) selections.push_back(int(i));
+    return int(selections.size());
+}
+
 void CColorListBox::SetItemColor(int index, uint32_t colour) {
     if (index < 0 || size_t(index) >= items_.size()) return;
     items_[size_t(index)].colour = colour;
@@ -101,20 +125,33 @@ uint32_t CColorListBox::GetItemColor(int index) const {
 void CColorListBox::SetSelectionColor(uint32_t colour) {
     if (colour == selection_) return;
     selection_ = colour;
-    if (GetSelection() != wxNOT_FOUND) RefreshRow(size_t(GetSelection()));
+    if (HasMultipleSelection())
+        RefreshAll();
+    else if (GetSelection() != wxNOT_FOUND)
+        RefreshRow(size_t(GetSelection()));
 }
 
 void CColorListBox::SetItemFont(const wxFont& font, int codePage) {
+    baseFont_ = font;
+    ApplyFont(font, codePage);
+}
+
+void CColorListBox::ApplyFont(const wxFont& font, int codePage) {
     SetFont(font);
     renderer_ = codePage ? std::unique_ptr<CTextRenderer>(std::make_unique<CFarEastTextRenderer>(codePage))
                          : std::make_unique<CTextRenderer>(0);
+    // Every item takes the height of the new font.
+    SetItemCount(items_.size());
     RefreshAll();
 }
 
 void CColorListBox::SetFontHeight(int pixelHeight) {
-    wxFont f = GetFont();
+    // Always from the font the list was given: a font once made a pixel or
+    // two high (a list laid out before its window has its size) does not
+    // grow back.
+    wxFont f = baseFont_.IsOk() ? baseFont_ : GetFont();
     f.SetPixelSize(wxSize(0, std::max(1, pixelHeight)));
-    SetItemFont(f, renderer_->GetCodePage());
+    ApplyFont(f, renderer_->GetCodePage());
 }
 
 wxColour CColorListBox::GetItemTextColour(size_t n) const {

@@ -66,12 +66,21 @@ private:
 // drawn through a text renderer of the list's font.
 class CColorListBox : public wxVListBox {
 public:
+    // style: wxLB_MULTIPLE for a list of several selected items.
     CColorListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                  const wxSize& size = wxDefaultSize);
+                  const wxSize& size = wxDefaultSize, long style = 0);
     ~CColorListBox() override;
     void ResetContent();
     int AddString(const std::string& text);
     int InsertString(int index, const std::string& text);
+    // The items replaced by these texts (no colours, nothing selected).
+    void Set(const std::vector<std::string>& texts);
+    void Clear() { ResetContent(); }
+    unsigned GetCount() const { return unsigned(items_.size()); }
+    // The first item with exactly this text, or wxNOT_FOUND.
+    int FindString(const std::string& text) const;
+    // The selected items in list order; their number.
+    int GetSelections(wxArrayInt& selections) const;
     void SetItemColor(int index, uint32_t colour);
     uint32_t GetItemColor(int index) const;
     const std::string& GetString(int index) const { return items_[size_t(index)].text; }
@@ -94,7 +103,9 @@ private:
         std::string text;
         uint32_t colour = 0;
     };
+    void ApplyFont(const wxFont& font, int codePage);
     std::vector<Item> items_;
+    wxFont baseFont_;  // as SetItemFont gave it
     uint32_t selection_ = 0;
     bool centre_ = false;
     std::unique_ptr<CTextRenderer> renderer_;

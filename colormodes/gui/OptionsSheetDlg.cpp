@@ -28,6 +28,7 @@
 #include "model/LegendLayout.h"
 #include "persist/XmlForm.h"
 #include "platform/gui/WxPlatform.h"
+#include "widgets/TrainingArt.h"
 
 namespace {
 
@@ -385,11 +386,16 @@ void CAppearancePageWnd::Build() {
         appearance_[i]->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAppearanceChoice(); });
         grid->Add(appearance_[i], 0);
     }
-    top->Add(grid, 0, wxEXPAND | wxALL, FromDIP(10));
+    // The grid with the page's picture (icon 6026) beside it.
+    auto* head = new wxBoxSizer(wxHORIZONTAL);
+    head->Add(grid, 1, wxEXPAND);
+    head->Add(new wxStaticBitmap(this, IdPageIcon, OptionsPageIcon()), 0, wxALIGN_TOP | wxLEFT, FromDIP(10));
+    top->Add(head, 0, wxEXPAND | wxALL, FromDIP(10));
     AddExtraRows(top);
     place_ = new wxCheckBox(this, IdPlace, "Place Attributes in Appearance order");
     place_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         Pull();
+        ExchangeExtra();
         page_.StoreSkill();
     });
     top->Add(place_, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(10));
@@ -463,6 +469,7 @@ void CAppearancePageWnd::OnSkillChoice() {
 void CAppearancePageWnd::OnSkillLeft() {
     if (IsBeingDeleted()) return;
     Pull();
+    ExchangeExtra();
     page_.StoreSkill();
     page_.FillSkillList();
     Push();
@@ -505,13 +512,24 @@ void COptLearndlgPageWnd::Push() {
     CAppearancePageWnd::Push();
     if (!localSize_) return;
     SelectText(localTextSize_, learn_.localStackTextSize);
-    localSize_->ChangeValue(wxString::Format("%d", learn_.GetLocalStackSize()));
+    // A refused size stays in the edit for the user to correct.
+    if (!sizeRefused_) localSize_->ChangeValue(wxString::Format("%d", learn_.GetLocalStackSize()));
 }
 
 void COptLearndlgPageWnd::Pull() {
     CAppearancePageWnd::Pull();
     if (!localSize_) return;
     learn_.localStackTextSize = SelectedText(localTextSize_);
+}
+
+bool COptLearndlgPageWnd::ExchangeExtra() {
+    // The page's data exchange: an invalid size brings up the range message
+    // and the focus goes back into the edit.
+    sizeRefused_ = localSize_ && !learn_.ExchangeLocalStackSize(Utf8(localSize_->GetValue()));
+    if (!sizeRefused_) return true;
+    localSize_->SetFocus();
+    localSize_->SelectAll();
+    return false;
 }
 
 bool COptLearndlgPageWnd::OnKillActive() {

@@ -106,7 +106,7 @@ private:
 // "TestDialog" and "LearnDialog": appearance orders, text sizes and skills.
 class CAppearancePageWnd : public COptionsPageWnd {
 public:
-    enum { IdName0 = 1000, IdAppearance0 = 1015, IdPlace = 6093, IdSkills = 6094, IdDelete = 6106 };
+    enum { IdName0 = 1000, IdAppearance0 = 1015, IdPlace = 6093, IdSkills = 6094, IdDelete = 6106, IdPageIcon = 6026 };
     CAppearancePageWnd(wxWindow* parent, CAppearancePage& page, int firstSizeId);
     void Push() override;
     void Pull() override;
@@ -116,6 +116,9 @@ public:
 protected:
     // Adds the Learn page's local-stack rows below the attributes.
     virtual void AddExtraRows(wxSizer* sizer) {}
+    // The data exchange of those rows when the skills combo loses the focus
+    // or the check box is clicked; false when a value was refused.
+    virtual bool ExchangeExtra() { return true; }
     void Build();
 
 private:
@@ -146,12 +149,16 @@ public:
     bool OnKillActive() override;
 
 protected:
+    bool ExchangeExtra() override;
+
+protected:
     void AddExtraRows(wxSizer* sizer) override;
 
 private:
     COptLearndlgPage& learn_;
     wxChoice* localTextSize_ = nullptr;
     wxTextCtrl* localSize_ = nullptr;
+    bool sizeRefused_ = false;  // the size in the edit was refused
 };
 
 // "MatchDialog": the match list size.

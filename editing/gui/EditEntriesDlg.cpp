@@ -216,6 +216,11 @@ CEditEntriesDlg::CEditEntriesDlg(wxWindow* parent, CDocumentData& doc)
     SetIcon(pic::Icon(pic::EditWindow));
 }
 
+void CEditEntriesDlg::SetStack(CStack* stack) {
+    session_.SetStack(stack);
+    recorder_.SetSoundFolder(session_.GetDocument().GetPathName());
+}
+
 CEditEntriesDlg::~CEditEntriesDlg() {
     delete tipTimer_;
     // The grid's table reads the session: the grid goes first.

@@ -75,7 +75,9 @@ public:
     ~CEditEntriesDlg() override;
 
     void SetName(const std::string& name) { session_.SetName(name); }
-    void SetStack(CStack* stack) { session_.SetStack(stack); }
+    // The stack to edit; the voice recorder takes the document's sound folder.
+    void SetStack(CStack* stack);
+    const CVoiceRecorder& GetRecorder() const { return recorder_; }
     // Builds the rows from the stack; call once before ShowModal.
     void Open();
 

@@ -54,7 +54,7 @@ CTrainingFrame* TrainingGui::Window(TrainingWindow which) {
 }
 
 void TrainingGui::Click(CButtonsPane* pane, int button) {
-    wxButton* b = pane->GetButton(button);
+    CNavigationButton* b = pane->GetButton(button);
     ASSERT_TRUE(b->IsEnabled()) << button;
     wxCommandEvent e(wxEVT_BUTTON, b->GetId());
     e.SetEventObject(b);

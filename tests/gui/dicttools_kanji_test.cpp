@@ -38,6 +38,12 @@ std::vector<std::string> Items(wxListBox* list) {
     for (unsigned i = 0; i < list->GetCount(); ++i) out.push_back(Utf8(list->GetString(i)));
     return out;
 }
+// The Shift-JIS items of a kanji window's list, as UTF-8.
+std::vector<std::string> Items(CColorListBox* list) {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < list->GetCount(); ++i) out.push_back(CodePageToUtf8(list->GetString(int(i)), 932));
+    return out;
+}
 std::vector<std::string> Utf8List(const std::vector<std::string>& sjis) {
     std::vector<std::string> out;
     for (const auto& s : sjis) out.push_back(CodePageToUtf8(s, 932));
@@ -76,7 +82,7 @@ protected:
         ClearKanjiCache();
         JapaneseLanguagesTest::TearDown();
     }
-    void SelectRow(wxListBox* list, int row) {
+    void SelectRow(CColorListBox* list, int row) {
         list->DeselectAll();
         list->SetSelection(row);
         wxCommandEvent e(wxEVT_LISTBOX, list->GetId());
@@ -131,9 +137,9 @@ TEST_F(KanjiWindowsTest, KanjiInfoSendsItsSelectionOn) {
 
     // A kun reading: the dot goes for the dictionary and the clipboard, stays
     // for the kanji search (whole word).
-    wxListBox* kunList = info->GetList(CKanjiInfoModel::kKun);
+    CColorListBox* kunList = info->GetList(CKanjiInfoModel::kKun);
     info->ShowText(Sjis("食"), 0);
-    int taberu = kunList->FindString(wxString::FromUTF8("た.べる"));
+    int taberu = kunList->FindString(Sjis("た.べる"));
     ASSERT_NE(taberu, wxNOT_FOUND);
     SelectRow(info->GetList(CKanjiInfoModel::kKanji), 0);
     SelectRow(kunList, taberu);
@@ -174,7 +180,7 @@ TEST_F(KanjiWindowsTest, KanjiInfoSendsItsSelectionOn) {
 
 TEST_F(KanjiWindowsTest, KanjiGoToTheSelectedStackOnlyThroughTheClipboard) {
     info->ShowText(Sjis("日亜"), 0);
-    wxListBox* kanji = info->GetList(CKanjiInfoModel::kKanji);
+    CColorListBox* kanji = info->GetList(CKanjiInfoModel::kKanji);
     kanji->SetSelection(0);
     kanji->SetSelection(1);
     ASSERT_TRUE(info->AddToSelectedStack());

@@ -114,6 +114,8 @@ TEST_F(EditDialogGui, EditSortInsertRemoveAndSaveReachTheFile) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         ran = true;
+        // The voice recorder knows the document's sound folder.
+        EXPECT_EQ(d->GetRecorder().GetSoundFolder(), dir.File("mra wav - words"));
         wxGrid* g = d->GetGrid();
         EXPECT_EQ(g->GetColLabelValue(4), "Test state");
         EditCell(d, RowOf(d, "x"), 1, "ex");

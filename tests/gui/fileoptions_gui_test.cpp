@@ -202,6 +202,37 @@ TEST_F(FileOptionsGui, OneFieldPerPageSurvivesOkSaveAndReopen) {
     }
 }
 
+TEST_F(FileOptionsGui, LearnPageRefusesAnOutOfRangeStackSizeWhenTheCheckBoxOrSkillsAreLeft) {
+    Open();
+    WithSheet("Options of file 'words.mrm'", doccmd::id::FileOptions, [&](COptionsSheetDlg* dlg) {
+        Tab(dlg, optionspage::kLearn);
+        auto* learn = dlg->Page(optionspage::kLearn);
+        // The page's picture, as on the Test page.
+        for (int page : {optionspage::kTest, optionspage::kLearn})
+            EXPECT_NE(dlg->Page(page)->FindWindow(CAppearancePageWnd::IdPageIcon), nullptr) << page;
+        auto* size = Ctl<wxTextCtrl>(learn, COptLearndlgPageWnd::IdLocalStackSize);
+        size->SetValue("0");
+        Click(Ctl<wxCheckBox>(learn, CAppearancePageWnd::IdPlace));
+        ASSERT_EQ(BoxTexts().size(), 1u);
+        // The skills combo losing the focus asks again.
+        auto* skills = Ctl<wxComboBox>(learn, CAppearancePageWnd::IdSkills);
+        wxFocusEvent left(wxEVT_KILL_FOCUS, skills->GetId());
+        left.SetEventObject(skills);
+        skills->GetEventHandler()->ProcessEvent(left);
+        Pump(20);
+        EXPECT_EQ(BoxTexts().size(), 2u);
+        // The refused text stays for the user to correct.
+        EXPECT_EQ(size->GetValue(), "0");
+        // A valid size passes silently.
+        size->SetValue("12");
+        Click(Ctl<wxCheckBox>(learn, CAppearancePageWnd::IdPlace));
+        EXPECT_EQ(BoxTexts().size(), 2u);
+        PressButton(dlg, wxID_CANCEL);
+    });
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Memora: Please enter an integer between 1 and 100.",
+                                                    "Memora: Please enter an integer between 1 and 100."}));
+}
+
 TEST_F(FileOptionsGui, CancelAfterChangesLeavesTheSavedFileByteIdentical) {
     Open();
     ASSERT_TRUE(Active()->Save());

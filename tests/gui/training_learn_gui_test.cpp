@@ -1,6 +1,7 @@
 // The Learn window in the running shell: opened with F3 on the selected
 // stack, answered through its arrow buttons, saved and reopened.
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "input/gui/StrategyEdit.h"
@@ -200,6 +201,45 @@ TEST_F(LearnGui, AStackEmptiedWhileOpenIsDroppedOnTheNextAction) {
     EXPECT_EQ(Lesson(0)->GetStack(2)->GetEntryCount(), 1);
 }
 
+// Real key presses: a held Right declares one entry known, on its release.
+TEST_F(LearnGui, AHeldArrowKeyDeclaresOneEntry) {
+    Open({{"Lesson 1", {{1, {"eins", "zwei", "drei", "vier"}}}}});
+    Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    Press(wxACCEL_NORMAL, WXK_F3);
+    CLearnFrame* learn = Learn();
+    ASSERT_TRUE(learn && WaitFor([&] { return learn->IsShown(); }));
+    CNavigationButton* more = learn->Buttons()->GetButton(CButtonsPane::More);
+    wxUIActionSimulator sim;
+    // A click on "more" gives it the focus (it only reveals the next step).
+    sim.MouseMove(more->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([&] { return more->HasFocus(); }, 3000));
+    for (int repeat = 0; repeat < 4; ++repeat) {
+        sim.KeyDown(WXK_RIGHT);
+        Pump(30);
+    }
+    EXPECT_TRUE(learn->Buttons()->GetButton(CButtonsPane::PutRight)->IsPressed());
+    EXPECT_EQ(Lesson(0)->GetStack(2)->GetEntryCount(), 0);
+    sim.KeyUp(WXK_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return Lesson(0)->GetStack(2)->GetEntryCount() == 1; }, 3000));
+    Pump(100);
+    EXPECT_EQ(Lesson(0)->GetStack(2)->GetEntryCount(), 1);
+    EXPECT_FALSE(learn->Buttons()->GetButton(CButtonsPane::PutRight)->IsPressed());
+    EXPECT_TRUE(WaitFor([&] { return more->HasFocus(); }, 2000));
+    // Left declares unknown the same way: one entry, still on level 1.
+    auto unknown = [&] {
+        int n = 0;
+        for (CEntry* e : Lesson(0)->GetStack(1)->GetEntries()) n += e->GetUnknownCount();
+        return n;
+    };
+    sim.Char(WXK_LEFT);
+    EXPECT_TRUE(WaitFor([&] { return unknown() == 1; }, 3000));
+    Pump(100);
+    EXPECT_EQ(unknown(), 1);
+    EXPECT_EQ(Lesson(0)->GetStack(1)->GetEntryCount(), 3);
+    learn->Close();
+}
+
 TEST_F(LearnGui, SlotMenuAndEditModeWorkOnTheShownEntry) {
     ScopedPopupPresenter<> menus;
     Open({{"Lesson 1", {{1, {"eins", "zwei"}}}}});
@@ -209,12 +249,18 @@ TEST_F(LearnGui, SlotMenuAndEditModeWorkOnTheShownEntry) {
     ASSERT_TRUE(learn && learn->IsShown());
     CEntry* shown = learn->Learn().GetCurrentEntry();
     ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(learn->GetIcons().GetIcon(16).IsOk());
 
     // Edit mode: the texts become editable; a changed text is written back.
     Tool(trainingcmd::kLearnEdit);
     ASSERT_TRUE(learn->Learn().IsEditMode());
     EXPECT_FALSE(learn->Buttons()->GetButton(CButtonsPane::PutLeft)->IsEnabled());
     EXPECT_FALSE(ToolEnabled(trainingcmd::kSkills));
+    // The whole local stack pane is off, its radio buttons too; the texts
+    // being edited show their scroll bars.
+    EXPECT_FALSE(learn->LocalStack()->List()->IsThisEnabled());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(learn->LocalStack()->Radio(i)->IsThisEnabled()) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(learn->Attributes()->HasVerticalScrollBar(i)) << i;
     CStrategyEdit* edit = learn->Attributes()->Edit(2);
     ASSERT_FALSE(edit->IsReadOnly());
     edit->SetText("to count");
@@ -223,6 +269,11 @@ TEST_F(LearnGui, SlotMenuAndEditModeWorkOnTheShownEntry) {
     EXPECT_EQ(shown->GetAttr3(), "to count");
     EXPECT_TRUE(Active()->IsModified());
     EXPECT_TRUE(edit->IsReadOnly());
+    EXPECT_TRUE(learn->LocalStack()->List()->IsThisEnabled());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(learn->LocalStack()->Radio(i)->IsThisEnabled()) << i;
+    // Read-only again: a bar only where the text-size mode is not 0.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(learn->Attributes()->HasVerticalScrollBar(i), Data().GetLearnAutoSize(i) != 0) << i;
 
     // The slot menu: known is offered only while allowed.
     menus->answers = {trainingcmd::kDeclareUnknown};
@@ -261,6 +312,12 @@ TEST_F(LearnGui, QuickInfoOptionsAndSkillsReachTheirTargets) {
     EXPECT_EQ(options->options[0].doc, &Data());
     EXPECT_TRUE(Active()->IsModified());
     EXPECT_EQ(learn->GetTitle(), "Learn (learning): Lesson 1, Level 1 (1 left)");
+    // The host applies the options once: the window marks nothing again.
+    Active()->Modify(false);
+    options->optionsMarkModified = false;
+    Tool(trainingcmd::kLearnOptions);
+    ASSERT_EQ(options->options.size(), 2u);
+    EXPECT_FALSE(Active()->IsModified());
 
     Active()->Modify(false);
     menus->answers = {46025};

@@ -24,7 +24,7 @@ protected:
         for (size_t i = 0; i < items.size(); ++i)
             if (items[i].entry == e) pos = int(i);
         ASSERT_GE(pos, 0);
-        CTrainingListBox* list = Match()->Column(c)->List();
+        CColorListBox* list = Match()->Column(c)->List();
         list->SetSelection(pos);
         wxCommandEvent ev(wxEVT_LISTBOX, list->GetId());
         ev.SetEventObject(list);
@@ -33,11 +33,7 @@ protected:
         Pump(5);
     }
     CEntry* OnBoard() { return Match()->Match().GetRows().begin()->second.entry; }
-    std::vector<wxString> Texts(int c) {
-        std::vector<wxString> out;
-        for (const auto& it : Match()->Column(c)->List()->GetItems()) out.push_back(it.text);
-        return out;
-    }
+    std::vector<std::string> Texts(int c) { return Match()->Column(c)->GetTexts(); }
 };
 
 TEST_F(MatchGui, ASessionFromCorrectAndWrongPairingsToTheEnd) {
@@ -56,7 +52,7 @@ TEST_F(MatchGui, ASessionFromCorrectAndWrongPairingsToTheEnd) {
     // Right at the first try: green, known moves the entry up one level.
     CEntry* right = OnBoard();
     for (int c = 0; c < 3; ++c) Pick(c, right);
-    EXPECT_EQ(match->Column(0)->List()->GetItems().size(), 3u);
+    EXPECT_EQ(match->Column(0)->List()->GetItemCount(), 3u);
     EXPECT_TRUE(match->Buttons()->GetButton(CButtonsPane::PutRight)->IsEnabled());
     Click(CButtonsPane::PutRight);
     EXPECT_EQ(right->GetStack(), Lesson(0)->GetStack(3));
@@ -131,16 +127,19 @@ TEST_F(MatchGui, ColumnsSwitchOffAndTheToolsReachTheirTargets) {
 // window is sized) still shows its items at the full size afterwards.
 TEST(TrainingListBox, ItemsGrowBackAfterTheListWasTiny) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "list");
-    auto* list = new CTrainingListBox(frame);
-    list->SetItemFont(wxFont(wxFontInfo(12)));
-    list->SetItems({{"word 1"}, {"word 2"}}, -1);
+    auto* pane = new CLocalStackPane(frame);
+    pane->ShowRadioButtons(false);
+    pane->SetListFont(wxFont(wxFontInfo(12).FaceName("DejaVu Sans")), 0);
+    pane->SetItems({{"word 1"}, {"word 2"}}, -1);
     for (int height : {3, 6, 200}) {
-        list->SetSize(200, height);
-        list->FitItemHeight();
+        pane->SetSize(200, height);
+        pane->FitItemHeight(200, height);
     }
-    EXPECT_GT(list->GetFontHeight(), 40);
+    const int fontHeight = pane->List()->GetFont().GetPixelSize().y;
+    EXPECT_GT(fontHeight, 40);
     int textHeight = 0;
-    list->GetTextExtent("Xg", nullptr, &textHeight, nullptr, nullptr, &list->GetItemFont());
+    const wxFont font = pane->List()->GetFont();
+    pane->List()->GetTextExtent("Xg", nullptr, &textHeight, nullptr, nullptr, &font);
     EXPECT_GT(textHeight, 30);
     frame->Destroy();
 }

@@ -1,5 +1,6 @@
 #include "tests/support/RecordingHosts.h"
 
+#include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Stack.h"
 
@@ -56,5 +57,8 @@ int RecordingCommandHost::PrintEntries(const std::vector<CEntry*>& entries, int 
 
 bool RecordingCommandHost::OpenFileOptions(CDocumentData& doc, int page) {
     options.push_back({&doc, page});
+    // Applying, the host marks the document modified (and nothing else here:
+    // the test sets what the sheet would store).
+    if (optionsResult && optionsMarkModified) doc.SetModified(true);
     return optionsResult;
 }

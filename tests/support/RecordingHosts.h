@@ -41,6 +41,7 @@ public:
     int openResult = 1;
     int printResult = 1;
     bool optionsResult = false;
+    bool optionsMarkModified = true;  // as the real host does on OK
     // Runs inside DoModal of the dialog with the index of its run in edits.
     std::function<void(size_t)> onModal;
 

@@ -1,5 +1,7 @@
 #include "training/gui/LearnFrame.h"
 
+#include <optional>
+
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/toolbar.h>
@@ -12,9 +14,12 @@
 #include "model/DocumentData.h"
 #include "model/PopupMenuBuilder.h"
 #include "platform/Services.h"
+#include "platform/WindowHider.h"
+#include "platform/gui/WxHideable.h"
 #include "platform/gui/WxPlatform.h"
 #include "input/gui/StrategyEdit.h"
 #include "training/gui/TrainingPanes.h"
+#include "widgets/TrainingArt.h"
 
 const char* const CLearnFrame::kQuickInfoText =
     "Use the learn dialog to learn new words.\n\n"
@@ -32,6 +37,7 @@ const char* const CLearnFrame::kQuickInfoText =
     "     writing the characters with pen and paper.\n";
 
 CLearnFrame::CLearnFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
+    SetIcons(TrainingWindowIcons(144));
     using namespace trainingcmd;
     CreateTrainingToolBar({kLearnQuickInfo, kLearnOptions, 0, kStartDirectly, kStartGradually, 0, kDetailed, 0,
                            kSkills, 0, kLearnEdit, kUndo},
@@ -91,10 +97,12 @@ CLearnFrame::CLearnFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
     OnCommand(kLearnQuickInfo, [this] { ShowInstructions(); });
     OnCommand(kLearnOptions, [this] { ShowOptions(); });
     OnCommand(kStartDirectly, [this] {
+        CWindowHider hide(HideableOf(list_));
         session_.SetGradualStart(false);
         Sync();
     });
     OnCommand(kStartGradually, [this] {
+        CWindowHider hide(HideableOf(list_));
         session_.SetGradualStart(true);
         Sync();
     });
@@ -113,7 +121,7 @@ CLearnFrame::CLearnFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
     });
     OnCommand(kLearnEdit, [this] { ToggleEditMode(); });
     OnCommand(kUndo, [this] { Act(&CLearnSession::OnUndo); });
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { buttons_->GetButton(CButtonsPane::More)->SetFocus(); },
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { buttons_->FocusMore(); },
          kLearnKey);
 
     auto notEditing = [this](wxUpdateUIEvent& e) { e.Enable(!session_.IsEditMode() && session_.HasSource()); };
@@ -139,8 +147,17 @@ CLearnFrame::CLearnFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
 CLearnFrame::~CLearnFrame() { session_.onCloseRequest = nullptr; }
 
 void CLearnFrame::Act(void (CLearnSession::*action)()) {
-    (session_.*action)();
-    Sync();
+    // The verdicts, undo and the restarts rebuild the local stack: its pane
+    // stays hidden meanwhile. "more" and "down" only add to it.
+    const bool rebuilds = action != &CLearnSession::OnMore && action != &CLearnSession::OnDown;
+    const bool listFocused = list_->List()->HasFocus();
+    {
+        std::optional<CWindowHider> hide;
+        if (rebuilds) hide.emplace(HideableOf(list_));
+        (session_.*action)();
+        Sync();
+    }
+    if (rebuilds && listFocused && list_->IsShown() && list_->List()->IsEnabled()) list_->List()->SetFocus();
 }
 
 void CLearnFrame::Sync() {
@@ -152,14 +169,12 @@ void CLearnFrame::Sync() {
     const int listAttr = session_.GetListAttribute();
 
     // The local stack list.
-    std::vector<CTrainingListBox::Item> items;
-    const int codePage = AttributeCodePageOfFont(fonts[listAttr]);
-    for (const auto& it : session_.GetItems()) items.push_back({AttributeTextToWx(it.text, codePage), it.presented});
-    CTrainingListBox* list = list_->List();
-    list->SetFitItemHeight(!doc || doc->GetLocalStackAutoSize() == 1);
-    list->SetItemFont(MakeFont(fonts[listAttr]));
-    list->SetItems(items, session_.GetSelection());
-    list->SetSelectionColor(session_.GetSelectionColor());
+    std::vector<CLocalStackPane::Item> items;
+    for (const auto& it : session_.GetItems()) items.push_back({it.text, it.presented});
+    list_->SetFitItemHeight(!doc || doc->GetLocalStackAutoSize() == 1);
+    list_->SetListFont(MakeFont(fonts[listAttr]), AttributeCodePageOfFont(fonts[listAttr]));
+    list_->SetItems(items, session_.GetSelection());
+    list_->List()->SetSelectionColor(session_.GetSelectionColor());
     for (int i = 0; i < 3; ++i) {
         list_->Radio(i)->SetLabel(doc ? AttributeTextToWx(doc->GetAttributeName(i), 0) : wxString("Radio1"));
         list_->Radio(i)->SetValue(i == listAttr);
@@ -170,7 +185,8 @@ void CLearnFrame::Sync() {
     attributes_->SetFonts(fonts);
     attributes_->ShowPanes(session_.Panes());
     attributes_->SetReadOnly(!session_.IsEditMode());
-    list->Enable(!session_.IsEditMode());
+    // Edit mode disables the whole local stack pane, its radio buttons too.
+    list_->Enable(!session_.IsEditMode());
     buttons_->UpdateButtons(!session_.IsEditMode() && session_.HasSource());
     UpdateWindowUI(wxUPDATE_UI_RECURSE);
     syncing_ = false;
@@ -194,7 +210,7 @@ void CLearnFrame::OnActivate(wxActivateEvent& event) {
     if (!event.GetActive() || session_.IsEmpty()) return;
     session_.DropDeadEntries();
     Sync();
-    if (!session_.IsEditMode() && !session_.IsEmpty()) buttons_->GetButton(CButtonsPane::More)->SetFocus();
+    if (!session_.IsEditMode() && !session_.IsEmpty()) buttons_->FocusMore();
 }
 
 void CLearnFrame::ShowInstructions() {

@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "training/gui/TrainingPanes.h"
+#include "widgets/TrainingArt.h"
 
 const char* const CMatchFrame::kQuickInfoText =
     "Use the match dialog to become familiar with new words.\n\n"
@@ -27,6 +28,7 @@ const char* const CMatchFrame::kQuickInfoText =
     "-> OPTIONS - Use the direct access to the options page offered by the toolbar icon.\n";
 
 CMatchFrame::CMatchFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
+    SetIcons(TrainingWindowIcons(171));
     using namespace trainingcmd;
     CreateTrainingToolBar({kMatchQuickInfo, kMatchOptions, 0, kConsider1, kConsider2, kConsider3},
                           {kConsider1, kConsider2, kConsider3});
@@ -36,12 +38,12 @@ CMatchFrame::CMatchFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
         columns_[c] = new CLocalStackPane(panel);
         columns_[c]->ShowRadioButtons(false);
         row->Add(columns_[c], 1, wxEXPAND);
-        CTrainingListBox* list = columns_[c]->List();
+        CColorListBox* list = columns_[c]->List();
         list->Bind(wxEVT_LISTBOX, [this, c](wxCommandEvent& e) {
             if (syncing_) return;
             session_.SelectInColumn(c, e.GetSelection());
             Sync();
-            if (session_.WantsButtonFocus()) buttons_->GetButton(CButtonsPane::More)->SetFocus();
+            if (session_.WantsButtonFocus()) buttons_->FocusMore();
         });
         list->Bind(wxEVT_CONTEXT_MENU, [this, c](wxContextMenuEvent& e) {
             const wxPoint at = e.GetPosition();
@@ -92,13 +94,11 @@ void CMatchFrame::Sync() {
     if (CDocumentData* doc = session_.GetDocData()) doc->GetAttributeFonts(fonts);
     for (int c = 0; c < CMatchSession::kColumns; ++c) {
         const CMatchSession::Column& column = session_.GetColumn(c);
-        std::vector<CTrainingListBox::Item> items;
-        const int codePage = AttributeCodePageOfFont(fonts[c]);
-        for (const auto& it : column.items) items.push_back({AttributeTextToWx(it.text, codePage), it.tried});
-        CTrainingListBox* list = columns_[c]->List();
-        list->SetItemFont(MakeFont(fonts[c]));
-        list->SetItems(items, column.selection);
-        list->SetSelectionColor(session_.GetSelectionColor(c));
+        std::vector<CLocalStackPane::Item> items;
+        for (const auto& it : column.items) items.push_back({it.text, it.tried});
+        columns_[c]->SetListFont(MakeFont(fonts[c]), AttributeCodePageOfFont(fonts[c]));
+        columns_[c]->SetItems(items, column.selection);
+        columns_[c]->List()->SetSelectionColor(session_.GetSelectionColor(c));
         columns_[c]->Enable(column.on);
     }
     buttons_->UpdateButtons(session_.HasSource());

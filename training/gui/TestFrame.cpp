@@ -9,6 +9,7 @@
 #include "model/DocumentData.h"
 #include "platform/Services.h"
 #include "training/gui/TrainingPanes.h"
+#include "widgets/TrainingArt.h"
 
 const char* const CTestFrame::kQuickInfoText =
     "Use the test dialog to control if you know the words.\n\n"
@@ -24,6 +25,7 @@ const char* const CTestFrame::kQuickInfoText =
     "     writing the characters with pen and paper.\n";
 
 CTestFrame::CTestFrame() : CTrainingFrame("sometitle", wxSize(340, 360)) {
+    SetIcons(TrainingWindowIcons(143));
     using namespace trainingcmd;
     CreateTrainingToolBar({kTestQuickInfo, kTestOptions, 0, kSkills, 0, kTestEdit, kUndo}, {kTestEdit});
     auto* panel = new wxPanel(this);
@@ -60,7 +62,7 @@ CTestFrame::CTestFrame() : CTrainingFrame("sometitle", wxSize(340, 360)) {
     });
     OnCommand(kTestEdit, [this] { ToggleEditMode(); });
     OnCommand(kUndo, [this] { Act(&CTestSession::OnUndo); });
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { buttons_->GetButton(CButtonsPane::More)->SetFocus(); }, kTestKey);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { buttons_->FocusMore(); }, kTestKey);
 
     auto notEditing = [this](wxUpdateUIEvent& e) { e.Enable(!session_.IsEditMode() && session_.HasSource()); };
     for (int c : {kTestQuickInfo, kTestOptions, kSkills}) Bind(wxEVT_UPDATE_UI, notEditing, ids::WxId(c));
@@ -96,7 +98,7 @@ void CTestFrame::OnActivate(wxActivateEvent& event) {
     if (!event.GetActive() || !session_.HasSource()) return;
     session_.OnActivate();
     Sync();
-    if (!session_.IsEditMode()) buttons_->GetButton(CButtonsPane::More)->SetFocus();
+    if (!session_.IsEditMode()) buttons_->FocusMore();
 }
 
 void CTestFrame::ShowInstructions() {

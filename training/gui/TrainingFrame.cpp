@@ -34,7 +34,6 @@ wxString CTrainingFrame::ToolTipText(int command) { return CommandStatusWx(comma
 CTrainingFrame::CTrainingFrame(const wxString& title, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size) {
     Bind(wxEVT_CLOSE_WINDOW, &CTrainingFrame::OnCloseWindow, this);
-    Bind(wxEVT_CHAR_HOOK, &CTrainingFrame::OnCharHook, this);
     // F6 to F9 pass the shown text to the language tools.
     SetAcceleratorTable(MakeAcceleratorTable(cmd::kTrainingKeys, false));
     for (int id : {trainingcmd::kDictionary, trainingcmd::kSelectKanji, trainingcmd::kKanjiInfo,
@@ -124,24 +123,6 @@ void CTrainingFrame::OnCloseWindow(wxCloseEvent& event) {
     if (IsShown()) HideToolWindow();
 }
 
-void CTrainingFrame::OnCharHook(wxKeyEvent& event) {
-    if (!event.HasAnyModifiers() && HandleArrowKey(event.GetKeyCode())) return;
-    event.Skip();
-}
-
-bool CTrainingFrame::HandleArrowKey(int keyCode) {
-    CButtonsPane* buttons = ButtonsPane();
-    if (!buttons || Session().IsEditMode()) return false;
-    for (wxWindow* w = FindFocus(); w && w != this; w = w->GetParent())
-        if (w == buttons) {
-            const int b = buttons->ButtonForKey(keyCode);
-            if (b < 0) return false;
-            buttons->Press(b);
-            return true;
-        }
-    return false;
-}
-
 bool CTrainingFrame::QueryClose() {
     const bool ok = Session().QueryClose();
     Sync();
@@ -151,12 +132,11 @@ bool CTrainingFrame::QueryClose() {
 bool CTrainingFrame::ApplyFileOptions(int page) {
     CDocumentData* doc = Session().GetDocData();
     if (!doc || Session().IsEditMode()) return false;
+    // The host stores the sheet, refreshes the document and marks it
+    // modified, once.
     if (!GetService<IFileOptionsHost>().OpenFileOptions(*doc, page)) return false;
     // The sheet runs modally: the document may have closed meanwhile.
-    if (Session().GetDocData() != doc) return false;
-    doc->Refresh(true, true);
-    doc->SetModified(true);
-    return true;
+    return Session().GetDocData() == doc;
 }
 
 void CTrainingFrame::PassToLanguageTools(int command) {

@@ -56,11 +56,9 @@ protected:
     void CreateTrainingToolBar(const std::vector<int>& commands, const std::vector<int>& checkCommands);
     // The window's arrow buttons.
     virtual CButtonsPane* ButtonsPane() const = 0;
-    // Arrow and keypad keys press the arrow buttons while one has the focus
-    // (never in edit mode).
-    bool HandleArrowKey(int keyCode);
     // The document's file options on the page; true when the user applied
-    // them (the document is then refreshed and marked modified).
+    // them (the options host has then refreshed the document and marked it
+    // modified).
     bool ApplyFileOptions(int page);
     void OnCloseWindow(wxCloseEvent& event);
     // Runs on close before hiding; false keeps the window open.
@@ -69,7 +67,6 @@ protected:
     void OnCommand(int command, std::function<void()> handler);
 
 private:
-    void OnCharHook(wxKeyEvent& event);
     void PassToLanguageTools(int command);
     // The disabled main window came to the front (a click on it): this window
     // goes in front of it again, as the user cannot work there meanwhile.

@@ -4,117 +4,114 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/tokenzr.h>
+#include <wx/tooltip.h>
 
 #include "colormodes/ColorMode.h"
 #include "lang/AttributeText.h"
 #include "lang/gui/AttributeTextWx.h"
+#include "platform/Services.h"
+#include "platform/WindowHider.h"
+#include "platform/gui/WxHideable.h"
+#include "platform/Ui.h"
 #include "platform/gui/WxPlatform.h"
+#include "widgets/TrainingArt.h"
 
 wxColour ColourOf(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
-// ---------------------------------------------------------------------------
-// CTrainingListBox
-
-CTrainingListBox::CTrainingListBox(wxWindow* parent, wxWindowID id)
-    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN) {
-    baseFont_ = font_ = GetFont();
-    Bind(wxEVT_SIZE, &CTrainingListBox::OnSize, this);
-}
-
-void CTrainingListBox::SetItems(const std::vector<Item>& items, int selection) {
-    const bool changed = items.size() != items_.size() ||
-                         !std::equal(items.begin(), items.end(), items_.begin(), [](const Item& a, const Item& b) {
-                             return a.text == b.text && a.presented == b.presented;
-                         });
-    items_ = items;
-    if (changed) {
-        SetItemCount(items_.size());
-        FitItemHeight();
-    }
-    if (GetSelection() != selection) SetSelection(selection >= 0 && selection < int(items_.size()) ? selection : -1);
-    RefreshAll();
-}
-
-void CTrainingListBox::SetSelectionColor(uint32_t bgr) {
-    if (selection_ == bgr) return;
-    selection_ = bgr;
-    RefreshAll();
-}
-
-void CTrainingListBox::SetItemFont(const wxFont& font) {
-    baseFont_ = font;
-    font_ = font;
-    fontHeight_ = 0;
-    FitItemHeight();
-    RefreshAll();
-}
-
-void CTrainingListBox::FitItemHeight() {
-    if (!fit_ || items_.empty()) return;
-    const wxSize size = GetClientSize();
-    const int h = FitListItemHeight(size.x, size.y, int(items_.size()));
-    if (h <= 0 || h == fontHeight_) return;
-    fontHeight_ = h;
-    // Always sized from the font the list was given: while the window is
-    // still being laid out the list can be a pixel or two high, and a font
-    // once shrunk that far does not grow back (the board stayed blank).
-    font_ = baseFont_;
-    font_.SetPixelSize(wxSize(0, h));
-    RefreshAll();
-}
-
-void CTrainingListBox::OnSize(wxSizeEvent& event) {
-    FitItemHeight();
-    event.Skip();
-}
-
-wxCoord CTrainingListBox::OnMeasureItem(size_t) const {
-    wxClientDC dc(const_cast<CTrainingListBox*>(this));
-    dc.SetFont(font_);
-    return dc.GetCharHeight() + 2;
-}
-
-void CTrainingListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const {
-    if (IsSelected(n)) {
-        wxColour c = selection_ ? ColourOf(selection_) : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-        dc.SetBrush(wxBrush(c));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawRectangle(rect);
-    }
-}
-
-void CTrainingListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
-    if (n >= items_.size()) return;
-    const Item& it = items_[n];
-    dc.SetFont(font_);
-    if (IsSelected(n))
-        dc.SetTextForeground(*wxWHITE);
-    else if (it.presented)
-        dc.SetTextForeground(wxColour(0, 40, 250));
-    else
-        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT));
-    dc.DrawLabel(it.text, rect.Deflate(2, 1), wxALIGN_CENTER);
-}
 
 // ---------------------------------------------------------------------------
 // CLocalStackPane
 
 CLocalStackPane::CLocalStackPane(wxWindow* parent) : wxPanel(parent) {
-    list_ = new CTrainingListBox(this, kListId);
+    list_ = new CColorListBox(this, kListId);
+    list_->CenterText();
+    font_ = list_->GetFont();
     for (int i = 0; i < 3; ++i)
         radios_[i] = new wxRadioButton(this, kFirstRadioId + i, "Radio1", wxDefaultPosition, wxDefaultSize,
                                        i == 0 ? wxRB_GROUP : 0);
     Bind(wxEVT_SIZE, &CLocalStackPane::OnSize, this);
 }
 
+bool CLocalStackPane::Enable(bool enable) {
+    const bool changed = wxPanel::Enable(enable);
+    list_->Enable(enable);
+    for (auto* r : radios_) r->Enable(enable);
+    return changed;
+}
+
 void CLocalStackPane::ShowRadioButtons(bool show) {
     radiosShown_ = show;
     for (auto* r : radios_) r->Show(show);
     LayoutChildren();
+    Refresh();
+}
+
+void CLocalStackPane::SetListFont(const wxFont& font, int codePage) {
+    if (font == font_ && codePage == codePage_) return;
+    font_ = font;
+    codePage_ = codePage;
+    fitted_ = 0;
+    list_->SetItemFont(font, codePage);
+    FitItemHeight();
+}
+
+void CLocalStackPane::SetFitItemHeight(bool fit) {
+    if (fit == fit_) return;
+    fit_ = fit;
+    if (fit) {
+        FitItemHeight();
+    } else if (fitted_) {
+        // Back to the attribute's own size.
+        fitted_ = 0;
+        list_->SetItemFont(font_, codePage_);
+    }
+}
+
+void CLocalStackPane::FitItemHeight(int w, int h) {
+    if (!fit_) return;
+    if (h == 0) {
+        const wxSize size = list_->GetSize();
+        w = size.x;
+        h = size.y;
+    }
+    const int px = FitListItemHeight(w, h, int(list_->GetItemCount()));
+    if (px <= 0 || px == fitted_) return;
+    fitted_ = px;
+    list_->SetFontHeight(px);
+}
+
+void CLocalStackPane::SetItems(const std::vector<Item>& items, int selection) {
+    bool same = items.size() == list_->GetItemCount();
+    for (size_t i = 0; same && i < items.size(); ++i)
+        same = list_->GetString(int(i)) == items[i].text &&
+               list_->GetItemColor(int(i)) == (items[i].presented ? kPresentedItemColor : 0);
+    if (!same) {
+        // Rebuilt while hidden, so that the list does not flicker.
+        const bool focused = list_->HasFocus();
+        {
+            CWindowHider hide(HideableOf(list_));
+            list_->ResetContent();
+            for (const Item& it : items) {
+                const int at = list_->AddString(it.text);
+                if (it.presented) list_->SetItemColor(at, kPresentedItemColor);
+            }
+            FitItemHeight();
+        }
+        if (focused && list_->IsEnabled()) list_->SetFocus();
+    }
+    const int want = selection >= 0 && selection < int(items.size()) ? selection : wxNOT_FOUND;
+    if (list_->GetSelection() != want) list_->SetSelection(want);
+}
+
+std::vector<std::string> CLocalStackPane::GetTexts() const {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < list_->GetItemCount(); ++i) out.push_back(list_->GetString(int(i)));
+    return out;
 }
 
 void CLocalStackPane::OnSize(wxSizeEvent& event) {
@@ -124,15 +121,17 @@ void CLocalStackPane::OnSize(wxSizeEvent& event) {
 
 void CLocalStackPane::LayoutChildren() {
     const wxSize size = GetClientSize();
-    const int strip = radiosShown_ ? 20 : 0;
-    list_->SetSize(0, 0, size.x, std::max(0, size.y - strip));
+    const int strip = radiosShown_ ? kRadioStrip : 0;
+    const int listHeight = std::max(0, size.y - strip);
+    FitItemHeight(size.x, listHeight);
+    list_->SetSize(0, 0, size.x, listHeight);
+    list_->Refresh();
     if (radiosShown_) {
         const int third = size.x / 3;
-        radios_[0]->SetSize(0, size.y - 20, third, 20);
-        radios_[1]->SetSize(third, size.y - 20, third, 20);
-        radios_[2]->SetSize(2 * third, size.y - 20, size.x - 2 * third, 20);
+        radios_[0]->SetSize(0, size.y - kRadioStrip, third, kRadioStrip);
+        radios_[1]->SetSize(third, size.y - kRadioStrip, third, kRadioStrip);
+        radios_[2]->SetSize(2 * third, size.y - kRadioStrip, size.x - 2 * third, kRadioStrip);
     }
-    list_->FitItemHeight();
 }
 
 // ---------------------------------------------------------------------------
@@ -140,57 +139,109 @@ void CLocalStackPane::LayoutChildren() {
 
 CButtonsPane::CButtonsPane(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                                        wxBORDER_SIMPLE | wxTAB_TRAVERSAL) {
-    // Captions: arrows the way the buttons point.
-    static const wchar_t* const kLabels[kButtons] = {L"\u25B2", L"\u25CF", L"\u25C0", L"\u25B6", L"\u25BC"};
     for (int i = 0; i < kButtons; ++i) {
-        buttons_[i] = new wxButton(this, kControlIds[i], wxString(kLabels[i]), wxDefaultPosition, wxDefaultSize,
-                                   wxBU_EXACTFIT);
-        buttons_[i]->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { Press(i); });
+        buttons_[i] = new CNavigationButton(this, kControlIds[i], wxDefaultPosition);
+        buttons_[i]->SetTransparentColor(ArrowFaceKey());
+        buttons_[i]->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnArrowButton(i, GetUi().IsCtrlDown()); });
+        // The idle update: the test of the modifier held at that moment.
+        buttons_[i]->Bind(wxEVT_UPDATE_UI, [this, i](wxUpdateUIEvent&) { UpdateArrowButton(i, GetUi().IsCtrlDown()); });
     }
     ctrlLabel_ = new wxStaticText(this, kCtrlLabelId, "Ctrl");
     ctrlLabel_->Hide();
+    // Painted in the colour the buttons clear their transparent parts with.
+    SetBackgroundColour(GetBackgroundColour());
+    SetArrowLayout(true);
     Bind(wxEVT_SIZE, &CButtonsPane::OnSize, this);
 }
 
 void CButtonsPane::SetButtonAction(int button, std::function<void()> action, std::function<bool()> enabled,
-                                   const wxString& tooltip) {
-    if (button < 0 || button >= kButtons) return;
-    actions_[button] = std::move(action);
-    tests_[button] = std::move(enabled);
-    buttons_[button]->SetToolTip(tooltip);
+                                   const wxString& tooltip, int which) {
+    if (button < 0 || button >= kButtons || (which != Plain && which != WithCtrl)) return;
+    Action& a = actions_[button][which];
+    a.callback = std::move(action);
+    a.test = std::move(enabled);
+    a.tooltip = tooltip;
+    if (which == Plain) buttons_[button]->SetToolTip(tooltip);
 }
 
-void CButtonsPane::SetArrowLayout(bool withDown) {
+bool CButtonsPane::SetArrowLayout(bool withDown) {
     withDown_ = withDown;
     buttons_[Down]->Show(withDown);
+    auto faces = [](CNavigationButton* b, const std::string& stem, const char* suffix) {
+        const std::string s = suffix;
+        const bool ok = b->LoadBitmaps(stem + "U" + s, stem + "D" + s, stem + "F" + s, stem + "X" + s);
+        b->SizeToBitmap();
+        return ok;
+    };
+    bool ok = faces(buttons_[PutRight], "IDB_ARR_R", "");
+    ok = faces(buttons_[PutLeft], "IDB_ARR_L", "") && ok;
+    const char* large = withDown ? "" : "_B";
+    ok = faces(buttons_[PutBack], "IDB_ARR_U", large) && ok;
+    ok = faces(buttons_[More], "IDB_ARR_C", large) && ok;
+    if (withDown) ok = faces(buttons_[Down], "IDB_ARR_D", "") && ok;
+    groupHeight_ = buttons_[PutBack]->GetSize().y + buttons_[More]->GetSize().y +
+                   (withDown ? buttons_[Down]->GetSize().y : 0);
+    CNavigationButton* down = withDown ? buttons_[Down] : nullptr;
+    for (CNavigationButton* b : buttons_) b->SetNeighbours(buttons_[PutLeft], buttons_[PutRight], buttons_[PutBack], down, buttons_[More]);
     LayoutButtons();
+    return ok;
 }
 
-void CButtonsPane::UpdateButtons(bool paneEnabled) {
-    for (int i = 0; i < kButtons; ++i) {
-        const bool on = paneEnabled && (!tests_[i] || tests_[i]());
-        if (buttons_[i]->IsEnabled() != on) buttons_[i]->Enable(on);
+void CButtonsPane::UpdateButtons(bool paneEnabled) { UpdateButtons(paneEnabled, GetUi().IsCtrlDown()); }
+
+void CButtonsPane::UpdateButtons(bool paneEnabled, bool ctrl) {
+    paneEnabled_ = paneEnabled;
+    for (int i = 0; i < kButtons; ++i) UpdateArrowButton(i, ctrl);
+}
+
+void CButtonsPane::UpdateArrowButton(int button, bool ctrl) {
+    const Action& a = actions_[button][ctrl ? WithCtrl : Plain];
+    // A modifier without a test counts as passing, with or without an action.
+    const bool on = paneEnabled_ && (!a.test || a.test());
+    CNavigationButton* b = buttons_[button];
+    const bool hadFocus = b->HasFocus();
+    if (b->IsEnabled() != on) {
+        b->Enable(on);
+        // A disabled button loses the focus; the keys must keep working.
+        if (!on && hadFocus) FocusMore();
     }
+    if (!a.tooltip.empty()) {
+        wxToolTip* tip = b->GetToolTip();
+        if (!tip || tip->GetTip() != a.tooltip) b->SetToolTip(a.tooltip);
+    }
+    if (ctrlLabel_->IsShown()) ctrlLabel_->Hide();
+}
+
+void CButtonsPane::OnArrowButton(int button, bool ctrl) {
+    if (button < 0 || button >= kButtons) return;
+    // Copied: the action may set the pane's actions again.
+    const std::function<void()> action = actions_[button][ctrl ? WithCtrl : Plain].callback;
+    if (action) action();
+    FocusMore();
 }
 
 void CButtonsPane::Press(int button) {
     if (button < 0 || button >= kButtons) return;
     if (!buttons_[button]->IsShown() || !buttons_[button]->IsEnabled()) return;
-    if (tests_[button] && !tests_[button]()) return;
-    std::function<void()> action = actions_[button];
-    if (action) action();
-    if (buttons_[More]->IsEnabled()) buttons_[More]->SetFocus();
+    const Action& a = actions_[button][Plain];
+    if (a.test && !a.test()) return;
+    OnArrowButton(button, false);
+}
+
+void CButtonsPane::FocusMore() {
+    if (!paneEnabled_) return;
+    for (int b : {More, PutBack, PutRight, PutLeft, Down})
+        if (buttons_[b]->IsShown() && buttons_[b]->IsEnabled()) {
+            if (!buttons_[b]->HasFocus()) buttons_[b]->SetFocus();
+            return;
+        }
 }
 
 int CButtonsPane::ButtonForKey(int keyCode) const {
-    switch (keyCode) {
-    case WXK_LEFT: case WXK_NUMPAD_LEFT: case WXK_NUMPAD4: return PutLeft;
-    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: case WXK_NUMPAD6: return PutRight;
-    case WXK_UP: case WXK_NUMPAD_UP: case WXK_NUMPAD8: return PutBack;
-    case WXK_NUMPAD5: case WXK_NUMPAD_BEGIN: return More;
-    case WXK_DOWN: case WXK_NUMPAD_DOWN: case WXK_NUMPAD2: return withDown_ ? Down : More;
-    default: return -1;
-    }
+    const CNavigationButton* target = buttons_[More]->NeighbourForKey(keyCode);
+    for (int i = 0; i < kButtons; ++i)
+        if (buttons_[i] == target) return i;
+    return -1;
 }
 
 void CButtonsPane::OnSize(wxSizeEvent& event) {
@@ -200,22 +251,22 @@ void CButtonsPane::OnSize(wxSizeEvent& event) {
 
 void CButtonsPane::LayoutButtons() {
     const wxSize size = GetClientSize();
-    // The cross is centred; put left and put right stand beside "more" and
-    // reach down to the bottom of the group.
-    const int sideW = 44, midW = 64;
-    const int backH = withDown_ ? 22 : 32, moreH = withDown_ ? 30 : 44, downH = withDown_ ? 22 : 0;
-    const int group = backH + moreH + downH;
-    const int y0 = size.y - (size.y - group) / 2;
+    // The group is centred vertically; put left and put right stand beside
+    // "more" with their bottoms on the group's bottom line.
+    const int y0 = size.y - (size.y - groupHeight_) / 2;
     const int cx = size.x / 2;
     int bottom = y0;
-    if (withDown_) {
-        buttons_[Down]->SetSize(cx - midW / 2, bottom - downH, midW, downH);
-        bottom -= downH;
-    }
-    buttons_[More]->SetSize(cx - midW / 2, bottom - moreH, midW, moreH);
-    buttons_[PutBack]->SetSize(cx - midW / 2, bottom - moreH - backH, midW, backH);
-    buttons_[PutRight]->SetSize(cx + midW / 2, y0 - group, sideW, group);
-    buttons_[PutLeft]->SetSize(cx - midW / 2 - sideW, y0 - group, sideW, group);
+    auto centred = [&](CNavigationButton* b) {
+        const wxSize s = b->GetSize();
+        b->Move(cx - s.x / 2, bottom - s.y);
+        bottom -= s.y;
+    };
+    if (withDown_) centred(buttons_[Down]);
+    centred(buttons_[More]);
+    centred(buttons_[PutBack]);
+    const wxRect more = buttons_[More]->GetRect();
+    buttons_[PutRight]->Move(more.GetRight() + 1, y0 - buttons_[PutRight]->GetSize().y);
+    buttons_[PutLeft]->Move(more.GetLeft() - buttons_[PutLeft]->GetSize().x, y0 - buttons_[PutLeft]->GetSize().y);
     const wxSize label = ctrlLabel_->GetBestSize();
     ctrlLabel_->Move(size.x - label.x, size.y - label.y);
     Refresh();
@@ -257,6 +308,29 @@ void CStatusTile::Paint(wxDC& dc) {
 // ---------------------------------------------------------------------------
 // CAttributesPane
 
+namespace {
+// A multiline text control on GTK lives in a scrolled window, whose policy
+// decides the vertical scroll bar; wx has no call for it after creation.
+// Looked up at run time, so nothing here links against GTK itself.
+void ShowVerticalScrollBar(wxTextCtrl* edit, bool show) {
+#ifdef __WXGTK__
+    using SetPolicy = void (*)(void*, int, int);
+    using GetPolicy = void (*)(void*, int*, int*);
+    static auto set = reinterpret_cast<SetPolicy>(::dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_policy"));
+    static auto get = reinterpret_cast<GetPolicy>(::dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_policy"));
+    void* widget = edit->GetHandle();
+    if (!set || !get || !widget) return;
+    constexpr int kAlways = 0, kNever = 2;
+    int horizontal = kNever, vertical = kNever;
+    get(widget, &horizontal, &vertical);
+    set(widget, horizontal, show ? kAlways : kNever);
+#else
+    (void)edit;
+    (void)show;
+#endif
+}
+}  // namespace
+
 CAttributesPane::CAttributesPane(wxWindow* parent) : wxPanel(parent) {
     for (int i = 0; i < 4; ++i) {
         // Language-aware: in edit mode the texts are typed with romaji or
@@ -289,11 +363,25 @@ void CAttributesPane::ShowPanes(const CAttributePanes& panes) {
     }
     updating_ = false;
     status_->SetStatus(panes.GetStatusColor(), wxString::From8BitData(panes.GetStatusText().c_str()));
+    UpdateScrollBars();
     LayoutPanes();
 }
 
 void CAttributesPane::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
     for (auto* e : edits_) e->SetReadOnly(readOnly);
+    UpdateScrollBars();
+}
+
+void CAttributesPane::UpdateScrollBars() {
+    // A native field gets its bar by the rule; the field the program draws
+    // itself shows its bar whenever the text runs past it.
+    for (int i = 0; i < 4; ++i) {
+        const bool show = !readOnly_ || panes_.GetTextSizeMode(i) != textsize::kFitWhole;
+        if (show == scrollBars_[i]) continue;
+        scrollBars_[i] = show;
+        if (wxTextCtrl* native = edits_[i]->GetNativeControl()) ShowVerticalScrollBar(native, show);
+    }
 }
 
 std::string CAttributesPane::GetAttributeText(int pane) const {

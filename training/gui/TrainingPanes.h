@@ -11,9 +11,10 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/vlbox.h>
 
 #include "platform/FontSpec.h"
+#include "widgets/NavigationButton.h"
+#include "widgets/SmallControls.h"
 #include "training/AttributePanes.h"
 
 class CStrategyEdit;
@@ -23,90 +24,108 @@ class CStrategyEdit;
 // 0x00BBGGRR -> wxColour.
 wxColour ColourOf(uint32_t bgr);
 
-// A list of texts, each drawn in its own colour, with a selection background
-// the owner chooses. Only a change by the user sends wxEVT_LISTBOX.
-class CTrainingListBox : public wxVListBox {
-public:
-    struct Item {
-        wxString text;
-        bool presented = false;  // drawn in the "presented" blue
-    };
-    explicit CTrainingListBox(wxWindow* parent, wxWindowID id = wxID_ANY);
-    void SetItems(const std::vector<Item>& items, int selection);
-    const std::vector<Item>& GetItems() const { return items_; }
-    void SetSelectionColor(uint32_t bgr);  // 0: the system highlight
-    void SetItemFont(const wxFont& font);
-    // Fits the font height to the list's size (off: the item font as given).
-    void SetFitItemHeight(bool fit) { fit_ = fit; }
-    void FitItemHeight();
-    int GetFontHeight() const { return fontHeight_; }
-    const wxFont& GetItemFont() const { return font_; }
+// The text colour of a list item that was presented (Learn) or tried (Match).
+constexpr uint32_t kPresentedItemColor = 0xFA2800;  // RGB(0, 40, 250)
 
-private:
-    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
-    void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
-    wxCoord OnMeasureItem(size_t n) const override;
-    void OnSize(wxSizeEvent& event);
-
-    std::vector<Item> items_;
-    wxFont baseFont_;  // as SetItemFont gave it
-    wxFont font_;      // fitted to the list's height
-    int fontHeight_ = 0;
-    bool fit_ = true;
-    uint32_t selection_ = 0;
-};
-
-// The local stack pane: the colour list over three radio buttons (the
-// attribute the detailed list shows).
+// The local stack pane: a colour list whose font can grow to fill the pane,
+// over three radio buttons (the attribute the detailed list shows). Learn
+// shows its local stack in one, Match each of its columns.
 class CLocalStackPane : public wxPanel {
 public:
     static constexpr int kListId = 1068;
     static constexpr int kFirstRadioId = 1069;
+    static constexpr int kRadioStrip = 20;
+    struct Item {
+        std::string text;  // in the code page of the list's font
+        bool presented = false;
+    };
     explicit CLocalStackPane(wxWindow* parent);
-    CTrainingListBox* List() const { return list_; }
+    CColorListBox* List() const { return list_; }
     wxRadioButton* Radio(int i) const { return radios_[i]; }
     void ShowRadioButtons(bool show);
     bool AreRadioButtonsShown() const { return radiosShown_; }
+    // The list's font (of the attribute shown) and its code page; a change
+    // fits the height again.
+    void SetListFont(const wxFont& font, int codePage);
+    // Fits the list's font to the pane (off: the font as given).
+    void SetFitItemHeight(bool fit);
+    // Fits the font height to w x h, or to the list's own size when h is 0.
+    void FitItemHeight(int w = 0, int h = 0);
+    // Shows the items (presented ones in blue) and the selection; the list
+    // is rebuilt, hidden meanwhile, only when an item changed.
+    void SetItems(const std::vector<Item>& items, int selection);
+    std::vector<std::string> GetTexts() const;
+    // Enables or disables the list and the radio buttons with the pane.
+    bool Enable(bool enable = true) override;
 
 private:
     void OnSize(wxSizeEvent& event);
     void LayoutChildren();
-    CTrainingListBox* list_;
+    CColorListBox* list_;
     wxRadioButton* radios_[3];
+    wxFont font_;
+    int codePage_ = 0;
+    int fitted_ = 0;  // the font height last fitted (0: the font as given)
     bool radiosShown_ = true;
+    bool fit_ = true;
 };
 
-// The cross of arrow buttons: put back, more, put left, put right and down.
-// Each button runs its action when clicked or when the arrow key of its
-// direction is pressed while a button has the focus.
+// The cross of arrow buttons: put back, more, put left, put right and down,
+// navigation buttons with faces of their own. Each button has a plain action
+// and one for a click with Ctrl held, each with an enable test and a tooltip.
+// While a button has the focus the arrow and keypad keys press the button of
+// their direction; it clicks once when the key goes up.
 class CButtonsPane : public wxPanel {
 public:
     enum Button { PutBack = 0, More = 1, PutLeft = 2, PutRight = 3, Down = 4, kButtons = 5 };
+    enum Modifier { Plain = 0, WithCtrl = 1 };
     static constexpr int kControlIds[kButtons] = {1012, 1013, 1011, 1010, 6045};
     static constexpr int kCtrlLabelId = 6044;
 
     explicit CButtonsPane(wxWindow* parent);
+    // which: Plain sets the plain action, test and tooltip; WithCtrl those
+    // of a click with Ctrl held.
     void SetButtonAction(int button, std::function<void()> action, std::function<bool()> enabled,
-                         const wxString& tooltip);
+                         const wxString& tooltip, int which = Plain);
     // With the down button (Learn) or without (Test, Match: larger arrows).
-    void SetArrowLayout(bool withDown);
+    // Sets the faces and the key neighbours; false when a face is missing.
+    bool SetArrowLayout(bool withDown);
     bool HasDownButton() const { return withDown_; }
-    wxButton* GetButton(int button) const { return buttons_[button]; }
-    // Enables each button by its test (all off while the pane is disabled).
+    CNavigationButton* GetButton(int button) const { return buttons_[button]; }
+    // The height of the arrow group (70 in both layouts).
+    int GetGroupHeight() const { return groupHeight_; }
+    // Enables each button by the test of the modifier held now (all off
+    // while the pane is disabled) and shows that modifier's tooltip.
     void UpdateButtons(bool paneEnabled);
-    // Runs the button's action when it is enabled; the focus goes to "more".
+    void UpdateButtons(bool paneEnabled, bool ctrl);
+    // A click on a button: the Ctrl action with Ctrl held, else the plain
+    // one (none set: nothing); the focus then goes to "more".
+    void OnArrowButton(int button, bool ctrl);
+    // A click without Ctrl on an enabled button.
     void Press(int button);
-    // Translates an arrow or keypad key into a button; -1 for other keys.
+    // The button a key presses while an arrow button has the focus (the
+    // buttons' neighbours); -1 for other keys.
     int ButtonForKey(int keyCode) const;
+    // The focus to "more"; when it is disabled to the first enabled arrow
+    // button, so that the keys keep working.
+    void FocusMore();
+    const wxString& GetTooltip(int button, int which) const { return actions_[button][which].tooltip; }
 
 private:
+    struct Action {
+        std::function<void()> callback;
+        std::function<bool()> test;
+        wxString tooltip;
+    };
     void OnSize(wxSizeEvent& event);
     void LayoutButtons();
-    wxButton* buttons_[kButtons];
-    std::function<void()> actions_[kButtons];
-    std::function<bool()> tests_[kButtons];
+    void UpdateArrowButton(int button, bool ctrl);
+    CNavigationButton* buttons_[kButtons];
+    Action actions_[kButtons][2];
     wxStaticText* ctrlLabel_;
     bool withDown_ = true;
+    bool paneEnabled_ = true;
+    int groupHeight_ = 0;
 };
 
 // The status tile under the attribute texts: the entry's test state on the
@@ -142,6 +161,9 @@ public:
     CStatusTile* Status() const { return status_; }
     // The user's text of a pane, in the attribute's code page.
     std::string GetAttributeText(int pane) const;
+    // The vertical scroll bar of a pane: shown while the pane is editable or
+    // its text-size mode is not 0 ("fit whole text").
+    bool HasVerticalScrollBar(int pane) const { return pane >= 0 && pane < 4 && scrollBars_[pane]; }
     // Called when the user changes a text (edit mode).
     std::function<void(int pane, const std::string& text)> onTextChanged;
 
@@ -151,7 +173,10 @@ private:
     void FitFonts();
     // A text of the panes in the code page of its edit's font.
     std::string ToEditText(int pane, const std::string& text) const;
+    void UpdateScrollBars();
     CStrategyEdit* edits_[4];
+    bool scrollBars_[4] = {false, false, false, false};  // as created: none
+    bool readOnly_ = true;
     CStatusTile* status_;
     FontSpec fonts_[4];
     CAttributePanes panes_;

@@ -1,0 +1,114 @@
+// The attribute panes of Learn and Test without windows: where the panes
+// stand, how large their fonts are, and the list font of the local stack.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "training/AttributePanes.h"
+
+namespace {
+
+struct LayoutCase {
+    const char* what;
+    int positions[4];
+    bool sorted;
+    int w, h;
+    std::vector<PaneRect> want;
+};
+
+TEST(AttributePanes, LayoutStacksTheShownPanesOverTheStatusTile) {
+    const std::vector<LayoutCase> cases = {
+        {"four panes in a view 100 high", {1, 2, 3, 1}, false, 120, 100,
+         {{1, 1, 118, 18}, {1, 20, 118, 18}, {1, 39, 118, 18}, {1, 58, 118, 18}}},
+        {"unsorted: attribute order, hidden pane left out", {2, 0, 1, 1}, false, 50, 100,
+         {{1, 1, 48, 25}, {}, {1, 27, 48, 25}, {1, 53, 48, 25}}},
+        {"sorted: position 1 first (attribute order within), then 2", {2, 0, 1, 1}, true, 50, 100,
+         {{1, 53, 48, 25}, {}, {1, 1, 48, 25}, {1, 27, 48, 25}}},
+        {"sorted: equal order and positions give the same layout", {1, 2, 3, 4}, true, 50, 125,
+         {{1, 1, 48, 25}, {1, 27, 48, 25}, {1, 53, 48, 25}, {1, 79, 48, 25}}},
+        {"nothing shown: no pane placed", {0, 0, 0, 0}, false, 50, 100, {{}, {}, {}, {}}},
+        {"a view lower than the tile: no negative heights", {1, 1, 1, 1}, false, 1, 10,
+         {{1, 1, 0, 0}, {1, 2, 0, 0}, {1, 3, 0, 0}, {1, 4, 0, 0}}},
+        {"a damaged position counts as hidden", {9, -1, 1, 0}, false, 50, 100, {{}, {}, {1, 1, 48, 75}, {}}},
+    };
+    for (const LayoutCase& c : cases) {
+        CAttributePanes panes;
+        for (int i = 0; i < 4; ++i) panes.SetPosition(i, c.positions[i]);
+        panes.SetSorted(c.sorted);
+        EXPECT_EQ(panes.LayoutPanes(c.w, c.h), c.want) << c.what;
+        EXPECT_EQ(panes.StatusRect(c.w, c.h), (PaneRect{0, c.h - 20, c.w, 20})) << c.what;
+    }
+}
+
+TEST(AttributePanes, TextSizeModesGiveTheFontHeight) {
+    struct Case {
+        const char* what;
+        int mode, h;
+        int lines;  // lines the text needs at any height (0: more the larger the font)
+        int want;
+    };
+    const std::vector<Case> cases = {
+        {"mode 0, fits at once", 0, 60, 1, 55},
+        // 55 (60/55 = 1), 38 (1), 26 (2), 18 (3): fits.
+        {"mode 0, three lines shrink by 0.7 per step", 0, 60, 3, 18},
+        // 55, 38, 26, 18, 12, 8, then 5 is not above 5: the last height stays.
+        {"mode 0, never fits: the last height tried", 0, 60, 100, 8},
+        // 95 (19 lines), 66 (14), 46 (10), 32 (7), 22 (5 > 100 / 22), 15 (3): fits.
+        {"mode 0, font size bound lines", 0, 100, 0, 15},
+        {"mode 1", 1, 60, 1, 55},
+        {"mode 2", 2, 60, 1, 25},
+        {"mode 3", 3, 60, 1, 15},
+        {"mode 3 in a tiny pane stays drawable", 3, 10, 1, 1},
+        {"mode 4 keeps the attribute's font", 4, 60, 1, 0},
+        {"an unknown mode keeps the font too", 7, 60, 1, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> tried;
+        // Without a fixed count: a text 200 px wide at 10 px in a pane 100
+        // wide, its width growing with the font.
+        auto lines = [&](int px) {
+            tried.push_back(px);
+            return c.lines ? c.lines : (200 * px / 10 + 99) / 100;
+        };
+        EXPECT_EQ(FitTextHeight(c.mode, c.h, lines), c.want) << c.what;
+        if (c.mode != 0) {
+            EXPECT_TRUE(tried.empty()) << c.what << ": only mode 0 measures";
+        }
+    }
+}
+
+TEST(AttributePanes, LocalStackFontFillsTheList) {
+    struct Case {
+        int w, h, n, want;
+    };
+    const std::vector<Case> cases = {
+        {300, 200, 4, 48},  // (200 - 8) / 4
+        {40, 200, 4, 35},   // width - 5
+        {300, 300, 2, 50},  // at most 50
+        {300, 200, 0, 0},   // an empty list keeps its font
+        {300, 3, 2, 1},     // a list laid out tiny still gets a font
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitListItemHeight(c.w, c.h, c.n), c.want) << c.w << "x" << c.h << " with " << c.n;
+}
+
+TEST(AttributePanes, JoinedTextSkipsEmptyPanes) {
+    struct Case {
+        std::vector<std::string> texts;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {{"one", "", "three", ""}, "one - three"},
+        {{"", "two", "", ""}, " - two"},
+        {{"a", "b", "c", "d"}, "a - b - c - d"},
+        {{"", "", "", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        CAttributePanes panes;
+        for (int i = 0; i < 4; ++i) panes.SetText(i, c.texts[size_t(i)]);
+        EXPECT_EQ(panes.GetJoinedText(), c.want);
+    }
+}
+
+}  // namespace
