@@ -492,6 +492,14 @@ std::string Prompt(int id) {
     const Command* c = Find(id);
     return c ? std::string(c->prompt) : std::string();
 }
+std::string MenuText(int id) {
+    const Command* c = Find(id);
+    if (!c) return std::string();
+    std::string text = c->menuText;
+    if (!text.empty() && text.find('\t') == std::string::npos && (c->keyTables & kMainKeys) && !c->keys.empty())
+        text += "\t" + c->keys.front();
+    return text;
+}
 std::string StatusText(int id) { return FirstLine(Prompt(id)); }
 std::string ToolTip(int id) { return AfterFirstLine(Prompt(id)); }
 std::string StatusTextOf(const Command& c) { return FirstLine(c.prompt); }

@@ -138,7 +138,11 @@ CListCreator::CListCreator() : timer_(this, 101) {
     SetupToolBar(content);
     SetIcon(AppIcon());
     SetMinSize(wxSize(650, 250));
-    SetSize(wxSize(std::max(GetSize().x, 700), std::max(GetSize().y, 480)));
+    // Wide enough for every toolbar button (the toolkit's bar hides the
+    // buttons that do not fit behind an arrow).
+    int width = std::max(GetSize().x, 700);
+    if (wxToolBar* bar = GetDialogToolBar()) width = std::max(width, bar->GetBestSize().x + GetSize().x - GetClientSize().x);
+    SetSize(wxSize(width, std::max(GetSize().y, 480)));
     Move(10, 10);
 
     for (int command : kCommands) {
@@ -211,7 +215,10 @@ CListCreator::CListCreator() : timer_(this, 101) {
         if (!e.IsShown() || checkedDictionaries_) return;
         checkedDictionaries_ = true;
         if (!askSetup_) return;
-        CallAfter([this] { model_.OfferDictionarySetup(); });
+        CallAfter([this] {
+            ScopedBoxOwner owner(this);
+            model_.OfferDictionarySetup();
+        });
     });
     query_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnGo(); });
     // The query field selects its whole text when it gets the focus.
@@ -440,8 +447,15 @@ void CListCreator::ShowFilterControls() {
 
 // ---- queries ----------------------------------------------------------------
 
-int CListCreator::QueryText(const std::string& text) { return model_.QueryText(text); }
-int CListCreator::QueryAnalyzed(const std::string& text) { return model_.QueryAnalyzed(text); }
+// The setup question before a search is this window's own box.
+int CListCreator::QueryText(const std::string& text) {
+    ScopedBoxOwner owner(this);
+    return model_.QueryText(text);
+}
+int CListCreator::QueryAnalyzed(const std::string& text) {
+    ScopedBoxOwner owner(this);
+    return model_.QueryAnalyzed(text);
+}
 void CListCreator::PasteClipboard() { model_.PasteClipboard(); }
 
 void CListCreator::OnGo() {

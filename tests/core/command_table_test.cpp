@@ -62,6 +62,22 @@ TEST(CommandTable, KeysAreUniquePerTableAndMatchTheirHints) {
     }
 }
 
+// A main-window menu item shows the first of its keys unless its text names
+// one already; items without keys and rows without menu text are left alone.
+TEST(CommandTable, MenuTextsNameTheirMainWindowKeys) {
+    EXPECT_EQ(cmd::MenuText(ids::Dictionary), "&Dictionary\tF6");
+    EXPECT_EQ(cmd::MenuText(ids::SelectKanji), "Select &Kanji\tF7");
+    EXPECT_EQ(cmd::MenuText(ids::Textpad), "&Textpad\tF9");
+    EXPECT_EQ(cmd::MenuText(ids::DictSetup), "&Setup...");
+    EXPECT_EQ(cmd::MenuText(ids::FindEntries), "&Find entries...\tCtrl+F");
+    EXPECT_EQ(cmd::MenuText(0), "");
+    for (const cmd::Command& c : cmd::Commands()) {
+        if (!*c.menuText || !(c.keyTables & cmd::kMainKeys) || c.keys.empty()) continue;
+        const std::string text = cmd::MenuText(c.id);
+        EXPECT_NE(text.find('\t'), std::string::npos) << text;
+    }
+}
+
 // The key tables as the windows see them.
 TEST(CommandTable, KeyTablesOfTheWindows) {
     auto commandOf = [](cmd::KeyTable table, const std::string& key) {
