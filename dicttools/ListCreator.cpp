@@ -137,12 +137,18 @@ CListCreator::CListCreator() : timer_(this, 101) {
     wxSizer* content = BuildControls();
     SetupToolBar(content);
     SetIcon(AppIcon());
-    SetMinSize(wxSize(650, 250));
-    // Wide enough for every toolbar button (the toolkit's bar hides the
-    // buttons that do not fit behind an arrow).
-    int width = std::max(GetSize().x, 700);
-    if (wxToolBar* bar = GetDialogToolBar()) width = std::max(width, bar->GetBestSize().x + GetSize().x - GetClientSize().x);
-    SetSize(wxSize(width, std::max(GetSize().y, 480)));
+    // Never narrower than the whole toolbar.
+    int minWidth = 650;
+    if (wxToolBar* bar = GetDialogToolBar())
+        minWidth = std::max(minWidth, bar->GetBestSize().x + GetSize().x - GetClientSize().x);
+    SetMinSize(wxSize(minWidth, 250));
+    SetSize(wxSize(std::max({GetSize().x, 700, minWidth}), std::max(GetSize().y, 480)));
+    // The frame the desktop adds may be known only once the window shows,
+    // and then takes its width from the inside: the window grows back.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        CallAfter([this] { KeepWholeToolbar(); });
+    });
     Move(10, 10);
 
     for (int command : kCommands) {
@@ -490,6 +496,15 @@ void CListCreator::FillDictionaryList() {
         int i = dictionaries_->Append(AttributeTextToWx(row.title, 0));
         if (row.selected) dictionaries_->SetSelection(i);
     }
+}
+
+void CListCreator::KeepWholeToolbar() {
+    wxToolBar* bar = GetDialogToolBar();
+    if (!bar || IsIconized() || IsMaximized()) return;
+    const int missing = bar->GetBestSize().x - GetClientSize().x;
+    if (missing <= 0) return;
+    SetMinSize(wxSize(GetMinSize().x + missing, GetMinSize().y));
+    SetSize(GetSize().x + missing, GetSize().y);
 }
 
 void CListCreator::OnActivate(wxActivateEvent& e) {

@@ -477,7 +477,8 @@ TEST_F(DictToolsGui, TheSetupQuestionBelongsToTheDictionaryWindow) {
     EXPECT_EQ(boxes->owners[1], Dict());
 }
 
-// The window opens wide enough for its whole toolbar.
+// The window opens wide enough for its whole toolbar (after a language
+// change too, when the window is made anew) and keeps it whole.
 TEST_F(DictToolsGui, TheDefaultSizeShowsTheWholeToolbar) {
     StartWithDocument();
     RunMain(ids::Dictionary);
@@ -485,6 +486,13 @@ TEST_F(DictToolsGui, TheDefaultSizeShowsTheWholeToolbar) {
     ASSERT_NE(bar, nullptr);
     EXPECT_GE(bar->GetSize().x, bar->GetBestSize().x);
     EXPECT_GE(Dict()->GetClientSize().x, bar->GetBestSize().x);
+    // Nor can the window be made narrower than the bar; a frame that takes
+    // its width from the inside makes the window grow back.
+    EXPECT_GE(Dict()->GetEffectiveMinSize().x, bar->GetBestSize().x);
+    Dict()->SetMinSize(wxSize(100, 100));
+    Dict()->SetClientSize(bar->GetBestSize().x - 2, Dict()->GetClientSize().y);
+    EXPECT_TRUE(WaitFor([&] { return Dict()->GetClientSize().x >= bar->GetBestSize().x; }, 2000))
+        << Dict()->GetClientSize().x << " < " << bar->GetBestSize().x;
 }
 
 TEST_F(DictToolsGui, RealEdictWhenInstalled) {

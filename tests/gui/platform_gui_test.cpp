@@ -264,7 +264,10 @@ TEST(WxUiTest, EscapeAnswersNoOrCancel) {
 // A box belongs to the window that asks it under ScopedBoxOwner, else to the
 // program's main window.
 TEST(WxUiTest, BoxesBelongToTheirOwnerWindow) {
+    auto* main = new wxFrame(nullptr, wxID_ANY, "main window");
     auto* tool = new wxFrame(nullptr, wxID_ANY, "tool window");
+    wxTheApp->SetTopWindow(main);
+    main->Show();
     tool->Show();
     WxUi ui;
     std::vector<wxWindow*> parents;
@@ -279,9 +282,11 @@ TEST(WxUiTest, BoxesBelongToTheirOwnerWindow) {
     ui.MessageBox("No stack selected!", "Add to selected stack", ui::OK, ui::Information);
     ASSERT_EQ(parents.size(), 2u);
     EXPECT_EQ(parents[0], tool);
-    EXPECT_EQ(parents[1], wxTheApp->GetTopWindow());
+    EXPECT_EQ(parents[1], main);
     EXPECT_EQ(ScopedBoxOwner::Current(), nullptr);
+    wxTheApp->SetTopWindow(nullptr);  // the first window again, as before
     tool->Destroy();
+    main->Destroy();
 }
 
 TEST(WxClipboardTest, HtmlAndUnicodeTextRoundTrip) {
