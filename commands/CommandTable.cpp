@@ -77,10 +77,10 @@ std::vector<Command> MakeTable() {
         {ids::ImportWizard, F::Wordlists, "List Import &Wizard...", {}, "Open List Import Wizard\nImport Wizard"},
 
         // ---- Dictionary tools
-        {ids::Dictionary, F::Dictionary, "&Dictionary", {"F6"}, "Open Dictionary dialog\nDictionary", kMainKeys},
-        {ids::SelectKanji, F::Dictionary, "Select &Kanji", {"F7"}, "Open Kanji selection dialog\nSelectKanji",
+        {ids::Dictionary, F::Dictionary, "&Dictionary\tF6", {"F6"}, "Open Dictionary dialog\nDictionary", kMainKeys},
+        {ids::SelectKanji, F::Dictionary, "Select &Kanji\tF7", {"F7"}, "Open Kanji selection dialog\nSelectKanji",
          kMainKeys},
-        {ids::Textpad, F::Dictionary, "&Textpad", {"F9"}, "Open Textpad\nTextpad", kMainKeys},
+        {ids::Textpad, F::Dictionary, "&Textpad\tF9", {"F9"}, "Open Textpad\nTextpad", kMainKeys},
         {ids::DictSetup, F::Dictionary, "&Setup...", {}, "Location of the dictionary files"},
         {ids::PasteToKanjiSelection, F::Dictionary, "Paste -> &Select Kanji", {}, ""},
         {ids::PasteToKanjiInfo, F::Dictionary, "Paste -> &Info", {}, ""},
@@ -491,14 +491,6 @@ const Command* Find(int id) { return FindIn(Commands(), id); }
 std::string Prompt(int id) {
     const Command* c = Find(id);
     return c ? std::string(c->prompt) : std::string();
-}
-std::string MenuText(int id) {
-    const Command* c = Find(id);
-    if (!c) return std::string();
-    std::string text = c->menuText;
-    if (!text.empty() && text.find('\t') == std::string::npos && (c->keyTables & kMainKeys) && !c->keys.empty())
-        text += "\t" + c->keys.front();
-    return text;
 }
 std::string StatusText(int id) { return FirstLine(Prompt(id)); }
 std::string ToolTip(int id) { return AfterFirstLine(Prompt(id)); }

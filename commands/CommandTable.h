@@ -72,10 +72,6 @@ std::string StatusText(int id);
 std::string ToolTip(int id);
 std::string StatusTextOf(const Command& c);
 std::string ToolTipOf(const Command& c);
-// The text of a main-window menu item: the row's menu text, with its first
-// main-window key as the hint ("&Dictionary\tF6") when the text names none;
-// "" when the id is no command.
-std::string MenuText(int id);
 
 // One key: modifiers and the key's name ("F3", "X", "Insert", "Delete").
 enum KeyModifier : unsigned { kCtrl = 1, kShift = 2, kAlt = 4 };

@@ -36,7 +36,10 @@ wxAcceleratorTable MakeAcceleratorTable(cmd::KeyTable table, bool wxIds) {
     return wxAcceleratorTable(int(entries.size()), entries.data());
 }
 
-wxString CommandMenuText(int id) { return wxString::FromUTF8(cmd::MenuText(id)); }
+wxString CommandMenuText(int id) {
+    const cmd::Command* c = cmd::Find(id);
+    return c ? wxString::FromUTF8(c->menuText) : wxString();
+}
 wxString CommandMenuText(cmd::Scope scope, int id, size_t count) {
     return wxString::FromUTF8(cmd::MenuText(scope, id, count));
 }

@@ -62,20 +62,18 @@ TEST(CommandTable, KeysAreUniquePerTableAndMatchTheirHints) {
     }
 }
 
-// A main-window menu item shows the first of its keys unless its text names
-// one already; items without keys and rows without menu text are left alone.
-TEST(CommandTable, MenuTextsNameTheirMainWindowKeys) {
-    EXPECT_EQ(cmd::MenuText(ids::Dictionary), "&Dictionary\tF6");
-    EXPECT_EQ(cmd::MenuText(ids::SelectKanji), "Select &Kanji\tF7");
-    EXPECT_EQ(cmd::MenuText(ids::Textpad), "&Textpad\tF9");
-    EXPECT_EQ(cmd::MenuText(ids::DictSetup), "&Setup...");
-    EXPECT_EQ(cmd::MenuText(ids::FindEntries), "&Find entries...\tCtrl+F");
-    EXPECT_EQ(cmd::MenuText(0), "");
+// The Dictionaries menu names its commands' keys as the other menus do:
+// each of its rows with a key shows the first one.
+TEST(CommandTable, DictionaryMenuTextsNameTheirKeys) {
+    int rows = 0;
     for (const cmd::Command& c : cmd::Commands()) {
-        if (!*c.menuText || !(c.keyTables & cmd::kMainKeys) || c.keys.empty()) continue;
-        const std::string text = cmd::MenuText(c.id);
-        EXPECT_NE(text.find('\t'), std::string::npos) << text;
+        if (c.family != cmd::Family::Dictionary || !*c.menuText || c.keys.empty()) continue;
+        ++rows;
+        const std::string text = c.menuText;
+        EXPECT_EQ(text.substr(text.find('\t') == std::string::npos ? text.size() : text.find('\t')), "\t" + c.keys[0])
+            << text;
     }
+    EXPECT_EQ(rows, 3);  // Dictionary F6, Select Kanji F7, Textpad F9
 }
 
 // The key tables as the windows see them.
