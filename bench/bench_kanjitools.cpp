@@ -2,7 +2,9 @@
 // files (skipped when /usr/share/edict/kanjidic or edict is missing):
 //  - kanji selection: an empty query under radical 72 and strokes 8..12 (a
 //    scan of every line with the restriction test), a whole-word meaning
-//    query, and the enumeration of "Kanji & Kana" 1..1945;
+//    query, the enumeration of "Kanji & Kana" 1..1945, and an empty query
+//    under each restriction with its preset range (goal: each within 100 ms;
+//    "Jouyou Grade" 1..8 lists the 2,132 kanji of grades 1 to 8);
 //  - kanji information: listing the kanji of a paragraph (warm cache);
 //  - the setup's line count of the edict file.
 #include <benchmark/benchmark.h>
@@ -68,6 +70,24 @@ void BM_EnumerateKanjiAndKana(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EnumerateKanjiAndKana)->Unit(benchmark::kMillisecond);
+
+// An empty query under each restriction: the preset range where the choice
+// sets one, else 1..5000 (the index numbers' whole span), from a fresh model
+// as Apply runs it.
+void BM_SelectByRestriction(benchmark::State& state) {
+    if (!UseKanjidic(state)) return;
+    const int r = int(state.range(0));
+    CKanjiSelectModel m;
+    m.ChooseRestriction(r);
+    if (m.rangeFrom.empty()) m.rangeFrom = "1", m.rangeTo = "5000";
+    for (auto _ : state) {
+        m.Search("");
+        benchmark::DoNotOptimize(m.Results().size());
+    }
+    state.SetLabel(CKanjiSelectModel::RestrictionName(r));
+    state.counters["hits"] = double(m.Results().size());
+}
+BENCHMARK(BM_SelectByRestriction)->DenseRange(0, CKanjiSelectModel::kRestrictionCount - 1)->Unit(benchmark::kMillisecond);
 
 void BM_KanjiInfoShowText(benchmark::State& state) {
     if (!UseKanjidic(state)) return;

@@ -52,8 +52,14 @@ CDictFilesDlg::CDictFilesDlg(wxWindow* parent)
     textPath_ = new wxTextCtrl(box, kTextPathId, wxString());
     grid->Add(textPath_, 1, wxEXPAND);
     grid->Add(new wxButton(box, kTextBrowseId, "browse"), 0, wxEXPAND);
-    useIndex_ = new wxCheckBox(box, kIndexId, "Index", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
-    grid->Add(useIndex_, 0, wxALIGN_CENTER_VERTICAL);
+    // The label stands before its box like the other fields' labels, and is
+    // enabled with it (the box's own right-aligned label stayed grey).
+    auto* indexRow = new wxBoxSizer(wxHORIZONTAL);
+    indexLabel_ = new wxStaticText(box, kIndexLabelId, "Index");
+    useIndex_ = new wxCheckBox(box, kIndexId, wxString());
+    indexRow->Add(indexLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    indexRow->Add(useIndex_, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(indexRow, 0, wxALIGN_CENTER_VERTICAL);
     indexPath_ = new wxTextCtrl(box, kIndexPathId, wxString());
     grid->Add(indexPath_, 1, wxEXPAND);
     grid->Add(new wxButton(box, kIndexBrowseId, "browse"), 0, wxEXPAND);
@@ -123,7 +129,7 @@ CDictFilesDlg::CDictFilesDlg(wxWindow* parent)
     indexPath_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         if (filling_) return;
         setup_.SetIndexPath(Utf8(indexPath_->GetValue()));
-        useIndex_->Enable(setup_.IndexReadable());
+        EnableIndexBox(setup_.IndexReadable());
     });
     useIndex_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { setup_.SetUseIndex(useIndex_->GetValue()); });
     active_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { setup_.SetActive(active_->GetValue()); });
@@ -200,7 +206,16 @@ void CDictFilesDlg::UpdateEnabling() {
                                                        FindWindow(kTextBrowseId), FindWindow(kIndexBrowseId),
                                                        FindWindow(kLanguageChangeId)})
         if (w) w->Enable(any);
-    useIndex_->Enable(any && setup_.IndexReadable());
+    EnableIndexBox(any && setup_.IndexReadable());
+}
+
+// A box that cannot be used shows no tick: a ticked box looks usable even
+// when it is not. The record keeps its own flag.
+void CDictFilesDlg::EnableIndexBox(bool enable) {
+    const CDictFilesSetup::Record* r = setup_.Selected();
+    useIndex_->SetValue(enable && r && r->settings.useIndex);
+    useIndex_->Enable(enable);
+    indexLabel_->Enable(enable);
 }
 
 bool CDictFilesDlg::CommitTitle() {

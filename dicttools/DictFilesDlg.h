@@ -22,7 +22,8 @@ public:
         kTextPathId = 1096, kKanjidicPathId = 1097, kTextBrowseId = 1098, kKanjidicBrowseId = 1099,
         kIndexPathId = 1100, kIndexBrowseId = 1101, kTitleId = 1104, kLanguageChangeId = 1105,
         kGenerateIndexId = 1106, kActiveId = 1108, kListId = 1154, kAddId = 1155, kRemoveId = 1156,
-        kLinesId = 1157, kDownloadId = 1184, kLanguageId = 2004, kIndexId = 2015
+        kLinesId = 1157, kDownloadId = 1184, kLanguageId = 2004, kIndexId = 2015,
+        kIndexLabelId = 2016
     };
 
     explicit CDictFilesDlg(wxWindow* parent);
@@ -47,6 +48,7 @@ private:
     void FillList();
     void ShowFields();
     void UpdateEnabling();
+    void EnableIndexBox(bool enable);
     // A title typed into another record's title is refused when the field
     // is left: the message, and the field shows the record's title again.
     bool CommitTitle();
@@ -61,6 +63,7 @@ private:
     wxTextCtrl* textPath_;
     wxTextCtrl* indexPath_;
     wxCheckBox* useIndex_;
+    wxStaticText* indexLabel_;
     wxStaticText* lines_;
     wxTextCtrl* kanjidic_;
     wxButton* remove_;

@@ -62,7 +62,7 @@ CEdictIndexDialog::CEdictIndexDialog(wxWindow* parent)
     top->Add(row, 0, wxEXPAND | wxALL, 8);
     status_ = new wxStaticText(this, kStatusId, kCaution, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     top->Add(status_, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    progress_ = new wxGauge(this, kProgressId, 1, wxDefaultPosition, wxSize(-1, 14));
+    progress_ = new wxGauge(this, kProgressId, 1);
     top->Add(progress_, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
     stop_->Disable();
@@ -100,7 +100,40 @@ bool CEdictIndexDialog::TransferDataFromWindow() {
     return true;
 }
 
-wxString CEdictIndexDialog::GetStatusText() const { return status_->GetLabel(); }
+wxString CEdictIndexDialog::GetStatusText() const { return statusText_.empty() ? status_->GetLabel() : statusText_; }
+
+// The status names whole paths: it is wrapped to the dialog's width (a path
+// without blanks breaks at its slashes) and the dialog grows to show it all.
+void CEdictIndexDialog::SetStatus(const wxString& text) {
+    statusText_ = text;
+    const int width = std::max(status_->GetSize().x, 40);
+    wxString wrapped, line;
+    auto fits = [&](const wxString& s) { return status_->GetTextExtent(s).x <= width; };
+    wxString word;
+    auto flushWord = [&] {
+        // A word too long for a line of its own is cut where it no longer fits.
+        while (!word.empty()) {
+            if (fits(line + word)) { line += word; word.clear(); break; }
+            if (!line.empty()) { wrapped += line + "\n"; line.clear(); continue; }
+            size_t n = word.size();
+            while (n > 1 && !fits(word.Left(n))) --n;
+            wrapped += word.Left(n) + "\n";
+            word = word.Mid(n);
+        }
+    };
+    for (wxUniChar c : text) {
+        word += c;
+        if (c == ' ' || c == '/') flushWord();
+    }
+    flushWord();
+    wrapped += line;
+    status_->SetLabel(wrapped);
+    status_->SetToolTip(text);
+    const int lines = int(wrapped.Freq('\n')) + 1;
+    status_->SetMinSize(wxSize(-1, lines * status_->GetCharHeight()));
+    GetSizer()->SetSizeHints(this);
+    Layout();
+}
 
 void CEdictIndexDialog::SetIdle(bool idle) {
     generate_->Enable(idle);
@@ -116,7 +149,7 @@ void CEdictIndexDialog::OnGenerate() {
     SetIdle(false);
     Progress progress(*this);
     auto status = [this](const std::string& text) {
-        status_->SetLabel(Wx(text));
+        SetStatus(Wx(text));
         if (text == "Writing index file...") {
             stop_->Disable();
             stop_->Update();

@@ -40,6 +40,7 @@ private:
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
     void SetIdle(bool idle);
+    void SetStatus(const wxString& text);
 
     wxTextCtrl* dictPath_;
     wxTextCtrl* indexPath_;
@@ -50,6 +51,7 @@ private:
     wxButton* stop_;
     wxGauge* progress_;
     wxStaticText* status_;
+    wxString statusText_;  // the status unwrapped
     bool stopRequested_ = false;
     bool generating_ = false;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <wx/display.h>
+#include <wx/control.h>
 #include <wx/toplevel.h>
 
 #include "dicttools/DictFilesDlg.h"
@@ -46,6 +47,11 @@ void SetUpKanjiToolWindow(wxTopLevelWindow* window, int rightMargin, int top) {
         e.Veto();
     });
     window->Bind(wxEVT_BUTTON, [window](wxCommandEvent&) { window->Hide(); }, wxID_CANCEL);
+}
+
+wxSize NumberFieldSize(wxControl* field, int digits) {
+    const wxSize text = field->GetTextExtent(wxString('8', size_t(std::max(digits, 1))));
+    return field->GetSizeFromTextSize(text.x + 4);
 }
 
 bool AddKanjiRecordsToSelectedStack(wxWindow* source, const std::string& records) {

@@ -10,6 +10,7 @@
 
 #include "platform/FontSpec.h"
 
+class wxControl;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -20,6 +21,9 @@ FontSpec SjisGeneralFont();
 // edge at the given top, makes closing only hide it, and runs the first-use
 // check of the dictionary files when it first shows.
 void SetUpKanjiToolWindow(wxTopLevelWindow* window, int rightMargin, int top);
+// The size of a number field (text field or combo box) that shows a number
+// of so many digits whole, in the field's font.
+wxSize NumberFieldSize(wxControl* field, int digits);
 // Puts the exchange records of kanji entries on the clipboard and asks the
 // tool-window manager to add them to the selected stack, animated from the
 // window. "Copy failed" and false when the clipboard refuses them.

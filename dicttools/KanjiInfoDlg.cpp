@@ -51,7 +51,8 @@ CKanjiInfoDlg::CKanjiInfoDlg()
     auto* lower = new wxBoxSizer(wxHORIZONTAL);
     auto* fields = new wxFlexGridSizer(2, 2, 6);
     auto field = [&](int id, int labelId, const char* label, wxSizer* extra = nullptr) {
-        auto* edit = new wxTextCtrl(this, id, wxString(), wxDefaultPosition, wxSize(52, -1), wxTE_READONLY | wxTE_CENTRE);
+        auto* edit = new wxTextCtrl(this, id, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY | wxTE_CENTRE);
+        edit->SetMinSize(NumberFieldSize(edit, 4));
         fields->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         if (extra) row->Add(extra, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
@@ -133,6 +134,12 @@ CKanjiInfoDlg::CKanjiInfoDlg()
     // At the top right of the screen.
     SetUpKanjiToolWindow(this, 30, 20);
     SetIcon(pic::Icon(pic::KanjiInfoWindow));
+    // A window restored from the task bar lays its controls out anew: sizes
+    // computed while it was minimised put the fields over the readings.
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& e) {
+        e.Skip();
+        if (!e.IsIconized()) RelayOut();
+    });
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
         e.Skip();
         if (e.GetActive()) CallAfter([this] { lists_[CKanjiInfoModel::kKanji]->SetFocus(); });
@@ -142,6 +149,12 @@ CKanjiInfoDlg::CKanjiInfoDlg()
 void CKanjiInfoDlg::ShowWindow() {
     Show();
     BringToTop();
+    RelayOut();
+}
+
+void CKanjiInfoDlg::RelayOut() {
+    Layout();
+    Refresh();
 }
 
 CColorListBox* CKanjiInfoDlg::GetList(CKanjiInfoModel::List list) const { return lists_[list]; }

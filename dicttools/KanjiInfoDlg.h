@@ -47,6 +47,8 @@ public:
     // Shows the window and brings it to the front. The first showing runs the
     // first-use check of the dictionary files.
     void ShowWindow();
+    // Lays the controls out for the window's size and redraws them.
+    void RelayOut();
 
     const CKanjiInfoModel& Model() const { return model_; }
     CColorListBox* GetList(CKanjiInfoModel::List list) const;

@@ -60,7 +60,8 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     radicalRow->Add(new wxButton(this, kChartButtonId, ">", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxALIGN_CENTER_VERTICAL);
     wxArrayString numbers;
     for (int n = 1; n <= 214; ++n) numbers.Add(wxString::Format("%d", n));
-    radicalField_ = new wxComboBox(this, kRadicalFieldId, "1", wxDefaultPosition, wxSize(70, -1), numbers, wxCB_DROPDOWN);
+    radicalField_ = new wxComboBox(this, kRadicalFieldId, "1", wxDefaultPosition, wxDefaultSize, numbers, wxCB_DROPDOWN);
+    radicalField_->SetMinSize(NumberFieldSize(radicalField_, 3));  // up to 214
     radicalRow->Add(radicalField_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     radicalChar_ = new CKanjiGlyph(this, kRadicalCharId, wxSize(28, 28));
     radicalPicture_ = new CPictureStatic(this, kRadicalPictureId, wxDefaultPosition, wxSize(28, 28));
@@ -77,8 +78,10 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     wxArrayString items;
     for (int r = 0; r < CKanjiSelectModel::kRestrictionCount; ++r) items.Add(CKanjiSelectModel::RestrictionName(r));
     restriction_ = new wxChoice(this, kRestrictionId, wxDefaultPosition, wxDefaultSize, items);
-    rangeFrom_ = new wxTextCtrl(this, kRangeFromId, wxString(), wxDefaultPosition, wxSize(56, -1));
-    rangeTo_ = new wxTextCtrl(this, kRangeToId, wxString(), wxDefaultPosition, wxSize(56, -1));
+    rangeFrom_ = new wxTextCtrl(this, kRangeFromId, wxString(), wxDefaultPosition, wxDefaultSize);
+    rangeTo_ = new wxTextCtrl(this, kRangeToId, wxString(), wxDefaultPosition, wxDefaultSize);
+    // The index numbers run to four digits.
+    for (wxTextCtrl* range : {rangeFrom_, rangeTo_}) range->SetMinSize(NumberFieldSize(range, 4));
     row3->Add(restriction_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     row3->Add(rangeFrom_, 0, wxALIGN_CENTER_VERTICAL);
     row3->Add(new wxStaticText(this, wxID_ANY, "-"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
@@ -331,7 +334,6 @@ void CKanjiSelectDlg::PasteClipboard() {
 
 void CKanjiSelectDlg::AddResultRow(const std::string& sjis) {
     results_->InsertItem(results_->GetItemCount(), SjisToWx(sjis));
-    results_->Update();
 }
 
 void CKanjiSelectDlg::Search() {
@@ -340,15 +342,14 @@ void CKanjiSelectDlg::Search() {
     const std::string query = query_->GetText();
     searching_ = true;
     EnableControls(false);
-    // The rows of the last search stay when an enumeration has no range.
-    const bool enumerates = query.empty() && model_.restriction >= CKanjiSelectModel::kKanjiAndKana;
-    const bool hasRange = !model_.rangeFrom.empty() && !model_.rangeTo.empty();
-    if (!enumerates || hasRange) results_->DeleteAllItems();
-    if (model_.Search(query, [this](const std::string& k) { AddResultRow(k); })) {
-        if (results_->GetItemCount() != int(model_.Results().size())) {
-            results_->DeleteAllItems();
-            for (const std::string& k : model_.Results()) results_->InsertItem(results_->GetItemCount(), SjisToWx(k));
-        }
+    // The search runs over the file once; its cells go into the list
+    // together afterwards (a redraw per cell grew with the rows already
+    // there). An enumeration without a range keeps the rows of the last one.
+    if (model_.Search(query)) {
+        results_->Freeze();
+        results_->DeleteAllItems();
+        for (const std::string& k : model_.Results()) AddResultRow(k);
+        results_->Thaw();
     }
     searching_ = false;
     EnableControls(true);
@@ -397,7 +398,13 @@ void CKanjiSelectDlg::OnResultClick() {
 void CKanjiSelectDlg::OnResultDblClk() {
     ToolWindowManagerRef manager = GetToolWindowManager();
     const std::string k = SelectionMarkKanji();
-    if (!k.empty() && !manager->IsToolVisible(KanjiInfo)) manager->ShowKanjiInfo(k, 0);
+    if (k.empty()) return;
+    // An open window already got the kanji from the click: it only comes
+    // to the front (restored when minimised).
+    if (!manager->IsToolVisible(KanjiInfo))
+        manager->ShowKanjiInfo(k, 0);
+    else
+        manager->ShowTool(KanjiInfo, true);
 }
 
 bool CKanjiSelectDlg::AddToSelectedStack() {

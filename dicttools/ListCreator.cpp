@@ -200,8 +200,18 @@ CListCreator::CListCreator() : timer_(this, 101) {
     wxSizer* content = BuildControls();
     SetupToolBar(content);
     SetIcon(pic::Icon(pic::DictionaryWindow));
-    SetMinSize(wxSize(650, 250));
-    SetSize(wxSize(std::max(GetSize().x, 700), std::max(GetSize().y, 480)));
+    // Never narrower than the whole toolbar.
+    int minWidth = 650;
+    if (wxToolBar* bar = GetDialogToolBar())
+        minWidth = std::max(minWidth, bar->GetBestSize().x + GetSize().x - GetClientSize().x);
+    SetMinSize(wxSize(minWidth, 250));
+    SetSize(wxSize(std::max({GetSize().x, 700, minWidth}), std::max(GetSize().y, 480)));
+    // The frame the desktop adds may be known only once the window shows,
+    // and then takes its width from the inside: the window grows back.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        CallAfter([this] { KeepWholeToolbar(); });
+    });
     Move(10, 10);
 
     for (int command : kCommands) {
@@ -277,7 +287,10 @@ CListCreator::CListCreator() : timer_(this, 101) {
         if (!e.IsShown() || checkedDictionaries_) return;
         checkedDictionaries_ = true;
         if (!askSetup_) return;
-        CallAfter([this] { model_.OfferDictionarySetup(); });
+        CallAfter([this] {
+            ScopedBoxOwner owner(this);
+            model_.OfferDictionarySetup();
+        });
     });
     query_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnGo(); });
     // The query field selects its whole text when it gets the focus.
@@ -553,8 +566,15 @@ void CListCreator::ShowFilterControls() {
 
 // ---- queries ----------------------------------------------------------------
 
-int CListCreator::QueryText(const std::string& text) { return model_.QueryText(text); }
-int CListCreator::QueryAnalyzed(const std::string& text) { return model_.QueryAnalyzed(text); }
+// The setup question before a search is this window's own box.
+int CListCreator::QueryText(const std::string& text) {
+    ScopedBoxOwner owner(this);
+    return model_.QueryText(text);
+}
+int CListCreator::QueryAnalyzed(const std::string& text) {
+    ScopedBoxOwner owner(this);
+    return model_.QueryAnalyzed(text);
+}
 void CListCreator::PasteClipboard() { model_.PasteClipboard(); }
 
 void CListCreator::OnGo() {
@@ -593,6 +613,15 @@ void CListCreator::FillDictionaryList() {
         int i = dictionaries_->Append(Wx(row.title));
         if (row.selected) dictionaries_->SetSelection(i);
     }
+}
+
+void CListCreator::KeepWholeToolbar() {
+    wxToolBar* bar = GetDialogToolBar();
+    if (!bar || IsIconized() || IsMaximized()) return;
+    const int missing = bar->GetBestSize().x - GetClientSize().x;
+    if (missing <= 0) return;
+    SetMinSize(wxSize(GetMinSize().x + missing, GetMinSize().y));
+    SetSize(GetSize().x + missing, GetSize().y);
 }
 
 void CListCreator::OnActivate(wxActivateEvent& e) {

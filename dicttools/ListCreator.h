@@ -132,6 +132,8 @@ private:
     void OnCharHook(wxKeyEvent& e);
     bool QueryHasFocus() const;
     void OnContextMenu(wxContextMenuEvent& e);
+    // Widens the window when its toolbar does not fit whole.
+    void KeepWholeToolbar();
     void OnActivate(wxActivateEvent& e);
     void OnTimer(wxTimerEvent& e);
     void OnClose(wxCloseEvent& e);

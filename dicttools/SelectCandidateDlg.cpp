@@ -30,7 +30,19 @@ CSelectCandidateDialog::CSelectCandidateDialog()
     SetSizer(sizer);
     edict_.SetShowProgress(0);
     kanjidic_.SetShowProgress(0);
-    list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { AcceptSelection(); });
+    // Only the user's choice writes a candidate: the toolkit's list selects
+    // its first row by itself when it takes the focus.
+    list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+        if (userChoosing_) AcceptSelection();
+    });
+    list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        userChoosing_ = true;
+        e.Skip();
+    });
+    list_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        userChoosing_ = true;
+        e.Skip();
+    });
     list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { Accept(); });
     list_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
@@ -51,6 +63,7 @@ CSelectCandidateDialog::~CSelectCandidateDialog() {
 void CSelectCandidateDialog::SetQuery(const std::string& text) {
     query_ = text;
     saved_ = text;  // the typed text, put back by Escape
+    userChoosing_ = false;
     lines_.clear();
     list_->ResetContent();
 }
@@ -76,7 +89,12 @@ int CSelectCandidateDialog::FindCandidates() {
     int count = FindKanjiCandidates(query_, kanjidic_, edict_, [this](const std::string& l) { AddLine(l); },
                                     [this] { return IsShown(); });
     busy_ = false;
-    if (count > 0) list_->SetFocus();
+    // Without candidates there is nothing to choose: the popup goes and the
+    // edit keeps the focus.
+    if (count > 0)
+        list_->SetFocus();
+    else
+        Hide();
     if (count > 0 && overModal) {
         Hide();
         Enable();  // made before the dialog, it was disabled with the other windows
@@ -110,10 +128,11 @@ void CSelectCandidateDialog::Cancel() {
     if (owner_ && owner_->GetWindow()) owner_->GetWindow()->TakeFocus();
 }
 
+// The text put back by Escape stays the one the popup was opened on: taking
+// the owner's selection at activation took a candidate written meanwhile.
 void CSelectCandidateDialog::OnActivate(wxActivateEvent& event) {
     event.Skip();
     if (!event.GetActive() && !busy_) Hide();
-    if (owner_) saved_ = owner_->GetSelText();
 }
 
 CSelectCandidateDialog* GetCandidateDialog() {

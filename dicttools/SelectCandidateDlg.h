@@ -14,7 +14,7 @@
 // having the typed reading and writes the chosen one into the edit it was
 // opened for, in place of the typed kana. Moving through the list writes
 // each candidate at once; Enter or a double click keeps it, Escape puts the
-// typed text back. One popup per process (GetCandidateDialog).
+// text it was opened on back. Opening it writes nothing. One popup per process (GetCandidateDialog).
 class CSelectCandidateDialog : public wxDialog {
 public:
     CSelectCandidateDialog();
@@ -42,6 +42,7 @@ private:
     std::string saved_;
     std::vector<std::string> lines_;
     bool busy_ = false;
+    bool userChoosing_ = false;  // a key or click of the user reached the list
     CEdictDictionary edict_;
     CKanjidicDictionary kanjidic_;
 };

@@ -128,7 +128,11 @@ CListCreator* CDocumentDictHost::GetListCreator() { return static_cast<CListCrea
 CTextpadDialog* CDocumentDictHost::GetTextpadDialog() { return static_cast<CTextpadDialog*>(GetWindow(Textpad)); }
 
 void CDocumentDictHost::ShowTool(int tool, bool show) {
-    if (CToolbarDialog* w = GetWindow(tool)) w->Show(show);
+    CToolbarDialog* w = GetWindow(tool);
+    if (!w) return;
+    w->Show(show);
+    // A tool window asked for comes to the front, restored when minimised.
+    if (show) w->BringToTop();
 }
 
 bool CDocumentDictHost::IsToolVisible(int tool) const {

@@ -11,6 +11,7 @@
 #include "platform/Ui.h"
 
 class wxFileConfig;
+class wxWindow;
 
 // The settings store on wxFileConfig: an INI file in the user's XDG config
 // folder (~/.config/Lexavine/...), or the file named by $MEMORA_CONFIG.
@@ -50,6 +51,24 @@ public:
     void EndWaitCursor() override;
     bool IsCtrlDown() const override;
     bool IsShiftDown() const override;
+
+private:
+    int ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, int buttons, int icon);
+};
+
+// The window that owns the message boxes shown while an object of this class
+// lives (a tool window asking its own question); without one a box belongs
+// to the program's main window. Scopes nest.
+class ScopedBoxOwner {
+public:
+    explicit ScopedBoxOwner(wxWindow* owner);
+    ~ScopedBoxOwner();
+    ScopedBoxOwner(const ScopedBoxOwner&) = delete;
+    ScopedBoxOwner& operator=(const ScopedBoxOwner&) = delete;
+    static wxWindow* Current();
+
+private:
+    wxWindow* previous_;
 };
 
 // Translates a "desc|pattern|..." list into wx's wildcard form.

@@ -7,6 +7,8 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "platform/Services.h"
@@ -58,7 +60,46 @@ wxString ToWxWildcard(const std::string& filter) {
     return out.empty() ? wxString("*") : out;
 }
 
+namespace {
+wxWindow*& BoxOwner() {
+    static wxWindow* owner = nullptr;
+    return owner;
+}
+
+// The top-level window the user works in: the one holding the focus, else
+// the one the desktop marks active.
+wxTopLevelWindow* FrontWindow() {
+    if (wxWindow* focus = wxWindow::FindFocus())
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(focus))) return top;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(w); top && top->IsShown() && top->IsActive()) return top;
+    return nullptr;
+}
+}  // namespace
+
+ScopedBoxOwner::ScopedBoxOwner(wxWindow* owner) : previous_(BoxOwner()) { BoxOwner() = owner; }
+ScopedBoxOwner::~ScopedBoxOwner() { BoxOwner() = previous_; }
+wxWindow* ScopedBoxOwner::Current() { return BoxOwner(); }
+
 int WxUi::MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) {
+    // A box belongs to its owner's window, else to the main window; the
+    // window the user worked in comes back to the front afterwards (the
+    // desktop hands the focus to the box's owner when it closes).
+    wxWindow* owner = BoxOwner();
+    wxWeakRef<wxTopLevelWindow> front;
+    if (owner && owner->IsShown()) {
+        front = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(owner));
+    } else {
+        owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        front = FrontWindow();
+    }
+    const int answer = ShowMessageBox(owner, text, caption, buttons, icon);
+    if (front && front->IsShown()) front->Raise();
+    return answer;
+}
+
+int WxUi::ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, int buttons,
+                         int icon) {
     long style = 0;
     switch (buttons) {
     case ui::OKCancel: style = wxOK | wxCANCEL; break;
@@ -77,9 +118,12 @@ int WxUi::MessageBox(const std::string& text, const std::string& caption, int bu
     // an icon of its own, asserts and draws the error icon.
     default: break;
     }
-    CaptionWideMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, Wx(text), Wx(caption), style);
+    CaptionWideMessageDialog dlg(owner, Wx(text), Wx(caption), style);
     if (buttons == ui::RetryCancel) dlg.SetOKCancelLabels("&Retry", "Cancel");
     if (buttons == ui::AbortRetryIgnore) dlg.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
+    // Escape never confirms: a Yes/No box without Cancel takes it as No (the
+    // toolkit would click its affirmative button, Yes).
+    if (buttons == ui::YesNo) dlg.SetEscapeId(wxID_NO);
     int r = dlg.ShowModal();
     switch (buttons) {
     case ui::OK: return ui::IdOk;  // closing a box with one button is its OK

@@ -62,6 +62,20 @@ TEST(CommandTable, KeysAreUniquePerTableAndMatchTheirHints) {
     }
 }
 
+// The Dictionaries menu names its commands' keys as the other menus do:
+// each of its rows with a key shows the first one.
+TEST(CommandTable, DictionaryMenuTextsNameTheirKeys) {
+    int rows = 0;
+    for (const cmd::Command& c : cmd::Commands()) {
+        if (c.family != cmd::Family::Dictionary || !*c.menuText || c.keys.empty()) continue;
+        ++rows;
+        const std::string text = c.menuText;
+        EXPECT_EQ(text.substr(text.find('\t') == std::string::npos ? text.size() : text.find('\t')), "\t" + c.keys[0])
+            << text;
+    }
+    EXPECT_EQ(rows, 3);  // Dictionary F6, Select Kanji F7, Textpad F9
+}
+
 // The key tables as the windows see them.
 TEST(CommandTable, KeyTablesOfTheWindows) {
     auto commandOf = [](cmd::KeyTable table, const std::string& key) {

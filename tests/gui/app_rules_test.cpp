@@ -40,6 +40,15 @@ TEST(Menus, BarsAndAccelerators) {
     EXPECT_EQ(titles, (std::vector<wxString>{"&File", "&Options", "Word&lists", "&Window", "&Help"}));
     std::unique_ptr<wxMenuBar> withDict(BuildMenuBar(ids::kMainMenu, true));
     EXPECT_EQ(withDict->GetMenuLabel(3), "&Dictionaries");
+    // The Dictionaries menu names its commands' keys, as the other menus do.
+    for (auto [command, label] : {std::pair{ids::Dictionary, "&Dictionary\tF6"},
+                                  std::pair{ids::SelectKanji, "Select &Kanji\tF7"},
+                                  std::pair{ids::Textpad, "&Textpad\tF9"},
+                                  std::pair{ids::DictSetup, "&Setup..."}}) {
+        wxMenuItem* item = withDict->FindItem(ids::WxId(command));
+        ASSERT_NE(item, nullptr) << label;
+        EXPECT_EQ(item->GetItemLabel(), label);
+    }
     std::unique_ptr<wxMenuBar> doc(BuildMenuBar(ids::kHandheldTemplate, false));
     EXPECT_EQ(doc->GetMenuCount(), 7u);  // the document menus keep "&Dictionaries"
     EXPECT_EQ(doc->GetMenuLabel(2), "&Tools");

@@ -12,6 +12,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/toolbar.h>
 
 #include "widgets/Ids.h"
 #include "app/MainFrame.h"
@@ -662,6 +663,50 @@ TEST_F(DictToolsGui, WithoutActiveDictionaryTheFirstShowOffersTheSetup) {
     ASSERT_EQ(Dict()->GetDictionaryList()->GetCount(), 1u);
     EXPECT_TRUE(Dict()->GetDictionaryList()->IsSelected(0));
     SetDictionarySetupRunner(nullptr);
+}
+
+// The dictionary window's setup question is its own box (the desktop gives
+// the focus back to the owner when the box closes), on the first showing and
+// before a search alike.
+TEST_F(DictToolsGui, TheSetupQuestionBelongsToTheDictionaryWindow) {
+    StartWithDocument();
+    CDictFileSettings s = ReadDictFileSettings(0);
+    s.language = "Korean";  // no dictionary for the current language
+    WriteDictFileSettings(0, s);
+    struct OwnerUi : ScriptedUi {
+        std::vector<wxWindow*> owners;
+        int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) override {
+            owners.push_back(ScopedBoxOwner::Current());
+            return ScriptedUi::MessageBox(text, caption, buttons, icon);
+        }
+    };
+    ScopedUi<OwnerUi> boxes;
+    boxes->answers = {ui::IdNo, ui::IdNo};
+    RunMain(ids::Dictionary);
+    ASSERT_TRUE(WaitFor([&] { return !boxes->owners.empty(); }, 2000));
+    EXPECT_EQ(boxes->boxes[0].caption, "Dictionary Configuration");
+    EXPECT_EQ(boxes->owners[0], Dict());
+    Dict()->QueryText(Sjis("water"));
+    ASSERT_EQ(boxes->owners.size(), 2u);
+    EXPECT_EQ(boxes->owners[1], Dict());
+}
+
+// The window opens wide enough for its whole toolbar (after a language
+// change too, when the window is made anew) and keeps it whole.
+TEST_F(DictToolsGui, TheDefaultSizeShowsTheWholeToolbar) {
+    StartWithDocument();
+    RunMain(ids::Dictionary);
+    wxToolBar* bar = Dict()->GetDialogToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GE(bar->GetSize().x, bar->GetBestSize().x);
+    EXPECT_GE(Dict()->GetClientSize().x, bar->GetBestSize().x);
+    // Nor can the window be made narrower than the bar; a frame that takes
+    // its width from the inside makes the window grow back.
+    EXPECT_GE(Dict()->GetEffectiveMinSize().x, bar->GetBestSize().x);
+    Dict()->SetMinSize(wxSize(100, 100));
+    Dict()->SetClientSize(bar->GetBestSize().x - 2, Dict()->GetClientSize().y);
+    EXPECT_TRUE(WaitFor([&] { return Dict()->GetClientSize().x >= bar->GetBestSize().x; }, 2000))
+        << Dict()->GetClientSize().x << " < " << bar->GetBestSize().x;
 }
 
 TEST_F(DictToolsGui, RealEdictWhenInstalled) {

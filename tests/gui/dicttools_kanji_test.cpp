@@ -4,6 +4,9 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -261,6 +264,81 @@ TEST_F(KanjiWindowsTest, SelectionByRadicalAndStrokeCount) {
     EXPECT_EQ(Utf8(info->GetKanjiDisplay()->GetGlyph()), "日");
 }
 
+// An empty query under "Jouyou Grade" 1 to 8 lists every kanji of the file
+// in file order. The list takes the cells together: a redraw per cell made
+// the search slower with every row already there.
+TEST_F(KanjiWindowsTest, AnEmptyQueryFillsTheGridWithoutARedrawPerCell) {
+    TempDir dir;
+    std::string file = "# a KANJIDIC of 376 kanji, grades 1 to 8\n";
+    std::vector<std::string> expected;
+    for (int lead = 0xB0; lead <= 0xB3; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            const std::string euc{char(lead), char(trail)};
+            file += euc + " 3021 G" + std::to_string(1 + trail % 8) + " S7 B1 {test}\n";
+            expected.push_back(CodePageToUtf8(euc, 20932));
+        }
+    file += Utf8ToCodePage("亜", 20932) + " 3021 G9 S7 B1 {not in the grades}\n";
+    WriteFileBytes(dir.File("kanjidic"), file);
+    profile->WriteString(kDictFilesSection, kKanjidicValue, dir.File("kanjidic"));
+    selection->Show();
+    Pump(50);
+    int paints = 0;
+    std::function<void(wxWindow*)> count = [&](wxWindow* w) {
+        w->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& e) { ++paints; e.Skip(); });
+        for (wxWindow* child : w->GetChildren()) count(child);
+    };
+    count(selection->GetResultList());
+    ASSERT_EQ(selection->Model().restriction, CKanjiSelectModel::kGrade);
+    selection->Search();
+    EXPECT_EQ(Utf8List(selection->ResultTexts()), expected);
+    EXPECT_EQ(Utf8(selection->GetTitle()), "Kanji Selection (376 matches)");
+    EXPECT_LE(paints, 4);
+    selection->Hide();
+}
+
+// Number fields show their largest values whole: radical 214, the index
+// numbers of the range with four digits, and the kanji information's fields.
+TEST_F(KanjiWindowsTest, NumberFieldsAreWideEnoughForTheirValues) {
+    struct Case { wxWindow* window; int id; const char* widest; };
+    const Case cases[] = {
+        {selection, CKanjiSelectDlg::kRadicalFieldId, "214"}, {selection, CKanjiSelectDlg::kRangeFromId, "1945"},
+        {selection, CKanjiSelectDlg::kRangeToId, "1945"},     {info, CKanjiInfoDlg::kRadicalId, "184"},
+        {info, CKanjiInfoDlg::kStrokesId, "29"},              {info, CKanjiInfoDlg::kKanjiAndKanaId, "1945"},
+        {info, CKanjiInfoDlg::kNelsonId, "5446"},
+    };
+    for (const Case& c : cases) {
+        auto* field = dynamic_cast<wxControl*>(c.window->FindWindow(c.id));
+        ASSERT_NE(field, nullptr) << c.id;
+        const int needed = field->GetSizeFromTextSize(field->GetTextExtent(c.widest).x).x;
+        EXPECT_GE(field->GetSize().x, needed) << c.id << " " << c.widest;
+    }
+}
+
+// A double click on a result brings the kanji information window to the
+// front when it is open (a minimised one is restored); restored from the
+// task bar it lays its fields out again.
+TEST_F(KanjiWindowsTest, KanjiInfoComesBackToTheFrontAndIsLaidOut) {
+    selection->Query(Sjis("water"), true);
+    wxListCtrl* results = selection->GetResultList();
+    ASSERT_EQ(results->GetItemCount(), 1);
+    results->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    manager->infoVisible = true;
+    selection->OnResultDblClk();
+    EXPECT_TRUE(manager->kanjiInfoShown.empty());
+    EXPECT_EQ(manager->toolsShown, (std::vector<std::pair<int, bool>>{{KanjiInfo, true}}));
+
+    info->SetSize(500, 420);
+    info->ShowText(Sjis("水"), 0);
+    info->Layout();
+    wxWindow* grade = info->FindWindow(CKanjiInfoDlg::kGradeId);
+    const wxPoint laidOut = grade->GetPosition();
+    grade->Move(0, 0);  // as sizes taken while minimised leave it
+    wxIconizeEvent restored(info->GetId(), false);
+    restored.SetEventObject(info);
+    info->GetEventHandler()->ProcessEvent(restored);
+    EXPECT_EQ(grade->GetPosition(), laidOut);
+}
+
 TEST_F(KanjiWindowsTest, ExactEndingFollowsTheDotOfTheQuery) {
     auto* exact = static_cast<wxCheckBox*>(selection->FindWindow(CKanjiSelectDlg::kExactEndingId));
     CStrategyEdit* query = selection->GetQueryField();
@@ -397,6 +475,46 @@ TEST_F(DictFilesDialogTest, SetUpFromEmptySettingsAndGenerateTheIndex) {
     wxCommandEvent download(wxEVT_BUTTON, CDictFilesDlg::kDownloadId);
     dlg.GetEventHandler()->ProcessEvent(download);
     EXPECT_EQ(shell->opened, (std::vector<std::string>{DictionaryDownloadPage()}));
+}
+
+// The index dialog's status shows a long index path whole (wrapped to the
+// dialog's width), with a progress bar of the toolkit's own height; the
+// setup's "Index" label is usable exactly when its box is, and a box that
+// cannot be used is not ticked.
+TEST_F(DictFilesDialogTest, TheIndexStatusShowsTheWholePath) {
+    const std::string folder = dir.File(std::string(90, 'd') + "/" + std::string(70, 'e'));
+    ASSERT_TRUE(wxFileName::Mkdir(Wx(folder), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    CDictFilesDlg dlg(nullptr);
+    dlg.proposalFolders = {dir.Path()};
+    dlg.Init();
+    static_cast<wxTextCtrl*>(dlg.FindWindow(CDictFilesDlg::kIndexPathId))->SetValue(Wx(folder + "/edict.jdx"));
+    std::string status;
+    GenerateWith(dlg, [&](CEdictIndexDialog* index) {
+        index->OnGenerate();
+        status = Utf8(index->GetStatusText());
+        auto* line = static_cast<wxStaticText*>(index->FindWindow(CEdictIndexDialog::kStatusId));
+        const wxArrayString lines = wxSplit(line->GetLabel(), '\n', 0);
+        EXPECT_EQ(wxJoin(lines, ' ', 0).Freq('/'), Wx(status).Freq('/'));
+        for (const wxString& l : lines) EXPECT_LE(line->GetTextExtent(l).x, line->GetSize().x) << l;
+        EXPECT_GE(line->GetSize().y, int(lines.size()) * line->GetCharHeight());
+        EXPECT_GT(lines.size(), 1u);
+        auto* bar = static_cast<wxGauge*>(index->FindWindow(CEdictIndexDialog::kProgressId));
+        wxGauge plain(index, wxID_ANY, 100);
+        EXPECT_EQ(bar->GetSize().y, plain.GetBestSize().y);
+    });
+    EXPECT_NE(status.find(folder + "/edict.jdx"), std::string::npos) << status;
+
+    // The label "Index" goes with its check box.
+    wxWindow* box = dlg.FindWindow(CDictFilesDlg::kIndexId);
+    wxWindow* label = dlg.FindWindow(CDictFilesDlg::kIndexLabelId);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(Utf8(label->GetLabel()), "Index");
+    EXPECT_TRUE(box->IsEnabled());
+    EXPECT_TRUE(label->IsEnabled());
+    static_cast<wxTextCtrl*>(dlg.FindWindow(CDictFilesDlg::kIndexPathId))->SetValue(Wx(dir.File("missing.jdx")));
+    EXPECT_FALSE(box->IsEnabled());
+    EXPECT_FALSE(label->IsEnabled());
+    EXPECT_FALSE(static_cast<wxCheckBox*>(box)->GetValue());  // an unusable box shows no tick
 }
 
 TEST_F(DictFilesDialogTest, AddRemoveAndPathsAsTheUserEditsThem) {

@@ -10,6 +10,7 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include "dict/CandidateSearch.h"
 #include "dict/DictionaryFile.h"
 #include "dict/FarEastLanguageTools.h"
 #include "dicttools/SelectCandidateDlg.h"
@@ -248,6 +249,75 @@ TEST_F(StrategyEditGui, KanjiConversionThroughTheSelectCandidatePopup) {
     dlg->Accept();  // Enter keeps the candidate
     EXPECT_FALSE(dlg->IsShown());
     EXPECT_EQ(e->GetText(), Sjis("日本語"));
+    ReleaseCandidateDialog();
+}
+
+// The popup writes a candidate only when the user chooses one: the list's
+// own selection of its first row as it takes the focus writes nothing, and
+// Escape restores the text the popup was opened on, whatever the popup's
+// activation saw meanwhile. A reading without candidates leaves no popup.
+TEST_F(StrategyEditGui, CandidatePopupWritesOnlyTheUsersChoice) {
+    TempDir dir;
+    WriteFileBytes(dir.File("edict"),
+                   Utf8ToCodePage("？？？ /EDICT test/\n神 [かみ] /god/\nネ申 [かみ] /god (slang)/\n紙 [かみ] /paper/\n", 20932));
+    CDictFileSettings s;
+    s.active = 1;
+    s.title = "Test";
+    s.textPath = dir.File("edict");
+    s.useIndex = false;
+    ASSERT_TRUE(WriteDictFileSettings(0, s));
+    profile->WriteInt("DictFiles", "EdictCount", 1);
+    ScopedInstall<ICandidatePopup> popup(std::make_shared<CCandidatePopupService>());
+
+    CStrategyEdit* e = MakeEdit(Font(128));
+    e->SetFocus();
+    Key(e, WXK_F2);
+    Type(e, "kami");
+    Key(e, WXK_HOME, 0, true);  // Shift+Home
+    Key(e, WXK_F5);
+    CSelectCandidateDialog* dlg = GetCandidateDialog();
+    ASSERT_TRUE(dlg->IsShown());
+    ASSERT_EQ(dlg->GetLines().size(), 3u);
+    auto* list = dlg->GetList();
+    auto listEvent = [&](int row) {
+        list->SetSelection(row);
+        wxCommandEvent changed(wxEVT_LISTBOX, list->GetId());
+        changed.SetEventObject(list);
+        changed.SetInt(row);
+        list->GetEventHandler()->ProcessEvent(changed);
+    };
+    auto key = [&](wxEventType type, int code) {
+        wxKeyEvent k(type);
+        k.m_keyCode = code;
+        k.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(k);
+    };
+    auto activate = [&](bool active) {
+        wxActivateEvent a(wxEVT_ACTIVATE, active);
+        a.SetEventObject(dlg);
+        dlg->GetEventHandler()->ProcessEvent(a);
+    };
+    listEvent(0);  // the list selects its first row on taking the focus
+    activate(true);
+    EXPECT_EQ(e->GetText(), Sjis("かみ"));
+    key(wxEVT_KEY_DOWN, WXK_DOWN);  // Down, Down
+    listEvent(1);
+    key(wxEVT_KEY_DOWN, WXK_DOWN);
+    listEvent(2);
+    EXPECT_EQ(e->GetText(), CandidateText(dlg->GetLines()[2]));
+    key(wxEVT_CHAR_HOOK, WXK_ESCAPE);
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_EQ(e->GetText(), Sjis("かみ"));
+
+    // No candidate for the reading: no popup stays, the edit keeps the focus.
+    Key(e, WXK_END);
+    Type(e, "nn");
+    Key(e, WXK_HOME, 0, true);
+    const std::string typed = e->GetText();
+    Key(e, WXK_F5);
+    EXPECT_TRUE(dlg->GetLines().empty());
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_EQ(e->GetText(), typed);
     ReleaseCandidateDialog();
 }
 

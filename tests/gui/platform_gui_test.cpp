@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 
+#include <wx/app.h>
+#include <wx/frame.h>
+
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/GuiTest.h"
@@ -259,6 +262,55 @@ TEST(WxUiTest, MessageBoxIcons) {
         ui.MessageBox("FillState:\t33.3%\n", "Verbs, Level 1", ui::OK, c.icon);
         EXPECT_EQ(style & wxICON_MASK, c.wanted);
     }
+}
+
+// Escape never confirms: it answers No in a Yes/No box, Cancel where the box
+// has one, and OK in a box with one button.
+TEST(WxUiTest, EscapeAnswersNoOrCancel) {
+    struct Case { int buttons; int expected; };
+    const Case cases[] = {
+        {ui::YesNo, ui::IdNo}, {ui::YesNoCancel, ui::IdCancel}, {ui::OKCancel, ui::IdCancel}, {ui::OK, ui::IdOk},
+    };
+    WxUi ui;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("buttons " + std::to_string(c.buttons));
+        WhenDialogShows("Dictionary Configuration", [](wxDialog* d) {
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(d);
+            d->GetEventHandler()->ProcessEvent(escape);
+        });
+        EXPECT_EQ(ui.MessageBox("Open the setup now?", "Dictionary Configuration", c.buttons, ui::Question),
+                  c.expected);
+    }
+}
+
+// A box belongs to the window that asks it under ScopedBoxOwner, else to the
+// program's main window.
+TEST(WxUiTest, BoxesBelongToTheirOwnerWindow) {
+    auto* main = new wxFrame(nullptr, wxID_ANY, "main window");
+    auto* tool = new wxFrame(nullptr, wxID_ANY, "tool window");
+    wxTheApp->SetTopWindow(main);
+    main->Show();
+    tool->Show();
+    WxUi ui;
+    std::vector<wxWindow*> parents;
+    ScopedModalAnswer hook([&](wxDialog* d) {
+        parents.push_back(d->GetParent());
+        return int(wxID_OK);
+    });
+    {
+        ScopedBoxOwner owner(tool);
+        ui.MessageBox("No stack selected!", "Add to selected stack", ui::OK, ui::Information);
+    }
+    ui.MessageBox("No stack selected!", "Add to selected stack", ui::OK, ui::Information);
+    ASSERT_EQ(parents.size(), 2u);
+    EXPECT_EQ(parents[0], tool);
+    EXPECT_EQ(parents[1], main);
+    EXPECT_EQ(ScopedBoxOwner::Current(), nullptr);
+    wxTheApp->SetTopWindow(nullptr);  // the first window again, as before
+    tool->Destroy();
+    main->Destroy();
 }
 
 TEST(WxClipboardTest, HtmlAndUnicodeTextRoundTrip) {
