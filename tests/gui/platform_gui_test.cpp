@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/GuiTest.h"
+#include <wx/log.h>
 
 TEST(WxProfileTest, NamesCompareWithoutCaseInTheFileNamedByTheEnvironment) {
     TempDir dir;
@@ -275,4 +276,33 @@ TEST(WxProfileTest, EightBitTextKeepsTheRecordByteForByte) {
     std::ifstream in(path);
     std::string file((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(file.find("\xE6\x97\xA5\xE6\x9C\xAC|MS Gothic"), std::string::npos);
+}
+
+// A settings file of garbage, duplicate names and sections, and a line of
+// megabytes: the store reads what it can without a word (a log or assertion
+// box here would stop the program's start-up), and passes the long line over.
+TEST(WxProfileTest, DamagedSettingsFilesReadWithoutAWord) {
+    class CountingLog : public wxLog {
+    public:
+        int messages = 0;
+    protected:
+        void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++messages; }
+    };
+    TempDir dir;
+    const std::string path = dir.File("settings.ini");
+    std::string text = "[Languages]\nLangCnt=1\nLangCnt=2\n";
+    text += "Language1=" + std::string(2 << 20, 'x') + "\n";
+    text += "[Languages]\nLanguage2=Japanese\n[broken\n= no name\n\x01\xFF garbage\n[Fonts] junk\n";
+    WriteFileBytes(path, text);
+    auto* log = new CountingLog;
+    wxLog* old = wxLog::SetActiveTarget(log);
+    {
+        WxProfile p(path);
+        EXPECT_EQ(p.GetInt("Languages", "LangCnt", 0), 2);
+        EXPECT_EQ(p.GetString("Languages", "Language1", "none"), "none");
+        EXPECT_EQ(p.GetString("Languages", "Language2", ""), "Japanese");
+    }
+    wxLog::FlushActive();
+    EXPECT_EQ(log->messages, 0);
+    delete wxLog::SetActiveTarget(old);
 }
