@@ -70,8 +70,14 @@ std::string NameOut(const std::string& name) {
     static const char kPlain[] = "@_/-!.*%()";
     std::string out;
     out.reserve(name.size() + 4);
-    for (char c : name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
         const unsigned char u = static_cast<unsigned char>(c);
+        if (i == 0 && u == 0xEF) {  // never read as a byte-order mark
+            out += '\\';
+            out += c;
+            continue;
+        }
         if (c == '\n' || c == '\r') c = ' ';  // a name never spans lines
         const bool plain = u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
                            (c >= 'A' && c <= 'Z') || std::strchr(kPlain, c);
