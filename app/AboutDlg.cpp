@@ -8,7 +8,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "app/ToolbarArt.h"
+#include "widgets/ToolbarArt.h"
 #include "platform/Product.h"
 #include "platform/Shell.h"
 #include "platform/gui/WxPlatform.h"

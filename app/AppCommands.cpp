@@ -7,13 +7,14 @@
 #include "app/ChildFrame.h"
 #include "app/AppServices.h"
 #include "app/DocManager.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraApp.h"
 #include "app/MemoraDoc.h"
 #include "dict/FarEastLanguageTools.h"
 #include "editing/gui/ImportWizard.h"
 #include "lang/LanguageTools.h"
+#include "lang/SelectLanguageModel.h"
 #include "model/DocumentData.h"
 #include "platform/FontDialog.h"
 #include "platform/Help.h"
@@ -62,12 +63,14 @@ void ChooseFontOfCurrentLanguage() {
     const int number = tools->FindLanguageIndex(name);
     FontSpec font = tools->GetGeneralFont();
     int keyboard = 0;
+    unsigned script = 101;
     if (number >= 0) {
         std::string stored;
-        tools->ReadLanguage(number, stored, font, keyboard);
+        tools->ReadLanguage(number, stored, font, keyboard, script);
     }
     if (!GetService<IFontDialog>().ChooseFont(font, 6, 16)) return;
-    if (number >= 0) tools->WriteLanguage(number, name, font, keyboard, 101);
+    // A Unicode language keeps its 8-bit script.
+    if (number >= 0) tools->WriteLanguage(number, name, font, keyboard, ScriptAfterFontChoice(font, script));
     tools->SetGeneralFont(font);
     CreateJapaneseLanguageTools();
     RefreshAfterLanguageChange();

@@ -5,7 +5,10 @@
 #include <wx/app.h>
 
 #include "app/ChildFrame.h"
-#include "app/Ids.h"
+#include "app/DocManager.h"
+#include "app/MemoraApp.h"
+#include "app/MemoraDoc.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "dict/DictFilesSetup.h"
 #include "dicttools/DictFilesDlg.h"
@@ -16,6 +19,7 @@
 #include "dicttools/SelectCandidateDlg.h"
 #include "editing/gui/EditingHost.h"
 #include "input/gui/StrategyEdit.h"
+#include "input/gui/StrategyEditField.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/SelectLanguageDlg.h"
 #include "lang/ToolWindowManager.h"
@@ -90,6 +94,11 @@ void InstallToolWindowManager() {
     SetToolWindowCreator(KanjiInfo, [] { return static_cast<CToolbarDialog*>(CreateKanjiInfoWindow()); });
     SetToolWindowCreator(KanjiSelection, [] { return static_cast<CToolbarDialog*>(CreateKanjiSelectionWindow()); });
     SetDictionarySetupRunner(SetupFollowedByItsLanguage(&RunDictFilesDialog));
+    SetNewDocumentMaker([]() -> CDocumentData* {
+        auto* app = CMemoraApp::Get();
+        CMemoraDoc* doc = app && app->GetDocManager() ? app->GetDocManager()->NewDocument() : nullptr;
+        return doc ? doc->GetDocData() : nullptr;
+    });
     CreateDocumentDictHost();
 }
 
@@ -121,6 +130,7 @@ void InstallAppServices() {
     InstallOwn<IEditingHost, CEditingHost>();
     InstallOwn<ICandidatePopup, CCandidatePopupService>();
     InstallOwn<IKeyboardState, WxKeyboardState>();
+    InstallOwn<ILanguageFieldFactory, CStrategyEditFieldFactory>();
     // The reduced options sheet verifies attribute names and languages of a
     // document being opened.
     if (!ServiceSlot<IAttributeVerifier>::IsInstalled()) {
@@ -150,6 +160,7 @@ void RemoveAppServices() {
     RemoveOwn<IEditingHost>();
     RemoveOwn<ICandidatePopup>();
     RemoveOwn<IKeyboardState>();
+    RemoveOwn<ILanguageFieldFactory>();
     ReleaseCandidateDialog();
     RemoveOwn<IAttributeVerifier>();
 }

@@ -2,11 +2,11 @@
 
 #include <wx/menu.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraDoc.h"
 #include "app/Menus.h"
-#include "app/ToolbarArt.h"
+#include "widgets/ToolbarArt.h"
 
 CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, int menuId)
     : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, doc->GetTitle(), wxDefaultPosition,

@@ -4,7 +4,7 @@
 
 #include <wx/event.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "commands/DocumentCommands.h"
 
 namespace {

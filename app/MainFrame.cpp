@@ -9,12 +9,12 @@
 
 #include "app/AppCommands.h"
 #include "app/DocManager.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MemoraApp.h"
 #include "app/MemoraDoc.h"
 #include "app/Menus.h"
 #include "app/RecentFiles.h"
-#include "app/ToolbarArt.h"
+#include "widgets/ToolbarArt.h"
 #include "dicttools/DictionaryMenu.h"
 #include "lang/LanguageTools.h"
 #include "commands/FileOptionsCommands.h"
@@ -60,6 +60,9 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
       manager_(manager) {
     g_mainFrame = this;
     manager_->SetMainFrame(this);
+    // Windows and menus register their command families here while the
+    // frame lives.
+    InstallService<ICommandHandlers>(std::shared_ptr<ICommandHandlers>(this, [](ICommandHandlers*) {}));
     SetIcon(AppIcon());
     SetMenuBar(BuildMenuBar(ids::kMainMenu, withDictionaries));
     SetAcceleratorTable(MakeMainAcceleratorTable());
@@ -79,7 +82,7 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     BindApplicationCommands(*this);
-    BindDictionaryCommands(*this);
+    BindDictionaryCommands(GetService<ICommandHandlers>());
 }
 
 wxString CMainFrame::MakeTitle() const {
@@ -136,6 +139,7 @@ CMainFrame::~CMainFrame() {
     aui_.UnInit();
     if (manager_) manager_->SetMainFrame(nullptr);
     if (g_mainFrame == this) g_mainFrame = nullptr;
+    if (&GetService<ICommandHandlers>() == static_cast<ICommandHandlers*>(this)) InstallService<ICommandHandlers>(nullptr);
     if (auto* app = CMemoraApp::Get()) app->OnMainFrameDestroyed(this);
 }
 

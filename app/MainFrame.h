@@ -8,6 +8,7 @@
 #include <wx/docmdi.h>
 
 #include "commands/gui/CommandUi.h"
+#include "widgets/CommandHandlers.h"
 
 class CMemoraDocManager;
 class CMemoraDoc;
@@ -27,7 +28,7 @@ const std::vector<ToolbarSpec>& MainToolbars();  // the five bars, in creation o
 // The main window: a multiple-document frame whose toolbars are panes of a
 // wxAuiManager around the MDI client, with a status bar. Menu 128 is its own
 // menu; each child frame carries the menu of its document's template.
-class CMainFrame : public wxDocMDIParentFrame {
+class CMainFrame : public wxDocMDIParentFrame, public ICommandHandlers {
 public:
     CMainFrame(CMemoraDocManager* manager, const wxString& title, bool withDictionaries);
     ~CMainFrame() override;
@@ -39,7 +40,7 @@ public:
     bool ToggleBar(int controlId);
     // A handler for commands of a family (commands/CommandTable.h): the
     // frame passes it every command of the family that it takes.
-    void AddCommandHandler(cmd::Family family, CommandFamilyHandler handler) {
+    void AddCommandHandler(cmd::Family family, CommandFamilyHandler handler) override {
         router_.AddHandler(family, std::move(handler));
     }
     // Whether a command has a handler in this build; the others stay disabled.

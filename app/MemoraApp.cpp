@@ -8,12 +8,13 @@
 #include "app/ChildFrame.h"
 #include "app/DocManager.h"
 #include "persist/FileRules.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraDoc.h"
 #include "app/MemoraView.h"
 #include "app/Splash.h"
-#include "app/ToolbarArt.h"
+#include "widgets/Pictures.h"
+#include "widgets/ToolbarArt.h"
 #include "app/TrayIcon.h"
 #include "dict/FarEastLanguageTools.h"
 #include "input/KanaConverter.h"
@@ -51,6 +52,7 @@ bool CMemoraApp::OnInit() {
     SetVendorName(kVendor);
     SetAppName(kAppName);
     InstallWxPlatform();
+    ShowPicturesInMenus();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
     return InitInstance(args);

@@ -5,7 +5,7 @@
 #include "app/DocManager.h"
 #include "persist/FileRules.h"
 #include "app/FindEntriesDlg.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "commands/DocumentCommands.h"
 #include "model/CommandHost.h"

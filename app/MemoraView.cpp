@@ -4,7 +4,7 @@
 
 #include "app/ChildFrame.h"
 #include "app/DocManager.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraDoc.h"
 #include "lang/gui/TextRenderer.h"

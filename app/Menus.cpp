@@ -5,9 +5,9 @@
 #include <wx/menu.h>
 
 #include "app/AppCommands.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "commands/gui/CommandUi.h"
-#include "app/ToolbarArt.h"
+#include "widgets/ToolbarArt.h"
 
 namespace {
 // One item of a popup: text, prompt and check mark come from the command table.

@@ -3,8 +3,8 @@
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 
-#include "app/Ids.h"
-#include "app/ToolbarArt.h"
+#include "widgets/Ids.h"
+#include "widgets/ToolbarArt.h"
 #include "lang/LanguageTools.h"
 #include "platform/gui/WxPlatform.h"
 

@@ -2,10 +2,10 @@
 
 #include <wx/menu.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/Menus.h"
-#include "app/ToolbarArt.h"
+#include "widgets/ToolbarArt.h"
 
 const char* const CMemoraTrayIcon::kTip = "Dictionary of Memora";
 

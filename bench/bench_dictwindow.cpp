@@ -3,7 +3,8 @@
 //    painted virtual list;
 //  - an indexed exact lookup, from the query to the painted list;
 //  - storing hits with their dedupe (flat cost per hit);
-//  - how long a scan runs on after Stop is pressed in the wait dialog.
+//  - how long a scan runs on after Stop is pressed in the wait dialog;
+//  - one idle update of the commands with 10,000 selected rows.
 // Paints real windows: run it under xvfb-run.
 #include <benchmark/benchmark.h>
 
@@ -112,6 +113,37 @@ void BM_StoreHits(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_StoreHits)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// One idle update of the window's commands (toolbar and controls) with
+// 10,000 of 18,000 rows selected, none of whose headwords holds a kanji (the
+// kanji test then looks at every selected row). Goal: 2 ms.
+void BM_IdleUpdateWithSelectedRows(benchmark::State& state) {
+    Setup();
+    auto* window = new CListCreator;
+    window->Show();
+    Settle();
+    CListCreatorModel& model = window->Model();
+    model.SetAnalyzeChecked(true);
+    const std::string kana = Utf8ToCodePage("たべもの", 20932);
+    for (int i = 0; i < 18000; ++i) {
+        auto e = std::make_unique<CEntry>();
+        e->SetAttr1(kana + std::to_string(i));
+        e->SetAttr2(kana);
+        e->SetAttr3("meaning " + std::to_string(i));
+        model.AddResult(std::move(e));
+    }
+    model.SortRows(2, true);  // shows the rows
+    wxListCtrl* list = window->GetResultList();
+    for (long r = 0; r < 10000; ++r) list->SetItemState(r, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    Settle();
+    window->UpdateWindowUI(wxUPDATE_UI_RECURSE);  // the kanji tests of the rows are kept
+    for (auto _ : state) window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    state.counters["selected"] = double(list->GetSelectedItemCount());
+    window->Destroy();
+    Settle();
+}
+BENCHMARK(BM_IdleUpdateWithSelectedRows)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // Stop pressed 40 ms into the scan of a query with 55,000 hits: how long the
 // scan runs on.

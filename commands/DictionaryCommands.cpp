@@ -1,5 +1,6 @@
 #include "commands/DictionaryCommands.h"
 
+#include "commands/CommandIds.h"
 #include "commands/StackCommands.h"
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
@@ -33,6 +34,36 @@ bool FillListDocument(CDocumentData& doc, const std::vector<CEntry*>& entries, c
     lesson->Refresh(true, true);
     doc.SetModified(true);
     return true;
+}
+
+bool IsDictToolEnabled(int command, const DictCommandState& s) {
+    namespace w = dictwincmd;
+    switch (command) {
+    case w::kQuery: return s.queryOrCellText;
+    case w::kKanjiInfo: return s.kanjiInSelection;
+    case w::kAddToTextpad: return s.focusedCellText;
+    case w::kAddToStack:
+    case w::kCopyMenu:
+    case w::kPrintMenu: return s.selectedRows > 0;
+    case w::kHiragana:
+    case w::kRomaji: return s.kanaEntry;
+    default: return true;
+    }
+}
+
+bool IsDictMenuItemEnabled(int command, const DictCommandState& s) {
+    namespace w = dictwincmd;
+    switch (command) {
+    case w::kKanjiInfo: return s.kanjiInSelection;
+    case w::kAddToStack:
+    case w::kCopyMenu:
+    case w::kCopyEntries:
+    case w::kPrintSelectedList:
+    case w::kPrintSelectedCards:
+    case w::kPrintAllList:
+    case w::kPrintAllCards: return s.selectedRows > 0;
+    default: return true;  // "Query", "Analyze", the kanji search and both Textpad items
+    }
 }
 
 }  // namespace dictcmd

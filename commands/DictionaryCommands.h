@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,19 @@ class CEntry;
 class CStack;
 
 namespace dictcmd {
+// What the enabling of the dictionary window's commands depends on.
+struct DictCommandState {
+    size_t selectedRows = 0;        // the number of selected rows
+    bool focusedCellText = false;   // the focused cell has a text
+    bool queryOrCellText = false;   // the query-or-cell text is not empty
+    bool kanjiInSelection = false;  // the selected headwords hold a kanji (Japanese only)
+    bool kanaEntry = false;         // kana entry is available
+};
+
+// The enabling rules of the dictionary window's toolbar buttons and of the
+// items of its context menu, by command number.
+bool IsDictToolEnabled(int command, const DictCommandState& state);
+bool IsDictMenuItemEnabled(int command, const DictCommandState& state);
 
 // Adds the entry records on the clipboard (put there by a dictionary tool
 // window) to the single selected stack, into the document that owns it,

@@ -128,7 +128,7 @@ int CListCreatorModel::QueryText(const std::string& text) {
     view_->SettingsChanged();
     if (text.empty()) return 0;
     queryText_ = text;
-    view_->SettingsChanged();
+    view_->ShowQueryText(text);
     return RunQuery(query);
 }
 
@@ -141,7 +141,7 @@ int CListCreatorModel::QueryAnalyzed(const std::string& text) {
     GetLanguageTools()->GetLanguageStrategy()->ExtractWords(words, query);
     if (words.empty()) return QueryText(text);
     queryText_ = text;
-    view_->SettingsChanged();
+    view_->ShowQueryText(text);
     return RunQuery(CJString(words, CJString::kSjis));
 }
 
@@ -151,6 +151,8 @@ int CListCreatorModel::RunQuery(const CJString& query) {
     BusyFlag busy(busy_);
     CJString readerQuery = codePage_ == 932 ? query.ToEUC() : CJString(query, CJString::kEuc);
     ClearResults();
+    // The rows appear in the order read: no sort mark (the column stays).
+    sortState_ = 0;
     int count = 0;
     const int dictionaries = GetEdictCount();
     for (int i = 0; i < dictionaries; ++i) {
@@ -179,6 +181,7 @@ void CListCreatorModel::ClearResults() {
     distinct_.clear();
     rows_.clear();
     hits_.clear();
+    hitKanji_.clear();
     view_->RowsChanged(true);
 }
 
@@ -207,7 +210,7 @@ std::string CListCreatorModel::GetCell(size_t row, int column) const {
     case 0: return IsJapanese() ? EucToSjis(hit.GetAttr1()) : hit.GetAttr1();
     case 1: return IsJapanese() ? EucToSjis(hit.GetAttr2()) : hit.GetAttr2();
     case 2: return EucToSjis(hit.GetAttr3());
-    case 3: return hit.GetTypeText();
+    case 3: return columns_ > 3 ? hit.GetTypeText() : std::string();
     default: return std::string();
     }
 }
@@ -226,6 +229,75 @@ void CListCreatorModel::SortRows(int column, bool ascending) {
     });
     for (size_t r = 0; r < rows_.size(); ++r) rows_[r] = keyed[r].second;
     view_->RowsChanged(true);
+}
+
+void CListCreatorModel::OnColumnClick(int column) {
+    if (column < 0 || column >= columns_) return;
+    sortState_ = column == sortColumn_ ? sortState_ + 1 : 0;
+    sortColumn_ = column;
+    const bool ascending = (sortState_ & 1) == 0;
+    if ((sortState_ & 2) == 0) {
+        SortRows(column, ascending);
+        return;
+    }
+    // By length, the text deciding among equal lengths.
+    std::vector<std::pair<std::string, uint32_t>> keyed;
+    keyed.reserve(rows_.size());
+    for (size_t r = 0; r < rows_.size(); ++r) keyed.emplace_back(GetCell(r, column), rows_[r]);
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
+        if (a.first.size() != b.first.size())
+            return ascending ? a.first.size() < b.first.size() : b.first.size() < a.first.size();
+        return ascending ? a.first < b.first : b.first < a.first;
+    });
+    for (size_t r = 0; r < rows_.size(); ++r) rows_[r] = keyed[r].second;
+    view_->RowsChanged(true);
+}
+
+// ---- the focused cell --------------------------------------------------------
+
+void CListCreatorModel::SetColumnCount(int columns) {
+    columns_ = std::clamp(columns, 1, 4);
+    if (focusColumn_ >= columns_) {
+        focusColumn_ = columns_ - 1;
+        view_->FocusColumnChanged();
+    }
+}
+
+void CListCreatorModel::SetReportView(bool report) {
+    reportView_ = report;
+    if (!report && focusColumn_ != 0) {
+        focusColumn_ = 0;
+        view_->FocusColumnChanged();
+    }
+}
+
+void CListCreatorModel::SetFocusColumn(int column) {
+    const int shown = reportView_ ? columns_ : 1;
+    if (column < 0 || column >= shown || column == focusColumn_) return;
+    focusColumn_ = column;
+    view_->FocusColumnChanged();
+}
+
+void CListCreatorModel::MoveFocusColumn(int direction) {
+    const int shown = reportView_ ? columns_ : 1;
+    int column = 0;
+    if (direction == 0)
+        column = std::max(0, focusColumn_ - 1);
+    else if (direction == 1)
+        column = std::min(shown - 1, focusColumn_ + 1);
+    if (column == focusColumn_) return;
+    focusColumn_ = column;
+    view_->FocusColumnChanged();
+}
+
+std::string CListCreatorModel::GetFocusedCell(size_t row) const { return GetCell(row, focusColumn_); }
+
+bool CListCreatorModel::RowHasKanji(size_t row) const {
+    if (row >= rows_.size() || !IsJapanese()) return false;
+    const uint32_t hit = rows_[row];
+    if (hitKanji_.size() < hits_.size()) hitKanji_.resize(hits_.size(), -1);
+    if (hitKanji_[hit] < 0) hitKanji_[hit] = CJString(GetCell(row, 0), CJString::kSjis).ContainsKanji() ? 1 : 0;
+    return hitKanji_[hit] != 0;
 }
 
 // ---- filters ---------------------------------------------------------------
@@ -316,8 +388,11 @@ bool CListCreatorModel::PassesKanjiRestriction(const CJString& headword) {
 }
 
 void CListCreatorModel::ApplyFilters() {
-    if (busy_) return;
-    BusyFlag busy(busy_);
+    // During a search the rows found so far are filtered again; the search
+    // then goes on with the new settings.
+    if (filtering_) return;
+    BusyFlag busy(filtering_);
+    const bool searching = busy_;
     BusyCursor wait;
     rows_.clear();
     view_->RowsChanged(true);
@@ -332,7 +407,8 @@ void CListCreatorModel::ApplyFilters() {
         }
         if (!progress->Stopped()) progress->Step(total);
     }
-    view_->SetControlsEnabled(true);
+    // A search still running keeps its controls disabled.
+    if (!searching) view_->SetControlsEnabled(true);
     UpdateTitle();
 }
 
@@ -353,6 +429,25 @@ bool CListCreatorModel::SelectRestriction(int index) {
     DictionaryFilters::ParseBound(f.rangeTo, f.upper);
     view_->SettingsChanged();
     return index == 0 || (!f.rangeFrom.empty() && !f.rangeTo.empty() && index > 0);
+}
+
+bool CListCreatorModel::ReadMatchPosition(const std::string& text, int& position) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    size_t j = i;
+    if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+    const size_t digits = j;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+    if (j == digits || j - digits > 9) return false;
+    size_t k = j;
+    while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+    if (k != text.size()) return false;
+    position = std::stoi(text.substr(i, j - i));
+    return true;
+}
+
+bool CListCreatorModel::AcceptsShortcut(bool ctrl, bool alt, bool repeat, bool toControl) {
+    return ctrl && !alt && !repeat && toControl;
 }
 
 int CListCreatorModel::ClampMatchPosition(int position) {
@@ -537,7 +632,9 @@ bool CListCreatorModel::AddToSelectedStack(const std::vector<size_t>& rows, cons
 
 bool CListCreatorModel::CanShowKanjiInfo(const std::vector<size_t>& rows) const {
     if (!IsJapanese()) return false;
-    return CJString(GetHeadwords(rows), CJString::kSjis).ContainsKanji();
+    for (size_t r : rows)
+        if (RowHasKanji(r)) return true;
+    return false;
 }
 
 int CListCreatorModel::PasteClipboard() {
@@ -546,6 +643,7 @@ int CListCreatorModel::PasteClipboard() {
     FontSpec font = tools->GetGeneralFont();
     tools->PasteFromClipboard(text, &font);
     queryText_ = text;
+    view_->ShowQueryText(text);
     analyze_ = true;
     view_->SettingsChanged();
     return QueryAnalyzed(text);

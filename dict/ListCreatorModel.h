@@ -58,7 +58,13 @@ public:
     virtual void SettingsChanged() = 0;
     // A search ended: the first row becomes the current one.
     virtual void SearchFinished() {}
+    // A query put its text into the query field (the only writer of the
+    // field besides the user).
+    virtual void ShowQueryText(const std::string& text) { (void)text; }
+    // The focused cell moved to another column.
+    virtual void FocusColumnChanged() {}
 };
+
 
 // The dictionary window without its window: the query of every active EDICT
 // dictionary of the current language, the hits of the last query (each
@@ -90,11 +96,12 @@ public:
     // Searches every dictionary with the query (Shift-JIS or, for other code
     // pages, the text as it is). 0 while a search or re-filtering runs.
     int RunQuery(const CJString& query);
-    bool IsBusy() const { return busy_; }
+    bool IsBusy() const { return busy_ || filtering_; }
     // Ends the running search of the current dictionary (Escape).
     void StopSearch();
     bool IsSearchRunning() const { return reader_.IsSearchRunning(); }
 
+    // The text of the last query (what the query field showed when it ran).
     const std::string& GetQueryText() const { return queryText_; }
     void SetQueryText(const std::string& text) { queryText_ = text; }
     bool IsAnalyzeChecked() const { return analyze_; }
@@ -116,6 +123,32 @@ public:
     // Orders the rows by the cell texts of a column (bytes), keeping the
     // order of equal cells.
     void SortRows(int column, bool ascending);
+    // A click on a column header: the same column again raises the sort
+    // state, another one starts at 0 (bit 0 descending, bit 1 by length:
+    // text ascending, descending, length ascending, length descending).
+    void OnColumnClick(int column);
+    int GetSortColumn() const { return sortColumn_; }
+    int GetSortState() const { return sortState_; }
+
+    // ---- the focused cell
+    // The columns shown: 4, or 3 once the "Type" column is gone.
+    void SetColumnCount(int columns);
+    int GetColumnCount() const { return columns_; }
+    // Report view (all columns) or list view (headwords only: the focus
+    // stays in column 0).
+    void SetReportView(bool report);
+    bool IsReportView() const { return reportView_; }
+    int GetFocusColumn() const { return focusColumn_; }
+    // A click on a cell: its column becomes the focus column (a column
+    // outside those shown leaves it).
+    void SetFocusColumn(int column);
+    // 0: one column left (not below 0); 1: one right (not past the last
+    // shown); anything else: column 0.
+    void MoveFocusColumn(int direction);
+    // The text of a row's cell in the focus column.
+    std::string GetFocusedCell(size_t row) const;
+    // Whether a row's headword holds a kanji (cached per hit).
+    bool RowHasKanji(size_t row) const;
 
     // ---- filters
     DictionaryFilters& Filters() { return filters_; }
@@ -132,6 +165,15 @@ public:
     bool SelectRestriction(int index);
     // Clamps a typed match position to 1..40.
     static int ClampMatchPosition(int position);
+    // Reads a position text as the window does when it reads its controls:
+    // false for a text that is no integer (the window then asks for one and
+    // keeps the position).
+    static bool ReadMatchPosition(const std::string& text, int& position);
+    // The window's keys: Ctrl with a shortcut key, not repeated, without Alt
+    // (Shift does not matter), sent to one of the window's controls.
+    static bool AcceptsShortcut(bool ctrl, bool alt, bool repeat, bool toControl);
+    // The prompt for a position that is no integer.
+    static constexpr const char* kIntegerPrompt = "Please enter an integer.";
     // Ctrl + key (a digit 1..6 or one of N E H T): shows the panel, sets the
     // match mode (and position) and filters again. False for other keys.
     bool HandleShortcut(int key);
@@ -208,7 +250,14 @@ private:
     int codePage_ = 932;
     std::string queryText_;
     bool analyze_ = false;
-    bool busy_ = false;
+    bool busy_ = false;       // a search runs
+    bool filtering_ = false;  // a re-filtering runs
+    int sortColumn_ = -1;
+    int sortState_ = 0;
+    int columns_ = 4;
+    bool reportView_ = true;
+    int focusColumn_ = 0;
+    mutable std::vector<signed char> hitKanji_;  // per stored hit: -1 not known yet
     bool autoPaste_ = false;
     std::string lastAutoPasted_;
     CEdictDictionary reader_;

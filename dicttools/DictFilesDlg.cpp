@@ -11,7 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
-#include "app/InputTextDlg.h"
+#include "widgets/InputTextDlg.h"
 #include "dicttools/EdictIndexDlg.h"
 #include "lang/LanguageTools.h"
 #include "platform/Services.h"
@@ -148,9 +148,12 @@ void CDictFilesDlg::Init() {
     if (!tools->IsLanguageListed(language)) language.clear();
     setup_.ApplyProposal(proposalFolders.empty() ? ProposeDictFiles() : ProposeDictFiles(proposalFolders), language);
     if (!initialTitle_.empty()) setup_.SelectByPrefix(initialTitle_);
+    // Filling the field is an edit of it: the path is checked and its kanji
+    // read into the cache, as when the user types it.
     filling_ = true;
     kanjidic_->ChangeValue(Wx(setup_.KanjidicPath()));
     filling_ = false;
+    if (!setup_.KanjidicPath().empty()) setup_.EditKanjidicPath(setup_.KanjidicPath(), true);
     FillList();
     ShowFields();
 }

@@ -4,8 +4,8 @@
 
 #include <wx/event.h>
 
-#include "app/Ids.h"
-#include "app/MainFrame.h"
+#include "widgets/CommandHandlers.h"
+#include "widgets/Ids.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 
@@ -36,8 +36,8 @@ bool Enabled(int command) {
 }
 }  // namespace
 
-void BindDictionaryCommands(CMainFrame& frame) {
-    frame.AddCommandHandler(cmd::Family::Dictionary,
+void BindDictionaryCommands(ICommandHandlers& handlers) {
+    handlers.AddCommandHandler(cmd::Family::Dictionary,
                             {[](int command) { return std::find(std::begin(kCommands), std::end(kCommands), command) !=
                                                       std::end(kCommands); },
                              Run, [](int command, wxUpdateUIEvent& e) { e.Enable(Enabled(command)); }});

@@ -1,7 +1,8 @@
 #pragma once
 
-class CMainFrame;
+class ICommandHandlers;
 
 // The commands of the "&Dictionaries" menu and the dictionary toolbar
-// (Dictionary, Select Kanji, Textpad, Setup...), bound on the main frame.
-void BindDictionaryCommands(CMainFrame& frame);
+// (Dictionary, Select Kanji, Textpad, Setup...), registered with the window
+// that carries them (the main window).
+void BindDictionaryCommands(ICommandHandlers& handlers);

@@ -95,22 +95,6 @@ wxBitmap RadicalPicture(int bitmapId, int pixelHeight) {
     return bitmap;
 }
 
-wxBitmap KanjiToolImage(const wxString& sign, const wxColour& colour) {
-    wxBitmap bitmap(16, 16, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(60, 60, 60)));
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(1, 1, 14, 14);
-    dc.SetFont(KanjiFont(12));
-    dc.SetTextForeground(colour);
-    wxSize extent = dc.GetTextExtent(sign);
-    dc.DrawText(sign, (16 - extent.x) / 2, (16 - extent.y) / 2);
-    dc.SelectObject(wxNullBitmap);
-    bitmap.SetMask(new wxMask(bitmap, wxColour(255, 0, 255)));
-    return bitmap;
-}
 
 wxString SjisToWx(const std::string& sjis) { return AttributeTextToWx(sjis, 932); }
 std::string WxToSjis(const wxString& text) { return AttributeTextFromWx(text, 932); }

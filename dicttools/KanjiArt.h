@@ -34,8 +34,6 @@ wxBitmap RadicalPicture(int bitmapId, int pixelHeight);
 // The character a radical picture shows (U+4E28 for radical 2 ...), empty
 // for other ids.
 wxString RadicalPictureChar(int bitmapId);
-// A 16 x 16 toolbar picture: a card with the sign drawn in colour.
-wxBitmap KanjiToolImage(const wxString& sign, const wxColour& colour);
 // The text of a Shift-JIS string for a control.
 wxString SjisToWx(const std::string& sjis);
 std::string WxToSjis(const wxString& text);

@@ -11,6 +11,7 @@
 #include "dict/KanjidicDictionary.h"
 #include "dicttools/DictFilesDlg.h"
 #include "dicttools/KanjiArt.h"
+#include "widgets/Pictures.h"
 #include "lang/LanguageTools.h"
 #include "model/PopupMenuBuilder.h"
 #include "platform/Services.h"
@@ -77,17 +78,15 @@ CKanjiInfoDlg::CKanjiInfoDlg()
     content->Add(lower, 0, wxEXPAND);
 
     SetToolbarButtons({
-        {WxCommand(kQuery), KanjiToolImage(wxString::FromUTF8("辞"), wxColour(160, 30, 30)), Tip(kQuery)},
-        {WxCommand(kSelectSameRadical), KanjiToolImage(wxString::FromUTF8("部"), wxColour(30, 90, 170)),
-         Tip(kSelectSameRadical)},
-        {WxCommand(kSearchKanji), KanjiToolImage(wxString::FromUTF8("字"), wxColour(160, 30, 30)), Tip(kSearchKanji)},
-        {WxCommand(kAddToTextpadCmd), KanjiToolImage(wxString::FromUTF8("あ"), wxColour(40, 40, 40)),
-         Tip(kAddToTextpadCmd)},
+        {WxCommand(kQuery), ToolbarPicture(toolbar::kKanjiInfo, kQuery), Tip(kQuery)},
+        {WxCommand(kSelectSameRadical), ToolbarPicture(toolbar::kKanjiInfo, kSelectSameRadical), Tip(kSelectSameRadical)},
+        {WxCommand(kSearchKanji), ToolbarPicture(toolbar::kKanjiInfo, kSearchKanji), Tip(kSearchKanji)},
+        {WxCommand(kAddToTextpadCmd), ToolbarPicture(toolbar::kKanjiInfo, kAddToTextpadCmd), Tip(kAddToTextpadCmd)},
         {},
-        {WxCommand(kAddToStack), KanjiToolImage("+", wxColour(20, 140, 20)), Tip(kAddToStack)},
-        {WxCommand(kCopy), KanjiToolImage("C", wxColour(30, 60, 170)), Tip(kCopy)},
+        {WxCommand(kAddToStack), ToolbarPicture(toolbar::kKanjiInfo, kAddToStack), Tip(kAddToStack)},
+        {WxCommand(kCopy), ToolbarPicture(toolbar::kKanjiInfo, kCopy), Tip(kCopy)},
         {},
-        {WxCommand(kAlwaysOnTop), KanjiToolImage("T", wxColour(120, 60, 150)), Tip(kAlwaysOnTop), true},
+        {WxCommand(kAlwaysOnTop), ToolbarPicture(toolbar::kKanjiInfo, kAlwaysOnTop), Tip(kAlwaysOnTop), true},
     });
     SetupToolBar(content);
     SetMinSize(GetSize());
@@ -102,7 +101,15 @@ CKanjiInfoDlg::CKanjiInfoDlg()
         const std::string text = SelectedListText(false);
         if (!text.empty()) GetLanguageTools()->ShowKanjiInfo(text, 0);
     }, kKanjiInfo);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (IsEnabled(kSearchKanji)) SearchKanjiWith(ActiveList()); }, kSelectKanji);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        // F7 with the kanji list active: the kanji selection queries its text.
+        if (ActiveList() == CKanjiInfoModel::kKanji) {
+            const std::string text = SelectedListText(false);
+            if (!text.empty()) GetLanguageTools()->ShowKanjiSelection(text);
+            return;
+        }
+        if (IsEnabled(kSearchKanji)) SearchKanjiWith(ActiveList());
+    }, kSelectKanji);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (IsEnabled(kAddToTextpadCmd)) AddToTextpad(false); }, kAddToTextpad);
     Bind(wxEVT_MENU, &CKanjiInfoDlg::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CKanjiInfoDlg::OnUpdateUI, this);
@@ -122,6 +129,7 @@ CKanjiInfoDlg::CKanjiInfoDlg()
     });
     // At the top right of the screen.
     SetUpKanjiToolWindow(this, 30, 20);
+    SetIcon(pic::Icon(pic::KanjiInfoWindow));
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
         e.Skip();
         if (e.GetActive()) CallAfter([this] { lists_[CKanjiInfoModel::kKanji]->SetFocus(); });

@@ -1,5 +1,6 @@
 #include "dicttools/KanjiSelectDlg.h"
 
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -15,6 +16,7 @@
 #include "dict/KanjidicDictionary.h"
 #include "dicttools/DictFilesDlg.h"
 #include "dicttools/KanjiArt.h"
+#include "widgets/Pictures.h"
 #include "input/KanaConverter.h"
 #include "input/TextLayout.h"
 #include "input/gui/StrategyEdit.h"
@@ -85,22 +87,20 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     content->Add(row3, 0, wxEXPAND | wxALL, 4);
 
     results_ = new wxListCtrl(this, kResultListId, wxDefaultPosition, wxSize(360, 140), wxLC_LIST);
-    results_->SetFont(KanjiFont(22));
     content->Add(results_, 1, wxEXPAND);
 
     SetToolbarButtons({
-        {WxCommand(kQuery), KanjiToolImage(wxString::FromUTF8("辞"), wxColour(160, 30, 30)), Tip(kQuery)},
-        {WxCommand(kKanjiInfoCmd), KanjiToolImage("i", wxColour(30, 90, 170)), Tip(kKanjiInfoCmd)},
-        {WxCommand(kAddToTextpadCmd), KanjiToolImage(wxString::FromUTF8("あ"), wxColour(40, 40, 40)),
-         Tip(kAddToTextpadCmd)},
+        {WxCommand(kQuery), ToolbarPicture(toolbar::kKanjiSelection, kQuery), Tip(kQuery)},
+        {WxCommand(kKanjiInfoCmd), ToolbarPicture(toolbar::kKanjiSelection, kKanjiInfoCmd), Tip(kKanjiInfoCmd)},
+        {WxCommand(kAddToTextpadCmd), ToolbarPicture(toolbar::kKanjiSelection, kAddToTextpadCmd), Tip(kAddToTextpadCmd)},
         {},
-        {WxCommand(kAddToStack), KanjiToolImage("+", wxColour(20, 140, 20)), Tip(kAddToStack)},
-        {WxCommand(kCopy), KanjiToolImage("C", wxColour(30, 60, 170)), Tip(kCopy)},
+        {WxCommand(kAddToStack), ToolbarPicture(toolbar::kKanjiSelection, kAddToStack), Tip(kAddToStack)},
+        {WxCommand(kCopy), ToolbarPicture(toolbar::kKanjiSelection, kCopy), Tip(kCopy)},
         {},
-        {WxCommand(kHiragana), KanjiToolImage(wxString::FromUTF8("か"), wxColour(160, 30, 30)), Tip(kHiragana), true},
-        {WxCommand(kRomaji), KanjiToolImage("a", wxColour(40, 40, 40)), Tip(kRomaji), true},
+        {WxCommand(kHiragana), ToolbarPicture(toolbar::kKanjiSelection, kHiragana), Tip(kHiragana), true},
+        {WxCommand(kRomaji), ToolbarPicture(toolbar::kKanjiSelection, kRomaji), Tip(kRomaji), true},
         {},
-        {WxCommand(kAlwaysOnTop), KanjiToolImage("T", wxColour(120, 60, 150)), Tip(kAlwaysOnTop), true},
+        {WxCommand(kAlwaysOnTop), ToolbarPicture(toolbar::kKanjiSelection, kAlwaysOnTop), Tip(kAlwaysOnTop), true},
     });
     SetupToolBar(content);
     SetMinSize(GetSize());
@@ -159,12 +159,20 @@ CKanjiSelectDlg::CKanjiSelectDlg()
         if (shown != typed) SetRadical(shown);
         else ShowRadical(typed);
     });
-    for (wxWindow* w : std::initializer_list<wxWindow*>{rangeFrom_, rangeTo_})
+    // The query field and the range fields take the selection mark away.
+    wxWindow* queryWindow = query_->IsNative() ? static_cast<wxWindow*>(query_->GetNativeControl()) : query_;
+    for (wxWindow* w : std::initializer_list<wxWindow*>{queryWindow, rangeFrom_, rangeTo_})
         w->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
             e.Skip();
             results_->SetItemState(-1, 0, wxLIST_STATE_FOCUSED);
         });
-    results_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { e.Skip(); OnResultClick(); });
+    // The row action runs on a click, not on every change of the selection
+    // (a search or the keyboard selects rows too).
+    for (wxWindow* child : results_->GetChildren())
+        child->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+            e.Skip();
+            CallAfter([this] { OnResultClick(); });
+        });
     results_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnResultDblClk(); });
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
         wxPoint at = e.GetPosition();
@@ -173,6 +181,21 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     });
     // Below the kanji information window.
     SetUpKanjiToolWindow(this, 70, 290);
+    SetIcon(pic::Icon(pic::KanjiSelectionWindow));
+    FitFonts();
+}
+
+void CKanjiSelectDlg::FitFonts() {
+    // The query in the general font, as high as the field allows.
+    Layout();
+    const int height = query_->GetClientSize().y - 3;
+    if (height > 4) query_->SetFontHeight(height);
+    // The rows in the Western font's monospaced face (the list lays its
+    // cells out by their texts).
+    FontSpec western = GetLanguageTools()->GetWesternFont();
+    western.face = "Courier New";
+    const wxFont rows = MakeFont(western);
+    if (rows.IsOk()) results_->SetFont(rows);
 }
 
 CKanjiSelectDlg::~CKanjiSelectDlg() = default;

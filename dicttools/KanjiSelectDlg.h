@@ -82,6 +82,8 @@ public:
     void ShowContextMenu(const wxPoint& screen);
 
 private:
+    // The query's and the rows' fonts, fitted to the field and to one kanji.
+    void FitFonts();
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnRadicalCheck();

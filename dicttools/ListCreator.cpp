@@ -1,8 +1,11 @@
 #include "dicttools/ListCreator.h"
 
+#include <dlfcn.h>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
@@ -16,14 +19,17 @@
 #include <wx/tglbtn.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "commands/CommandTable.h"
+#include "commands/DictionaryCommands.h"
 #include "commands/gui/CommandUi.h"
-#include "app/ToolbarArt.h"
+#include "widgets/Pictures.h"
 #include "input/gui/StrategyEdit.h"
 #include "input/KanaConverter.h"
 #include "lang/CodePage.h"
+#include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/TextHitTest.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
@@ -31,22 +37,101 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
-// The result list: a virtual list whose rows are the model's.
+// The result list: a virtual list whose rows are the model's, each column
+// in its own font, the focused cell drawn sunk into the focused row.
 class CResultList : public wxListCtrl {
 public:
     CResultList(wxWindow* parent, CListCreatorModel& model)
         : wxListCtrl(parent, CListCreator::kResultListId, wxDefaultPosition, wxSize(640, 240),
                      wxLC_REPORT | wxLC_VIRTUAL | wxBORDER_SUNKEN),
-          model_(model) {}
+          model_(model) {
+        Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& e) {
+            e.Skip();
+            focusHint_ = e.GetIndex();
+        });
+    }
     wxString OnGetItemText(long item, long column) const override {
         return AttributeTextToWx(model_.GetCell(size_t(item), int(column)), model_.GetCodePage());
     }
     int OnGetItemImage(long item) const override {
         return size_t(item) < model_.GetRowCount() && model_.GetRowHit(size_t(item)).IsCommon() ? 0 : 1;
     }
+    wxItemAttr* OnGetItemColumnAttr(long item, long column) const override {
+        (void)item;
+        return column >= 0 && column <= 3 ? &attrs_[column] : nullptr;
+    }
+    void SetColumnFont(int column, const wxFont& font) { attrs_[column].SetFont(font); }
+    const wxFont& GetColumnFont(int column) const { return attrs_[column].GetFont(); }
+    // After the rows are painted, the focused cell gets a sunken frame.
+    void DrawFocusedCellOnPaint() {
+        wxWindow* rows = RowsWindow();
+        if (!rows) return;
+        rows->Bind(wxEVT_PAINT, [this, rows](wxPaintEvent& e) {
+            if (painting_) {
+                e.Skip();
+                return;
+            }
+            painting_ = true;
+            rows->GetEventHandler()->ProcessEvent(e);  // the rows, drawn as usual
+            painting_ = false;
+            wxPaintDC dc(rows);
+            wxRect cell = FocusedCellRect();
+            if (cell.IsEmpty()) return;
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            auto frame = [&dc](const wxRect& r, const wxColour& topLeft, const wxColour& bottomRight) {
+                dc.SetPen(wxPen(topLeft));
+                dc.DrawLine(r.GetLeft(), r.GetBottom(), r.GetLeft(), r.GetTop());
+                dc.DrawLine(r.GetLeft(), r.GetTop(), r.GetRight(), r.GetTop());
+                dc.SetPen(wxPen(bottomRight));
+                dc.DrawLine(r.GetRight(), r.GetTop(), r.GetRight(), r.GetBottom());
+                dc.DrawLine(r.GetRight(), r.GetBottom(), r.GetLeft() - 1, r.GetBottom());
+            };
+            frame(cell, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW),
+                  wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+            frame(cell.Deflate(1), wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW),
+                  wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT));
+        });
+    }
+    // The focused cell in the rows' window; empty when no row has the focus.
+    wxRect FocusedCellRect() const {
+        const long row = FocusedRow();
+        const int column = model_.GetFocusColumn();
+        wxWindow* rows = RowsWindow();
+        if (row < 0 || !rows || column < 0 || column >= GetColumnCount()) return wxRect();
+        wxRect r;
+        if (!GetItemRect(row, r)) return wxRect();
+        int left = 0;
+        for (int c = 0; c < column; ++c) left += GetColumnWidth(c);
+        const int x = CalcScrolledPosition(wxPoint(left, 0)).x;
+        return wxRect(x, r.y - rows->GetPosition().y, GetColumnWidth(column), r.height);
+    }
+    // The row with the keyboard focus, -1 when none: found from the last
+    // focus change without walking the rows.
+    long FocusedRow() const {
+        const long count = GetItemCount();
+        if (focusHint_ >= 0 && focusHint_ < count &&
+            GetItemState(focusHint_, wxLIST_STATE_FOCUSED) & wxLIST_STATE_FOCUSED)
+            return focusHint_;
+        focusHint_ = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        return focusHint_;
+    }
+    void RefreshFocusedRow() {
+        const long row = FocusedRow();
+        if (row >= 0) RefreshItem(row);
+    }
+    // The window the rows are drawn in (the header is another child).
+    wxWindow* RowsWindow() const {
+        wxWindow* rows = nullptr;
+        for (wxWindow* child : GetChildren())
+            if (!rows || child->GetPosition().y > rows->GetPosition().y) rows = child;
+        return rows;
+    }
 
 private:
     CListCreatorModel& model_;
+    mutable wxItemAttr attrs_[4];
+    mutable long focusHint_ = -1;
+    bool painting_ = false;
 };
 
 namespace {
@@ -64,29 +149,7 @@ wxBitmap RowImage(bool common) {
     return bmp;
 }
 
-wxBitmap ToolPicture(int command) {
-    const wxColour blue(30, 60, 170), red(160, 30, 30), green(20, 120, 40), grey(70, 70, 70);
-    switch (command) {
-    case CListCreator::kQuery: return SignCardImage("?", blue);
-    case CListCreator::kAnalyzeSelection: return SignCardImage("A", blue);
-    case CListCreator::kKanjiInfoCmd: return SignCardImage("i", red);
-    case CListCreator::kSelectKanjiCmd: return SignCardImage(wxString::FromUTF8("\xE5\xAD\x97"), red, 128);
-    case CListCreator::kAddToTextpad: return SignCardImage(wxString::FromUTF8("\xE3\x81\x82"), grey, 128);
-    case CListCreator::kShowCommon: return SignCardImage("P", green);
-    case CListCreator::kShowUncommon: return SignCardImage("-", grey);
-    case CListCreator::kAddToStack: return SignCardImage("+", green);
-    case CListCreator::kCopyButton: return SignCardImage("C", blue);
-    case CListCreator::kPrintButton: return SignCardImage("P", grey);
-    case CListCreator::kAutoPaste: return SignCardImage("V", red);
-    case CListCreator::kShowOnlyKanji: return SignCardImage(wxString::FromUTF8("\xE6\xBC\xA2"), grey, 128);
-    case CListCreator::kShowAll: return SignCardImage("=", grey);
-    case CListCreator::kHiragana: return SignCardImage(wxString::FromUTF8("\xE3\x81\x8B"), blue, 128);
-    case CListCreator::kRomaji: return SignCardImage("R", blue);
-    case CListCreator::kSetup: return SignCardImage("S", grey);
-    case CListCreator::kTopmost: return SignCardImage("T", grey);
-    default: return wxNullBitmap;
-    }
-}
+wxBitmap ToolPicture(int command) { return ToolbarPicture(toolbar::kDictionary, command); }
 
 // The tooltip: the command's whole prompt in the command table.
 std::string Prompt(int command) { return cmd::StatusText(command); }
@@ -136,7 +199,7 @@ CListCreator::CListCreator() : timer_(this, 101) {
     SetToolbarButtons(Tools());
     wxSizer* content = BuildControls();
     SetupToolBar(content);
-    SetIcon(AppIcon());
+    SetIcon(pic::Icon(pic::DictionaryWindow));
     SetMinSize(wxSize(650, 250));
     SetSize(wxSize(std::max(GetSize().x, 700), std::max(GetSize().y, 480)));
     Move(10, 10);
@@ -160,9 +223,12 @@ CListCreator::CListCreator() : timer_(this, 101) {
     }, kMatchModeId);
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         if (updating_ || position_->GetValue().empty()) return;
-        long v = 0;
+        int v = 0;
         int kept = model_.Filters().matchPosition;
-        if (position_->GetValue().ToLong(&v)) kept = CListCreatorModel::ClampMatchPosition(int(std::clamp(v, -1000L, 1000L)));
+        if (CListCreatorModel::ReadMatchPosition(Utf8(position_->GetValue()), v))
+            kept = CListCreatorModel::ClampMatchPosition(std::clamp(v, -1000, 1000));
+        else
+            AskForInteger();
         model_.Filters().matchPosition = kept;
         if (Utf8(position_->GetValue()) != std::to_string(kept)) {
             updating_ = true;
@@ -222,29 +288,53 @@ CListCreator::CListCreator() : timer_(this, 101) {
     });
     list_->Bind(wxEVT_CONTEXT_MENU, &CListCreator::OnContextMenu, this);
     list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        clickedChar_ = -1;
         if (e.GetKeyCode() == WXK_SPACE && !e.HasAnyModifiers()) {
             query_->SetText(std::string());
             query_->SetFocus();
         }
+        // Left and Right move the focused cell within its row.
+        if ((e.GetKeyCode() == WXK_LEFT || e.GetKeyCode() == WXK_RIGHT) && !e.HasAnyModifiers()) {
+            model_.MoveFocusColumn(e.GetKeyCode() == WXK_LEFT ? 0 : 1);
+            return;
+        }
         e.Skip();
     });
-    list_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
-        static int lastColumn = -1;
-        static bool ascending = true;
-        ascending = e.GetColumn() == lastColumn ? !ascending : true;
-        lastColumn = e.GetColumn();
-        model_.SortRows(e.GetColumn(), ascending);
-    });
+    auto selectionChanged = [this](wxListEvent& e) {
+        e.Skip();
+        kanjiCache_.valid = false;
+    };
+    list_->Bind(wxEVT_LIST_ITEM_SELECTED, selectionChanged);
+    list_->Bind(wxEVT_LIST_ITEM_DESELECTED, selectionChanged);
+    list_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { model_.OnColumnClick(e.GetColumn()); });
+    list_->DrawFocusedCellOnPaint();
+    if (wxWindow* rows = list_->RowsWindow()) {
+        // A click moves the focused cell to the cell clicked.
+        rows->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+            e.Skip();
+            clickedChar_ = -1;
+            const int column = ColumnAt(e.GetX());
+            if (column >= 0) model_.SetFocusColumn(column);
+        });
+        // A double click in the headword column remembers the character
+        // clicked; the kanji information opens on it.
+        rows->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+            e.Skip();
+            clickedChar_ = model_.GetFocusColumn() == 0 ? ClickedCharAt(e.GetPosition()) : -1;
+        });
+    }
     // The columns share the list's width as the window is sized.
     list_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
         SetReportView(reportView_);
     });
     list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) {
-        if (model_.CanShowKanjiInfo(SelectedRows())) RunCommand(kKanjiInfoCmd);
+        if (SelectionHasKanji()) RunCommand(kKanjiInfoCmd);
+        clickedChar_ = -1;
     });
 
     model_.Filters() = DictionaryFilters();
+    SetupFonts();
     SettingsChanged();
     ShowFilterControls();
     FillDictionaryList();
@@ -364,6 +454,7 @@ void CListCreator::RowsChanged(bool force) {
     // A search adds rows one by one: show them a few times a second.
     if (!force && now - lastShown_ < std::chrono::milliseconds(100)) return;
     lastShown_ = now;
+    kanjiCache_.valid = false;
     list_->SetItemCount(long(model_.GetRowCount()));
     list_->Refresh();
     SetTitle(Wx(model_.GetTitle()));
@@ -384,7 +475,6 @@ void CListCreator::SetControlsEnabled(bool on) {
 void CListCreator::SettingsChanged() {
     updating_ = true;
     const DictionaryFilters& f = model_.Filters();
-    if (query_->GetText() != model_.GetQueryText()) query_->SetText(model_.GetQueryText());
     analyze_->SetValue(model_.IsAnalyzeChecked());
     panelButton_->SetValue(f.panelShown != 0);
     matchMode_->SetSelection(f.matchMode);
@@ -405,17 +495,39 @@ void CListCreator::SettingsChanged() {
     if (panel_->IsShown() != (f.panelShown != 0)) ShowFilterControls();
 }
 
+void CListCreator::ShowQueryText(const std::string& text) {
+    if (query_->GetText() != text) query_->SetText(text);
+}
+
+void CListCreator::FocusColumnChanged() {
+    list_->RefreshFocusedRow();
+    EnsureColumnVisible(model_.GetFocusColumn());
+}
+
 void CListCreator::SearchFinished() {
     RowsChanged(true);
     if (model_.GetRowCount() == 0) return;
     list_->SetFocus();
+    model_.SetFocusColumn(0);
     list_->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED,
                         wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
     list_->EnsureVisible(0);
 }
 
+void CListCreator::AskForInteger() {
+    GetUi().MessageBox(CListCreatorModel::kIntegerPrompt, "Memora", ui::OK, ui::Warning);
+}
+
 void CListCreator::ReadSettings() {
     DictionaryFilters& f = model_.Filters();
+    // A position field left empty is no integer: asked for, the position kept.
+    int position = 0;
+    if (!CListCreatorModel::ReadMatchPosition(Utf8(position_->GetValue()), position)) {
+        AskForInteger();
+        updating_ = true;
+        position_->ChangeValue(wxString::Format("%d", f.matchPosition));
+        updating_ = false;
+    }
     f.matchMode = std::max(0, matchMode_->GetSelection());
     f.restriction = std::max(0, restriction_->GetSelection());
     f.compounds = static_cast<wxCheckBox*>(FindWindow(kCompoundsId))->GetValue();
@@ -462,7 +574,10 @@ void CListCreator::OnCharHook(wxKeyEvent& e) {
             Hide();
         return;
     }
-    if (e.ControlDown() && !e.AltDown() && !e.ShiftDown()) {
+    // Ctrl + key sent to one of the controls, not repeated, without Alt
+    // (Shift does not matter).
+    if (CListCreatorModel::AcceptsShortcut(e.ControlDown(), e.AltDown(), e.IsAutoRepeat(),
+                                           e.GetEventObject() != this)) {
         const int key = e.GetKeyCode();
         if (key < 128 && model_.HandleShortcut(key)) return;
     }
@@ -473,7 +588,8 @@ void CListCreator::FillDictionaryList() {
     if (!model_.FillDictionaryList()) return;
     dictionaries_->Clear();
     for (const DictListRow& row : model_.GetDictionaryRows()) {
-        int i = dictionaries_->Append(AttributeTextToWx(row.title, 0));
+        // Titles are stored as UTF-8, as the setup writes them.
+        int i = dictionaries_->Append(Wx(row.title));
         if (row.selected) dictionaries_->SetSelection(i);
     }
 }
@@ -486,6 +602,7 @@ void CListCreator::OnActivate(wxActivateEvent& e) {
         // Without Japanese there are no type texts; "Meaning" takes half.
         list_->DeleteColumn(3);
         typeColumn_ = false;
+        model_.SetColumnCount(3);
         SetReportView(reportView_);
     }
 }
@@ -522,13 +639,104 @@ std::vector<size_t> CListCreator::SelectedRows() const {
 }
 
 long CListCreator::FocusedRow() const {
-    long item = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    const long item = list_->FocusedRow();
     return item >= 0 && size_t(item) < model_.GetRowCount() ? item : -1;
 }
 
 std::string CListCreator::GetFocusedCellText() const {
     const long row = FocusedRow();
-    return row < 0 ? std::string() : model_.GetCell(size_t(row), 0);
+    return row < 0 ? std::string() : model_.GetFocusedCell(size_t(row));
+}
+
+bool CListCreator::SelectionHasKanji() const {
+    if (!model_.IsJapanese()) return false;
+    // The answer is kept until the rows or the selection change: the idle
+    // updates do not walk the selected rows.
+    const size_t count = size_t(list_->GetSelectedItemCount());
+    const long focus = FocusedRow();
+    if (kanjiCache_.valid && kanjiCache_.count == count && kanjiCache_.focus == focus) return kanjiCache_.answer;
+    bool answer = false;
+    // Stops at the first selected headword with a kanji.
+    long item = -1;
+    while (!answer && (item = list_->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+        answer = model_.RowHasKanji(size_t(item));
+    kanjiCache_ = {true, count, focus, answer};
+    return answer;
+}
+
+dictcmd::DictCommandState CListCreator::CommandState(int command) const {
+    namespace w = dictwincmd;
+    dictcmd::DictCommandState state;
+    state.selectedRows = size_t(list_->GetSelectedItemCount());
+    if (command == w::kQuery || command == 0) state.queryOrCellText = !GetQueryOrCellText().empty();
+    if (command == w::kAddToTextpad || command == 0) state.focusedCellText = !GetFocusedCellText().empty();
+    if (command == w::kKanjiInfo || command == 0) state.kanjiInSelection = SelectionHasKanji();
+    if (command == w::kHiragana || command == w::kRomaji || command == 0)
+        state.kanaEntry = GetKanaConverter()->IsKanaEntryEnabled() != 0;
+    return state;
+}
+
+int CListCreator::ColumnAt(int x) const {
+    const int unscrolled = list_->CalcUnscrolledPosition(wxPoint(x, 0)).x;
+    if (unscrolled < 0) return -1;
+    int left = 0;
+    for (int c = 0; c < list_->GetColumnCount(); ++c) {
+        const int width = list_->GetColumnWidth(c);
+        if (unscrolled < left + width) return c;
+        left += width;
+    }
+    return -1;
+}
+
+int CListCreator::TextLeftOfColumn0() const {
+    // The row image and its margins come before the text.
+    return list_->CalcScrolledPosition(wxPoint(0, 0)).x + kRowTextLeft;
+}
+
+int CListCreator::ClickedCharAt(const wxPoint& rowsPoint) const {
+    int flags = 0;
+    const long row = list_->HitTest(rowsPoint, flags);
+    if (row < 0 || size_t(row) >= model_.GetRowCount()) return -1;
+    const std::string text = model_.GetCell(size_t(row), 0);
+    wxClientDC dc(list_->RowsWindow());
+    dc.SetFont(list_->GetColumnFont(0).IsOk() ? list_->GetColumnFont(0) : list_->GetFont());
+    const int codePage = model_.GetCodePage();
+    return CharIndexAtX(text, codePage, rowsPoint.x - TextLeftOfColumn0(), [&](size_t bytes) {
+        return dc.GetTextExtent(AttributeTextToWx(text.substr(0, bytes), codePage)).x;
+    });
+}
+
+void CListCreator::EnsureColumnVisible(int column) {
+    if (column < 0 || list_->GetColumnCount() < 2 || column >= list_->GetColumnCount()) return;
+    int left = 0;
+    for (int c = 0; c < column; ++c) left += list_->GetColumnWidth(c);
+    const int x = list_->CalcScrolledPosition(wxPoint(left, 0)).x;
+    const int width = list_->RowsWindow() ? list_->RowsWindow()->GetClientSize().x : list_->GetClientSize().x;
+    if (x < 0 || x + list_->GetColumnWidth(column) > width) list_->ScrollList(x, 0);
+}
+
+void CListCreator::SetupFonts() {
+    LanguageToolsRef tools = GetLanguageTools();
+    const wxFont western = MakeFont(tools->GetWesternFont());
+    const wxFont general = MakeFont(tools->GetGeneralFont());
+    const wxFont display = MakeFont(tools->GetLanguageStrategy()->GetDisplayFont());
+    const wxFont fonts[4] = {general, display, western, western};
+    int height = 0;
+    for (int c = 0; c < 4; ++c) {
+        list_->SetColumnFont(c, fonts[c].IsOk() ? fonts[c] : *wxNORMAL_FONT);
+        wxClientDC dc(list_);
+        dc.SetFont(list_->GetColumnFont(c));
+        height = std::max(height, dc.GetCharHeight());
+    }
+    // The list's own font is the Western font, sized so that every row
+    // holds the tallest column font.
+    wxFont own = western.IsOk() ? western : *wxNORMAL_FONT;
+    {
+        wxClientDC dc(list_);
+        dc.SetFont(own);
+        if (dc.GetCharHeight() < height) own.SetPixelSize(wxSize(0, height));
+    }
+    list_->SetFont(own);
 }
 
 std::string CListCreator::GetQueryOrCellText() const {
@@ -575,7 +783,7 @@ void CListCreator::RunCommand(int command) {
         return;
     }
     case kAnalyzeSelection: QueryAnalyzed(GetSelectedHeadwords()); return;
-    case kKanjiInfoCmd: tools->ShowKanjiInfo(selected, -1); return;
+    case kKanjiInfoCmd: tools->ShowKanjiInfo(selected, clickedChar_); return;
     case kSelectKanjiCmd: tools->ShowKanjiSelection(selected); return;
     case kAddToTextpad:
     case CCommonDialogBase::kAddToTextpad: {
@@ -618,21 +826,17 @@ void CListCreator::RunCommand(int command) {
 void CListCreator::OnUpdateCommand(wxUpdateUIEvent& e) {
     const int id = e.GetId();
     auto is = [id](int command) { return id == WxId(command); };
-    if (is(kQuery)) e.Enable(!GetQueryOrCellText().empty());
-    else if (is(kKanjiInfoCmd)) e.Enable(model_.CanShowKanjiInfo(SelectedRows()));
-    else if (is(kAddToTextpad)) e.Enable(!GetFocusedCellText().empty());
-    else if (is(kAddToStack) || is(kCopyButton) || is(kPrintButton)) e.Enable(!SelectedRows().empty());
-    else if (is(kAutoPaste)) e.Check(model_.IsAutoPaste());
+    // Only what the command's rule needs is looked at: no walk over every
+    // selected row on each idle update.
+    const int command = CommandOf(id);
+    e.Enable(dictcmd::IsDictToolEnabled(command, CommandState(command)));
+    if (is(kAutoPaste)) e.Check(model_.IsAutoPaste());
     else if (is(kShowOnlyKanji)) e.Check(!reportView_);
     else if (is(kShowAll)) e.Check(reportView_);
-    else if (is(kHiragana) || is(kRomaji)) {
-        CKanaConverter* kana = GetKanaConverter();
-        e.Enable(kana->IsKanaEntryEnabled() != 0);
-        e.Check((kana->IsHiraganaMode() != 0) == is(kHiragana));
-    } else if (is(kTopmost)) e.Check(IsTopmost());
+    else if (is(kHiragana) || is(kRomaji)) e.Check((GetKanaConverter()->IsHiraganaMode() != 0) == is(kHiragana));
+    else if (is(kTopmost)) e.Check(IsTopmost());
     else if (is(kShowCommon)) e.Check(model_.Filters().showCommon != 0);
     else if (is(kShowUncommon)) e.Check(model_.Filters().showUncommon != 0);
-    else e.Enable(true);
 }
 
 void CListCreator::AddToSelectedStack() {
@@ -644,12 +848,13 @@ void CListCreator::AddToSelectedStack() {
 
 void CListCreator::SetReportView(bool report) {
     reportView_ = report;
+    model_.SetReportView(report);
     // The list view shows the headwords only.
     const int width = list_->GetClientSize().x;
     const int columns = list_->GetColumnCount();
     if (report) {
-        // Meaning gets the most room.
-        static const int shares4[] = {22, 20, 38, 20}, shares3[] = {25, 25, 50};
+        // A quarter each; without the "Type" column "Meaning" takes half.
+        static const int shares4[] = {25, 25, 25, 25}, shares3[] = {25, 25, 50};
         const int* shares = columns == 4 ? shares4 : shares3;
         for (int c = 0; c < columns && c < 4; ++c) list_->SetColumnWidth(c, std::max(40, (width - 4) * shares[c] / 100));
     } else {
@@ -660,16 +865,43 @@ void CListCreator::SetReportView(bool report) {
 
 // ---- menus ----------------------------------------------------------------------
 
-void CListCreator::PopupAtTool(wxMenu& menu, int command) {
-    wxPoint at = wxGetMousePosition();
-    if (wxToolBar* bar = GetDialogToolBar()) {
-        // Below the button.
-        if (wxToolBarToolBase* tool = bar->FindById(WxId(command))) {
-            const int pos = bar->GetToolPos(tool->GetId());
-            const wxSize size = bar->GetToolSize();
-            at = bar->ClientToScreen(wxPoint(pos * size.x, size.y));
+wxRect CListCreator::ToolRect(int command) const {
+    wxToolBar* bar = GetDialogToolBar();
+    if (!bar) return wxRect();
+    const int pos = bar->GetToolPos(WxId(command));
+    if (pos < 0) return wxRect();
+#ifdef __WXGTK__
+    // The toolkit places each button (and separator) itself: ask it where.
+    using NthItem = void* (*)(void*, int);
+    using Translate = int (*)(void*, void*, int, int, int*, int*);
+    using Extent = int (*)(void*);
+    static auto nthItem = reinterpret_cast<NthItem>(::dlsym(RTLD_DEFAULT, "gtk_toolbar_get_nth_item"));
+    static auto translate = reinterpret_cast<Translate>(::dlsym(RTLD_DEFAULT, "gtk_widget_translate_coordinates"));
+    static auto widthOf = reinterpret_cast<Extent>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    static auto heightOf = reinterpret_cast<Extent>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    if (nthItem && translate && widthOf && heightOf && bar->GetHandle()) {
+        if (void* item = nthItem(bar->GetHandle(), pos)) {
+            int x = 0, y = 0;
+            if (translate(item, bar->GetHandle(), 0, 0, &x, &y))
+                return wxRect(bar->ClientToScreen(wxPoint(x, y)), wxSize(widthOf(item), heightOf(item)));
         }
     }
+#endif
+    // Elsewhere: the buttons and separators laid out one after the other.
+    int x = bar->GetMargins().x;
+    for (int i = 0; i < pos; ++i) {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(i);
+        x += tool && tool->IsSeparator() ? bar->GetToolSeparation() : bar->GetToolSize().x + bar->GetToolPacking();
+    }
+    return wxRect(bar->ClientToScreen(wxPoint(x, 0)), wxSize(bar->GetToolSize().x, bar->GetToolSize().y));
+}
+
+void CListCreator::PopupAtTool(wxMenu& menu, int command) {
+    wxPoint at = wxGetMousePosition();
+    // Below the button, at its left edge.
+    const wxRect r = ToolRect(command);
+    if (!r.IsEmpty()) at = r.GetBottomLeft() + wxPoint(0, 1);
+    lastMenuPoint_ = at;
     const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(at));
     if (chosen == wxID_NONE) return;
     // In the menus 42000 is the copy of the focused cell.
@@ -679,54 +911,81 @@ void CListCreator::PopupAtTool(wxMenu& menu, int command) {
         RunCommand(CommandOf(chosen));
 }
 
+std::unique_ptr<wxMenu> CListCreator::BuildCopyMenu() const {
+    const dictcmd::DictCommandState state = CommandState(0);
+    const size_t n = state.selectedRows;
+    auto menu = std::make_unique<wxMenu>();
+    for (int command : {kCopyButton, kCopyEntries})
+        menu->Append(WxId(command), CommandMenuText(cmd::Scope::DictionaryCopyMenu, command, n))
+            ->Enable(dictcmd::IsDictMenuItemEnabled(command, state));
+    return menu;
+}
+
+std::unique_ptr<wxMenu> CListCreator::BuildPrintMenu() const {
+    const dictcmd::DictCommandState state = CommandState(0);
+    auto menu = std::make_unique<wxMenu>();
+    for (int command : {kPrintSelectedList, kPrintSelectedCards, kPrintAllList, kPrintAllCards})
+        menu->Append(WxId(command), CommandMenuText(cmd::Scope::DictionaryPrintMenu, command))
+            ->Enable(dictcmd::IsDictMenuItemEnabled(command, state));
+    return menu;
+}
+
 void CListCreator::ShowCopyMenu() {
-    const size_t n = SelectedRows().size();
-    wxMenu menu;
-    auto text = [n](int command) { return CommandMenuText(cmd::Scope::DictionaryCopyMenu, command, n); };
-    menu.Append(WxId(kCopyButton), text(kCopyButton))->Enable(n > 0);
-    menu.Append(WxId(kCopyEntries), text(kCopyEntries))->Enable(n > 0);
-    PopupAtTool(menu, kCopyButton);
+    std::unique_ptr<wxMenu> menu = BuildCopyMenu();
+    ShowToolbarPictures(*menu, toolbar::kDictionary, [this](int id) { return CommandOf(id); });
+    PopupAtTool(*menu, kCopyButton);
 }
 
 void CListCreator::ShowPrintMenu() {
-    const size_t n = SelectedRows().size();
-    wxMenu menu;
-    for (int command : {kPrintSelectedList, kPrintSelectedCards, kPrintAllList, kPrintAllCards})
-        menu.Append(WxId(command), CommandMenuText(cmd::Scope::DictionaryPrintMenu, command))->Enable(n > 0);
-    PopupAtTool(menu, kPrintButton);
+    std::unique_ptr<wxMenu> menu = BuildPrintMenu();
+    PopupAtTool(*menu, kPrintButton);
+}
+
+std::unique_ptr<wxMenu> CListCreator::BuildContextMenu() const {
+    const dictcmd::DictCommandState state = CommandState(0);
+    const size_t n = state.selectedRows;
+    auto owned = std::make_unique<wxMenu>();
+    wxMenu& menu = *owned;
+    auto text = [n](int command) { return CommandMenuText(cmd::Scope::DictionaryMenu, command, n); };
+    auto add = [&](wxMenu& m, int command) {
+        m.Append(WxId(command), text(command))->Enable(dictcmd::IsDictMenuItemEnabled(command, state));
+    };
+    add(menu, kQuery);
+    add(menu, kAnalyzeSelection);
+    if (model_.IsJapanese()) {
+        add(menu, kSelectKanjiCmd);
+        add(menu, kKanjiInfoCmd);
+    }
+    menu.AppendSeparator();
+    add(menu, kAddToTextpad);
+    add(menu, kAddCellToTextpad);
+    menu.AppendSeparator();
+    add(menu, kAddToStack);
+    add(menu, kCopyButton);
+    menu.AppendSeparator();
+    auto* selected = new wxMenu;
+    add(*selected, kPrintSelectedList);
+    add(*selected, kPrintSelectedCards);
+    auto* all = new wxMenu;
+    add(*all, kPrintAllList);
+    add(*all, kPrintAllCards);
+    menu.AppendSubMenu(selected, "Print selected...");
+    menu.AppendSubMenu(all, "Print all...");
+    return owned;
 }
 
 void CListCreator::OnContextMenu(wxContextMenuEvent& e) {
     // A menu asked for from the keyboard comes without a point: none then.
     if (e.GetPosition() == wxDefaultPosition) return;
-    const size_t n = SelectedRows().size();
-    wxMenu menu;
-    auto text = [n](int command) { return CommandMenuText(cmd::Scope::DictionaryMenu, command, n); };
-    menu.Append(WxId(kQuery), text(kQuery));
-    menu.Append(WxId(kAnalyzeSelection), text(kAnalyzeSelection));
-    if (model_.IsJapanese()) {
-        menu.Append(WxId(kSelectKanjiCmd), text(kSelectKanjiCmd));
-        menu.Append(WxId(kKanjiInfoCmd), text(kKanjiInfoCmd))->Enable(model_.CanShowKanjiInfo(SelectedRows()));
-    }
-    menu.AppendSeparator();
-    menu.Append(WxId(kAddToTextpad), text(kAddToTextpad));
-    menu.Append(WxId(kAddCellToTextpad), text(kAddCellToTextpad));
-    menu.AppendSeparator();
-    menu.Append(WxId(kAddToStack), text(kAddToStack))->Enable(n > 0);
-    menu.Append(WxId(kCopyButton), text(kCopyButton))->Enable(n > 0);
-    menu.AppendSeparator();
-    auto* selected = new wxMenu;
-    selected->Append(WxId(kPrintSelectedList), text(kPrintSelectedList))->Enable(n > 0);
-    selected->Append(WxId(kPrintSelectedCards), text(kPrintSelectedCards))->Enable(n > 0);
-    auto* all = new wxMenu;
-    all->Append(WxId(kPrintAllList), text(kPrintAllList))->Enable(n > 0);
-    all->Append(WxId(kPrintAllCards), text(kPrintAllCards))->Enable(n > 0);
-    menu.AppendSubMenu(selected, "Print selected...");
-    menu.AppendSubMenu(all, "Print all...");
-    const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(e.GetPosition()));
+    std::unique_ptr<wxMenu> menu = BuildContextMenu();
+    ShowToolbarPictures(*menu, toolbar::kDictionary, [this](int id) { return CommandOf(id); });
+    lastMenuPoint_ = e.GetPosition();
+    const int chosen = GetPopupMenuSelectionFromUser(*menu, ScreenToClient(e.GetPosition()));
     if (chosen == wxID_NONE) return;
     if (chosen == WxId(kCopyButton))
         RunCommand(kCopyCell);
     else
         RunCommand(CommandOf(chosen));
 }
+
+wxWindow* CListCreator::GetRowsWindow() const { return list_->RowsWindow(); }

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/timer.h>
 
 #include "commands/CommandIds.h"
+#include "commands/DictionaryCommands.h"
 #include "dict/ListCreatorModel.h"
 #include "widgets/ToolbarDialog.h"
 
@@ -15,6 +17,7 @@ class wxCheckBox;
 class wxChoice;
 class wxListBox;
 class wxListCtrl;
+class wxMenu;
 class wxPanel;
 class wxStaticText;
 class wxTextCtrl;
@@ -83,6 +86,25 @@ public:
     bool IsReportView() const { return reportView_; }
     int GetCodePage() const { return model_.GetCodePage(); }
     void FillDictionaryList();
+    // The popup menus as they open (items enabled for the current rows).
+    std::unique_ptr<wxMenu> BuildContextMenu() const;
+    std::unique_ptr<wxMenu> BuildCopyMenu() const;
+    std::unique_ptr<wxMenu> BuildPrintMenu() const;
+    // A toolbar button's rectangle on the screen (empty when it has none).
+    wxRect ToolRect(int command) const;
+    // Where the last popup menu opened (screen).
+    wxPoint LastMenuPoint() const { return lastMenuPoint_; }
+    // The character clicked by the last double click in the headword
+    // column, -1 when none.
+    int GetClickedCharIndex() const { return clickedChar_; }
+    // The column under x of the rows' window; -1 right of the last.
+    int ColumnAt(int x) const;
+    // Where column 0's text starts in the rows' window.
+    int TextLeftOfColumn0() const;
+    // The enabling state for a command (0: everything).
+    dictcmd::DictCommandState CommandState(int command) const;
+    // The window the rows are drawn in.
+    wxWindow* GetRowsWindow() const;
 
 private:
     // IListCreatorView
@@ -90,6 +112,13 @@ private:
     void SetControlsEnabled(bool on) override;
     void SettingsChanged() override;
     void SearchFinished() override;
+    void ShowQueryText(const std::string& text) override;
+    void FocusColumnChanged() override;
+    bool SelectionHasKanji() const;
+    int ClickedCharAt(const wxPoint& rowsPoint) const;
+    void EnsureColumnVisible(int column);
+    void SetupFonts();
+    void AskForInteger();
 
     wxSizer* BuildControls();
     std::vector<DialogTool> Tools() const;
@@ -131,4 +160,18 @@ private:
     bool checkedDictionaries_ = false;
     bool askSetup_ = false;
     std::chrono::steady_clock::time_point lastShown_;
+    int clickedChar_ = -1;
+    // Whether the selected headwords hold a kanji, for a selection of
+    // `count` rows with the focus in `focus`.
+    struct KanjiCache {
+        bool valid = false;
+        size_t count = 0;
+        long focus = -1;
+        bool answer = false;
+    };
+    mutable KanjiCache kanjiCache_;
+    wxPoint lastMenuPoint_;
+    // From the left of column 0 to its text: the 16-pixel row image and the
+    // list's 5-pixel margin after it.
+    static constexpr int kRowTextLeft = 21;
 };

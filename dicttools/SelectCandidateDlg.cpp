@@ -63,6 +63,12 @@ void CSelectCandidateDialog::AddLine(const std::string& line) {
 }
 
 int CSelectCandidateDialog::FindCandidates() {
+    // A field inside a modal dialog (the Edit dialog's cells): the dialog
+    // keeps every other window from the keyboard and the mouse, so the popup
+    // then runs modally itself until a candidate is kept or Escape.
+    wxWindow* focus = FindFocus();
+    auto* dialog = focus ? dynamic_cast<wxDialog*>(wxGetTopLevelParent(focus)) : nullptr;
+    const bool overModal = dialog && dialog != this && dialog->IsModal() && !IsModal();
     busy_ = true;
     Show();
     Raise();
@@ -70,6 +76,11 @@ int CSelectCandidateDialog::FindCandidates() {
                                     [this] { return IsShown(); });
     busy_ = false;
     if (count > 0) list_->SetFocus();
+    if (count > 0 && overModal) {
+        Hide();
+        Enable();  // made before the dialog, it was disabled with the other windows
+        ShowModal();
+    }
     return count;
 }
 

@@ -2,8 +2,8 @@
 
 #include <wx/sizer.h>
 
-#include "app/Ids.h"
-#include "app/ToolbarArt.h"
+#include "widgets/Ids.h"
+#include "widgets/Pictures.h"
 #include "commands/CommandTable.h"
 #include "input/gui/StrategyEdit.h"
 #include "lang/CodePage.h"
@@ -12,26 +12,25 @@
 #include "platform/gui/WxPlatform.h"
 
 namespace {
+// The toolbar (0: a separator) and which of its tools are check tools.
 struct PadTool {
     int command;
-    const char* sign;
-    int charset;
     bool check;
 };
 const PadTool kTools[] = {
-    {CTextpadDialog::kQuery, "?", 0, false},
-    {CTextpadDialog::kAnalyze, "A", 0, false},
-    {CTextpadDialog::kSelectKanji, "\xE5\xAD\x97", 128, false},
-    {CTextpadDialog::kKanjiInfo, "i", 0, false},
-    {CTextpadDialog::kConvertToKanji, "\xE6\xBC\xA2", 128, false},
-    {CTextpadDialog::kAddToTextpad, "\xE3\x81\x82", 128, false},
-    {0, nullptr, 0, false},
-    {CTextpadDialog::kCut, "X", 0, false},
-    {CTextpadDialog::kCopy, "C", 0, false},
-    {CTextpadDialog::kPaste, "V", 0, false},
-    {0, nullptr, 0, false},
-    {CTextpadDialog::kKanaMode, "\xE3\x81\x8B", 128, true},
-    {CTextpadDialog::kRomajiMode, "R", 0, true},
+    {CTextpadDialog::kQuery, false},
+    {CTextpadDialog::kAnalyze, false},
+    {CTextpadDialog::kSelectKanji, false},
+    {CTextpadDialog::kKanjiInfo, false},
+    {CTextpadDialog::kConvertToKanji, false},
+    {CTextpadDialog::kAddToTextpad, false},
+    {0, false},
+    {CTextpadDialog::kCut, false},
+    {CTextpadDialog::kCopy, false},
+    {CTextpadDialog::kPaste, false},
+    {0, false},
+    {CTextpadDialog::kKanaMode, true},
+    {CTextpadDialog::kRomajiMode, true},
 };
 
 }  // namespace
@@ -39,12 +38,13 @@ const PadTool kTools[] = {
 CTextpadDialog::CTextpadDialog() {
     Create(nullptr, wxID_ANY, "Quillfox TextPad",
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxDIALOG_NO_PARENT);
+    SetIcon(pic::Icon(pic::TextpadWindow));
     std::vector<DialogTool> tools;
     for (const PadTool& t : kTools) {
         DialogTool d;
         if (t.command) {
             d.id = ids::WxId(t.command);
-            d.bitmap = SignCardImage(wxString::FromUTF8(t.sign), wxColour(40, 60, 140), t.charset);
+            d.bitmap = ToolbarPicture(toolbar::kEditor, t.command);
             d.tooltip = cmd::StatusText(t.command);
             d.check = t.check;
         }

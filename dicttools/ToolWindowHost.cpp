@@ -11,9 +11,6 @@
 
 #include <ctime>
 
-#include "app/DocManager.h"
-#include "app/MemoraApp.h"
-#include "app/MemoraDoc.h"
 #include "commands/DictionaryCommands.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/SelectCandidateDlg.h"
@@ -34,6 +31,10 @@ ToolWindowCreator& Creator(int tool) {
 DictionarySetupRunner& SetupRunner() {
     static DictionarySetupRunner runner;
     return runner;
+}
+NewDocumentMaker& DocumentMaker() {
+    static NewDocumentMaker maker;
+    return maker;
 }
 bool IsTool(int tool) { return tool >= 0 && tool <= 3; }
 
@@ -88,6 +89,7 @@ void SetToolWindowCreator(int tool, ToolWindowCreator creator) {
 }
 
 void SetDictionarySetupRunner(DictionarySetupRunner runner) { SetupRunner() = std::move(runner); }
+void SetNewDocumentMaker(NewDocumentMaker maker) { DocumentMaker() = std::move(maker); }
 
 CDocumentDictHost::CDocumentDictHost() = default;
 
@@ -202,15 +204,13 @@ bool CDocumentDictHost::ChooseFont(FontSpec& font, std::string& name, void* pare
 
 bool CDocumentDictHost::CreateListDocument(const std::vector<CEntry*>& entries) {
     GetUi().MessageBox("A new file containing the list will be created.", "Memora! list generation", ui::OK);
-    auto* app = CMemoraApp::Get();
-    if (!app || !app->GetDocManager()) return false;
-    CMemoraDoc* doc = app->GetDocManager()->NewDocument();
-    if (!doc || !doc->GetDocData()) return false;
+    CDocumentData* doc = DocumentMaker() ? DocumentMaker()() : nullptr;
+    if (!doc) return false;
     // The lesson is named after the moment, in the desktop's own date format.
     char stamp[128] = "";
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%c", std::localtime(&now));
-    return dictcmd::FillListDocument(*doc->GetDocData(), entries, stamp);
+    return dictcmd::FillListDocument(*doc, entries, stamp);
 }
 
 bool CDocumentDictHost::AddToSelectedStack(const ScreenRect& source) {

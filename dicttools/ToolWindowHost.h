@@ -36,6 +36,13 @@ void SetToolWindowCreator(int tool, ToolWindowCreator creator);
 using DictionarySetupRunner = std::function<bool(wxWindow* parent, const std::string& title)>;
 void SetDictionarySetupRunner(DictionarySetupRunner runner);
 
+// Makes a new empty document in a window of its own and gives its content
+// (null when none could be made). The shell sets it; until then a list of
+// entries cannot become a document.
+class CDocumentData;
+using NewDocumentMaker = std::function<CDocumentData*()>;
+void SetNewDocumentMaker(NewDocumentMaker maker);
+
 // The tool-window manager of the program: owns the dictionary window, the
 // kanji windows and the Textpad, creating each on its first request and
 // deleting them (and the Select Candidate popup) with itself, and adds the entries a tool window put on the

@@ -299,8 +299,10 @@ bool CEditSession::CutSelection(IClipboard& clipboard) {
 }
 
 int CEditSession::PasteRecords(const std::string& records, std::string* error) {
+    // The records before a bad one are pasted; the caller then shows the
+    // error.
     std::vector<std::unique_ptr<CEntry>> read;
-    if (!ReadEntryRecords(records, read, error)) return 0;
+    ReadEntryRecords(records, read, error, true);
     int added = 0;
     for (auto& src : read) {
         // A record with an empty first field ends the paste.

@@ -110,8 +110,8 @@ public:
     std::string SelectedRecords() const;
     bool CopySelection(IClipboard& clipboard);
     bool CutSelection(IClipboard& clipboard);
-    // Reads the records as new rows; returns the number added. A text that
-    // does not read whole adds nothing; the reason goes to *error.
+    // Reads the records as new rows; returns the number added. The records
+    // read before a bad one are added; the reason goes to *error.
     int PasteRecords(const std::string& records, std::string* error = nullptr);
 
     // Find duplicates: walks the pairs of equal attribute-1 texts.

@@ -133,6 +133,16 @@ void CFarEastTextInput::SetFirstLine(int line) {
     firstLine_ = std::clamp(line, 0, std::max(0, layout_.LineCount() - 1));
 }
 
+int CFarEastTextInput::VisibleLineCount() const { return std::max(1, TextHeight() / std::max(1, layout_.GetLineHeight())); }
+
+int CFarEastTextInput::MaxFirstLine() const { return std::max(0, layout_.LineCount() - VisibleLineCount()); }
+
+void CFarEastTextInput::ScrollLines(int delta) {
+    if (!active_) return;
+    firstLine_ = std::clamp(firstLine_ + delta, 0, MaxFirstLine());
+    if (window_) window_->Invalidate();
+}
+
 void CFarEastTextInput::Relayout(bool invalidate) {
     if (!active_) {
         if (invalidate && window_) window_->Invalidate();
@@ -147,6 +157,9 @@ void CFarEastTextInput::Relayout(bool invalidate) {
         firstLine_ = caretLine;
     else if (caretLine > last)
         firstLine_ += caretLine - last;
+    // No empty room below the text while lines above are out of view (a
+    // field made larger shows its text from the top again).
+    firstLine_ = std::min(firstLine_, MaxFirstLine());
     SetFirstLine(firstLine_);
     if (invalidate) window_->Invalidate();
 }
@@ -192,8 +205,7 @@ bool CFarEastTextInput::HandleKey(const KeyPress& key) {
             layout_.DeleteSelection();
         } else if (layout_.CanMoveLeft()) {
             if (layout_.IsReadOnly()) return true;
-            layout_.MoveLeft();
-            layout_.DeleteChars(1);
+            layout_.DeleteCharBefore();
         } else {
             return false;
         }
@@ -447,6 +459,16 @@ std::string CJapaneseTextInput::PendingDisplay() const {
 void CJapaneseTextInput::Relayout(bool invalidate) {
     if (!GetKanaConverter()->IsHiraganaMode() && window_ && window_->HasFocus()) pending_.clear();
     CFarEastTextInput::Relayout(invalidate);
+}
+
+void CJapaneseTextInput::SetText(const std::string& text) {
+    pending_.clear();
+    CFarEastTextInput::SetText(text);
+}
+
+void CJapaneseTextInput::ReplaceSel(const std::string& text, bool keepSelected) {
+    pending_.clear();
+    CFarEastTextInput::ReplaceSel(text, keepSelected);
 }
 
 void CJapaneseTextInput::OnSetFocus() {

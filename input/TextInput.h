@@ -151,6 +151,9 @@ public:
     // Colours as 0xRRGGBB.
     virtual void SetColors(uint32_t background, uint32_t frame, int margin) {}
     virtual void ConvertToKanji() {}
+    // Text was written from outside the typing (set, pasted, a candidate):
+    // letters still waiting for a syllable no longer belong to it.
+    virtual void DropPendingTyping() {}
     virtual void SetTextOrigin(int x, int y) {}
     virtual void SetReadOnly(bool readOnly) {}
     virtual bool IsReadOnly() const { return true; }
@@ -204,6 +207,12 @@ public:
     CTextLayout& Layout() { return layout_; }
     int FirstLine() const { return firstLine_; }
     void SetFirstLine(int line);
+    // Whole lines the text area shows (at least 1).
+    int VisibleLineCount() const;
+    // The last first line that still fills the text area.
+    int MaxFirstLine() const;
+    // Scrolls the view by lines (the wheel, the scroll bar); the caret stays.
+    void ScrollLines(int delta);
     bool HasCustomColors() const { return customColors_; }
     uint32_t GetBackground() const { return background_; }
     uint32_t GetFrameColor() const { return frame_; }
@@ -249,6 +258,9 @@ public:
     void ConvertToKanji() override;
     void Relayout(bool invalidate) override;
     std::string PendingDisplay() const override;
+    void SetText(const std::string& text) override;
+    void ReplaceSel(const std::string& text, bool keepSelected) override;
+    void DropPendingTyping() override { pending_.clear(); }
 
     // One typed character (upper-case letters) through the romaji table;
     // true when it was kept pending.

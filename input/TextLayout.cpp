@@ -201,6 +201,8 @@ void CTextLayout::Layout(int width) {
         x += g.width;
     }
     endLine(lineStart, n, lineStart);
+    if (pendingCaretByte_ >= 0) caret_ = ByteOffsetToIndex(pendingCaretByte_);
+    pendingCaretByte_ = -1;
     caret_ = std::min(caret_, LastIndex());
 }
 
@@ -379,7 +381,10 @@ void CTextLayout::Draw(ITextDrawer& drawer, int left, int top, int right, int bo
 
 // ---- caret and selection ------------------------------------------------------------
 
-void CTextLayout::SetCaret(int index) { caret_ = std::clamp(index, 0, LastIndex()); }
+void CTextLayout::SetCaret(int index) {
+    pendingCaretByte_ = -1;
+    caret_ = std::clamp(index, 0, LastIndex());
+}
 
 int CTextLayout::MoveLeft() {
     if (caret_ > 0) --caret_;
@@ -503,27 +508,67 @@ void CTextLayout::InsertNewLine(ITextMeasurer* measurer) {
     InsertText("\r\n", false, measurer);
 }
 
+int CTextLayout::CharStartAt(int byteOffset) const {
+    // The glyphs are in byte order; a glyph without bytes of its own (the
+    // second half of a surrogate pair) stands in front of the character that
+    // starts at its offset.
+    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), byteOffset,
+                               [](const CGlyph& g, int offset) { return g.byteOffset < offset; });
+    while (it != glyphs_.end() && it->byteOffset == byteOffset && it->byteLength == 0) ++it;
+    if (it == glyphs_.end() || it->byteOffset != byteOffset) return 0;
+    return it->byteLength;
+}
+
+int CTextLayout::CharStartBefore(int byteOffset) const {
+    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), byteOffset,
+                               [](const CGlyph& g, int offset) { return g.byteOffset < offset; });
+    while (it != glyphs_.begin()) {
+        --it;
+        if (it->byteLength > 0) return it->byteOffset;
+    }
+    return -1;
+}
+
+void CTextLayout::EraseBytes(int start, int length) {
+    std::string t = text_;
+    t.erase(size_t(start), size_t(length));
+    SetText(t);
+    // The lines are rebuilt by the next Layout; the caret then stands where
+    // the text was taken out, whatever the new line breaks are.
+    pendingCaretByte_ = start;
+}
+
 void CTextLayout::DeleteChars(int count) {
     if (IsReadOnly()) return;
+    // The caret's byte offset: at the sentinel of a soft-wrapped line it is
+    // the first character of the next line, which is the one after the caret.
     int p = CaretByteOffset();
-    int n = ByteLengthOfIndex(caret_);
-    // A glyph without bytes of its own (the second half of a surrogate pair)
-    // stands in front of the character that starts at its offset.
-    for (int k = caret_ + 1; n == 0 && k < int(lineGlyphs_.size()) && lineGlyphs_[k].byteOffset == p; ++k)
-        n = lineGlyphs_[k].byteLength;
-    if (n == 0 || p + n > int(text_.size()) || p >= int(text_.size())) return;
-    std::string t = text_;
-    if (count == 1) {
-        if (t[p] == '\r')
-            t.erase(p, (p + 1 < int(t.size()) && t[p + 1] == '\n') ? 2 : 1);
-        else if (t[p] == '\n' && p > 0 && t[p - 1] == '\r')
-            t.erase(p - 1, 2);
-        else
-            t.erase(p, n);
-    } else {
-        t.erase(p, count);
+    if (p >= int(text_.size())) return;
+    if (count != 1) {
+        EraseBytes(p, std::min(count, int(text_.size()) - p));
+        return;
     }
-    SetText(t);
+    if (text_[p] == '\r') {
+        EraseBytes(p, (p + 1 < int(text_.size()) && text_[p + 1] == '\n') ? 2 : 1);
+    } else if (text_[p] == '\n' && p > 0 && text_[p - 1] == '\r') {
+        EraseBytes(p - 1, 2);
+    } else {
+        // The whole character, never a byte of it.
+        int n = CharStartAt(p);
+        if (n == 0 || p + n > int(text_.size())) return;
+        EraseBytes(p, n);
+    }
+}
+
+bool CTextLayout::DeleteCharBefore() {
+    if (IsReadOnly()) return false;
+    int p = std::min(CaretByteOffset(), int(text_.size()));
+    int start = CharStartBefore(p);
+    if (start < 0) return false;
+    // A CR LF pair goes as one line end.
+    if (text_[start] == '\n' && start > 0 && text_[start - 1] == '\r') --start;
+    EraseBytes(start, p - start);
+    return true;
 }
 
 void CTextLayout::DeleteSelection() {
@@ -531,8 +576,6 @@ void CTextLayout::DeleteSelection() {
     int s, n;
     GetSelectionByteRange(s, n);
     if (s + n > int(text_.size())) return;
-    std::string t = text_;
-    t.erase(s, n);
     caret_ = std::max(0, std::min(selStart_, selEnd_));
-    SetText(t);
+    EraseBytes(s, n);
 }

@@ -137,18 +137,30 @@ public:
     // (when given) and lays out again with the last width.
     void InsertText(const std::string& text, bool keepSelected, ITextMeasurer* measurer);
     void InsertNewLine(ITextMeasurer* measurer);
+    // Deletes the character at the caret (count 1: the whole character, a
+    // CR LF pair as one) or count bytes. Like DeleteSelection it rebuilds only
+    // the glyphs; the next Layout puts the caret where the text was removed.
     void DeleteChars(int count);
+    // Back: deletes the whole character in front of the caret (a CR LF pair
+    // as one); false at the start of the text.
+    bool DeleteCharBefore();
     void DeleteSelection();
 
 private:
     bool IsSelected(int index) const;
     bool IsBlankByte(int index) const;
     char16_t SentinelChar() const;
+    // Byte length of the character that starts at byteOffset (0 when none does).
+    int CharStartAt(int byteOffset) const;
+    // Start of the last character that begins before byteOffset (-1: none).
+    int CharStartBefore(int byteOffset) const;
+    void EraseBytes(int start, int length);
 
     int codePage_;
     unsigned style_;
     bool overflow_ = false;
     int caret_ = 0;
+    int pendingCaretByte_ = -1;  // where the next Layout puts the caret (-1: keep)
     int lineHeight_ = 20;
     std::string text_;
     int convertedLength_ = 0;

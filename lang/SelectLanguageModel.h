@@ -19,6 +19,12 @@ struct LanguageRecord {
 // count), empty when unknown.
 std::string LanguageIdName(int langId);
 
+// The 8-bit script written with a language record whose font was chosen
+// anew ("Font of current Language..."): a Unicode font (character set 100)
+// keeps the script the record had, so the Advanced dialog can return to it;
+// any other font's script is its own (101: taken from the font when read).
+unsigned ScriptAfterFontChoice(const FontSpec& chosen, unsigned storedScript);
+
 class CSelectLanguageModel {
 public:
     explicit CSelectLanguageModel(CLanguageTools& tools) : tools_(tools) {}

@@ -4,6 +4,7 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
+#include "lang/CodePage.h"
 #include "lang/gui/TextRenderer.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "model/LegendLayout.h"
@@ -19,6 +20,14 @@
 #include "widgets/NavigationButton.h"
 
 namespace {
+// The character set of the settings' ANSI code page (0 for a Western one).
+int AnsiCharset() {
+    const int ansi = ResolveCodePage(0);
+    for (int charset : {128, 129, 134, 136, 161, 162, 163, 177, 178, 204, 222, 238})
+        if (CodePageForCharset(charset) == ansi) return charset;
+    return 0;
+}
+
 const char* const kLevelTitles[5] = {"1 unknown", "2 bad", "3 neutral", "4 good", "5 known"};
 constexpr int kMenuButtonId = 1001;
 constexpr int kRenameEditId = 10082;
@@ -474,19 +483,24 @@ void CLessonPane::BeginRename(CLesson* lesson) {
     }
     wxRect r = lvpaint::ToWx(lvlayout::RenameBox());
     r.Offset(RowClientRect(row).GetPosition());
-    const wxString text = AttributeTextToWx(lessonmenu::RenameStartText(*lesson), 0);
+    // Lesson names are 8-bit text in the ANSI code page of the settings; the
+    // edit types in the script of that code page.
+    const std::string text = lessonmenu::RenameStartText(*lesson);
+    FontSpec font;
+    font.face = lvpaint::TitleFont(r.height - 4, AttributeTextToWx(text, 0)).GetFaceName().ToStdString();
+    font.charset = AnsiCharset();
     CLessonPane* self = this;
-    edit_ = new CInPlaceEdit(this, kRenameEditId, r, text, lvpaint::TitleFont(r.height - 4, text),
-                             [self, lesson](const std::optional<wxString>& result) {
+    edit_ = new CInPlaceEdit(this, kRenameEditId, r, text, font,
+                             [self, lesson](const std::optional<std::string>& result) {
                                  if (!self->doc_) return;
                                  auto b = self->bindings_.find(lesson);
                                  if (b == self->bindings_.end() || !b->second->IsAlive()) return;
-                                 std::optional<std::string> name;
-                                 if (result) name = AttributeTextFromWx(*result, 0);
-                                 lessonmenu::EndRename(*lesson, name);
+                                 lessonmenu::EndRename(*lesson, result);
                                  self->RefreshLesson(lesson);
                                  self->CallAfter([self] { self->SetFocus(); });
                              });
+    edit_->SetFontHeight(r.height - 4);
+    edit_->FitToText();
     edit_->SelectAll();
     edit_->SetFocus();
 }

@@ -4,6 +4,8 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include "widgets/Pictures.h"
+
 namespace {
 wxString MenuText(const std::string& text) {
     wxString s = wxString::FromUTF8(text.c_str(), text.size());
@@ -13,7 +15,7 @@ wxString MenuText(const std::string& text) {
     return s;
 }
 
-void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, std::vector<unsigned>& ids) {
+void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, int imageToolbar, std::vector<unsigned>& ids) {
     for (const PopupMenuNode& n : nodes) {
         switch (n.kind) {
             case PopupMenuNode::Separator:
@@ -21,15 +23,21 @@ void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, std::vec
                 break;
             case PopupMenuNode::Submenu: {
                 auto* sub = new wxMenu;
-                AppendNodes(*sub, n.children, ids);
+                AppendNodes(*sub, n.children, imageToolbar, ids);
                 menu.AppendSubMenu(sub, MenuText(n.text));
                 break;
             }
             case PopupMenuNode::Item: {
                 const int wxId = kFirstWxMenuId + int(ids.size());
                 ids.push_back(n.id);
-                wxMenuItem* item = n.IsChecked() ? menu.AppendCheckItem(wxId, MenuText(n.text))
-                                                 : menu.Append(wxId, MenuText(n.text));
+                auto* item = new wxMenuItem(&menu, wxId, MenuText(n.text), wxString(),
+                                            n.IsChecked() ? wxITEM_CHECK : wxITEM_NORMAL);
+                // An item whose command is on the menu's toolbar shows its
+                // picture (a check item shows its mark instead).
+                if (imageToolbar && !n.IsChecked())
+                    if (wxBitmap picture = ToolbarPicture(imageToolbar, int(n.id)); picture.IsOk())
+                        item->SetBitmap(picture);
+                menu.Append(item);
                 if (n.IsChecked()) item->Check(true);
                 if (!n.IsChoosable()) item->Enable(false);
                 break;
@@ -42,7 +50,7 @@ void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, std::vec
 std::unique_ptr<wxMenu> BuildWxMenu(const PopupMenuLayout& layout, std::vector<unsigned>* commandIds) {
     auto menu = std::make_unique<wxMenu>();
     std::vector<unsigned> ids;
-    AppendNodes(*menu, layout.items, ids);
+    AppendNodes(*menu, layout.items, layout.imageToolbar, ids);
     if (commandIds) *commandIds = std::move(ids);
     return menu;
 }

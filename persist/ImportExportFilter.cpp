@@ -132,7 +132,7 @@ std::string EntryRecords(const std::vector<const CEntry*>& entries) {
 }
 
 bool ReadEntryRecords(const std::string& text, std::vector<std::unique_ptr<CEntry>>& out,
-                      std::string* error) {
+                      std::string* error, bool keepRead) {
     size_t nul = text.find('\0');
     std::istringstream in(nul == std::string::npos ? text : text.substr(0, nul));
     CImportExportFilter filter;
@@ -145,6 +145,8 @@ bool ReadEntryRecords(const std::string& text, std::vector<std::unique_ptr<CEntr
         }
     } catch (const ImportExportFilterException& ex) {
         if (error) *error = ex.what();
+        if (keepRead)
+            for (auto& e : read) out.push_back(std::move(e));
         return false;
     }
     for (auto& e : read) out.push_back(std::move(e));

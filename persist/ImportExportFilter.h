@@ -70,8 +70,10 @@ std::string EntryRecords(const std::vector<const CEntry*>& entries);
 // Reads every record of a text (up to its first NUL, as the clipboard holds
 // it) into new entries (owner null, ID 0, kind 0). All or nothing: a text that
 // ends inside a record gives false, no entries and the reason in *error.
+// With keepRead, the records read before the bad one are kept in out (the
+// answer is still false).
 bool ReadEntryRecords(const std::string& text, std::vector<std::unique_ptr<CEntry>>& out,
-                      std::string* error = nullptr);
+                      std::string* error = nullptr, bool keepRead = false);
 
 // The leading decimal integer of a field (white space skipped, optional sign,
 // digits up to the first non-digit; clamped to the int range); 0 when the

@@ -2,26 +2,25 @@
 
 #include <algorithm>
 
-#include <wx/dcclient.h>
+#include <wx/textctrl.h>
 
 #include "model/SmallControlRules.h"
 
-CInPlaceEdit::CInPlaceEdit(wxWindow* parent, wxWindowID id, const wxRect& rect, const wxString& text,
-                           const wxFont& font, EndFn onEnd, long style)
-    : wxTextCtrl(parent, id, text, rect.GetPosition(), rect.GetSize(),
-                 wxTE_PROCESS_ENTER | wxBORDER_SIMPLE | (style & wxTE_MULTILINE)),
+CInPlaceEdit::CInPlaceEdit(wxWindow* parent, wxWindowID id, const wxRect& rect, const std::string& text,
+                           const FontSpec& font, EndFn onEnd, bool multiLine)
+    : CStrategyEdit(parent, id, 0, es::kBorder | (multiLine ? es::kMultiLine : 0u), rect.GetPosition(), rect.GetSize()),
       onEnd_(std::move(onEnd)),
       minWidth_(rect.width),
-      multiLine_((style & wxTE_MULTILINE) != 0) {
+      multiLine_(multiLine) {
     SetFont(font);
-    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { Commit(); });
+    SetText(text);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         const int key = e.GetKeyCode();
         if (key == WXK_ESCAPE) {
             Cancel();
-        } else if (multiLine_ && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)) {
-            if (e.ControlDown()) {
-                WriteText("\n");
+        } else if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+            if (multiLine_ && e.ControlDown()) {
+                if (!IsReadOnly()) ReplaceSel("\r\n");
                 FitToText();
             } else {
                 Commit();
@@ -30,8 +29,14 @@ CInPlaceEdit::CInPlaceEdit(wxWindow* parent, wxWindowID id, const wxRect& rect, 
             e.Skip();
         }
     });
+    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { Commit(); });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
+        // The candidate popup and the edit's own menu take the focus without
+        // ending the edit; so does a window inside the edit.
+        if (ignoreFocusLoss_ || IsConverting() || IsMenuOpen()) return;
+        wxWindow* next = e.GetWindow();
+        if (next && (next == this || next->GetParent() == this)) return;
         Commit();
     });
     Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
@@ -41,27 +46,54 @@ CInPlaceEdit::CInPlaceEdit(wxWindow* parent, wxWindowID id, const wxRect& rect, 
     FitToText();
 }
 
-void CInPlaceEdit::FitToText() {
-    if (!GetParent()) return;
-    wxClientDC dc(this);
-    dc.SetFont(GetFont());
-    // An empty text is measured as "#".
-    const wxString value = GetValue().empty() ? wxString("#") : GetValue();
-    const wxSize text = multiLine_ ? dc.GetMultiLineTextExtent(value) : dc.GetTextExtent(value);
-    const wxRect now = GetRect();
-    const wxSize parent = GetParent()->GetClientSize();
-    // A multi-line editor is as high as its lines (plus the frame).
-    const int height = multiLine_ ? std::max(now.height, text.y + 5 + (GetSize().y - GetClientSize().y)) : now.height;
-    const ModelRect r = ctlrules::FitEditor({now.x, now.y, now.x + std::max(now.width, minWidth_), now.GetBottom() + 1},
-                                            {0, 0, parent.x, parent.y}, text.x + 15, height);
-    if (r.right - r.left != now.width || r.bottom - r.top != now.height || r.top != now.y)
-        SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+bool CInPlaceEdit::IsConverting() const {
+    auto* japanese = dynamic_cast<CJapaneseTextInput*>(GetStrategy());
+    return japanese && japanese->IsPopupOpen();
 }
 
-void CInPlaceEdit::Commit() { End(GetValue()); }
+void CInPlaceEdit::ConvertToKanji() {
+    ignoreFocusLoss_ = true;
+    CStrategyEdit::ConvertToKanji();
+    ignoreFocusLoss_ = false;
+}
+
+void CInPlaceEdit::FitToText() {
+    if (!GetParent() || fitting_ || ended_) return;
+    fitting_ = true;
+    // An empty text is measured as "#".
+    std::string text = GetText();
+    if (text.empty()) text = "#";
+    const wxRect now = GetRect();
+    const wxSize parent = GetParent()->GetClientSize();
+    const int frame = GetSize().x - GetClientSize().x;
+    int wantedWidth = 0, wantedHeight = now.height;
+    if (multiLine_) {
+        // Laid out in the editor's width and in the width up to the parent's
+        // right edge: the wrapped lines count, not only the line breaks.
+        wxRect inside(0, 0, std::max(1, GetClientSize().x), 0);
+        wxRect widened(0, 0, std::max(1, parent.x - 2 - now.x - frame), 0);
+        const int h1 = CalcTextRect(inside, text);
+        const int h2 = CalcTextRect(widened, text);
+        const wxRect& pick = h1 > h2 ? inside : widened;
+        wantedHeight = (h1 > h2 ? h1 : h2) + 5 + (GetSize().y - GetClientSize().y);
+        wantedWidth = pick.width + 15 + frame;
+    } else {
+        wxRect line(0, 0, 1 << 20, 0);
+        CalcTextRect(line, text);
+        wantedWidth = line.width + 15 + frame;
+    }
+    bool scroll = false;
+    const ModelRect r = ctlrules::FitEditor({now.x, now.y, now.x + std::max(now.width, minWidth_), now.GetBottom() + 1},
+                                            {0, 0, parent.x, parent.y}, wantedWidth, wantedHeight, &scroll);
+    if (r.right - r.left != now.width || r.bottom - r.top != now.height || r.top != now.y)
+        SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    fitting_ = false;
+}
+
+void CInPlaceEdit::Commit() { End(GetText()); }
 void CInPlaceEdit::Cancel() { End(std::nullopt); }
 
-void CInPlaceEdit::End(const std::optional<wxString>& result) {
+void CInPlaceEdit::End(const std::optional<std::string>& result) {
     if (ended_) return;
     ended_ = true;
     Hide();

@@ -1,32 +1,46 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string>
 
-#include <wx/textctrl.h>
+#include "input/gui/StrategyEdit.h"
 
-// An edit placed over a label or a cell to change its text in place. It grows
-// with its text, ends with the text on Enter or when it loses the focus, and
-// ends without a result on Escape. It reports once and hides itself; its
-// owner deletes it (at the next edit or with itself). A multi-line editor
-// (style wxTE_MULTILINE) takes a line break from Ctrl+Enter and grows by a
-// line; Enter alone still ends it.
-class CInPlaceEdit : public wxTextCtrl {
+// An edit placed over a label or a cell to change its text in place: a
+// language-aware edit in the font of the text's language (romaji and pinyin
+// typing, F5 kanji conversion, F6-F9 and its context menu). Its text is 8-bit
+// text in the code page of that font. It grows with its text, ends with the
+// text on Enter or when it loses the focus, and ends without a result on
+// Escape. It reports once and hides itself; its owner deletes it (at the next
+// edit or with itself). A multi-line editor takes a line break from
+// Ctrl+Enter and grows by the lines its text wraps into; Enter alone still
+// ends it. While the Select Candidate popup converts its text the editor
+// stays open.
+class CInPlaceEdit : public CStrategyEdit {
 public:
-    using EndFn = std::function<void(const std::optional<wxString>& result)>;
-    CInPlaceEdit(wxWindow* parent, wxWindowID id, const wxRect& rect, const wxString& text, const wxFont& font,
-                 EndFn onEnd, long style = 0);
-    // Widens the edit to its text (never below its first width, never past
-    // the parent's right edge).
+    using EndFn = std::function<void(const std::optional<std::string>& result)>;
+    CInPlaceEdit(wxWindow* parent, wxWindowID id, const wxRect& rect, const std::string& text, const FontSpec& font,
+                 EndFn onEnd, bool multiLine = false);
+    // Fits the edit to its text (never below its first width, never past the
+    // parent's edges; it never shrinks). The one place of the editor's size.
     void FitToText();
     bool IsEditing() const { return !ended_; }
     // Ends as Enter (commit) or Escape (cancel) would.
     void Commit();
     void Cancel();
+    void ConvertToKanji() override;
+    // True while the candidate popup converts the text (focus loss then does
+    // not end the edit).
+    bool IsConverting() const;
+
+protected:
+    void OnImeInput() override { FitToText(); }
 
 private:
-    void End(const std::optional<wxString>& result);
+    void End(const std::optional<std::string>& result);
     EndFn onEnd_;
     int minWidth_;
     bool multiLine_;
     bool ended_ = false;
+    bool fitting_ = false;
+    bool ignoreFocusLoss_ = false;
 };

@@ -5,7 +5,6 @@
 #include <wx/settings.h>
 
 #include "lang/gui/TextRenderer.h"
-#include "lessonview/LessonPainter.h"
 
 namespace {
 // Controls and their parent measured in the parent's client coordinates.
@@ -18,6 +17,7 @@ ModelRect ParentRect(wxWindow* p) {
     return {0, 0, s.x, s.y};
 }
 uint32_t ColourRefOf(const wxColour& c) { return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16; }
+wxColour ColourOf(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 }  // namespace
 
 // ---- CDialogResizer
@@ -122,7 +122,7 @@ wxColour CColorListBox::GetItemTextColour(size_t n) const {
         items_[n].colour, IsSelected(n), !IsEnabled(), ColourRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)),
         ColourRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)),
         ColourRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)));
-    return lvpaint::Colour(c);
+    return ColourOf(c);
 }
 
 wxCoord CColorListBox::OnMeasureItem(size_t) const {
@@ -132,7 +132,7 @@ wxCoord CColorListBox::OnMeasureItem(size_t) const {
 }
 
 void CColorListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const {
-    const wxColour back = IsSelected(n) ? (selection_ ? lvpaint::Colour(selection_)
+    const wxColour back = IsSelected(n) ? (selection_ ? ColourOf(selection_)
                                                       : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT))
                                         : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     dc.SetBrush(wxBrush(back));
@@ -153,7 +153,7 @@ void CColorListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
 
 CHoverTipDlg::CHoverTipDlg(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, "Entry Details", wxDefaultPosition, wxSize(200, 100),
-              wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE | wxSTAY_ON_TOP) {
+              wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxCAPTION | wxSTAY_ON_TOP) {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
     for (int i = 0; i < 4; ++i) {
         slots_[size_t(i)] = new CStrategyStatic(this, 10068 + i);

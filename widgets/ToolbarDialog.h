@@ -24,7 +24,7 @@ struct DialogTool {
 class CToolbarDialog : public CCommonDialogBase {
 public:
     // The bar's control id 0xE800, shifted below the toolkit's id limit as the
-    // menu commands above it are (see app/Ids.h).
+    // menu commands above it are (see widgets/Ids.h).
     static constexpr int kToolbarId = 0xE800 - 30000;
 
     CToolbarDialog() = default;

@@ -17,7 +17,7 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
-#include "app/ToolbarArt.h"
+#include "widgets/ToolbarArt.h"
 #include "colormodes/gui/ColorModeDetailsDlg.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/LanguageTools.h"

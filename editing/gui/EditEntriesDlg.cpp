@@ -10,13 +10,15 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
-#include "app/ToolbarArt.h"
+#include "widgets/Ids.h"
+#include "widgets/Pictures.h"
+#include "widgets/ToolbarArt.h"
 #include "commands/CommandTable.h"
 #include "commands/gui/CommandUi.h"
 #include "editing/gui/SelectStackDlg.h"
@@ -25,6 +27,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/TextHitTest.h"
 #include "input/Ime.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
@@ -51,10 +54,6 @@ wxString Decode(const std::string& text, int codePage) { return AttributeTextToW
 std::string Encode(const wxString& text, int codePage) { return AttributeTextFromWx(text, codePage); }
 
 // Line breaks of attribute texts are CR LF; the editor works with LF.
-wxString ToEditor(wxString text) {
-    text.Replace("\r\n", "\n");
-    return text;
-}
 wxString FromEditor(wxString text) {
     text.Replace("\r\n", "\n");
     text.Replace("\n", "\r\n");
@@ -195,29 +194,15 @@ int CommandOfWxId(int wxId) {
 
 std::string Tip(int command) { return cmd::ToolTip(kScope, command); }
 
-wxBitmap Art(const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16)); }
-
-// The dictionary tools of the dialog's toolbar look as they do on the main
-// window's and the kanji windows' toolbars.
-wxBitmap DictionaryToolImage(int command) {
-    using D = CEditEntriesDlg;
-    const wxColour red(160, 30, 30), blue(30, 90, 170), dark(40, 40, 40);
-    switch (command) {
-    case D::kDictionary: return ToolImage(ids::Dictionary);
-    case D::kSelectKanjiCmd: return ToolImage(ids::SelectKanji);
-    case D::kTextpad: return ToolImage(ids::Textpad);
-    case D::kAnalyze: return SignCardImage("A", blue);
-    case D::kKanjiInfo: return SignCardImage("i", blue);
-    case D::kKanaMode: return SignCardImage(wxString::FromUTF8("\xE3\x81\x8B"), red, 128);  // ka
-    case D::kRomajiMode: return SignCardImage("a", dark);
-    default: return Art(wxART_MISSING_IMAGE);
-    }
-}
+// The pictures of the dialog's toolbar (also those of its context menu).
+wxBitmap Picture(int command) { return ToolbarPicture(toolbar::kEditEntries, command); }
 }  // namespace
 
 CEditEntriesDlg::CEditEntriesDlg(wxWindow* parent, CDocumentData& doc)
     : CToolbarDialog(parent, wxID_ANY, "Edit", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
-      session_(doc, this) {}
+      session_(doc, this) {
+    SetIcon(pic::Icon(pic::EditWindow));
+}
 
 CEditEntriesDlg::~CEditEntriesDlg() {
     delete tipTimer_;
@@ -236,36 +221,39 @@ void CEditEntriesDlg::BuildControls() {
     std::shared_ptr<CLanguageStrategy> strategy = Strategy();
     const bool dict = strategy && strategy->HasDictionary();
     std::vector<DialogTool> tools = {
-        {kSave, Art(wxART_FILE_SAVE), Tip(kSave)}, {},
-        {kInsert, Art(wxART_NEW), Tip(kInsert)},
-        {kRemove, Art(wxART_DELETE), Tip(kRemove)},
-        {kEditCell, Art(wxART_EDIT), Tip(kEditCell)},
-        {kFindDuplicates, Art(wxART_FIND_AND_REPLACE), Tip(kFindDuplicates)},
-        {kSearchBar, Art(wxART_FIND), Tip(kSearchBar), true}, {},
-        {kDefinedOrder, Art(wxART_LIST_VIEW), Tip(kDefinedOrder)},
-        {kMoveUp, Art(wxART_GO_UP), Tip(kMoveUp)},
-        {kMoveDown, Art(wxART_GO_DOWN), Tip(kMoveDown)}, {},
+        {kSave, Picture(kSave), Tip(kSave)}, {},
+        {kInsert, Picture(kInsert), Tip(kInsert)},
+        {kRemove, Picture(kRemove), Tip(kRemove)},
+        {kEditCell, Picture(kEditCell), Tip(kEditCell)},
+        {kFindDuplicates, Picture(kFindDuplicates), Tip(kFindDuplicates)},
+        {kSearchBar, Picture(kSearchBar), Tip(kSearchBar), true}, {},
+        {kDefinedOrder, Picture(kDefinedOrder), Tip(kDefinedOrder)},
+        {kMoveUp, Picture(kMoveUp), Tip(kMoveUp)},
+        {kMoveDown, Picture(kMoveDown), Tip(kMoveDown)}, {},
     };
     if (dict) {
         for (int c : {kDictionary, kAnalyze, kKanjiInfo, kSelectKanjiCmd, kTextpad})
-            tools.push_back({c, DictionaryToolImage(c), Tip(c)});
+            tools.push_back({c, Picture(c), Tip(c)});
         tools.push_back({});
     }
-    tools.push_back({kCut, Art(wxART_CUT), Tip(kCut)});
-    tools.push_back({kCopy, Art(wxART_COPY), Tip(kCopy)});
-    tools.push_back({kPaste, Art(wxART_PASTE), Tip(kPaste)});
+    tools.push_back({kCut, Picture(kCut), Tip(kCut)});
+    tools.push_back({kCopy, Picture(kCopy), Tip(kCopy)});
+    tools.push_back({kPaste, Picture(kPaste), Tip(kPaste)});
     if (dict) {
         tools.push_back({});
-        tools.push_back({kKanaMode, DictionaryToolImage(kKanaMode), Tip(kKanaMode), true});
-        tools.push_back({kRomajiMode, DictionaryToolImage(kRomajiMode), Tip(kRomajiMode), true});
+        tools.push_back({kKanaMode, Picture(kKanaMode), Tip(kKanaMode), true});
+        tools.push_back({kRomajiMode, Picture(kRomajiMode), Tip(kRomajiMode), true});
     }
     for (DialogTool& t : tools) t.id = t.id ? WxIdOf(t.id) : 0;
     SetToolbarButtons(std::move(tools));
 
     // Search bar.
     searchSizer_ = new wxBoxSizer(wxHORIZONTAL);
-    searchEdit_ = new wxTextCtrl(this, kSearchEdit, wxString(), wxDefaultPosition, wxSize(160, -1),
-                                 wxTE_PROCESS_ENTER);
+    // The search text is typed in the general font until "Select font..."
+    // picks an attribute's.
+    searchEdit_ = new CStrategyEdit(this, kSearchEdit, 0, es::kBorder, wxDefaultPosition, wxDefaultSize);
+    searchEdit_->SetFont(GetLanguageTools()->GetGeneralFont());
+    searchEdit_->SetMinSize(wxSize(160, searchEdit_->GetBestSize().y));
     auto* search = new wxButton(this, kSearchButton, "Search");
     fromTop_ = new wxCheckBox(this, kFromTop, "from top");
     fontButton_ = new wxButton(this, kFontButton, "Select font...");
@@ -416,6 +404,19 @@ void CEditEntriesDlg::BuildControls() {
                 BeginCellEdit();
             });
     });
+    // A double click on a headword opens the kanji information on the
+    // character clicked; one on the dialog's free surface (or below the
+    // rows) on the kanji of the selection.
+    grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
+        if (e.GetCol() != 0 || e.GetRow() < 0) return e.Skip();
+        ShowKanjiInfoAt(e.GetRow(), ClickedCharIndex(e.GetRow(), e.GetPosition()));
+    });
+    grid_->GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+        const wxPoint p = grid_->CalcUnscrolledPosition(e.GetPosition());
+        if (grid_->YToRow(p.y) != wxNOT_FOUND) return e.Skip();
+        RunCommand(kKanjiInfo);
+    });
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { RunCommand(kKanjiInfo); });
     grid_->Bind(wxEVT_GRID_COL_MOVE, [this](wxGridEvent& e) {
         e.Skip();
         columnMoved_ = true;
@@ -443,17 +444,46 @@ void CEditEntriesDlg::BuildControls() {
             if (e.GetKeyCode() == WXK_INSERT && !e.ControlDown() && !e.ShiftDown()) return RunCommand(kInsert);
             return e.Skip();
         }
-        if (FindFocus() == searchEdit_) {
-            if (e.GetKeyCode() == WXK_ESCAPE && FindFocus() == searchEdit_) return AskAndClose();
+        if (searchEdit_->HasFocus()) {
+            if (e.GetKeyCode() == WXK_ESCAPE) return AskAndClose();
             return e.Skip();
         }
         if (e.GetKeyCode() == WXK_ESCAPE) return AskAndClose();
+        // "Search" is the default button: Enter outside a cell editor runs it.
+        if ((e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers()) {
+            wxWindow* focus = FindFocus();
+            if (!focus || !wxDynamicCast(focus, wxButton) || focus->GetId() == kSearchButton) return OnSearch();
+        }
         const int command = CommandOfKeyEvent(kScope, e);
         if (command)
             RunCommand(command);
         else
             e.Skip();
     });
+}
+
+int CEditEntriesDlg::ClickedCharIndex(int row, const wxPoint& cellAreaPoint) {
+    if (row < 0 || row >= session_.GetRowCount()) return -1;
+    const wxRect cell = grid_->CellToRect(row, 0);
+    const wxPoint p = grid_->CalcUnscrolledPosition(cellAreaPoint);
+    const std::string text = session_.Grid().GetText(row, 0);
+    const int codePage = table_->CodePageOf(0);
+    wxClientDC dc(grid_->GetGridWindow());
+    dc.SetFont(MakeFont(session_.GetDocument().GetAttributeFont(0)));
+    // The row's image, then the text one pixel in (as the cell draws it).
+    const int textLeft = cell.x + kImageWidth + 2;
+    return CharIndexAtX(text, codePage, p.x - textLeft, [&](size_t bytes) {
+        return dc.GetTextExtent(Decode(text.substr(0, bytes), codePage)).x;
+    });
+}
+
+void CEditEntriesDlg::ShowKanjiInfoAt(int row, int index) {
+    std::shared_ptr<CLanguageStrategy> s = Strategy();
+    if (!s || row < 0 || row >= session_.GetRowCount()) return;
+    const std::string text = session_.Grid().GetText(row, 0);
+    if (!s->CanShowKanjiInfo(text, &session_.GetDocument().GetAttributeFont(0))) return;
+    s->ClearKanjiInfo();
+    s->ShowKanjiInfo(text, index);
 }
 
 void CEditEntriesDlg::UpdateTitle() { SetTitle(Decode(session_.GetTitle(), 0)); }
@@ -529,13 +559,17 @@ void CEditEntriesDlg::BeginCellEdit() {
     }
     HideTip();
     tipEnabled_ = false;
-    const wxString text = ToEditor(Decode(g.GetText(row, col), table_->CodePageOf(col)));
+    // The editor shows the text in the code page of the column's font.
+    const FontSpec& font = session_.GetDocument().GetAttributeFont(col);
+    const int columnCodePage = table_->CodePageOf(col);
+    const int editorCodePage = CodePageOfFont(&font);
+    std::string text = g.GetText(row, col);
+    if (editorCodePage != columnCodePage) text = AttributeTextFromWx(Decode(text, columnCodePage), editorCodePage);
     // An ended editor is destroyed after its own event; the one opened here
     // is the only one editing.
     editor_ = new CInPlaceEdit(
-        grid_->GetGridWindow(), kCellEditorId, r, text, MakeFont(session_.GetDocument().GetAttributeFont(col)),
-        [this, row, col](const std::optional<wxString>& result) { OnEditorEnd(editor_, row, col, result); },
-        wxTE_MULTILINE);
+        grid_->GetGridWindow(), kCellEditorId, r, text, font,
+        [this, row, col](const std::optional<std::string>& result) { OnEditorEnd(editor_, row, col, result); }, true);
     // The column's keyboard layout (the desktop session keeps its own: the
     // input method follows the focused control by itself).
     GetIme()->ActivateLayout(&keyboards_[col], editor_->GetHandle());
@@ -543,11 +577,16 @@ void CEditEntriesDlg::BeginCellEdit() {
     editor_->SelectAll();
 }
 
-void CEditEntriesDlg::OnEditorEnd(CInPlaceEdit* editor, int row, int column, const std::optional<wxString>& text) {
+void CEditEntriesDlg::OnEditorEnd(CInPlaceEdit* editor, int row, int column, const std::optional<std::string>& text) {
     if (text && row < session_.GetRowCount()) {
         // The row's working copy is made even for an unchanged text.
         session_.GetWorkingEntry(row);
-        session_.SetCellText(row, column, Encode(FromEditor(*text), table_->CodePageOf(column)));
+        const int columnCodePage = table_->CodePageOf(column);
+        const int editorCodePage = editor ? editor->GetCodePage() : columnCodePage;
+        std::string stored = *text;
+        if (editorCodePage != columnCodePage)
+            stored = Encode(FromEditor(Decode(stored, editorCodePage)), columnCodePage);
+        session_.SetCellText(row, column, stored);
     }
     tipEnabled_ = true;
     // The editor goes after its own event is over.
@@ -635,7 +674,10 @@ std::string CEditEntriesDlg::FocusCellText() {
 }
 
 const FontSpec* CEditEntriesDlg::FocusColumnFont() {
-    const int col = session_.Grid().GetFocusColumn();
+    // The focus column is a display position: after a column drag another
+    // attribute may stand there.
+    const CStackListModel& g = session_.Grid();
+    const int col = g.ColumnAtPosition(g.GetFocusColumn());
     if (col < 0 || col > 3) return nullptr;
     return &session_.GetDocument().GetAttributeFont(col);
 }
@@ -685,7 +727,9 @@ bool CEditEntriesDlg::IsCommandEnabled(int command) {
 }
 
 void CEditEntriesDlg::RunCommand(int command) {
-    if (CInPlaceEdit* open = GetCellEditor(); open && command != kEditCell) open->Commit();
+    // The kana-mode buttons switch the typing of the open editor.
+    if (CInPlaceEdit* open = GetCellEditor(); open && command != kEditCell && command != kKanaMode && command != kRomajiMode)
+        open->Commit();
     SyncFromGrid();
     std::shared_ptr<CLanguageStrategy> s = Strategy();
     switch (command) {
@@ -788,7 +832,7 @@ void CEditEntriesDlg::RunCommand(int command) {
     default:
         if (command >= kSearchFont0 && command < kSearchFont0 + 4) {
             searchFontAttr_ = command - kSearchFont0;
-            searchEdit_->SetFont(MakeFont(session_.GetDocument().GetAttributeFont(searchFontAttr_)));
+            searchEdit_->SetFont(session_.GetDocument().GetAttributeFont(searchFontAttr_));
         }
         return;
     }
@@ -804,14 +848,11 @@ void CEditEntriesDlg::PasteFromClipboard() {
     std::optional<std::string> text = ClipboardRecordsFor(GetClipboard(), session_.GetDocument(), &refused);
     if (!refused.empty()) GetUi().MessageBox(refused, kPasteRefusedCaption, ui::OK, ui::Warning);
     if (!text) return;
+    // The rows read before a bad record are pasted; then the error shows.
     std::string error;
-    std::vector<std::unique_ptr<CEntry>> check;
-    if (!ReadEntryRecords(*text, check, &error)) {
-        ImportExportFilterException(error).ShowMessage();
-        return;
-    }
-    session_.PasteRecords(*text);
+    session_.PasteRecords(*text, &error);
     SyncToGrid();
+    if (!error.empty()) ImportExportFilterException(error).ShowMessage();
 }
 
 void CEditEntriesDlg::Print(int mode) {
@@ -830,7 +871,7 @@ void CEditEntriesDlg::OnSearch() {
     session_.SetSearchFromTop(fromTop_->IsChecked());
     WaitCursor wait;
     const int cp = searchFontAttr_ >= 0 && searchFontAttr_ < 4 ? table_->CodePageOf(searchFontAttr_) : 0;
-    session_.Search(Encode(searchEdit_->GetValue(), cp));
+    session_.Search(Encode(Decode(searchEdit_->GetText(), searchEdit_->GetCodePage()), cp));
     fromTop_->SetValue(session_.SearchFromTop());
     SyncToGrid();
 }
@@ -880,7 +921,8 @@ std::unique_ptr<wxMenu> CEditEntriesDlg::BuildContextMenu() {
     auto owned = std::make_unique<wxMenu>();
     wxMenu& menu = *owned;
     auto add = [&](wxMenu& m, int command) {
-        m.Append(WxIdOf(command), CommandMenuText(kScope, command));
+        const cmd::Command* row = cmd::Find(kScope, command);
+        m.Append(WxIdOf(command), CommandMenuText(kScope, command), row ? Wx(cmd::StatusTextOf(*row)) : wxString());
         m.Enable(WxIdOf(command), IsCommandEnabled(command));
     };
     if (dict) {
@@ -903,6 +945,7 @@ std::unique_ptr<wxMenu> CEditEntriesDlg::BuildContextMenu() {
     auto* admin = new wxMenu;
     for (int c : {kOldestDate, kTodaysDate, kResetCounters}) add(*admin, c);
     menu.AppendSubMenu(admin, "Admin");
+    ShowToolbarPictures(menu, toolbar::kEditEntries, [](int id) { return CommandOfWxId(id); });
     return owned;
 }
 

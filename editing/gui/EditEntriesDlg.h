@@ -18,6 +18,7 @@ class wxButton;
 class wxSizer;
 class CEntryGridTable;
 class CInPlaceEdit;
+class CStrategyEdit;
 class CHoverTipDlg;
 class wxTimer;
 
@@ -80,7 +81,7 @@ public:
 
     CEditSession& Session() { return session_; }
     wxGrid* GetGrid() const { return grid_; }
-    wxTextCtrl* GetSearchEdit() const { return searchEdit_; }
+    CStrategyEdit* GetSearchEdit() const { return searchEdit_; }
     bool IsSearchBarShown() const { return searchShown_; }
     // The open cell editor (null when no cell is edited).
     CInPlaceEdit* GetCellEditor() const;
@@ -104,6 +105,10 @@ public:
     void RunCommand(int command);
     bool IsCommandEnabled(int command);
     void PasteFromClipboard();
+    // The character of row's column-0 text under a point of the cell area
+    // (-1 when none), and the kanji information of that text on it.
+    int ClickedCharIndex(int row, const wxPoint& cellAreaPoint);
+    void ShowKanjiInfoAt(int row, int index);
     // The right-click menu with its items enabled for the current rows.
     std::unique_ptr<wxMenu> BuildContextMenu();
     // Close box and Escape: asks whether to keep the changes.
@@ -121,7 +126,7 @@ public:
 
 private:
     void BuildControls();
-    void OnEditorEnd(CInPlaceEdit* editor, int row, int column, const std::optional<wxString>& text);
+    void OnEditorEnd(CInPlaceEdit* editor, int row, int column, const std::optional<std::string>& text);
     void OnTab(bool shift);
     void ReadColumnOrder();
     void HideTip();
@@ -140,7 +145,7 @@ private:
     CEntryGridTable* table_ = nullptr;
     wxGrid* grid_ = nullptr;
     wxSizer* searchSizer_ = nullptr;
-    wxTextCtrl* searchEdit_ = nullptr;
+    CStrategyEdit* searchEdit_ = nullptr;
     wxCheckBox* fromTop_ = nullptr;
     wxButton* fontButton_ = nullptr;
     bool searchShown_ = false;

@@ -8,13 +8,16 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/tglbtn.h>
 #include <wx/app.h>
 #include <wx/cshelp.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "widgets/Pictures.h"
 #include "editing/HtmlTablePaste.h"
 #include "input/TextLayout.h"
 #include "input/gui/StrategyEdit.h"
@@ -28,6 +31,7 @@
 #include "platform/Services.h"
 #include "platform/Shell.h"
 #include "platform/gui/WxPlatform.h"
+#include "widgets/SmallControls.h"
 
 using namespace listimport;
 
@@ -423,6 +427,29 @@ CImportWizardPreviewPage::CImportWizardPreviewPage(CImportWizard* wizard)
     grid_->SetRowLabelSize(0);
     grid_->DisableDragRowSize();
     top->Add(grid_, 1, wxEXPAND | wxBOTTOM, 6);
+    // The entry details tip, shown when the pointer rests on a row.
+    tip_ = new CHoverTipDlg(this);
+    tip_->Hide();
+    tipTimer_ = new wxTimer();
+    wxWindow* cells = grid_->GetGridWindow();
+    tipTimer_->Bind(wxEVT_TIMER, [this, cells](wxTimerEvent&) {
+        ShowTipAt(cells->ScreenToClient(wxGetMousePosition()));
+    });
+    cells->Bind(wxEVT_MOTION, [this, cells](wxMouseEvent& e) {
+        e.Skip();
+        if (tip_->IsShown()) {
+            wxRect around = tip_->GetScreenRect();
+            around.y -= 32;
+            around.height += 32;
+            if (!around.Contains(cells->ClientToScreen(e.GetPosition()) + wxPoint(0, 16))) tip_->Hide();
+        }
+        if (!tip_->IsShown()) tipTimer_->StartOnce(600);
+    });
+    cells->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+        e.Skip();
+        tipTimer_->Stop();
+        if (tip_->IsShown()) tip_->Hide();
+    });
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     auto* radios = new wxBoxSizer(wxVERTICAL);
@@ -457,6 +484,8 @@ CImportWizardPreviewPage::CImportWizardPreviewPage(CImportWizard* wizard)
 }
 
 CImportWizardPreviewPage::~CImportWizardPreviewPage() {
+    if (tipTimer_) tipTimer_->Stop();
+    delete tipTimer_;
     grid_->SetTable(nullptr);
     delete table_;
 }
@@ -540,12 +569,38 @@ void CImportWizardPreviewPage::Tokenize() {
     const int width = columns_ > 0 ? std::max(60, grid_->GetClientSize().x / columns_) : 100;
     for (int j = 0; j < columns_; ++j) {
         auto* attr = new wxGridCellAttr;
-        attr->SetFont(MakeFont(attributes->LanguageFont(attributes->Mapping().GetMappingRow(j).language)));
+        const FontSpec& font = attributes->LanguageFont(attributes->Mapping().GetMappingRow(j).language);
+        attr->SetFont(MakeFont(font));
+        if (j < 4) tip_->SetAttributeFont(j, MakeFont(font), columnCodePages_[size_t(j)], font.charset == 128);
         grid_->SetColAttr(j, attr);
         grid_->SetColSize(j, width);
     }
     grid_->EndBatch();
     grid_->ForceRefresh();
+}
+
+bool CImportWizardPreviewPage::ShowTipAt(const wxPoint& cellAreaPoint) {
+    if (!tip_ || !IsShownOnScreen()) return false;
+    const wxPoint logical = grid_->CalcUnscrolledPosition(cellAreaPoint);
+    const int row = grid_->YToRow(logical.y);
+    if (row < 0 || size_t(row) >= rows_.size()) return false;
+    const listimport::PreviewRow& r = rows_[size_t(row)];
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        const std::string text = i < columns_ && size_t(i) < r.size() ? r[size_t(i)] : std::string();
+        any = any || !text.empty();
+        tip_->SetAttributeText(i, text);
+    }
+    if (!any) {
+        tip_->Hide();
+        return false;
+    }
+    tip_->FitToTexts();
+    wxPoint at = grid_->GetGridWindow()->ClientToScreen(cellAreaPoint) + wxPoint(0, 16);
+    at.x = std::min(at.x, grid_->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
+    tip_->Move(at);
+    tip_->ShowWithoutActivating();
+    return true;
 }
 
 bool CImportWizardPreviewPage::ImportEntries() {
@@ -604,9 +659,7 @@ CImportWizard::CImportWizard(wxWindow* parent, IImportWizardHost& host) : host_(
     Bind(wxEVT_WIZARD_PAGE_CHANGED, &CImportWizard::OnPageChanged, this);
     Bind(wxEVT_WIZARD_HELP, [](wxWizardEvent&) { OpenHelpTopic(helptopic::kListImportWizard); });
     Bind(wxEVT_HELP, [](wxHelpEvent&) { OpenHelpTopic(helptopic::kListImportWizard); });
-    // The program's icon, as the main window shows it.
-    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
-        SetIcons(top->GetIcons());
+    SetIcon(pic::Icon(pic::WizardSource));
 }
 
 bool CImportWizard::Run() { return RunWizard(source_); }

@@ -21,6 +21,8 @@ class wxTextCtrl;
 class wxToggleButton;
 class CStrategyEdit;
 class CPreviewTable;
+class CHoverTipDlg;
+class wxTimer;
 class CImportWizard;
 
 // What the wizard needs of the program: the active document, a new document
@@ -166,6 +168,11 @@ public:
     wxTextCtrl* GetLessonNameEdit() const { return name_; }
     wxCheckBox* GetCollectBox() const { return collect_; }
     wxRadioButton* TargetRadio(int target) const;
+    // The entry details tip over the preview rows, and showing it for the
+    // row under a point of the grid's cell area (as the pointer resting
+    // there does); false when it stays hidden.
+    CHoverTipDlg* GetTip() const { return tip_; }
+    bool ShowTipAt(const wxPoint& cellAreaPoint);
 
 private:
     void SetupColumns();
@@ -180,6 +187,8 @@ private:
     std::vector<listimport::PreviewRow> rows_;
     int columns_ = 0;
     std::array<int, listimport::kAttributes> columnCodePages_{};
+    CHoverTipDlg* tip_ = nullptr;
+    wxTimer* tipTimer_ = nullptr;
 };
 
 // The List Import Wizard: three pages over a source text, ending in new

@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 #include <wx/button.h>
 #include <wx/recguard.h>
+#include <wx/scrolbar.h>
 
 #include "commands/CommandTable.h"
 #include "lang/CodePage.h"
@@ -225,6 +226,7 @@ CStrategyEdit::CStrategyEdit(wxWindow* parent, wxWindowID id, int languageIndex,
     Bind(wxEVT_KILL_FOCUS, &CStrategyEdit::OnFocus, this);
     Bind(wxEVT_SIZE, &CStrategyEdit::OnSize, this);
     Bind(wxEVT_CONTEXT_MENU, &CStrategyEdit::OnContextMenu, this);
+    Bind(wxEVT_MOUSEWHEEL, &CStrategyEdit::OnWheel, this);
     ApplyFont();
     constructed_ = true;
 }
@@ -323,6 +325,7 @@ std::string CStrategyEdit::GetText() const {
 }
 
 void CStrategyEdit::SetText(const std::string& text) {
+    if (strategy_) strategy_->DropPendingTyping();
     if (IsStrategyActive()) {
         std::string before = strategy_->GetText();
         strategy_->SetText(text);
@@ -346,6 +349,7 @@ std::string CStrategyEdit::GetSelText() const {
 void CStrategyEdit::ReplaceSel(const std::string& text) {
     std::string before = GetText();
     wxRecursionGuard quiet(suppressNativeText_);
+    if (strategy_) strategy_->DropPendingTyping();
     if (strategy_)
         strategy_->ReplaceSel(text, false);
     else if (nativeHost_)
@@ -390,6 +394,19 @@ int CStrategyEdit::CalcTextRect(wxDC& dc, wxRect& rect, const std::string& text)
     } else {
         CTextInput plain(nullptr, GetCodePage());
         height = plain.CalcTextRect(m, width, text);
+    }
+    rect.width = width;
+    return height;
+}
+
+int CStrategyEdit::CalcTextRect(wxRect& rect, const std::string& text) {
+    int width = rect.width;
+    int height;
+    if (strategy_) {
+        height = strategy_->CalcTextRect(*measurer_, width, text);
+    } else {
+        CTextInput plain(nullptr, GetCodePage());
+        height = plain.CalcTextRect(*measurer_, width, text);
     }
     rect.width = width;
     return height;
@@ -502,7 +519,65 @@ void CStrategyEdit::TakeFocus() {
 
 unsigned CStrategyEdit::GetStyle() const { return style_; }
 
-int CStrategyEdit::ClientWidth() const { return GetClientSize().x; }
+int CStrategyEdit::ClientWidth() const { return std::max(0, GetClientSize().x - ScrollBarWidth()); }
+
+int CStrategyEdit::ScrollBarWidth() const { return vscroll_ && vscroll_->IsShown() ? vscroll_->GetSize().x : 0; }
+
+void CStrategyEdit::SyncScrollBar() {
+    auto* fe = IsStrategyActive() ? static_cast<CFarEastTextInput*>(strategy_.get()) : nullptr;
+    const bool wanted = fe && (style_ & es::kMultiLine) && fe->Layout().LineCount() > fe->VisibleLineCount();
+    if (!wanted) {
+        if (vscroll_ && vscroll_->IsShown()) {
+            vscroll_->Hide();
+            if (fe) fe->Relayout(false);  // the text gets the strip back
+        }
+        return;
+    }
+    if (!vscroll_) {
+        vscroll_ = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+        vscroll_->Hide();
+        auto onScroll = [this](wxScrollEvent& e) {
+            if (!IsStrategyActive()) return;
+            auto* input = static_cast<CFarEastTextInput*>(strategy_.get());
+            input->ScrollLines(e.GetPosition() - input->FirstLine());
+            UpdateCaret();
+        };
+        for (auto type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+                          wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
+                          wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+            vscroll_->Bind(type, onScroll);
+    }
+    const wxSize client = GetClientSize();
+    const int width = vscroll_->GetBestSize().x;
+    if (!vscroll_->IsShown()) {
+        vscroll_->SetSize(client.x - width, 0, width, client.y);
+        vscroll_->Show();
+        // The text area is narrower now: the lines follow.
+        fe->Relayout(false);
+    }
+    const wxRect place(client.x - width, 0, width, client.y);
+    if (vscroll_->GetRect() != place) vscroll_->SetSize(place);
+    const int visible = fe->VisibleLineCount();
+    const int total = fe->Layout().LineCount();
+    if (vscroll_->GetThumbPosition() != fe->FirstLine() || vscroll_->GetRange() != total ||
+        vscroll_->GetThumbSize() != visible)
+        vscroll_->SetScrollbar(fe->FirstLine(), visible, total, std::max(1, visible - 1));
+}
+
+void CStrategyEdit::OnWheel(wxMouseEvent& event) {
+    if (!IsStrategyActive() || !(style_ & es::kMultiLine) || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL ||
+        event.GetWheelDelta() == 0) {
+        event.Skip();
+        return;
+    }
+    auto* fe = static_cast<CFarEastTextInput*>(strategy_.get());
+    const int notches = event.GetWheelRotation() / event.GetWheelDelta();
+    const int before = fe->FirstLine();
+    fe->ScrollLines(-notches * std::max(1, event.GetLinesPerAction()));
+    // A field that cannot scroll further leaves the wheel to its window.
+    if (fe->FirstLine() == before) event.Skip();
+    UpdateCaret();
+}
 
 int CStrategyEdit::ClientHeight() const { return GetClientSize().y; }
 
@@ -713,6 +788,7 @@ void CStrategyEdit::OnSize(wxSizeEvent& event) {
     event.Skip();
     if (native_) native_->SetSize(GetClientSize());
     if (strategy_ && IsShownOnScreen()) strategy_->OnSize(GetClientSize().x, GetClientSize().y);
+    SyncScrollBar();
     UpdateCaret();
 }
 
@@ -767,6 +843,7 @@ void CStrategyEdit::DrawPending(wxDC& dc) {
 }
 
 void CStrategyEdit::OnPaint(wxPaintEvent&) {
+    SyncScrollBar();
     wxAutoBufferedPaintDC dc(this);
     PaintTo(dc);
     if (IsStrategyActive()) UpdateCaret();
@@ -774,7 +851,8 @@ void CStrategyEdit::OnPaint(wxPaintEvent&) {
 }
 
 void CStrategyEdit::PaintTo(wxDC& dc) {
-    const wxSize size = GetClientSize();
+    // The text area leaves the scroll bar's strip.
+    const wxSize size(ClientWidth(), GetClientSize().y);
     if (!IsStrategyActive()) {
         dc.SetBackground(wxBrush(GetParent() ? GetParent()->GetBackgroundColour() : *wxWHITE));
         dc.Clear();
@@ -863,7 +941,10 @@ void CStrategyEdit::BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& b) {
 void CStrategyEdit::ShowContextMenu(const wxPoint& screen) {
     CPopupMenuBuilder<CStrategyEdit> builder(this);
     BuildContextMenu(builder);
+    builder.SetImageToolbar(105);  // the edit's toolbar pictures
+    menuOpen_ = true;
     builder.Track(screen.x, screen.y);
+    menuOpen_ = false;
 }
 
 void CStrategyEdit::OnContextMenu(wxContextMenuEvent& event) {

@@ -14,6 +14,7 @@
 class wxTextCtrl;
 class wxDC;
 class wxCaret;
+class wxScrollBar;
 
 // The language-aware edit: the field of every text that holds entry or
 // dictionary text. Its text is 8-bit text in the code page of its font's
@@ -63,6 +64,8 @@ public:
     bool HasSelection() const;
     // Height of text laid out in rect's width; rect.width becomes the widest line.
     int CalcTextRect(wxDC& dc, wxRect& rect, const std::string& text);
+    // The same in the edit's own font (its measurements are kept).
+    int CalcTextRect(wxRect& rect, const std::string& text);
     void SetColors(const wxColour& background, const wxColour& frame, int margin);
     void SetTextOrigin(int x, int y);
     void SetReadOnly(bool readOnly);
@@ -77,6 +80,8 @@ public:
     void BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& builder);
     // Shows the context menu at a screen point and runs the chosen item.
     void ShowContextMenu(const wxPoint& screen);
+    // True while the context menu is shown.
+    bool IsMenuOpen() const { return menuOpen_; }
     // Paints the whole client area into dc (what a paint of the window shows).
     void PaintTo(wxDC& dc);
     void Copy();
@@ -96,6 +101,9 @@ public:
     // The window showing the pending romaji over a native field (null in
     // the emulated branch, hidden while nothing is pending).
     wxWindow* GetPendingOverlay() const { return pendingOverlay_; }
+    // The vertical scroll bar of a multi-line field that draws its text
+    // itself (null until the text first needs it; hidden while it fits).
+    wxScrollBar* GetVerticalScrollBar() const { return vscroll_; }
     unsigned GetEditStyle() const { return style_; }
     // Whether the field (or its native text control) has the focus.
     bool HasFocus() const override;
@@ -134,6 +142,10 @@ private:
     void OnSize(wxSizeEvent&);
     void OnNativeText(wxCommandEvent&);
     void OnContextMenu(wxContextMenuEvent&);
+    void OnWheel(wxMouseEvent&);
+    // Shows, hides and sets the scroll bar for the emulated text.
+    void SyncScrollBar();
+    int ScrollBarWidth() const;
     bool RunAccelerator(const KeyPress& key);
     void NotifyChanged();
     void NotifyIfChanged(const std::string& before);
@@ -150,6 +162,8 @@ private:
     std::unique_ptr<CTextInput> strategy_;
     wxTextCtrl* native_ = nullptr;
     wxWindow* pendingOverlay_ = nullptr;
+    wxScrollBar* vscroll_ = nullptr;
+    bool menuOpen_ = false;
     std::unique_ptr<NativeTextHost> nativeHost_;
     std::unique_ptr<FontMeasurer> measurer_;
     bool selectionLock_ = false;

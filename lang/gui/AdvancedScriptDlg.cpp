@@ -8,6 +8,9 @@
 
 #include "lang/CodePage.h"
 #include "lang/gui/SelectLanguageDlg.h"
+
+#include "lang/gui/LanguageField.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "platform/gui/WxPlatform.h"
 
 const std::vector<CAdvancedScriptDlg::Row>& CAdvancedScriptDlg::ScriptRows() {
@@ -95,8 +98,9 @@ CAdvancedScriptDlg::CAdvancedScriptDlg(wxWindow* parent, const FontSpec& font, c
     top->Add(cpBox, 0, wxEXPAND | wxALL, 8);
 
     top->Add(new wxStaticText(this, wxID_ANY, "Test Input"), 0, wxLEFT | wxRIGHT, 8);
-    testArea_ = new wxTextCtrl(this, IdTestArea, "", wxDefaultPosition, wxSize(380, 90), wxTE_MULTILINE);
-    top->Add(testArea_, 1, wxEXPAND | wxALL, 8);
+    // Typing is tried out with the language's own typing aids.
+    testArea_ = GetService<ILanguageFieldFactory>().Make(this, IdTestArea, wxSize(380, 90));
+    top->Add(testArea_->Window(), 1, wxEXPAND | wxALL, 8);
     top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
 
@@ -126,7 +130,9 @@ int CAdvancedScriptDlg::SelectedCodePage() const {
     return sel == wxNOT_FOUND ? -1 : CodePageRows()[size_t(sel)].value;
 }
 
-wxString CAdvancedScriptDlg::TestAreaText() const { return testArea_->GetValue(); }
+wxString CAdvancedScriptDlg::TestAreaText() const {
+    return AttributeTextToWx(testArea_->GetText(), testArea_->GetCodePage());
+}
 wxString CAdvancedScriptDlg::CharsetLabel() const { return charsetText_->GetLabel(); }
 wxString CAdvancedScriptDlg::CodePageLabel() const { return codePageText_->GetLabel(); }
 bool CAdvancedScriptDlg::ScriptControlsEnabled() const { return scripts_->IsEnabled(); }
@@ -145,7 +151,11 @@ void CAdvancedScriptDlg::OnScriptChange() {
     if (script >= 0) {
         font_.charset = script;
         charsetText_->SetLabel(wxString::Format("%d", script));
-        int cp = CodePageOfCharset(script);
+    }
+    // A character set without a script row still shows its code page.
+    const int charset = script >= 0 ? script : font_.charset;
+    if (script >= 0 || charset != 100) {
+        int cp = CodePageOfCharset(charset);
         codePages_->SetSelection(wxNOT_FOUND);
         for (size_t i = 0; i < CodePageRows().size(); ++i)
             if (CodePageRows()[i].value == cp) {
@@ -224,7 +234,8 @@ void CAdvancedScriptDlg::EnableScriptControls() {
 void CAdvancedScriptDlg::RefreshTestArea() {
     FontSpec f = font_;
     if (f.charset == 100) f.charset = ansiCharset_;
-    testArea_->SetFont(MakeFont(f));
-    testArea_->SetValue(Wx(font_.face) + " " + wxString::Format("%d", font_.heightTenths) +
-                        "\r\nTest write area\r\n");
+    testArea_->SetFont(f);
+    testArea_->SetText(AttributeTextFromWx(Wx(font_.face) + " " + wxString::Format("%d", font_.heightTenths) +
+                                               "\r\nTest write area\r\n",
+                                           testArea_->GetCodePage()));
 }

@@ -13,11 +13,19 @@
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/gui/AttributeTextWx.h"
+#include "lang/gui/TextRenderer.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
-const char* kFontPage = "https://vantelbrook.example/memora/fonts";
+// Free fonts of every script, the CJK ones among them.
+const char* kFontPage = "https://fonts.google.com/noto";
+
+// Language names are held as documents store them: 8-bit text in the ANSI
+// code page of the settings. They meet the toolkit only here.
+wxString NameToWx(const std::string& name) { return AttributeTextToWx(name, 0); }
+std::string NameFromWx(const wxString& name) { return AttributeTextFromWx(name, 0); }
+std::string NameToUtf8(const std::string& name) { return AttributeTextToUtf8(name, 0); }
 
 FontSpec FromWxFont(const wxFont& f, int charset) {
     FontSpec s;
@@ -49,10 +57,10 @@ CSelectLanguageDlg::CSelectLanguageDlg(wxWindow* parent)
     : wxDialog(parent, 200, "Select Language"), tools_(GetLanguageTools()), model_(*tools_) {
     chooseFont = [this](FontSpec& f) { return RunFontDialog(this, f, false); };
     askName = [this](const std::string& caption, std::string& text) {
-        wxTextEntryDialog dlg(this, "", Wx(caption), Wx(text));
+        wxTextEntryDialog dlg(this, "", Wx(caption), NameToWx(text));
         dlg.SetMaxLength(48);
         if (dlg.ShowModal() != wxID_OK) return false;
-        text = Utf8(dlg.GetValue());
+        text = NameFromWx(dlg.GetValue());
         return true;
     };
     runAdvanced = [this](FontSpec& f, const std::string& name, int ansi) {
@@ -73,8 +81,9 @@ CSelectLanguageDlg::CSelectLanguageDlg(wxWindow* parent)
     top->Add(left, 0, wxEXPAND | wxALL, 8);
 
     auto* right = new wxBoxSizer(wxVERTICAL);
-    sample_ = new wxStaticText(this, IdSample, "Static", wxDefaultPosition, wxSize(300, 48),
-                               wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
+    // The sample and the keyboard text draw in the language's own script.
+    sample_ = new CStrategyStatic(this, IdSample);
+    sample_->SetMinSize(wxSize(300, 48));
     right->Add(sample_, 0, wxEXPAND | wxBOTTOM, 6);
     auto* grid = new wxFlexGridSizer(3, 4, 6);
     grid->AddGrowableCol(1);
@@ -87,7 +96,7 @@ CSelectLanguageDlg::CSelectLanguageDlg(wxWindow* parent)
     grid->Add(scriptText_, 1, wxALIGN_CENTRE_VERTICAL);
     grid->Add(new wxButton(this, IdAdvanced, "Advanced..."));
     grid->Add(new wxStaticText(this, IdKeyboardLabel, "Keyboard"), 0, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
-    keyboardText_ = new wxStaticText(this, IdKeyboardText, "Static");
+    keyboardText_ = new CStrategyStatic(this, IdKeyboardText);
     grid->Add(keyboardText_, 1, wxALIGN_CENTRE_VERTICAL);
     auto* kb = new wxBoxSizer(wxHORIZONTAL);
     kb->Add(new wxButton(this, IdAssign, "Assign"), 0, wxRIGHT, 4);
@@ -140,7 +149,7 @@ CSelectLanguageDlg::~CSelectLanguageDlg() = default;
 void CSelectLanguageDlg::FillList() {
     model_.Fill();
     list_->Clear();
-    for (auto& n : model_.Names()) list_->Append(Wx(n));
+    for (auto& n : model_.Names()) list_->Append(NameToWx(n));
     if (!requested_.empty()) {
         SelectName(requested_);
         // Asked once the dialog shows (see OnInitDone).
@@ -155,16 +164,16 @@ void CSelectLanguageDlg::FillList() {
 void CSelectLanguageDlg::AskMismatch() {
     if (list_->GetSelection() == wxNOT_FOUND) list_->SetSelection(0);
     OnSelectionChange();
-    const std::string& n = requested_;
+    const std::string n = NameToUtf8(requested_);
     int answer = GetUi().MessageBox(
         "The language '" + n + "' is not defined in your installation.\n" +
             "You can either define it now, or use a defined language instead.\n\n" + "To define '" + n +
             "' now, press 'Yes'.\n" + "To select the language to be used, press 'No'.",
         "Language mismatch", ui::YesNo, ui::Question);
     if (answer != ui::IdYes) return;
-    if (!model_.CheckNewName(n).empty()) return;
-    model_.Add(n, "English");
-    list_->Append(Wx(n));
+    if (!model_.CheckNewName(requested_).empty()) return;
+    model_.Add(requested_, "English");
+    list_->Append(NameToWx(requested_));
     list_->SetSelection(int(list_->GetCount()) - 1);
     if (!DoSelectFont()) DoRemove();
     OnSelectionChange();
@@ -173,7 +182,7 @@ void CSelectLanguageDlg::AskMismatch() {
 std::string CSelectLanguageDlg::SelectionName() const {
     if (list_->GetCount() == 0) return "";
     int sel = list_->GetSelection();
-    return Utf8(list_->GetString(unsigned(sel == wxNOT_FOUND ? 0 : sel)));
+    return NameFromWx(list_->GetString(unsigned(sel == wxNOT_FOUND ? 0 : sel)));
 }
 
 bool CSelectLanguageDlg::SelectName(const std::string& name) {
@@ -200,17 +209,26 @@ void CSelectLanguageDlg::OnSelectionChange() {
     if (auto* w = FindWindow(IdAdvanced)) w->Enable(!name.empty() && !predefined && tools_->SupportsAdvancedSettings());
     fontText_->SetLabel(Wx(model_.FontText(name)));
     // The sample in the language's own script and font.
-    sample_->SetLabel(wxString());
+    sample_->SetText(std::string(), 0);
     if (r) {
         FontSpec f = r->font;
         if (f.charset == 100) f.charset = r->ansiCharset;
-        sample_->SetFont(MakeFont(f));
+        sample_->SetFont(f);
         std::string text = tools_->GetSampleText(name);
-        int codePage = r->font.charset == 100 ? 65001 : AttributeCodePage(r->ansiCharset);
-        sample_->SetLabel(AttributeTextToWx(text, codePage));
+        // A language of the user's shows its own name, held in the ANSI code page.
+        int codePage = !predefined                ? 0
+                       : r->font.charset == 100 ? 65001
+                                                  : AttributeCodePage(r->ansiCharset);
+        sample_->SetText(text, codePage);
     }
     scriptText_->SetLabel(Wx(model_.ScriptText(name)));
-    keyboardText_->SetLabel(Wx(model_.KeyboardText(name)));
+    // The layout's name is ASCII; it is shown in the language's font.
+    if (r) {
+        FontSpec f = r->font;
+        if (f.charset == 100) f.charset = r->ansiCharset;
+        keyboardText_->SetFont(f);
+    }
+    keyboardText_->SetText(model_.KeyboardText(name), 0);
     Layout();
 }
 
@@ -221,11 +239,11 @@ void CSelectLanguageDlg::DoAdd() {
         if (!askName("Add Language", text)) return;
         std::string error = model_.CheckNewName(text);
         if (error.empty()) break;
-        GetUi().MessageBox(error, text, ui::OK);
+        GetUi().MessageBox(error, NameToUtf8(text), ui::OK);
     }
     std::string from = SelectionName();
     model_.Add(text, from);
-    list_->Append(Wx(text));
+    list_->Append(NameToWx(text));
     list_->SetSelection(int(list_->GetCount()) - 1);
     DoSelectFont();
     OnSelectionChange();
@@ -234,7 +252,7 @@ void CSelectLanguageDlg::DoAdd() {
 void CSelectLanguageDlg::DoRemove() {
     int sel = list_->GetSelection();
     if (sel == wxNOT_FOUND) return;
-    std::string name = Utf8(list_->GetString(unsigned(sel)));
+    std::string name = NameFromWx(list_->GetString(unsigned(sel)));
     model_.Remove(name);
     list_->Delete(unsigned(sel));
     if (list_->GetCount()) list_->SetSelection(0);
@@ -280,11 +298,9 @@ void CSelectLanguageDlg::DoResetKeyboard() {
 
 void CSelectLanguageDlg::DoResetLanguages() {
     model_.ResetLanguages();
-    requested_.clear();
-    list_->Clear();
-    for (auto& n : model_.Names()) list_->Append(Wx(n));
-    SelectName(tools_->GetCurrentLanguageName());
-    OnSelectionChange();
+    // The list is filled as at the start: a requested language that is no
+    // longer defined is asked about again.
+    FillList();
 }
 
 bool CSelectLanguageDlg::DoOk() {

@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 
 #include "lang/LanguageTools.h"
+#include "lang/gui/LanguageField.h"
 #include "lang/SelectLanguageModel.h"
 
 class wxListBox;
@@ -76,8 +77,8 @@ private:
     wxListBox* list_ = nullptr;
     wxStaticText* fontText_ = nullptr;
     wxStaticText* scriptText_ = nullptr;
-    wxStaticText* keyboardText_ = nullptr;
-    wxStaticText* sample_ = nullptr;
+    class CStrategyStatic* keyboardText_ = nullptr;
+    class CStrategyStatic* sample_ = nullptr;
     wxCheckBox* unicode_ = nullptr;
 };
 
@@ -132,7 +133,7 @@ private:
     class wxChoice* codePages_ = nullptr;
     wxStaticText* charsetText_ = nullptr;
     wxStaticText* codePageText_ = nullptr;
-    class wxTextCtrl* testArea_ = nullptr;
+    std::unique_ptr<ILanguageField> testArea_;
     wxCheckBox* unicode_ = nullptr;
     wxCheckBox* scriptOnly_ = nullptr;
 };

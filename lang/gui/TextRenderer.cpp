@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include "input/TextLayout.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/WideTextDrawer.h"
@@ -12,7 +13,8 @@
 
 void CTextRenderer::DrawText(wxDC& dc, wxRect& rect, const std::string& text8, unsigned format) const {
     const wxString text = AttributeTextToWx(text8, codePage_);
-    const wxSize extent = dc.GetTextExtent(text);
+    // Every line counts, not only the first.
+    const wxSize extent = dc.GetMultiLineTextExtent(text);
     if (format & dt::kCalcRect) {
         rect.SetSize(extent);
         return;
@@ -30,7 +32,56 @@ void CTextRenderer::DrawText(wxDC& dc, wxRect& rect, const std::string& text8, u
     dc.DrawLabel(shown, rect, align);
 }
 
+void CTextRenderer::DrawTextAt(wxDC& dc, const wxRect& rect, const std::string& text, unsigned format, int,
+                               int) const {
+    wxRect r = rect;
+    DrawText(dc, r, text, format & ~dt::kCalcRect);
+}
+
+int CTextRenderer::HitTest(wxDC&, const wxRect&, const std::string&, unsigned, int, int, const wxPoint&) const {
+    return 0;
+}
+
 namespace {
+// The emulated edit's layout measured and drawn in a device context.
+class DcMeasurer : public ITextMeasurer {
+public:
+    explicit DcMeasurer(wxDC& dc) : dc_(dc) {}
+    void MeasureChars(const std::u16string& chars, std::vector<int>& widths) override {
+        widths.resize(chars.size());
+        for (size_t i = 0; i < chars.size(); ++i) {
+            wxCoord w = 0, h = 0;
+            const char16_t c = chars[i];
+            if (c >= 0x20 && (c < 0xD800 || c >= 0xE000)) dc_.GetTextExtent(wxString(wxUniChar(unsigned(c))), &w, &h);
+            widths[i] = w;
+        }
+    }
+    int LineHeight() override { return dc_.GetCharHeight(); }
+
+private:
+    wxDC& dc_;
+};
+
+class DcDrawer : public ITextDrawer {
+public:
+    explicit DcDrawer(wxDC& dc) : dc_(dc) {}
+    void FillSelection(int, int, int, int) override {}
+    void DrawRun(int x, int y, const std::u16string& text, bool) override { dc_.DrawText(WxFromU16(text), x, y); }
+
+private:
+    wxDC& dc_;
+};
+
+CTextLayout LayoutAt(wxDC& dc, const wxRect& rect, const std::string& text, int codePage, int originX, int originY) {
+    CTextLayout layout(codePage, es::kMultiLine);
+    layout.SetOrigin(originX, originY);
+    layout.SetText(text);
+    DcMeasurer measurer(dc);
+    layout.MeasureGlyphs(measurer);
+    layout.Layout(rect.width);
+    return layout;
+}
+
 class DcMetrics : public widetext::ITextMetrics {
 public:
     explicit DcMetrics(wxDC& dc) : dc_(dc) {
@@ -101,6 +152,24 @@ void CFarEastTextRenderer::DrawText(wxDC& dc, wxRect& rect, const std::string& t
     DrawWideText(dc, local, text, codePage_, mode, false);
 }
 
+void CFarEastTextRenderer::DrawTextAt(wxDC& dc, const wxRect& rect, const std::string& text, unsigned, int originX,
+                                      int originY) const {
+    const CTextLayout layout = LayoutAt(dc, rect, text, codePage_, originX, originY);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    DcDrawer drawer(dc);
+    layout.Draw(drawer, rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1, 0);
+}
+
+int CFarEastTextRenderer::HitTest(wxDC& dc, const wxRect& rect, const std::string& text, unsigned, int originX,
+                                  int originY, const wxPoint& point) const {
+    const CTextLayout layout = LayoutAt(dc, rect, text, codePage_, originX, originY);
+    return layout.HitTest(point.x - rect.x, point.y - rect.y - originY, 0);
+}
+
+std::unique_ptr<CTextRenderer> CreateTextRenderer(const FontSpec* font, int mode) {
+    return MakeTextRenderer(GetLanguageTools()->ChooseTextRenderer(font, mode));
+}
+
 std::unique_ptr<CTextRenderer> MakeTextRenderer(const TextRendererChoice& choice) {
     if (choice.kind == TextRendererKind::FarEast) return std::make_unique<CFarEastTextRenderer>(choice.codePage);
     return std::make_unique<CTextRenderer>(0);
@@ -110,7 +179,21 @@ CStrategyStatic::CStrategyStatic(wxWindow* parent, wxWindowID id, bool scaleToHe
     : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), scale_(scaleToHeight) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CStrategyStatic::OnPaint, this);
+    // Before it has a font of its own the general font decides.
+    const StaticPainterChoice choice = GetLanguageTools()->ChooseStaticPainter(false, nullptr, 0);
+    codePage_ = choice.kind == StaticPainterKind::FarEast ? choice.codePage : 0;
 }
+
+void CStrategyStatic::SetFont(const FontSpec& font) {
+    wxControl::SetFont(MakeFont(font));
+    const StaticPainterChoice choice = GetLanguageTools()->ChooseStaticPainter(true, &font, 0);
+    codePage_ = choice.kind == StaticPainterKind::FarEast ? choice.codePage : 0;
+    SetLabel(AttributeTextToWx(text_, codePage_));
+    InvalidateBestSize();
+    Refresh();
+}
+
+void CStrategyStatic::SetText(const std::string& text) { SetText(text, codePage_); }
 
 void CStrategyStatic::SetText(const std::string& text, int codePage) {
     text_ = text;

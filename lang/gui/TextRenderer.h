@@ -26,10 +26,19 @@ class CTextRenderer {
 public:
     explicit CTextRenderer(int codePage = 0) : codePage_(codePage) {}
     virtual ~CTextRenderer() = default;
-    // One line: centred text that does not fit is drawn left-aligned and cut
-    // with an ellipsis. With kCalcRect the rectangle gets the text's size and
-    // nothing is drawn.
+    // Centred text that does not fit is drawn left-aligned and cut with an
+    // ellipsis. With kCalcRect the rectangle gets the size of the text (every
+    // line of a multi-line text) and nothing is drawn.
     virtual void DrawText(wxDC& dc, wxRect& rect, const std::string& text, unsigned format) const;
+    // Possibly multi-line text drawn at an offset (origin) inside the
+    // rectangle; the plain renderer draws as DrawText and ignores the origin.
+    virtual void DrawTextAt(wxDC& dc, const wxRect& rect, const std::string& text, unsigned format, int originX,
+                            int originY) const;
+    // The character index under point (device coordinates) of the text laid
+    // out as DrawTextAt draws it; -1 outside the text. The plain renderer
+    // answers 0.
+    virtual int HitTest(wxDC& dc, const wxRect& rect, const std::string& text, unsigned format, int originX,
+                        int originY, const wxPoint& point) const;
     int GetCodePage() const { return codePage_; }
 
 protected:
@@ -42,10 +51,17 @@ class CFarEastTextRenderer : public CTextRenderer {
 public:
     explicit CFarEastTextRenderer(int codePage) : CTextRenderer(codePage) {}
     void DrawText(wxDC& dc, wxRect& rect, const std::string& text, unsigned format) const override;
+    void DrawTextAt(wxDC& dc, const wxRect& rect, const std::string& text, unsigned format, int originX,
+                    int originY) const override;
+    int HitTest(wxDC& dc, const wxRect& rect, const std::string& text, unsigned format, int originX, int originY,
+                const wxPoint& point) const override;
 };
 
 // The renderer the language tools choose for a font.
 std::unique_ptr<CTextRenderer> MakeTextRenderer(const TextRendererChoice& choice);
+// The renderer of the current language tools for a font (null: the general
+// font) and mode, so that the rules of the installed level apply.
+std::unique_ptr<CTextRenderer> CreateTextRenderer(const FontSpec* font, int mode = 0);
 
 // Draws (or measures) text of a code page with the wide-text drawer's layout
 // in mode 0, 1 or 2 (see widetext::Mode); returns the height used and, when
@@ -54,12 +70,20 @@ int DrawWideText(wxDC& dc, const wxRect& rect, const std::string& text, int code
                  wxSize* size = nullptr);
 
 // A static control that paints its text through the wide-text drawer when its
-// font has a code page of its own, and like a plain label otherwise.
+// font has a code page of its own, and like a plain label otherwise. The
+// language tools choose its painter: at construction by the general font,
+// then by each font given to SetFont.
 class CStrategyStatic : public wxControl {
 public:
     CStrategyStatic(wxWindow* parent, wxWindowID id, bool scaleToHeight = false);
     // The text is 8-bit in the code page of the font's character set.
     void SetText(const std::string& text, int codePage);
+    // The same in the code page of the painter (8-bit text of the current
+    // font's code page, or of the ANSI code page without a painter).
+    void SetText(const std::string& text);
+    // Sets the font and asks the language tools for the painter of it.
+    void SetFont(const FontSpec& font);
+    using wxControl::SetFont;
     bool HasPainter() const { return codePage_ != 0; }
 
 private:

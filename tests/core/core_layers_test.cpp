@@ -1,7 +1,8 @@
-// The core folders form layers: a folder includes only itself and the
-// folders below it, and the include graph between folders has no circle.
-// Files under a gui/ subfolder belong to the GUI library and may include
-// anything.
+// The folders form layers: a folder includes only itself and the folders
+// below it, and the include graph between folders has no circle. The core
+// folders come first; above them the window folders (a core folder's gui/
+// subfolder counts as a folder of its own), and the shell (app/) on top: no
+// window includes the shell.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,19 @@ const std::map<std::string, int>& LayerRanks() {
     return ranks;
 }
 
+// The whole program: the core, then the window folders, the kit below the
+// windows (widgets/), and the shell on top.
+const std::map<std::string, int>& ProgramRanks() {
+    static const std::map<std::string, int> ranks = [] {
+        std::map<std::string, int> r = LayerRanks();
+        r.insert({{"platform/gui", 10}, {"lang/gui", 11},       {"commands/gui", 11}, {"input/gui", 12},
+                  {"widgets", 13},      {"lessonview", 14},     {"colormodes/gui", 15}, {"editing/gui", 16},
+                  {"training/gui", 16}, {"dicttools", 16},      {"app", 20}});
+        return r;
+    }();
+    return ranks;
+}
+
 // Includes allowed against the order, as (file, include); none at present.
 // The test fails on an entry that no longer matches any include.
 const std::set<std::pair<std::string, std::string>>& Exemptions() {
@@ -42,22 +56,34 @@ struct Include {
     int line = 0;
 };
 
-std::string FolderOfPath(const std::string& path) { return path.substr(0, path.find('/')); }
+// The layer a file or an included header belongs to: its first folder, or
+// "x/gui" for a gui/ subfolder when the ranks name that one; empty when the
+// ranks name neither (a gui/ subfolder never counts as its core folder).
+std::string FolderOfPath(const std::string& path, const std::map<std::string, int>& ranks) {
+    const std::string first = path.substr(0, path.find('/'));
+    if (path.compare(first.size(), 5, "/gui/") == 0) {
+        const std::string gui = first + "/gui";
+        return ranks.count(gui) ? gui : std::string();
+    }
+    return ranks.count(first) ? first : std::string();
+}
 
-// Every include of a core folder's header by a core file (gui/ subfolders
-// left out) under root.
-std::vector<Include> CoreIncludes(const fs::path& root, const std::map<std::string, int>& ranks) {
-    static const std::regex includeLine(R"(^\s*#\s*include\s*[<"]([A-Za-z0-9_]+)/([^">]+)[">])");
+// Every include of a ranked folder's header by a file of a ranked folder
+// under root.
+std::vector<Include> RankedIncludes(const fs::path& root, const std::map<std::string, int>& ranks) {
+    static const std::regex includeLine(R"(^\s*#\s*include\s*[<"]([A-Za-z0-9_]+/[^">]+)[">])");
+    std::set<std::string> tops;
+    for (const auto& [folder, rank] : ranks) tops.insert(folder.substr(0, folder.find('/')));
     std::vector<Include> out;
-    for (const auto& [folder, rank] : ranks) {
-        const fs::path dir = root / folder;
+    for (const std::string& top : tops) {
+        const fs::path dir = root / top;
         if (!fs::is_directory(dir)) continue;
         for (const auto& item : fs::recursive_directory_iterator(dir)) {
             if (!item.is_regular_file()) continue;
             const std::string ext = item.path().extension().string();
             if (ext != ".h" && ext != ".cpp") continue;
             const std::string rel = fs::relative(item.path(), root).generic_string();
-            if (rel.find("/gui/") != std::string::npos) continue;
+            if (FolderOfPath(rel, ranks).empty()) continue;
             std::ifstream in(item.path());
             std::string text;
             int lineNo = 0;
@@ -65,8 +91,8 @@ std::vector<Include> CoreIncludes(const fs::path& root, const std::map<std::stri
                 ++lineNo;
                 std::smatch m;
                 if (!std::regex_search(text, m, includeLine)) continue;
-                if (!ranks.count(m[1].str())) continue;
-                out.push_back({rel, m[1].str() + "/" + m[2].str(), lineNo});
+                if (FolderOfPath(m[1].str(), ranks).empty()) continue;
+                out.push_back({rel, m[1].str(), lineNo});
             }
         }
     }
@@ -85,8 +111,8 @@ LayerReport CheckLayers(const fs::path& root, const std::map<std::string, int>& 
     std::set<std::pair<std::string, std::string>> usedExemptions;
     // Folder graph: one example include per edge.
     std::map<std::string, std::map<std::string, Include>> edges;
-    for (const Include& inc : CoreIncludes(root, ranks)) {
-        const std::string from = FolderOfPath(inc.file), to = FolderOfPath(inc.target);
+    for (const Include& inc : RankedIncludes(root, ranks)) {
+        const std::string from = FolderOfPath(inc.file, ranks), to = FolderOfPath(inc.target, ranks);
         if (from == to) continue;
         if (exempt.count({inc.file, inc.target})) {
             usedExemptions.insert({inc.file, inc.target});
@@ -203,5 +229,40 @@ TEST(CoreLayers, CheckerFindsUpwardIncludesCirclesAndStaleExemptions) {
         EXPECT_EQ(r.upward, c.upward) << c.name;
         EXPECT_EQ(r.circles, c.circles) << c.name;
         EXPECT_EQ(r.staleExemptions, c.stale) << c.name;
+    }
+}
+
+TEST(ProgramLayers, NoWindowFolderIncludesTheShellOrAFolderAboveIt) {
+    const LayerReport r = CheckLayers(MEMORA_SOURCE_DIR, ProgramRanks(), Exemptions());
+    EXPECT_TRUE(r.upward.empty()) << "files include folders above their own:" << Joined(r.upward);
+    EXPECT_TRUE(r.circles.empty()) << "the include graph has circles:" << Joined(r.circles);
+    EXPECT_TRUE(r.staleExemptions.empty()) << "exemptions no longer needed (remove them):" << Joined(r.staleExemptions);
+}
+
+TEST(ProgramLayers, CheckerTellsGuiSubfoldersFromTheirCoreFolder) {
+    const std::map<std::string, int> ranks = {{"low", 0}, {"mid", 1}, {"low/gui", 5}, {"kit", 6}, {"shell", 9}};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> upward;
+    } cases[] = {
+        {"a window includes the core, its kit and its own gui folder",
+         {{"low/gui/W.cpp", "#include \"mid/B.h\"\n#include \"low/gui/V.h\"\n"}, {"kit/K.cpp", "#include \"low/gui/W.h\"\n"}},
+         {}},
+        {"the kit includes the shell",
+         {{"kit/K.cpp", "#include <wx/frame.h>\n#include \"shell/Ids.h\"\n"}},
+         {"kit/K.cpp:2 includes shell/Ids.h (shell/ is not below kit/)"}},
+        {"a core file includes its own gui folder",
+         {{"low/C.cpp", "#include \"low/gui/W.h\"\n"}},
+         {"low/C.cpp:1 includes low/gui/W.h (low/gui/ is not below low/)"}},
+        {"a gui folder includes the kit above it",
+         {{"low/gui/W.cpp", "#include \"kit/K.h\"\n"}},
+         {"low/gui/W.cpp:1 includes kit/K.h (kit/ is not below low/gui/)"}},
+    };
+    for (const auto& c : cases) {
+        ScratchTree tree;
+        tree.Write("mid/B.h", "#include \"low/C.h\"\n");
+        for (const auto& [rel, text] : c.files) tree.Write(rel, text);
+        EXPECT_EQ(CheckLayers(tree.Root(), ranks, {}).upward, c.upward) << c.name;
     }
 }

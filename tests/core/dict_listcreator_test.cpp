@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/DictionaryCommands.h"
 #include "dict/DictionaryFile.h"
 #include "dict/EdictDictionary.h"
@@ -11,6 +13,7 @@
 #include "dict/ListCreatorModel.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/TextHitTest.h"
 #include "lang/ToolWindowManager.h"
 #include "model/CommandHost.h"
 #include "model/Entry.h"
@@ -543,3 +546,268 @@ TEST_F(AddToStackTest, AListDocumentTakesTheEntriesIntoTheThirdStackOfItsFirstLe
 }
 
 }  // namespace
+
+// ---- the query field, the focused cell, sorting, enabling -------------------
+
+namespace {
+// Records the texts the model writes into the query field.
+struct QueryFieldView : RecordingView {
+    std::vector<std::string> shown;
+    int focusMoves = 0;
+    void ShowQueryText(const std::string& text) override { shown.push_back(text); }
+    void FocusColumnChanged() override { ++focusMoves; }
+};
+
+// A progress factory whose first reporter (the search's) runs an action at
+// one of its steps.
+struct HookedFactory : IProgressFactory {
+    long long at = 3;
+    std::function<void()> action;
+    int created = 0;
+    struct Hooked : CountingProgress {
+        HookedFactory* f;
+        bool Step(long long position) override {
+            CountingProgress::Step(position);
+            if (steps == f->at && f->action) {
+                auto a = std::move(f->action);
+                f->action = nullptr;
+                a();
+            }
+            return true;
+        }
+    };
+    std::unique_ptr<IProgress> Create(const std::string&) override {
+        ++created;
+        auto p = std::make_unique<Hooked>();
+        p->f = this;
+        return p;
+    }
+};
+}  // namespace
+
+TEST_F(ListCreatorTest, OnlyQueriesWriteTheQueryField) {
+    QueryFieldView field;
+    model->SetView(&field);
+    UseFilterDictionary();
+    model->QueryText(Sjis("食べる"));
+    ASSERT_EQ(field.shown.size(), 1u);
+    EXPECT_EQ(FromSjis(field.shown[0]), "食べる");
+    // The settings (shortcuts, the panel, the restriction, the common
+    // toggles) and an empty query leave the field to the user.
+    model->HandleShortcut('E');
+    model->HandleShortcut('3');
+    model->ShowFilterPanel(false);
+    model->SelectRestriction(1);
+    model->ToggleCommon();
+    EXPECT_EQ(model->QueryText(""), 0);
+    EXPECT_EQ(field.shown.size(), 1u);
+    EXPECT_GT(field.settings, 0);
+    // An Analyze query and a paste write what they search.
+    model->QueryAnalyzed(Sjis("食べた"));
+    ASSERT_EQ(field.shown.size(), 2u);
+    EXPECT_EQ(FromSjis(field.shown[1]), "食べた");
+    clipboard->data.text = u"eat";
+    model->PasteClipboard();
+    EXPECT_EQ(field.shown.back(), "eat");
+    model->SetView(&view);
+}
+
+TEST_F(ListCreatorTest, FocusColumnMovesWithinTheColumnsShown) {
+    QueryFieldView v;
+    model->SetView(&v);
+    struct Case {
+        int columns;
+        bool report;
+        int start;
+        int direction;  // 0 left, 1 right, 2 home; -1: a click on column `start`
+        int expected;
+    } cases[] = {
+        {4, true, 0, 1, 1},  {4, true, 3, 1, 3},  {4, true, 0, 0, 0},  {4, true, 2, 0, 1},
+        {4, true, 3, 2, 0},  {3, true, 2, 1, 2},  {1, true, 0, 1, 0},  {4, false, 0, 1, 0},
+        {4, true, 2, -1, 2}, {3, true, 3, -1, 0}, {4, false, 2, -1, 0},
+    };
+    for (const Case& c : cases) {
+        CListCreatorModel m(&v);
+        m.SetColumnCount(c.columns);
+        m.SetReportView(c.report);
+        if (c.direction < 0) {
+            m.SetFocusColumn(c.start);
+        } else {
+            m.SetFocusColumn(c.start);
+            m.MoveFocusColumn(c.direction);
+        }
+        EXPECT_EQ(m.GetFocusColumn(), c.expected)
+            << c.columns << " columns, report " << c.report << ", from " << c.start << " dir " << c.direction;
+    }
+    // Switching to the headwords-only view takes the focus to column 0;
+    // losing the "Type" column takes it from there.
+    CListCreatorModel m(&v);
+    m.SetFocusColumn(2);
+    const int before = v.focusMoves;
+    m.SetReportView(false);
+    EXPECT_EQ(m.GetFocusColumn(), 0);
+    EXPECT_EQ(v.focusMoves, before + 1);
+    m.SetReportView(true);
+    m.SetFocusColumn(3);
+    m.SetColumnCount(3);
+    EXPECT_EQ(m.GetFocusColumn(), 2);
+    model->SetView(&view);
+}
+
+TEST_F(ListCreatorTest, FocusedCellIsTheCellOfTheFocusColumn) {
+    UseFilterDictionary();
+    model->QueryText(Sjis("食べる"));
+    ASSERT_GE(model->GetRowCount(), 1u);
+    EXPECT_EQ(FromSjis(model->GetFocusedCell(0)), "食べる");
+    model->MoveFocusColumn(1);
+    EXPECT_EQ(FromSjis(model->GetFocusedCell(0)), "たべる");
+    model->MoveFocusColumn(1);
+    EXPECT_EQ(model->GetFocusedCell(0), "to eat");
+    model->MoveFocusColumn(1);
+    EXPECT_NE(model->GetFocusedCell(0), "");  // the type text
+    // Without the "Type" column its cell is empty, also for printing.
+    model->SetColumnCount(3);
+    EXPECT_EQ(model->GetCell(0, 3), "");
+    auto entries = model->MakeRowEntries({0}, true);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetAttr4(), "");
+    // The headword test of the kanji commands, per row.
+    EXPECT_TRUE(model->RowHasKanji(0));
+    model->QueryText(Sjis("タベル"));
+    ASSERT_EQ(model->GetRowCount(), 1u);
+    EXPECT_FALSE(model->RowHasKanji(0));
+    EXPECT_FALSE(model->CanShowKanjiInfo({0}));
+}
+
+TEST_F(ListCreatorTest, HeaderClicksCycleTheSortStateOfThisWindowOnly) {
+    UseFilterDictionary();
+    model->QueryText(Sjis("食べる"));
+    EXPECT_EQ(model->GetSortColumn(), -1);
+    model->OnColumnClick(2);
+    EXPECT_EQ(model->GetSortState(), 0);
+    EXPECT_EQ(model->GetCell(0, 2), "chili oil to eat");
+    model->OnColumnClick(2);
+    EXPECT_EQ(model->GetSortState(), 1);
+    EXPECT_EQ(model->GetCell(0, 2), "to have a bite");
+    model->OnColumnClick(2);  // by length, shortest first
+    EXPECT_EQ(model->GetCell(0, 2), "to eat");
+    model->OnColumnClick(2);  // by length, longest first
+    EXPECT_EQ(model->GetCell(0, 2), "chili oil to eat");
+    model->OnColumnClick(0);
+    EXPECT_EQ(model->GetSortState(), 0);
+    // Another window starts unsorted.
+    CListCreatorModel other;
+    EXPECT_EQ(other.GetSortColumn(), -1);
+    EXPECT_EQ(other.GetSortState(), 0);
+    // A search takes the mark away.
+    model->OnColumnClick(0);
+    model->QueryText(Sjis("食べる"));
+    EXPECT_EQ(model->GetSortState(), 0);
+}
+
+TEST_F(ListCreatorTest, AFilterChangeDuringASearchAppliesToTheRowsShown) {
+    ScopedProgressFactory<HookedFactory> hooked;
+    UseFilterDictionary();
+    // Every line is a step of the search; at the fourth the user turns the
+    // common words off (the toolbar stays usable during a search).
+    hooked->at = 4;
+    hooked->action = [this] { model->ToggleCommon(); };
+    model->QueryText(Sjis("食べる"));
+    EXPECT_EQ(model->Filters().showCommon, 0);
+    for (size_t r = 0; r < model->GetRowCount(); ++r)
+        EXPECT_FALSE(model->GetRowHit(r).IsCommon()) << FromSjis(model->GetCell(r, 0));
+    EXPECT_EQ(Rows(), "一口食べる|ガンガン食べる|生で食べる|食べるラー油");
+    EXPECT_EQ(model->GetTitle(), "Dictionary (4 of 5)");
+    // The controls stayed disabled until the search ended.
+    ASSERT_FALSE(view.enabled.empty());
+    EXPECT_TRUE(view.enabled.back());
+}
+
+TEST(DictWindowRules, PositionTextsAndShortcutKeys) {
+    struct P {
+        const char* text;
+        bool ok;
+        int value;
+    } positions[] = {{"3", true, 3}, {" 12 ", true, 12}, {"-4", true, -4}, {"", false, 7},
+                     {"x", false, 7}, {"3x", false, 7}, {"99999999999", false, 7}};
+    for (const P& p : positions) {
+        int v = 7;
+        EXPECT_EQ(CListCreatorModel::ReadMatchPosition(p.text, v), p.ok) << p.text;
+        EXPECT_EQ(v, p.value) << p.text;
+    }
+    struct K {
+        bool ctrl, alt, repeat, toControl, accepted;
+    } keys[] = {{true, false, false, true, true},  {true, true, false, true, false},
+                {true, false, true, true, false},  {false, false, false, true, false},
+                {true, false, false, false, false}};
+    for (const K& k : keys)
+        EXPECT_EQ(CListCreatorModel::AcceptsShortcut(k.ctrl, k.alt, k.repeat, k.toControl), k.accepted)
+            << k.ctrl << k.alt << k.repeat << k.toControl;
+}
+
+TEST(DictWindowRules, EnablingOfToolbarAndContextMenu) {
+    using dictcmd::DictCommandState;
+    namespace w = dictwincmd;
+    DictCommandState none;
+    DictCommandState rows;
+    rows.selectedRows = 10000;
+    DictCommandState cell;
+    cell.focusedCellText = cell.queryOrCellText = true;
+    DictCommandState query;
+    query.queryOrCellText = true;
+    DictCommandState kanji;
+    kanji.kanjiInSelection = true;
+    kanji.selectedRows = 1;
+    DictCommandState kana;
+    kana.kanaEntry = true;
+    struct Row {
+        int command;
+        const DictCommandState& state;
+        bool tool, menu;
+    } table[] = {
+        {w::kQuery, none, false, true},          {w::kQuery, query, true, true},
+        {w::kAnalyzeSelection, none, true, true}, {w::kSelectKanji, none, true, true},
+        {w::kKanjiInfo, rows, false, false},      {w::kKanjiInfo, kanji, true, true},
+        {w::kAddToTextpad, none, false, true},    {w::kAddToTextpad, query, false, true},
+        {w::kAddToTextpad, cell, true, true},     {w::kAddCellToTextpad, none, true, true},
+        {w::kAddToStack, none, false, false},     {w::kAddToStack, rows, true, true},
+        {w::kCopyMenu, none, false, false},       {w::kCopyMenu, rows, true, true},
+        {w::kCopyEntries, none, true, false},     {w::kPrintMenu, rows, true, true},
+        {w::kPrintMenu, cell, false, true},       {w::kPrintSelectedList, none, true, false},
+        {w::kPrintAllList, none, true, false},    {w::kPrintAllCards, rows, true, true},
+        {w::kHiragana, none, false, true},        {w::kRomaji, kana, true, true},
+        {w::kAutoPaste, none, true, true},        {w::kShowOnlyKanji, none, true, true},
+        {w::kTopmost, none, true, true},          {w::kSetup, none, true, true},
+    };
+    for (const Row& r : table) {
+        EXPECT_EQ(dictcmd::IsDictToolEnabled(r.command, r.state), r.tool) << r.command;
+        EXPECT_EQ(dictcmd::IsDictMenuItemEnabled(r.command, r.state), r.menu) << r.command;
+    }
+}
+
+TEST(TextHitTest, CharacterUnderThePoint) {
+    // Double-byte characters 10 pixels wide, single-byte ones 5.
+    auto measure = [](const std::string& text) {
+        return [text](size_t bytes) {
+            int w = 0;
+            for (size_t i = 0; i < bytes;) {
+                const bool dbcs = IsDbcsLeadByte(932, static_cast<unsigned char>(text[i]));
+                w += dbcs ? 10 : 5;
+                i += dbcs ? 2 : 1;
+            }
+            return w;
+        };
+    };
+    const std::string word = Sjis("食べる");
+    const std::string mixed = Sjis("aあb食");
+    struct Case {
+        const std::string& text;
+        int x, index;
+    } cases[] = {
+        {word, -1, -1}, {word, 0, 0},  {word, 9, 0},   {word, 10, 1},  {word, 29, 2},
+        {word, 30, -1}, {mixed, 4, 0}, {mixed, 5, 1},  {mixed, 14, 1}, {mixed, 15, 2},
+        {mixed, 20, 3}, {mixed, 29, 3}, {mixed, 30, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CharIndexAtX(c.text, 932, c.x, measure(c.text)), c.index) << c.x;
+    EXPECT_EQ(CharIndexAtX("", 932, 0, measure("")), -1);
+}

@@ -6,6 +6,7 @@
 
 #include "editing/EditSession.h"
 #include "model_fixture.h"
+#include "persist/ImportExportFilter.h"
 #include "platform/Clipboard.h"
 
 namespace {
@@ -200,6 +201,24 @@ TEST_F(EditSessionTest, CutAndPasteMakeNewRowsWithNewIds) {
     std::string error;
     EXPECT_EQ(s.PasteRecords(clip.data.entryRecords->substr(0, 5), &error), 0);
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(EditSessionTest, PasteKeepsTheRowsReadBeforeABadRecord) {
+    CEditSession& s = Open(Stack(3));
+    MemoryClipboard clip;
+    for (int r = 0; r < 3; ++r) s.Grid().Select(r, true);
+    ASSERT_TRUE(s.CopySelection(clip));
+    ASSERT_TRUE(clip.data.entryRecords);
+    const std::string records = *clip.data.entryRecords;
+    // Two whole records, then the third cut short.
+    const std::string first = EntryRecord(*s.GetRowEntry(0)), second = EntryRecord(*s.GetRowEntry(1));
+    ASSERT_EQ(records.compare(0, first.size() + second.size(), first + second), 0);
+    std::string error;
+    EXPECT_EQ(s.PasteRecords(records.substr(0, first.size() + second.size() + 5), &error), 2);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(s.GetRowCount(), 5);
+    EXPECT_EQ(s.Grid().GetText(3, 0), s.Grid().GetText(0, 0));
+    EXPECT_EQ(s.Grid().GetText(4, 0), s.Grid().GetText(1, 0));
 }
 
 TEST_F(EditSessionTest, FindDuplicatesWalksThePairs) {

@@ -29,7 +29,8 @@ public:
     bool HasFocus() const override { return focus; }
     void TakeFocus() override { ++focusTaken; }
     unsigned GetStyle() const override { return style; }
-    int ClientWidth() const override { return 400; }
+    int width = 400;
+    int ClientWidth() const override { return width; }
     int ClientHeight() const override { return 100; }
     const FontSpec& GetFontSpec() const override { return font; }
     void CaptureMouse(bool) override {}
@@ -215,6 +216,75 @@ TEST_F(InputTyping, EmulatedEditKeys) {
     EXPECT_TRUE(in.FilterKey({vk::kDelete}));
     in.OnChar(U'x');
     EXPECT_EQ(in.GetText(), before);
+}
+
+TEST_F(InputTyping, BackAndDeleteAtASoftWrapTakeWholeCharacters) {
+    // Two characters a line (10 pixels each, 25 wide). The caret stands at
+    // the end of the first line (its sentinel) or at the start of the
+    // second: Back deletes the character before it, Delete the one after.
+    struct Case {
+        const char* name;
+        int codePage;
+        const char* text;  // UTF-8
+        bool atSentinel;
+        int key;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"latin back at line start", 1252, "abcde", false, vk::kBack, "acde"},
+        {"latin back at sentinel", 1252, "abcde", true, vk::kBack, "acde"},
+        {"latin delete at sentinel", 1252, "abcde", true, vk::kDelete, "abde"},
+        {"latin delete at line start", 1252, "abcde", false, vk::kDelete, "abde"},
+        {"shift-jis delete at sentinel", 932, "あいうえお", true, vk::kDelete, "あいえお"},
+        {"shift-jis back at line start", 932, "あいうえお", false, vk::kBack, "あうえお"},
+        {"shift-jis back at sentinel", 932, "あいうえお", true, vk::kBack, "あうえお"},
+        {"euc delete at sentinel", 20932, "日本語です", true, vk::kDelete, "日本です"},
+        {"euc back at line start", 20932, "日本語です", false, vk::kBack, "日語です"},
+        {"gb2312 delete at sentinel", 936, "中文汉字", true, vk::kDelete, "中文字"},
+        {"gb2312 back at line start", 936, "中文汉字", false, vk::kBack, "中汉字"},
+        {"utf-8 delete at sentinel", 65001, "ab\xC3\xA9\xE2\x82\xAC", true, vk::kDelete, "ab\xE2\x82\xAC"},
+        {"utf-8 back at sentinel", 65001, "a\xC3\xA9" "cd", true, vk::kBack, "acd"},
+        {"utf-8 mixed widths", 65001, "x\xE2\x82\xACyz", false, vk::kBack, "xyz"},
+    };
+    window.width = 25;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFarEastTextInput in(&window, c.codePage);
+        const std::string text = Utf8ToCodePage(c.text, c.codePage);
+        in.SetText(text);
+        ASSERT_GE(in.Layout().LineCount(), 2);
+        CTextLayout& l = in.Layout();
+        l.SetCaret(c.atSentinel ? l.LastIndexOfLine(0) : l.FirstIndexOfLine(1));
+        const int caretByte = l.CaretByteOffset();
+        EXPECT_TRUE(in.FilterKey({c.key}));
+        const std::string want = Utf8ToCodePage(c.result, c.codePage);
+        EXPECT_EQ(in.GetText(), want);
+        // The caret stands where the character was taken out.
+        EXPECT_EQ(l.CaretByteOffset(), c.key == vk::kBack ? caretByte - int(text.size() - want.size()) : caretByte);
+    }
+}
+
+TEST_F(InputTyping, TextWrittenFromOutsideEmptiesThePendingRomaji) {
+    struct Case {
+        const char* name;
+        void (*write)(CJapaneseTextInput&);
+        const char* result;  // after "nik", the write and "a"
+    };
+    const Case cases[] = {
+        {"set text", [](CJapaneseTextInput& in) { in.SetText(""); }, "あ"},
+        {"replace selection", [](CJapaneseTextInput& in) { in.ReplaceSel(Sjis("に"), false); }, "ににあ"},
+        {"dropped", [](CJapaneseTextInput& in) { in.DropPendingTyping(); }, "にあ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CJapaneseTextInput in(&window, 932);
+        Type(in, "nik");
+        ASSERT_EQ(in.GetPendingRomaji(), "K");
+        c.write(in);
+        EXPECT_EQ(in.GetPendingRomaji(), "");
+        Type(in, "a");
+        EXPECT_EQ(in.GetText(), Sjis(c.result));
+    }
 }
 
 #include "input/Ime.h"

@@ -58,6 +58,17 @@ TEST(SelectLanguageKeyboards, NamesOfLanguageIdentifiers) {
         {0x042A, "Vietnamese"},
         {0x10411, "Japanese"},  // only the low 16 bits count
         {0x0001, ""},           // not listed
+        // Layouts beyond the first few dozen rows.
+        {0x0C09, "English (Australian)"},
+        {0x080A, "Spanish (Mexican)"},
+        {0x0807, "German (Switzerland)"},
+        {0x0816, "Portuguese (Portugal)"},
+        {0x0C04, "Chinese (Hong Kong SAR, PRC)"},
+        {0x3801, "Arabic (U.A.E.)"},
+        {0x0843, "Uzbek (Cyrillic)"},
+        {0x0812, "Korean (Johab)"},
+        {0x081D, "Swedish (Finland)"},
+        {0x0439, "Hindi"},
     };
     for (const auto& c : cases) EXPECT_EQ(LanguageIdName(c.id), c.name) << c.id;
 }
@@ -76,4 +87,41 @@ TEST_F(SelectLanguageModelTest, KeyboardTextNamesTheLayoutOrSaysUndefined) {
         EXPECT_EQ(m.KeyboardText("Greek"), c.text) << c.keyboard;
     }
     EXPECT_EQ(m.KeyboardText("no such language"), "<undefined>");
+}
+
+TEST_F(SelectLanguageModelTest, AFontChosenForTheCurrentLanguageKeepsTheScriptOfAUnicodeRecord) {
+    struct Case {
+        const char* name;
+        int recordCharset;   // the record's font
+        unsigned stored;     // the script stored with it
+        int chosenCharset;   // the font dialog's answer
+        int scriptAfter;     // what the Select Language list reads back
+    };
+    const Case cases[] = {
+        {"unicode greek keeps greek", 100, 161, 100, 161},
+        {"unicode cyrillic keeps cyrillic", 100, 204, 100, 204},
+        {"unicode without a script", 100, 101, 100, 100},
+        {"ansi record follows its new font", 161, 161, 204, 204},
+        {"ansi record made unicode keeps its script", 161, 161, 100, 161},
+    };
+    auto tools = GetLanguageTools();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int number = tools->GetLanguageCount() + 1;
+        tools->SetLanguageCount(number);
+        tools->WriteLanguage(number, "Lang", TestFont("Arial", 140, c.recordCharset), 0, c.stored);
+        // What "Font of current Language..." does with the record.
+        std::string name;
+        FontSpec font;
+        int keyboard = 0;
+        unsigned script = 101;
+        tools->ReadLanguage(number, name, font, keyboard, script);
+        font.charset = c.chosenCharset;
+        tools->WriteLanguage(number, name, font, keyboard, ScriptAfterFontChoice(font, script));
+        CSelectLanguageModel m(*tools);
+        m.Fill();
+        ASSERT_NE(m.Record("Lang"), nullptr);
+        EXPECT_EQ(m.Record("Lang")->ansiCharset, c.scriptAfter);
+        tools->SetLanguageCount(number - 1);
+    }
 }

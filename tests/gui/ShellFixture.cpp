@@ -4,7 +4,7 @@
 
 #include "app/DocManager.h"
 #include "app/MainFrame.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/Menus.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"

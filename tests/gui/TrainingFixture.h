@@ -10,7 +10,7 @@
 #include <wx/button.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "model/CommandHost.h"
 #include "model/Selection.h"
 #include "tests/gui/ShellFixture.h"

@@ -12,7 +12,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppCommands.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/Menus.h"
 #include "lang/LanguageTools.h"

@@ -2,7 +2,7 @@
 
 #include <wx/menu.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/Menus.h"
 #include "app/RecentFiles.h"
 #include "app/TrayIcon.h"

@@ -11,7 +11,7 @@
 #include "app/ChildFrame.h"
 #include "app/DocManager.h"
 #include "persist/FileRules.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraView.h"
 #include "app/RecentFiles.h"
@@ -339,7 +339,7 @@ TEST_F(ShellTest, TheRecentFileMenuShowsTheList) {
     EXPECT_EQ(file->FindItem(ids::WxId(ids::FileMru1 + 2)), nullptr);
 }
 
-#include "app/ToolbarArt.h"
+#include "widgets/ToolbarArt.h"
 #include "app/TrayIcon.h"
 #include "lang/LanguageTools.h"
 #include "tests/support/TestServices.h"

@@ -5,11 +5,15 @@
 
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+#include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "dict/DictionaryFile.h"
 #include "dict/EdictDictionary.h"
@@ -110,8 +114,14 @@ protected:
         Dict()->GetEventHandler()->ProcessEvent(e);
         Pump(10);
     }
-    void CtrlKey(int key) {
-        wxKeyEvent e(wxEVT_CHAR_HOOK);
+    // A key event as a first press makes it (not a repeat).
+    struct PressedKey : wxKeyEvent {
+        explicit PressedKey(bool repeat = false) : wxKeyEvent(wxEVT_CHAR_HOOK) { m_isRepeat = repeat; }
+    };
+    void CtrlKey(int key, bool alt = false, bool repeat = false, bool shift = false) {
+        PressedKey e(repeat);
+        e.m_altDown = alt;
+        e.m_shiftDown = shift;
         e.m_keyCode = key;
         e.m_controlDown = true;
         e.SetEventObject(Dict()->GetResultList());
@@ -400,6 +410,210 @@ TEST_F(DictToolsGui, TextpadCollectsLinesAndRunsToolsOnItsSelection) {
     Pad()->RunCommand(CTextpadDialog::kRomajiMode);
     EXPECT_FALSE(strategy->IsKanaMode());
     EXPECT_TRUE(Pad()->IsCommandChecked(CTextpadDialog::kRomajiMode));
+}
+
+TEST_F(DictToolsGui, TheQueryFieldKeepsWhatTheUserTyped) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary(Sjis("食べる"));
+    Pump(10);
+    CStrategyEdit* field = Dict()->GetQueryField();
+    ASSERT_EQ(FromSjis(field->GetText()), "食べる");
+    // Typed, not yet searched: the settings leave it alone.
+    field->SetText("eat");
+    CtrlKey('E');
+    EXPECT_EQ(field->GetText(), "eat");
+    CtrlKey('3');
+    wxCommandEvent f(wxEVT_MENU, CListCreator::kToggleFilters);
+    Dict()->GetEventHandler()->ProcessEvent(f);
+    Pump(10);
+    EXPECT_EQ(field->GetText(), "eat");
+    EXPECT_EQ(Column(0), "食べる");
+    // Go! searches it.
+    wxCommandEvent go(wxEVT_BUTTON, CListCreator::kGoId);
+    Dict()->GetEventHandler()->ProcessEvent(go);
+    Pump(10);
+    EXPECT_EQ(Column(0), "食べる|食う");
+    EXPECT_EQ(field->GetText(), "eat");
+    // Go! on an emptied field searches nothing and brings nothing back.
+    field->SetText("");
+    Dict()->GetEventHandler()->ProcessEvent(go);
+    Pump(10);
+    EXPECT_EQ(field->GetText(), "");
+    EXPECT_EQ(Column(0), "食べる|食う");
+}
+
+TEST_F(DictToolsGui, ShortcutsRefusedOnRepeatAndWithAltAndAPositionMustBeANumber) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary("eat");
+    Pump(10);
+    CtrlKey('E', /*alt*/ true);
+    EXPECT_EQ(Dict()->Model().Filters().matchMode, 0);
+    CtrlKey('E', false, /*repeat*/ true);
+    EXPECT_EQ(Dict()->Model().Filters().matchMode, 0);
+    CtrlKey('E', false, false, /*shift*/ true);
+    EXPECT_EQ(Dict()->Model().Filters().matchMode, 1);
+    CtrlKey('4');
+    EXPECT_EQ(Dict()->Model().Filters().matchPosition, 4);
+    // A position that is no number is asked for again; the last one stays.
+    auto* position = static_cast<wxTextCtrl*>(Dict()->FindWindow(CListCreator::kPositionId));
+    const size_t boxes = ui->boxes.size();
+    position->SetValue("x");
+    Pump(10);
+    ASSERT_EQ(ui->boxes.size(), boxes + 1);
+    EXPECT_EQ(ui->boxes.back().text, "Please enter an integer.");
+    EXPECT_EQ(position->GetValue(), "4");
+    position->ChangeValue("");
+    Go("eat");
+    ASSERT_EQ(ui->boxes.size(), boxes + 2);
+    EXPECT_EQ(Dict()->Model().Filters().matchPosition, 4);
+    EXPECT_EQ(position->GetValue(), "4");
+}
+
+TEST_F(DictToolsGui, TheFocusedCellMovesAndFeedsTheCellCommands) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary(Sjis("食べる"));
+    Pump(10);
+    ASSERT_EQ(Column(0), "食べる");
+    wxListCtrl* list = Dict()->GetResultList();
+    auto key = [&](int code) {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = code;
+        e.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(e);
+        Pump(10);
+    };
+    EXPECT_EQ(Dict()->Model().GetFocusColumn(), 0);
+    key(WXK_RIGHT);
+    EXPECT_EQ(Dict()->Model().GetFocusColumn(), 1);
+    // Ctrl+C copies the reading, F6's text is the reading.
+    Dict()->RunCommand(CListCreator::kCopyCell);
+    ASSERT_TRUE(clipboard->data.text.has_value());
+    EXPECT_EQ(*clipboard->data.text, u"たべる");
+    EXPECT_EQ(Utf8(Dict()->GetSelectedText()), "たべる");
+    key(WXK_RIGHT);
+    key(WXK_RIGHT);
+    key(WXK_RIGHT);
+    EXPECT_EQ(Dict()->Model().GetFocusColumn(), 3);
+    key(WXK_LEFT);
+    EXPECT_EQ(Dict()->Model().GetFocusColumn(), 2);
+    Dict()->RunCommand(CListCreator::kAddCellToTextpad);
+    Pump(10);
+    EXPECT_NE(FromSjis(Pad()->GetEdit()->GetText()).find("to eat"), std::string::npos);
+    // "Query" searches the focused cell.
+    const std::string meaning = Dict()->Model().GetCell(0, 2);
+    Dict()->RunCommand(CListCreator::kQuery);
+    Pump(10);
+    EXPECT_EQ(Dict()->Model().GetQueryText(), meaning);
+    EXPECT_EQ(Dict()->GetQueryField()->GetText(), meaning);
+    GetLanguageTools()->ShowDictionary(Sjis("食べる"));
+    Pump(10);
+    EXPECT_EQ(Dict()->Model().GetFocusColumn(), 0) << "a search starts in the headword";
+    // A click on a cell makes it the focused one.
+    wxWindow* rows = Dict()->GetRowsWindow();
+    ASSERT_NE(rows, nullptr);
+    const int readingX = list->GetColumnWidth(0) + list->GetColumnWidth(1) / 2;
+    wxUIActionSimulator sim;
+    wxRect first;
+    ASSERT_TRUE(list->GetItemRect(0, first));
+    sim.MouseMove(list->ClientToScreen(wxPoint(readingX, first.y + first.height / 2)));
+    Pump(20);
+    sim.MouseClick();
+    WaitFor([&] { return Dict()->Model().GetFocusColumn() == 1; }, 2000);
+    EXPECT_EQ(Dict()->Model().GetFocusColumn(), 1);
+    // The headwords-only view keeps the focus in column 0.
+    Dict()->RunCommand(CListCreator::kShowOnlyKanji);
+    EXPECT_EQ(Dict()->Model().GetFocusColumn(), 0);
+    key(WXK_RIGHT);
+    EXPECT_EQ(Dict()->Model().GetFocusColumn(), 0);
+    Dict()->RunCommand(CListCreator::kShowAll);
+}
+
+TEST_F(DictToolsGui, ADoubleClickOnAKanjiOpensItsInformationOnIt) {
+    StartWithDocument();
+    RecordingKanjiWindow* info = nullptr;
+    SetToolWindowCreator(KanjiInfo, [&info] { return info = new RecordingKanjiWindow; });
+    GetLanguageTools()->ShowDictionary(Sjis("食べる"));
+    Pump(50);
+    ASSERT_EQ(Column(0), "食べる");
+    wxListCtrl* list = Dict()->GetResultList();
+    wxWindow* rows = Dict()->GetRowsWindow();
+    wxRect first;
+    ASSERT_TRUE(list->GetItemRect(0, first));
+    // The middle of each character of the headword, as drawn.
+    wxClientDC dc(rows);
+    dc.SetFont(MakeFont(GetLanguageTools()->GetGeneralFont()));
+    const wxString word = wxString::FromUTF8("食べる");
+    const int y = rows->ScreenToClient(list->ClientToScreen(wxPoint(0, first.y + first.height / 2))).y;
+    for (int k : {0, 2}) {
+        const int left = dc.GetTextExtent(word.Left(size_t(k))).x;
+        const int right = dc.GetTextExtent(word.Left(size_t(k + 1))).x;
+        const int x = Dict()->TextLeftOfColumn0() + (left + right) / 2;
+        wxUIActionSimulator sim;
+        sim.MouseMove(rows->ClientToScreen(wxPoint(x, y)));
+        Pump(20);
+        sim.MouseDblClick();
+        WaitFor([&] { return info && !info->calls.empty(); }, 2000);
+        ASSERT_NE(info, nullptr);
+        ASSERT_FALSE(info->calls.empty());
+        EXPECT_EQ(info->calls.back(), "info 食べる " + std::to_string(k));
+        info->calls.clear();
+        info->Hide();  // (it opened over the list)
+        Pump(400);
+    }
+    // Enter (no click) opens it without a chosen character.
+    Dict()->GetResultList()->SetFocus();
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, CListCreator::kResultListId);
+    activated.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(activated);
+    ASSERT_FALSE(info->calls.empty());
+    EXPECT_EQ(info->calls.back(), "info 食べる -1");
+}
+
+TEST_F(DictToolsGui, MenusAndToolbarEnabledByTheRowsAndMenusUnderTheirButtons) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary("eat");
+    Pump(10);
+    ASSERT_EQ(Column(0), "食べる|食う");
+    wxListCtrl* list = Dict()->GetResultList();
+    for (long r = 0; r < list->GetItemCount(); ++r) list->SetItemState(r, 0, wxLIST_STATE_SELECTED);
+    auto enabled = [](wxMenu& menu, int command) {
+        wxMenuItem* item = menu.FindItem(CListCreator::WxId(command));
+        EXPECT_NE(item, nullptr) << command;
+        return item && item->IsEnabled();
+    };
+    {
+        // No row selected: "Query" and both Textpad items stay enabled.
+        std::unique_ptr<wxMenu> menu = Dict()->BuildContextMenu();
+        EXPECT_TRUE(enabled(*menu, CListCreator::kQuery));
+        EXPECT_TRUE(enabled(*menu, CListCreator::kAddToTextpad));
+        EXPECT_TRUE(enabled(*menu, CListCreator::kAddCellToTextpad));
+        EXPECT_FALSE(enabled(*menu, CListCreator::kAddToStack));
+        EXPECT_FALSE(enabled(*menu, CListCreator::kCopyButton));
+        EXPECT_FALSE(enabled(*menu, CListCreator::kPrintAllList));
+        EXPECT_FALSE(enabled(*menu, CListCreator::kKanjiInfoCmd));
+        std::unique_ptr<wxMenu> print = Dict()->BuildPrintMenu();
+        EXPECT_FALSE(enabled(*print, CListCreator::kPrintAllCards));
+    }
+    SelectRows({1});
+    {
+        std::unique_ptr<wxMenu> menu = Dict()->BuildContextMenu();
+        EXPECT_TRUE(enabled(*menu, CListCreator::kKanjiInfoCmd));
+        EXPECT_TRUE(enabled(*menu, CListCreator::kPrintAllList));
+        std::unique_ptr<wxMenu> copy = Dict()->BuildCopyMenu();
+        EXPECT_TRUE(enabled(*copy, CListCreator::kCopyEntries));
+    }
+    // The toolbar's copy and print buttons: a picture each, and the menus
+    // open under their own buttons, the print button right of the copy one.
+    const wxRect copy = Dict()->ToolRect(CListCreator::kCopyButton);
+    const wxRect print = Dict()->ToolRect(CListCreator::kPrintButton);
+    ASSERT_FALSE(copy.IsEmpty());
+    ASSERT_FALSE(print.IsEmpty());
+    EXPECT_GE(print.GetLeft(), copy.GetRight());
+    EXPECT_EQ(print.GetTop(), copy.GetTop());
+    wxToolBar* bar = Dict()->GetDialogToolBar();
+    const wxRect barRect = bar->GetScreenRect();
+    EXPECT_TRUE(barRect.Contains(copy.GetTopLeft())) << copy.x << "," << copy.y;
+    EXPECT_TRUE(barRect.Contains(print.GetBottomRight())) << print.x << "," << print.y;
 }
 
 TEST_F(DictToolsGui, AutoPasteLooksUpNewClipboardTextAndEscapeHides) {

@@ -455,7 +455,7 @@ TEST_F(DictFilesDialogTest, AddRemoveAndPathsAsTheUserEditsThem) {
 // ---------------------------------------------------------------------------
 // The shell's tool-window host with the kanji windows plugged in.
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraApp.h"
 #include "dicttools/ToolWindowHost.h"
@@ -514,3 +514,33 @@ TEST_F(KanjiShellTest, TheHostOpensTheKanjiWindowsAndTheSetup) {
 }
 
 }  // namespace
+
+TEST_F(KanjiWindowsTest, F7OfTheKanjiListAndTheRowActionOnlyOnAClick) {
+    // F7 with the kanji list active queries the kanji selection.
+    info->ShowText(Sjis("食"), 0);
+    SelectRow(info->GetList(CKanjiInfoModel::kKanji), 0);
+    ASSERT_EQ(info->ActiveList(), CKanjiInfoModel::kKanji);
+    wxCommandEvent f7(wxEVT_MENU, CCommonDialogBase::kSelectKanji);
+    info->GetEventHandler()->ProcessEvent(f7);
+    ASSERT_EQ(manager->kanjiSelectionShown.size(), 1u);
+    EXPECT_EQ(manager->kanjiSelectionShown[0], Sjis("食"));
+
+    // Selecting result rows without a click adds nothing to the kanji
+    // information; focusing the query field takes the selection mark away.
+    info->Clear();
+    manager->infoVisible = true;
+    wxListCtrl* results = selection->GetResultList();
+    selection->GetQueryField()->SetText(Sjis("日"));
+    selection->Search();
+    ASSERT_GT(results->GetItemCount(), 0);
+    results->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    Pump(10);
+    EXPECT_TRUE(Items(info->GetList(CKanjiInfoModel::kKanji)).empty());
+    wxWindow* q = selection->GetQueryField()->IsNative()
+                      ? static_cast<wxWindow*>(selection->GetQueryField()->GetNativeControl())
+                      : selection->GetQueryField();
+    wxFocusEvent focus(wxEVT_SET_FOCUS, q->GetId());
+    focus.SetEventObject(q);
+    q->GetEventHandler()->ProcessEvent(focus);
+    EXPECT_EQ(results->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), -1);
+}

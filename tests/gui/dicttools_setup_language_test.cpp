@@ -6,7 +6,7 @@
 #include <wx/listbox.h>
 
 #include "app/AppServices.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "dict/DictionaryFile.h"
 #include "dicttools/ListCreator.h"

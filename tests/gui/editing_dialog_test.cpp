@@ -2,6 +2,7 @@
 // editing, insert, remove, sort, the target-stack question, the clipboard
 // between two documents, the commit and Cancel.
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -13,10 +14,14 @@
 #include "app/DocManager.h"
 #include "commands/StackCommands.h"
 #include "dict/FarEastLanguageTools.h"
+#include "dicttools/ToolWindowHost.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/SelectStackDlg.h"
+#include "input/KanaConverter.h"
+#include "input/TextInput.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
@@ -24,7 +29,10 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
+#include "persist/ImportExportFilter.h"
 #include "platform/Clipboard.h"
+#include "platform/gui/WxPlatform.h"
+#include "lang/ToolWindowManager.h"
 #include "tests/gui/ShellFixture.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/SmallControls.h"
@@ -41,6 +49,12 @@ std::vector<std::string> StoredTexts(const std::string& path, size_t lesson, int
     data.SetDocument(nullptr);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The cell editor's text as the grid shows it, and text typed into it.
+wxString EditorText(CInPlaceEdit* ed) { return AttributeTextToWx(ed->GetText(), ed->GetCodePage()); }
+void SetEditorText(CInPlaceEdit* ed, const wxString& text) {
+    ed->SetText(AttributeTextFromWx(text, ed->GetCodePage()));
 }
 
 class EditDialogGui : public ShellTest {
@@ -60,7 +74,7 @@ protected:
         d->BeginCellEdit();
         CInPlaceEdit* ed = d->GetCellEditor();
         ASSERT_NE(ed, nullptr);
-        ed->SetValue(text);
+        SetEditorText(ed, text);
         ed->Commit();
         Pump(10);
     }
@@ -121,7 +135,7 @@ TEST_F(EditDialogGui, EditSortInsertRemoveAndSaveReachTheFile) {
         d->RunCommand(CEditEntriesDlg::kInsert);
         ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
         EXPECT_EQ(g->GetGridCursorRow(), 3);
-        d->GetCellEditor()->SetValue("new");
+        SetEditorText(d->GetCellEditor(), "new");
         d->GetCellEditor()->Commit();
         Pump(10);
         EXPECT_EQ(d->GetTitle(), "Edit: Verbs, Level 3 [4 entries] *");
@@ -381,11 +395,11 @@ TEST_F(EditDialogGui, CellsAreEditedInPlaceWithTheKeysOfTheEditor) {
         EXPECT_EQ(ed->GetId(), CEditEntriesDlg::kCellEditorId);
         EXPECT_EQ(ed->GetParent(), g->GetGridWindow());
         // Ctrl+Enter gives a line break and a taller editor; Enter ends.
-        ed->SetValue("one");
-        ed->SetInsertionPointEnd();
+        SetEditorText(ed, "one");
+        ed->SetSelection(3, 3);
         const int height = ed->GetSize().y;
         Key(ed, WXK_RETURN, wxMOD_CONTROL);
-        ed->WriteText("two");
+        ed->ReplaceSel("two");
         EXPECT_GT(ed->GetSize().y, height);
         EXPECT_TRUE(d->IsEditingCell());
         Key(ed, WXK_RETURN);
@@ -398,7 +412,7 @@ TEST_F(EditDialogGui, CellsAreEditedInPlaceWithTheKeysOfTheEditor) {
         d->SyncToGrid();
         d->BeginCellEdit();
         ASSERT_TRUE(d->IsEditingCell());
-        d->GetCellEditor()->SetValue("nothing");
+        SetEditorText(d->GetCellEditor(), "nothing");
         Key(d->GetCellEditor(), WXK_ESCAPE);
         EXPECT_FALSE(d->IsEditingCell());
         EXPECT_EQ(d->Session().Grid().GetText(0, 1), "one\r\ntwo");
@@ -419,7 +433,7 @@ TEST_F(EditDialogGui, CellsAreEditedInPlaceWithTheKeysOfTheEditor) {
         ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell() && g->GetNumberRows() == 3; }, 2000));
         EXPECT_EQ(g->GetGridCursorRow(), 2);
         EXPECT_EQ(g->GetGridCursorCol(), 0);
-        d->GetCellEditor()->SetValue("c");
+        SetEditorText(d->GetCellEditor(), "c");
         Key(d->GetCellEditor(), WXK_RETURN);
         EXPECT_EQ(d->GetTitle(), "Edit: Verbs, Level 3 [3 entries] *");
         ui->answers = {ui::IdYes};
@@ -501,7 +515,7 @@ TEST_F(EditDialogGui, ColumnsDragIntoAnotherOrderAndTheHeaderShowsTheSortIcon) {
         EXPECT_EQ(d->Session().FocusCellText(), g->GetCellValue(0, 2).utf8_str().data());
         d->RunCommand(CEditEntriesDlg::kEditCell);
         ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
-        EXPECT_EQ(d->GetCellEditor()->GetValue(), g->GetCellValue(0, 2));
+        EXPECT_EQ(EditorText(d->GetCellEditor()), g->GetCellValue(0, 2));
         d->GetCellEditor()->Cancel();
         Pump(10);
         // A search hit in the moved column focuses its shown position.
@@ -620,4 +634,252 @@ TEST_F(EditDialogGui, PasteBetweenDocumentsOfOtherLanguagesConvertsOrRefuses) {
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(ui->boxes[0].caption, "Paste");
     EXPECT_EQ(target->GetEntryCount(), 2);
+}
+
+namespace {
+// A kanji window as the kanji tools plug in: records what it is shown.
+class RecordingInfoWindow : public CToolbarDialog, public IKanjiToolWindow {
+public:
+    std::vector<std::pair<std::string, int>> shown;
+    RecordingInfoWindow() { Create(nullptr, wxID_ANY, "Kanji test", wxCAPTION | wxDIALOG_NO_PARENT); }
+    void ShowText(const std::string& text, int index) override { shown.emplace_back(text, index); }
+    void Query(const std::string&, int) override {}
+};
+}  // namespace
+
+TEST_F(EditDialogGui, EnterSearchesAndADoubleClickOpensKanjiInformationOnTheClickedKanji) {
+    const std::string path = dir.File("kanji.mrm");
+    const std::string taberu = Utf8ToCodePage("食べる", 932), kuu = Utf8ToCodePage("食う", 932);
+    ASSERT_TRUE(Start());
+    WriteJapaneseDocument(path, {taberu, kuu});
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    Pump(30);
+    CDocumentData& data = Data(Active());
+    CStack* stack = data.GetLessons().at(0)->GetStack(3);
+    RecordingInfoWindow* info = nullptr;
+    SetToolWindowCreator(KanjiInfo, [&info] { return info = new RecordingInfoWindow; });
+    WhenDialogShows("Edit: Kana, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        const int row = RowOf(d, wxString::FromUTF8("食べる"));
+        ASSERT_GE(row, 0);
+        // The character under the pointer in the headword, by its drawn width.
+        const wxRect cell = g->CellToRect(row, 0);
+        wxClientDC dc(g->GetGridWindow());
+        dc.SetFont(MakeFont(data.GetAttributeFont(0)));
+        const wxString word = wxString::FromUTF8("食べる");
+        for (int k = 0; k < 3; ++k) {
+            const int mid = (dc.GetTextExtent(word.Left(size_t(k))).x + dc.GetTextExtent(word.Left(size_t(k + 1))).x) / 2;
+            const wxPoint at = g->CalcScrolledPosition(wxPoint(cell.x + 26 + 2 + mid, cell.y + cell.height / 2));
+            EXPECT_EQ(d->ClickedCharIndex(row, at), k);
+        }
+        EXPECT_EQ(d->ClickedCharIndex(row, g->CalcScrolledPosition(wxPoint(cell.x + 5, cell.y + 3))), -1)
+            << "the row image";
+        // The kanji information opens on the clicked character.
+        d->ShowKanjiInfoAt(row, 1);
+        ASSERT_NE(info, nullptr);
+        ASSERT_FALSE(info->shown.empty());
+        EXPECT_EQ(info->shown.back(), std::make_pair(taberu, 1));
+        info->Hide();
+
+        // Enter outside a cell editor runs the search.
+        d->RunCommand(CEditEntriesDlg::kSearchBar);
+        d->GetSearchEdit()->SetText(Utf8ToCodePage("食う", d->GetSearchEdit()->GetCodePage()));
+        g->SetFocus();
+        SelectOnly(d, row);
+        wxKeyEvent enter(wxEVT_CHAR_HOOK);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(g);
+        d->GetEventHandler()->ProcessEvent(enter);
+        Pump(10);
+        EXPECT_EQ(g->GetCellValue(d->Session().Grid().GetFocusRow(), 0), wxString::FromUTF8("食う"));
+
+        // The menu-only commands carry their descriptions.
+        std::unique_ptr<wxMenu> menu = d->BuildContextMenu();
+        const std::pair<int, const char*> described[] = {
+            {CEditEntriesDlg::kPrintCards, "Print selected entries as flashcards"},
+            {CEditEntriesDlg::kPrintList, "Print selected entries as list"},
+            {CEditEntriesDlg::kOldestDate, "Set last positive test date to oldest displayed date"},
+            {CEditEntriesDlg::kInsertFromDictionary, "Open dictionary in order to find new entries"},
+            {CEditEntriesDlg::kResetCounters, "Reset counters for positive and negative tests"},
+            {CEditEntriesDlg::kTodaysDate, "Set last positive test date to today"},
+        };
+        for (const auto& [command, text] : described) {
+            wxMenuItem* item = menu->FindItem(CEditEntriesDlg::WxIdOf(command));
+            ASSERT_NE(item, nullptr) << command;
+            EXPECT_EQ(item->GetHelp(), text);
+        }
+        d->Session().Close(false);
+        d->EndModal(wxID_CANCEL);
+    });
+    stackcmd::Edit(*stack);
+    SetToolWindowCreator(KanjiInfo, nullptr);
+}
+
+TEST_F(EditDialogGui, PasteKeepsTheRowsBeforeABadRecordAndThenSaysWhy) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"x", "y"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        for (int r = 0; r < 2; ++r) d->Session().Grid().Select(r, true);
+        ASSERT_TRUE(d->Session().CopySelection(GetClipboard()));
+        ClipboardData data = clipboard->data;
+        ASSERT_TRUE(data.entryRecords);
+        const std::string first = EntryRecord(*d->Session().GetRowEntry(0));
+        data.entryRecords = first + data.entryRecords->substr(0, 5);
+        GetClipboard().Set(data);
+        const size_t boxes = ui->boxes.size();
+        d->PasteFromClipboard();
+        EXPECT_EQ(d->GetGrid()->GetNumberRows(), 3);
+        EXPECT_EQ(ui->boxes.size(), boxes + 1) << "the error, after the rows";
+        d->Session().Close(false);
+        d->EndModal(wxID_CANCEL);
+    });
+    stackcmd::Edit(*stack);
+}
+
+namespace {
+// The candidate popup as the dictionary tools open it, choosing one word.
+class ChoosingPopup : public ICandidatePopup {
+public:
+    std::string query, choice;
+    int Open(CTextInput& owner, const std::string& q, int, int) override {
+        query = q;
+        owner.ReplaceSel(choice, true);
+        if (owner.GetWindow()) owner.GetWindow()->NotifyTextChanged();
+        return 1;
+    }
+    void Forget(CTextInput&) override {}
+};
+
+// A key as the keyboard sends it to a language-aware edit: key down, then
+// the character when the key was not taken.
+void TypeKey(wxWindow* target, int keyCode, wxChar ch = 0) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = keyCode;
+    down.m_uniChar = ch;
+    down.SetEventObject(target);
+    down.SetId(target->GetId());
+    const bool skipped = !target->GetEventHandler()->ProcessEvent(down) || down.GetSkipped();
+    if (!skipped || ch == 0) return;
+    wxKeyEvent chr(wxEVT_CHAR, down);
+    target->GetEventHandler()->ProcessEvent(chr);
+}
+void TypeText(CStrategyEdit* edit, const std::string& ascii) {
+    wxWindow* target = edit->GetNativeControl() ? static_cast<wxWindow*>(edit->GetNativeControl()) : edit;
+    for (char c : ascii) TypeKey(target, (c >= 'a' && c <= 'z') ? c - 32 : c, wxChar(c));
+}
+}  // namespace
+
+TEST_F(EditDialogGui, JapaneseAndChineseCellsAndTheSearchFieldAreTypedInTheirScripts) {
+    const std::string path = dir.File("mixed.mrm");
+    const std::string nihongo = Utf8ToCodePage("日本語", 932), kana = Utf8ToCodePage("にほんご", 932);
+    const std::string nihao = Utf8ToCodePage("nǐhǎo", 936);
+    // Written once the program runs: the languages are defined then.
+    ASSERT_TRUE(Start());
+    {
+        CDocumentData data;
+        MemoryDocHost host;
+        data.SetDocument(&host);
+        data.SetAttrLanguages("Japanese", "Chinese simplified", "English", "English");
+        CLesson* l = data.NewLesson();
+        l->SetName("Mixed", false);
+        for (const char* t : {"a", "b"}) {
+            auto* e = new CEntry(l->GetStack(3), 0, 0);
+            e->SetAttr1(t);
+            l->GetStack(3)->InsertEntry(e, true);
+        }
+        data.CreateDefaultSkills();
+        ASSERT_TRUE(SaveDocument(data, path));
+        data.SetDocument(nullptr);
+    }
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    Pump(30);
+    auto popup = std::make_shared<ChoosingPopup>();
+    popup->choice = nihongo;
+    ScopedInstall<ICandidatePopup> popupSlot(popup);
+    GetKanaConverter()->SetHiraganaMode(0);
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    WhenDialogShows("Edit: Mixed, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        wxGrid* g = d->GetGrid();
+        const int row = RowOf(d, "a");
+        ASSERT_GE(row, 0);
+        // Attribute 1: F2, romaji, F5 and the popup's word, Enter.
+        SelectOnly(d, row);
+        g->SetGridCursor(row, 0);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        CInPlaceEdit* ed = d->GetCellEditor();
+        ASSERT_NE(ed, nullptr);
+        ASSERT_TRUE(ed->HasKanaStrategy());
+        TypeKey(ed, WXK_F2);
+        ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+        ed->SelectAll();
+        TypeText(ed, "nihongo");
+        EXPECT_EQ(ed->GetText(), kana);
+        ed->SelectAll();
+        TypeKey(ed, WXK_F5);
+        EXPECT_EQ(popup->query, kana);
+        EXPECT_TRUE(d->IsEditingCell()) << "the cell stays open while the popup converts";
+        EXPECT_EQ(ed->GetText(), nihongo);
+        Key(ed, WXK_RETURN);
+        EXPECT_FALSE(d->IsEditingCell());
+        EXPECT_EQ(d->Session().Grid().GetText(row, 0), nihongo);
+        GetKanaConverter()->SetHiraganaMode(0);
+
+        // Attribute 2 is Chinese: tone digits become tone marks.
+        g->SetGridCursor(row, 1);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        ed = d->GetCellEditor();
+        ASSERT_NE(ed, nullptr);
+        TypeText(ed, "ni3hao3");
+        EXPECT_EQ(ed->GetText(), nihao);
+        Key(ed, WXK_RETURN);
+        EXPECT_EQ(d->Session().Grid().GetText(row, 1), nihao);
+
+        // A long text without line breaks: the editor grows by its wrapped lines.
+        g->SetGridCursor(row, 2);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        ed = d->GetCellEditor();
+        ASSERT_NE(ed, nullptr);
+        const int oneLine = ed->GetSize().y;
+        std::string words;
+        for (int i = 0; i < 60; ++i) words += "meaning ";
+        ed->SetText(words);
+        EXPECT_GT(ed->GetSize().y, 2 * oneLine) << "wrapped lines count";
+        ed->Cancel();
+        Pump(10);
+
+        // The search field types in the font of the attribute it searches.
+        d->RunCommand(CEditEntriesDlg::kSearchBar);
+        d->RunCommand(CEditEntriesDlg::kSearchFont0);
+        CStrategyEdit* search = d->GetSearchEdit();
+        ASSERT_TRUE(search->HasKanaStrategy());
+        GetKanaConverter()->SetHiraganaMode(1);
+        TypeText(search, "nihongo");
+        EXPECT_EQ(search->GetText(), kana);
+        search->SelectAll();
+        search->ConvertToKanji();
+        EXPECT_EQ(search->GetText(), nihongo);
+        GetKanaConverter()->SetHiraganaMode(0);
+        g->SetGridCursor(RowOf(d, "b"), 0);
+        d->SyncFromGrid();
+        d->Session().SetSearchFromTop(true);
+        TypeKey(search, WXK_RETURN);
+        EXPECT_EQ(d->Session().Grid().GetFocusRow(), row);
+        ui->answers = {ui::IdYes};
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+    ASSERT_TRUE(Active()->Save());
+    const std::vector<std::string> first = StoredTexts(path, 0, 3);
+    EXPECT_NE(std::find(first.begin(), first.end(), nihongo), first.end());
+    const std::vector<std::string> second = StoredTexts(path, 0, 3, 1);
+    EXPECT_NE(std::find(second.begin(), second.end(), nihao), second.end());
 }

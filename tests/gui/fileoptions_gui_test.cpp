@@ -11,7 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "app/DocManager.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "colormodes/gui/ColorModeDetailsDlg.h"
 #include "colormodes/gui/OptionsSheetDlg.h"

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/scrolbar.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
@@ -17,6 +19,8 @@
 #include "tests/support/ScriptedPopupPresenter.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/TextRenderer.h"
+#include "platform/gui/WxPlatform.h"
 #include "platform/Services.h"
 #include "tests/gui/GuiTest.h"
 
@@ -358,4 +362,86 @@ TEST_F(StrategyEditGui, ContextMenuFollowsTheEditsState) {
     EXPECT_EQ(k[0], "Kana input mode\tF2");
     EXPECT_EQ(k[1], "Convert to Kanji\tF5 (gray)");
     EXPECT_EQ(k[2], "-");
+}
+
+TEST_F(StrategyEditGui, LongTextScrollsWithTheWheelAndTheScrollBarAndShowsFromTheTopWhenMadeLarger) {
+    CStrategyEdit* e = MakeEdit(Font(128, "DejaVu Sans"), es::kMultiLine);
+    ASSERT_TRUE(e->IsStrategyActive());
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += Sjis("行") + std::to_string(i) + "\r\n";
+    e->SetText(text);
+    e->SetSelection(0, 0);
+    e->Refresh();
+    e->Update();
+    Pump(20);
+    auto* fe = static_cast<CFarEastTextInput*>(e->GetStrategy());
+    ASSERT_NE(e->GetVerticalScrollBar(), nullptr);
+    EXPECT_TRUE(e->GetVerticalScrollBar()->IsShown());
+    EXPECT_EQ(e->GetVerticalScrollBar()->GetRange(), fe->Layout().LineCount());
+    EXPECT_EQ(fe->FirstLine(), 0);
+    // The wheel scrolls the view; the caret stays where it was.
+    const int caret = fe->Layout().GetCaret();
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    wheel.SetEventObject(e);
+    e->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_EQ(fe->FirstLine(), 3);
+    EXPECT_EQ(fe->Layout().GetCaret(), caret);
+    // The scroll bar follows the view, and moves it.
+    e->Refresh();
+    e->Update();
+    Pump(10);
+    EXPECT_EQ(e->GetVerticalScrollBar()->GetThumbPosition(), 3);
+    wxScrollEvent drag(wxEVT_SCROLL_THUMBTRACK, e->GetVerticalScrollBar()->GetId(), 150, wxVERTICAL);
+    drag.SetEventObject(e->GetVerticalScrollBar());
+    e->GetVerticalScrollBar()->GetEventHandler()->ProcessEvent(drag);
+    EXPECT_EQ(fe->FirstLine(), 150);
+    // Never past the last full page.
+    wheel.m_wheelRotation = -120 * 100;
+    e->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_EQ(fe->FirstLine(), fe->MaxFirstLine());
+
+    // A short text in a field made larger shows from its top again.
+    e->SetText(text.substr(0, 40 * 7));
+    fe->SetFirstLine(3);
+    e->SetSize(400, 2000);
+    Pump(20);
+    EXPECT_EQ(fe->FirstLine(), 0);
+    EXPECT_FALSE(e->GetVerticalScrollBar()->IsShown());
+}
+
+TEST_F(StrategyEditGui, RenderersAndStaticsComeFromTheLanguageTools) {
+    wxBitmap bitmap(300, 200);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(MakeFont(Font(0, "DejaVu Sans")));
+    // Measuring counts every line of a multi-line text.
+    std::unique_ptr<CTextRenderer> plain = CreateTextRenderer(nullptr);
+    wxRect one(0, 0, 300, 200), three(0, 0, 300, 200);
+    plain->DrawText(dc, one, "a", dt::kCalcRect);
+    plain->DrawText(dc, three, "a\nb\nc", dt::kCalcRect);
+    EXPECT_GE(three.height, 3 * one.height - 2);
+    EXPECT_EQ(plain->HitTest(dc, wxRect(0, 0, 300, 200), "abc", 0, 0, 0, wxPoint(5, 5)), 0);
+    // A Shift-JIS font gets the Far-East renderer: hit tests by character.
+    const FontSpec japanese = Font(128, "DejaVu Sans");
+    std::unique_ptr<CTextRenderer> fe = CreateTextRenderer(&japanese);
+    EXPECT_EQ(fe->GetCodePage(), 932);
+    const std::string kana = Sjis("あいう");
+    wxRect size(0, 0, 300, 200);
+    fe->DrawText(dc, size, kana, dt::kCalcRect);
+    const int glyph = size.width / 3;
+    EXPECT_EQ(fe->HitTest(dc, wxRect(0, 0, 300, 200), kana, 0, 0, 0, wxPoint(glyph + glyph / 2, 2)), 1);
+    EXPECT_EQ(fe->HitTest(dc, wxRect(0, 0, 300, 200), kana, 0, 0, 0, wxPoint(280, 2)), -1);
+    EXPECT_EQ(fe->HitTest(dc, wxRect(0, 0, 300, 200), kana, 0, 10, 0, wxPoint(glyph / 2 + 10, 2)), 0);
+    fe->DrawTextAt(dc, wxRect(0, 0, 300, 200), kana, 0, 0, 0);
+
+    // A static asks for its painter with each font.
+    auto* s = new CStrategyStatic(frame, wxID_ANY);
+    s->SetFont(japanese);
+    EXPECT_TRUE(s->HasPainter());
+    s->SetText(kana);
+    EXPECT_EQ(s->GetLabel(), wxString::FromUTF8("あいう"));
+    s->SetFont(Font(0, "DejaVu Sans"));
+    EXPECT_FALSE(s->HasPainter());
 }

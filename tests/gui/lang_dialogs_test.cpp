@@ -4,6 +4,8 @@
 #include <wx/listbox.h>
 
 #include "app/MemoraApp.h"
+#include "input/gui/StrategyEdit.h"
+#include "input/gui/StrategyEditField.h"
 #include "lang/CodePage.h"
 #include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
@@ -219,4 +221,57 @@ TEST_F(LanguageDialogTest, AdvancedResetStoresTheBuiltInCodePageAgain) {
     dlg.DoReset();
     EXPECT_EQ(profile->GetInt("Codepages", "238", 0), 1257);
     EXPECT_EQ(dlg.CodePageLabel(), "1257");
+}
+
+TEST_F(LanguageDialogTest, NamesAreHeldInTheAnsiCodePageAndResetAsksAboutTheRequestedOneAgain) {
+    // A typed name with a letter outside ASCII: code page 1252 bytes in the
+    // model, the letter itself in the list and the sample.
+    const std::string name = "Fran\xE7" "ais";  // Français
+    CSelectLanguageDlg dlg(nullptr);
+    dlg.SetRequestedLanguage(name);
+    dlg.askName = [&](const std::string&, std::string& text) {
+        text = name;
+        return true;
+    };
+    dlg.chooseFont = [](FontSpec&) { return false; };
+    ui->answers = {ui::IdNo};
+    dlg.Init();
+    Pump(50);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "Language mismatch");
+    EXPECT_NE(ui->boxes[0].text.find("Fran\xC3\xA7" "ais"), std::string::npos) << "shown in UTF-8";
+    dlg.DoAdd();
+    EXPECT_EQ(dlg.SelectionName(), name);
+    EXPECT_NE(dlg.Model().Record(name), nullptr);
+    EXPECT_EQ(dlg.List()->GetStringSelection(), wxString::FromUTF8("Fran\xC3\xA7" "ais"));
+    EXPECT_EQ(dlg.SampleLabel(), wxString::FromUTF8("Fran\xC3\xA7" "ais"));
+    // Reset Languages fills the list as at the start: the requested language
+    // is not defined any more and is asked about again.
+    ui->answers = {ui::IdNo};
+    dlg.DoResetLanguages();
+    Pump(50);
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_EQ(ui->boxes[1].caption, "Language mismatch");
+    EXPECT_EQ(dlg.Model().Find(name), -1);
+}
+
+TEST_F(LanguageDialogTest, AdvancedShowsTheCodePageOfACharsetWithoutAScriptRow) {
+    // Baltic (186) has no script row: the code-page list shows the row of its
+    // code page (none of its own: the default code page), nothing is stored.
+    CAdvancedScriptDlg dlg(nullptr, TestFont("Arial", 140, 186), "Latvian", 186);
+    EXPECT_EQ(dlg.SelectedScript(), -1);
+    EXPECT_EQ(dlg.SelectedCodePage(), CodePageOfCharset(186));
+    EXPECT_EQ(dlg.CodePageLabel(), wxString::Format("%d", CodePageOfCharset(186)));
+    EXPECT_FALSE(profile->HasValue("Codepages", "186"));
+}
+
+TEST_F(LanguageDialogTest, AdvancedTestAreaTypesInTheScriptOfTheLanguage) {
+    // The shell's field: a language-aware edit with the language's typing.
+    ScopedInstall<ILanguageFieldFactory> fields(std::make_shared<CStrategyEditFieldFactory>());
+    CAdvancedScriptDlg dlg(nullptr, TestFont("MS Gothic", 140, 128), "Japanese", 128);
+    auto* edit = dynamic_cast<CStrategyEdit*>(dlg.FindWindow(CAdvancedScriptDlg::IdTestArea));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->HasKanaStrategy());
+    EXPECT_EQ(edit->GetCodePage(), 932);
+    EXPECT_EQ(dlg.TestAreaText(), "MS Gothic 140\r\nTest write area\r\n");
 }

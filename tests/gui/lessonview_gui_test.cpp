@@ -184,7 +184,7 @@ TEST_F(LessonViewGui, RenameInPlaceCommitsWithEnterAndCancelsWithEscape) {
     CInPlaceEdit* edit = Pane()->GetRenameEdit();
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(WaitFor([&] { return edit->HasFocus(); }, 2000));
-    EXPECT_EQ(edit->GetValue(), "Nouns");
+    EXPECT_EQ(edit->GetText(), "Nouns");
     wxUIActionSimulator sim;
     sim.Text("Nomen");
     Pump(50);

@@ -14,9 +14,11 @@
 #include <wx/tglbtn.h>
 
 #include "app/DocManager.h"
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "editing/gui/ImportWizard.h"
+#include "lang/gui/TextRenderer.h"
+#include "widgets/SmallControls.h"
 #include "input/gui/StrategyEdit.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
@@ -147,6 +149,15 @@ TEST_F(ImportWizardTest, TabSeparatedUtf8FileIntoANewDocument) {
         EXPECT_EQ(Utf8(p->GetGrid()->GetColLabelValue(1)), "German");
         EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(1, 0)), "cat");
         EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(2, 0)), "caf\xC3\xA9");
+        // The entry details tip, captioned, shows the row under the pointer.
+        wxGrid* g = p->GetGrid();
+        const wxPoint at = g->CalcScrolledPosition(g->CellToRect(2, 1).GetPosition()) + wxPoint(5, 5);
+        ASSERT_TRUE(p->ShowTipAt(at));
+        EXPECT_TRUE(p->GetTip()->IsShown());
+        EXPECT_EQ(Utf8(p->GetTip()->GetTitle()), "Entry Details");
+        EXPECT_EQ(p->GetTip()->GetSlot(0)->GetLabel(), g->GetCellValue(2, 0));
+        EXPECT_EQ(p->GetTip()->GetSlot(2)->GetLabel(), g->GetCellValue(2, 2));
+        p->GetTip()->Hide();
         Next(w);  // Finish
     });
     ASSERT_TRUE(shown);

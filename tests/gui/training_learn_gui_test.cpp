@@ -3,6 +3,7 @@
 #include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
+#include "input/gui/StrategyEdit.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -214,14 +215,14 @@ TEST_F(LearnGui, SlotMenuAndEditModeWorkOnTheShownEntry) {
     ASSERT_TRUE(learn->Learn().IsEditMode());
     EXPECT_FALSE(learn->Buttons()->GetButton(CButtonsPane::PutLeft)->IsEnabled());
     EXPECT_FALSE(ToolEnabled(trainingcmd::kSkills));
-    wxTextCtrl* edit = learn->Attributes()->Edit(2);
-    ASSERT_TRUE(edit->IsEditable());
-    edit->SetValue("to count");
+    CStrategyEdit* edit = learn->Attributes()->Edit(2);
+    ASSERT_FALSE(edit->IsReadOnly());
+    edit->SetText("to count");
     Tool(trainingcmd::kLearnEdit);
     EXPECT_FALSE(learn->Learn().IsEditMode());
     EXPECT_EQ(shown->GetAttr3(), "to count");
     EXPECT_TRUE(Active()->IsModified());
-    EXPECT_FALSE(edit->IsEditable());
+    EXPECT_TRUE(edit->IsReadOnly());
 
     // The slot menu: known is offered only while allowed.
     menus->answers = {trainingcmd::kDeclareUnknown};

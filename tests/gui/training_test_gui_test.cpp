@@ -1,6 +1,7 @@
 // The Test window in the running shell: the main road with F4, skills,
 // options and the window's own closing.
 #include "app/MainFrame.h"
+#include "input/gui/StrategyEdit.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -31,10 +32,10 @@ TEST_F(TestGui, MainRoadWithF4ThroughSaveAndReopen) {
     // Default Test order 1, 2, 3, 1: attribute 1 first, then 2, then 3.
     CEntry* first = test->Test().GetCurrentCard();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(test->Attributes()->Edit(0)->GetValue(), first->GetAttr1());
-    EXPECT_TRUE(test->Attributes()->Edit(1)->GetValue().empty());
+    EXPECT_EQ(test->Attributes()->Edit(0)->GetText(), first->GetAttr1());
+    EXPECT_TRUE(test->Attributes()->Edit(1)->GetText().empty());
     Click(CButtonsPane::More);
-    EXPECT_EQ(test->Attributes()->Edit(1)->GetValue(), first->GetAttr2());
+    EXPECT_EQ(test->Attributes()->Edit(1)->GetText(), first->GetAttr2());
     Click(CButtonsPane::More);
     EXPECT_FALSE(test->Buttons()->GetButton(CButtonsPane::More)->IsEnabled());
 

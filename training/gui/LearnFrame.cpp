@@ -4,7 +4,7 @@
 #include <wx/splitter.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "commands/CommandTable.h"
 #include "lang/AttributeText.h"
 #include "lang/gui/AttributeTextWx.h"
@@ -13,6 +13,7 @@
 #include "model/PopupMenuBuilder.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+#include "input/gui/StrategyEdit.h"
 #include "training/gui/TrainingPanes.h"
 
 const char* const CLearnFrame::kQuickInfoText =

@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "commands/CommandTable.h"
 #include "lang/AttributeText.h"
 #include "lang/gui/AttributeTextWx.h"

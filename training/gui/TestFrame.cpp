@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"

@@ -9,7 +9,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
 #include "commands/gui/CommandUi.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
@@ -18,37 +18,9 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "training/gui/TrainingPanes.h"
+#include "widgets/Pictures.h"
 
 namespace {
-// A small picture for a toolbar command: stock art where it fits, else a
-// letter on a tile.
-wxBitmap ToolBitmap(int command) {
-    using namespace trainingcmd;
-    if (command == kUndo) return wxArtProvider::GetBitmap(wxART_UNDO, wxART_TOOLBAR, wxSize(16, 16));
-    if (command == kLearnQuickInfo || command == kTestQuickInfo || command == kMatchQuickInfo)
-        return wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_TOOLBAR, wxSize(16, 16));
-    static const std::map<int, std::pair<const char*, wxColour>> kGlyphs = {
-        {kLearnOptions, {"O", wxColour(90, 90, 90)}},   {kTestOptions, {"O", wxColour(90, 90, 90)}},
-        {kMatchOptions, {"O", wxColour(90, 90, 90)}},   {kConsider1, {"1", wxColour(40, 90, 170)}},
-        {kConsider2, {"2", wxColour(40, 90, 170)}},     {kConsider3, {"3", wxColour(40, 90, 170)}},
-        {kStartDirectly, {"D", wxColour(30, 130, 60)}}, {kStartGradually, {"G", wxColour(30, 130, 60)}},
-        {kSkills, {"S", wxColour(150, 80, 20)}},        {kDetailed, {"L", wxColour(110, 60, 150)}},
-        {kLearnEdit, {"E", wxColour(170, 40, 40)}},     {kTestEdit, {"E", wxColour(170, 40, 40)}},
-    };
-    wxBitmap bmp(16, 16);
-    wxMemoryDC dc(bmp);
-    auto it = kGlyphs.find(command);
-    const wxColour tile = it != kGlyphs.end() ? it->second.second : *wxLIGHT_GREY;
-    dc.SetBackground(wxBrush(tile));
-    dc.Clear();
-    dc.SetTextForeground(*wxWHITE);
-    wxFont f(wxFontInfo().Bold());
-    f.SetPixelSize(wxSize(0, 12));
-    dc.SetFont(f);
-    dc.DrawLabel(it != kGlyphs.end() ? it->second.first : "?", wxRect(0, 0, 16, 16), wxALIGN_CENTER);
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
-}
 }  // namespace
 
 wxWindow* GetTrainingMainWindow() {
@@ -85,7 +57,7 @@ void CTrainingFrame::CreateTrainingToolBar(const std::vector<int>& commands, con
             continue;
         }
         const bool check = std::find(checkCommands.begin(), checkCommands.end(), c) != checkCommands.end();
-        bar->AddTool(ids::WxId(c), ToolTipText(c), ToolBitmap(c), ToolTipText(c),
+        bar->AddTool(ids::WxId(c), ToolTipText(c), ToolbarPicture(toolbar::kLearn, c), ToolTipText(c),
                      check ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     bar->Realize();

@@ -1,5 +1,7 @@
 #include "training/gui/TrainingPanes.h"
 
+#include "input/gui/StrategyEdit.h"
+
 #include <algorithm>
 
 #include <wx/dc.h>
@@ -257,8 +259,9 @@ void CStatusTile::Paint(wxDC& dc) {
 
 CAttributesPane::CAttributesPane(wxWindow* parent) : wxPanel(parent) {
     for (int i = 0; i < 4; ++i) {
-        edits_[i] = new wxTextCtrl(this, kEditIds[i], wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                   wxTE_MULTILINE | wxTE_CENTRE | wxTE_READONLY | wxTE_NO_VSCROLL);
+        // Language-aware: in edit mode the texts are typed with romaji or
+        // pinyin typing in their attribute's script.
+        edits_[i] = new CStrategyEdit(this, kEditIds[i], 0, es::kMultiLine | es::kCenter | es::kReadOnly);
         edits_[i]->Bind(wxEVT_TEXT, [this, i](wxCommandEvent& e) {
             if (!updating_ && onTextChanged) onTextChanged(i, GetAttributeText(i));
             e.Skip();
@@ -269,7 +272,10 @@ CAttributesPane::CAttributesPane(wxWindow* parent) : wxPanel(parent) {
 }
 
 void CAttributesPane::SetFonts(const FontSpec fonts[4]) {
-    for (int i = 0; i < 4; ++i) fonts_[i] = fonts[i];
+    for (int i = 0; i < 4; ++i) {
+        fonts_[i] = fonts[i];
+        edits_[i]->SetFont(fonts_[i]);
+    }
     FitFonts();
 }
 
@@ -278,8 +284,8 @@ void CAttributesPane::ShowPanes(const CAttributePanes& panes) {
     updating_ = true;
     for (int i = 0; i < 4; ++i) {
         edits_[i]->Show(panes.IsShown(i));
-        const wxString text = AttributeTextToWx(panes.GetText(i), AttributeCodePageOfFont(fonts_[i]));
-        if (edits_[i]->GetValue() != text) edits_[i]->ChangeValue(text);
+        const std::string text = ToEditText(i, panes.GetText(i));
+        if (edits_[i]->GetText() != text) edits_[i]->SetText(text);
     }
     updating_ = false;
     status_->SetStatus(panes.GetStatusColor(), wxString::From8BitData(panes.GetStatusText().c_str()));
@@ -287,15 +293,23 @@ void CAttributesPane::ShowPanes(const CAttributePanes& panes) {
 }
 
 void CAttributesPane::SetReadOnly(bool readOnly) {
-    for (auto* e : edits_) e->SetEditable(!readOnly);
+    for (auto* e : edits_) e->SetReadOnly(readOnly);
 }
 
 std::string CAttributesPane::GetAttributeText(int pane) const {
     if (pane < 0 || pane >= 4) return std::string();
-    wxString value = edits_[pane]->GetValue();
-    // The edit shows line breaks as LF; entries keep them as CR LF.
-    value.Replace("\n", "\r\n");
-    return AttributeTextFromWx(value, AttributeCodePageOfFont(fonts_[pane]));
+    // The edit's text is in the code page of its font; entries keep their
+    // attribute's (the same but for a Unicode language).
+    const int attr = AttributeCodePageOfFont(fonts_[pane]);
+    const int edit = edits_[pane]->GetCodePage();
+    const std::string text = edits_[pane]->GetText();
+    return attr == edit ? text : AttributeTextFromWx(AttributeTextToWx(text, edit), attr);
+}
+
+std::string CAttributesPane::ToEditText(int pane, const std::string& text) const {
+    const int attr = AttributeCodePageOfFont(fonts_[pane]);
+    const int edit = edits_[pane]->GetCodePage();
+    return attr == edit ? text : AttributeTextFromWx(AttributeTextToWx(text, attr), edit);
 }
 
 void CAttributesPane::OnSize(wxSizeEvent& event) {
@@ -326,7 +340,7 @@ void CAttributesPane::FitFonts() {
         wxFont font = MakeFont(fonts_[i]);
         const int mode = panes_.GetTextSizeMode(i);
         if (h > 0 && mode >= 0 && mode <= 3) {
-            const wxString text = edits_[i]->GetValue();
+            const wxString text = AttributeTextToWx(edits_[i]->GetText(), edits_[i]->GetCodePage());
             const int width = std::max(10, rects[i].width - 12);
             auto lines = [&](int px) {
                 wxFont f = font;
@@ -344,6 +358,7 @@ void CAttributesPane::FitFonts() {
             const int px = FitTextHeight(mode, h, lines);
             if (px > 0) font.SetPixelSize(wxSize(0, px));
         }
-        edits_[i]->SetFont(font);
+        // A new font makes the edit's typing anew: only when it changed.
+        if (font.GetNativeFontInfoDesc() != edits_[i]->GetFont().GetNativeFontInfoDesc()) edits_[i]->SetFont(font);
     }
 }

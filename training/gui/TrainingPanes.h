@@ -16,6 +16,8 @@
 #include "platform/FontSpec.h"
 #include "training/AttributePanes.h"
 
+class CStrategyEdit;
+
 // Attribute texts are 8-bit in the code page of their attribute's font; the
 // training windows convert them here and nowhere else.
 // 0x00BBGGRR -> wxColour.
@@ -136,7 +138,7 @@ public:
     // Shows the panes' texts, positions and status; fits the fonts.
     void ShowPanes(const CAttributePanes& panes);
     void SetReadOnly(bool readOnly);
-    wxTextCtrl* Edit(int pane) const { return edits_[pane]; }
+    CStrategyEdit* Edit(int pane) const { return edits_[pane]; }
     CStatusTile* Status() const { return status_; }
     // The user's text of a pane, in the attribute's code page.
     std::string GetAttributeText(int pane) const;
@@ -147,7 +149,9 @@ private:
     void OnSize(wxSizeEvent& event);
     void LayoutPanes();
     void FitFonts();
-    wxTextCtrl* edits_[4];
+    // A text of the panes in the code page of its edit's font.
+    std::string ToEditText(int pane, const std::string& text) const;
+    CStrategyEdit* edits_[4];
     CStatusTile* status_;
     FontSpec fonts_[4];
     CAttributePanes panes_;

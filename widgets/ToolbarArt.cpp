@@ -1,4 +1,4 @@
-#include "app/ToolbarArt.h"
+#include "widgets/ToolbarArt.h"
 
 #include <algorithm>
 #include <map>
@@ -9,7 +9,8 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
-#include "app/Ids.h"
+#include "widgets/Ids.h"
+#include "widgets/Pictures.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -74,35 +75,6 @@ wxBitmap Book(const wxColour& cover, const wxString& sign, int charset = 0) {
     return c.Done();
 }
 
-wxBitmap Arrows() {
-    Canvas c;
-    c.dc.SetPen(wxPen(wxColour(30, 90, 170), 2));
-    c.dc.DrawLine(1, 4, 6, 4);
-    c.dc.DrawLine(6, 4, 10, 12);
-    c.dc.DrawLine(10, 12, 14, 12);
-    c.dc.DrawLine(1, 12, 6, 12);
-    c.dc.DrawLine(6, 12, 10, 4);
-    c.dc.DrawLine(10, 4, 14, 4);
-    c.dc.SetPen(wxPen(wxColour(30, 90, 170), 1));
-    c.dc.SetBrush(wxBrush(wxColour(30, 90, 170)));
-    wxPoint a[] = {{12, 1}, {15, 4}, {12, 7}};
-    wxPoint b[] = {{12, 9}, {15, 12}, {12, 15}};
-    c.dc.DrawPolygon(3, a);
-    c.dc.DrawPolygon(3, b);
-    return c.Done();
-}
-
-wxBitmap Pair() {
-    Canvas c;
-    c.dc.SetPen(wxPen(wxColour(40, 40, 40)));
-    c.dc.SetBrush(wxBrush(wxColour(250, 220, 120)));
-    c.dc.DrawRectangle(0, 1, 7, 6);
-    c.dc.DrawRectangle(9, 9, 7, 6);
-    c.dc.SetPen(wxPen(wxColour(200, 40, 40), 2));
-    c.dc.DrawLine(6, 6, 10, 10);
-    return c.Done();
-}
-
 wxBitmap Lessons(bool add) {
     Canvas c;
     c.dc.SetPen(wxPen(wxColour(70, 70, 70)));
@@ -145,29 +117,27 @@ wxBitmap Stock(const wxArtID& art) {
 }  // namespace
 
 wxBitmap DrawnToolImage(int id) {
+    // The program's own commands have pictures of their own.
+    if (const pic::Id own = ToolbarPictureId(toolbar::kMain, id); own != pic::None) return pic::Bitmap(own);
+    switch (id) {
+    case ids::FileSave: return pic::Bitmap(pic::Save);
+    case ids::Cut: return pic::Bitmap(pic::Cut);
+    case ids::Copy: return pic::Bitmap(pic::Copy);
+    case ids::Paste: return pic::Bitmap(pic::Paste);
+    case ids::Edit: return pic::Bitmap(pic::Edit);
+    default: break;
+    }
     switch (id) {
     case ids::FileNew: return Card("+", wxColour(20, 140, 20));
     case ids::FileOpen: return Book(wxColour(200, 150, 40), "O");
-    case ids::FileSave: return Book(wxColour(40, 90, 170), "S");
-    case ids::Learn: return Book(wxColour(40, 140, 60), "L");
-    case ids::Test: return Card("?", wxColour(30, 60, 170));
-    case ids::Match: return Pair();
-    case ids::Edit: return Card("E", wxColour(150, 60, 20));
-    case ids::Shuffle: return Arrows();
     case ids::NewLesson: return Lessons(true);
     case ids::RemoveLesson: return Lessons(false);
-    case ids::MoveLessonUp: return Card(wxString::FromUTF8("\xE2\x86\x91"), wxColour(30, 60, 170));
-    case ids::MoveLessonDown: return Card(wxString::FromUTF8("\xE2\x86\x93"), wxColour(30, 60, 170));
-    case ids::Cut: return Card("X", wxColour(200, 30, 30));
-    case ids::Copy: return Card("C", wxColour(30, 60, 170));
-    case ids::Paste: return Card("V", wxColour(30, 60, 170));
+    case ids::MoveLessonUp: return pic::Bitmap(pic::MoveUp);
+    case ids::MoveLessonDown: return pic::Bitmap(pic::MoveDown);
     case ids::ImportFromFile: return Card(wxString::FromUTF8("\xE2\x86\x92"), wxColour(20, 140, 20));
     case ids::ExportToFile: return Card(wxString::FromUTF8("\xE2\x86\x90"), wxColour(200, 100, 0));
     case ids::FileOptions: return Options(false);
     case ids::PropagateFileOptions: return Options(true);
-    case ids::Dictionary: return Book(wxColour(160, 30, 30), wxString::FromUTF8("\xE8\xBE\x9E"), 128);
-    case ids::SelectKanji: return Card(wxString::FromUTF8("\xE5\xAD\x97"), wxColour(160, 30, 30), 128);
-    case ids::Textpad: return Card(wxString::FromUTF8("\xE3\x81\x82"), wxColour(40, 40, 40), 128);
     case ids::ImportWizard: return Wand();
     default: return wxNullBitmap;
     }
@@ -182,7 +152,8 @@ wxBitmap ToolImage(int id) {
     auto it = cache.find(id);
     if (it != cache.end()) return it->second;
     wxBitmap b;
-    switch (id) {
+    if (const pic::Id own = ToolbarPictureId(toolbar::kMain, id); own != pic::None) b = pic::Bitmap(own);
+    else switch (id) {
     case ids::FileNew: b = Stock(wxART_NEW); break;
     case ids::FileOpen: b = Stock(wxART_FILE_OPEN); break;
     case ids::FileSave: b = Stock(wxART_FILE_SAVE); break;

@@ -1,4 +1,4 @@
-#include "app/InputTextDlg.h"
+#include "widgets/InputTextDlg.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
