@@ -1,8 +1,10 @@
 #include "dict/DictFilesSetup.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unistd.h>
 
 #include "dict/KanjidicDictionary.h"
 #include "lang/LanguageTools.h"
@@ -62,9 +64,13 @@ CSetupForMissingDictionary::~CSetupForMissingDictionary() { --g_setupsForMissing
 bool CSetupForMissingDictionary::Active() { return g_setupsForMissingDictionary > 0; }
 
 int CountDictLines(const std::string& path) {
-    if (path.empty() || !CanOpenDictFile(path)) return 0;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return 0;
+    if (path.empty()) return 0;
+    const int fd = OpenRegularFileForReading(path);
+    FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!f) {
+        if (fd >= 0) ::close(fd);
+        return 0;
+    }
     WaitCursor wait;
     int lines = 0;
     bool open = false;  // bytes after the last line end

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,12 @@ bool WriteDictFileSettings(int n, const CDictFileSettings& settings);
 // "EdictCount" with default 0 (negative counts read as 0), bounded by the
 // last record present in the section.
 int GetEdictCount();
+
+// The most of one dictionary line that is held: a hit keeps at most this many
+// bytes of its line, the scan reads the rest of a longer line as lines of
+// their own, and the index generator makes keys only in this part (no real
+// dictionary line comes near it).
+constexpr size_t kMaxDictLine = 64 * 1024;
 
 // True when the path names a regular file that opens for reading (a folder
 // does not).

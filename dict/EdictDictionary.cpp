@@ -1,4 +1,5 @@
 #include "dict/EdictDictionary.h"
+#include "platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -340,7 +341,7 @@ int CEdictDictionary::OpenWith(const CJString& query, const CDictFileSettings& s
     progressInterval_ = settings.lineCount;
 
     textPath_ = settings.textPath;
-    if (CanOpenDictFile(textPath_)) textFd_ = ::open(textPath_.c_str(), O_RDONLY | O_CLOEXEC);
+    textFd_ = OpenRegularFileForReading(textPath_);
     struct stat st;
     if (textFd_ < 0 || ::fstat(textFd_, &st) != 0) {
         CloseFiles();
@@ -390,8 +391,7 @@ int CEdictDictionary::OpenWith(const CJString& query, const CDictFileSettings& s
 
 bool CEdictDictionary::OpenIndex(const CDictFileSettings& settings) {
     indexPath_ = settings.indexPath;
-    if (!CanOpenDictFile(indexPath_)) return false;
-    indexFd_ = ::open(indexPath_.c_str(), O_RDONLY | O_CLOEXEC);
+    indexFd_ = OpenRegularFileForReading(indexPath_);
     struct stat ist, tst;
     if (indexFd_ < 0 || ::fstat(indexFd_, &ist) != 0 || ::fstat(textFd_, &tst) != 0) {
         if (indexFd_ >= 0) ::close(indexFd_);
@@ -791,7 +791,12 @@ bool CEdictDictionary::Refill() {
             regionEnd_ = size_t(static_cast<const char*>(lf) - buf_.data()) + 1;
             return true;
         }
-        // No line end yet: the line goes on; read more.
+        // No line end yet. A line longer than any entry is read in pieces,
+        // each taken as a line, so memory stays bounded whatever the file.
+        if (bufLength_ >= kReadChunk) {
+            regionEnd_ = bufLength_;
+            return true;
+        }
     }
 }
 
@@ -849,7 +854,7 @@ bool CEdictDictionary::NextLinear() {
         if (length > 0 && data[lineStart + length - 1] == '\r') --length;
         if (LinePasses(data + lineStart, length) &&
             !(bufOffset_ + lineStart == 0 && CEdictEntry::IsFileHeader(data + lineStart, length, encoding_))) {
-            line_.assign(data + lineStart, length);
+            line_.assign(data + lineStart, std::min(length, kMaxDictLine));
             return true;
         }
     }
@@ -971,18 +976,20 @@ int CEdictDictionary::ReadIndexedLine(long long i, const std::string& term) {
         ReportDamage();
         return 0;
     }
-    const char* p = textWindow_->Get(afterLf, size_t(lineEnd - afterLf));
+    // A hit holds at most kMaxDictLine bytes of its line.
+    const size_t span = size_t(std::min<unsigned long long>(lineEnd - afterLf, kMaxDictLine));
+    const char* p = textWindow_->Get(afterLf, span);
     if (!p) {
         ReportDamage();
         return 0;
     }
     size_t key = size_t(keyOffset - afterLf);
-    const void* crBefore = ::memrchr(p, '\r', key);
+    const void* crBefore = ::memrchr(p, '\r', std::min(key, span));
     size_t skip = crBefore ? size_t(static_cast<const char*>(crBefore) - p) + 1 : 0;
-    line_.assign(p + skip, size_t(lineEnd - afterLf) - skip);
+    line_.assign(p + skip, span - skip);
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
     // Keys up to the next CR of the line share this start.
-    const void* crAfter = std::memchr(p + key, '\r', size_t(lineEnd - keyOffset));
+    const void* crAfter = key < span ? std::memchr(p + key, '\r', span - key) : nullptr;
     hitStart_ = afterLf + skip;
     hitReuseEnd_ = crAfter ? afterLf + size_t(static_cast<const char*>(crAfter) - p) + 1 : lineEnd;
     return 1;

@@ -1,4 +1,5 @@
 #include "dict/EdictIndex.h"
+#include "platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,8 +44,7 @@ struct SortKey {
 };
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
-    if (!CanOpenDictFile(path)) return false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFileForReading(path);
     if (fd < 0) return false;
     struct stat st;
     if (::fstat(fd, &st) != 0) { ::close(fd); return false; }
@@ -235,8 +235,9 @@ inline uint64_t LoadPrefix(const unsigned char* folded, size_t available, size_t
 
 bool CEdictIndexGenerator::BuildEntries(const std::string& text, const EdictIndexOptions& options,
                                         std::vector<uint32_t>& entries, IProgress* progress,
-                                        int lineCount, int encoding) {
+                                        int lineCount, int encoding, EdictLineCuts* cuts) {
     entries.clear();
+    if (cuts) *cuts = EdictLineCuts();
     if (encoding < 0) encoding = DetectDictEncoding(text.data(), std::min<size_t>(text.size(), 1 << 16));
     if (progress) progress->SetRange(lineCount > 0 ? lineCount / 1000 : 0);
 
@@ -258,6 +259,10 @@ bool CEdictIndexGenerator::BuildEntries(const std::string& text, const EdictInde
         size_t lineEnd = lf == npos ? size : lf;
         size_t length = lineEnd - lineStart;
         if (length > 0 && data[lineStart + length - 1] == '\r') --length;
+        if (length > kMaxDictLine) {  // keys only where a hit holds the line
+            length = kMaxDictLine;
+            if (cuts && cuts->count++ == 0) cuts->firstLine = lineNumber + 1;
+        }
         lineKeys.clear();
         // The file's header line names the file, not a word: no keys.
         if (lineStart != 0 || !CEdictEntry::IsFileHeader(data, length, encoding))
@@ -359,12 +364,13 @@ CEdictIndexGenerator::Status CEdictIndexGenerator::Generate(
     const std::string& textPath, const std::string& indexPath, const EdictIndexOptions& options,
     IProgress& progress, int lineCount, const std::function<void(const std::string&)>& status) {
     entryCount_ = 0;
+    cuts_ = EdictLineCuts();
     if (status) status("Collecting Data...");
     std::string text;
     if (!ReadWholeFile(textPath, text)) return kCannotRead;
     if (text.size() >= 0xFFFFFFFFull) return kTooLarge;
     std::vector<uint32_t> entries;
-    if (!BuildEntries(text, options, entries, &progress, lineCount)) return kStopped;
+    if (!BuildEntries(text, options, entries, &progress, lineCount, -1, &cuts_)) return kStopped;
     text.clear();
     text.shrink_to_fit();
     if (status) status("Writing index file...");
@@ -378,8 +384,10 @@ CEdictIndexGenerator::Status CEdictIndexGenerator::Generate(
 // ---------------------------------------------------------------------------
 
 bool CheckEdictLineEnds(std::string& dictPath) {
-    FILE* f = CanOpenDictFile(dictPath) ? std::fopen(dictPath.c_str(), "rb") : nullptr;
+    const int fd = OpenRegularFileForReading(dictPath);
+    FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
     if (!f) {
+        if (fd >= 0) ::close(fd);
         GetUi().MessageBox("can't handle edict file", "ERROR", ui::OK);
         return false;
     }
@@ -417,6 +425,19 @@ bool CheckEdictLineEnds(std::string& dictPath) {
     return true;
 }
 
+std::string EdictLineCutWarning(const EdictLineCuts& cuts, const std::string& dictPath) {
+    if (cuts.count <= 0) return "";
+    const std::string bound = std::to_string(kMaxDictLine);
+    std::string text = "Line " + std::to_string(cuts.firstLine) + " of " + dictPath + " is longer than " + bound +
+                       " bytes: only its first " + bound + " bytes are indexed";
+    if (cuts.count > 1)
+        text += " (and the same for " + std::to_string(cuts.count - 1) +
+                (cuts.count == 2 ? " more line)." : " more lines).");
+    else
+        text += ".";
+    return text;
+}
+
 std::string RunEdictIndexGeneration(EdictIndexRequest& request, IProgress& progress,
                                     const std::function<void(const std::string&)>& onStatus) {
     if (!CheckEdictLineEnds(request.dictPath)) return "";
@@ -435,6 +456,9 @@ std::string RunEdictIndexGeneration(EdictIndexRequest& request, IProgress& progr
     switch (generator.Generate(request.dictPath, request.indexPath, request.options, progress,
                                request.lineCount, status)) {
         case CEdictIndexGenerator::kDone:
+            if (generator.GetLineCuts().count > 0)
+                GetUi().MessageBox(EdictLineCutWarning(generator.GetLineCuts(), request.dictPath), "Index file",
+                                   ui::OK, ui::Warning);
             status("SUCCESS: " + std::to_string(generator.GetEntryCount()) + " positions written to " +
                    request.indexPath);
             break;

@@ -43,6 +43,17 @@ void CollectEdictLineKeys(const char* line, size_t length, uint32_t position,
                           const EdictIndexOptions& options, std::vector<EdictKey>& out,
                           EdictKeyWork* work = nullptr);
 
+// The lines longer than kMaxDictLine (dict/DictionaryFile.h) that the
+// generator made keys for only in their first kMaxDictLine bytes.
+struct EdictLineCuts {
+    long long count = 0;
+    long long firstLine = 0;  // 1-based; 0 when none was cut
+};
+
+// The warning about cut lines ("Line <n> of <path> is longer than 65536
+// bytes: only its first 65536 bytes are indexed."); empty when none was cut.
+std::string EdictLineCutWarning(const EdictLineCuts& cuts, const std::string& dictPath);
+
 class CEdictIndexGenerator {
 public:
     enum Status { kDone, kStopped, kCannotRead, kCannotWrite, kTooLarge };
@@ -53,7 +64,7 @@ public:
     // when stopped.
     static bool BuildEntries(const std::string& text, const EdictIndexOptions& options,
                              std::vector<uint32_t>& entries, IProgress* progress = nullptr,
-                             int lineCount = 0, int encoding = -1);
+                             int lineCount = 0, int encoding = -1, EdictLineCuts* cuts = nullptr);
     // Writes the entries to a temporary file beside path, and renames it over
     // path only when every byte was written and the file closed. On failure
     // the old file stays and nothing is left behind.
@@ -66,9 +77,12 @@ public:
                     const std::function<void(const std::string&)>& status = {});
     // Number of entries written by the last successful Generate.
     size_t GetEntryCount() const { return entryCount_; }
+    // The lines the last Generate cut.
+    const EdictLineCuts& GetLineCuts() const { return cuts_; }
 
 private:
     size_t entryCount_ = 0;
+    EdictLineCuts cuts_;
 };
 
 // What the index dialog holds while it generates.
@@ -91,6 +105,7 @@ bool CheckEdictLineEnds(std::string& dictPath);
 // before an existing index is overwritten, the generation and its messages.
 // onStatus receives each status text; the answer is the last one
 // ("SUCCESS: <n> positions written to <path>", "Stopped.", ...) or "" when
-// nothing was started.
+// nothing was started. A line longer than kMaxDictLine is named in a warning
+// before the success: only its first part has keys.
 std::string RunEdictIndexGeneration(EdictIndexRequest& request, IProgress& progress,
                                     const std::function<void(const std::string&)>& onStatus = {});

@@ -1,4 +1,5 @@
 #include "dict/KanjidicDictionary.h"
+#include "platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,10 +73,10 @@ bool SameFile(const KanjidicText& t, const std::string& path, const struct stat&
 }
 
 std::shared_ptr<KanjidicText> Load(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFileForReading(path);
     if (fd < 0) return nullptr;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return nullptr;
     }
@@ -102,8 +103,11 @@ std::shared_ptr<KanjidicText> Load(const std::string& path) {
     t->bytes.resize(got);  // a file that shrank while read: what was there
     size_t pos = 0;
     while (pos < t->bytes.size()) {
-        const void* lf = std::memchr(t->bytes.data() + pos, '\n', t->bytes.size() - pos);
-        size_t end = lf ? size_t(static_cast<const char*>(lf) - t->bytes.data()) + 1 : t->bytes.size();
+        // A line longer than any kanji's is read as several lines, so a hit
+        // or a cached line never holds more than kMaxDictLine bytes.
+        const size_t span = std::min(t->bytes.size() - pos, kMaxDictLine);
+        const void* lf = std::memchr(t->bytes.data() + pos, '\n', span);
+        const size_t end = lf ? size_t(static_cast<const char*>(lf) - t->bytes.data()) + 1 : pos + span;
         t->lines.push_back({pos, end - pos});
         pos = end;
     }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 
 #include "lang/AttributeText.h"
@@ -16,6 +17,7 @@
 #include "model/Lesson.h"
 #include "model/Stack.h"
 #include "platform/Product.h"
+#include "platform/RegularFile.h"
 
 namespace listimport {
 
@@ -50,18 +52,22 @@ bool IsUtf8Text(const std::string& text) {
 }
 
 bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return false;
+    const int fd = OpenRegularFileForReading(path, &error);
+    if (fd < 0) return false;
+    std::string data;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t r = ::read(fd, chunk, sizeof chunk);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            ::close(fd);
+            error = "the file could not be read";
+            return false;
+        }
+        if (r == 0) break;
+        data.append(chunk, size_t(r));
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        error = "the file could not be read";
-        return false;
-    }
-    std::string data = bytes.str();
+    ::close(fd);
     if (data.find('\0') != std::string::npos) {
         error = kNotATextFile;
         return false;

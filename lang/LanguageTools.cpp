@@ -19,6 +19,10 @@ const char* const kTabDelimited = "<TAB> delimited|*.*|";
 constexpr size_t kMaxFaceLength = 31;
 // Missing records tolerated among the languages counted.
 constexpr int kMaxLanguageGap = 64;
+// Records numbered beyond this are never read: every lookup walks the
+// records, and a settings file of hundreds of thousands of them (damaged or
+// hostile) must not make each lookup, and so the start-up, take seconds.
+constexpr int kMaxLanguageRecords = 1000;
 
 std::string CutFace(const std::string& face) {
     return face.size() > kMaxFaceLength ? face.substr(0, kMaxFaceLength) : face;
@@ -370,23 +374,17 @@ uint32_t CLanguageTools::AdjustFontDialogFlags(uint32_t& flags) const {
 // damaged or hostile count would make every lookup walk records that are not
 // there). A record numbered far beyond the number of records present is not
 // counted either: a lookup reads at most a few more values than there are.
+// Records numbered beyond kMaxLanguageRecords are not counted at all.
 int CLanguageTools::GetLanguageCount() const {
     const IProfile& profile = GetProfile();
     int stored = profile.GetInt(kLanguages, "LangCnt", 0);
     if (stored <= 0) return 0;
+    // The records present among those that may be read (a look for each, no
+    // walk over every value of the section).
     std::vector<int> numbers;
-    for (const std::string& name : profile.ValueNames(kLanguages)) {
-        // "Language" and a number without leading zeros, of a size a count can have.
-        if (name.size() <= 8 || name.size() > 8 + 9 || name[8] == '0') continue;
-        bool record = true;
-        for (size_t i = 0; i < 8 && record; ++i) record = AsciiLower(name[i]) == "language"[i];
-        int n = 0;
-        for (size_t i = 8; i < name.size() && record; ++i) {
-            record = name[i] >= '0' && name[i] <= '9';
-            n = n * 10 + (name[i] - '0');
-        }
-        if (record) numbers.push_back(n);
-    }
+    const int limit = std::min(stored, kMaxLanguageRecords);
+    for (int n = 1; n <= limit; ++n)
+        if (profile.HasValue(kLanguages, RecordValueName(n))) numbers.push_back(n);
     const int reach = int(numbers.size()) + kMaxLanguageGap;
     int highest = 0;
     for (int n : numbers)

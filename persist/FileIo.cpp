@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "persist/PathNames.h"
+#include "platform/RegularFile.h"
 
 const char* const kReadOnlyReason = "the file is read-only";
 
@@ -52,7 +53,7 @@ std::string ResolveTarget(const std::string& path) {
 // files of this user.
 void RemoveLeftovers(const std::string& path) {
     const std::string folder = FolderOfPath(path);
-    const std::string prefix = "." + FileNameOfPath(path) + ".tmp-";
+    const std::string prefix = FileNameOfPath(TemporaryFilePrefix(path));
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     while (dirent* e = readdir(dir)) {
@@ -96,7 +97,28 @@ ScopedWriteFault::~ScopedWriteFault() { g_failAfter = kNoFault; }
 
 const std::string& LastFileError() { return g_lastError; }
 
-std::string TemporaryFilePrefix(const std::string& path) { return FolderOfPath(path) + "/." + FileNameOfPath(path) + ".tmp-"; }
+std::string TemporaryFilePrefix(const std::string& path) {
+    const std::string folder = FolderOfPath(path);
+    std::string name = FileNameOfPath(path);
+    // The temporary name adds 12 bytes to the target's; a name near the
+    // folder's limit keeps a shorter copy of itself and a hash of the whole
+    // name, so temporary names of different long names still differ.
+    long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (limit <= 0 || limit > 4096) limit = 255;
+    const size_t extra = 12;
+    if (name.size() + extra > size_t(limit) && size_t(limit) > extra + 9 + 8) {
+        uint32_t hash = 2166136261u;
+        for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+        size_t keep = size_t(limit) - extra - 9;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;  // whole characters
+        char tail[10];
+        std::snprintf(tail, sizeof tail, "~%08x", unsigned(hash));
+        name = name.substr(0, keep) + tail;
+    }
+    return folder + "/." + name + ".tmp-";
+}
+
+void SetLastFileError(const std::string& reason) { g_lastError = reason; }
 
 bool IsReadOnlyFile(const std::string& pathIn) {
     const std::string path = ResolveTarget(pathIn);
@@ -125,19 +147,18 @@ bool MoveToBackup(const std::string& path, const std::string& backupPath) {
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxSize) {
     out.clear();
     g_lastError.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FailErrno(errno);
+    std::string reason;
+    int fd = OpenRegularFileForReading(path, &reason);
+    if (fd < 0) return Fail(reason);
     struct stat st;
     if (fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
         return FailErrno(err);
     }
-    if (!S_ISREG(st.st_mode) || size_t(st.st_size) > maxSize) {
+    if (size_t(st.st_size) > maxSize) {
         ::close(fd);
-        return Fail(S_ISDIR(st.st_mode) ? "it is a folder, not a file"
-                    : S_ISREG(st.st_mode) ? "the file is too large"
-                                          : "it is not a regular file");
+        return Fail("the file is too large");
     }
     out.reserve(size_t(st.st_size));
     uint8_t buf[65536];
@@ -209,6 +230,9 @@ bool WriteFileReplacing(const std::string& pathIn, const void* data, size_t size
         ::unlink(tmp.c_str());
         return FailErrno(err ? err : EIO);
     }
+    // The new name itself is in the folder: flush it too, or a power cut
+    // soon after the save can bring back the old file (or none).
+    SyncFolderOf(path);
     return true;
 }
 

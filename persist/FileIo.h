@@ -7,7 +7,8 @@
 // Whole-file reading and safe replacement of document files.
 
 // Reads the whole file; false when it cannot be opened or read (or is a
-// folder, or larger than maxSize). LastFileError() then tells why.
+// folder, a named pipe or a device, or larger than maxSize). A named pipe is
+// refused without waiting for a writer. LastFileError() then tells why.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
                    size_t maxSize = size_t(1) << 30);
 
@@ -25,6 +26,10 @@ bool WriteFileReplacing(const std::string& path, const void* data, size_t size);
 // Why the last ReadWholeFile or WriteFileReplacing of this thread failed, in
 // words for the user ("the file is read-only", "No such file or directory").
 const std::string& LastFileError();
+
+// Sets the reason LastFileError() gives, for a step before the write that
+// refused the data (a document too large for its stored form).
+void SetLastFileError(const std::string& reason);
 
 // The reason text of a read-only target.
 extern const char* const kReadOnlyReason;
@@ -51,7 +56,9 @@ bool MoveToBackup(const std::string& path, const std::string& backupPath);
 bool IsSameFile(const std::string& a, const std::string& b);
 
 // The prefix of the temporary files WriteFileReplacing makes beside path
-// (".<name>.tmp-"; six more characters follow).
+// (".<name>.tmp-"; six more characters follow). A name too long for the
+// folder's limit with these 12 bytes added is cut and followed by "~" and
+// eight hex digits of a hash of the whole name.
 std::string TemporaryFilePrefix(const std::string& path);
 
 // Test seam: while an object of this type lives, WriteFileReplacing fails

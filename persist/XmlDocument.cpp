@@ -95,7 +95,16 @@ bool CXmlDocument::Save(const std::string& path, bool compressed) {
         doc_.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf16_le);
         w.out.append(2, '\0');
         std::vector<uint8_t> bytes;
-        if (!PackContainerTerminated(w.out.data(), w.out.size(), bytes)) return false;
+        if (w.out.size() > kContainerMaxTextLength) {
+            SetLastFileError("the document's text (" + std::to_string(w.out.size() >> 20) +
+                             " MB) is larger than the compressed form allows (" +
+                             std::to_string(kContainerMaxTextLength >> 20) + " MB)");
+            return false;
+        }
+        if (!PackContainerTerminated(w.out.data(), w.out.size(), bytes)) {
+            SetLastFileError("the document could not be compressed");
+            return false;
+        }
         return WriteFileReplacing(path, bytes.data(), bytes.size());
     }
     std::string text = SerializeUtf8(true);

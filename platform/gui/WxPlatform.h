@@ -8,36 +8,17 @@
 #include "platform/Clipboard.h"
 #include "platform/FontSpec.h"
 #include "platform/Profile.h"
+#include "platform/ProfileFile.h"
 #include "platform/Ui.h"
 
-class wxFileConfig;
 class wxWindow;
 
-// The settings store on wxFileConfig: an INI file in the user's XDG config
-// folder (~/.config/Lexavine/...), or the file named by $MEMORA_CONFIG.
-class WxProfile : public IProfile {
+// The settings store of the desktop: the settings file (platform/ProfileFile.h)
+// in the user's XDG config folder (~/.config/Lexavine/...), or the file named
+// by $MEMORA_CONFIG. The folder is made when missing.
+class WxProfile : public FileProfile {
 public:
     explicit WxProfile(const std::string& path = std::string());
-    ~WxProfile() override;
-    bool HasValue(const std::string& section, const std::string& name) const override;
-    int GetInt(const std::string& section, const std::string& name, int def) const override;
-    std::string GetString(const std::string& section, const std::string& name,
-                          const std::string& def) const override;
-    void WriteInt(const std::string& section, const std::string& name, int value) override;
-    void WriteString(const std::string& section, const std::string& name,
-                     const std::string& value) override;
-    bool DeleteValue(const std::string& section, const std::string& name) override;
-    bool DeleteSection(const std::string& section) override;
-    std::vector<std::string> ValueNames(const std::string& section) const override;
-    void Flush() override;
-    wxFileConfig& Config() { return *config_; }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string ActualSection(const std::string& section) const;
-    std::string ActualName(const std::string& section, const std::string& name) const;
-    std::unique_ptr<wxFileConfig> config_;
-    std::string path_;
 };
 
 // The path the settings store uses: $MEMORA_CONFIG when set, else the XDG one.

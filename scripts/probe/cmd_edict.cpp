@@ -43,6 +43,8 @@ int EdictIndex(const std::vector<std::string>& args) {
     CEdictIndexGenerator generator;
     switch (generator.Generate(dict, index, options, progress)) {
         case CEdictIndexGenerator::kDone:
+            if (generator.GetLineCuts().count > 0)
+                std::fprintf(stderr, "%s\n", EdictLineCutWarning(generator.GetLineCuts(), dict).c_str());
             std::printf("SUCCESS: %zu positions written to %s\n", generator.GetEntryCount(), index.c_str());
             return 0;
         case CEdictIndexGenerator::kCannotWrite:

@@ -1,12 +1,33 @@
-// libFuzzer target: the compressed container and the XML it holds.
+// libFuzzer target: the compressed container and the XML it holds. An
+// input that does not start with the container's first byte is XML: each
+// byte becomes one UTF-16 unit (a first byte 0xFF: the rest is UTF-16LE as
+// it stands) and is packed into a valid container first, so the fuzzer
+// reaches the reader behind the bzip2 checksum.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "persist/Container.h"
 #include "persist/XmlDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> wrapped;
+    if (size > 0 && data[0] != 0xEE) {
+        if (size > 1 << 20) return 0;
+        std::string units;
+        if (data[0] == 0xFF) {
+            units.assign(reinterpret_cast<const char*>(data) + 1, (size - 1) & ~size_t(1));
+        } else {
+            for (size_t i = 0; i < size; ++i) {
+                units += char(data[i]);
+                units += '\0';
+            }
+        }
+        if (!PackContainerBytes(units.data(), units.size(), wrapped)) return 0;
+        data = wrapped.data();
+        size = wrapped.size();
+    }
     std::u16string text;
     UnpackContainer(data, size, text);
 

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/GuiTest.h"
+#include <wx/log.h>
 
 TEST(WxProfileTest, NamesCompareWithoutCaseInTheFileNamedByTheEnvironment) {
     TempDir dir;
@@ -379,4 +380,33 @@ TEST(WxShellTest, APageTheDesktopCannotShowGetsABoxNamingIt) {
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(ui->boxes[0].text, WxShell::NotShownText("file:///usr/share/memora/help/My%20Page.html", 3));
     EXPECT_NE(ui->boxes[0].text.find("/usr/share/memora/help/My Page.html"), std::string::npos);
+}
+
+// A settings file of garbage, duplicate names and sections, and a line of
+// megabytes: the store reads what it can without a word (a log or assertion
+// box here would stop the program's start-up), and passes the long line over.
+TEST(WxProfileTest, DamagedSettingsFilesReadWithoutAWord) {
+    class CountingLog : public wxLog {
+    public:
+        int messages = 0;
+    protected:
+        void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++messages; }
+    };
+    TempDir dir;
+    const std::string path = dir.File("settings.ini");
+    std::string text = "[Languages]\nLangCnt=1\nLangCnt=2\n";
+    text += "Language1=" + std::string(2 << 20, 'x') + "\n";
+    text += "[Languages]\nLanguage2=Japanese\n[broken\n= no name\n\x01\xFF garbage\n[Fonts] junk\n";
+    WriteFileBytes(path, text);
+    auto* log = new CountingLog;
+    wxLog* old = wxLog::SetActiveTarget(log);
+    {
+        WxProfile p(path);
+        EXPECT_EQ(p.GetInt("Languages", "LangCnt", 0), 2);
+        EXPECT_EQ(p.GetString("Languages", "Language1", "none"), "none");
+        EXPECT_EQ(p.GetString("Languages", "Language2", ""), "Japanese");
+    }
+    wxLog::FlushActive();
+    EXPECT_EQ(log->messages, 0);
+    delete wxLog::SetActiveTarget(old);
 }

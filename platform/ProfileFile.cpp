@@ -1,0 +1,422 @@
+#include "platform/ProfileFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/RegularFile.h"
+
+namespace {
+
+const char kBytesMarker[] = "8bit:";
+constexpr size_t kMarkerLength = sizeof(kBytesMarker) - 1;
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsValidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n;
+        unsigned min, code;
+        if ((c & 0xE0) == 0xC0) n = 1, min = 0x80, code = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) n = 2, min = 0x800, code = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0) n = 3, min = 0x10000, code = c & 0x07;
+        else return false;
+        if (i + n >= text.size()) return false;  // cut short
+        for (size_t k = 1; k <= n; ++k) {
+            const unsigned char t = static_cast<unsigned char>(text[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            code = code << 6 | (t & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A name in the file: a backslash takes the next byte as it is.
+std::string NameIn(const char* p, size_t n) {
+    std::string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] == '\\') {
+            if (++i == n) break;
+        }
+        out += p[i];
+    }
+    return out;
+}
+
+std::string NameOut(const std::string& name) {
+    static const char kPlain[] = "@_/-!.*%()";
+    std::string out;
+    out.reserve(name.size() + 4);
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (i == 0 && u == 0xEF) {  // never read as a byte-order mark
+            out += '\\';
+            out += c;
+            continue;
+        }
+        if (c == '\n' || c == '\r') c = ' ';  // a name never spans lines
+        const bool plain = u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                           (c >= 'A' && c <= 'Z') || std::strchr(kPlain, c);
+        if (!plain || c == '\0') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// A value in the file: optionally in double quotes (kept blanks at its
+// start), with the escapes \n \r \t \\ \".
+std::string ValueIn(const char* p, size_t n) {
+    std::string out;
+    out.reserve(n);
+    size_t i = 0;
+    const bool quoted = n > 0 && p[0] == '"';
+    if (quoted) i = 1;
+    for (; i < n; ++i) {
+        const char c = p[i];
+        if (c == '\\') {
+            if (++i == n) break;
+            switch (p[i]) {
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case '\\': out += '\\'; break;
+            case '"': out += '"'; break;
+            default: break;  // an unknown escape stands for nothing
+            }
+        } else if (c != '"' || !quoted) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string ValueOut(const std::string& value) {
+    if (value.empty()) return value;
+    const bool quote = IsBlank(value.front()) || value.front() == '"' || IsBlank(value.back());
+    std::string out;
+    out.reserve(value.size() + 2);
+    if (quote) out += '"';
+    for (char c : value) {
+        switch (c) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\\': out += "\\\\"; break;
+        case '"':
+            if (quote) out += "\\\"";
+            else out += c;
+            break;
+        default: out += c;
+        }
+    }
+    if (quote) out += '"';
+    return out;
+}
+
+}  // namespace
+
+std::string ProfileStoredForm(const std::string& value) {
+    if (IsValidUtf8(value) && value.compare(0, kMarkerLength, kBytesMarker) != 0) return value;
+    static const char digits[] = "0123456789abcdef";
+    std::string out = kBytesMarker;
+    out.reserve(kMarkerLength + 2 * value.size());
+    for (unsigned char c : value) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string ProfileValueOf(const std::string& stored) {
+    if (stored.compare(0, kMarkerLength, kBytesMarker) != 0 || (stored.size() - kMarkerLength) % 2 != 0)
+        return stored;
+    std::string out;
+    out.reserve((stored.size() - kMarkerLength) / 2);
+    for (size_t i = kMarkerLength; i < stored.size(); i += 2) {
+        int hi = HexDigit(stored[i]), lo = HexDigit(stored[i + 1]);
+        if (hi < 0 || lo < 0) return stored;
+        out += char(hi * 16 + lo);
+    }
+    return out;
+}
+
+size_t FileProfile::NoCaseHash::operator()(const std::string& s) const {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
+    return size_t(h);
+}
+
+bool FileProfile::NoCaseEqual::operator()(const std::string& a, const std::string& b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+FileProfile::FileProfile(const std::string& path) : path_(path) {
+    std::string reason;
+    const int fd = path_.empty() ? -1 : OpenRegularFileForReading(path_, &reason);
+    if (fd < 0) {
+        // A missing file is made by the first Flush; anything else that is
+        // there (a folder, a pipe, a file we may not read) is left alone.
+        struct stat st;
+        writable_ = !path_.empty() && ::lstat(path_.c_str(), &st) != 0 && errno == ENOENT;
+        return;
+    }
+    // One pass in blocks: a line is held up to the bound, the rest of a longer
+    // one is passed over.
+    std::string line;
+    bool skipping = false;
+    bool first = true;
+    Section* current = nullptr;
+    std::vector<char> block(1 << 16);
+    for (;;) {
+        const ssize_t r = ::read(fd, block.data(), block.size());
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        const char* p = block.data();
+        size_t n = size_t(r);
+        if (first) {
+            first = false;
+            if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3, n -= 3;
+        }
+        size_t at = 0;
+        while (at < n) {
+            const void* found = nullptr;
+            for (size_t i = at; i < n; ++i)
+                if (p[i] == '\n' || p[i] == '\r') {
+                    found = p + i;
+                    break;
+                }
+            const size_t end = found ? size_t(static_cast<const char*>(found) - p) : n;
+            if (!skipping) {
+                if (line.size() + (end - at) > kMaxProfileLine) {
+                    skipping = true;
+                    line.clear();
+                    line.shrink_to_fit();
+                } else {
+                    line.append(p + at, end - at);
+                }
+            }
+            if (!found) break;
+            if (!skipping) ParseLine(line.data(), line.size(), current);
+            line.clear();
+            skipping = false;
+            at = end + 1;
+        }
+    }
+    if (!skipping) ParseLine(line.data(), line.size(), current);
+    ::close(fd);
+    dirty_ = false;
+}
+
+FileProfile::~FileProfile() { Flush(); }
+
+void FileProfile::Parse(const char* data, size_t size) {
+    Section* current = nullptr;
+    size_t at = 0;
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) at = 3;
+    while (at <= size) {
+        size_t end = at;
+        while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
+        if (end - at <= kMaxProfileLine) ParseLine(data + at, end - at, current);
+        at = end + 1;
+    }
+}
+
+void FileProfile::ParseLine(const char* line, size_t length, Section*& current) {
+    size_t i = 0;
+    while (i < length && IsBlank(line[i])) ++i;
+    if (i == length || line[i] == ';' || line[i] == '#') return;
+    if (line[i] == '[') {
+        size_t e = i + 1;
+        while (e < length && line[e] != ']') e += line[e] == '\\' ? 2 : 1;
+        if (e >= length) return;  // no closing bracket: not a section
+        std::string name = NameIn(line + i + 1, e - i - 1);
+        while (!name.empty() && name.front() == '/') name.erase(0, 1);
+        current = &SectionForWrite(name);
+        return;
+    }
+    size_t e = i;
+    while (e < length && line[e] != '=') e += line[e] == '\\' ? 2 : 1;
+    if (e >= length) return;  // no "=": not a value
+    size_t keyEnd = e;
+    while (keyEnd > i && IsBlank(line[keyEnd - 1]) && !(keyEnd - 1 > i && line[keyEnd - 2] == '\\')) --keyEnd;
+    std::string name = NameIn(line + i, keyEnd - i);
+    if (name.empty()) return;
+    size_t v = e + 1;
+    while (v < length && IsBlank(line[v])) ++v;
+    if (!current) current = &SectionForWrite("");
+    Put(*current, name, ValueIn(line + v, length - v));
+}
+
+FileProfile::Section* FileProfile::FindSection(const std::string& name) {
+    auto it = sectionIndex_.find(name);
+    return it == sectionIndex_.end() ? nullptr : sections_[it->second].get();
+}
+
+const FileProfile::Section* FileProfile::FindSection(const std::string& name) const {
+    auto it = sectionIndex_.find(name);
+    return it == sectionIndex_.end() ? nullptr : sections_[it->second].get();
+}
+
+const FileProfile::Value* FileProfile::FindValue(const std::string& section, const std::string& name) const {
+    const Section* s = FindSection(section);
+    if (!s) return nullptr;
+    auto it = s->index.find(name);
+    return it == s->index.end() ? nullptr : &s->values[it->second];
+}
+
+FileProfile::Section& FileProfile::SectionForWrite(const std::string& name) {
+    if (Section* s = FindSection(name)) return *s;
+    sections_.push_back(std::make_unique<Section>());
+    sections_.back()->name = name;
+    sectionIndex_.emplace(name, sections_.size() - 1);
+    dirty_ = true;
+    return *sections_.back();
+}
+
+void FileProfile::Put(Section& section, const std::string& name, std::string stored) {
+    auto it = section.index.find(name);
+    if (it != section.index.end()) {
+        Value& v = section.values[it->second];
+        if (v.stored == stored) return;
+        v.stored = std::move(stored);  // keeps the name as first written
+    } else {
+        section.index.emplace(name, section.values.size());
+        section.values.push_back({name, std::move(stored), false});
+    }
+    dirty_ = true;
+}
+
+bool FileProfile::HasValue(const std::string& section, const std::string& name) const {
+    return FindValue(section, name) != nullptr;
+}
+
+int FileProfile::GetInt(const std::string& section, const std::string& name, int def) const {
+    const Value* v = FindValue(section, name);
+    int out;
+    return v && ParseProfileInt(v->stored, out) ? out : def;
+}
+
+std::string FileProfile::GetString(const std::string& section, const std::string& name,
+                                   const std::string& def) const {
+    const Value* v = FindValue(section, name);
+    return v ? ProfileValueOf(v->stored) : def;
+}
+
+void FileProfile::WriteInt(const std::string& section, const std::string& name, int value) {
+    WriteString(section, name, std::to_string(value));
+}
+
+void FileProfile::WriteString(const std::string& section, const std::string& name, const std::string& value) {
+    Put(SectionForWrite(section), name, ProfileStoredForm(value));
+}
+
+bool FileProfile::DeleteValue(const std::string& section, const std::string& name) {
+    Section* s = FindSection(section);
+    if (!s) return false;
+    auto it = s->index.find(name);
+    if (it == s->index.end()) return false;
+    s->values[it->second].erased = true;
+    s->index.erase(it);
+    dirty_ = true;
+    return true;
+}
+
+bool FileProfile::DeleteSection(const std::string& section) {
+    auto it = sectionIndex_.find(section);
+    if (it == sectionIndex_.end()) return false;
+    sections_[it->second]->erased = true;
+    sectionIndex_.erase(it);
+    dirty_ = true;
+    return true;
+}
+
+std::vector<std::string> FileProfile::ValueNames(const std::string& section) const {
+    std::vector<std::string> out;
+    const Section* s = FindSection(section);
+    if (!s) return out;
+    out.reserve(s->index.size());
+    for (const Value& v : s->values)
+        if (!v.erased) out.push_back(v.name);
+    return out;
+}
+
+std::string FileProfile::Serialize() const {
+    std::string out;
+    auto values = [&](const Section& s) {
+        for (const Value& v : s.values)
+            if (!v.erased) out += NameOut(v.name) + "=" + ValueOut(v.stored) + "\n";
+    };
+    for (const auto& s : sections_)
+        if (!s->erased && s->name.empty()) values(*s);
+    for (const auto& s : sections_) {
+        if (s->erased || s->name.empty()) continue;
+        out += "[" + NameOut(s->name) + "]\n";
+        values(*s);
+    }
+    return out;
+}
+
+void FileProfile::Flush() {
+    if (!dirty_ || !writable_ || path_.empty()) return;
+    // A link as the settings file (a shared set of settings) stays a link.
+    std::string target = path_;
+    if (char* real = ::realpath(path_.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    struct stat st;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return;
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+    std::string tmpl = folder + "/.settings.tmp-XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return;
+    const std::string text = Serialize();
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        ok = w > 0;
+        if (ok) done += size_t(w);
+    }
+    if (ok) ::fchmod(fd, exists ? (st.st_mode & 07777) : 0600);
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(name.data(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(name.data());
+        return;
+    }
+    SyncFolderOf(target);
+    dirty_ = false;
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Profile.h"
+
+// The settings store kept in a text file of sections ("[Name]") and values
+// ("name=value"), the desktop's usual settings form. Values are byte
+// strings: one that is not valid UTF-8 (8-bit text of a code page), or that
+// begins with the marker "8bit:", is stored as the marker and its bytes in
+// hex and read back byte for byte.
+//
+// Reading is one pass over the file and costs the same whatever it holds:
+// lines longer than kMaxProfileLine are passed over without being held, a
+// line that is neither a section, a value nor a comment is ignored, and a
+// value named twice in a section keeps the later one. Nothing of this is
+// reported: the file is the program's own, and a damaged one must never keep
+// the program from starting. Lookups are by hash, so thousands of records
+// cost no more per lookup than five.
+//
+// Changes are written by Flush (and on destruction) through a temporary file
+// renamed over the old one, and only when something changed.
+constexpr size_t kMaxProfileLine = 64 * 1024;
+
+class FileProfile : public IProfile {
+public:
+    // Reads the file at path; a missing or unreadable file (a folder, a named
+    // pipe) gives an empty store, and such a file is never written over.
+    explicit FileProfile(const std::string& path);
+    ~FileProfile() override;
+
+    bool HasValue(const std::string& section, const std::string& name) const override;
+    int GetInt(const std::string& section, const std::string& name, int def) const override;
+    std::string GetString(const std::string& section, const std::string& name,
+                          const std::string& def) const override;
+    void WriteInt(const std::string& section, const std::string& name, int value) override;
+    void WriteString(const std::string& section, const std::string& name, const std::string& value) override;
+    bool DeleteValue(const std::string& section, const std::string& name) override;
+    bool DeleteSection(const std::string& section) override;
+    std::vector<std::string> ValueNames(const std::string& section) const override;
+    void Flush() override;
+
+    const std::string& Path() const { return path_; }
+    // Reads settings text held in memory (what the constructor does with the
+    // file's bytes); the fuzz target uses it.
+    void Parse(const char* data, size_t size);
+    // The file's text as Flush would write it.
+    std::string Serialize() const;
+
+private:
+    // Names compare without regard to the case of ASCII letters.
+    struct NoCaseHash {
+        size_t operator()(const std::string& s) const;
+    };
+    struct NoCaseEqual {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    using Index = std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>;
+    struct Value {
+        std::string name;
+        std::string stored;  // as in the file, escapes undone
+        bool erased = false;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Value> values;
+        Index index;
+        bool erased = false;
+    };
+    Section* FindSection(const std::string& name);
+    const Section* FindSection(const std::string& name) const;
+    const Value* FindValue(const std::string& section, const std::string& name) const;
+    Section& SectionForWrite(const std::string& name);
+    void Put(Section& section, const std::string& name, std::string stored);
+    void ParseLine(const char* line, size_t length, Section*& current);
+
+    std::string path_;
+    std::vector<std::unique_ptr<Section>> sections_;
+    Index sectionIndex_;
+    bool dirty_ = false;
+    bool writable_ = true;
+};
+
+// The stored form of a value and back (the "8bit:" hex form for bytes that
+// are not UTF-8).
+std::string ProfileStoredForm(const std::string& value);
+std::string ProfileValueOf(const std::string& stored);

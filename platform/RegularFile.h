@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+// Opening files the program reads: whatever it reads must be a regular file.
+// A named pipe, a device or a socket given as a document, a dictionary or a
+// settings file would block the open (a pipe without a writer waits for
+// ever) or never end; a folder cannot be read as a file.
+
+// Opens path for reading without blocking on the open, then checks that it is
+// a regular file. Returns the descriptor (blocking reads, close-on-exec) or
+// -1; reason then tells why in words for the user: the system's text for a
+// failed open, "it is a folder, not a file" or "it is not a regular file".
+int OpenRegularFileForReading(const std::string& path, std::string* reason = nullptr);
+
+// Flushes the folder that holds path to disk, so that a rename of a file in
+// it survives a power cut. False when the folder could not be opened or
+// flushed (a file system that cannot flush folders answers true).
+bool SyncFolderOf(const std::string& path);

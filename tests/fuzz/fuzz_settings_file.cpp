@@ -1,0 +1,31 @@
+// libFuzzer target: the desktop settings file reader (sections, values,
+// escapes, quotes, the "8bit:" hex form) and its writer: whatever is read
+// writes out and reads back to the same values.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/ProfileFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 20) return 0;
+    FileProfile first("");
+    first.Parse(reinterpret_cast<const char*>(data), size);
+    const std::string text = first.Serialize();
+    FileProfile second("");
+    second.Parse(text.data(), text.size());
+    if (second.Serialize() != text) std::abort();
+
+    // A value of any bytes survives its stored form.
+    const std::string value(reinterpret_cast<const char*>(data), size < 4096 ? size : 4096);
+    if (ProfileValueOf(ProfileStoredForm(value)) != value) std::abort();
+    FileProfile third("");
+    third.WriteString("Section", "Name", value);
+    third.WriteString(value.substr(0, 64), value.substr(0, 32), value);
+    const std::string written = third.Serialize();
+    FileProfile back("");
+    back.Parse(written.data(), written.size());
+    if (back.GetString("section", "NAME", "?") != value) std::abort();
+    return 0;
+}

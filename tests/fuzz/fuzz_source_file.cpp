@@ -1,0 +1,40 @@
+// libFuzzer target: the import wizard's source-file reader (byte-order mark,
+// UTF-8 detection, line ends) on a real file.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "editing/ListImport.h"
+
+namespace {
+const std::string& FilePath() {
+    static const std::string path = [] {
+        char name[] = "/tmp/memora-fuzz-src-XXXXXX";
+        int fd = ::mkstemp(name);
+        if (fd >= 0) ::close(fd);
+        return std::string(name);
+    }();
+    return path;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 20) return 0;
+    FILE* f = std::fopen(FilePath().c_str(), "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    std::string text, error;
+    bool utf8 = false;
+    if (!listimport::ReadSourceFile(FilePath(), text, error, &utf8)) std::abort();  // a plain file reads
+    // Every line ends in CR LF, and no lone CR or LF is left.
+    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) std::abort();
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) std::abort();
+    listimport::IsUtf8Text(std::string(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
