@@ -288,8 +288,15 @@ CListCreator::CListCreator() : timer_(this, 101) {
         checkedDictionaries_ = true;
         if (!askSetup_) return;
         CallAfter([this] {
-            ScopedBoxOwner owner(this);
-            model_.OfferDictionarySetup();
+            {
+                ScopedBoxOwner owner(this);
+                model_.OfferDictionarySetup();
+            }
+            // The setup dialog hands the front to the main window as it
+            // closes: the window the user asked for comes back in front.
+            if (!IsShown()) return;
+            BringToTop();
+            query_->SetFocus();
         });
     });
     query_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnGo(); });
