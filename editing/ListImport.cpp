@@ -18,37 +18,16 @@
 #include "model/Stack.h"
 #include "platform/Product.h"
 #include "platform/RegularFile.h"
+#include "platform/Utf8.h"
 
 namespace listimport {
 
 // ---- source ------------------------------------------------------------------
 
 bool IsUtf8Text(const std::string& text) {
-    bool beyondAscii = false;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t n = 0;
-        unsigned min = 0;
-        unsigned code = 0;
-        if ((c & 0xE0) == 0xC0) n = 1, min = 0x80, code = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0) n = 2, min = 0x800, code = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0) n = 3, min = 0x10000, code = c & 0x07;
-        else return false;
-        if (i + n >= text.size()) return false;  // cut short
-        for (size_t k = 1; k <= n; ++k) {
-            const unsigned char t = static_cast<unsigned char>(text[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            code = code << 6 | (t & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        beyondAscii = true;
-        i += n + 1;
-    }
-    return beyondAscii;
+    const bool beyondAscii =
+        std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return beyondAscii && IsValidUtf8(text);
 }
 
 bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8) {

@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include "lang/gui/TextRenderer.h"
 
@@ -235,4 +236,25 @@ void CHoverTipDlg::FitToTexts() {
         }
     }
     SetClientSize(widest + 10, y);
+}
+
+void AttachHoverTip(wxWindow* cells, CHoverTipDlg* tip, wxTimer* timer,
+                    std::function<void(const wxPoint&)> showAt, std::function<void()> hide) {
+    timer->Bind(wxEVT_TIMER, [cells, showAt](wxTimerEvent&) { showAt(cells->ScreenToClient(wxGetMousePosition())); });
+    cells->Bind(wxEVT_MOTION, [cells, tip, timer, hide](wxMouseEvent& e) {
+        e.Skip();
+        // The tip stays while the pointer is near the place it was shown for.
+        if (tip->IsShown()) {
+            wxRect around = tip->GetScreenRect();
+            around.y -= 32;
+            around.height += 32;
+            if (!around.Contains(cells->ClientToScreen(e.GetPosition()) + wxPoint(0, 16))) hide();
+        }
+        if (!tip->IsShown()) timer->StartOnce(600);
+    });
+    cells->Bind(wxEVT_LEAVE_WINDOW, [timer, hide](wxMouseEvent& e) {
+        e.Skip();
+        timer->Stop();
+        hide();
+    });
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/vlbox.h>
 
 #include "model/SmallControlRules.h"
@@ -61,6 +63,7 @@ private:
     const CTransparentBitmap* bitmap_ = nullptr;
     wxColour key_ = *wxWHITE;
 };
+
 
 // A list whose items carry their own text colour (0: the system colours),
 // drawn through a text renderer of the list's font.
@@ -128,3 +131,9 @@ private:
     std::array<int, 4> codePages_{};
     std::array<bool, 4> shiftJis_{};
 };
+
+// Shows a hover tip over a grid's cells: when the pointer has rested on the
+// cells for 600 ms (timer), showAt gets the pointer in the cells' coordinates;
+// moving away from the tip, or leaving the cells, hides it through hide.
+void AttachHoverTip(wxWindow* cells, CHoverTipDlg* tip, wxTimer* timer,
+                    std::function<void(const wxPoint&)> showAt, std::function<void()> hide);

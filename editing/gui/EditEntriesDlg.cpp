@@ -325,25 +325,7 @@ void CEditEntriesDlg::BuildControls() {
     tip_->Hide();
     tipTimer_ = new wxTimer();
     wxWindow* cells = grid_->GetGridWindow();
-    tipTimer_->Bind(wxEVT_TIMER, [this, cells](wxTimerEvent&) {
-        ShowTipAt(cells->ScreenToClient(wxGetMousePosition()));
-    });
-    cells->Bind(wxEVT_MOTION, [this, cells](wxMouseEvent& e) {
-        e.Skip();
-        // The tip stays while the pointer is near the place it was shown for.
-        if (tip_->IsShown()) {
-            wxRect around = tip_->GetScreenRect();
-            around.y -= 32;
-            around.height += 32;
-            if (!around.Contains(cells->ClientToScreen(e.GetPosition()) + wxPoint(0, 16))) HideTip();
-        }
-        if (!tip_->IsShown()) tipTimer_->StartOnce(600);
-    });
-    cells->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
-        e.Skip();
-        tipTimer_->Stop();
-        HideTip();
-    });
+    AttachHoverTip(cells, tip_, tipTimer_, [this](const wxPoint& p) { ShowTipAt(p); }, [this] { HideTip(); });
     cells->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
         HideTip();

@@ -432,23 +432,7 @@ CImportWizardPreviewPage::CImportWizardPreviewPage(CImportWizard* wizard)
     tip_ = new CHoverTipDlg(this);
     tip_->Hide();
     tipTimer_ = new wxTimer();
-    wxWindow* cells = grid_->GetGridWindow();
-    tipTimer_->Bind(wxEVT_TIMER, [this, cells](wxTimerEvent&) {
-        ShowTipAt(cells->ScreenToClient(wxGetMousePosition()));
-    });
-    cells->Bind(wxEVT_MOTION, [this, cells](wxMouseEvent& e) {
-        e.Skip();
-        if (tip_->IsShown()) {
-            wxRect around = tip_->GetScreenRect();
-            around.y -= 32;
-            around.height += 32;
-            if (!around.Contains(cells->ClientToScreen(e.GetPosition()) + wxPoint(0, 16))) tip_->Hide();
-        }
-        if (!tip_->IsShown()) tipTimer_->StartOnce(600);
-    });
-    cells->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
-        e.Skip();
-        tipTimer_->Stop();
+    AttachHoverTip(grid_->GetGridWindow(), tip_, tipTimer_, [this](const wxPoint& p) { ShowTipAt(p); }, [this] {
         if (tip_->IsShown()) tip_->Hide();
     });
 
