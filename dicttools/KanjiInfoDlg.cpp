@@ -25,11 +25,13 @@ std::string Text(int command) { return cmd::MenuText(cmd::Scope::KanjiInfo, comm
 CKanjiInfoDlg::CKanjiInfoDlg()
     : CToolbarDialog(nullptr, 147, "Kanji info", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxDIALOG_NO_PARENT) {
     const wxFont listFont = KanjiFont(20);
-    // The lists hold Shift-JIS texts drawn by their text renderers; kanji
-    // and readings centred in the kanji font.
+    // The lists hold Shift-JIS texts drawn by the renderers the language
+    // tools give for Shift-JIS text; kanji and readings centred in the kanji
+    // font.
+    const FontSpec general = GetLanguageTools()->GetGeneralFont();
     auto makeList = [&](int id, long style, bool kanjiFont, const wxSize& size) {
         auto* list = new CColorListBox(this, id, wxDefaultPosition, size, style | wxLB_MULTIPLE);
-        list->SetItemFont(kanjiFont ? listFont : list->GetFont(), 932);
+        list->SetItemFont(kanjiFont ? listFont : list->GetFont(), general, 1);
         if (kanjiFont) list->CenterText();
         return list;
     };

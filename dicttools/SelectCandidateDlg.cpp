@@ -22,9 +22,11 @@ CSelectCandidateDialog*& Popup() {
 CSelectCandidateDialog::CSelectCandidateDialog()
     : wxDialog(nullptr, wxID_ANY, "Select Candidate", wxDefaultPosition, wxSize(300, 130),
                wxCAPTION | wxRESIZE_BORDER | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW | wxDIALOG_NO_PARENT) {
-    // The candidates are Shift-JIS lines, drawn by the list's text renderer.
+    // The candidates are Shift-JIS lines, drawn in the general font by the
+    // renderer the language tools give for Shift-JIS text.
     list_ = new CColorListBox(this, 1181);
-    list_->SetItemFont(MakeFont(GetLanguageTools()->GetGeneralFont()), 932);
+    const FontSpec general = GetLanguageTools()->GetGeneralFont();
+    list_->SetItemFont(MakeFont(general), general, 1);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list_, 1, wxEXPAND);
     SetSizer(sizer);

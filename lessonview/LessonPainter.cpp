@@ -132,7 +132,10 @@ void PaintLessonTitle(wxDC& dc, const wxPoint& origin, const CLesson& lesson) {
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     wxRect nameRect = inner;
-    CTextRenderer(0).DrawText(dc, nameRect, lesson.GetName(), dt::kCenter | dt::kVCenter);
+    // Names are in the ANSI code page: the renderer the language tools give
+    // for the Western title font.
+    const FontSpec western = GetLanguageTools()->CreateWesternFont(inner.height);
+    CreateTextRenderer(&western)->DrawText(dc, nameRect, lesson.GetName(), dt::kCenter | dt::kVCenter);
     wxRect count = inner;
     count.Offset(0, 20);
     dc.SetFont(TitleFont(inner.height));

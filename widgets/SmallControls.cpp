@@ -64,7 +64,9 @@ CPictureStatic::CPictureStatic(wxWindow* parent, wxWindowID id, const wxPoint& p
 // ---- CColorListBox
 
 CColorListBox::CColorListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
-    : wxVListBox(parent, id, pos, size, style), renderer_(std::make_unique<CTextRenderer>(0)) {}
+    : wxVListBox(parent, id, pos, size, style), language_(GetLanguageTools()->GetGeneralFont()) {
+    renderer_ = CreateTextRenderer(&language_, mode_);
+}
 
 CColorListBox::~CColorListBox() = default;
 
@@ -132,15 +134,16 @@ void CColorListBox::SetSelectionColor(uint32_t colour) {
         RefreshRow(size_t(GetSelection()));
 }
 
-void CColorListBox::SetItemFont(const wxFont& font, int codePage) {
+void CColorListBox::SetItemFont(const wxFont& font, const FontSpec& language, int mode) {
     baseFont_ = font;
-    ApplyFont(font, codePage);
+    language_ = language;
+    mode_ = mode;
+    ApplyFont(font);
 }
 
-void CColorListBox::ApplyFont(const wxFont& font, int codePage) {
+void CColorListBox::ApplyFont(const wxFont& font) {
     SetFont(font);
-    renderer_ = codePage ? std::unique_ptr<CTextRenderer>(std::make_unique<CFarEastTextRenderer>(codePage))
-                         : std::make_unique<CTextRenderer>(0);
+    renderer_ = CreateTextRenderer(&language_, mode_);
     // Every item takes the height of the new font.
     SetItemCount(items_.size());
     RefreshAll();
@@ -152,7 +155,7 @@ void CColorListBox::SetFontHeight(int pixelHeight) {
     // grow back.
     wxFont f = baseFont_.IsOk() ? baseFont_ : GetFont();
     f.SetPixelSize(wxSize(0, std::max(1, pixelHeight)));
-    ApplyFont(f, renderer_->GetCodePage());
+    ApplyFont(f);
 }
 
 wxColour CColorListBox::GetItemTextColour(size_t n) const {

@@ -11,6 +11,7 @@
 #include <wx/vlbox.h>
 
 #include "model/SmallControlRules.h"
+#include "platform/FontSpec.h"
 
 class CTextRenderer;
 class CStrategyStatic;
@@ -66,7 +67,8 @@ private:
 
 
 // A list whose items carry their own text colour (0: the system colours),
-// drawn through a text renderer of the list's font.
+// drawn through the text renderer the language tools choose for the list's
+// language font (at first the general font).
 class CColorListBox : public wxVListBox {
 public:
     // style: wxLB_MULTIPLE for a list of several selected items.
@@ -90,8 +92,12 @@ public:
     // 0: the system highlight colour.
     void SetSelectionColor(uint32_t colour);
     void CenterText() { centre_ = true; }
-    void SetItemFont(const wxFont& font, int codePage);
+    // font: the font the rows are drawn in; language: the language font it
+    // was made from, for which the language tools choose the renderer (mode
+    // as their factory takes it: 1 for Shift-JIS texts at the Japanese level).
+    void SetItemFont(const wxFont& font, const FontSpec& language, int mode = 0);
     void SetFontHeight(int pixelHeight);
+    const CTextRenderer& GetRenderer() const { return *renderer_; }
     int GetExtraItemHeight() const { return 2; }
     // The text colour the item is drawn in.
     wxColour GetItemTextColour(size_t n) const;
@@ -106,9 +112,11 @@ private:
         std::string text;
         uint32_t colour = 0;
     };
-    void ApplyFont(const wxFont& font, int codePage);
+    void ApplyFont(const wxFont& font);
     std::vector<Item> items_;
     wxFont baseFont_;  // as SetItemFont gave it
+    FontSpec language_;
+    int mode_ = 0;
     uint32_t selection_ = 0;
     bool centre_ = false;
     std::unique_ptr<CTextRenderer> renderer_;

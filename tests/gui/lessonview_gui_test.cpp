@@ -14,6 +14,7 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/support/LanguageFixture.h"
 #include "tests/support/RecordingHosts.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/NavigationButton.h"
@@ -336,6 +337,28 @@ TEST_F(LessonViewGui, DraggingAddsTheStacksPassedOver) {
     EXPECT_EQ(Selected().size(), 4u);
     EXPECT_TRUE(Stack(1, 2)->IsSelected());
     EXPECT_TRUE(Data().IsCurrentStack(Stack(1, 3)));
+}
+
+// Lesson names are in the ANSI code page: the title asks the language tools
+// for the renderer of its Western font (the plain one at every level).
+TEST(LessonTitleText, RendererComesFromTheLanguageTools) {
+    ScopedProfile<> profile;
+    ScopedUi<> ui;
+    auto tools = std::make_shared<RecordingRendererTools>();
+    SetLanguageTools(tools);
+    {
+        CDocumentData data;
+        MemoryDocHost host;
+        data.SetDocument(&host);
+        CLesson* lesson = data.NewLesson();
+        lesson->SetName("Verbs", false);
+        wxBitmap bitmap(200, 60, 24);
+        wxMemoryDC dc(bitmap);
+        lvpaint::PaintLessonTitle(dc, wxPoint(0, 0), *lesson);
+        ASSERT_EQ(tools->requests.size(), 1u);
+        EXPECT_EQ(tools->requests[0], (RecordingRendererTools::Request{true, 0, 0}));
+    }
+    DestroyLanguageTools();
 }
 
 // A lesson name is drawn inside its label, whatever it holds: an '&' is no

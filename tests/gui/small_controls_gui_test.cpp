@@ -10,6 +10,7 @@
 
 #include "lang/gui/TextRenderer.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/support/LanguageFixture.h"
 #include "widgets/NavigationButton.h"
 #include "widgets/SmallControls.h"
 
@@ -74,6 +75,50 @@ TEST(SmallControlsGui, ColourListBoxAndNavigationButtons) {
     WaitFor([&] { return clicked.size() == 2; }, 2000);
     EXPECT_EQ(clicked, (std::vector<int>{1012, 1010}));
     EXPECT_TRUE(centre->HasFocus());
+}
+
+// The list draws with the renderer the language tools give for its language
+// font: at first the general font, then each font it is given.
+TEST(SmallControlsGui, ColourListBoxRenderersComeFromTheLanguageTools) {
+    using Request = RecordingRendererTools::Request;
+    ScopedProfile<> profile;
+    ScopedUi<> ui;
+    auto tools = std::make_shared<RecordingRendererTools>();
+    SetLanguageTools(tools);
+    {
+        Frame f;
+        auto* list = new CColorListBox(f.frame, 1068, wxPoint(0, 0), wxSize(200, 120));
+        ASSERT_EQ(tools->requests.size(), 1u);
+        EXPECT_EQ(tools->requests[0], (Request{true, tools->GetGeneralFont().charset, 0}));
+        list->AddString("abc");
+        const wxFont font(wxFontInfo(12).FaceName("DejaVu Sans"));
+        struct Case {
+            int charset, mode, codePage;
+        };
+        const Case cases[] = {
+            {0, 0, 0},    // Western: the plain renderer
+            {128, 0, 932},
+            {134, 0, 936},
+            {129, 0, 949},
+            {0, 1, 932},  // Shift-JIS texts at the Japanese level, whatever the font
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE("charset " + std::to_string(c.charset) + " mode " + std::to_string(c.mode));
+            tools->requests.clear();
+            list->SetItemFont(font, TestFont("DejaVu Sans", 120, c.charset), c.mode);
+            EXPECT_EQ(list->GetRenderer().GetCodePage(), c.codePage);
+            ASSERT_FALSE(tools->requests.empty());
+            EXPECT_EQ(tools->requests.back(), (Request{true, c.charset, c.mode}));
+            // A new height keeps the language of the rows.
+            list->SetFontHeight(30);
+            EXPECT_EQ(list->GetRenderer().GetCodePage(), c.codePage);
+        }
+        // The base level draws every font plainly.
+        SetLanguageTools(std::make_shared<CLanguageTools>());
+        list->SetItemFont(font, TestFont("DejaVu Sans", 120, 128));
+        EXPECT_EQ(list->GetRenderer().GetCodePage(), 0);
+    }
+    DestroyLanguageTools();
 }
 
 TEST(SmallControlsGui, HoverTipShowsOnlyFilledAttributes) {

@@ -129,7 +129,7 @@ TEST(TrainingListBox, ItemsGrowBackAfterTheListWasTiny) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "list");
     auto* pane = new CLocalStackPane(frame);
     pane->ShowRadioButtons(false);
-    pane->SetListFont(wxFont(wxFontInfo(12).FaceName("DejaVu Sans")), 0);
+    pane->SetListFont(wxFont(wxFontInfo(12).FaceName("DejaVu Sans")), FontSpec{});
     pane->SetItems({{"word 1"}, {"word 2"}}, -1);
     for (int height : {3, 6, 200}) {
         pane->SetSize(200, height);

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "platform/FontSpec.h"
@@ -27,3 +29,20 @@ inline FontSpec TestFont(const char* face, int tenths, int charset, int weight =
     f.italic = italic;
     return f;
 }
+
+// Japanese language tools that note every font and mode a window asks its
+// text renderer for.
+class RecordingRendererTools : public CJapaneseLanguageTools {
+public:
+    struct Request {
+        bool hasFont;
+        int charset;
+        int mode;
+        bool operator==(const Request&) const = default;
+    };
+    mutable std::vector<Request> requests;
+    TextRendererChoice ChooseTextRenderer(const FontSpec* font, int mode) const override {
+        requests.push_back({font != nullptr, font ? font->charset : 0, mode});
+        return CJapaneseLanguageTools::ChooseTextRenderer(font, mode);
+    }
+};

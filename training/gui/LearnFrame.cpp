@@ -172,7 +172,7 @@ void CLearnFrame::Sync() {
     std::vector<CLocalStackPane::Item> items;
     for (const auto& it : session_.GetItems()) items.push_back({it.text, it.presented});
     list_->SetFitItemHeight(!doc || doc->GetLocalStackAutoSize() == 1);
-    list_->SetListFont(MakeFont(fonts[listAttr]), AttributeCodePageOfFont(fonts[listAttr]));
+    list_->SetListFont(MakeFont(fonts[listAttr]), fonts[listAttr]);
     list_->SetItems(items, session_.GetSelection());
     list_->List()->SetSelectionColor(session_.GetSelectionColor());
     for (int i = 0; i < 3; ++i) {

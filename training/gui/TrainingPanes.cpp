@@ -51,12 +51,12 @@ void CLocalStackPane::ShowRadioButtons(bool show) {
     Refresh();
 }
 
-void CLocalStackPane::SetListFont(const wxFont& font, int codePage) {
-    if (font == font_ && codePage == codePage_) return;
+void CLocalStackPane::SetListFont(const wxFont& font, const FontSpec& language) {
+    if (font == font_ && language == language_) return;
     font_ = font;
-    codePage_ = codePage;
+    language_ = language;
     fitted_ = 0;
-    list_->SetItemFont(font, codePage);
+    list_->SetItemFont(font, language);
     FitItemHeight();
 }
 
@@ -68,7 +68,7 @@ void CLocalStackPane::SetFitItemHeight(bool fit) {
     } else if (fitted_) {
         // Back to the attribute's own size.
         fitted_ = 0;
-        list_->SetItemFont(font_, codePage_);
+        list_->SetItemFont(font_, language_);
     }
 }
 

@@ -44,9 +44,10 @@ public:
     wxRadioButton* Radio(int i) const { return radios_[i]; }
     void ShowRadioButtons(bool show);
     bool AreRadioButtonsShown() const { return radiosShown_; }
-    // The list's font (of the attribute shown) and its code page; a change
-    // fits the height again.
-    void SetListFont(const wxFont& font, int codePage);
+    // The list's font made from the language font of the attribute shown,
+    // whose renderer the language tools choose; a change fits the height
+    // again.
+    void SetListFont(const wxFont& font, const FontSpec& language);
     // Fits the list's font to the pane (off: the font as given).
     void SetFitItemHeight(bool fit);
     // Fits the font height to w x h, or to the list's own size when h is 0.
@@ -64,7 +65,7 @@ private:
     CColorListBox* list_;
     wxRadioButton* radios_[3];
     wxFont font_;
-    int codePage_ = 0;
+    FontSpec language_;
     int fitted_ = 0;  // the font height last fitted (0: the font as given)
     bool radiosShown_ = true;
     bool fit_ = true;
