@@ -1,5 +1,7 @@
 #include "widgets/InPlaceEdit.h"
 
+#include <wx/settings.h>
+
 #include <algorithm>
 
 #include <wx/textctrl.h>
@@ -70,13 +72,16 @@ void CInPlaceEdit::FitToText() {
     if (multiLine_) {
         // Laid out in the editor's width and in the width up to the parent's
         // right edge: the wrapped lines count, not only the line breaks.
-        wxRect inside(0, 0, std::max(1, GetClientSize().x), 0);
-        wxRect widened(0, 0, std::max(1, parent.x - 2 - now.x - frame), 0);
+        // A native field wraps inside its own margins and beside its scroll
+        // bar: the text is measured in the width it really gets.
+        const int margins = IsNative() ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + 12 : 0;
+        wxRect inside(0, 0, std::max(1, GetClientSize().x - margins), 0);
+        wxRect widened(0, 0, std::max(1, parent.x - 2 - now.x - frame - margins), 0);
         const int h1 = CalcTextRect(inside, text);
         const int h2 = CalcTextRect(widened, text);
         const wxRect& pick = h1 > h2 ? inside : widened;
         wantedHeight = (h1 > h2 ? h1 : h2) + 5 + (GetSize().y - GetClientSize().y);
-        wantedWidth = pick.width + 15 + frame;
+        wantedWidth = pick.width + margins + 15 + frame;
     } else {
         wxRect line(0, 0, 1 << 20, 0);
         CalcTextRect(line, text);
