@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "editing/ListImport.h"
@@ -30,7 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
     std::string text, error;
     bool utf8 = false;
-    if (!listimport::ReadSourceFile(FilePath(), text, error, &utf8)) std::abort();  // a plain file reads
+    // A plain file reads, unless it holds NUL bytes: then it is no text file.
+    const bool binary = std::memchr(data, 0, size) != nullptr;
+    const bool read = listimport::ReadSourceFile(FilePath(), text, error, &utf8);
+    if (binary) {
+        if (read || error != listimport::kNotATextFile) std::abort();
+        return 0;
+    }
+    if (!read) std::abort();
     // Every line ends in CR LF, and no lone CR or LF is left.
     if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) std::abort();
     for (size_t i = 0; i < text.size(); ++i)
