@@ -6,8 +6,11 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/rawbmp.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -207,6 +210,57 @@ void CKanjiSelectDlg::FitFonts() {
     western.face = "Courier New";
     const wxFont rows = MakeFont(western);
     if (rows.IsOk()) results_->SetFont(rows);
+    FitResultCells();
+}
+
+int CKanjiSelectDlg::ResultCellWidth() const {
+    // The widest kanji one can expect, in the general font, and 15 pixels.
+    wxClientDC dc(results_);
+    const wxFont general = MakeFont(SjisGeneralFont());
+    if (general.IsOk()) dc.SetFont(general);
+    return dc.GetTextExtent(wxString(wchar_t(0x611B))).x + 15;
+}
+
+void CKanjiSelectDlg::FitResultCells() {
+    // Every cell is as wide as 愛 in the general font and 15 pixels. The
+    // list lays its cells out by their texts and takes no column width in
+    // this mode, so a blank row image fills each cell up to that width.
+    const int target = ResultCellWidth();
+    cellImages_ = std::make_unique<wxImageList>(1, 1, false, 0);
+    results_->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+    // The width of a kanji cell without image, and what an image of width
+    // w adds to it: measured on a probe cell.
+    const std::vector<std::string> kept = ResultTexts();
+    results_->DeleteAllItems();
+    results_->InsertItem(0, wxString(wchar_t(0x611B)));
+    wxRect bare;
+    results_->GetItemRect(0, bare);
+    int pad = target - bare.width;
+    if (pad > 0) {
+        for (int round = 0; round < 2 && pad > 0; ++round) {
+            cellImages_ = std::make_unique<wxImageList>(pad, 1, false, 1);
+            wxBitmap blank(pad, 1, 32);
+            blank.UseAlpha();
+            {
+                wxAlphaPixelData data(blank);
+                if (data) {
+                    wxAlphaPixelData::Iterator it(data);
+                    for (int x = 0; x < pad; ++x, ++it) it.Red() = it.Green() = it.Blue() = it.Alpha() = 0;
+                }
+            }
+            cellImages_->Add(blank);
+            results_->SetImageList(cellImages_.get(), wxIMAGE_LIST_SMALL);
+            results_->SetItemImage(0, 0);
+            wxRect padded;
+            results_->GetItemRect(0, padded);
+            if (padded.width == target) break;
+            pad += target - padded.width;
+        }
+    }
+    hasCellImage_ = pad > 0;
+    if (!hasCellImage_) results_->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+    results_->DeleteAllItems();
+    for (const std::string& k : kept) AddResultRow(k);
 }
 
 CKanjiSelectDlg::~CKanjiSelectDlg() = default;
@@ -333,7 +387,7 @@ void CKanjiSelectDlg::PasteClipboard() {
 }
 
 void CKanjiSelectDlg::AddResultRow(const std::string& sjis) {
-    results_->InsertItem(results_->GetItemCount(), SjisToWx(sjis));
+    results_->InsertItem(results_->GetItemCount(), SjisToWx(sjis), hasCellImage_ ? 0 : -1);
 }
 
 void CKanjiSelectDlg::Search() {

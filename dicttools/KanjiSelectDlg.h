@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include <wx/popupwin.h>
@@ -14,6 +15,7 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxComboBox;
+class wxImageList;
 class wxListCtrl;
 class wxTextCtrl;
 class CKanjiGlyph;
@@ -69,6 +71,8 @@ public:
 
     const CKanjiSelectModel& Model() const { return model_; }
     wxListCtrl* GetResultList() const { return results_; }
+    // The width of every result cell: 愛 in the general font and 15 pixels.
+    int ResultCellWidth() const;
     std::vector<std::string> ResultTexts() const;   // Shift-JIS, row order
     CRadicalChart* GetRadicalChart() const { return chart_; }
     CStrategyEdit* GetQueryField() const { return query_; }
@@ -84,6 +88,7 @@ public:
 private:
     // The query's and the rows' fonts, fitted to the field and to one kanji.
     void FitFonts();
+    void FitResultCells();
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnRadicalCheck();
@@ -104,6 +109,8 @@ private:
     wxTextCtrl* rangeFrom_;
     wxTextCtrl* rangeTo_;
     wxListCtrl* results_;
+    std::unique_ptr<wxImageList> cellImages_;
+    bool hasCellImage_ = false;
     CRadicalChart* chart_ = nullptr;
     bool exactAvailable_ = true;
     bool searching_ = false;

@@ -307,6 +307,15 @@ CListCreator::CListCreator() : timer_(this, 101) {
         e.Skip();
     });
     list_->Bind(wxEVT_CONTEXT_MENU, &CListCreator::OnContextMenu, this);
+    headwords_->Bind(wxEVT_CONTEXT_MENU, &CListCreator::OnContextMenu, this);
+    headwords_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        clickedChar_ = -1;
+        if (e.GetKeyCode() == WXK_SPACE && !e.HasAnyModifiers()) {
+            query_->SetText(std::string());
+            query_->SetFocus();
+        }
+        e.Skip();
+    });
     list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         clickedChar_ = -1;
         if (e.GetKeyCode() == WXK_SPACE && !e.HasAnyModifiers()) {
@@ -326,6 +335,9 @@ CListCreator::CListCreator() : timer_(this, 101) {
     };
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, selectionChanged);
     list_->Bind(wxEVT_LIST_ITEM_DESELECTED, selectionChanged);
+    headwords_->Bind(wxEVT_LIST_ITEM_SELECTED, selectionChanged);
+    headwords_->Bind(wxEVT_LIST_ITEM_DESELECTED, selectionChanged);
+    headwords_->Bind(wxEVT_LIST_ITEM_FOCUSED, selectionChanged);
     list_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { model_.OnColumnClick(e.GetColumn()); });
     list_->DrawFocusedCellOnPaint();
     if (wxWindow* rows = list_->RowsWindow()) {
@@ -348,10 +360,12 @@ CListCreator::CListCreator() : timer_(this, 101) {
         e.Skip();
         SetReportView(reportView_);
     });
-    list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) {
+    auto activated = [this](wxListEvent&) {
         if (SelectionHasKanji()) RunCommand(kKanjiInfoCmd);
         clickedChar_ = -1;
-    });
+    };
+    list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, activated);
+    headwords_->Bind(wxEVT_LIST_ITEM_ACTIVATED, activated);
 
     model_.Filters() = DictionaryFilters();
     SetupFonts();
@@ -458,6 +472,11 @@ wxSizer* CListCreator::BuildControls() {
     list_->AssignImageList(images, wxIMAGE_LIST_SMALL);
     SetupColumns();
     content->Add(list_, 1, wxEXPAND);
+    // The list view: the headwords only, in cells filled column by column.
+    headwords_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(640, 240), wxLC_LIST | wxBORDER_SUNKEN);
+    headwords_->SetImageList(images, wxIMAGE_LIST_SMALL);
+    headwords_->Hide();
+    content->Add(headwords_, 1, wxEXPAND);
     return content;
 }
 
@@ -477,6 +496,7 @@ void CListCreator::RowsChanged(bool force) {
     kanjiCache_.valid = false;
     list_->SetItemCount(long(model_.GetRowCount()));
     list_->Refresh();
+    if (!reportView_) FillHeadwords();
     SetTitle(Wx(model_.GetTitle()));
 }
 
@@ -491,7 +511,7 @@ void CListCreator::SetControlsEnabled(bool on) {
     position_->Enable(on && model_.Filters().matchMode == 4);
 }
 
-void CListCreator::ShowRowsNow() { list_->Update(); }
+void CListCreator::ShowRowsNow() { ShownList()->Update(); }
 
 void CListCreator::SettingsChanged() {
     updating_ = true;
@@ -528,11 +548,11 @@ void CListCreator::FocusColumnChanged() {
 void CListCreator::SearchFinished() {
     RowsChanged(true);
     if (model_.GetRowCount() == 0) return;
-    list_->SetFocus();
+    wxListCtrl* list = ShownList();
+    list->SetFocus();
     model_.SetFocusColumn(0);
-    list_->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED,
-                        wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
-    list_->EnsureVisible(0);
+    list->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    list->EnsureVisible(0);
 }
 
 void CListCreator::AskForInteger() {
@@ -670,13 +690,15 @@ void CListCreator::OnClose(wxCloseEvent& e) {
 std::vector<size_t> CListCreator::SelectedRows() const {
     std::vector<size_t> rows;
     long item = -1;
-    while ((item = list_->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+    const wxListCtrl* list = ShownList();
+    while ((item = list->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
         if (size_t(item) < model_.GetRowCount()) rows.push_back(size_t(item));
     return rows;
 }
 
 long CListCreator::FocusedRow() const {
-    const long item = list_->FocusedRow();
+    const long item = reportView_ ? list_->FocusedRow()
+                                  : headwords_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
     return item >= 0 && size_t(item) < model_.GetRowCount() ? item : -1;
 }
 
@@ -689,13 +711,14 @@ bool CListCreator::SelectionHasKanji() const {
     if (!model_.IsJapanese()) return false;
     // The answer is kept until the rows or the selection change: the idle
     // updates do not walk the selected rows.
-    const size_t count = size_t(list_->GetSelectedItemCount());
+    const wxListCtrl* list = ShownList();
+    const size_t count = size_t(list->GetSelectedItemCount());
     const long focus = FocusedRow();
     if (kanjiCache_.valid && kanjiCache_.count == count && kanjiCache_.focus == focus) return kanjiCache_.answer;
     bool answer = false;
     // Stops at the first selected headword with a kanji.
     long item = -1;
-    while (!answer && (item = list_->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+    while (!answer && (item = list->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
         answer = model_.RowHasKanji(size_t(item));
     kanjiCache_ = {true, count, focus, answer};
     return answer;
@@ -704,7 +727,7 @@ bool CListCreator::SelectionHasKanji() const {
 dictcmd::DictCommandState CListCreator::CommandState(int command) const {
     namespace w = dictwincmd;
     dictcmd::DictCommandState state;
-    state.selectedRows = size_t(list_->GetSelectedItemCount());
+    state.selectedRows = size_t(ShownList()->GetSelectedItemCount());
     if (command == w::kQuery || command == 0) state.queryOrCellText = !GetQueryOrCellText().empty();
     if (command == w::kAddToTextpad || command == 0) state.focusedCellText = !GetFocusedCellText().empty();
     if (command == w::kKanjiInfo || command == 0) state.kanjiInSelection = SelectionHasKanji();
@@ -861,6 +884,10 @@ void CListCreator::RunCommand(int command) {
 }
 
 void CListCreator::OnUpdateCommand(wxUpdateUIEvent& e) {
+    // A popup menu shares the toolbar's ids but has its own rules, set as it
+    // was built ("Query" and "Add whole entry to Textpad" always enabled):
+    // the toolbar's must not reach it as it opens.
+    if (wxDynamicCast(e.GetEventObject(), wxMenu)) return;
     const int id = e.GetId();
     auto is = [id](int command) { return id == WxId(command); };
     // Only what the command's rule needs is looked at: no walk over every
@@ -883,10 +910,49 @@ void CListCreator::AddToSelectedStack() {
     model_.AddToSelectedStack(rows, {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1});
 }
 
+wxListCtrl* CListCreator::ShownList() const { return reportView_ ? static_cast<wxListCtrl*>(list_) : headwords_; }
+
+void CListCreator::FillHeadwords() {
+    headwords_->Freeze();
+    headwords_->DeleteAllItems();
+    const size_t count = model_.GetRowCount();
+    for (size_t i = 0; i < count; ++i)
+        headwords_->InsertItem(long(i), AttributeTextToWx(model_.GetCell(i, 0), model_.GetCodePage()),
+                               model_.GetRowHit(i).IsCommon() ? 0 : 1);
+    headwords_->Thaw();
+}
+
 void CListCreator::SetReportView(bool report) {
+    const bool changed = report != reportView_;
+    if (changed) {
+        // The rows selected and the focused one stay as they are in the other
+        // view.
+        wxListCtrl* from = ShownList();
+        const std::vector<size_t> selected = SelectedRows();
+        const long focus = FocusedRow();
+        reportView_ = report;
+        if (!report) {
+            headwords_->SetFont(list_->GetColumnFont(0).IsOk() ? list_->GetColumnFont(0) : list_->GetFont());
+            FillHeadwords();
+        }
+        wxListCtrl* to = ShownList();
+        for (long i = -1; (i = to->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
+            to->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+        for (size_t row : selected) to->SetItemState(long(row), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        if (focus >= 0) {
+            to->SetItemState(focus, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+            to->EnsureVisible(focus);
+        }
+        const bool hadFocus = FindFocus() == from || (FindFocus() && FindFocus()->GetParent() == from);
+        from->Hide();
+        to->Show();
+        if (report) headwords_->DeleteAllItems();
+        Layout();
+        if (hadFocus) to->SetFocus();
+        kanjiCache_.valid = false;
+    }
     reportView_ = report;
     model_.SetReportView(report);
-    // The list view shows the headwords only.
     const int width = list_->GetClientSize().x;
     const int columns = list_->GetColumnCount();
     if (report) {
@@ -894,9 +960,6 @@ void CListCreator::SetReportView(bool report) {
         static const int shares4[] = {25, 25, 25, 25}, shares3[] = {25, 25, 50};
         const int* shares = columns == 4 ? shares4 : shares3;
         for (int c = 0; c < columns && c < 4; ++c) list_->SetColumnWidth(c, std::max(40, (width - 4) * shares[c] / 100));
-    } else {
-        list_->SetColumnWidth(0, std::max(width - 4, 100));
-        for (int c = 1; c < columns; ++c) list_->SetColumnWidth(c, 0);
     }
 }
 

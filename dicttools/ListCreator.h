@@ -70,6 +70,11 @@ public:
     CListCreatorModel& Model() { return model_; }
     CStrategyEdit* GetQueryField() const { return query_; }
     wxListCtrl* GetResultList() const;
+    // The list view's control (headwords only); shown instead of the result
+    // list while "Show only kanji" is on.
+    wxListCtrl* GetHeadwordList() const { return headwords_; }
+    // The list the rows are shown in now.
+    wxListCtrl* ShownList() const;
     wxListBox* GetDictionaryList() const { return dictionaries_; }
     // Indexes of the selected rows, in row order.
     std::vector<size_t> SelectedRows() const;
@@ -142,6 +147,8 @@ private:
     void PopupAtTool(wxMenu& menu, int command);
     void AddToSelectedStack();
     void SetReportView(bool report);
+    // Brings the list view's cells up to the model's rows.
+    void FillHeadwords();
 
     CListCreatorModel model_;
     CStrategyEdit* query_ = nullptr;
@@ -156,6 +163,7 @@ private:
     wxTextCtrl* rangeFrom_ = nullptr;
     wxTextCtrl* rangeTo_ = nullptr;
     CResultList* list_ = nullptr;
+    wxListCtrl* headwords_ = nullptr;
     wxTimer timer_;
     bool reportView_ = true;
     bool typeColumn_ = true;

@@ -15,6 +15,7 @@
 #include "commands/SelectionClicks.h"
 #include "model/Navigation.h"
 #include "model/Stack.h"
+#include "platform/gui/WxPlatform.h"
 #include "commands/StackCommands.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/NavigationButton.h"
@@ -430,6 +431,9 @@ void CLessonPane::OnRightDown(wxMouseEvent& e) {
     const lvlayout::RowHit hit = HitTest(e.GetPosition());
     const wxPoint screen = ClientToScreen(e.GetPosition());
     if (CStack* s = StackAt(hit)) {
+        // The stack's boxes (its statistics among them) belong to the view
+        // the stack is drawn in.
+        ScopedBoxOwner owner(this);
         if (selrules::RightClickStack(*s, screen.x, screen.y)) stackcmd::ShowStackMenu(*s, screen.x, screen.y);
     } else if (CLesson* lesson = LessonAt(hit); lesson && hit.OnLessonButton()) {
         lessonmenu::RightClickLessonTitle(*lesson, screen.x, screen.y);

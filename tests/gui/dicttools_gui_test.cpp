@@ -2,6 +2,9 @@
 // the dictionary window on a fixture dictionary (and on the real EDICT file
 // when it is installed) and the Textpad.
 #include <unistd.h>
+#include <map>
+
+#include <dlfcn.h>
 
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
@@ -615,6 +618,146 @@ TEST_F(DictToolsGui, MenusAndToolbarEnabledByTheRowsAndMenusUnderTheirButtons) {
     const wxRect barRect = bar->GetScreenRect();
     EXPECT_TRUE(barRect.Contains(copy.GetTopLeft())) << copy.x << "," << copy.y;
     EXPECT_TRUE(barRect.Contains(print.GetBottomRight())) << print.x << "," << print.y;
+}
+
+namespace {
+// Closes a popup menu that is open (the toolkit's own dismissal).
+void ClosePopup(wxMenu* menu) {
+#ifdef __WXGTK__
+    using Popdown = void (*)(void*);
+    static auto popdown = reinterpret_cast<Popdown>(::dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
+    if (popdown && menu->m_menu) {
+        popdown(menu->m_menu);
+        return;
+    }
+#endif
+    (void)menu;
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+}
+}  // namespace
+
+// The context menu as it really opens over the list (after the window's
+// command updates have run over its items) keeps the menu's own enabling,
+// while the toolbar follows its rules: "Query" and "Add whole entry to
+// Textpad" are enabled without a focused row in the menu but not on the
+// toolbar.
+TEST_F(DictToolsGui, TheOpenContextMenuKeepsItsOwnEnabling) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary("zzqqxx");
+    Pump(10);
+    ASSERT_EQ(Dict()->Model().GetRowCount(), 0u);
+    Dict()->Raise();
+    wxListCtrl* list = Dict()->GetResultList();
+    list->SetFocus();
+    Pump(20);
+    const int commands[] = {CListCreator::kQuery, CListCreator::kAddToTextpad, CListCreator::kAddCellToTextpad,
+                            CListCreator::kAddToStack, CListCreator::kCopyButton, CListCreator::kKanjiInfoCmd};
+    std::vector<std::map<int, bool>> opened;
+    bool armed = false;  // one record per click (the toolkit may report an opening twice)
+    auto onOpen = [&](wxMenuEvent& e) {
+        e.Skip();
+        wxMenu* menu = e.GetMenu();
+        if (!menu || !menu->FindItem(CListCreator::WxId(CListCreator::kAnalyzeSelection))) return;
+        // Closed again once it shows.
+        Dict()->CallAfter([menu] { ClosePopup(menu); });
+        if (!armed) return;
+        armed = false;
+        std::map<int, bool> states;
+        for (int command : commands)
+            if (wxMenuItem* item = menu->FindItem(CListCreator::WxId(command))) states[command] = item->IsEnabled();
+        opened.push_back(states);
+    };
+    Dict()->Bind(wxEVT_MENU_OPEN, onOpen);
+    auto rightClick = [&](const wxPoint& client) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(list->ClientToScreen(client));
+        Pump(20);
+        armed = true;
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        const size_t before = opened.size();
+        WaitFor([&] { return opened.size() > before; }, 3000);
+        Pump(50);
+    };
+    // No rows: nothing selected, no focused row.
+    rightClick(wxPoint(list->GetClientSize().x / 2, list->GetClientSize().y - 10));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0][CListCreator::kQuery]);
+    EXPECT_TRUE(opened[0][CListCreator::kAddToTextpad]);
+    EXPECT_TRUE(opened[0][CListCreator::kAddCellToTextpad]);
+    EXPECT_FALSE(opened[0][CListCreator::kAddToStack]);
+    EXPECT_FALSE(opened[0][CListCreator::kCopyButton]);
+    EXPECT_FALSE(opened[0][CListCreator::kKanjiInfoCmd]);
+    // The toolbar at the same moment: "Add to Textpad" follows the focused
+    // cell's text.
+    wxToolBar* bar = Dict()->GetDialogToolBar();
+    ASSERT_NE(bar, nullptr);
+    Dict()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(bar->GetToolEnabled(CListCreator::WxId(CListCreator::kAddToTextpad)));
+    EXPECT_FALSE(bar->GetToolEnabled(CListCreator::WxId(CListCreator::kAddToStack)));
+    EXPECT_FALSE(bar->GetToolEnabled(CListCreator::WxId(CListCreator::kQuery)));
+    // On the second row: it becomes the selected and focused one.
+    GetLanguageTools()->ShowDictionary("eat");
+    Pump(10);
+    ASSERT_EQ(Column(0), "食べる|食う");
+    wxRect second;
+    ASSERT_TRUE(list->GetItemRect(1, second));
+    rightClick(wxPoint(list->GetColumnWidth(0) / 2, second.y + second.height / 2));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(Dict()->SelectedRows(), (std::vector<size_t>{1}));
+    for (int command : commands) EXPECT_TRUE(opened[1][command]) << command;
+    Dict()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(bar->GetToolEnabled(CListCreator::WxId(CListCreator::kAddToTextpad)));
+    EXPECT_TRUE(bar->GetToolEnabled(CListCreator::WxId(CListCreator::kAddToStack)));
+    Dict()->Unbind(wxEVT_MENU_OPEN, onOpen);
+}
+
+// "Show only kanji" shows the headwords alone in cells filled column by
+// column, keeps the selected and focused rows and the commands' texts to
+// the headword; "Show all attributes" brings the columns back.
+TEST_F(DictToolsGui, ShowOnlyKanjiSwitchesToTheListOfHeadwords) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary("eat");
+    Pump(10);
+    ASSERT_EQ(Column(0), "食べる|食う");
+    SelectRows({1});
+    wxListCtrl* report = Dict()->GetResultList();
+    Dict()->RunCommand(CListCreator::kShowOnlyKanji);
+    Pump(20);
+    wxListCtrl* headwords = Dict()->GetHeadwordList();
+    ASSERT_NE(headwords, nullptr);
+    EXPECT_FALSE(Dict()->IsReportView());
+    EXPECT_EQ(Dict()->ShownList(), headwords);
+    EXPECT_TRUE(headwords->IsShown());
+    EXPECT_FALSE(report->IsShown());
+    EXPECT_TRUE(headwords->HasFlag(wxLC_LIST));
+    ASSERT_EQ(headwords->GetItemCount(), 2);
+    EXPECT_EQ(Utf8(headwords->GetItemText(0)), "食べる");
+    EXPECT_EQ(Utf8(headwords->GetItemText(1)), "食う");
+    EXPECT_EQ(Dict()->SelectedRows(), (std::vector<size_t>{1}));
+    EXPECT_EQ(Dict()->FocusedRow(), 1);
+    EXPECT_EQ(Dict()->Model().GetFocusColumn(), 0);
+    EXPECT_EQ(FromSjis(Dict()->GetFocusedCellText()), "食う");
+    Dict()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxToolBar* bar = Dict()->GetDialogToolBar();
+    EXPECT_TRUE(bar->GetToolState(CListCreator::WxId(CListCreator::kShowOnlyKanji)));
+    EXPECT_FALSE(bar->GetToolState(CListCreator::WxId(CListCreator::kShowAll)));
+    EXPECT_TRUE(bar->GetToolEnabled(CListCreator::WxId(CListCreator::kAddToStack)));
+    // A new search fills the list view.
+    GetLanguageTools()->ShowDictionary(Sjis("食べる"));
+    Pump(10);
+    ASSERT_EQ(size_t(headwords->GetItemCount()), Dict()->Model().GetRowCount());
+    EXPECT_EQ(Utf8(headwords->GetItemText(0)), Column(0).substr(0, Column(0).find('|')));
+    headwords->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+    for (long r = 1; r < headwords->GetItemCount(); ++r) headwords->SetItemState(r, 0, wxLIST_STATE_SELECTED);
+    headwords->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    Dict()->RunCommand(CListCreator::kShowAll);
+    Pump(20);
+    EXPECT_TRUE(Dict()->IsReportView());
+    EXPECT_TRUE(report->IsShown());
+    EXPECT_FALSE(headwords->IsShown());
+    EXPECT_EQ(Dict()->SelectedRows(), (std::vector<size_t>{0}));
+    EXPECT_EQ(Dict()->FocusedRow(), 0);
+    for (int c = 0; c < report->GetColumnCount(); ++c) EXPECT_GT(report->GetColumnWidth(c), 0) << c;
 }
 
 TEST_F(DictToolsGui, AutoPasteLooksUpNewClipboardTextAndEscapeHides) {

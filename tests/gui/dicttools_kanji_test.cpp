@@ -5,6 +5,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
+#include <wx/dcclient.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/listbox.h>
@@ -293,6 +294,22 @@ TEST_F(KanjiWindowsTest, AnEmptyQueryFillsTheGridWithoutARedrawPerCell) {
     EXPECT_EQ(Utf8List(selection->ResultTexts()), expected);
     EXPECT_EQ(Utf8(selection->GetTitle()), "Kanji Selection (376 matches)");
     EXPECT_LE(paints, 4);
+    // Every cell is as wide as 愛 in the general font and 15 pixels, the
+    // texts unchanged by it.
+    wxListCtrl* results = selection->GetResultList();
+    wxClientDC dc(results);
+    dc.SetFont(MakeFont(SjisGeneralFont()));
+    const int cell = dc.GetTextExtent(wxString::FromUTF8("愛")).x + 15;
+    EXPECT_GT(cell, 20);
+    int columns = 0, lastX = -1;
+    for (int i = 0; i < results->GetItemCount(); ++i) {
+        wxRect r;
+        ASSERT_TRUE(results->GetItemRect(i, r));
+        ASSERT_EQ(r.width, cell) << "cell " << i;
+        if (r.x != lastX) ++columns, lastX = r.x;
+    }
+    EXPECT_GT(columns, 1);
+    EXPECT_EQ(Utf8(results->GetItemText(0)), expected[0]);
     selection->Hide();
 }
 

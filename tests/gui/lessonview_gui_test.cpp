@@ -19,6 +19,7 @@
 #include "widgets/InPlaceEdit.h"
 #include "widgets/NavigationButton.h"
 #include "tests/support/ScriptedPopupPresenter.h"
+#include "platform/gui/WxPlatform.h"
 
 namespace {
 class LessonViewGui : public ShellTest {
@@ -235,6 +236,27 @@ TEST_F(LessonViewGui, RightClickMenusThroughThePresenter) {
     Click(header, lvpaint::ToWx(lvlayout::LevelTitleRect(2)).GetPosition() + wxPoint(20, 5), wxMOUSE_BTN_RIGHT);
     ASSERT_EQ((*presenter)->shown.size(), 4u);
     EXPECT_EQ(Selected().size(), 4u);
+}
+
+// A stack's statistics box belongs to the view the stack is drawn in; the
+// boxes shown outside the stack menu keep the program's usual owner.
+TEST_F(LessonViewGui, TheStackStatisticsBoxBelongsToTheStacksView) {
+    Open(ThreeLessons());
+    struct OwnerUi : ScriptedUi {
+        std::vector<wxWindow*> owners;
+        int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) override {
+            owners.push_back(ScopedBoxOwner::Current());
+            return ScriptedUi::MessageBox(text, caption, buttons, icon);
+        }
+    };
+    ScopedUi<OwnerUi> boxes;
+    (*presenter)->pickTexts = {"Show statistics"};
+    ClickStack(0, 3, wxMOUSE_BTN_RIGHT);
+    ASSERT_EQ((*presenter)->shown.size(), 1u);
+    ASSERT_EQ(boxes->owners.size(), 1u);
+    EXPECT_EQ(boxes->boxes[0].text.rfind("FillState:", 0), 0u);
+    EXPECT_EQ(boxes->owners[0], Pane());
+    EXPECT_EQ(ScopedBoxOwner::Current(), nullptr);
 }
 
 // The lesson button is the whole row but its stacks: a press on a free part
