@@ -143,10 +143,6 @@ wxBitmap DrawnToolImage(int id) {
     }
 }
 
-wxBitmap SignCardImage(const wxString& sign, const wxColour& colour, int charset) {
-    return Card(sign, colour, charset);
-}
-
 wxBitmap ToolImage(int id) {
     static std::map<int, wxBitmap> cache;
     auto it = cache.find(id);

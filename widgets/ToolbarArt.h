@@ -9,9 +9,6 @@ wxBitmap ToolImage(int commandId);
 // The drawn picture only (tests and the screenshot check use it).
 wxBitmap DrawnToolImage(int commandId);
 
-// A drawn 16 x 16 picture: a white card with a sign in the colour (charset:
-// the character set of the sign's font).
-wxBitmap SignCardImage(const wxString& sign, const wxColour& colour, int charset = 0);
 
 // The application icon (resource 128) and the child-frame icons by the code
 // page of the document's first attribute (8009 Japanese, 8010 Chinese,
