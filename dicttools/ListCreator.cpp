@@ -1,6 +1,5 @@
 #include "dicttools/ListCreator.h"
 
-#include <dlfcn.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -36,6 +35,7 @@
 #include "model/Entry.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+#include "platform/gui/ToolkitCall.h"
 
 // The result list: a virtual list whose rows are the model's, each column
 // in its own font, the focused cell drawn sunk into the focused row.
@@ -975,10 +975,10 @@ wxRect CListCreator::ToolRect(int command) const {
     using NthItem = void* (*)(void*, int);
     using Translate = int (*)(void*, void*, int, int, int*, int*);
     using Extent = int (*)(void*);
-    static auto nthItem = reinterpret_cast<NthItem>(::dlsym(RTLD_DEFAULT, "gtk_toolbar_get_nth_item"));
-    static auto translate = reinterpret_cast<Translate>(::dlsym(RTLD_DEFAULT, "gtk_widget_translate_coordinates"));
-    static auto widthOf = reinterpret_cast<Extent>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
-    static auto heightOf = reinterpret_cast<Extent>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    static auto nthItem = FindToolkitFunction<NthItem>("gtk_toolbar_get_nth_item");
+    static auto translate = FindToolkitFunction<Translate>("gtk_widget_translate_coordinates");
+    static auto widthOf = FindToolkitFunction<Extent>("gtk_widget_get_allocated_width");
+    static auto heightOf = FindToolkitFunction<Extent>("gtk_widget_get_allocated_height");
     if (nthItem && translate && widthOf && heightOf && bar->GetHandle()) {
         if (void* item = nthItem(bar->GetHandle(), pos)) {
             int x = 0, y = 0;

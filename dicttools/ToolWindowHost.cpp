@@ -1,6 +1,5 @@
 #include "dicttools/ToolWindowHost.h"
 
-#include <dlfcn.h>
 
 #include <wx/app.h>
 #include <wx/display.h>
@@ -22,6 +21,7 @@
 #include "model/Stack.h"
 #include "platform/Services.h"
 #include "widgets/ToolbarDialog.h"
+#include "platform/gui/ToolkitCall.h"
 
 namespace {
 ToolWindowCreator& Creator(int tool) {
@@ -75,7 +75,7 @@ void MakeFreeFloating(wxTopLevelWindow* window) {
     // Only before the window is first shown.
     // GTK is loaded with the toolkit; its call is looked up, not linked.
     using SetTypeHint = void (*)(void*, int);
-    static auto setTypeHint = reinterpret_cast<SetTypeHint>(::dlsym(RTLD_DEFAULT, "gtk_window_set_type_hint"));
+    static auto setTypeHint = FindToolkitFunction<SetTypeHint>("gtk_window_set_type_hint");
     constexpr int kTypeHintNormal = 0;
     if (setTypeHint && window && window->GetHandle() && !window->IsShown())
         setTypeHint(window->GetHandle(), kTypeHintNormal);

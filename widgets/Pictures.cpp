@@ -1,6 +1,5 @@
 #include "widgets/Pictures.h"
 
-#include <dlfcn.h>
 
 #include <map>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "platform/gui/WxPlatform.h"
 #include "widgets/Ids.h"
 #include "widgets/ToolbarArt.h"
+#include "platform/gui/ToolkitCall.h"
 
 namespace {
 // A sign written over the drawing (kana and kanji have no paths of their
@@ -27,7 +27,8 @@ struct Glyph {
 };
 
 struct Drawing {
-    const char* svg = nullptr;  // the body of a 16 x 16 SVG
+    Drawing(const char* body = nullptr, Glyph sign = {}) : svg(body), glyph(sign) {}
+    const char* svg;  // the body of a 16 x 16 SVG
     Glyph glyph;
 };
 
@@ -427,7 +428,7 @@ pic::Id ToolbarPictureId(int toolbarId, int command) {
         default: return None;  // Clear and Select all have no picture in the menu
         }
     case toolbar::kEditEntries:
-    case 226:
+    case toolbar::kEditEntriesOther:
         switch (command) {
         case editcmd::kSave: return Save;
         case editcmd::kInsert: return Insert;
@@ -489,14 +490,13 @@ pic::Id ToolbarPictureId(int toolbarId, int command) {
 
 wxBitmap ToolbarPicture(int toolbarId, int command, int size) {
     if (const pic::Id id = ToolbarPictureId(toolbarId, command); id != pic::None) return pic::Bitmap(id, size);
-    // The main window's toolbars (115, 128, 144, 146, 165) use the program's
-    // command pictures.
+    // The main window's toolbars and menus use the program's command pictures.
     switch (toolbarId) {
     case toolbar::kLessonMenu:
     case toolbar::kStack:
     case toolbar::kLevels:
     case toolbar::kMain:
-    case 165: {
+    case toolbar::kMainOther: {
         int program = command;
         switch (command) {
         case lessonmenucmd::kEdit: program = ids::Edit; break;
@@ -538,8 +538,8 @@ void ShowToolbarPictures(wxMenu& menu, int toolbarId, const std::function<int(in
 void ShowPicturesInMenus() {
     using SettingsGetter = void* (*)();
     using ObjectSetter = void (*)(void*, const char*, ...);
-    static auto getSettings = reinterpret_cast<SettingsGetter>(::dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-    static auto setProperty = reinterpret_cast<ObjectSetter>(::dlsym(RTLD_DEFAULT, "g_object_set"));
+    static auto getSettings = FindToolkitFunction<SettingsGetter>("gtk_settings_get_default");
+    static auto setProperty = FindToolkitFunction<ObjectSetter>("g_object_set");
     if (!getSettings || !setProperty) return;
     if (void* settings = getSettings()) setProperty(settings, "gtk-menu-images", 1, static_cast<void*>(nullptr));
 }

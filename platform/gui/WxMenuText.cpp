@@ -1,11 +1,11 @@
 #include "platform/gui/WxMenuText.h"
+#include "platform/gui/ToolkitCall.h"
 
 #include <string>
 
 #include <wx/menuitem.h>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
 #endif
 
 namespace {
@@ -26,13 +26,12 @@ struct LabelCalls {
 const LabelCalls& Calls() {
     static const LabelCalls calls = [] {
         LabelCalls c;
-        auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
-        c.binGetChild = reinterpret_cast<void* (*)(void*)>(find("gtk_bin_get_child"));
-        c.labelGetType = reinterpret_cast<unsigned long (*)()>(find("gtk_label_get_type"));
-        c.isA = reinterpret_cast<int (*)(void*, unsigned long)>(find("g_type_check_instance_is_a"));
-        c.setMarkup = reinterpret_cast<void (*)(void*, const char*)>(find("gtk_label_set_markup"));
-        c.getLabel = reinterpret_cast<const char* (*)(void*)>(find("gtk_label_get_label"));
-        c.getUseMarkup = reinterpret_cast<int (*)(void*)>(find("gtk_label_get_use_markup"));
+        c.binGetChild = FindToolkitFunction<void* (*)(void*)>("gtk_bin_get_child");
+        c.labelGetType = FindToolkitFunction<unsigned long (*)()>("gtk_label_get_type");
+        c.isA = FindToolkitFunction<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+        c.setMarkup = FindToolkitFunction<void (*)(void*, const char*)>("gtk_label_set_markup");
+        c.getLabel = FindToolkitFunction<const char* (*)(void*)>("gtk_label_get_label");
+        c.getUseMarkup = FindToolkitFunction<int (*)(void*)>("gtk_label_get_use_markup");
         c.ok = c.binGetChild && c.labelGetType && c.isA && c.setMarkup && c.getLabel && c.getUseMarkup;
         return c;
     }();

@@ -19,20 +19,13 @@
 #include "platform/Progress.h"
 #include "platform/Services.h"
 #include "fuzz_support.h"
+#include "fuzz_files.h"
 
 namespace {
-std::string TempName(const char* tag) {
-    std::string t = std::string("/tmp/memora-fuzz-") + tag + "-XXXXXX";
-    std::vector<char> name(t.begin(), t.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd >= 0) ::close(fd);
-    return std::string(name.data());
-}
 
 struct Files {
-    std::string text = TempName("dict");
-    std::string index = TempName("jdx");
+    std::string text = FuzzTempFile("dict");
+    std::string index = FuzzTempFile("jdx");
 };
 
 size_t Hits(const std::string& query, bool useIndex, const Files& files) {

@@ -13,15 +13,11 @@
 #include "model/ViewInterfaces.h"
 #include "persist/DocumentIo.h"
 #include "fuzz_support.h"
+#include "fuzz_files.h"
 
 namespace {
 const std::string& FilePath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/memora-fuzz-doc-XXXXXX";
-        int fd = ::mkstemp(name);
-        if (fd >= 0) ::close(fd);
-        return std::string(name);
-    }();
+    static const std::string path = FuzzTempFile("doc");
     return path;
 }
 }  // namespace

@@ -10,15 +10,11 @@
 #include <string>
 
 #include "editing/ListImport.h"
+#include "fuzz_files.h"
 
 namespace {
 const std::string& FilePath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/memora-fuzz-src-XXXXXX";
-        int fd = ::mkstemp(name);
-        if (fd >= 0) ::close(fd);
-        return std::string(name);
-    }();
+    static const std::string path = FuzzTempFile("src");
     return path;
 }
 }  // namespace

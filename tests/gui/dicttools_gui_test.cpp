@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <map>
 
-#include <dlfcn.h>
 
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
@@ -35,6 +34,7 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
 
@@ -625,7 +625,7 @@ namespace {
 void ClosePopup(wxMenu* menu) {
 #ifdef __WXGTK__
     using Popdown = void (*)(void*);
-    static auto popdown = reinterpret_cast<Popdown>(::dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
+    static auto popdown = FindToolkitFunction<Popdown>("gtk_menu_popdown");
     if (popdown && menu->m_menu) {
         popdown(menu->m_menu);
         return;

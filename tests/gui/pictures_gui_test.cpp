@@ -228,5 +228,7 @@ TEST_F(PicturesGui, EveryToolbarOfEveryWindowShowsPictures) {
     EXPECT_GE(toolbars, 9u);
     // The tool windows and the Edit dialog have icons of their own.
     for (wxWindow* w : {windows[1], windows[2], windows[3], windows[4], static_cast<wxWindow*>(&edit)})
-        if (auto* top = dynamic_cast<wxTopLevelWindow*>(w)) EXPECT_FALSE(top->GetIcons().IsEmpty()) << top->GetLabel();
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(w)) {
+            EXPECT_FALSE(top->GetIcons().IsEmpty()) << top->GetLabel();
+        }
 }

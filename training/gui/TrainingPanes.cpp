@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include <dlfcn.h>
 
 #include <wx/dc.h>
 #include <wx/dcclient.h>
@@ -21,6 +20,7 @@
 #include "platform/Ui.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/TrainingArt.h"
+#include "platform/gui/ToolkitCall.h"
 
 wxColour ColourOf(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -316,8 +316,8 @@ void ShowVerticalScrollBar(wxTextCtrl* edit, bool show) {
 #ifdef __WXGTK__
     using SetPolicy = void (*)(void*, int, int);
     using GetPolicy = void (*)(void*, int*, int*);
-    static auto set = reinterpret_cast<SetPolicy>(::dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_policy"));
-    static auto get = reinterpret_cast<GetPolicy>(::dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_policy"));
+    static auto set = FindToolkitFunction<SetPolicy>("gtk_scrolled_window_set_policy");
+    static auto get = FindToolkitFunction<GetPolicy>("gtk_scrolled_window_get_policy");
     void* widget = edit->GetHandle();
     if (!set || !get || !widget) return;
     constexpr int kAlways = 0, kNever = 2;
