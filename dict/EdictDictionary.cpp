@@ -182,7 +182,7 @@ namespace {
 
 // Small blocks: a lookup reads a few dozen places spread over both files,
 // and a new process pays for every page it touches.
-constexpr size_t kBlockSize = 4096;
+constexpr size_t kBlockSize = 1024;
 constexpr size_t kBlockCacheCapacity = size_t(48) << 20;
 
 struct FileId {
@@ -461,12 +461,13 @@ void CEdictDictionary::DropDamagedIndex() {
 // the text no longer holds it: damaged_ tells). least and greatest get the
 // first and the last of them in key order.
 CEdictDictionary::KeysAt CEdictDictionary::EntryKeys(unsigned long long position, std::string& least,
-                                                      std::string& greatest) {
+                                                      std::string& greatest, unsigned long long* lineStart) {
     unsigned long long key = position - 1, start, end;
     if (!FindLine(key, start, end)) {
         damaged_ = true;
         return KeysAt::kUnknown;
     }
+    if (lineStart) *lineStart = start;
     if (end - start > kLongestCheckedLine) return KeysAt::kUnknown;
     const char* p = textWindow_->Get(start, size_t(end - start));
     if (!p) {
@@ -607,11 +608,13 @@ bool CEdictDictionary::StartRuns() {
     return true;
 }
 
-// A cheap check that the index belongs to the text: entries spread over the
-// index (each with the one after it) point at key starts of their lines and
-// are in key order; the keys of lines spread over the text lie between the
-// keys of the first and the last entry. An index cut short, one of another
-// dictionary or one of wrong positions fails.
+// A cheap check that the index belongs to the text, made of reads the search
+// makes anyway: the first and the last entry, and the middle one, where every
+// search of the index starts (each with the entry after it), must point at
+// key starts of their lines and be in key order; the keys of their lines and
+// of two lines spread over the text must lie between the keys of the first
+// and the last entry. An index cut short, one of another dictionary or one of
+// wrong positions fails.
 bool CEdictDictionary::IndexFitsText() {
     checking_ = true;
     damaged_ = false;
@@ -619,51 +622,47 @@ bool CEdictDictionary::IndexFitsText() {
         bool& flag;
         ~Done() { flag = false; }
     } done{checking_};
-    constexpr long long kSamples = 8;
-    std::vector<long long> picks;
-    for (long long j = 0; j < kSamples; ++j) {
-        long long i = indexEntries_ <= 1 ? 0 : (indexEntries_ - 1) * j / (kSamples - 1);
-        picks.push_back(i);
-        if (i + 1 < indexEntries_) picks.push_back(i + 1);
-    }
+    const long long last = indexEntries_ - 1;
+    std::vector<long long> picks = {0, 1, indexEntries_ / 2, indexEntries_ / 2 + 1, last - 1, last};
     std::sort(picks.begin(), picks.end());
     picks.erase(std::unique(picks.begin(), picks.end()), picks.end());
     RunCheck chain;
     std::string least, greatest, firstLeast, lastGreatest;
+    std::vector<unsigned long long> lines;   // starts of the lines whose keys are bounded below
     for (long long i : picks) {
-        unsigned long long value;
+        if (i < 0 || i > last) continue;
+        unsigned long long value, lineStart = 0;
         if (!ReadEntryValue(i, value)) return false;
-        KeysAt keys = EntryKeys(value, least, greatest);
+        KeysAt keys = EntryKeys(value, least, greatest, &lineStart);
         if (keys == KeysAt::kNoKey || damaged_) return false;
         if (keys == KeysAt::kUnknown) {
             chain.havePrevious = false;
             continue;
         }
+        lines.push_back(lineStart);
         if (chain.havePrevious && !InKeyOrder(chain.previousLeast, chain.previousPosition, greatest, value))
             return false;
         if (i == 0) firstLeast = least;
-        if (i == indexEntries_ - 1) lastGreatest = greatest;
+        if (i == last) lastGreatest = greatest;
         chain.havePrevious = true;
         chain.previousLeast.swap(least);
         chain.previousPosition = value;
     }
 
-    // Lines spread over the text: their keys (under the plain options, which
-    // every index holds) must not lie outside the index.
-    constexpr int kLines = 8;
-    unsigned long long lastLine = ULLONG_MAX;
-    for (int j = 0; j < kLines; ++j) {
-        unsigned long long at = textSize_ * (unsigned long long)j / kLines, lineStart = 0, lineEnd = 0;
-        if (at > 0) {
-            size_t n = size_t(std::min<unsigned long long>(4096, textSize_ - (at - 1)));
-            const char* p = textWindow_->Get(at - 1, n);
-            if (!p) return false;
-            const void* lf = std::memchr(p, '\n', n);
-            if (!lf) continue;
-            lineStart = at - 1 + size_t(static_cast<const char*>(lf) - p) + 1;
-        }
-        if (lineStart >= textSize_ || lineStart == lastLine) continue;
-        lastLine = lineStart;
+    // Two lines spread over the text.
+    constexpr int kSpreadLines = 2;
+    for (int j = 1; j <= kSpreadLines; ++j) {
+        unsigned long long at = textSize_ * (unsigned long long)j / (kSpreadLines + 1), lf;
+        if (at == 0) continue;
+        if (!FindLineEnd(at - 1, at - 1 + kLongestCheckedLine, lf)) return false;
+        if (lf + 1 < textSize_ && lf < at - 1 + kLongestCheckedLine) lines.push_back(lf + 1);
+    }
+    // Their keys (under the plain options, which every index holds) must not
+    // lie outside the index.
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    for (unsigned long long lineStart : lines) {
+        unsigned long long lineEnd;
         if (!FindLine(lineStart, lineStart, lineEnd)) return false;
         size_t n = size_t(lineEnd - lineStart);
         if (n > kLongestCheckedLine) continue;
@@ -708,9 +707,16 @@ int CEdictDictionary::DetectEncoding(const struct stat& st) {
     if (it != known.end() && it->second.size == (long long)st.st_size &&
         it->second.mtimeSec == (long long)st.st_mtim.tv_sec && it->second.mtimeNsec == st.st_mtim.tv_nsec)
         return it->second.encoding;
-    std::string sample(std::min<unsigned long long>(textSize_, 1 << 16), '\0');
-    ssize_t got = PreadAll(textFd_, sample.data(), sample.size(), 0);
-    int encoding = DetectDictEncoding(sample.data(), got > 0 ? size_t(got) : 0);
+    // The first 64 KB, read in pieces: a new process pays for every fresh page.
+    const size_t want = size_t(std::min<unsigned long long>(textSize_, 1 << 16));
+    int encoding = DetectDictEncoding(want, [this](size_t offset, size_t n, char* out) {
+        return PreadAll(textFd_, out, n, offset) == ssize_t(n);
+    });
+    if (encoding < 0) {   // the text shrank meanwhile: guess from what it holds now
+        std::unique_ptr<char[]> sample(new char[want]);
+        ssize_t got = PreadAll(textFd_, sample.get(), want, 0);
+        encoding = DetectDictEncoding(sample.get(), got > 0 ? size_t(got) : 0);
+    }
     known[textPath_] = {(long long)st.st_size, (long long)st.st_mtim.tv_sec, st.st_mtim.tv_nsec, encoding};
     return encoding;
 }
@@ -897,14 +903,13 @@ std::string_view CEdictDictionary::TextAt(unsigned long long offset, size_t maxL
 }
 
 // The bounds of the line holding the key: start right after the LF before
-// it, end at the LF after it (or the end of the text). Read backwards and
-// forwards in growing pieces, so a line costs reads in proportion to its
-// length.
+// it, end at the LF after it (or the end of the text). Walks the cached
+// blocks backwards and forwards from the key, so a line costs the blocks it
+// lies in and no more.
 bool CEdictDictionary::FindLine(unsigned long long key, unsigned long long& start, unsigned long long& end) {
     start = 0;
-    size_t piece = 256;
     for (unsigned long long to = key; to > 0;) {
-        unsigned long long from = to > piece ? to - piece : 0;
+        const unsigned long long from = (to - 1) / kBlockSize * kBlockSize;
         const char* p = textWindow_->Get(from, size_t(to - from));
         if (!p) return false;
         if (const void* lf = ::memrchr(p, '\n', size_t(to - from))) {
@@ -912,20 +917,24 @@ bool CEdictDictionary::FindLine(unsigned long long key, unsigned long long& star
             break;
         }
         to = from;
-        piece = std::min<size_t>(piece * 2, 1 << 20);
     }
-    end = textSize_;
-    piece = 512;
-    for (unsigned long long from = key; from < textSize_;) {
-        size_t n = size_t(std::min<unsigned long long>(piece, textSize_ - from));
-        const char* p = textWindow_->Get(from, n);
+    return FindLineEnd(key, textSize_, end);
+}
+
+// The first LF at or after from and before limit (end gets its offset), or
+// limit when there is none there. False when the text no longer holds the
+// bytes.
+bool CEdictDictionary::FindLineEnd(unsigned long long from, unsigned long long limit, unsigned long long& end) {
+    end = limit = std::min(limit, textSize_);
+    while (from < limit) {
+        const unsigned long long to = std::min<unsigned long long>(limit, (from / kBlockSize + 1) * kBlockSize);
+        const char* p = textWindow_->Get(from, size_t(to - from));
         if (!p) return false;
-        if (const void* lf = std::memchr(p, '\n', n)) {
+        if (const void* lf = std::memchr(p, '\n', size_t(to - from))) {
             end = from + size_t(static_cast<const char*>(lf) - p);
             break;
         }
-        from += n;
-        piece = std::min<size_t>(piece * 2, 1 << 20);
+        from = to;
     }
     return true;
 }

@@ -30,9 +30,10 @@ struct EdictKey;
 // is checked where the search reads it: every entry of a term's run, the two
 // before it and the one after it must point at a position where a key of its
 // line starts, in key order with its neighbours. Before first use a small
-// sample is checked the same way (entries spread over the index, and the keys
-// of lines spread over the text must lie between the first and the last
-// entry's keys). An index that fails before the first hit is reported once as
+// sample is checked the same way: the first, the middle (where every search
+// starts) and the last entry, each with the entry after it; the keys of their
+// lines and of two lines spread over the text must lie between the first and
+// the last entry's keys. An index that fails before the first hit is reported once as
 // damaged and the text is scanned instead; damage met later in a long run ends
 // the search with a message. Both files are read through bounds-checked
 // reads: a file that shrinks during a search ends the search with the
@@ -119,7 +120,8 @@ private:
 
     bool OpenIndex(const CDictFileSettings& settings);
     bool IndexFitsText();
-    KeysAt EntryKeys(unsigned long long position, std::string& least, std::string& greatest);
+    KeysAt EntryKeys(unsigned long long position, std::string& least, std::string& greatest,
+                     unsigned long long* lineStart = nullptr);
     bool InKeyOrder(const std::string& least, unsigned long long position, const std::string& greatest,
                     unsigned long long nextPosition) const;
     bool CheckRun(RunCheck& run, const std::string& term, long long until);
@@ -136,6 +138,7 @@ private:
     bool ReadEntryValue(long long i, unsigned long long& value);
     std::string_view TextAt(unsigned long long offset, size_t maxLength);
     bool FindLine(unsigned long long key, unsigned long long& start, unsigned long long& end);
+    bool FindLineEnd(unsigned long long from, unsigned long long limit, unsigned long long& end);
     bool Refill();
     size_t FindCandidate(TermScan& scan, size_t from, size_t to) const;
     bool CountLinesTo(size_t position);

@@ -1,6 +1,11 @@
 #include "dict/IndexKey.h"
 
+#include <algorithm>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 inline unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
@@ -75,24 +80,94 @@ uint64_t IndexKeyPrefix(const char* key, size_t length, int encoding) {
     return v;
 }
 
-int DetectDictEncoding(const char* sample, size_t length) {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(sample);
-    size_t badEuc = 0, badSjis = 0;
-    for (size_t i = 0; i < length;) {
+namespace {
+
+// The two passes of the encoding guess, over the positions [from, to) of a
+// sample of length bytes, of which s holds the bytes [base, min(length,
+// to + 2)). Each counts into bad the bytes that start no character of its
+// encoding, and answers where it goes on: the first position at or after to.
+size_t EucPass(const unsigned char* s, size_t base, size_t from, size_t to, size_t length, size_t& bad) {
+    s -= base;
+    size_t i = from;
+    while (i < to) {
         unsigned char c = s[i];
-        if (c < 0x80) { ++i; continue; }
+        if (c < 0x80) {
+            // Runs of ASCII eight bytes at a time.
+            ++i;
+            uint64_t word;
+            while (i + 8 <= to && (std::memcpy(&word, s + i, 8), (word & 0x8080808080808080ull) == 0)) i += 8;
+            continue;
+        }
+#ifdef __SSE2__
+        if (c >= 0xA1 && c != 0xFF && i + 16 <= to) {
+            // A run of bytes A1-FE pairs up from its start: skip its whole
+            // pairs sixteen bytes at a time; the byte after them is taken
+            // below as one by one.
+            const __m128i bias = _mm_set1_epi8(char(0x80));
+            const __m128i low = _mm_set1_epi8(char(0xA1 - 0x80 - 1)), high = _mm_set1_epi8(char(0xFE - 0x80 + 1));
+            size_t j = i;
+            while (j + 16 <= to) {
+                __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j)), bias);
+                unsigned inRange = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, low), _mm_cmplt_epi8(v, high))));
+                if (inRange != 0xFFFF) {
+                    j += size_t(__builtin_ctz(~inRange));
+                    break;
+                }
+                j += 16;
+            }
+            if (j > i + 1) {
+                i += (j - i) & ~size_t(1);
+                continue;
+            }
+        }
+#endif
         if (c == 0x8F && i + 2 < length && IsEucByte(s[i + 1]) && IsEucByte(s[i + 2])) { i += 3; continue; }
         if (c == 0x8E && i + 1 < length && s[i + 1] >= 0xA1 && s[i + 1] <= 0xDF) { i += 2; continue; }
         if (IsEucByte(c) && i + 1 < length && IsEucByte(s[i + 1])) { i += 2; continue; }
-        if (i + 1 < length) ++badEuc;   // a cut character at the end of the sample is no error
+        if (i + 1 < length) ++bad;   // a cut character at the end of the sample is no error
         ++i;
     }
-    for (size_t i = 0; i < length;) {
+    return i;
+}
+
+size_t SjisPass(const unsigned char* s, size_t base, size_t from, size_t to, size_t length, size_t& bad) {
+    s -= base;
+    size_t i = from;
+    while (i < to) {
         unsigned char c = s[i];
         if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) { ++i; continue; }
         if (IsSjisLead(c) && i + 1 < length && IsSjisTrail(s[i + 1])) { i += 2; continue; }
-        if (i + 1 < length) ++badSjis;
+        if (i + 1 < length) ++bad;
         ++i;
     }
+    return i;
+}
+
+}  // namespace
+
+int DetectDictEncoding(const char* sample, size_t length) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(sample);
+    size_t badEuc = 0, badSjis = 0;
+    EucPass(s, 0, 0, length, length, badEuc);
+    if (badEuc == 0) return CJString::kEuc;   // Shift-JIS can only tie
+    SjisPass(s, 0, 0, length, length, badSjis);
+    return badSjis < badEuc ? CJString::kSjis : CJString::kEuc;
+}
+
+int DetectDictEncoding(size_t length, const std::function<bool(size_t, size_t, char*)>& read) {
+    constexpr size_t kPiece = 8192;
+    unsigned char piece[kPiece + 2];
+    auto pass = [&](auto step, size_t& bad) {
+        for (size_t i = 0; i < length;) {
+            const size_t to = std::min(length, i + kPiece);
+            if (!read(i, std::min(length, to + 2) - i, reinterpret_cast<char*>(piece))) return false;
+            i = step(piece, i, i, to, length, bad);
+        }
+        return true;
+    };
+    size_t badEuc = 0, badSjis = 0;
+    if (!pass(EucPass, badEuc)) return -1;
+    if (badEuc == 0) return CJString::kEuc;
+    if (!pass(SjisPass, badSjis)) return -1;
     return badSjis < badEuc ? CJString::kSjis : CJString::kEuc;
 }

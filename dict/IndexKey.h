@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "lang/JString.h"
@@ -51,3 +52,7 @@ uint64_t IndexKeyPrefix(const char* key, size_t length, int encoding);
 // sample of it: the encoding with fewer invalid multi-byte sequences wins,
 // EUC-JP on a tie.
 int DetectDictEncoding(const char* sample, size_t length);
+// The same guess over a sample of length bytes read a piece at a time into a
+// small buffer: read(offset, n, out) puts the sample's bytes [offset,
+// offset + n) into out, or answers false. -1 when a read failed.
+int DetectDictEncoding(size_t length, const std::function<bool(size_t, size_t, char*)>& read);

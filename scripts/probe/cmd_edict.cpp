@@ -7,14 +7,13 @@
 #include "dict/EdictDictionary.h"
 #include "dict/EdictIndex.h"
 #include "lang/CodePage.h"
+#include "lang/EucJp.h"
 #include "model/Entry.h"
 #include "platform/Services.h"
 #include "scripts/probe/Probe.h"
 #include "scripts/probe/ProbeUi.h"
 
 namespace {
-
-constexpr int kEucJp = 20932;
 
 // Message boxes go to stderr; every question is answered Yes.
 void UseEchoingUi() {
@@ -80,24 +79,23 @@ int EdictQuery(const std::vector<std::string>& args) {
     settings.textPath = dict;
     settings.indexPath = index;
     settings.useIndex = !index.empty();
-    if (!WriteDictFileSettings(0, settings)) {
-        std::fprintf(stderr, "edict-query: a path must not contain '|'\n");
+
+    std::string euc;
+    if (!Utf8ToEucJp(text, euc)) {
+        std::fprintf(stderr, "edict-query: the text is not UTF-8 or holds characters that EUC-JP cannot hold\n");
         return 2;
     }
-    GetProfile().WriteInt(kDictFilesSection, kEdictCountValue, 1);
-
     CEdictDictionary reader;
-    CJString query(Utf8ToCodePage(text, kEucJp), CJString::kEuc);
-    if (!reader.Open(query, 0, mode == "whole" ? 1 : 0)) {
+    CJString query(euc, CJString::kEuc);
+    if (!reader.OpenWith(query, settings, mode == "whole" ? 1 : 0)) {
         std::fprintf(stderr, "edict-query: nothing searched\n");
         return 1;
     }
     size_t hits = 0;
     while (auto hit = reader.Next()) {
         ++hits;
-        std::printf("%s\t%s\t%s\n", CodePageToUtf8(hit->GetAttr1(), kEucJp).c_str(),
-                    CodePageToUtf8(hit->GetAttr2(), kEucJp).c_str(),
-                    CodePageToUtf8(hit->GetAttr3(), kEucJp).c_str());
+        std::printf("%s\t%s\t%s\n", DictTextToUtf8(hit->GetAttr1()).c_str(),
+                    DictTextToUtf8(hit->GetAttr2()).c_str(), DictTextToUtf8(hit->GetAttr3()).c_str());
     }
     std::fprintf(stderr, "%zu hits (%s)\n", hits, reader.IsIndexed() ? "indexed" : "scan");
     reader.Close();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -64,6 +65,84 @@ TEST(IndexKeyTest, DetectsTheEncoding) {
     EXPECT_EQ(DetectDictEncoding(euc.data(), euc.size()), CJString::kEuc);
     EXPECT_EQ(DetectDictEncoding(sjis.data(), sjis.size()), CJString::kSjis);
     EXPECT_EQ(DetectDictEncoding("plain", 5), CJString::kEuc);
+}
+
+// The guess, taken in one piece or read in pieces, against its plain
+// definition: count the bytes that start no character in each encoding,
+// Shift-JIS when it has fewer. Samples mix long runs of EUC-JP characters
+// (where the guess skips ahead), ASCII, Shift-JIS pairs, stray and cut bytes;
+// each is then padded to either side of a tie, so that a count off by one
+// in either encoding changes a verdict.
+TEST(IndexKeyTest, TheEncodingGuessCountsAsItsDefinition) {
+    auto isEuc = [](unsigned char c) { return c >= 0xA1 && c <= 0xFE; };
+    auto counts = [&](const std::string& s) {
+        const size_t n = s.size();
+        auto at = [&](size_t i) { return (unsigned char)s[i]; };
+        size_t badEuc = 0, badSjis = 0;
+        for (size_t i = 0; i < n;) {
+            unsigned char c = at(i);
+            if (c < 0x80) { ++i; continue; }
+            if (c == 0x8F && i + 2 < n && isEuc(at(i + 1)) && isEuc(at(i + 2))) { i += 3; continue; }
+            if (c == 0x8E && i + 1 < n && at(i + 1) >= 0xA1 && at(i + 1) <= 0xDF) { i += 2; continue; }
+            if (isEuc(c) && i + 1 < n && isEuc(at(i + 1))) { i += 2; continue; }
+            if (i + 1 < n) ++badEuc;
+            ++i;
+        }
+        for (size_t i = 0; i < n;) {
+            unsigned char c = at(i);
+            if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) { ++i; continue; }
+            bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+            unsigned char d = i + 1 < n ? at(i + 1) : 0;
+            if (lead && i + 1 < n && ((d >= 0x40 && d <= 0x7E) || (d >= 0x80 && d <= 0xFC))) { i += 2; continue; }
+            if (i + 1 < n) ++badSjis;
+            ++i;
+        }
+        return std::pair<size_t, size_t>(badEuc, badSjis);
+    };
+    auto guesses = [](const std::string& s) {
+        const int whole = DetectDictEncoding(s.data(), s.size());
+        const int pieces = DetectDictEncoding(s.size(), [&](size_t offset, size_t length, char* out) {
+            if (offset + length > s.size()) return false;
+            std::memcpy(out, s.data() + offset, length);
+            return true;
+        });
+        return whole == pieces ? whole : -2;
+    };
+    auto repeat = [](const char* piece, size_t times) {
+        std::string out;
+        for (size_t i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    // Between line ends, each "\xA1\xFD" is one more bad byte in Shift-JIS
+    // only, each "\x8E\x40" one more in EUC-JP only.
+    const std::string pieces[] = {std::string(40, '\xA4'), std::string(33, '\xB0'), "\xA4\xA2", "abc def ",
+                                  std::string(20, 'x'), "\x8F\xB0\xA1", "\x8E\xB1", "\x82\xA0", "\x93\xFA",
+                                  "\xFF", "\x8F", "\x8E", "\xA4", "\x81", "\xE0\x40", "\n"};
+    uint32_t x = 7;
+    for (int k = 0; k < 1000; ++k) {   // up to some 30 KB: several pieces of the read form
+        std::string s;
+        x = x * 1103515245u + 12345u;
+        const int n = int((x >> 16) % 3000);
+        for (int i = 0; i < n; ++i) {
+            x = x * 1103515245u + 12345u;
+            s += pieces[(x >> 16) % (sizeof pieces / sizeof pieces[0])];
+        }
+        s += "\n";
+        auto [euc, sjis] = counts(s);
+        std::string sjisWins, tie;
+        if (euc > sjis) {
+            sjisWins = s + repeat("\xA1\xFD", euc - sjis - 1) + "\n";
+            tie = s + repeat("\xA1\xFD", euc - sjis) + "\n";
+        } else {
+            sjisWins = s + repeat("\x8E\x40", sjis - euc + 1) + "\n";
+            tie = s + repeat("\x8E\x40", sjis - euc) + "\n";
+        }
+        ASSERT_EQ(counts(sjisWins).first, counts(sjisWins).second + 1) << k;
+        ASSERT_EQ(guesses(sjisWins), CJString::kSjis) << k;
+        ASSERT_EQ(guesses(tie), CJString::kEuc) << k;
+    }
+    // A read that fails is said so.
+    EXPECT_EQ(DetectDictEncoding(100000, [](size_t, size_t, char*) { return false; }), -1);
 }
 
 // ---- a straightforward generator to compare with -----------------------------

@@ -70,3 +70,31 @@ TEST(AnalyzeProbe, DictionaryFormsOfInflectedWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// edict-query through the index and by the scan: the same lines, in UTF-8;
+// a query EUC-JP cannot hold is refused, never searched as "?".
+TEST(EdictProbe, QueryPrintsItsHitsInUtf8AndRefusesTextEucJpCannotHold) {
+    TempDir dir;
+    const std::string dict = Fixture("small.euc.edict"), index = dir / "small.jdx";
+    ProbeRun made = Probe("edict-index '" + dict + "' '" + index + "'");
+    ASSERT_EQ(made.status, 0) << made.out;
+    // Hits go to standard output, the count to standard error: the two in
+    // either order.
+    const std::string taberu = "食べる\tたべる\t(1) to eat; (2) to live on (e.g. a salary); to live off; to subsist on\n";
+    auto holds = [](const ProbeRun& r, const std::string& hits, const std::string& count) {
+        return r.status == 0 && (r.out == hits + count || r.out == count + hits);
+    };
+    EXPECT_TRUE(holds(Probe("edict-query '" + dict + "' --index '" + index + "' 食べる"), taberu, "1 hits (indexed)\n"));
+    EXPECT_TRUE(holds(Probe("edict-query '" + dict + "' 食べる"), taberu, "1 hits (scan)\n"));
+    EXPECT_EQ(Probe("edict-query '" + dict + "' --index '" + index + "' ﾗｲｽ").out, "0 hits (indexed)\n");
+
+    for (const char* text : {"食べる😀", "한국", "\xE9\xA3"}) {
+        ProbeRun r = Probe("edict-query '" + dict + "' --index '" + index + "' '" + text + "'");
+        EXPECT_EQ(r.status, 2) << text;
+        EXPECT_EQ(r.out, "edict-query: the text is not UTF-8 or holds characters that EUC-JP cannot hold\n") << text;
+    }
+}
+
+}  // namespace
