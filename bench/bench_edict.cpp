@@ -38,8 +38,10 @@ const char* kWords[] = {"たべる", "カメラ", "ありがとう", "食べる"
 bool HaveEdict() { return ::access(kEdict, R_OK) == 0; }
 std::string Euc(const char* utf8) { return Utf8ToCodePage(utf8, 20932); }
 
-// Runs a command; answers its wall time in seconds and its peak memory (KB).
-double RunChild(const std::vector<std::string>& args, long* peakKb = nullptr, bool cLocale = false) {
+// Runs a command; answers its wall time in seconds, its peak memory (KB) and
+// the CPU time (user + system) it used.
+double RunChild(const std::vector<std::string>& args, long* peakKb = nullptr, bool cLocale = false,
+                double* cpuSeconds = nullptr) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -64,6 +66,9 @@ double RunChild(const std::vector<std::string>& args, long* peakKb = nullptr, bo
     auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
     if (peakKb) *peakKb = usage.ru_maxrss;
+    if (cpuSeconds)
+        *cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return std::chrono::duration<double>(end - start).count();
 }
 
@@ -184,31 +189,48 @@ BENCHMARK(BM_Scan)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1}})
 // Whole processes, warm page cache, median of 9 runs each: /bin/true,
 // `memora-probe version` (start-up), the indexed lookup of 食べる in a new
 // process (the index check included) and `grep -F -c` of its EUC-JP bytes.
+// The runs take turns, so a change of the machine's load meets all four;
+// wall times and CPU times (user + system: steadier on a busy machine).
 void BM_ProbeProcess(benchmark::State& state) {
     if (!HaveEdict()) { state.SkipWithError("no edict file"); return; }
     EnsureIndex();
     const std::string word = Euc("食べる");
-    auto median = [](const std::vector<std::string>& args, bool cLocale) {
-        RunChild(args, nullptr, cLocale);   // warm
-        std::vector<double> runs;
-        for (int i = 0; i < 9; ++i) runs.push_back(RunChild(args, nullptr, cLocale));
-        std::sort(runs.begin(), runs.end());
-        return runs[4];
+    const std::vector<std::vector<std::string>> commands = {
+        {"/bin/true"},
+        {MEMORA_PROBE, "version"},
+        {MEMORA_PROBE, "edict-query", kEdict, "--index", kIndex, "食べる"},   // UTF-8 on the command line
+        {"grep", "-F", "-c", word, kEdict},
     };
-    double trueS = 0, versionS = 0, queryS = 0, grepS = 0;
+    const bool cLocale[] = {false, false, false, true};
+    double wall[4] = {}, cpu[4] = {};
     for (auto _ : state) {
-        trueS = median({"/bin/true"}, false);
-        versionS = median({MEMORA_PROBE, "version"}, false);
-        queryS = median({MEMORA_PROBE, "edict-query", kEdict, "--index", kIndex, "食べる"}, false);   // UTF-8 on the command line
-        grepS = median({"grep", "-F", "-c", word, kEdict}, true);
+        std::vector<double> wallRuns[4], cpuRuns[4];
+        for (size_t c = 0; c < commands.size(); ++c) RunChild(commands[c], nullptr, cLocale[c]);   // warm
+        for (int i = 0; i < 9; ++i)
+            for (size_t c = 0; c < commands.size(); ++c) {
+                double seconds = 0;
+                wallRuns[c].push_back(RunChild(commands[c], nullptr, cLocale[c], &seconds));
+                cpuRuns[c].push_back(seconds);
+            }
+        for (size_t c = 0; c < commands.size(); ++c) {
+            std::sort(wallRuns[c].begin(), wallRuns[c].end());
+            std::sort(cpuRuns[c].begin(), cpuRuns[c].end());
+            wall[c] = wallRuns[c][4];
+            cpu[c] = cpuRuns[c][4];
+        }
     }
-    const double startup = std::max(0.0, versionS - trueS);
-    state.counters["true_ms"] = trueS * 1000;
-    state.counters["startup_ms"] = startup * 1000;
-    state.counters["query_ms"] = queryS * 1000;
-    state.counters["grep_ms"] = grepS * 1000;
-    state.counters["x_faster_than_grep"] = grepS / queryS;
-    state.counters["x_faster_net_of_startup"] = (grepS - startup) / std::max(1e-6, queryS - versionS);
+    auto report = [&](const char* prefix, const double* t) {
+        const double startup = std::max(0.0, t[1] - t[0]);
+        const std::string p = prefix;
+        state.counters[p + "true_ms"] = t[0] * 1000;
+        state.counters[p + "startup_ms"] = startup * 1000;
+        state.counters[p + "query_ms"] = t[2] * 1000;
+        state.counters[p + "grep_ms"] = t[3] * 1000;
+        state.counters[p + "x_faster_than_grep"] = t[3] / t[2];
+        state.counters[p + "x_faster_net_of_startup"] = (t[3] - startup) / std::max(1e-6, t[2] - t[1]);
+    };
+    report("", wall);
+    report("cpu_", cpu);
 }
 BENCHMARK(BM_ProbeProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

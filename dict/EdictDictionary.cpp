@@ -182,7 +182,7 @@ namespace {
 
 // Small blocks: a lookup reads a few dozen places spread over both files,
 // and a new process pays for every page it touches.
-constexpr size_t kBlockSize = 1024;
+constexpr size_t kBlockSize = 512;
 constexpr size_t kBlockCacheCapacity = size_t(48) << 20;
 
 struct FileId {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -156,7 +157,9 @@ int DetectDictEncoding(const char* sample, size_t length) {
 
 int DetectDictEncoding(size_t length, const std::function<bool(size_t, size_t, char*)>& read) {
     constexpr size_t kPiece = 8192;
-    unsigned char piece[kPiece + 2];
+    // On the heap: its pages serve the allocations after it.
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[kPiece + 2]);
+    unsigned char* const piece = buffer.get();
     auto pass = [&](auto step, size_t& bad) {
         for (size_t i = 0; i < length;) {
             const size_t to = std::min(length, i + kPiece);
