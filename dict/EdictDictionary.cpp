@@ -477,7 +477,8 @@ CEdictDictionary::KeysAt CEdictDictionary::EntryKeys(unsigned long long position
     size_t n = size_t(end - start);
     if (n > 0 && p[n - 1] == '\r') --n;
     lineKeys_.clear();
-    CollectEdictLineKeys(p, n, uint32_t(start + 1), EdictIndexOptions{true, true}, lineKeys_);
+    CollectEdictLineKeys(p, n, uint32_t(start + 1), EdictIndexOptions{true, true}, lineKeys_, nullptr,
+                         uint32_t(position));
     const EdictKey* low = nullptr;
     const EdictKey* high = nullptr;
     auto at = [&](const EdictKey* k) { return p + (k->position - start - 1); };

@@ -89,9 +89,11 @@ bool WriteFileAtomically(const std::string& path, const char* data, size_t size)
 // ---------------------------------------------------------------------------
 
 void CollectEdictLineKeys(const char* line, size_t n, uint32_t p, const EdictIndexOptions& options,
-                          std::vector<EdictKey>& out, EdictKeyWork* work) {
+                          std::vector<EdictKey>& out, EdictKeyWork* work, uint32_t onlyAt) {
     if (n <= 2) return;
-    auto add = [&](size_t at, size_t length) { out.push_back({uint32_t(p + at), uint32_t(length)}); };
+    auto add = [&](size_t at, size_t length) {
+        if (onlyAt == 0 || uint32_t(p + at) == onlyAt) out.push_back({uint32_t(p + at), uint32_t(length)});
+    };
 
     // Headword and its endings at even offsets.
     size_t s = FindIn(line, n, ' ', 0);

@@ -38,10 +38,11 @@ struct EdictKeyWork {
 };
 
 // Adds the keys of one line (its bytes without the line end) starting at the
-// 1-based position. Keys may repeat; the generator drops repeats.
+// 1-based position. Keys may repeat; the generator drops repeats. With onlyAt
+// set, only the keys that start at that 1-based position are added.
 void CollectEdictLineKeys(const char* line, size_t length, uint32_t position,
                           const EdictIndexOptions& options, std::vector<EdictKey>& out,
-                          EdictKeyWork* work = nullptr);
+                          EdictKeyWork* work = nullptr, uint32_t onlyAt = 0);
 
 // The lines longer than kMaxDictLine (dict/DictionaryFile.h) that the
 // generator made keys for only in their first kMaxDictLine bytes.
