@@ -219,24 +219,34 @@ public:
         size_t n = size_t(std::min<unsigned long long>(kBlockSize, (unsigned long long)id.size - offset));
         Block bytes{std::unique_ptr<char[]>(new char[n]), n};
         if (PreadAll(fd, bytes.bytes.get(), n, offset) != ssize_t(n)) return nullptr;
-        while (bytes_ + n > kBlockCacheCapacity && !lru_.empty()) {
-            bytes_ -= lru_.front().second.size();
+        while (bytes_ + n + kNodeBytes > kBlockCacheCapacity && !lru_.empty()) {
+            bytes_ -= lru_.front().second.size() + kNodeBytes;
             index_.erase(lru_.front().first);
             lru_.pop_front();
         }
         lru_.emplace_back(key, std::move(bytes));
-        bytes_ += n;
+        bytes_ += n + kNodeBytes;
         auto last = std::prev(lru_.end());
         index_[key] = last;
         return &last->second;
     }
 
-    // Drops the blocks of earlier versions of the file.
+    // Drops the blocks of earlier versions of the file (a walk over all
+    // blocks, made only when the file is not as last seen).
     void Forget(const FileId& id) {
+        FileId& seen = seen_[{id.dev, id.ino}];
+        if (seen.dev == id.dev && seen.ino == id.ino && seen.size == id.size && seen.sec == id.sec &&
+            seen.nsec == id.nsec)
+            return;
+        seen = id;
+        if (seen_.size() > 64) {   // files come and go: start the list anew
+            seen_.clear();
+            seen_[{id.dev, id.ino}] = id;
+        }
         for (auto it = lru_.begin(); it != lru_.end();) {
             const FileId& f = it->first.id;
             if (f.dev == id.dev && f.ino == id.ino && (f.size != id.size || f.sec != id.sec || f.nsec != id.nsec)) {
-                bytes_ -= it->second.size();
+                bytes_ -= it->second.size() + kNodeBytes;
                 index_.erase(it->first);
                 it = lru_.erase(it);
             } else {
@@ -256,7 +266,11 @@ private:
     };
     std::list<std::pair<Key, Block>> lru_;
     std::map<Key, std::list<std::pair<Key, Block>>::iterator> index_;
-    size_t bytes_ = 0;
+    std::map<std::pair<dev_t, ino_t>, FileId> seen_;   // each file as last seen
+    size_t bytes_ = 0;   // the blocks' bytes and their bookkeeping
+    // What a block costs besides its bytes: its list and map nodes and
+    // their allocations.
+    static constexpr size_t kNodeBytes = 208;
 };
 
 BlockCache& Blocks() {
