@@ -177,6 +177,10 @@ void CEdictEntry::BuildTagTable() {
     for (auto& row : kTagRows) table.emplace(row[0], row[1]);
 }
 
+size_t CEdictEntry::GetTagRowCount() { return sizeof kTagRows / sizeof kTagRows[0]; }
+const char* CEdictEntry::GetTagRowTag(size_t i) { return kTagRows[i][0]; }
+const char* CEdictEntry::GetTagRowDescription(size_t i) { return kTagRows[i][1]; }
+
 const std::map<std::string, std::string>& CEdictEntry::GetTagTable() {
     BuildTagTable();
     return TagTable();

@@ -86,6 +86,10 @@ public:
     // The tag table.
     static void BuildTagTable();
     static const std::map<std::string, std::string>& GetTagTable();
+    // The rows the table is made of (each tag once): tag and description.
+    static size_t GetTagRowCount();
+    static const char* GetTagRowTag(size_t i);
+    static const char* GetTagRowDescription(size_t i);
     // The description of a tag, or null when the tag is not in the table.
     static const std::string* FindTag(const std::string& tag);
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -29,14 +31,21 @@ inline size_t Find(std::string_view s, char c, size_t start) {
 // with zero bytes never passes for a shorter tag.
 class TagHash {
 public:
+    // Made from the table's rows (not the table itself: a process that only
+    // builds hits need not build it).
     TagHash() {
-        for (auto& kv : CEdictEntry::GetTagTable()) {
-            const std::string& tag = kv.first;
-            if (tag.empty() || tag.size() > 8) continue;
-            uint64_t key = Pack(tag.data(), tag.size());
+        const size_t rows = CEdictEntry::GetTagRowCount();
+        descriptions_.reserve(rows);   // no reallocation: the slots point into it
+        for (size_t r = 0; r < rows; ++r) {
+            const char* tag = CEdictEntry::GetTagRowTag(r);
+            const size_t length = std::strlen(tag);
+            if (length == 0 || length > 8) continue;
+            uint64_t key = Pack(tag, length);
+            if (FindPacked(key, length)) continue;   // the first row of a tag holds
+            descriptions_.emplace_back(CEdictEntry::GetTagRowDescription(r));
             size_t i = Slot(key);
             while (slots_[i].description) i = (i + 1) & (kSlots - 1);
-            slots_[i] = {key, tag.size(), &kv.second};
+            slots_[i] = {key, length, &descriptions_.back()};
         }
     }
 
@@ -81,6 +90,7 @@ private:
     static size_t Slot(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 56); }
 
     Row slots_[kSlots];
+    std::vector<std::string> descriptions_;
 };
 
 const TagHash& Tags() {

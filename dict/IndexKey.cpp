@@ -87,10 +87,62 @@ namespace {
 // sample of length bytes, of which s holds the bytes [base, min(length,
 // to + 2)). Each counts into bad the bytes that start no character of its
 // encoding, and answers where it goes on: the first position at or after to.
+#ifdef __SSE2__
+// Bit k of the answer: byte k of the 64 at p is 0x80 or above / is A1-FE.
+inline void HighMasks(const unsigned char* p, uint64_t& high, uint64_t& grid) {
+    const __m128i bias = _mm_set1_epi8(char(0x80));
+    const __m128i low = _mm_set1_epi8(char(0xA1 - 0x80 - 1)), top = _mm_set1_epi8(char(0xFE - 0x80 + 1));
+    high = grid = 0;
+    for (int k = 0; k < 4; ++k) {
+        __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        __m128i v = _mm_xor_si128(raw, bias);
+        high |= uint64_t(unsigned(_mm_movemask_epi8(raw))) << (16 * k);
+        grid |= uint64_t(unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, low), _mm_cmplt_epi8(v, top)))))
+                << (16 * k);
+    }
+}
+#endif
+
 size_t EucPass(const unsigned char* s, size_t base, size_t from, size_t to, size_t length, size_t& bad) {
     s -= base;
     size_t i = from;
+#ifdef __SSE2__
+    size_t blocksFrom = from;   // no 64-byte step before here (the last one met other bytes)
+#endif
     while (i < to) {
+#ifdef __SSE2__
+        if (i >= blocksFrom && i + 64 <= to) {
+            // Stretches of 64 bytes that are all ASCII or A1-FE, each at
+            // once: a run of A1-FE bytes pairs up from its start, so a run
+            // of odd length leaves its last byte alone, bad as a byte follows.
+            // With the bits of the run bytes, a run's start plus its bits
+            // carries to the bit after it; the run is odd when that end and
+            // its start differ in parity. odd: the run reaching the end of
+            // the last stretch has an odd number of bytes so far.
+            constexpr uint64_t kEven = 0x5555555555555555ull, kOdd = ~kEven;
+            uint64_t odd = 0;
+            while (i + 64 <= to) {
+                uint64_t high, grid;
+                HighMasks(s + i, high, grid);
+                if (high & ~grid) {
+                    blocksFrom = i + 64;
+                    break;
+                }
+                const uint64_t go = odd & high & 1;   // the odd run goes on here
+                if (odd && !go) ++bad;                // it ended at the stretch's start
+                const uint64_t starts = high & ~((high << 1) | odd);
+                const uint64_t evenEnds = (high + (starts & kEven)) & ~high;
+                uint64_t oddCarries;
+                const bool out = __builtin_add_overflow(high, (starts & kOdd) | go, &oddCarries);
+                const uint64_t oddEnds = oddCarries & ~high;
+                bad += size_t(__builtin_popcountll((evenEnds & kOdd) | (oddEnds & kEven)));
+                odd = out ? 1 : 0;
+                i += 64;
+            }
+            if (odd) --i;   // the lone first byte of a pair is taken one by one
+            if (i >= to) break;
+        }
+#endif
         unsigned char c = s[i];
         if (c < 0x80) {
             // Runs of ASCII eight bytes at a time.

@@ -97,7 +97,10 @@ int EdictQuery(const std::vector<std::string>& args) {
         std::printf("%s\t%s\t%s\n", DictTextToUtf8(hit->GetAttr1()).c_str(),
                     DictTextToUtf8(hit->GetAttr2()).c_str(), DictTextToUtf8(hit->GetAttr3()).c_str());
     }
-    std::fprintf(stderr, "%zu hits (%s)\n", hits, reader.IsIndexed() ? "indexed" : "scan");
+    // Put as one piece: a formatted print to the unbuffered standard error
+    // would take a buffer of its own.
+    const std::string count = std::to_string(hits) + " hits (" + (reader.IsIndexed() ? "indexed" : "scan") + ")\n";
+    std::fputs(count.c_str(), stderr);
     reader.Close();
     return 0;
 }

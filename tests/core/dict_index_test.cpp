@@ -118,14 +118,25 @@ TEST(IndexKeyTest, TheEncodingGuessCountsAsItsDefinition) {
     const std::string pieces[] = {std::string(40, '\xA4'), std::string(33, '\xB0'), "\xA4\xA2", "abc def ",
                                   std::string(20, 'x'), "\x8F\xB0\xA1", "\x8E\xB1", "\x82\xA0", "\x93\xFA",
                                   "\xFF", "\x8F", "\x8E", "\xA4", "\x81", "\xE0\x40", "\n"};
+    // Long stretches of ASCII and A1-FE only, with runs of both parities
+    // across the 64-byte steps, and now and then a byte of another kind.
+    const std::string clean[] = {std::string(40, '\xA4'), std::string(33, '\xB0'), std::string(65, '\xC1'),
+                                 std::string(63, '\xC1'), std::string(128, '\xDE'), "\xA4\xA2", "\xA4",
+                                 "\xB0\xB0\xB0", "abc def ", std::string(20, 'x'), std::string(64, 'y'), "\n",
+                                 "\xA4\n", "\xA4\xA2\xA4", "\x8E\xB1", "\xFF"};
     uint32_t x = 7;
     for (int k = 0; k < 1000; ++k) {   // up to some 30 KB: several pieces of the read form
         std::string s;
         x = x * 1103515245u + 12345u;
         const int n = int((x >> 16) % 3000);
+        const bool mostlyClean = k % 2 == 1;
         for (int i = 0; i < n; ++i) {
             x = x * 1103515245u + 12345u;
-            s += pieces[(x >> 16) % (sizeof pieces / sizeof pieces[0])];
+            const uint32_t r = (x >> 16) % 1000;
+            if (mostlyClean)
+                s += clean[r < 990 ? r % 14 : 14 + r % 2];
+            else
+                s += pieces[r % (sizeof pieces / sizeof pieces[0])];
         }
         s += "\n";
         auto [euc, sjis] = counts(s);
