@@ -88,6 +88,15 @@ namespace {
 // to + 2)). Each counts into bad the bytes that start no character of its
 // encoding, and answers where it goes on: the first position at or after to.
 #ifdef __SSE2__
+// The number of bits set (without a call into the compiler's library where
+// the processor has no instruction for it).
+inline size_t BitCount(uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return size_t((v * 0x0101010101010101ull) >> 56);
+}
+
 // Bit k of the answer: byte k of the 64 at p is 0x80 or above / is A1-FE.
 inline void HighMasks(const unsigned char* p, uint64_t& high, uint64_t& grid) {
     const __m128i bias = _mm_set1_epi8(char(0x80));
@@ -135,7 +144,7 @@ size_t EucPass(const unsigned char* s, size_t base, size_t from, size_t to, size
                 uint64_t oddCarries;
                 const bool out = __builtin_add_overflow(high, (starts & kOdd) | go, &oddCarries);
                 const uint64_t oddEnds = oddCarries & ~high;
-                bad += size_t(__builtin_popcountll((evenEnds & kOdd) | (oddEnds & kEven)));
+                bad += BitCount((evenEnds & kOdd) | (oddEnds & kEven));
                 odd = out ? 1 : 0;
                 i += 64;
             }
@@ -208,8 +217,9 @@ int DetectDictEncoding(const char* sample, size_t length) {
 }
 
 int DetectDictEncoding(size_t length, const std::function<bool(size_t, size_t, char*)>& read) {
-    constexpr size_t kPiece = 8192;
-    // On the heap: its pages serve the allocations after it.
+    // Few reads: a read costs more than copying its bytes. On the heap: its
+    // pages serve the allocations after it.
+    constexpr size_t kPiece = 32768;
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[kPiece + 2]);
     unsigned char* const piece = buffer.get();
     auto pass = [&](auto step, size_t& bad) {
