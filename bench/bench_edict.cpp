@@ -186,11 +186,13 @@ void BM_Scan(benchmark::State& state) { Lookup(state, false); }
 BENCHMARK(BM_Scan)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Whole processes, warm page cache, median of 9 runs each: /bin/true,
-// `memora-probe version` (start-up), the indexed lookup of 食べる in a new
-// process (the index check included) and `grep -F -c` of its EUC-JP bytes.
-// The runs take turns, so a change of the machine's load meets all four;
-// wall times and CPU times (user + system: steadier on a busy machine).
+// Whole processes, warm page cache, 9 rounds: /bin/true, `memora-probe
+// version` (start-up), the indexed lookup of 食べる in a new process (the
+// index check included) and `grep -F -c` of its EUC-JP bytes. The four take
+// turns in each round, and the differences (start-up: version - true; the
+// query's own work: query - version) are taken within a round, so a change
+// of the machine's load meets both sides of each; medians over the rounds.
+// Wall times and CPU times (user + system: steadier on a busy machine).
 void BM_ProbeProcess(benchmark::State& state) {
     if (!HaveEdict()) { state.SkipWithError("no edict file"); return; }
     EnsureIndex();
@@ -202,35 +204,38 @@ void BM_ProbeProcess(benchmark::State& state) {
         {"grep", "-F", "-c", word, kEdict},
     };
     const bool cLocale[] = {false, false, false, true};
-    double wall[4] = {}, cpu[4] = {};
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     for (auto _ : state) {
-        std::vector<double> wallRuns[4], cpuRuns[4];
+        std::vector<double> wall[4], cpu[4];
         for (size_t c = 0; c < commands.size(); ++c) RunChild(commands[c], nullptr, cLocale[c]);   // warm
         for (int i = 0; i < 9; ++i)
             for (size_t c = 0; c < commands.size(); ++c) {
                 double seconds = 0;
-                wallRuns[c].push_back(RunChild(commands[c], nullptr, cLocale[c], &seconds));
-                cpuRuns[c].push_back(seconds);
+                wall[c].push_back(RunChild(commands[c], nullptr, cLocale[c], &seconds));
+                cpu[c].push_back(seconds);
             }
-        for (size_t c = 0; c < commands.size(); ++c) {
-            std::sort(wallRuns[c].begin(), wallRuns[c].end());
-            std::sort(cpuRuns[c].begin(), cpuRuns[c].end());
-            wall[c] = wallRuns[c][4];
-            cpu[c] = cpuRuns[c][4];
-        }
+        auto report = [&](const std::string& prefix, const std::vector<double>* t) {
+            std::vector<double> startup, own;
+            for (size_t i = 0; i < t[0].size(); ++i) {
+                startup.push_back(t[1][i] - t[0][i]);
+                own.push_back(t[2][i] - t[1][i]);
+            }
+            const double startupS = std::max(0.0, median(startup)), ownS = median(own);
+            const double grepS = median(t[3]), queryS = median(t[2]);
+            state.counters[prefix + "true_ms"] = median(t[0]) * 1000;
+            state.counters[prefix + "startup_ms"] = startupS * 1000;
+            state.counters[prefix + "query_ms"] = queryS * 1000;
+            state.counters[prefix + "query_own_ms"] = ownS * 1000;
+            state.counters[prefix + "grep_ms"] = grepS * 1000;
+            state.counters[prefix + "x_faster_than_grep"] = grepS / queryS;
+            state.counters[prefix + "x_faster_net_of_startup"] = (grepS - startupS) / std::max(1e-5, ownS);
+        };
+        report("", wall);
+        report("cpu_", cpu);
     }
-    auto report = [&](const char* prefix, const double* t) {
-        const double startup = std::max(0.0, t[1] - t[0]);
-        const std::string p = prefix;
-        state.counters[p + "true_ms"] = t[0] * 1000;
-        state.counters[p + "startup_ms"] = startup * 1000;
-        state.counters[p + "query_ms"] = t[2] * 1000;
-        state.counters[p + "grep_ms"] = t[3] * 1000;
-        state.counters[p + "x_faster_than_grep"] = t[3] / t[2];
-        state.counters[p + "x_faster_net_of_startup"] = (t[3] - startup) / std::max(1e-6, t[2] - t[1]);
-    };
-    report("", wall);
-    report("cpu_", cpu);
 }
 BENCHMARK(BM_ProbeProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
