@@ -116,14 +116,16 @@ bool CXmlDocument::LoadContainerBytes(const uint8_t* data, size_t size, Containe
     parent_ = doc_;
     char* text = nullptr;
     size_t bytes = 0;
-    ContainerStatus st = UnpackContainerInto(data, size, pugi::get_memory_allocation_function(),
+    ContainerStatus st = UnpackContainerUtf8(data, size, pugi::get_memory_allocation_function(),
                                              pugi::get_memory_deallocation_function(), text, bytes);
     if (status) *status = st;
     if (st != ContainerStatus::Ok) return false;
-    // The parser takes the UTF-16 text over and frees it as soon as it has
-    // its UTF-8 copy, before the tree is built: 2 bytes a character less at
-    // the peak.
-    pugi::xml_parse_result r = doc_.load_buffer_inplace_own(text, bytes, XmlParseOptions(), pugi::encoding_utf16_le);
+    // The text comes out of the container as UTF-8, the parser's own form:
+    // it parses it where it lies and frees it with the tree. Its NUL byte
+    // goes with it, as in the parser's own copy of a converted text (the
+    // parser overwrites the last byte it is given).
+    pugi::xml_parse_result r =
+        doc_.load_buffer_inplace_own(text, bytes + 1, XmlParseOptions(), pugi::encoding_utf8);
     if (!r) {
         doc_.reset();
         parent_ = doc_;
