@@ -1,6 +1,8 @@
 #include "persist/Container.h"
 
 #include <bzlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -186,6 +188,37 @@ private:
     bool ended_ = false;
 };
 
+// Makes the pages of a buffer present ahead of its writer, a megabyte at a
+// time: one call instead of a page fault for every page, which costs about
+// twice as much here. Where the system has no such call, the pages fault in
+// as they are written.
+class PagesAhead {
+public:
+    PagesAhead(char* begin, size_t size) {
+        const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        next_ = (uintptr_t(begin) + page - 1) & ~(page - 1);
+        end_ = (uintptr_t(begin) + size) & ~(page - 1);
+        page_ = page;
+    }
+    void Before(const char* writeEnd) {
+#ifdef MADV_POPULATE_WRITE
+        const uintptr_t want = uintptr_t(writeEnd);
+        if (failed_ || want <= next_ || next_ >= end_) return;
+        uintptr_t upTo = std::max<uintptr_t>(next_ + kStep, (want + page_ - 1) & ~(page_ - 1));
+        upTo = std::min(upTo, end_);
+        if (madvise(reinterpret_cast<void*>(next_), upTo - next_, MADV_POPULATE_WRITE) != 0) failed_ = true;
+        next_ = upTo;
+#else
+        (void)writeEnd;
+#endif
+    }
+
+private:
+    static constexpr uintptr_t kStep = 1024 * 1024;
+    uintptr_t next_ = 0, end_ = 0, page_ = 4096;
+    bool failed_ = false;
+};
+
 }  // namespace
 
 ContainerStatus UnpackContainerUtf8(const uint8_t* data, size_t size, void* (*allocate)(size_t),
@@ -202,8 +235,10 @@ ContainerStatus UnpackContainerUtf8(const uint8_t* data, size_t size, void* (*al
 
     // At most three bytes a unit. Pages the text does not reach are never
     // touched, so they cost no memory.
-    char* buf = static_cast<char*>(allocate(size_t(textLength) / 2 * 3 + 1));
+    const size_t capacity = size_t(textLength) / 2 * 3 + 1;
+    char* buf = static_cast<char*>(allocate(capacity));
     if (!buf) return ContainerStatus::Damaged;
+    PagesAhead pages(buf, capacity);
     bz_stream strm{};
     if (BZ2_bzDecompressInit(&strm, 0, 0) != BZ_OK) {
         release(buf);
@@ -235,6 +270,8 @@ ContainerStatus UnpackContainerUtf8(const uint8_t* data, size_t size, void* (*al
         const int r = BZ2_bzDecompress(&strm);
         const uint32_t got = room - strm.avail_out;
         total += got;
+        // Three bytes at most for every two read.
+        pages.Before(sink.End() + size_t(got) / 2 * 3 + 3);
         sink.Add(piece.get(), got);
         if (r == BZ_STREAM_END) {
             ok = true;
