@@ -168,7 +168,18 @@ void BM_CompressOnly(benchmark::State& state) {
     }
 }
 
+// The peak resident size of a running process so far (VmHWM), in kB; 0 once
+// it has ended.
+long PeakKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 6, "VmHWM:") == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
 // Peak resident memory of "memora-probe dump" on the 100,000-entry document.
+// Read from the running probe: the peak that wait4 reports for a child also
+// counts the pages it shared with this process between fork and exec.
 void BM_ProbeOpenPeakMemory(benchmark::State& state) {
     const std::string path = MakeDocument(100000);
     long peakKb = 0;
@@ -179,11 +190,19 @@ void BM_ProbeOpenPeakMemory(benchmark::State& state) {
             execl(MEMORA_PROBE, "memora-probe", "dump", path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        // The probe runs for a tenth of a second at least after opening (the
+        // dump): a look every 2 ms sees its peak.
+        peakKb = 0;
+        siginfo_t info {};
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            info.si_pid = 0;
+            if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) break;
+            peakKb = std::max(peakKb, PeakKb(pid));
+        }
         int status = 0;
-        struct rusage ru {};
-        wait4(pid, &status, 0, &ru);
+        waitpid(pid, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("probe failed");
-        peakKb = ru.ru_maxrss;
     }
     state.counters["peak_MB"] = double(peakKb) / 1024.0;
 }
