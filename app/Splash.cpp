@@ -43,7 +43,7 @@ void CStartSplash::ShowSplash(const std::string& version) {
 wxFont CStartSplash::VersionFont() {
     // The Western font (Arial, ANSI) 10 pixels high.
     wxFont font = MakeFont(GetLanguageTools()->CreateWesternFont(10));
-    font.SetPixelSize(wxSize(0, 10));
+    SetFontPixelSize(font, wxSize(0, 10));
     return font;
 }
 

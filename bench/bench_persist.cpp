@@ -3,9 +3,17 @@
 // opening the 100,000-entry document.
 #include <benchmark/benchmark.h>
 #include <bzlib.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -160,7 +168,18 @@ void BM_CompressOnly(benchmark::State& state) {
     }
 }
 
+// The peak resident size of a running process so far (VmHWM), in kB; 0 once
+// it has ended.
+long PeakKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 6, "VmHWM:") == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
 // Peak resident memory of "memora-probe dump" on the 100,000-entry document.
+// Read from the running probe: the peak that wait4 reports for a child also
+// counts the pages it shared with this process between fork and exec.
 void BM_ProbeOpenPeakMemory(benchmark::State& state) {
     const std::string path = MakeDocument(100000);
     long peakKb = 0;
@@ -171,17 +190,134 @@ void BM_ProbeOpenPeakMemory(benchmark::State& state) {
             execl(MEMORA_PROBE, "memora-probe", "dump", path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        // The probe runs for a tenth of a second at least after opening (the
+        // dump): a look every 2 ms sees its peak.
+        peakKb = 0;
+        siginfo_t info {};
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            info.si_pid = 0;
+            if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) break;
+            peakKb = std::max(peakKb, PeakKb(pid));
+        }
         int status = 0;
-        struct rusage ru {};
-        wait4(pid, &status, 0, &ru);
+        waitpid(pid, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("probe failed");
-        peakKb = ru.ru_maxrss;
     }
     state.counters["peak_MB"] = double(peakKb) / 1024.0;
 }
 
+#ifdef MEMORA_PROGRAM
+// CPU seconds (user + system, every thread) and the peak resident size of a
+// running process, from /proc.
+bool ProcessUsage(pid_t pid, double& cpu, double& peakMb) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream fields(text.substr(close + 2));
+    std::vector<std::string> f{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+    if (f.size() < 13) return false;
+    cpu = double(std::stoll(f[11]) + std::stoll(f[12])) / double(sysconf(_SC_CLK_TCK));
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 6, "VmHWM:") == 0) peakMb = std::stod(line.substr(6)) / 1024.0;
+    return true;
+}
+
+// CPU seconds of `bzip2 -ds` on the container's payload.
+double Bzip2Seconds(const std::string& payload) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(payload.c_str(), "r", stdin) || !freopen("/dev/null", "w", stdout)) _exit(2);
+        execlp("bzip2", "bzip2", "-ds", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage ru {};
+    wait4(pid, &status, 0, &ru);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+// The program started with the 100,000-entry document in 1,000 lessons, until
+// it is idle after its first paint (its CPU time has not grown for 0.8 s),
+// against bzip2 -ds on the document's payload run right after it. Needs a
+// display (xvfb-run); pin it to two cores (taskset) on a shared machine.
+void BM_ProgramOpenToIdle(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    const std::string path = MakeDocument(100000, 1000);
+    std::vector<uint8_t> file = FileBytes(path);
+    const uint32_t n = file[8] | file[9] << 8 | file[10] << 16 | uint32_t(file[11]) << 24;
+    XorContainerPrefix(file.data() + 12, n);
+    const std::string payload = Folder() + "/payload.bz2";
+    {
+        std::ofstream out(payload, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data() + 12), n);
+    }
+    const std::string config = "MEMORA_CONFIG=" + Folder() + "/memora.ini";
+    std::vector<double> cpus, ratios, peaks;
+    for (auto _ : state) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(2);
+            putenv(const_cast<char*>(config.c_str()));
+            putenv(const_cast<char*>("NO_AT_BRIDGE=1"));
+            execl(MEMORA_PROGRAM, "memora", path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        double cpu = 0, last = -1, peak = 0;
+        auto since = std::chrono::steady_clock::now();
+        const auto start = since;
+        bool ok = true;
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!ProcessUsage(pid, cpu, peak)) {
+                ok = false;
+                break;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (cpu != last) {
+                last = cpu;
+                since = now;
+            } else if (now - since >= std::chrono::milliseconds(800)) {
+                break;
+            }
+            if (now - start > std::chrono::seconds(60)) {
+                ok = false;
+                break;
+            }
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        if (!ok) {
+            state.SkipWithError("the program ended or did not become idle");
+            return;
+        }
+        const double bz = Bzip2Seconds(payload);
+        cpus.push_back(cpu);
+        peaks.push_back(peak);
+        if (bz > 0) ratios.push_back(cpu / bz);
+    }
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["cpu_s"] = median(cpus);
+    state.counters["peak_MB"] = median(peaks);
+    state.counters["x_bzip2"] = median(ratios);
+}
+#endif
+
 }  // namespace
 
+#ifdef MEMORA_PROGRAM
+BENCHMARK(BM_ProgramOpenToIdle)->Iterations(9)->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(BM_Open)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenManyLessons)->Arg(100)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecompressOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -81,11 +81,13 @@ wxFont TitleFont(int pixelHeight, const wxString& forText) {
         }
         if (IsCjk(c)) charset = 128;
     }
-    wxFontInfo info(wxSize(0, std::max(1, pixelHeight)));
+    wxFontInfo info;
     const wxString face = ResolveFaceName(charset ? "" : "Arial", charset);
     if (!face.empty()) info.FaceName(face);
     info.Family(wxFONTFAMILY_SWISS);
-    return wxFont(info);
+    wxFont font(info);
+    SetFontPixelSize(font, wxSize(0, std::max(1, pixelHeight)));
+    return font;
 }
 
 void PaintStackButton(wxDC& dc, const wxRect& rect, const CStack& stack, bool focused) {

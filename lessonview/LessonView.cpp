@@ -15,6 +15,7 @@
 #include "commands/SelectionClicks.h"
 #include "model/Navigation.h"
 #include "model/Stack.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "commands/StackCommands.h"
 #include "widgets/InPlaceEdit.h"
@@ -222,12 +223,28 @@ struct CLessonPane::RowBinding {
     std::array<StackView, 5> stacks;
 };
 
+namespace {
+// GTK's overlay scroll bar fades in with an animation that re-allocates the
+// scrolled window every frame, and every frame repaints all rows shown (a
+// few dozen paints after a document opens). The classic bar stays put.
+void UseClassicScrollBar(wxWindow* window) {
+#ifdef __WXGTK__
+    static auto set = FindToolkitFunction<void (*)(void*, int)>("gtk_scrolled_window_set_overlay_scrolling");
+    void* widget = window->GetHandle();
+    if (set && widget) set(widget, 0);
+#else
+    (void)window;
+#endif
+}
+}  // namespace
+
 CLessonPane::CLessonPane(wxWindow* parent, CDocumentData* doc)
     : wxScrolledCanvas(parent, wxID_ANY, wxPoint(0, lvlayout::kPaneTop),
                        wxSize(lvlayout::kViewWidth, 300), wxVSCROLL | wxWANTS_CHARS | wxBORDER_NONE),
       doc_(doc) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(parent->GetBackgroundColour());
+    UseClassicScrollBar(this);
     // One scroll unit per row: the wheel and the arrows of the scroll bar
     // move whole rows.
     SetScrollRate(0, lvlayout::RowPitch());

@@ -54,5 +54,12 @@ ContainerStatus UnpackContainerBytes(const uint8_t* data, size_t size, std::uniq
 ContainerStatus UnpackContainerInto(const uint8_t* data, size_t size, void* (*allocate)(size_t),
                                     void (*release)(void*), char*& bytes, size_t& byteLength);
 
+// The same decoded straight into UTF-8 as the XML parser decodes UTF-16 (a
+// surrogate without its partner is dropped), for a parser that takes the
+// buffer over: the UTF-16 text is never held whole. utf8 ends in a NUL byte
+// that length does not count. The same checks and statuses as above.
+ContainerStatus UnpackContainerUtf8(const uint8_t* data, size_t size, void* (*allocate)(size_t),
+                                    void (*release)(void*), char*& utf8, size_t& length);
+
 // The XOR step applied to the first four compressed bytes (its own inverse).
 void XorContainerPrefix(uint8_t* data, uint32_t n);

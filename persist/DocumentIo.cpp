@@ -74,8 +74,15 @@ bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool co
         {
             // The tree and its text are freed before the views and the
             // refresh below build what they need.
-            CXmlDocument xml;
-            read = LoadDom(xml, bytes, compressed, reason) && ReadXmlTree(doc, xml.GetCurrentParent());
+            if (compressed) {
+                ContainerStatus status = ContainerStatus::Ok;
+                read = ReadContainerXml(doc, bytes.data(), bytes.size(), status);
+                if (status != ContainerStatus::Ok)
+                    reason = status == ContainerStatus::NotContainer ? kNotWordListReason : kDamagedReason;
+            } else {
+                CXmlDocument xml;
+                read = LoadDom(xml, bytes, compressed, reason) && ReadXmlTree(doc, xml.GetCurrentParent());
+            }
         }
         // The freed tree lies in many pieces between the entries: give its
         // pages back to the system.

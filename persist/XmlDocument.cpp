@@ -116,14 +116,16 @@ bool CXmlDocument::LoadContainerBytes(const uint8_t* data, size_t size, Containe
     parent_ = doc_;
     char* text = nullptr;
     size_t bytes = 0;
-    ContainerStatus st = UnpackContainerInto(data, size, pugi::get_memory_allocation_function(),
+    ContainerStatus st = UnpackContainerUtf8(data, size, pugi::get_memory_allocation_function(),
                                              pugi::get_memory_deallocation_function(), text, bytes);
     if (status) *status = st;
     if (st != ContainerStatus::Ok) return false;
-    // The parser takes the UTF-16 text over and frees it as soon as it has
-    // its UTF-8 copy, before the tree is built: 2 bytes a character less at
-    // the peak.
-    pugi::xml_parse_result r = doc_.load_buffer_inplace_own(text, bytes, XmlParseOptions(), pugi::encoding_utf16_le);
+    // The text comes out of the container as UTF-8, the parser's own form:
+    // it parses it where it lies and frees it with the tree. Its NUL byte
+    // goes with it, as in the parser's own copy of a converted text (the
+    // parser overwrites the last byte it is given).
+    pugi::xml_parse_result r =
+        doc_.load_buffer_inplace_own(text, bytes + 1, XmlParseOptions(), pugi::encoding_utf8);
     if (!r) {
         doc_.reset();
         parent_ = doc_;
@@ -132,6 +134,139 @@ bool CXmlDocument::LoadContainerBytes(const uint8_t* data, size_t size, Containe
     }
     parent_ = doc_;
     return true;
+}
+
+bool CXmlDocument::LoadUtf8InPlace(char* text, size_t length, bool fragment) {
+    doc_.reset();
+    parent_ = doc_;
+    const unsigned options = XmlParseOptions() | (fragment ? unsigned(pugi::parse_fragment) : 0u);
+    if (!doc_.load_buffer_inplace(text, length, options, pugi::encoding_utf8)) {
+        doc_.reset();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The parser's classes of characters: white space, and the characters that
+// may start or continue a name (any byte of a multi-byte sequence among them).
+bool IsXmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsNameStart(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+}
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// A start tag at s[i] == '<'. On success i is past it, the name is
+// [nameAt, nameAt + nameLength) and empty tells an empty-element tag.
+bool ScanStartTag(const unsigned char* s, size_t n, size_t& i, size_t& nameAt, size_t& nameLength, bool& empty) {
+    size_t j = i + 1;
+    if (j >= n || !IsNameStart(s[j])) return false;
+    nameAt = j;
+    while (j < n && IsNameChar(s[j])) ++j;
+    nameLength = j - nameAt;
+    for (;;) {
+        if (j >= n) return false;
+        if (s[j] == '>') {
+            empty = false;
+            i = j + 1;
+            return true;
+        }
+        if (s[j] == '/') {
+            if (j + 1 >= n || s[j + 1] != '>') return false;
+            empty = true;
+            i = j + 2;
+            return true;
+        }
+        // An attribute, after white space: name = "value" or 'value'.
+        if (!IsXmlSpace(s[j])) return false;
+        while (j < n && IsXmlSpace(s[j])) ++j;
+        if (j >= n) return false;
+        if (s[j] == '>' || s[j] == '/') continue;
+        if (!IsNameStart(s[j])) return false;
+        while (j < n && IsNameChar(s[j])) ++j;
+        while (j < n && IsXmlSpace(s[j])) ++j;
+        if (j >= n || s[j] != '=') return false;
+        ++j;
+        while (j < n && IsXmlSpace(s[j])) ++j;
+        if (j >= n || (s[j] != '"' && s[j] != '\'')) return false;
+        const unsigned char quote = s[j++];
+        const void* close = std::memchr(s + j, quote, n - j);
+        if (!close) return false;
+        const size_t end = size_t(static_cast<const unsigned char*>(close) - s);
+        if (std::memchr(s + j, '<', end - j)) return false;   // stricter than needed: parse it whole
+        j = end + 1;
+    }
+}
+
+// An end tag at s[i] == '<', s[i + 1] == '/', closing the given name.
+bool ScanEndTag(const unsigned char* s, size_t n, size_t& i, const unsigned char* name, size_t nameLength) {
+    size_t j = i + 2;
+    const size_t at = j;
+    while (j < n && IsNameChar(s[j])) ++j;
+    if (j - at != nameLength || std::memcmp(s + at, name, nameLength) != 0) return false;
+    while (j < n && IsXmlSpace(s[j])) ++j;
+    if (j >= n || s[j] != '>') return false;
+    i = j + 1;
+    return true;
+}
+
+}  // namespace
+
+bool SplitPlainXml(const char* text, size_t length, size_t groupBytes, XmlPlainSplit& out) {
+    out = XmlPlainSplit();
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+    const size_t n = length;
+    size_t i = 0;
+    while (i < n && IsXmlSpace(s[i])) ++i;
+    if (i >= n || s[i] != '<') return false;
+    out.rootStart = i;
+    size_t rootName = 0, rootNameLength = 0;
+    bool empty = false;
+    if (!ScanStartTag(s, n, i, rootName, rootNameLength, empty) || empty) return false;
+    out.rootTagEnd = i;
+    out.rootName.assign(text + rootName, rootNameLength);
+
+    // The open elements below the root: where their names are.
+    std::vector<std::pair<size_t, size_t>> open;
+    constexpr size_t kNone = size_t(-1);
+    size_t groupStart = kNone, lastChildEnd = 0;
+    auto childEnded = [&] {
+        lastChildEnd = i;
+        if (i - groupStart >= groupBytes) {
+            out.groups.emplace_back(groupStart, i);
+            groupStart = kNone;
+        }
+    };
+    for (;;) {
+        if (open.empty()) {
+            // Directly in the root: white space only.
+            while (i < n && IsXmlSpace(s[i])) ++i;
+        } else {
+            const void* lt = i < n ? std::memchr(s + i, '<', n - i) : nullptr;
+            if (!lt) return false;
+            i = size_t(static_cast<const unsigned char*>(lt) - s);
+        }
+        if (i + 1 >= n || s[i] != '<') return false;
+        if (s[i + 1] == '/') {
+            if (open.empty()) {
+                if (!ScanEndTag(s, n, i, s + rootName, rootNameLength)) return false;
+                while (i < n && IsXmlSpace(s[i])) ++i;
+                if (i != n) return false;
+                if (groupStart != kNone) out.groups.emplace_back(groupStart, lastChildEnd);
+                return !out.groups.empty();
+            }
+            if (!ScanEndTag(s, n, i, s + open.back().first, open.back().second)) return false;
+            open.pop_back();
+            if (open.empty()) childEnded();
+            continue;
+        }
+        if (open.empty() && groupStart == kNone) groupStart = i;
+        size_t name = 0, nameLength = 0;
+        if (!ScanStartTag(s, n, i, name, nameLength, empty)) return false;
+        if (!empty) open.emplace_back(name, nameLength);
+        else if (open.empty()) childEnded();
+    }
 }
 
 bool CXmlDocument::LoadPlainBytes(const void* data, size_t size) {

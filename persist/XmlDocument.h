@@ -2,6 +2,8 @@
 #include <map>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "persist/Container.h"
 
@@ -60,6 +62,12 @@ public:
     // Plain XML from bytes (any encoding the parser detects); false when refused.
     bool LoadPlainBytes(const void* data, size_t size);
 
+    // UTF-8 text parsed where it lies (the parser writes into it): the whole
+    // of a document, or (fragment true) one or more elements, the tree then
+    // holding them as children of the document node. The text must outlive
+    // the tree. False when refused.
+    bool LoadUtf8InPlace(char* text, size_t length, bool fragment);
+
     // The serialised tree: UTF-16LE code units without declaration or
     // formatting (the container payload, without its NUL), or UTF-8.
     std::u16string SerializeUtf16() const;
@@ -77,6 +85,24 @@ private:
     pugi::xml_document doc_;
     XmlNode parent_;
 };
+
+// The plain shape of a document as the writer saves it: optional white
+// space, one root element whose content is elements and white space between
+// them, optional white space; no declaration, comment, CDATA section,
+// processing instruction or document type anywhere. For such a text, the
+// root's start tag and its children in groups of about groupBytes bytes each
+// (a group starts at a child's "<" and ends after a child's last ">").
+struct XmlPlainSplit {
+    size_t rootStart = 0;    // the root's "<"
+    size_t rootTagEnd = 0;   // after the root's start tag
+    std::string rootName;
+    std::vector<std::pair<size_t, size_t>> groups;   // [begin, end) offsets
+};
+// Splits UTF-8 text of the plain shape, checking on the way all that the
+// parser checks in it (names, attribute syntax, matching end tags). False for
+// any other shape or any fault, and for a root without child elements: such
+// a text is parsed whole, and the parser reports what is wrong.
+bool SplitPlainXml(const char* text, size_t length, size_t groupBytes, XmlPlainSplit& out);
 
 // The node's name in the ANSI code page ("#text" for a text node,
 // "#document" for the document node).

@@ -1,6 +1,7 @@
 #include "persist/XmlForm.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -434,6 +435,72 @@ bool WriteXml(const CDocumentData& doc, CXmlDocument& xml) {
         GetUi().MessageBox("Save Failure", "Memora", ui::OK);
         return false;
     }
+}
+
+struct XmlReaderState {
+    ReaderState st;
+};
+
+CXmlPieceReader::CXmlPieceReader(CDocumentData& doc) : state_(new XmlReaderState{ReaderState{doc}}) {
+    doc.SetReaderCursor(nullptr, nullptr);
+    doc.SetXmlCheckPending(true);
+}
+
+CXmlPieceReader::~CXmlPieceReader() = default;
+
+void CXmlPieceReader::ReadNode(XmlNode node) { ::ReadNode(state_->st, node); }
+
+void CXmlPieceReader::ReadSubtree(XmlNode top) {
+    // Depth-first in document order, without recursion.
+    for (XmlNode c = top;;) {
+        ::ReadNode(state_->st, c);
+        if (c.first_child()) {
+            c = c.first_child();
+            continue;
+        }
+        while (c != top && !c.next_sibling()) c = c.parent();
+        if (c == top) return;
+        c = c.next_sibling();
+    }
+}
+
+bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, ContainerStatus& status) {
+    char* text = nullptr;
+    size_t length = 0;
+    status = UnpackContainerUtf8(data, size, std::malloc, std::free, text, length);
+    if (status != ContainerStatus::Ok) return false;
+    std::unique_ptr<char, void (*)(void*)> hold(text, std::free);
+    // Groups of about this much text: their trees stay in the cache, and the
+    // memory of one serves the next.
+    constexpr size_t kGroupBytes = 64 * 1024;
+    XmlPlainSplit split;
+    CXmlDocument xml;
+    if (!SplitPlainXml(text, length, kGroupBytes, split)) {
+        // With its NUL byte, as the parser's own copy of a text ends.
+        if (!xml.LoadUtf8InPlace(text, length + 1, false)) {
+            status = ContainerStatus::Damaged;
+            return false;
+        }
+        return ReadXmlTree(doc, xml.GetCurrentParent());
+    }
+    // The root element alone: its start tag closed at once.
+    std::string root(text + split.rootStart, split.rootTagEnd - split.rootStart);
+    root += "</" + split.rootName + ">";
+    if (!xml.LoadUtf8InPlace(&root[0], root.size(), false)) {
+        status = ContainerStatus::Damaged;
+        return false;
+    }
+    CXmlPieceReader reader(doc);
+    reader.ReadNode(xml.GetCurrentParent());
+    reader.ReadNode(xml.GetCurrentParent().first_child());
+    for (const auto& group : split.groups) {
+        if (!xml.LoadUtf8InPlace(text + group.first, group.second - group.first, true)) {
+            status = ContainerStatus::Damaged;
+            return false;
+        }
+        for (XmlNode c = xml.GetCurrentParent().first_child(); c; c = c.next_sibling()) reader.ReadSubtree(c);
+    }
+    return true;
 }
 
 bool ReadXmlTree(CDocumentData& doc, XmlNode root) {

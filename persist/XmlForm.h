@@ -43,5 +43,33 @@ bool WriteXml(const CDocumentData& doc, CXmlDocument& xml);
 // node has at least one child node. Throws what the model throws.
 bool ReadXmlTree(CDocumentData& doc, XmlNode node);
 
+// The reader over a document whose tree comes in pieces: the document node
+// and the root element first (ReadNode), then each of the root's children
+// with everything below it (ReadSubtree), all in document order. Starts as
+// ReadXmlTree does (no current lesson or stack, XML check pending) and reads
+// the nodes alike.
+struct XmlReaderState;
+class CXmlPieceReader {
+public:
+    explicit CXmlPieceReader(CDocumentData& doc);
+    ~CXmlPieceReader();
+    CXmlPieceReader(const CXmlPieceReader&) = delete;
+    CXmlPieceReader& operator=(const CXmlPieceReader&) = delete;
+    void ReadNode(XmlNode node);
+    void ReadSubtree(XmlNode node);
+
+private:
+    std::unique_ptr<XmlReaderState> state_;
+};
+
+// Unpacks a container and reads its document. The writer's plain shape
+// (SplitPlainXml) is parsed and read a group of lessons at a time, so that the
+// tree of the whole document never exists at once; any other text is parsed
+// whole and read by ReadXmlTree. status tells a refused container or text
+// (false, status Damaged or NotContainer); otherwise the result is that of
+// ReadXmlTree. A text refused by the parser in a later group is refused after
+// the groups before it have been read. Throws what the model throws.
+bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, ContainerStatus& status);
+
 // Title of the load-time verification sheet.
 extern const char* const kOpeningVerifyTitle;

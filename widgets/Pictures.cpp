@@ -304,7 +304,7 @@ void DrawGlyph(wxImage& image, const Glyph& g, int size) {
     double w = 0, h = 0;
     int pixels = int(g.h * scale + 0.5);
     for (; pixels > 4; --pixels) {
-        font.SetPixelSize(wxSize(0, pixels));
+        SetFontPixelSize(font, wxSize(0, pixels));
         gc->SetFont(font, g.colour);
         gc->GetTextExtent(text, &w, &h);
         if (w <= g.w * scale + 0.5 && h <= g.h * scale + 1.5) break;

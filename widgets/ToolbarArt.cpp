@@ -46,7 +46,7 @@ void Letter(wxDC& dc, const wxString& text, const wxColour& colour, int size, in
     f.weight = 700;
     f.charset = charset;
     wxFont font = MakeFont(f);
-    font.SetPixelSize(wxSize(0, size));
+    SetFontPixelSize(font, wxSize(0, size));
     dc.SetFont(font);
     dc.SetTextForeground(colour);
     dc.SetBackgroundMode(wxTRANSPARENT);

@@ -117,7 +117,7 @@ int DrawWideText(wxDC& dc, const wxRect& r, const std::string& text8, int codePa
     const wxFont previous = dc.GetFont();
     if (mode == widetext::kScaled && previous.IsOk()) {
         wxFont scaled = previous;
-        scaled.SetPixelSize(wxSize(0, std::max(1, r.height)));
+        SetFontPixelSize(scaled, wxSize(0, std::max(1, r.height)));
         dc.SetFont(scaled);
     }
     std::string converted = GetLanguageTools()->GetLanguageStrategy()->ConvertTypedText(text8.c_str(), nullptr);

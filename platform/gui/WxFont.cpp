@@ -36,6 +36,19 @@ std::vector<wxString> CandidatesFor(int charset) {
 }
 }  // namespace
 
+void SetFontPixelSize(wxFont& font, const wxSize& pixels) {
+    if (!font.IsOk()) return;
+    static std::map<std::pair<wxString, std::pair<int, int>>, int> points;
+    const auto key = std::make_pair(font.GetNativeFontInfoDesc(), std::make_pair(pixels.x, pixels.y));
+    auto it = points.find(key);
+    if (it == points.end()) {
+        wxFont measured = font;
+        measured.SetPixelSize(pixels);
+        it = points.emplace(key, measured.GetPointSize()).first;
+    }
+    font.SetPointSize(it->second);
+}
+
 wxString ResolveFaceName(const std::string& face, int charset) {
     wxString want = Wx(face);
     bool cjk = charset == 128 || charset == 129 || charset == 130 || charset == 134 || charset == 136;

@@ -81,6 +81,13 @@ wxFont MakeFont(const FontSpec& spec, double scale = 1.0);
 // whether a face really draws some characters (some list glyphs they draw
 // blank).
 int InkOfText(const wxFont& font, const wxString& text, const wxSize& size);
+// font.SetPixelSize(pixels), remembered per font and size: the toolkit
+// finds the point size by measuring the font at several sizes, and every
+// measurement looks the font up anew (a fresh font map and a thread of its
+// own each time here). The same font and pixel size give the same point size,
+// so each pair is measured once.
+void SetFontPixelSize(wxFont& font, const wxSize& pixels);
+
 // The installed face used in place of a face name for a character set.
 wxString ResolveFaceName(const std::string& face, int charset);
 

@@ -7,6 +7,8 @@
 
 #include "persist/Container.h"
 
+#include <pugixml.hpp>
+
 namespace {
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
@@ -123,6 +125,12 @@ TEST(PersistContainer, DamagedInputsAreRefused) {
         std::u16string out = u"stale";
         EXPECT_EQ(UnpackContainer(c.bytes.data(), c.bytes.size(), out), c.want) << c.what;
         if (c.want != ContainerStatus::Ok) EXPECT_TRUE(out.empty()) << c.what;
+        char* utf8 = reinterpret_cast<char*>(1);
+        size_t length = 7;
+        EXPECT_EQ(UnpackContainerUtf8(c.bytes.data(), c.bytes.size(), malloc, free, utf8, length), c.want)
+            << c.what;
+        EXPECT_EQ(utf8, nullptr) << c.what;
+        EXPECT_EQ(length, 0u) << c.what;
     }
 }
 
@@ -133,4 +141,60 @@ TEST(PersistContainer, LargerTextLengthAndTrailingBytesStillLoad) {
     std::u16string out;
     EXPECT_EQ(UnpackContainer(b.data(), b.size(), out), ContainerStatus::Ok);
     EXPECT_EQ(out, kText);
+    char* utf8 = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(UnpackContainerUtf8(b.data(), b.size(), malloc, free, utf8, length), ContainerStatus::Ok);
+    EXPECT_EQ(std::string(utf8, length), "<MemorA><Header><ver>#Memora file format v2.0</ver></Header></MemorA>");
+    free(utf8);
+}
+
+// The UTF-8 form straight from the container must be what the XML parser
+// makes of the UTF-16 text itself, surrogates without partners included, and
+// wherever the decompressor's pieces (32 KB, 16,384 units) split a pair.
+TEST(PersistContainer, Utf8UnpackDecodesAsTheParserDoes) {
+    const std::u16string pair = u"\U0001F600";
+    const std::u16string high(1, char16_t(0xD83D)), low(1, char16_t(0xDE00));
+    auto at = [](size_t units, const std::u16string& s) { return std::u16string(units, u'a') + s + u"z"; };
+    struct Case { const char* what; std::u16string body; };
+    const std::vector<Case> cases = {
+        {"ascii", u"plain text"},
+        {"two and three bytes", u"\u00E9\u00DF \u65E5\u672C\u8A9E \uFF5E\uFFFD"},
+        {"pair", u"x" + pair + u"y"},
+        {"lone high", u"x" + high + u"y"},
+        {"lone low", u"x" + low + u"y"},
+        {"high high low", u"x" + high + high + low + u"y"},
+        {"low before high", u"x" + low + high + u"y"},
+        {"high at the end", u"x" + high},
+        {"text after NUL unit", u"x" + std::u16string(1, u'\0') + u"y"},
+        {"pair across the first piece", at(16383, pair)},
+        {"pair ending the first piece", at(16382, pair)},
+        {"pair across a later piece", at(5 * 16384 - 1, pair + pair + u"\u65E5")},
+        {"lone high ending a piece", at(16383, high + u"q")},
+        {"many pairs", [&] { std::u16string s; for (int i = 0; i < 40000; ++i) s += pair + u"\u3042"; return s; }()},
+    };
+    // Parsed as fragments: the whole text is one text node for both loads.
+    const unsigned options = pugi::parse_default | pugi::parse_fragment;
+    for (const Case& c : cases) {
+        const std::u16string& text = c.body;
+        std::vector<uint8_t> packed = Pack(text);
+
+        std::unique_ptr<char[]> utf16;
+        size_t utf16Length = 0;
+        ASSERT_EQ(UnpackContainerBytes(packed.data(), packed.size(), utf16, utf16Length), ContainerStatus::Ok);
+        pugi::xml_document viaParser;
+        ASSERT_TRUE(viaParser.load_buffer(utf16.get(), utf16Length, options, pugi::encoding_utf16_le))
+            << c.what;
+
+        char* utf8 = nullptr;
+        size_t length = 0;
+        ASSERT_EQ(UnpackContainerUtf8(packed.data(), packed.size(), malloc, free, utf8, length), ContainerStatus::Ok)
+            << c.what;
+        pugi::xml_document direct;
+        EXPECT_EQ(utf8[length], '\0') << c.what;
+        // With its NUL byte, as the document's load passes it.
+        ASSERT_TRUE(direct.load_buffer_inplace_own(utf8, length + 1, options, pugi::encoding_utf8)) << c.what;
+        ASSERT_TRUE(viaParser.first_child()) << c.what;
+        EXPECT_EQ(std::string(direct.first_child().value()), viaParser.first_child().value()) << c.what;
+        EXPECT_FALSE(direct.first_child().next_sibling()) << c.what;
+    }
 }

@@ -146,3 +146,73 @@ TEST(PersistXmlDocument, PlainLoadFailuresThrowAndContainerLoadFailuresDoNot) {
     ASSERT_TRUE(x.Load(wide, false));
     EXPECT_TRUE(x.GetCurrentParent().first_child().child("Header"));
 }
+
+// The writer's plain shape is split into the root's start tag and groups of
+// its children; anything else, and anything the parser refuses, is not split
+// (such texts are parsed whole). A split text is one the parser accepts, and
+// its groups hold the root's children in order.
+TEST(PersistXmlDocument, SplitPlainXmlTakesOnlyThePlainShapeThatParses) {
+    struct Case { const char* what; std::string text; bool split; };
+    const std::vector<Case> cases = {
+        {"one child", "<a><b/></a>", true},
+        {"attributes, text, blanks", "  \r\n<a x='1' y = \"2\">\n<b c='&amp;>' d=\"'\">t &lt; u\r\n</b> <c/></a>\n", true},
+        {"blanks in end tags", "<a><b></b ></a\t>", true},
+        {"multi-byte names", "<a><\xC3\xA9l\xC3\xA9ment x.y-z:w='\xE6\x97\xA5'/></a>", true},
+        {"no child", "<a></a>", false},
+        {"blanks only", "<a> </a>", false},
+        {"empty root", "<a/>", false},
+        {"declaration", "<?xml version='1.0'?><a><b/></a>", false},
+        {"comment", "<a><!-- c --><b/></a>", false},
+        {"CDATA", "<a><b><![CDATA[x]]></b></a>", false},
+        {"processing instruction", "<a><b><?pi x?></b></a>", false},
+        {"document type", "<!DOCTYPE a><a><b/></a>", false},
+        {"byte-order mark", "\xEF\xBB\xBF<a><b/></a>", false},
+        {"text before a child", "<a>text<b/></a>", false},
+        {"text after a child", "<a><b/>text</a>", false},
+        {"text after the root", "<a><b/></a>junk", false},
+        {"second root", "<a><b></b></a><c/>", false},
+        {"end tag mismatch", "<a><b></c></a>", false},
+        {"root end mismatch", "<a><b/></ab>", false},
+        {"child not closed", "<a><b></a>", false},
+        {"root not closed", "<a><b/>", false},
+        {"cut in a tag", "<a><b x='1'", false},
+        {"unquoted value", "<a><b x=1/></a>", false},
+        {"no blank between attributes", "<a><b x='1'y='2'/></a>", false},
+        {"attribute without value", "<a><b x/></a>", false},
+        {"value not closed", "<a><b x='1/></a>", false},
+        {"less-than in a value", "<a><b x='<'/></a>", false},
+        {"name starting with a digit", "<a><1b/></a>", false},
+        {"blank after <", "<a>< b/></a>", false},
+        {"slash not closing", "<a><b / ></a>", false},
+    };
+    for (const Case& c : cases) {
+        XmlPlainSplit split;
+        EXPECT_EQ(SplitPlainXml(c.text.data(), c.text.size(), 1, split), c.split) << c.what;
+        if (!c.split) continue;
+        std::string whole = c.text;
+        CXmlDocument x;
+        ASSERT_TRUE(x.LoadUtf8InPlace(&whole[0], whole.size() + 1, false)) << c.what;
+        XmlNode root = x.GetCurrentParent().first_child();
+        EXPECT_EQ(split.rootName, root.name()) << c.what;
+        EXPECT_EQ(c.text.substr(split.rootStart, split.rootTagEnd - split.rootStart).back(), '>') << c.what;
+        std::vector<std::string> children, grouped;
+        for (XmlNode n = root.first_child(); n; n = n.next_sibling()) children.push_back(n.name());
+        for (const auto& g : split.groups) {
+            std::string piece = c.text.substr(g.first, g.second - g.first);
+            CXmlDocument part;
+            ASSERT_TRUE(part.LoadUtf8InPlace(&piece[0], piece.size(), true)) << c.what;
+            for (XmlNode n = part.GetCurrentParent().first_child(); n; n = n.next_sibling()) grouped.push_back(n.name());
+        }
+        EXPECT_EQ(grouped, children) << c.what;
+    }
+
+    // Children are grouped up to the size asked for.
+    const std::string text = "<r><a>1</a><b>2</b><c/><d>4</d></r>";
+    XmlPlainSplit one, few;
+    ASSERT_TRUE(SplitPlainXml(text.data(), text.size(), 1, one));
+    EXPECT_EQ(one.groups.size(), 4u);
+    ASSERT_TRUE(SplitPlainXml(text.data(), text.size(), 12, few));
+    ASSERT_EQ(few.groups.size(), 2u);
+    EXPECT_EQ(text.substr(few.groups[0].first, few.groups[0].second - few.groups[0].first), "<a>1</a><b>2</b>");
+    EXPECT_EQ(text.substr(few.groups[1].first, few.groups[1].second - few.groups[1].first), "<c/><d>4</d>");
+}

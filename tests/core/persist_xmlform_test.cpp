@@ -578,3 +578,51 @@ TEST(PersistXmlForm, TrainingSizesOutsideTheirRangeKeepTheDefaults) {
         EXPECT_EQ(doc->GetMatchListSize(), c.match) << c.header;
     }
 }
+
+// A container of the writer's shape is read a group of lessons at a time;
+// the same text in another shape (a comment after the root's start tag) is
+// parsed whole, and as plain XML by the plain reader: all three give the
+// same document.
+TEST(PersistXmlForm, ContainersReadInGroupsGiveWhatTheWholeTreeGives) {
+    Env env;
+    Doc src;
+    SetLanguages(*src, "Japanese", "Japanese", "English", "English");
+    for (int l = 0; l < 300; ++l) {
+        CLesson* lesson = src->NewLesson();
+        lesson->SetName(l % 3 == 0 ? " " : l % 3 == 1 ? "" : "Lesson & <" + std::to_string(l) + ">", false);
+        for (int k = 0; k < 8; ++k) {
+            const int i = l * 8 + k;
+            AddEntry(lesson->GetStack(1 + i % 5), "\x93\xFA\x96\x7B" + std::to_string(i), "\x82\xA0\x82\xA2",
+                     "meaning \"" + std::to_string(i) + "\" & 'more' <x>", i % 4 ? "" : "two\r\nlines",
+                     1600000000 + i, i % 7, i % 3);
+        }
+    }
+    CXmlDocument tree;
+    BuildXmlTree(*src, tree);
+    const std::u16string text = tree.SerializeUtf16();
+    std::u16string other = text;
+    other.insert(other.find(u'>') + 1, u"<!-- not the plain shape -->");
+    const std::string plainText = tree.SerializeUtf8();
+    XmlPlainSplit split;
+    ASSERT_TRUE(SplitPlainXml(plainText.data(), plainText.size(), 64 * 1024, split));
+    ASSERT_GE(split.groups.size(), 3u);
+
+    auto open = [&](const std::string& name, const void* bytes, size_t size) {
+        const std::string path = TempDir() + "/" + name;
+        EXPECT_TRUE(WriteFileReplacing(path, bytes, size));
+        Doc doc;
+        EXPECT_TRUE(OpenDocument(*doc, path, false)) << name;
+        EXPECT_TRUE(env.ui->boxes.empty()) << name;
+        EXPECT_EQ(doc->GetLessons().size(), 300u) << name;
+        EXPECT_EQ(doc->GetEntryCount(), 2400) << name;
+        return Snapshot(*doc);
+    };
+    std::vector<uint8_t> grouped, whole;
+    ASSERT_TRUE(PackContainer(text, grouped));
+    ASSERT_TRUE(PackContainer(other, whole));
+    const std::string viaGroups = open("grouped.mrm", grouped.data(), grouped.size());
+    EXPECT_NE(viaGroups.find("lesson Lesson & <299>"), std::string::npos);
+    // Compared as booleans: a difference would print megabytes.
+    EXPECT_TRUE(open("whole.mrm", whole.data(), whole.size()) == viaGroups);
+    EXPECT_TRUE(open("plain.xml", plainText.data(), plainText.size()) == viaGroups);
+}

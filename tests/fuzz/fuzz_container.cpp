@@ -5,6 +5,7 @@
 // reaches the reader behind the bzip2 checksum.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A loaded tree serialises again and packs into a container.
         std::vector<uint8_t> again;
         PackContainer(xml.SerializeUtf16(), again);
+    }
+
+    // The plain-shape splitter, on which the document reader relies, takes
+    // only texts the parser takes whole, in groups the parser takes.
+    char* utf8 = nullptr;
+    size_t length = 0;
+    if (UnpackContainerUtf8(data, size, std::malloc, std::free, utf8, length) == ContainerStatus::Ok) {
+        XmlPlainSplit split;
+        if (SplitPlainXml(utf8, length, 64, split)) {
+            std::string whole(utf8, length);
+            whole.push_back('\0');
+            CXmlDocument check;
+            if (!check.LoadUtf8InPlace(&whole[0], whole.size(), false)) __builtin_trap();
+            size_t previous = split.rootTagEnd;
+            for (const auto& g : split.groups) {
+                if (g.first < previous || g.second <= g.first || g.second > length) __builtin_trap();
+                previous = g.second;
+                std::string piece(utf8 + g.first, g.second - g.first);
+                if (!check.LoadUtf8InPlace(&piece[0], piece.size(), true)) __builtin_trap();
+            }
+        }
+        std::free(utf8);
     }
     return 0;
 }

@@ -411,3 +411,24 @@ TEST(LessonTitleText, NeverRunsPastItsLabel) {
         }
     }
 }
+
+// A scroll repaints the view once, then it stays still: nothing repaints all
+// its rows frame after frame (the toolkit's fading scroll bar did, for a
+// third of a second after every scroll and after a document opened).
+TEST_F(LessonViewGui, AScrollRepaintsTheRowsOnceNotEveryFrame) {
+    std::vector<LessonSpec> many;
+    for (int i = 0; i < 40; ++i) many.push_back({"Lesson " + std::to_string(i + 1), {{1, {"a", "b"}}, {3, {"c"}}}});
+    Open(many);
+    Pump(300);
+    int paints = 0;
+    auto count = [&](wxPaintEvent& e) {
+        ++paints;
+        e.Skip();
+    };
+    Pane()->Bind(wxEVT_PAINT, count);
+    Pane()->Scroll(0, 3);
+    Pump(600);
+    static_cast<wxEvtHandler*>(Pane())->Unbind(wxEVT_PAINT, count);
+    EXPECT_GE(paints, 1);
+    EXPECT_LE(paints, 3);
+}

@@ -167,6 +167,30 @@ TEST(WxFontTest, MakeFontKeepsSizeWeightAndSlant) {
     EXPECT_NEAR(MakeFont(spec, 1.5).GetFractionalPointSize(), 15.0, 0.01);
 }
 
+// The remembered pixel size gives the point size the toolkit's own search
+// gives, the first time and again, for faces of several scripts, weights and
+// starting sizes (DejaVu Sans, WenQuanYi Micro Hei).
+TEST(WxFontTest, RememberedPixelSizesAreTheToolkitsOwn) {
+    struct Case { const char* face; wxFontWeight weight; int startPoints; int pixels; };
+    const std::vector<Case> cases = {
+        {"DejaVu Sans", wxFONTWEIGHT_NORMAL, 10, 10}, {"DejaVu Sans", wxFONTWEIGHT_BOLD, 10, 10},
+        {"DejaVu Sans", wxFONTWEIGHT_NORMAL, 30, 10}, {"DejaVu Sans", wxFONTWEIGHT_BOLD, 9, 80},
+        {"WenQuanYi Micro Hei", wxFONTWEIGHT_NORMAL, 10, 14}, {"WenQuanYi Micro Hei", wxFONTWEIGHT_BOLD, 12, 3},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            const wxFont base(wxFontInfo(c.startPoints).FaceName(c.face).Weight(c.weight));
+            wxFont toolkit = base, remembered = base;
+            toolkit.SetPixelSize(wxSize(0, c.pixels));
+            SetFontPixelSize(remembered, wxSize(0, c.pixels));
+            EXPECT_EQ(remembered.GetPointSize(), toolkit.GetPointSize()) << c.face << " " << c.pixels;
+            EXPECT_EQ(remembered.GetNativeFontInfoDesc(), toolkit.GetNativeFontInfoDesc()) << c.face;
+        }
+    wxFont unset;
+    SetFontPixelSize(unset, wxSize(0, 10));   // no font: nothing to do
+    EXPECT_FALSE(unset.IsOk());
+}
+
 #include <wx/frame.h>
 
 #include "platform/gui/WxHideable.h"
