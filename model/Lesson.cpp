@@ -16,7 +16,7 @@
 // CLessonRow
 
 CLessonRow::~CLessonRow() {
-    if (view_) view_->Detach();
+    if (view_) view_->Detach(*lesson_);
 }
 
 CDocumentData* CLessonRow::GetSelectDocument() const { return lesson_ ? lesson_->GetDocData() : nullptr; }
@@ -69,11 +69,11 @@ bool CLesson::GetLevelRect(ModelRect* out, int level) const {
 }
 
 void CLesson::DestroyRowWindow() {
-    if (ILessonRowView* v = row_.GetView()) v->DestroyWindow();
+    if (ILessonRowView* v = row_.GetView()) v->DestroyWindow(*this);
 }
 
 void CLesson::BeginRename() {
-    if (ILessonRowView* v = row_.GetView()) v->BeginRename();
+    if (ILessonRowView* v = row_.GetView()) v->BeginRename(*this);
 }
 
 void CLesson::SelectLevel(int level, bool byClick) {
@@ -128,9 +128,9 @@ std::string CLesson::GetRowText() const { return name_ + " (" + std::to_string(G
 
 void CLesson::UpdateRowText(bool redraw) {
     ILessonRowView* v = row_.GetView();
-    if (!v || !v->IsCreated()) return;
-    v->SetText(GetRowText());
-    if (redraw) v->Invalidate(true);
+    if (!v || !v->IsCreated(*this)) return;
+    v->SetText(*this, GetRowText());
+    if (redraw) v->Invalidate(*this, true);
 }
 
 void CLesson::UpdateStacks(bool redraw, bool resort) {

@@ -23,7 +23,7 @@ public:
     ILessonRowView* GetView() const { return view_; }
     CDocumentData* GetSelectDocument() const override;
     void Repaint() override {
-        if (view_ && view_->IsCreated()) view_->Invalidate(true);
+        if (view_ && view_->IsCreated(*lesson_)) view_->Invalidate(*lesson_, true);
     }
 
 protected:

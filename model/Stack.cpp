@@ -25,14 +25,30 @@ uint32_t BlendColor(uint32_t a, uint32_t b, double t) {
 // CStackButton
 
 CStackButton::~CStackButton() {
-    if (view_) view_->Detach();
+    if (view_) view_->Detach(*this);
 }
 
 void CStackButton::SetBaseColor(uint32_t color, bool repaint) {
     baseColor_ = color;
-    shadeColor_ = BlendColor(color, 0x000000, 0.5);
-    selectedColor_ = BlendColor(color, 0xFFFFFF, 0.7);
     if (repaint) Invalidate(true);
+}
+
+uint32_t CStackButton::GetShadeColor() const { return BlendColor(baseColor_, 0x000000, 0.5); }
+
+uint32_t CStackButton::GetSelectedColor() const { return BlendColor(baseColor_, 0xFFFFFF, 0.7); }
+
+const std::string& CStackButton::GetCaption() const {
+    static const std::string none;
+    return caption_ ? *caption_ : none;
+}
+
+void CStackButton::SetCaption(const std::string& c) {
+    if (c.empty())
+        caption_.reset();
+    else if (caption_)
+        *caption_ = c;
+    else
+        caption_ = std::make_unique<std::string>(c);
 }
 
 CDocumentData* CStackButton::GetSelectDocument() const { return stack_ ? stack_->GetDocData() : nullptr; }
@@ -341,7 +357,7 @@ bool CStack::FindNext(const std::string& text) {
     size_t i = (findCursor_ == npos || findCursor_ >= entries_.size()) ? 0 : findCursor_ + 1;
     for (; i < entries_.size(); ++i) {
         if (entries_[i]->ContainsText(text)) {
-            findCursor_ = i;
+            findCursor_ = uint32_t(i);
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -39,28 +40,26 @@ public:
     void SetStack(CStack* s) { stack_ = s; }
     CStack* GetStack() const { return stack_; }
 
-    const std::string& GetCaption() const { return caption_; }
-    void SetCaption(const std::string& c) { caption_ = c; }
-    double GetFillFraction() const { return fillFraction_; }
-    int GetFillFlag() const { return fillFlag_; }
-    void SetFill(double fraction) {
-        fillFraction_ = fraction;
-        fillFlag_ = 1;
-    }
+    const std::string& GetCaption() const;
+    void SetCaption(const std::string& c);
+    double GetFillFraction() const { return fillFraction_ < 0 ? 0 : fillFraction_; }
+    // 1 once a fill has been set.
+    int GetFillFlag() const { return fillFraction_ < 0 ? 0 : 1; }
+    void SetFill(double fraction) { fillFraction_ = fraction < 0 ? 0 : fraction; }
     // Stores the base colour and derives the half-dark shade (blend with
     // black, 0.5) and the selected tint (blend with white, 0.7).
     void SetBaseColor(uint32_t color, bool repaint);
     uint32_t GetBaseColor() const { return baseColor_; }
-    uint32_t GetShadeColor() const { return shadeColor_; }
-    uint32_t GetSelectedColor() const { return selectedColor_; }
+    uint32_t GetShadeColor() const;
+    uint32_t GetSelectedColor() const;
 
     void SetView(IStackButtonView* v) { view_ = v; }
     IStackButtonView* GetView() const { return view_; }
     void Invalidate(bool erase) {
-        if (view_) view_->Invalidate(erase);
+        if (view_) view_->Invalidate(*this, erase);
     }
     void SetFocus() {
-        if (view_) view_->SetFocus();
+        if (view_) view_->SetFocus(*this);
     }
 
     CDocumentData* GetSelectDocument() const override;
@@ -74,11 +73,13 @@ protected:
     void OnDeselected() override;
 
 private:
+    // A document has five buttons per lesson and may have thousands of
+    // lessons: the shades are derived from the base colour when asked for,
+    // and a caption takes memory only once one is set.
+    uint32_t baseColor_ = 0;
     CStack* stack_ = nullptr;
-    std::string caption_;
-    double fillFraction_ = 0;
-    int fillFlag_ = 0;
-    uint32_t baseColor_ = 0, shadeColor_ = 0, selectedColor_ = 0;
+    std::unique_ptr<std::string> caption_;
+    double fillFraction_ = -1;  // negative until a fill is set
     IStackButtonView* view_ = nullptr;
 };
 
@@ -100,7 +101,7 @@ using EntryWriteFn = std::function<void(std::ostream&, const CEntry&)>;
 class CStack {
 public:
     explicit CStack(bool temporary = false);
-    virtual ~CStack();
+    ~CStack();
     CStack(const CStack&) = delete;
     CStack& operator=(const CStack&) = delete;
 
@@ -192,7 +193,8 @@ public:
     void ResetFindCursor() { findCursor_ = npos; }
 
 private:
-    static constexpr size_t npos = size_t(-1);
+    // The find cursor is an index into entries_ (npos: before the first).
+    static constexpr uint32_t npos = UINT32_MAX;
     const CColorMode* CurrentMode() const;
     bool RandomOrder() const;
     void SortByKeys(const CColorMode& mode);
@@ -200,13 +202,13 @@ private:
     void SortKeyed(std::vector<std::pair<int, CEntry*>>& keyed);
     void SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pair<int, CEntry*>>& keyed);
 
-    size_t findCursor_ = npos;
-    int level_ = 0;
-    bool temporary_;
     EntryList entries_;
     std::vector<CStackSegment> segments_;
     CStackButton button_;
     CLesson* lesson_ = nullptr;
+    uint32_t findCursor_ = npos;
+    int level_ = 0;
+    bool temporary_;
 };
 
 // Per-channel blend of two 0x00BBGGRR colours (t in 0..1; capped at 255).
