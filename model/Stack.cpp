@@ -71,7 +71,11 @@ CStack::~CStack() {
     if (!temporary_)
         for (CEntry* e : entries_) delete e;
     entries_.clear();
-    segments_.clear();
+}
+
+const std::vector<CStackSegment>& CStack::GetSegments() const {
+    static const std::vector<CStackSegment> none;
+    return segments_ ? *segments_ : none;
 }
 
 CDocumentData* CStack::GetDocData() const { return lesson_ ? lesson_->GetDocData() : nullptr; }
@@ -130,7 +134,9 @@ void CStack::UpdateSegments() {
 void CStack::SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pair<int, CEntry*>>& keyed) {
     if (keyed.empty()) return;
     CDocumentData* doc = GetDocData();
-    segments_.clear();
+    if (!segments_) segments_ = std::make_unique<std::vector<CStackSegment>>();
+    std::vector<CStackSegment>& segments = *segments_;
+    segments.clear();
     const double step = 1.0 / double(keyed.size());
     auto start = [&](const CEntry& e, double top) {
         CStackSegment s;
@@ -148,12 +154,12 @@ void CStack::SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pai
         if (i >= keyed.size()) break;
         if (keyed[i].first == previous) continue;
         seg.bottom = position;
-        segments_.push_back(seg);
+        segments.push_back(seg);
         seg = start(*keyed[i].second, position);
         previous = keyed[i].first;
     }
     seg.bottom = position;
-    segments_.push_back(seg);
+    segments.push_back(seg);
 }
 
 void CStack::SortAndUpdateSegments(bool resort) {

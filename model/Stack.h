@@ -136,7 +136,7 @@ public:
     void SetFillFraction(int lessonTotal);
     void SetBaseColor(uint32_t color) { button_.SetBaseColor(color, false); }
     void SetCaption(const std::string& c) { button_.SetCaption(c); }
-    const std::vector<CStackSegment>& GetSegments() const { return segments_; }
+    const std::vector<CStackSegment>& GetSegments() const;
     void UpdateSegments();
     // Sort(false) when resort, then UpdateSegments, computing every sort key
     // once (what the lesson's stack update does).
@@ -203,7 +203,9 @@ private:
     void SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pair<int, CEntry*>>& keyed);
 
     EntryList entries_;
-    std::vector<CStackSegment> segments_;
+    // Made with the first segments: most stacks of a document of many
+    // lessons stay empty.
+    std::unique_ptr<std::vector<CStackSegment>> segments_;
     CStackButton button_;
     CLesson* lesson_ = nullptr;
     uint32_t findCursor_ = npos;
