@@ -1,6 +1,7 @@
 #include "model/Stack.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "colormodes/ColorMode.h"
@@ -37,20 +38,6 @@ uint32_t CStackButton::GetShadeColor() const { return BlendColor(baseColor_, 0x0
 
 uint32_t CStackButton::GetSelectedColor() const { return BlendColor(baseColor_, 0xFFFFFF, 0.7); }
 
-const std::string& CStackButton::GetCaption() const {
-    static const std::string none;
-    return caption_ ? *caption_ : none;
-}
-
-void CStackButton::SetCaption(const std::string& c) {
-    if (c.empty())
-        caption_.reset();
-    else if (caption_)
-        *caption_ = c;
-    else
-        caption_ = std::make_unique<std::string>(c);
-}
-
 CDocumentData* CStackButton::GetSelectDocument() const { return stack_ ? stack_->GetDocData() : nullptr; }
 
 void CStackButton::OnSelected() {
@@ -73,11 +60,19 @@ CStack::~CStack() {
     entries_.clear();
 }
 
-const std::vector<CStackSegment>& CStack::GetSegments() const {
-    static const std::vector<CStackSegment> none;
-    return segments_ ? *segments_ : none;
+void CStackSegments::Assign(const std::vector<CStackSegment>& from) {
+    static_assert(sizeof(Block) % alignof(CStackSegment) == 0);
+    if (from.size() != size()) {
+        ::operator delete(block_);
+        block_ = nullptr;
+        if (from.empty()) return;
+        block_ = static_cast<Block*>(::operator new(sizeof(Block) + from.size() * sizeof(CStackSegment)));
+        block_->count = from.size();
+        std::uninitialized_copy(from.begin(), from.end(), Items(block_));
+        return;
+    }
+    std::copy(from.begin(), from.end(), Items(block_));
 }
-
 CDocumentData* CStack::GetDocData() const { return lesson_ ? lesson_->GetDocData() : nullptr; }
 
 const CColorMode* CStack::CurrentMode() const {
@@ -134,8 +129,7 @@ void CStack::UpdateSegments() {
 void CStack::SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pair<int, CEntry*>>& keyed) {
     if (keyed.empty()) return;
     CDocumentData* doc = GetDocData();
-    if (!segments_) segments_ = std::make_unique<std::vector<CStackSegment>>();
-    std::vector<CStackSegment>& segments = *segments_;
+    static std::vector<CStackSegment> segments;  // reused: the UI thread only
     segments.clear();
     const double step = 1.0 / double(keyed.size());
     auto start = [&](const CEntry& e, double top) {
@@ -160,6 +154,7 @@ void CStack::SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pai
     }
     seg.bottom = position;
     segments.push_back(seg);
+    segments_.Assign(segments);
 }
 
 void CStack::SortAndUpdateSegments(bool resort) {

@@ -25,12 +25,38 @@ using EntryList = std::vector<CEntry*>;
 // fractions of the stack (1 = top), and whether it is drawn hatched.
 struct CStackSegment {
     uint32_t color = 0;
+    bool marked = false;
     double bottom = 0;
     double top = 0;
-    bool marked = false;
 };
 
-// The model side of a stack's button: caption, fill, colours and its place in
+// The segments of a stack, top first: one block holding the count and the
+// runs, none while the stack has never had any (most stacks of a document of
+// many lessons).
+class CStackSegments {
+public:
+    CStackSegments() = default;
+    CStackSegments(const CStackSegments&) = delete;
+    CStackSegments& operator=(const CStackSegments&) = delete;
+    ~CStackSegments() { ::operator delete(block_); }
+
+    size_t size() const { return block_ ? block_->count : 0; }
+    bool empty() const { return size() == 0; }
+    const CStackSegment* begin() const { return block_ ? Items(block_) : nullptr; }
+    const CStackSegment* end() const { return begin() + size(); }
+    const CStackSegment& operator[](size_t i) const { return begin()[i]; }
+    // Replaces the segments with a copy of these.
+    void Assign(const std::vector<CStackSegment>& from);
+
+private:
+    struct Block {
+        size_t count;
+    };
+    static CStackSegment* Items(Block* b) { return reinterpret_cast<CStackSegment*>(b + 1); }
+    Block* block_ = nullptr;
+};
+
+// The model side of a stack's button: fill, colours and its place in
 // the program-wide selection. The lesson view's window binds to it (SetView).
 class CStackButton : public CSelectable {
 public:
@@ -40,8 +66,6 @@ public:
     void SetStack(CStack* s) { stack_ = s; }
     CStack* GetStack() const { return stack_; }
 
-    const std::string& GetCaption() const;
-    void SetCaption(const std::string& c);
     double GetFillFraction() const { return fillFraction_ < 0 ? 0 : fillFraction_; }
     // 1 once a fill has been set.
     int GetFillFlag() const { return fillFraction_ < 0 ? 0 : 1; }
@@ -74,11 +98,9 @@ protected:
 
 private:
     // A document has five buttons per lesson and may have thousands of
-    // lessons: the shades are derived from the base colour when asked for,
-    // and a caption takes memory only once one is set.
+    // lessons: the shades are derived from the base colour when asked for.
     uint32_t baseColor_ = 0;
     CStack* stack_ = nullptr;
-    std::unique_ptr<std::string> caption_;
     double fillFraction_ = -1;  // negative until a fill is set
     IStackButtonView* view_ = nullptr;
 };
@@ -105,7 +127,7 @@ public:
     CStack(const CStack&) = delete;
     CStack& operator=(const CStack&) = delete;
 
-    void SetLevel(int level) { level_ = level; }
+    void SetLevel(int level) { level_ = int16_t(level); }
     int GetLevel() const { return level_; }
     void SetLesson(CLesson* lesson) { lesson_ = lesson; }
     CLesson* GetLesson() const { return lesson_; }
@@ -135,8 +157,7 @@ public:
     // Fill fraction = entry count / lesson total (0 when the total is 0).
     void SetFillFraction(int lessonTotal);
     void SetBaseColor(uint32_t color) { button_.SetBaseColor(color, false); }
-    void SetCaption(const std::string& c) { button_.SetCaption(c); }
-    const std::vector<CStackSegment>& GetSegments() const;
+    const CStackSegments& GetSegments() const { return segments_; }
     void UpdateSegments();
     // Sort(false) when resort, then UpdateSegments, computing every sort key
     // once (what the lesson's stack update does).
@@ -203,13 +224,11 @@ private:
     void SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pair<int, CEntry*>>& keyed);
 
     EntryList entries_;
-    // Made with the first segments: most stacks of a document of many
-    // lessons stay empty.
-    std::unique_ptr<std::vector<CStackSegment>> segments_;
+    CStackSegments segments_;
     CStackButton button_;
     CLesson* lesson_ = nullptr;
     uint32_t findCursor_ = npos;
-    int level_ = 0;
+    int16_t level_ = 0;  // 1..5 in a document
     bool temporary_;
 };
 
