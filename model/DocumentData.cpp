@@ -67,13 +67,7 @@ void CDocumentData::AddLesson(CLesson* lesson) {
 }
 
 CLesson* CDocumentData::NewLesson() {
-    CLesson* lesson = new CLesson();
-    lesson->GetStacks().reserve(size_t(lesson->GetLevelCount()));
-    for (int level = 1; level <= lesson->GetLevelCount(); ++level) {
-        CStack* s = new CStack(false);
-        s->SetLevel(level);
-        lesson->AddStack(s);
-    }
+    CLesson* lesson = new CLessonWithStacks();
     AddLesson(lesson);
     return lesson;
 }

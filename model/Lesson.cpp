@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "colormodes/ColorModeSet.h"
 #include "lang/NameText.h"
@@ -42,10 +43,30 @@ CLesson::~CLesson() {
     DestroyRowWindow();
 }
 
+CLessonWithStacks::CLessonWithStacks() {
+    GetStacks().reserve(size_t(kLevels));
+    for (int level = 1; level <= kLevels; ++level) {
+        own_[level - 1].SetLevel(level);
+        AddStack(&own_[level - 1]);
+    }
+}
+
+CLessonWithStacks::~CLessonWithStacks() {
+    // The own stacks go with this object (before the lesson's row window, as
+    // the stacks of any lesson); the lesson deletes the others.
+    StackList& stacks = GetStacks();
+    stacks.erase(std::remove_if(stacks.begin(), stacks.end(),
+                                [this](CStack* s) {
+                                    return std::any_of(std::begin(own_), std::end(own_),
+                                                       [s](const CStack& own) { return &own == s; });
+                                }),
+                 stacks.end());
+}
+
 void CLesson::AddStack(CStack* stack) {
     stack->SetLesson(this);
     stacks_.push_back(stack);
-    findCursor_ = size_t(-1);
+    findCursor_ = kNoStack;
 }
 
 CStack* CLesson::GetStack(int level) const {
@@ -318,11 +339,11 @@ bool CLesson::FindNext(const std::string& text) {
     size_t i = findCursor_ < stacks_.size() ? findCursor_ : 0;
     for (; i < stacks_.size(); ++i) {
         if (stacks_[i]->FindNext(text)) {
-            findCursor_ = i;
+            findCursor_ = uint32_t(i);
             return true;
         }
     }
-    findCursor_ = size_t(-1);
+    findCursor_ = kNoStack;
     return false;
 }
 
