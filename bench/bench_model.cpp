@@ -10,7 +10,12 @@
 //                          ranges, every lesson row)
 //   BM_ColorModeSwitch     switching the current colour mode with a full
 //                          re-sort of every stack
+//   BM_ModelBytesPerLesson the heap a document of 10,000 one-entry lessons
+//                          takes, per lesson (entry included): the counter
+//                          "bytes_per_lesson", as the C library's allocator
+//                          counts it (its chunk headers included)
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <vector>
@@ -123,8 +128,35 @@ void BM_ColorModeSwitch(benchmark::State& state) {
 
 }  // namespace
 
+void BM_ModelBytesPerLesson(benchmark::State& state) {
+    constexpr int kManyLessons = 10000;
+    World& w = GetWorld();  // the clock
+    (void)w;
+    double perLesson = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        auto doc = std::make_unique<CDocumentData>();
+        MemoryDocHost host;
+        doc->SetDocument(&host);
+        for (int l = 0; l < kManyLessons; ++l) {
+            CLesson* lesson = doc->NewLesson();
+            lesson->SetName("Lesson " + std::to_string(l + 1), false);
+            CEntry* e = new CEntry(nullptr, 0, 0);
+            e->SetAttr1("word " + std::to_string(l + 1));
+            e->SetAttr3("meaning " + std::to_string(l + 1));
+            e->SetKnownCount(l % 7);
+            lesson->GetStack(1 + l % 5)->InsertEntry(e, true);
+        }
+        doc->Refresh(false, true);
+        perLesson = double(mallinfo2().uordblks - before) / kManyLessons;
+        benchmark::DoNotOptimize(doc.get());
+    }
+    state.counters["bytes_per_lesson"] = perLesson;
+}
+
 BENCHMARK(BM_BuildDocument)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->DisplayAggregatesOnly();
 BENCHMARK(BM_LearningRuleMove)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5)->DisplayAggregatesOnly();
 BENCHMARK(BM_DeclareWithRefresh)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5)->DisplayAggregatesOnly();
 BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_ModelBytesPerLesson)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ColorModeSwitch)->Unit(benchmark::kMillisecond)->Iterations(12)->Repetitions(5)->DisplayAggregatesOnly();

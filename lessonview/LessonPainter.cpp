@@ -98,7 +98,7 @@ void PaintStackButton(wxDC& dc, const wxRect& rect, const CStack& stack, bool fo
         lvlayout::ComputeStackBar({inner.x, inner.y, inner.GetRight() + 1, inner.GetBottom() + 1},
                                   button.GetFillFraction());
     if (bar.visible) {
-        const std::vector<CStackSegment>& segments = stack.GetSegments();
+        const CStackSegments& segments = stack.GetSegments();
         std::vector<ModelRect> rects;
         rects.reserve(segments.size());
         for (const CStackSegment& seg : segments) rects.push_back(lvlayout::SegmentRect(bar, seg.bottom, seg.top));

@@ -165,62 +165,30 @@ void CHeaderRowWindow::OnRightDown(wxMouseEvent& e) {
 }
 
 // ---------------------------------------------------------------------------
-// CLessonPane: the model's view interfaces of one row
+// CLessonPane: the model's view interfaces of its rows
 
-struct CLessonPane::RowBinding {
-    struct StackView : IStackButtonView {
-        RowBinding* row = nullptr;
-        int level = 0;
-        bool attached = true;
-        void Invalidate(bool) override {
-            if (attached && row->IsAlive()) row->pane->RefreshLesson(row->lesson, level);
-        }
-        void SetFocus() override {
-            if (attached) row->pane->TakeFocus();
-        }
-        void Detach() override { attached = false; }
-    };
-    struct RowView : ILessonRowView {
-        RowBinding* row = nullptr;
-        bool IsCreated() const override { return row->IsAlive(); }
-        void SetText(const std::string&) override { Invalidate(true); }
-        void Invalidate(bool) override {
-            if (row->IsAlive()) row->pane->RefreshLesson(row->lesson);
-        }
-        void BeginRename() override {
-            if (row->IsAlive()) row->pane->BeginRename(row->lesson);
-        }
-        void DestroyWindow() override { row->alive = false; }
-        void Detach() override { row->alive = false; }
-    };
-
-    RowBinding(CLessonPane* p, CLesson* l) : pane(p), lesson(l) {
-        rowView.row = this;
-        lesson->SetRowView(&rowView);
-        for (CStack* s : lesson->GetStacks()) {
-            if (s->GetLevel() < 1 || s->GetLevel() > 5) continue;
-            StackView& v = stacks[s->GetLevel() - 1];
-            v.row = this;
-            v.level = s->GetLevel();
-            s->GetButton().SetView(&v);
-        }
-    }
-    // Unhooks from a lesson that is still alive.
-    void Release() {
-        if (!alive) return;
-        alive = false;
-        if (lesson->GetRowWindow().GetView() == &rowView) lesson->SetRowView(nullptr);
-        for (CStack* s : lesson->GetStacks())
-            if (s->GetLevel() >= 1 && s->GetLevel() <= 5 && s->GetButton().GetView() == &stacks[s->GetLevel() - 1])
-                s->GetButton().SetView(nullptr);
-    }
-    bool IsAlive() const { return alive; }
-
+// One object for every row: the model names the lesson or the stack button
+// with each call, so a document of many lessons costs the pane no memory per
+// lesson.
+struct CLessonPane::RowViews : IStackButtonView, ILessonRowView {
+    explicit RowViews(CLessonPane* p) : pane(p) {}
     CLessonPane* pane;
-    CLesson* lesson;
-    bool alive = true;
-    RowView rowView;
-    std::array<StackView, 5> stacks;
+
+    // IStackButtonView
+    void Invalidate(CStackButton& button, bool) override {
+        if (CStack* s = button.GetStack())
+            if (s->GetLesson()) pane->RefreshLesson(s->GetLesson(), s->GetLevel());
+    }
+    void SetFocus(CStackButton&) override { pane->TakeFocus(); }
+    void Detach(CStackButton&) override {}
+
+    // ILessonRowView
+    bool IsCreated(const CLesson&) const override { return true; }
+    void SetText(CLesson& lesson, const std::string&) override { pane->RefreshLesson(&lesson); }
+    void Invalidate(CLesson& lesson, bool) override { pane->RefreshLesson(&lesson); }
+    void BeginRename(CLesson& lesson) override { pane->BeginRename(&lesson); }
+    void DestroyWindow(CLesson& lesson) override { pane->gone_.insert(&lesson); }
+    void Detach(CLesson& lesson) override { pane->gone_.insert(&lesson); }
 };
 
 namespace {
@@ -241,7 +209,8 @@ void UseClassicScrollBar(wxWindow* window) {
 CLessonPane::CLessonPane(wxWindow* parent, CDocumentData* doc)
     : wxScrolledCanvas(parent, wxID_ANY, wxPoint(0, lvlayout::kPaneTop),
                        wxSize(lvlayout::kViewWidth, 300), wxVSCROLL | wxWANTS_CHARS | wxBORDER_NONE),
-      doc_(doc) {
+      doc_(doc),
+      views_(std::make_unique<RowViews>(this)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(parent->GetBackgroundColour());
     UseClassicScrollBar(this);
@@ -266,46 +235,42 @@ CLessonPane::~CLessonPane() { Unbind(); }
 
 void CLessonPane::Unbind() {
     if (edit_) edit_->Cancel();
-    for (auto& [lesson, binding] : bindings_) binding->Release();
-    bindings_.clear();
+    if (doc_) BindLessons({});
     boundOrder_.clear();
+    gone_.clear();
     doc_ = nullptr;
 }
 
 int CLessonPane::GetScrollTop() const { return CalcUnscrolledPosition(wxPoint(0, 0)).y; }
 
+void CLessonPane::UnhookLesson(CLesson* lesson) {
+    if (lesson->GetRowWindow().GetView() == views_.get()) lesson->SetRowView(nullptr);
+    for (CStack* st : lesson->GetStacks())
+        if (st->GetButton().GetView() == views_.get()) st->GetButton().SetView(nullptr);
+}
+
+void CLessonPane::BindLessons(const std::vector<CLesson*>& lessons) {
+    // Lessons of the last layout that left the document but live on (not
+    // destroyed since) must not keep pointers to this pane.
+    if (!boundOrder_.empty()) {
+        std::unordered_set<const CLesson*> now(lessons.begin(), lessons.end());
+        for (CLesson* l : boundOrder_)
+            if (!now.count(l) && !gone_.count(l)) UnhookLesson(l);
+    }
+    gone_.clear();
+    for (CLesson* l : lessons) {
+        l->SetRowView(views_.get());
+        for (CStack* st : l->GetStacks())
+            if (st->GetLevel() >= 1 && st->GetLevel() <= 5) st->GetButton().SetView(views_.get());
+    }
+    boundOrder_ = lessons;
+}
+
 void CLessonPane::LayoutLessonRows() {
     if (!doc_) return;
     const auto& lessons = doc_->GetLessons();
     // The same lessons in the same order: only the extent may have changed.
-    if (lessons == boundOrder_ &&
-        std::all_of(bindings_.begin(), bindings_.end(), [](const auto& b) { return b.second->IsAlive(); })) {
-        if (!lessons.empty()) SetVirtualSize(lvlayout::kViewWidth, lvlayout::ContentHeight(int(lessons.size())));
-        Refresh();
-        return;
-    }
-    // Forget rows whose lesson has gone (their bindings were told so).
-    for (auto it = bindings_.begin(); it != bindings_.end();) {
-        if (!it->second->IsAlive())
-            it = bindings_.erase(it);
-        else
-            ++it;
-    }
-    std::unordered_map<CLesson*, std::unique_ptr<RowBinding>> next;
-    next.reserve(lessons.size());
-    for (CLesson* l : lessons) {
-        auto it = bindings_.find(l);
-        if (it != bindings_.end()) {
-            next.emplace(l, std::move(it->second));
-            bindings_.erase(it);
-        } else {
-            next.emplace(l, std::make_unique<RowBinding>(this, l));
-        }
-    }
-    // What is left is not in the document any more.
-    for (auto& [lesson, binding] : bindings_) binding->Release();
-    bindings_ = std::move(next);
-    boundOrder_ = lessons;
+    if (lessons != boundOrder_ || !gone_.empty()) BindLessons(lessons);
     if (!lessons.empty()) SetVirtualSize(lvlayout::kViewWidth, lvlayout::ContentHeight(int(lessons.size())));
     Refresh();
 }
@@ -518,8 +483,10 @@ void CLessonPane::BeginRename(CLesson* lesson) {
     edit_ = new CInPlaceEdit(this, kRenameEditId, r, text, font,
                              [self, lesson](const std::optional<std::string>& result) {
                                  if (!self->doc_) return;
-                                 auto b = self->bindings_.find(lesson);
-                                 if (b == self->bindings_.end() || !b->second->IsAlive()) return;
+                                 // The lesson may have left the document meanwhile.
+                                 if (self->gone_.count(lesson)) return;
+                                 const auto& all = self->doc_->GetLessons();
+                                 if (std::find(all.begin(), all.end(), lesson) == all.end()) return;
                                  // The name as the field shows it: a character the
                                  // code page cannot hold is refused with a box.
                                  std::optional<std::string> typed;

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/panel.h>
@@ -40,10 +40,12 @@ private:
     // ILegendView and the header's ILessonRowView (the file button).
     bool IsCreated() const override { return doc_ != nullptr; }
     void Invalidate(bool) override { Refresh(); }
-    void SetText(const std::string&) override {}
-    void BeginRename() override {}
-    void DestroyWindow() override {}
-    void Detach() override {}
+    bool IsCreated(const CLesson&) const override { return doc_ != nullptr; }
+    void Invalidate(CLesson&, bool) override { Refresh(); }
+    void SetText(CLesson&, const std::string&) override {}
+    void BeginRename(CLesson&) override {}
+    void DestroyWindow(CLesson&) override {}
+    void Detach(CLesson&) override {}
 
     void OnPaint(wxPaintEvent&);
     void OnLeftDown(wxMouseEvent&);
@@ -87,7 +89,13 @@ public:
     void PaintRows(wxDC& dc, const wxRect& update);
 
 private:
-    struct RowBinding;
+    // The model's view interfaces of every lesson row and stack button of
+    // the pane: one object serves them all, told which lesson or button.
+    struct RowViews;
+    // Hooks the lessons of the document to the pane's views; unhooks the
+    // lessons that left it.
+    void BindLessons(const std::vector<CLesson*>& lessons);
+    void UnhookLesson(CLesson* lesson);
     void OnPaint(wxPaintEvent&);
     void OnLeftDown(wxMouseEvent&);
     void OnLeftDClick(wxMouseEvent&);
@@ -104,8 +112,11 @@ private:
     wxRect RowClientRect(int row) const;
 
     CDocumentData* doc_;
-    std::unordered_map<CLesson*, std::unique_ptr<RowBinding>> bindings_;
+    std::unique_ptr<RowViews> views_;
     std::vector<CLesson*> boundOrder_;  // the lessons at the last layout
+    // Lessons destroyed since the last layout (their addresses may come
+    // back for new lessons); a layout binds every lesson again after one.
+    std::unordered_set<const CLesson*> gone_;
     CInPlaceEdit* edit_ = nullptr;
     lvlayout::RowRange lastPainted_;
 };

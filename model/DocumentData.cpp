@@ -67,12 +67,7 @@ void CDocumentData::AddLesson(CLesson* lesson) {
 }
 
 CLesson* CDocumentData::NewLesson() {
-    CLesson* lesson = new CLesson();
-    for (int level = 1; level <= lesson->GetLevelCount(); ++level) {
-        CStack* s = new CStack(false);
-        s->SetLevel(level);
-        lesson->AddStack(s);
-    }
+    CLesson* lesson = new CLessonWithStacks();
     AddLesson(lesson);
     return lesson;
 }

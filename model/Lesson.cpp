@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "colormodes/ColorModeSet.h"
 #include "lang/NameText.h"
@@ -16,7 +17,7 @@
 // CLessonRow
 
 CLessonRow::~CLessonRow() {
-    if (view_) view_->Detach();
+    if (view_) view_->Detach(*lesson_);
 }
 
 CDocumentData* CLessonRow::GetSelectDocument() const { return lesson_ ? lesson_->GetDocData() : nullptr; }
@@ -42,10 +43,30 @@ CLesson::~CLesson() {
     DestroyRowWindow();
 }
 
+CLessonWithStacks::CLessonWithStacks() {
+    GetStacks().reserve(size_t(kLevels));
+    for (int level = 1; level <= kLevels; ++level) {
+        own_[level - 1].SetLevel(level);
+        AddStack(&own_[level - 1]);
+    }
+}
+
+CLessonWithStacks::~CLessonWithStacks() {
+    // The own stacks go with this object (before the lesson's row window, as
+    // the stacks of any lesson); the lesson deletes the others.
+    StackList& stacks = GetStacks();
+    stacks.erase(std::remove_if(stacks.begin(), stacks.end(),
+                                [this](CStack* s) {
+                                    return std::any_of(std::begin(own_), std::end(own_),
+                                                       [s](const CStack& own) { return &own == s; });
+                                }),
+                 stacks.end());
+}
+
 void CLesson::AddStack(CStack* stack) {
     stack->SetLesson(this);
     stacks_.push_back(stack);
-    findCursor_ = size_t(-1);
+    findCursor_ = kNoStack;
 }
 
 CStack* CLesson::GetStack(int level) const {
@@ -69,11 +90,11 @@ bool CLesson::GetLevelRect(ModelRect* out, int level) const {
 }
 
 void CLesson::DestroyRowWindow() {
-    if (ILessonRowView* v = row_.GetView()) v->DestroyWindow();
+    if (ILessonRowView* v = row_.GetView()) v->DestroyWindow(*this);
 }
 
 void CLesson::BeginRename() {
-    if (ILessonRowView* v = row_.GetView()) v->BeginRename();
+    if (ILessonRowView* v = row_.GetView()) v->BeginRename(*this);
 }
 
 void CLesson::SelectLevel(int level, bool byClick) {
@@ -128,9 +149,9 @@ std::string CLesson::GetRowText() const { return name_ + " (" + std::to_string(G
 
 void CLesson::UpdateRowText(bool redraw) {
     ILessonRowView* v = row_.GetView();
-    if (!v || !v->IsCreated()) return;
-    v->SetText(GetRowText());
-    if (redraw) v->Invalidate(true);
+    if (!v || !v->IsCreated(*this)) return;
+    v->SetText(*this, GetRowText());
+    if (redraw) v->Invalidate(*this, true);
 }
 
 void CLesson::UpdateStacks(bool redraw, bool resort) {
@@ -318,11 +339,11 @@ bool CLesson::FindNext(const std::string& text) {
     size_t i = findCursor_ < stacks_.size() ? findCursor_ : 0;
     for (; i < stacks_.size(); ++i) {
         if (stacks_[i]->FindNext(text)) {
-            findCursor_ = i;
+            findCursor_ = uint32_t(i);
             return true;
         }
     }
-    findCursor_ = size_t(-1);
+    findCursor_ = kNoStack;
     return false;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ public:
     ILessonRowView* GetView() const { return view_; }
     CDocumentData* GetSelectDocument() const override;
     void Repaint() override {
-        if (view_ && view_->IsCreated()) view_->Invalidate(true);
+        if (view_ && view_->IsCreated(*lesson_)) view_->Invalidate(*lesson_, true);
     }
 
 protected:
@@ -128,7 +129,7 @@ public:
     void AppendFoundLocation(std::string& out) const;
     void AppendFoundEntryText(std::string& out) const;
     CStack* GetFoundStack() const;
-    void ResetFindCursor() { findCursor_ = size_t(-1); }
+    void ResetFindCursor() { findCursor_ = kNoStack; }
 
     static constexpr int kButtonWidth = 70;
     static constexpr int kButtonHeight = 50;
@@ -142,12 +143,25 @@ protected:
     explicit CLesson(int rowKind);
 
 private:
-    size_t findCursor_ = size_t(-1);
+    static constexpr uint32_t kNoStack = UINT32_MAX;
+    uint32_t findCursor_ = kNoStack;  // index into stacks_
     int entryTotal_ = 0;
     std::string name_;
     CDocumentData* doc_ = nullptr;
     CLessonRow row_;
     StackList stacks_;
+};
+
+// A lesson made with its five stacks, levels 1 to 5, in one block of memory:
+// the lessons of a document (which may have tens of thousands of them). The
+// stacks are its own; other stacks added to it are owned as by any lesson.
+class CLessonWithStacks final : public CLesson {
+public:
+    CLessonWithStacks();
+    ~CLessonWithStacks() override;
+
+private:
+    CStack own_[kLevels];
 };
 
 // The top row of the lesson view: five level title buttons, the file button

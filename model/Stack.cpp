@@ -1,6 +1,7 @@
 #include "model/Stack.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "colormodes/ColorMode.h"
@@ -25,15 +26,17 @@ uint32_t BlendColor(uint32_t a, uint32_t b, double t) {
 // CStackButton
 
 CStackButton::~CStackButton() {
-    if (view_) view_->Detach();
+    if (view_) view_->Detach(*this);
 }
 
 void CStackButton::SetBaseColor(uint32_t color, bool repaint) {
     baseColor_ = color;
-    shadeColor_ = BlendColor(color, 0x000000, 0.5);
-    selectedColor_ = BlendColor(color, 0xFFFFFF, 0.7);
     if (repaint) Invalidate(true);
 }
+
+uint32_t CStackButton::GetShadeColor() const { return BlendColor(baseColor_, 0x000000, 0.5); }
+
+uint32_t CStackButton::GetSelectedColor() const { return BlendColor(baseColor_, 0xFFFFFF, 0.7); }
 
 CDocumentData* CStackButton::GetSelectDocument() const { return stack_ ? stack_->GetDocData() : nullptr; }
 
@@ -55,9 +58,21 @@ CStack::~CStack() {
     if (!temporary_)
         for (CEntry* e : entries_) delete e;
     entries_.clear();
-    segments_.clear();
 }
 
+void CStackSegments::Assign(const std::vector<CStackSegment>& from) {
+    static_assert(sizeof(Block) % alignof(CStackSegment) == 0);
+    if (from.size() != size()) {
+        ::operator delete(block_);
+        block_ = nullptr;
+        if (from.empty()) return;
+        block_ = static_cast<Block*>(::operator new(sizeof(Block) + from.size() * sizeof(CStackSegment)));
+        block_->count = from.size();
+        std::uninitialized_copy(from.begin(), from.end(), Items(block_));
+        return;
+    }
+    std::copy(from.begin(), from.end(), Items(block_));
+}
 CDocumentData* CStack::GetDocData() const { return lesson_ ? lesson_->GetDocData() : nullptr; }
 
 const CColorMode* CStack::CurrentMode() const {
@@ -114,7 +129,8 @@ void CStack::UpdateSegments() {
 void CStack::SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pair<int, CEntry*>>& keyed) {
     if (keyed.empty()) return;
     CDocumentData* doc = GetDocData();
-    segments_.clear();
+    static std::vector<CStackSegment> segments;  // reused: the UI thread only
+    segments.clear();
     const double step = 1.0 / double(keyed.size());
     auto start = [&](const CEntry& e, double top) {
         CStackSegment s;
@@ -132,12 +148,13 @@ void CStack::SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pai
         if (i >= keyed.size()) break;
         if (keyed[i].first == previous) continue;
         seg.bottom = position;
-        segments_.push_back(seg);
+        segments.push_back(seg);
         seg = start(*keyed[i].second, position);
         previous = keyed[i].first;
     }
     seg.bottom = position;
-    segments_.push_back(seg);
+    segments.push_back(seg);
+    segments_.Assign(segments);
 }
 
 void CStack::SortAndUpdateSegments(bool resort) {
@@ -341,7 +358,7 @@ bool CStack::FindNext(const std::string& text) {
     size_t i = (findCursor_ == npos || findCursor_ >= entries_.size()) ? 0 : findCursor_ + 1;
     for (; i < entries_.size(); ++i) {
         if (entries_[i]->ContainsText(text)) {
-            findCursor_ = i;
+            findCursor_ = uint32_t(i);
             return true;
         }
     }

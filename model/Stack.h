@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -24,12 +25,38 @@ using EntryList = std::vector<CEntry*>;
 // fractions of the stack (1 = top), and whether it is drawn hatched.
 struct CStackSegment {
     uint32_t color = 0;
+    bool marked = false;
     double bottom = 0;
     double top = 0;
-    bool marked = false;
 };
 
-// The model side of a stack's button: caption, fill, colours and its place in
+// The segments of a stack, top first: one block holding the count and the
+// runs, none while the stack has never had any (most stacks of a document of
+// many lessons).
+class CStackSegments {
+public:
+    CStackSegments() = default;
+    CStackSegments(const CStackSegments&) = delete;
+    CStackSegments& operator=(const CStackSegments&) = delete;
+    ~CStackSegments() { ::operator delete(block_); }
+
+    size_t size() const { return block_ ? block_->count : 0; }
+    bool empty() const { return size() == 0; }
+    const CStackSegment* begin() const { return block_ ? Items(block_) : nullptr; }
+    const CStackSegment* end() const { return begin() + size(); }
+    const CStackSegment& operator[](size_t i) const { return begin()[i]; }
+    // Replaces the segments with a copy of these.
+    void Assign(const std::vector<CStackSegment>& from);
+
+private:
+    struct Block {
+        size_t count;
+    };
+    static CStackSegment* Items(Block* b) { return reinterpret_cast<CStackSegment*>(b + 1); }
+    Block* block_ = nullptr;
+};
+
+// The model side of a stack's button: fill, colours and its place in
 // the program-wide selection. The lesson view's window binds to it (SetView).
 class CStackButton : public CSelectable {
 public:
@@ -39,28 +66,24 @@ public:
     void SetStack(CStack* s) { stack_ = s; }
     CStack* GetStack() const { return stack_; }
 
-    const std::string& GetCaption() const { return caption_; }
-    void SetCaption(const std::string& c) { caption_ = c; }
-    double GetFillFraction() const { return fillFraction_; }
-    int GetFillFlag() const { return fillFlag_; }
-    void SetFill(double fraction) {
-        fillFraction_ = fraction;
-        fillFlag_ = 1;
-    }
+    double GetFillFraction() const { return fillFraction_ < 0 ? 0 : fillFraction_; }
+    // 1 once a fill has been set.
+    int GetFillFlag() const { return fillFraction_ < 0 ? 0 : 1; }
+    void SetFill(double fraction) { fillFraction_ = fraction < 0 ? 0 : fraction; }
     // Stores the base colour and derives the half-dark shade (blend with
     // black, 0.5) and the selected tint (blend with white, 0.7).
     void SetBaseColor(uint32_t color, bool repaint);
     uint32_t GetBaseColor() const { return baseColor_; }
-    uint32_t GetShadeColor() const { return shadeColor_; }
-    uint32_t GetSelectedColor() const { return selectedColor_; }
+    uint32_t GetShadeColor() const;
+    uint32_t GetSelectedColor() const;
 
     void SetView(IStackButtonView* v) { view_ = v; }
     IStackButtonView* GetView() const { return view_; }
     void Invalidate(bool erase) {
-        if (view_) view_->Invalidate(erase);
+        if (view_) view_->Invalidate(*this, erase);
     }
     void SetFocus() {
-        if (view_) view_->SetFocus();
+        if (view_) view_->SetFocus(*this);
     }
 
     CDocumentData* GetSelectDocument() const override;
@@ -74,11 +97,11 @@ protected:
     void OnDeselected() override;
 
 private:
+    // A document has five buttons per lesson and may have thousands of
+    // lessons: the shades are derived from the base colour when asked for.
+    uint32_t baseColor_ = 0;
     CStack* stack_ = nullptr;
-    std::string caption_;
-    double fillFraction_ = 0;
-    int fillFlag_ = 0;
-    uint32_t baseColor_ = 0, shadeColor_ = 0, selectedColor_ = 0;
+    double fillFraction_ = -1;  // negative until a fill is set
     IStackButtonView* view_ = nullptr;
 };
 
@@ -100,11 +123,11 @@ using EntryWriteFn = std::function<void(std::ostream&, const CEntry&)>;
 class CStack {
 public:
     explicit CStack(bool temporary = false);
-    virtual ~CStack();
+    ~CStack();
     CStack(const CStack&) = delete;
     CStack& operator=(const CStack&) = delete;
 
-    void SetLevel(int level) { level_ = level; }
+    void SetLevel(int level) { level_ = int16_t(level); }
     int GetLevel() const { return level_; }
     void SetLesson(CLesson* lesson) { lesson_ = lesson; }
     CLesson* GetLesson() const { return lesson_; }
@@ -134,8 +157,7 @@ public:
     // Fill fraction = entry count / lesson total (0 when the total is 0).
     void SetFillFraction(int lessonTotal);
     void SetBaseColor(uint32_t color) { button_.SetBaseColor(color, false); }
-    void SetCaption(const std::string& c) { button_.SetCaption(c); }
-    const std::vector<CStackSegment>& GetSegments() const { return segments_; }
+    const CStackSegments& GetSegments() const { return segments_; }
     void UpdateSegments();
     // Sort(false) when resort, then UpdateSegments, computing every sort key
     // once (what the lesson's stack update does).
@@ -192,7 +214,8 @@ public:
     void ResetFindCursor() { findCursor_ = npos; }
 
 private:
-    static constexpr size_t npos = size_t(-1);
+    // The find cursor is an index into entries_ (npos: before the first).
+    static constexpr uint32_t npos = UINT32_MAX;
     const CColorMode* CurrentMode() const;
     bool RandomOrder() const;
     void SortByKeys(const CColorMode& mode);
@@ -200,13 +223,13 @@ private:
     void SortKeyed(std::vector<std::pair<int, CEntry*>>& keyed);
     void SegmentsFromKeys(const CColorMode& mode, const std::vector<std::pair<int, CEntry*>>& keyed);
 
-    size_t findCursor_ = npos;
-    int level_ = 0;
-    bool temporary_;
     EntryList entries_;
-    std::vector<CStackSegment> segments_;
+    CStackSegments segments_;
     CStackButton button_;
     CLesson* lesson_ = nullptr;
+    uint32_t findCursor_ = npos;
+    int16_t level_ = 0;  // 1..5 in a document
+    bool temporary_;
 };
 
 // Per-channel blend of two 0x00BBGGRR colours (t in 0..1; capped at 255).

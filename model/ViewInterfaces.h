@@ -7,6 +7,9 @@
 #include "platform/FontSpec.h"
 #include "platform/ServiceSlot.h"
 
+class CLesson;
+class CStackButton;
+
 // The windows the document model touches, seen from the model. The lesson
 // view implements these interfaces and installs its objects on the model
 // (CStackButton::SetView, CLesson::SetRowView, CDocumentData::SetDocHost ...);
@@ -18,32 +21,35 @@ struct ModelRect {
     bool operator==(const ModelRect&) const = default;
 };
 
-// The window of one stack button.
+// The window of stack buttons. Each call names the button it is about, so
+// one view object may serve every button of a document (a document may have
+// tens of thousands).
 class IStackButtonView {
 public:
     virtual ~IStackButtonView() = default;
     // Repaint the button (after its caption, fill, colours or segments changed).
-    virtual void Invalidate(bool erase) = 0;
+    virtual void Invalidate(CStackButton& button, bool erase) = 0;
     // Give the button the keyboard focus.
-    virtual void SetFocus() = 0;
-    // The stack button object is going away; drop the pointer to it.
-    virtual void Detach() = 0;
+    virtual void SetFocus(CStackButton& button) = 0;
+    // The stack button object is going away; drop any pointer to it.
+    virtual void Detach(CStackButton& button) = 0;
 };
 
-// The window of one lesson row (the lesson button with its stack buttons).
+// The window of lesson rows (the lesson button with its stack buttons). Each
+// call names the lesson whose row it is about.
 class ILessonRowView {
 public:
     virtual ~ILessonRowView() = default;
     // Whether the row's window has been created.
-    virtual bool IsCreated() const = 0;
-    virtual void SetText(const std::string& text) = 0;
-    virtual void Invalidate(bool erase) = 0;
+    virtual bool IsCreated(const CLesson& lesson) const = 0;
+    virtual void SetText(CLesson& lesson, const std::string& text) = 0;
+    virtual void Invalidate(CLesson& lesson, bool erase) = 0;
     // Starts the in-place rename over the row's title area.
-    virtual void BeginRename() = 0;
+    virtual void BeginRename(CLesson& lesson) = 0;
     // Destroys the row's window (the lesson stays).
-    virtual void DestroyWindow() = 0;
-    // The lesson is going away; drop the pointer to it.
-    virtual void Detach() = 0;
+    virtual void DestroyWindow(CLesson& lesson) = 0;
+    // The lesson is going away; drop any pointer to it.
+    virtual void Detach(CLesson& lesson) = 0;
 };
 
 // The colour legend bar of the file header row.

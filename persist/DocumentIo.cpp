@@ -201,7 +201,6 @@ void ApplyLegacyDocument(LegacyDocument& legacy, CDocumentData& doc) {
             auto* stack = new CStack(false);
             stack->SetLevel(ls.level);
             stack->SetLesson(lesson);
-            stack->SetCaption("Grade " + std::to_string(ls.level));
             for (LegacyEntry& le : ls.entries) {
                 auto* e = new CEntry(nullptr, 0, 0);
                 for (int i = 0; i < 4; ++i) e->SetAttr(i, le.attr[i]);

@@ -20,8 +20,8 @@ public:
     explicit RenameRow(CLesson* l) : lesson(l) {}
     CLesson* lesson;
     std::vector<std::string> namesAtRename;
-    void BeginRename() override {
-        RecordingLessonRowView::BeginRename();
+    void BeginRename(CLesson& l) override {
+        RecordingLessonRowView::BeginRename(l);
         namesAtRename.push_back(lesson->GetName());
     }
 };

@@ -109,6 +109,40 @@ TEST_F(DocumentTest, LessonNamingAndSorting) {
     EXPECT_EQ(d.GetLessons().size(), 4u);
 }
 
+// A new lesson carries its five stacks within itself: they go with it, with
+// their entries, selected or not; a stack added later is deleted as before.
+TEST_F(DocumentTest, ANewLessonOwnsItsFiveStacksAndWhatIsAddedLater) {
+    struct Case {
+        bool extraStack, selectStacks;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        CDocumentData d;
+        CLesson* l = d.NewLesson();
+        ASSERT_EQ(l->GetStacks().size(), 5u);
+        for (int level = 1; level <= 5; ++level) {
+            CStack* s = l->GetStack(level);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->GetLevel(), level);
+            EXPECT_EQ(s->GetLesson(), l);
+            EXPECT_TRUE(s->IsOwningStack());
+            EXPECT_EQ(s->GetButton().GetStack(), s);
+            s->InsertEntry(new CEntry(nullptr, 0, 0), true);
+        }
+        if (c.extraStack) {
+            CStack* extra = new CStack(false);
+            extra->SetLevel(3);
+            extra->InsertEntry(new CEntry(nullptr, 0, 0), true);
+            l->AddStack(extra);
+            EXPECT_EQ(l->GetStacks().size(), 6u);
+        }
+        if (c.selectStacks) l->SelectAllStacks();
+        EXPECT_EQ(l->GetEntryCount(), c.extraStack ? 6 : 5);
+        d.RemoveLesson(l);
+        EXPECT_TRUE(d.GetLessons().empty());
+        EXPECT_TRUE(CSelectable::GetSelectionList().empty());
+    }
+}
+
 TEST_F(DocumentTest, RefreshRenumbersInOrderOfPreviousIds) {
     struct Case {
         std::vector<int> ids, expected;

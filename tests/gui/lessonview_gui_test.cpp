@@ -432,3 +432,36 @@ TEST_F(LessonViewGui, AScrollRepaintsTheRowsOnceNotEveryFrame) {
     EXPECT_GE(paints, 1);
     EXPECT_LE(paints, 3);
 }
+
+// The pane serves every row with one view object: a lesson that leaves the
+// document keeps no pointer to it, a destroyed one is forgotten even when a
+// new lesson takes its address, and the rows follow the document.
+TEST_F(LessonViewGui, RowsFollowLessonsThatLeaveOrDie) {
+    Open(ThreeLessons());
+    CLesson* taken = Lesson(1);
+    auto& lessons = Data().GetLessons();
+    lessons.erase(lessons.begin() + 1);
+    View()->LayoutLessonRows();
+    EXPECT_EQ(taken->GetRowWindow().GetView(), nullptr);
+    for (CStack* s : taken->GetStacks()) EXPECT_EQ(s->GetButton().GetView(), nullptr) << s->GetLevel();
+    ASSERT_NE(Lesson(0)->GetRowWindow().GetView(), nullptr);
+    EXPECT_NE(Stack(0, 3)->GetButton().GetView(), nullptr);
+    delete taken;  // no pane call follows
+
+    // Destroyed lessons, and new ones in their place (often at their addresses).
+    for (int round = 0; round < 3; ++round) {
+        Data().RemoveLesson(Lesson(0));
+        CLesson* made = Data().NewLesson();
+        made->SetName("New " + std::to_string(round), false);
+        View()->LayoutLessonRows();
+        ASSERT_EQ(Data().GetLessons().back(), made);
+        EXPECT_NE(made->GetRowWindow().GetView(), nullptr) << round;
+        EXPECT_NE(made->GetStack(5)->GetButton().GetView(), nullptr) << round;
+    }
+    Pump(60);
+    // Still one row per lesson, and a click on a row hits that row's stack.
+    EXPECT_EQ(Pane()->GetLastPaintedRows(), (lvlayout::RowRange{0, 2}));
+    Lesson(1)->GetStack(2)->GetButton().Invalidate(true);
+    ClickStack(1, 2);
+    EXPECT_EQ(Selected(), std::vector<CStack*>{Stack(1, 2)});
+}

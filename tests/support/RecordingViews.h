@@ -26,9 +26,9 @@ class RecordingStackButtonView : public IStackButtonView {
 public:
     int invalidates = 0, focusCalls = 0;
     bool detached = false;
-    void Invalidate(bool) override { ++invalidates; }
-    void SetFocus() override { ++focusCalls; }
-    void Detach() override { detached = true; }
+    void Invalidate(CStackButton&, bool) override { ++invalidates; }
+    void SetFocus(CStackButton&) override { ++focusCalls; }
+    void Detach(CStackButton&) override { detached = true; }
 };
 
 class RecordingLessonRowView : public ILessonRowView {
@@ -36,12 +36,12 @@ public:
     bool created = true, detached = false, destroyed = false;
     std::string text;
     int invalidates = 0, renames = 0;
-    bool IsCreated() const override { return created; }
-    void SetText(const std::string& t) override { text = t; }
-    void Invalidate(bool) override { ++invalidates; }
-    void BeginRename() override { ++renames; }
-    void DestroyWindow() override { destroyed = true; }
-    void Detach() override { detached = true; }
+    bool IsCreated(const CLesson&) const override { return created; }
+    void SetText(CLesson&, const std::string& t) override { text = t; }
+    void Invalidate(CLesson&, bool) override { ++invalidates; }
+    void BeginRename(CLesson&) override { ++renames; }
+    void DestroyWindow(CLesson&) override { destroyed = true; }
+    void Detach(CLesson&) override { detached = true; }
 };
 
 class RecordingLegendView : public ILegendView {
