@@ -431,10 +431,13 @@ CListCreator::CListCreator() : timer_(this, 101) {
     ShowFilterControls();
     FillDictionaryList();
     askSetup_ = !model_.HasSelectedDictionary();
-    // Once the window shows, its first idle moment prepares the rows' font.
+    // Once the window shows, its first idle moment prepares the rows' font
+    // and reads ahead what the first search reads once per process.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         e.Skip();
+        if (rowsFontPrepared_) return;
         PrepareRowsFont();
+        if (rowsFontPrepared_) model_.PrepareDictionaries();
     });
     timer_.Start(500);
 }
