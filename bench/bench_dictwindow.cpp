@@ -71,6 +71,16 @@ void Settle() {
     for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
 }
 
+// Waits until the display has drawn the window (round trips to it, the
+// paints they bring, and their idle time): what a user sees before typing.
+void SettleShown(CListCreator* window) {
+    Settle();
+    for (int i = 0; i < 2; ++i) {
+        window->GetResultList()->Update();
+        Settle();
+    }
+}
+
 // Query to painted rows.
 void QueryToRows(benchmark::State& state, const char* utf8, bool indexed, int mode) {
     if (!HaveEdict()) return state.SkipWithError("no edict file");
@@ -93,14 +103,14 @@ void QueryToRows(benchmark::State& state, const char* utf8, bool indexed, int mo
 // The first indexed query: the very first of the process (window, tags and
 // index new to it) and then the first after each change of the index file
 // (its time touched: the index is checked and its blocks read anew), from
-// Go! to the rows shown.
+// Go! to the rows shown. The window has been drawn on the display before.
 void BM_FirstIndexedExactToRows_taberu(benchmark::State& state) {
     if (!HaveEdict()) return state.SkipWithError("no edict file");
     Setup();
     Configure(true);
     auto* window = new CListCreator;
     window->Show();
-    Settle();
+    SettleShown(window);
     window->Model().Filters().matchMode = 1;
     const std::string query = Utf8ToCodePage("食べる", 932);
     std::vector<double> times;

@@ -421,7 +421,8 @@ bool CEdictDictionary::OpenIndex(const CDictFileSettings& settings) {
     if (!problem.empty()) {
         ::close(indexFd_);
         indexFd_ = -1;
-        WarnIndexOnce("The index file " + indexPath_ + problem +
+        if (!preparing_)
+            WarnIndexOnce("The index file " + indexPath_ + problem +
                       "\nThe dictionary is searched without it. Generate the index again in the "
                       "dictionary files setup.");
         return false;
@@ -446,11 +447,33 @@ bool CEdictDictionary::OpenIndex(const CDictFileSettings& settings) {
         verdicts[indexPath_] = {now, fits};
     }
     if (!fits) {
-        DropDamagedIndex();
+        if (!preparing_) DropDamagedIndex();
         return false;
     }
     damaged_ = false;
     return true;
+}
+
+void CEdictDictionary::Prepare(int n) {
+    if (IsSearchRunning()) return;
+    const CDictFileSettings settings = ReadDictFileSettings(n);
+    if (!settings.active || (!settings.language.empty() &&
+                             settings.language != GetLanguageTools()->GetCurrentLanguageName()))
+        return;
+    CloseFiles();
+    textPath_ = settings.textPath;
+    textFd_ = OpenRegularFileForReading(textPath_);
+    struct stat st;
+    if (textFd_ >= 0 && ::fstat(textFd_, &st) == 0) {
+        textSize_ = (unsigned long long)st.st_size;
+        encoding_ = DetectEncoding(st);
+        if (settings.useIndex && !settings.indexPath.empty()) {
+            preparing_ = true;
+            OpenIndex(settings);
+            preparing_ = false;
+        }
+    }
+    CloseFiles();
 }
 
 // Closes an index found damaged before its first hit was used, remembers the

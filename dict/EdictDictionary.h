@@ -101,6 +101,12 @@ public:
     // process; tests start afresh with this.
     static void ForgetIndexWarnings();
 
+    // Reads ahead, without a message, what the first search of dictionary n
+    // reads once per process while its files stay as they are: the text's
+    // encoding and the check of its index. A problem found is told by the
+    // search itself. Does nothing while a search runs.
+    void Prepare(int n);
+
 private:
     struct TermScan;
 
@@ -150,6 +156,7 @@ private:
     std::unique_ptr<FileWindow> textWindow_, indexWindow_;
     bool damaged_ = false;      // a file no longer holds what the index needs
     bool checking_ = false;     // the index is being checked: damage is no message
+    bool preparing_ = false;    // Prepare: an unusable index is no message yet
     // The line of the last indexed hit starts at hitStart_ of the text; a
     // further key from there up to hitReuseEnd_ lies on the same line.
     unsigned long long hitStart_ = 0, hitReuseEnd_ = 0;

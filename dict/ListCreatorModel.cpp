@@ -172,6 +172,11 @@ int CListCreatorModel::RunQuery(const CJString& query) {
     return count;
 }
 
+void CListCreatorModel::PrepareDictionaries() {
+    if (busy_) return;
+    for (int i = 0, n = GetEdictCount(); i < n; ++i) reader_.Prepare(i);
+}
+
 void CListCreatorModel::StopSearch() {
     if (reader_.IsSearchRunning()) reader_.CloseProgress();
 }

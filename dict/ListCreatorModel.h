@@ -102,6 +102,9 @@ public:
     bool IsBusy() const { return busy_ || filtering_; }
     // Ends the running search of the current dictionary (Escape).
     void StopSearch();
+    // Reads ahead what the first search of each dictionary reads once per
+    // process (the window does it when it first goes idle).
+    void PrepareDictionaries();
     bool IsSearchRunning() const { return reader_.IsSearchRunning(); }
 
     // The text of the last query (what the query field showed when it ran).

@@ -28,6 +28,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/TextFit.h"
 #include "lang/TextHitTest.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
@@ -51,7 +52,8 @@ public:
         });
     }
     wxString OnGetItemText(long item, long column) const override {
-        return AttributeTextToWx(model_.GetCell(size_t(item), int(column)), model_.GetCodePage());
+        const wxString text = AttributeTextToWx(model_.GetCell(size_t(item), int(column)), model_.GetCodePage());
+        return fit_ ? FitToColumn(*fit_, text, int(column)) : text;
     }
     int OnGetItemImage(long item) const override {
         return size_t(item) < model_.GetRowCount() && model_.GetRowHit(size_t(item)).IsCommon() ? 0 : 1;
@@ -72,7 +74,16 @@ public:
                 return;
             }
             painting_ = true;
-            rows->GetEventHandler()->ProcessEvent(e);  // the rows, drawn as usual
+            {
+                // The rows, drawn as usual, with the texts too wide for their
+                // columns already cut.
+                wxPaintDC measure(rows);
+                measure.SetFont(GetFont());
+                fit_ = &measure;
+                rows->GetEventHandler()->ProcessEvent(e);
+                fit_ = nullptr;
+                ellipsisDC_ = nullptr;
+            }
             painting_ = false;
             wxPaintDC dc(rows);
             wxRect cell = FocusedCellRect();
@@ -127,8 +138,55 @@ public:
         return rows;
     }
 
+    // The text a cell shows in the rows being painted. A text wider than its
+    // column is cut here, measured with the paint's own context in the
+    // list's font, at the most characters that leave room for "..." after
+    // them: the list itself would take it off one character at a time,
+    // measuring each (a hundred text layouts for a long meaning). Texts that
+    // fit, and cells too narrow for one character and "...", are left to
+    // the list.
+    void ForgetMeasures() const { ellipsisDC_ = nullptr; }
+    wxString FitToColumn(wxDC& dc, const wxString& text, int column) const {
+        // The list's cell: 8 pixels of padding, and in the first column the
+        // row image and its margin before the text.
+        int width = GetColumnWidth(column) - 8;
+        if (column == 0) width -= CListCreator::kRowImageWidth + CListCreator::kRowImageMargin;
+        if (width <= 0 || text.empty() || text.find('\n') != wxString::npos) return text;
+        if (ellipsisDC_ != &dc) {
+            dc.GetTextExtent("...", &ellipsisWidth_, &lineHeight_);
+            ellipsisDC_ = &dc;
+        }
+        // No character is wider than the line is high.
+        if (long(text.length()) * std::max(lineHeight_, 1) <= width) return text;
+        wxArrayInt prefixes;
+        if (!dc.GetPartialTextExtents(text, prefixes) || prefixes.size() != text.length()) return text;
+        // The whole text's width as the list measures it is at most one
+        // pixel more than its last prefix's (rounded, not rounded up).
+        if (prefixes.back() < width) return text;
+        if (prefixes.back() == width) {
+            int textWidth = 0;
+            dc.GetTextExtent(text, &textWidth, nullptr);
+            if (textWidth <= width) return text;
+        }
+        size_t keep = CharsBeforeEllipsis(std::vector<int>(prefixes.begin(), prefixes.end()), ellipsisWidth_, width);
+        // The text as the list measures it must fit, or the list cuts it again.
+        for (int tries = 0; keep > 0 && keep < text.length() && tries < 4; ++tries, --keep) {
+            const wxString cut = text.Left(keep) + "...";
+            int cutWidth = 0;
+            dc.GetTextExtent(cut, &cutWidth, nullptr);
+            if (cutWidth <= width) return cut;
+        }
+        return text;
+    }
+
 private:
     CListCreatorModel& model_;
+    // The paint's measuring context while the rows are painted, else null.
+    wxDC* fit_ = nullptr;
+    // The width of "..." and the line's height, measured in this context.
+    mutable const wxDC* ellipsisDC_ = nullptr;
+    mutable int ellipsisWidth_ = 0;
+    mutable int lineHeight_ = 0;
     mutable wxItemAttr attrs_[4];
     mutable long focusHint_ = -1;
     bool painting_ = false;
@@ -373,6 +431,14 @@ CListCreator::CListCreator() : timer_(this, 101) {
     ShowFilterControls();
     FillDictionaryList();
     askSetup_ = !model_.HasSelectedDictionary();
+    // Once the window shows, its first idle moment prepares the rows' font
+    // and reads ahead what the first search reads once per process.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        e.Skip();
+        if (rowsFontPrepared_) return;
+        PrepareRowsFont();
+        if (rowsFontPrepared_) model_.PrepareDictionaries();
+    });
     timer_.Start(500);
 }
 
@@ -495,7 +561,12 @@ void CListCreator::RowsChanged(bool force) {
     lastShown_ = now;
     kanjiCache_.valid = false;
     list_->SetItemCount(long(model_.GetRowCount()));
-    list_->Refresh();
+    // The rows only: the header stays as it is (drawing it costs as much as
+    // the rows).
+    if (wxWindow* rows = list_->RowsWindow())
+        rows->Refresh();
+    else
+        list_->Refresh();
     if (!reportView_) FillHeadwords();
     SetTitle(Wx(model_.GetTitle()));
 }
@@ -797,6 +868,35 @@ void CListCreator::SetupFonts() {
         if (dc.GetCharHeight() < height) own.SetPixelSize(wxSize(0, height));
     }
     list_->SetFont(own);
+}
+
+wxString CListCreator::ShownCellText(size_t row, int column) const {
+    if (row >= model_.GetRowCount() || column < 0 || column >= list_->GetColumnCount()) return wxString();
+    wxClientDC dc(list_->RowsWindow() ? list_->RowsWindow() : list_);
+    dc.SetFont(list_->GetFont());
+    const wxString text = AttributeTextToWx(model_.GetCell(row, column), model_.GetCodePage());
+    wxString shown = list_->FitToColumn(dc, text, column);
+    list_->ForgetMeasures();
+    return shown;
+}
+
+void CListCreator::PrepareRowsFont() {
+    wxWindow* rows = list_->RowsWindow();
+    if (rowsFontPrepared_ || !rows || !rows->IsShownOnScreen()) return;
+    rowsFontPrepared_ = true;
+    // The toolkit loads a font, and the fonts it falls back on for
+    // characters the font lacks, when it first measures text in it: the
+    // first rows shown would wait for that. Measured here once, in the
+    // rows' font, on the rows' window: Latin letters, digits and signs, the
+    // kana and a few kanji.
+    wxString sample = wxString::FromUTF8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e ");
+    for (wchar_t c = 0x21; c < 0x7f; ++c) sample += c;
+    for (wchar_t c = 0x3041; c <= 0x3096; ++c) sample += c;
+    for (wchar_t c = 0x30a1; c <= 0x30fc; ++c) sample += c;
+    wxClientDC dc(rows);
+    dc.SetFont(list_->GetFont());
+    wxCoord width = 0, height = 0;
+    dc.GetTextExtent(sample, &width, &height);
 }
 
 std::string CListCreator::GetQueryOrCellText() const {

@@ -110,6 +110,12 @@ public:
     dictcmd::DictCommandState CommandState(int command) const;
     // The window the rows are drawn in.
     wxWindow* GetRowsWindow() const;
+    // Whether the rows' font has been prepared (once the window showed and
+    // went idle).
+    bool IsRowsFontPrepared() const { return rowsFontPrepared_; }
+    // The text a cell of the rows shows: cut to its column with "..." after
+    // it when too wide, as the rows are painted.
+    wxString ShownCellText(size_t row, int column) const;
 
 private:
     // IListCreatorView
@@ -124,6 +130,7 @@ private:
     int ClickedCharAt(const wxPoint& rowsPoint) const;
     void EnsureColumnVisible(int column);
     void SetupFonts();
+    void PrepareRowsFont();
     void AskForInteger();
 
     wxSizer* BuildControls();
@@ -170,6 +177,7 @@ private:
     bool updating_ = false;
     bool checkedDictionaries_ = false;
     bool askSetup_ = false;
+    bool rowsFontPrepared_ = false;
     std::chrono::steady_clock::time_point lastShown_;
     int clickedChar_ = -1;
     // Whether the selected headwords hold a kanji, for a selection of
@@ -182,7 +190,12 @@ private:
     };
     mutable KanjiCache kanjiCache_;
     wxPoint lastMenuPoint_;
-    // From the left of column 0 to its text: the 16-pixel row image and the
-    // list's 5-pixel margin after it.
-    static constexpr int kRowTextLeft = 21;
+public:
+    // The row image before the text of the first column, and the list's
+    // margin after it.
+    static constexpr int kRowImageWidth = 16, kRowImageMargin = 5;
+
+private:
+    // From the left of column 0 to its text: the row image and the margin.
+    static constexpr int kRowTextLeft = kRowImageWidth + kRowImageMargin;
 };

@@ -847,6 +847,11 @@ void CStrategyEdit::DrawPending(wxDC& dc) {
     dc.DrawText(text, x, y);
 }
 
+wxVisualAttributes CStrategyEdit::GetDefaultAttributes() const {
+    static const wxVisualAttributes look = wxNavigationEnabled<wxControl>::GetDefaultAttributes();
+    return look;
+}
+
 void CStrategyEdit::OnPaint(wxPaintEvent&) {
     SyncScrollBar();
     wxAutoBufferedPaintDC dc(this);

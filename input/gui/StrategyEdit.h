@@ -38,6 +38,9 @@ public:
     CStrategyEdit(wxWindow* parent, wxWindowID id, int languageIndex = 0, unsigned style = 0,
                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
     ~CStrategyEdit() override;
+    // The toolkit's look of the field's widget, asked of the toolkit once:
+    // each paint asks for it, and it is the same for every field.
+    wxVisualAttributes GetDefaultAttributes() const override;
 
     // ---- font and language -----------------------------------------------------
     // Gives the edit its font and a new strategy for it (the text stays).

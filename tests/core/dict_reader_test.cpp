@@ -447,6 +447,43 @@ TEST_F(ReaderTest, DamagedOrForeignIndexesAreFoundAndTheScanAnswers) {
     EXPECT_TRUE(ui->boxes.empty());
 }
 
+TEST_F(ReaderTest, PreparingAheadTellsNothingAndTheSearchStillTellsOnce) {
+    // The dictionary window reads ahead before any search: an index that is
+    // unusable (odd size, older than its text, foreign) is told by the first
+    // search, once, and that search answers with the scan; a good index is
+    // used as before.
+    std::string text = dir / "dict";
+    WriteFile(text, ManyWaterLines(400) + ReadFile(Fixture("small.euc.edict")));
+    std::string good = ReadFile(MakeIndex(text, "good.jdx"));
+    Configure(text, "", false);
+    const std::string scan = Query("water");
+    struct Case { const char* name; std::string bytes; const char* told; } cases[] = {
+        {"odd.jdx", good.substr(0, good.size() - 1), " is empty or damaged."},
+        {"foreign.jdx", ReadFile(MakeIndex(Fixture("small.euc.edict"), "other.jdx")), " is empty or damaged."},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir / c.name, c.bytes);
+        Configure(text, dir / c.name);
+        ui->boxes.clear();
+        CEdictDictionary ahead;
+        ahead.Prepare(0);
+        ahead.Prepare(0);
+        EXPECT_TRUE(ui->boxes.empty()) << c.name;
+        EXPECT_EQ(Query("water"), scan) << c.name;
+        EXPECT_FALSE(indexed) << c.name;
+        EXPECT_EQ(Query("water"), scan) << c.name;
+        ASSERT_EQ(ui->boxes.size(), 1u) << c.name;
+        EXPECT_NE(ui->boxes[0].text.find(c.told), std::string::npos) << c.name;
+    }
+    Configure(text, dir / "good.jdx");
+    ui->boxes.clear();
+    CEdictDictionary ahead;
+    ahead.Prepare(0);
+    EXPECT_EQ(Hits("water").size(), 800u);
+    EXPECT_TRUE(indexed);
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
 TEST_F(ReaderTest, FlippedBitsInIndexEntriesAreFoundAndTheScanAnswers) {
     // One flipped bit in one entry of a term's run (at its start, middle or
     // end), or 500 flipped bytes anywhere: the search either answers every

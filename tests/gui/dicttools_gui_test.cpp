@@ -836,6 +836,43 @@ TEST_F(DictToolsGui, TheSetupQuestionBelongsToTheDictionaryWindow) {
 
 // The window opens wide enough for its whole toolbar (after a language
 // change too, when the window is made anew) and keeps it whole.
+// A text too wide for its column shows as the most of its head that leaves
+// room for "...", measured in the rows' font; the row keeps its whole text.
+TEST_F(DictToolsGui, CellsTooWideForTheirColumnsShowAHeadAndThreeDots) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary(Sjis("食べる"));
+    Pump(10);
+    ASSERT_EQ(Column(0), "食べる");
+    EXPECT_TRUE(WaitFor([&] { return Dict()->IsRowsFontPrepared(); }, 2000));
+    wxListCtrl* list = Dict()->GetResultList();
+    list->SetColumnWidth(2, 120);  // the meaning: cut
+    list->SetColumnWidth(3, 900);  // the type: whole
+    Pump(5);
+    wxClientDC dc(Dict()->GetRowsWindow());
+    dc.SetFont(list->GetFont());
+    auto width = [&](const wxString& text) { return dc.GetTextExtent(text).x; };
+    for (int column = 0; column < 4; ++column) {
+        const wxString whole = list->GetItemText(0, column);
+        const wxString shown = Dict()->ShownCellText(0, column);
+        const int room = list->GetColumnWidth(column) - 8 - (column == 0 ? 21 : 0);
+        if (width(whole) <= room) {
+            EXPECT_EQ(shown, whole) << column;
+            continue;
+        }
+        EXPECT_EQ(column, 2);
+        ASSERT_TRUE(shown.EndsWith("...")) << column << " " << Utf8(shown);
+        const size_t kept = shown.length() - 3;
+        ASSERT_GE(kept, 1u);
+        ASSERT_LT(kept, whole.length());
+        EXPECT_EQ(shown.Left(kept), whole.Left(kept));
+        EXPECT_LE(width(shown), room);
+        // One character more would not fit (within the rounding of the
+        // measures the cut is found with).
+        EXPECT_GT(width(whole.Left(kept + 1) + "..."), room - 2) << Utf8(shown);
+    }
+    EXPECT_EQ(Column(2), "(1) to eat; (2) to live on (e.g. a salary); to live off; to subsist on");
+}
+
 TEST_F(DictToolsGui, TheDefaultSizeShowsTheWholeToolbar) {
     StartWithDocument();
     RunMain(ids::Dictionary);
