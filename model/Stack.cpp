@@ -38,20 +38,23 @@ uint32_t CStackButton::GetShadeColor() const { return BlendColor(baseColor_, 0x0
 
 uint32_t CStackButton::GetSelectedColor() const { return BlendColor(baseColor_, 0xFFFFFF, 0.7); }
 
-CDocumentData* CStackButton::GetSelectDocument() const { return stack_ ? stack_->GetDocData() : nullptr; }
+CDocumentData* CStackButton::GetSelectDocument() const {
+    CStack* s = GetStack();
+    return s ? s->GetDocData() : nullptr;
+}
 
 void CStackButton::OnSelected() {
-    if (stack_) selrules::SyncTitlesOfStack(*stack_);
+    if (CStack* s = GetStack()) selrules::SyncTitlesOfStack(*s);
 }
 
 void CStackButton::OnDeselected() {
-    if (stack_) selrules::SyncTitlesOfStack(*stack_);
+    if (CStack* s = GetStack()) selrules::SyncTitlesOfStack(*s);
 }
 
 // ---------------------------------------------------------------------------
 // CStack
 
-CStack::CStack(bool temporary) : temporary_(temporary) { button_.SetStack(this); }
+CStack::CStack(bool temporary) : temporary_(temporary) {}
 
 CStack::~CStack() {
     // A temporary stack only lists entries that other stacks own.
@@ -114,7 +117,7 @@ std::string CStack::GetFullDescription() const {
 }
 
 void CStack::SetFillFraction(int lessonTotal) {
-    button_.SetFill(lessonTotal == 0 ? 0.0 : double(entries_.size()) / double(lessonTotal));
+    SetFill(lessonTotal == 0 ? 0.0 : double(entries_.size()) / double(lessonTotal));
 }
 
 void CStack::UpdateSegments() {
@@ -239,7 +242,7 @@ void CStack::Sort(bool redraw) {
     if (mode && !mode->GetRandomOrder()) SortByKeys(*mode);
     if (redraw) {
         UpdateSegments();
-        button_.Invalidate(true);
+        CStackButton::Invalidate(true);
     }
 }
 

@@ -58,13 +58,15 @@ private:
 
 // The model side of a stack's button: fill, colours and its place in
 // the program-wide selection. The lesson view's window binds to it (SetView).
+// Every stack is its own button (CStack derives from it privately and
+// answers GetSelectStack), so the button finds its stack without a pointer of
+// its own; a button made alone has no stack.
 class CStackButton : public CSelectable {
 public:
     CStackButton() : CSelectable(selkind::Stack) {}
     ~CStackButton() override;
 
-    void SetStack(CStack* s) { stack_ = s; }
-    CStack* GetStack() const { return stack_; }
+    CStack* GetStack() const { return GetSelectStack(); }
 
     double GetFillFraction() const { return fillFraction_ < 0 ? 0 : fillFraction_; }
     // 1 once a fill has been set.
@@ -87,7 +89,6 @@ public:
     }
 
     CDocumentData* GetSelectDocument() const override;
-    CStack* GetSelectStack() const override { return stack_; }
     void Repaint() override { Invalidate(true); }
 
 protected:
@@ -100,7 +101,6 @@ private:
     // A document has five buttons per lesson and may have thousands of
     // lessons: the shades are derived from the base colour when asked for.
     uint32_t baseColor_ = 0;
-    CStack* stack_ = nullptr;
     double fillFraction_ = -1;  // negative until a fill is set
     IStackButtonView* view_ = nullptr;
 };
@@ -120,7 +120,7 @@ using EntryWriteFn = std::function<void(std::ostream&, const CEntry&)>;
 // The entries of one promotion level (1..5) of one lesson, in display order
 // (first = top). A stack owns its entries; a temporary stack lists entries
 // owned elsewhere and never deletes them.
-class CStack {
+class CStack final : private CStackButton {
 public:
     explicit CStack(bool temporary = false);
     ~CStack();
@@ -151,12 +151,12 @@ public:
     std::string GetFullDescription() const;
 
     // Button.
-    CStackButton& GetButton() { return button_; }
-    const CStackButton& GetButton() const { return button_; }
-    bool IsSelected() const { return button_.IsSelected(); }
+    CStackButton& GetButton() { return *this; }
+    const CStackButton& GetButton() const { return *this; }
+    bool IsSelected() const { return CStackButton::IsSelected(); }
     // Fill fraction = entry count / lesson total (0 when the total is 0).
     void SetFillFraction(int lessonTotal);
-    void SetBaseColor(uint32_t color) { button_.SetBaseColor(color, false); }
+    void SetBaseColor(uint32_t color) { CStackButton::SetBaseColor(color, false); }
     const CStackSegments& GetSegments() const { return segments_; }
     void UpdateSegments();
     // Sort(false) when resort, then UpdateSegments, computing every sort key
@@ -214,6 +214,8 @@ public:
     void ResetFindCursor() { findCursor_ = npos; }
 
 private:
+    // The stack of its own button.
+    CStack* GetSelectStack() const override { return const_cast<CStack*>(this); }
     // The find cursor is an index into entries_ (npos: before the first).
     static constexpr uint32_t npos = UINT32_MAX;
     const CColorMode* CurrentMode() const;
@@ -225,7 +227,6 @@ private:
 
     EntryList entries_;
     CStackSegments segments_;
-    CStackButton button_;
     CLesson* lesson_ = nullptr;
     uint32_t findCursor_ = npos;
     int16_t level_ = 0;  // 1..5 in a document
