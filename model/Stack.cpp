@@ -63,19 +63,45 @@ CStack::~CStack() {
     entries_.clear();
 }
 
+size_t CStackSegments::size() const {
+    if (IsInline()) return 1;
+    Block* b = GetBlock();
+    return b ? b->count : 0;
+}
+
+CStackSegment CStackSegments::operator[](size_t i) const {
+    if (IsInline()) {
+        CStackSegment s;
+        s.color = uint32_t(uint64_t(word_) >> 32);
+        s.marked = (word_ & kMarked) != 0;
+        s.bottom = 0;
+        s.top = 1;
+        return s;
+    }
+    return Items(GetBlock())[i];
+}
+
 void CStackSegments::Assign(const std::vector<CStackSegment>& from) {
     static_assert(sizeof(Block) % alignof(CStackSegment) == 0);
-    if (from.size() != size()) {
-        ::operator delete(block_);
-        block_ = nullptr;
-        if (from.empty()) return;
-        block_ = static_cast<Block*>(::operator new(sizeof(Block) + from.size() * sizeof(CStackSegment)));
-        block_->count = from.size();
-        std::uninitialized_copy(from.begin(), from.end(), Items(block_));
+    static_assert(sizeof(uintptr_t) >= 8, "an inline run keeps its colour in the upper half");
+    if (from.size() == 1 && from[0].bottom == 0.0 && from[0].top == 1.0) {
+        ::operator delete(GetBlock());
+        word_ = (uintptr_t(from[0].color) << 32) | (from[0].marked ? kMarked : 0) | kInline;
         return;
     }
-    std::copy(from.begin(), from.end(), Items(block_));
+    if (from.size() != size() || IsInline()) {
+        ::operator delete(GetBlock());
+        word_ = 0;
+        if (from.empty()) return;
+        Block* b = static_cast<Block*>(::operator new(sizeof(Block) + from.size() * sizeof(CStackSegment)));
+        b->count = from.size();
+        std::uninitialized_copy(from.begin(), from.end(), Items(b));
+        word_ = reinterpret_cast<uintptr_t>(b);
+        return;
+    }
+    std::copy(from.begin(), from.end(), Items(GetBlock()));
 }
+
 CDocumentData* CStack::GetDocData() const { return lesson_ ? lesson_->GetDocData() : nullptr; }
 
 const CColorMode* CStack::CurrentMode() const {

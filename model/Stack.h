@@ -30,21 +30,40 @@ struct CStackSegment {
     double top = 0;
 };
 
-// The segments of a stack, top first: one block holding the count and the
-// runs, none while the stack has never had any (most stacks of a document of
-// many lessons).
+// The segments of a stack, top first: one word, holding either a block with
+// the count and the runs, or, for the common stack of one run from bottom to
+// top, that run's colour and hatching itself; nothing while the stack has
+// never had any (most stacks of a document of many lessons). The segments
+// are handed out by value.
 class CStackSegments {
 public:
     CStackSegments() = default;
     CStackSegments(const CStackSegments&) = delete;
     CStackSegments& operator=(const CStackSegments&) = delete;
-    ~CStackSegments() { ::operator delete(block_); }
+    ~CStackSegments() { ::operator delete(GetBlock()); }
 
-    size_t size() const { return block_ ? block_->count : 0; }
-    bool empty() const { return size() == 0; }
-    const CStackSegment* begin() const { return block_ ? Items(block_) : nullptr; }
-    const CStackSegment* end() const { return begin() + size(); }
-    const CStackSegment& operator[](size_t i) const { return begin()[i]; }
+    class Iterator {
+    public:
+        using value_type = CStackSegment;
+        Iterator(const CStackSegments* owner, size_t i) : owner_(owner), i_(i) {}
+        CStackSegment operator*() const { return (*owner_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const Iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const Iterator& o) const { return i_ != o.i_; }
+
+    private:
+        const CStackSegments* owner_;
+        size_t i_;
+    };
+
+    size_t size() const;
+    bool empty() const { return word_ == 0; }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size()); }
+    CStackSegment operator[](size_t i) const;
     // Replaces the segments with a copy of these.
     void Assign(const std::vector<CStackSegment>& from);
 
@@ -52,8 +71,13 @@ private:
     struct Block {
         size_t count;
     };
+    // An inline run has the low bit set, the hatching in bit 1 and the
+    // colour in the upper half; a block pointer (aligned) has neither bit.
+    static constexpr uintptr_t kInline = 1, kMarked = 2;
+    bool IsInline() const { return (word_ & kInline) != 0; }
+    Block* GetBlock() const { return IsInline() ? nullptr : reinterpret_cast<Block*>(word_); }
     static CStackSegment* Items(Block* b) { return reinterpret_cast<CStackSegment*>(b + 1); }
-    Block* block_ = nullptr;
+    uintptr_t word_ = 0;
 };
 
 // The model side of a stack's button: fill, colours and its place in
