@@ -60,6 +60,9 @@ public:
     CLessonRow& GetRowWindow() { return row_; }
     const CLessonRow& GetRowWindow() const { return row_; }
     void SetRowView(ILessonRowView* v) { row_.SetView(v); }
+    // The view its stack buttons are bound to (see CStackButton::SetView).
+    IStackButtonView* GetStackButtonView() const { return buttonView_; }
+    void SetStackButtonView(IStackButtonView* v) { buttonView_ = v; }
 
     void SetDocData(CDocumentData* d) { doc_ = d; }
     CDocumentData* GetDocData() const { return doc_; }
@@ -150,6 +153,7 @@ private:
     CDocumentData* doc_ = nullptr;
     CLessonRow row_;
     StackList stacks_;
+    IStackButtonView* buttonView_ = nullptr;
 };
 
 // A lesson made with its five stacks, levels 1 to 5, in one block of memory:

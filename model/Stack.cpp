@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "colormodes/ColorMode.h"
@@ -25,8 +26,38 @@ uint32_t BlendColor(uint32_t a, uint32_t b, double t) {
 // ---------------------------------------------------------------------------
 // CStackButton
 
+// The views of the buttons that do not keep theirs in their lesson.
+static std::unordered_map<const CStackButton*, IStackButtonView*>& ViewTable() {
+    static std::unordered_map<const CStackButton*, IStackButtonView*> table;
+    return table;
+}
+
 CStackButton::~CStackButton() {
-    if (view_) view_->Detach(*this);
+    // A stack detaches its view itself; this is a button made alone.
+    auto& table = ViewTable();
+    auto it = table.find(this);
+    if (it == table.end()) return;
+    IStackButtonView* v = it->second;
+    table.erase(it);
+    v->Detach(*this);
+}
+
+void CStackButton::SetView(IStackButtonView* v) {
+    if (CStack* s = GetStack()) {
+        s->SetButtonView(v);
+        return;
+    }
+    if (v)
+        ViewTable()[this] = v;
+    else
+        ViewTable().erase(this);
+}
+
+IStackButtonView* CStackButton::GetView() const {
+    if (CStack* s = GetStack()) return s->GetButtonView();
+    if (ViewTable().empty()) return nullptr;
+    auto it = ViewTable().find(this);
+    return it == ViewTable().end() ? nullptr : it->second;
 }
 
 void CStackButton::SetBaseColor(uint32_t color, bool repaint) {
@@ -61,6 +92,46 @@ CStack::~CStack() {
     if (!temporary_)
         for (CEntry* e : entries_) delete e;
     entries_.clear();
+    if (IStackButtonView* v = GetButtonView()) {
+        SetButtonView(nullptr);
+        v->Detach(*this);
+    }
+}
+
+void CStack::SetLesson(CLesson* lesson) {
+    IStackButtonView* v = GetButtonView();
+    if (v) SetButtonView(nullptr);
+    lesson_ = lesson;
+    if (v) SetButtonView(v);
+}
+
+IStackButtonView* CStack::GetButtonView() const {
+    switch (viewPlace_) {
+        case ViewPlace::Lesson: return lesson_->GetStackButtonView();
+        case ViewPlace::Table: {
+            auto it = ViewTable().find(this);
+            return it == ViewTable().end() ? nullptr : it->second;
+        }
+        default: return nullptr;
+    }
+}
+
+void CStack::SetButtonView(IStackButtonView* v) {
+    if (viewPlace_ == ViewPlace::Table) ViewTable().erase(this);
+    viewPlace_ = ViewPlace::None;
+    if (!v) return;
+    if (lesson_) {
+        bool othersBound = false;
+        for (const CStack* s : lesson_->GetStacks())
+            if (s != this && s->viewPlace_ == ViewPlace::Lesson) othersBound = true;
+        if (!othersBound || lesson_->GetStackButtonView() == v) {
+            lesson_->SetStackButtonView(v);
+            viewPlace_ = ViewPlace::Lesson;
+            return;
+        }
+    }
+    ViewTable()[this] = v;
+    viewPlace_ = ViewPlace::Table;
 }
 
 size_t CStackSegments::size() const {

@@ -103,13 +103,15 @@ public:
     uint32_t GetShadeColor() const;
     uint32_t GetSelectedColor() const;
 
-    void SetView(IStackButtonView* v) { view_ = v; }
-    IStackButtonView* GetView() const { return view_; }
+    // The window bound to the button (null: none). The buttons of a lesson
+    // share one view in the lesson view, so the lesson keeps it for them.
+    void SetView(IStackButtonView* v);
+    IStackButtonView* GetView() const;
     void Invalidate(bool erase) {
-        if (view_) view_->Invalidate(*this, erase);
+        if (IStackButtonView* v = GetView()) v->Invalidate(*this, erase);
     }
     void SetFocus() {
-        if (view_) view_->SetFocus(*this);
+        if (IStackButtonView* v = GetView()) v->SetFocus(*this);
     }
 
     CDocumentData* GetSelectDocument() const override;
@@ -126,7 +128,6 @@ private:
     // lessons: the shades are derived from the base colour when asked for.
     uint32_t baseColor_ = 0;
     double fillFraction_ = -1;  // negative until a fill is set
-    IStackButtonView* view_ = nullptr;
 };
 
 // An error of an entry filter that the stack reports with the caption
@@ -153,7 +154,8 @@ public:
 
     void SetLevel(int level) { level_ = int16_t(level); }
     int GetLevel() const { return level_; }
-    void SetLesson(CLesson* lesson) { lesson_ = lesson; }
+    // Keeps the button's view.
+    void SetLesson(CLesson* lesson);
     CLesson* GetLesson() const { return lesson_; }
     // The document, through the lesson (null without a lesson).
     CDocumentData* GetDocData() const;
@@ -238,6 +240,13 @@ public:
     void ResetFindCursor() { findCursor_ = npos; }
 
 private:
+    friend class CStackButton;
+    // Where the button's view is kept: the lesson's one view of its buttons,
+    // or (a button of no lesson, or one bound to another view than the
+    // other buttons of its lesson) a table of such buttons.
+    enum class ViewPlace : uint8_t { None, Lesson, Table };
+    IStackButtonView* GetButtonView() const;
+    void SetButtonView(IStackButtonView* v);
     // The stack of its own button.
     CStack* GetSelectStack() const override { return const_cast<CStack*>(this); }
     // The find cursor is an index into entries_ (npos: before the first).
@@ -255,6 +264,7 @@ private:
     uint32_t findCursor_ = npos;
     int16_t level_ = 0;  // 1..5 in a document
     bool temporary_;
+    ViewPlace viewPlace_ = ViewPlace::None;
 };
 
 // Per-channel blend of two 0x00BBGGRR colours (t in 0..1; capped at 255).
