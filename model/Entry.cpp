@@ -137,6 +137,18 @@ ScopedDayFreeze::~ScopedDayFreeze() {
 
 CEntry::CEntry(CStack* owner, int id, int kind) : owner_(owner), id_(id), kind_(kind) {}
 
+const std::string& CEntry::GetTypeText() const {
+    static const std::string empty;
+    return typeText_ ? *typeText_ : empty;
+}
+
+void CEntry::SetTypeText(const std::string& t) {
+    if (typeText_)
+        *typeText_ = t;
+    else if (!t.empty())
+        typeText_ = std::make_unique<std::string>(t);
+}
+
 CEntry::CEntry(const CEntry& o)
     : owner_(o.owner_),
       refreshDate_(o.refreshDate_),

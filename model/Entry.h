@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "colormodes/ColorModeEntry.h"
@@ -92,8 +93,8 @@ public:
     void SetId(int id) { id_ = id; }
     bool IsCommon() const { return common_; }
     void SetCommon(bool c) { common_ = c; }
-    const std::string& GetTypeText() const { return typeText_; }
-    void SetTypeText(const std::string& t) { typeText_ = t; }
+    const std::string& GetTypeText() const;
+    void SetTypeText(const std::string& t);
 
     // Queries.
     // The text occurs in attribute 1, 2 or 3 (byte-wise); an empty text matches.
@@ -121,7 +122,9 @@ private:
     int id_;
     int kind_;
     std::string attr_[4];
-    std::string typeText_;
+    // Only dictionary hits have a type text: the entries of a document keep
+    // a null pointer instead of an empty string.
+    std::unique_ptr<std::string> typeText_;
 };
 
 // Local midnight (standard time) of the day holding the current time of

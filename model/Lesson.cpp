@@ -16,31 +16,37 @@
 // ---------------------------------------------------------------------------
 // CLessonRow
 
-CLessonRow::~CLessonRow() {
-    if (view_) view_->Detach(*lesson_);
+// A lesson detaches its row's view itself (the row outlives the lesson's part).
+CLessonRow::~CLessonRow() = default;
+
+CLesson* CLessonRow::GetLesson() const { return static_cast<CLesson*>(const_cast<CLessonRow*>(this)); }
+
+CDocumentData* CLessonRow::GetSelectDocument() const { return GetLesson()->GetDocData(); }
+
+void CLessonRow::Repaint() {
+    CLesson& lesson = *GetLesson();
+    if (view_ && view_->IsCreated(lesson)) view_->Invalidate(lesson, true);
 }
 
-CDocumentData* CLessonRow::GetSelectDocument() const { return lesson_ ? lesson_->GetDocData() : nullptr; }
+void CLessonRow::OnSelected() { GetLesson()->SelectAllStacks(); }
 
-void CLessonRow::OnSelected() {
-    if (lesson_) lesson_->SelectAllStacks();
-}
-
-void CLessonRow::OnDeselected() {
-    if (lesson_) lesson_->DeselectAllStacks();
-}
+void CLessonRow::OnDeselected() { GetLesson()->DeselectAllStacks(); }
 
 // ---------------------------------------------------------------------------
 // CLesson
 
-CLesson::CLesson() : row_(this, selkind::Lesson) {}
+CLesson::CLesson() : CLessonRow(selkind::Lesson) {}
 
-CLesson::CLesson(int rowKind) : row_(this, rowKind) {}
+CLesson::CLesson(int rowKind) : CLessonRow(rowKind) {}
 
 CLesson::~CLesson() {
     for (CStack* s : stacks_) delete s;
     stacks_.clear();
     DestroyRowWindow();
+    if (ILessonRowView* v = GetView()) {
+        SetView(nullptr);
+        v->Detach(*this);
+    }
 }
 
 CLessonWithStacks::CLessonWithStacks() {
@@ -90,11 +96,11 @@ bool CLesson::GetLevelRect(ModelRect* out, int level) const {
 }
 
 void CLesson::DestroyRowWindow() {
-    if (ILessonRowView* v = row_.GetView()) v->DestroyWindow(*this);
+    if (ILessonRowView* v = GetView()) v->DestroyWindow(*this);
 }
 
 void CLesson::BeginRename() {
-    if (ILessonRowView* v = row_.GetView()) v->BeginRename(*this);
+    if (ILessonRowView* v = GetView()) v->BeginRename(*this);
 }
 
 void CLesson::SelectLevel(int level, bool byClick) {
@@ -128,8 +134,8 @@ void CLesson::DeselectAllStacks() {
     for (CStack* s : stacks_) s->GetButton().Deselect();
 }
 
-void CLesson::SelectRow() { row_.Select(); }
-void CLesson::DeselectRow() { row_.Deselect(); }
+void CLesson::SelectRow() { CLessonRow::Select(); }
+void CLesson::DeselectRow() { CLessonRow::Deselect(); }
 
 bool CLesson::AreAllStacksSelected() const {
     for (CStack* s : stacks_)
@@ -148,7 +154,7 @@ int CLesson::GetEntryCount() const {
 std::string CLesson::GetRowText() const { return name_ + " (" + std::to_string(GetEntryCount()) + ")"; }
 
 void CLesson::UpdateRowText(bool redraw) {
-    ILessonRowView* v = row_.GetView();
+    ILessonRowView* v = GetView();
     if (!v || !v->IsCreated(*this)) return;
     v->SetText(*this, GetRowText());
     if (redraw) v->Invalidate(*this, true);
@@ -163,7 +169,7 @@ void CLesson::UpdateStacks(bool redraw, bool resort) {
         s->SetBaseColor(base);
         s->SortAndUpdateSegments(resort);
     }
-    if (redraw) row_.Repaint();
+    if (redraw) CLessonRow::Repaint();
 }
 
 void CLesson::Refresh(bool redraw, bool resort) {
@@ -256,7 +262,7 @@ bool CLesson::ApplyLearningRule(int level, CEntry* entry, bool known) {
         else if (sorted && !s->IsSorted())
             s->SortAndUpdateSegments(true);
     }
-    row_.Repaint();
+    CLessonRow::Repaint();
     return moved;
 }
 

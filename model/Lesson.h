@@ -15,17 +15,16 @@ class CColorModeSet;
 
 // The model side of a lesson's row window (the lesson button): its place in
 // the program-wide selection and the window the lesson view binds to it.
+// Every lesson is its own row (CLesson derives from it privately), so the row
+// finds its lesson without a pointer of its own.
 class CLessonRow : public CSelectable {
 public:
-    explicit CLessonRow(CLesson* lesson, int kind = selkind::Lesson) : CSelectable(kind), lesson_(lesson) {}
     ~CLessonRow() override;
-    CLesson* GetLesson() const { return lesson_; }
+    CLesson* GetLesson() const;
     void SetView(ILessonRowView* v) { view_ = v; }
     ILessonRowView* GetView() const { return view_; }
     CDocumentData* GetSelectDocument() const override;
-    void Repaint() override {
-        if (view_ && view_->IsCreated(*lesson_)) view_->Invalidate(*lesson_, true);
-    }
+    void Repaint() override;
 
 protected:
     // Selecting the row selects the lesson's stacks; deselecting deselects them.
@@ -33,7 +32,8 @@ protected:
     void OnDeselected() override;
 
 private:
-    CLesson* lesson_;
+    friend class CLesson;
+    explicit CLessonRow(int kind) : CSelectable(kind) {}
     ILessonRowView* view_ = nullptr;
 };
 
@@ -41,7 +41,9 @@ using StackList = std::vector<CStack*>;
 
 // A named lesson with its five stacks (one per level 1..5); it applies the
 // learning rule.
-class CLesson {
+class CLesson : private CLessonRow {
+    friend class CLessonRow;
+
 public:
     CLesson();
     virtual ~CLesson();
@@ -57,9 +59,12 @@ public:
     int GetLevelCount() const { return kLevels; }
     int GetRowWidth() const { return kRowWidth; }
     int GetRowHeight() const { return kRowHeight; }
-    CLessonRow& GetRowWindow() { return row_; }
-    const CLessonRow& GetRowWindow() const { return row_; }
-    void SetRowView(ILessonRowView* v) { row_.SetView(v); }
+    CLessonRow& GetRowWindow() { return *this; }
+    const CLessonRow& GetRowWindow() const { return *this; }
+    void SetRowView(ILessonRowView* v) { CLessonRow::SetView(v); }
+    // The view its stack buttons are bound to (see CStackButton::SetView).
+    IStackButtonView* GetStackButtonView() const { return buttonView_; }
+    void SetStackButtonView(IStackButtonView* v) { buttonView_ = v; }
 
     void SetDocData(CDocumentData* d) { doc_ = d; }
     CDocumentData* GetDocData() const { return doc_; }
@@ -148,8 +153,8 @@ private:
     int entryTotal_ = 0;
     std::string name_;
     CDocumentData* doc_ = nullptr;
-    CLessonRow row_;
     StackList stacks_;
+    IStackButtonView* buttonView_ = nullptr;
 };
 
 // A lesson made with its five stacks, levels 1 to 5, in one block of memory:

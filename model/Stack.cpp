@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "colormodes/ColorMode.h"
@@ -25,8 +26,38 @@ uint32_t BlendColor(uint32_t a, uint32_t b, double t) {
 // ---------------------------------------------------------------------------
 // CStackButton
 
+// The views of the buttons that do not keep theirs in their lesson.
+static std::unordered_map<const CStackButton*, IStackButtonView*>& ViewTable() {
+    static std::unordered_map<const CStackButton*, IStackButtonView*> table;
+    return table;
+}
+
 CStackButton::~CStackButton() {
-    if (view_) view_->Detach(*this);
+    // A stack detaches its view itself; this is a button made alone.
+    auto& table = ViewTable();
+    auto it = table.find(this);
+    if (it == table.end()) return;
+    IStackButtonView* v = it->second;
+    table.erase(it);
+    v->Detach(*this);
+}
+
+void CStackButton::SetView(IStackButtonView* v) {
+    if (CStack* s = GetStack()) {
+        s->SetButtonView(v);
+        return;
+    }
+    if (v)
+        ViewTable()[this] = v;
+    else
+        ViewTable().erase(this);
+}
+
+IStackButtonView* CStackButton::GetView() const {
+    if (CStack* s = GetStack()) return s->GetButtonView();
+    if (ViewTable().empty()) return nullptr;
+    auto it = ViewTable().find(this);
+    return it == ViewTable().end() ? nullptr : it->second;
 }
 
 void CStackButton::SetBaseColor(uint32_t color, bool repaint) {
@@ -38,41 +69,110 @@ uint32_t CStackButton::GetShadeColor() const { return BlendColor(baseColor_, 0x0
 
 uint32_t CStackButton::GetSelectedColor() const { return BlendColor(baseColor_, 0xFFFFFF, 0.7); }
 
-CDocumentData* CStackButton::GetSelectDocument() const { return stack_ ? stack_->GetDocData() : nullptr; }
+CDocumentData* CStackButton::GetSelectDocument() const {
+    CStack* s = GetStack();
+    return s ? s->GetDocData() : nullptr;
+}
 
 void CStackButton::OnSelected() {
-    if (stack_) selrules::SyncTitlesOfStack(*stack_);
+    if (CStack* s = GetStack()) selrules::SyncTitlesOfStack(*s);
 }
 
 void CStackButton::OnDeselected() {
-    if (stack_) selrules::SyncTitlesOfStack(*stack_);
+    if (CStack* s = GetStack()) selrules::SyncTitlesOfStack(*s);
 }
 
 // ---------------------------------------------------------------------------
 // CStack
 
-CStack::CStack(bool temporary) : temporary_(temporary) { button_.SetStack(this); }
+CStack::CStack(bool temporary) : temporary_(temporary) {}
 
 CStack::~CStack() {
     // A temporary stack only lists entries that other stacks own.
     if (!temporary_)
         for (CEntry* e : entries_) delete e;
     entries_.clear();
+    if (IStackButtonView* v = GetButtonView()) {
+        SetButtonView(nullptr);
+        v->Detach(*this);
+    }
+}
+
+void CStack::SetLesson(CLesson* lesson) {
+    IStackButtonView* v = GetButtonView();
+    if (v) SetButtonView(nullptr);
+    lesson_ = lesson;
+    if (v) SetButtonView(v);
+}
+
+IStackButtonView* CStack::GetButtonView() const {
+    switch (viewPlace_) {
+        case ViewPlace::Lesson: return lesson_->GetStackButtonView();
+        case ViewPlace::Table: {
+            auto it = ViewTable().find(this);
+            return it == ViewTable().end() ? nullptr : it->second;
+        }
+        default: return nullptr;
+    }
+}
+
+void CStack::SetButtonView(IStackButtonView* v) {
+    if (viewPlace_ == ViewPlace::Table) ViewTable().erase(this);
+    viewPlace_ = ViewPlace::None;
+    if (!v) return;
+    if (lesson_) {
+        bool othersBound = false;
+        for (const CStack* s : lesson_->GetStacks())
+            if (s != this && s->viewPlace_ == ViewPlace::Lesson) othersBound = true;
+        if (!othersBound || lesson_->GetStackButtonView() == v) {
+            lesson_->SetStackButtonView(v);
+            viewPlace_ = ViewPlace::Lesson;
+            return;
+        }
+    }
+    ViewTable()[this] = v;
+    viewPlace_ = ViewPlace::Table;
+}
+
+size_t CStackSegments::size() const {
+    if (IsInline()) return 1;
+    Block* b = GetBlock();
+    return b ? b->count : 0;
+}
+
+CStackSegment CStackSegments::operator[](size_t i) const {
+    if (IsInline()) {
+        CStackSegment s;
+        s.color = uint32_t(uint64_t(word_) >> 32);
+        s.marked = (word_ & kMarked) != 0;
+        s.bottom = 0;
+        s.top = 1;
+        return s;
+    }
+    return Items(GetBlock())[i];
 }
 
 void CStackSegments::Assign(const std::vector<CStackSegment>& from) {
     static_assert(sizeof(Block) % alignof(CStackSegment) == 0);
-    if (from.size() != size()) {
-        ::operator delete(block_);
-        block_ = nullptr;
-        if (from.empty()) return;
-        block_ = static_cast<Block*>(::operator new(sizeof(Block) + from.size() * sizeof(CStackSegment)));
-        block_->count = from.size();
-        std::uninitialized_copy(from.begin(), from.end(), Items(block_));
+    static_assert(sizeof(uintptr_t) >= 8, "an inline run keeps its colour in the upper half");
+    if (from.size() == 1 && from[0].bottom == 0.0 && from[0].top == 1.0) {
+        ::operator delete(GetBlock());
+        word_ = (uintptr_t(from[0].color) << 32) | (from[0].marked ? kMarked : 0) | kInline;
         return;
     }
-    std::copy(from.begin(), from.end(), Items(block_));
+    if (from.size() != size() || IsInline()) {
+        ::operator delete(GetBlock());
+        word_ = 0;
+        if (from.empty()) return;
+        Block* b = static_cast<Block*>(::operator new(sizeof(Block) + from.size() * sizeof(CStackSegment)));
+        b->count = from.size();
+        std::uninitialized_copy(from.begin(), from.end(), Items(b));
+        word_ = reinterpret_cast<uintptr_t>(b);
+        return;
+    }
+    std::copy(from.begin(), from.end(), Items(GetBlock()));
 }
+
 CDocumentData* CStack::GetDocData() const { return lesson_ ? lesson_->GetDocData() : nullptr; }
 
 const CColorMode* CStack::CurrentMode() const {
@@ -114,7 +214,7 @@ std::string CStack::GetFullDescription() const {
 }
 
 void CStack::SetFillFraction(int lessonTotal) {
-    button_.SetFill(lessonTotal == 0 ? 0.0 : double(entries_.size()) / double(lessonTotal));
+    SetFill(lessonTotal == 0 ? 0.0 : double(entries_.size()) / double(lessonTotal));
 }
 
 void CStack::UpdateSegments() {
@@ -239,7 +339,7 @@ void CStack::Sort(bool redraw) {
     if (mode && !mode->GetRandomOrder()) SortByKeys(*mode);
     if (redraw) {
         UpdateSegments();
-        button_.Invalidate(true);
+        CStackButton::Invalidate(true);
     }
 }
 

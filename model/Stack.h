@@ -30,21 +30,40 @@ struct CStackSegment {
     double top = 0;
 };
 
-// The segments of a stack, top first: one block holding the count and the
-// runs, none while the stack has never had any (most stacks of a document of
-// many lessons).
+// The segments of a stack, top first: one word, holding either a block with
+// the count and the runs, or, for the common stack of one run from bottom to
+// top, that run's colour and hatching itself; nothing while the stack has
+// never had any (most stacks of a document of many lessons). The segments
+// are handed out by value.
 class CStackSegments {
 public:
     CStackSegments() = default;
     CStackSegments(const CStackSegments&) = delete;
     CStackSegments& operator=(const CStackSegments&) = delete;
-    ~CStackSegments() { ::operator delete(block_); }
+    ~CStackSegments() { ::operator delete(GetBlock()); }
 
-    size_t size() const { return block_ ? block_->count : 0; }
-    bool empty() const { return size() == 0; }
-    const CStackSegment* begin() const { return block_ ? Items(block_) : nullptr; }
-    const CStackSegment* end() const { return begin() + size(); }
-    const CStackSegment& operator[](size_t i) const { return begin()[i]; }
+    class Iterator {
+    public:
+        using value_type = CStackSegment;
+        Iterator(const CStackSegments* owner, size_t i) : owner_(owner), i_(i) {}
+        CStackSegment operator*() const { return (*owner_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const Iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const Iterator& o) const { return i_ != o.i_; }
+
+    private:
+        const CStackSegments* owner_;
+        size_t i_;
+    };
+
+    size_t size() const;
+    bool empty() const { return word_ == 0; }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size()); }
+    CStackSegment operator[](size_t i) const;
     // Replaces the segments with a copy of these.
     void Assign(const std::vector<CStackSegment>& from);
 
@@ -52,19 +71,26 @@ private:
     struct Block {
         size_t count;
     };
+    // An inline run has the low bit set, the hatching in bit 1 and the
+    // colour in the upper half; a block pointer (aligned) has neither bit.
+    static constexpr uintptr_t kInline = 1, kMarked = 2;
+    bool IsInline() const { return (word_ & kInline) != 0; }
+    Block* GetBlock() const { return IsInline() ? nullptr : reinterpret_cast<Block*>(word_); }
     static CStackSegment* Items(Block* b) { return reinterpret_cast<CStackSegment*>(b + 1); }
-    Block* block_ = nullptr;
+    uintptr_t word_ = 0;
 };
 
 // The model side of a stack's button: fill, colours and its place in
 // the program-wide selection. The lesson view's window binds to it (SetView).
+// Every stack is its own button (CStack derives from it privately and
+// answers GetSelectStack), so the button finds its stack without a pointer of
+// its own; a button made alone has no stack.
 class CStackButton : public CSelectable {
 public:
     CStackButton() : CSelectable(selkind::Stack) {}
     ~CStackButton() override;
 
-    void SetStack(CStack* s) { stack_ = s; }
-    CStack* GetStack() const { return stack_; }
+    CStack* GetStack() const { return GetSelectStack(); }
 
     double GetFillFraction() const { return fillFraction_ < 0 ? 0 : fillFraction_; }
     // 1 once a fill has been set.
@@ -77,17 +103,18 @@ public:
     uint32_t GetShadeColor() const;
     uint32_t GetSelectedColor() const;
 
-    void SetView(IStackButtonView* v) { view_ = v; }
-    IStackButtonView* GetView() const { return view_; }
+    // The window bound to the button (null: none). The buttons of a lesson
+    // share one view in the lesson view, so the lesson keeps it for them.
+    void SetView(IStackButtonView* v);
+    IStackButtonView* GetView() const;
     void Invalidate(bool erase) {
-        if (view_) view_->Invalidate(*this, erase);
+        if (IStackButtonView* v = GetView()) v->Invalidate(*this, erase);
     }
     void SetFocus() {
-        if (view_) view_->SetFocus(*this);
+        if (IStackButtonView* v = GetView()) v->SetFocus(*this);
     }
 
     CDocumentData* GetSelectDocument() const override;
-    CStack* GetSelectStack() const override { return stack_; }
     void Repaint() override { Invalidate(true); }
 
 protected:
@@ -100,9 +127,7 @@ private:
     // A document has five buttons per lesson and may have thousands of
     // lessons: the shades are derived from the base colour when asked for.
     uint32_t baseColor_ = 0;
-    CStack* stack_ = nullptr;
     double fillFraction_ = -1;  // negative until a fill is set
-    IStackButtonView* view_ = nullptr;
 };
 
 // An error of an entry filter that the stack reports with the caption
@@ -120,7 +145,7 @@ using EntryWriteFn = std::function<void(std::ostream&, const CEntry&)>;
 // The entries of one promotion level (1..5) of one lesson, in display order
 // (first = top). A stack owns its entries; a temporary stack lists entries
 // owned elsewhere and never deletes them.
-class CStack {
+class CStack final : private CStackButton {
 public:
     explicit CStack(bool temporary = false);
     ~CStack();
@@ -129,7 +154,8 @@ public:
 
     void SetLevel(int level) { level_ = int16_t(level); }
     int GetLevel() const { return level_; }
-    void SetLesson(CLesson* lesson) { lesson_ = lesson; }
+    // Keeps the button's view.
+    void SetLesson(CLesson* lesson);
     CLesson* GetLesson() const { return lesson_; }
     // The document, through the lesson (null without a lesson).
     CDocumentData* GetDocData() const;
@@ -151,12 +177,12 @@ public:
     std::string GetFullDescription() const;
 
     // Button.
-    CStackButton& GetButton() { return button_; }
-    const CStackButton& GetButton() const { return button_; }
-    bool IsSelected() const { return button_.IsSelected(); }
+    CStackButton& GetButton() { return *this; }
+    const CStackButton& GetButton() const { return *this; }
+    bool IsSelected() const { return CStackButton::IsSelected(); }
     // Fill fraction = entry count / lesson total (0 when the total is 0).
     void SetFillFraction(int lessonTotal);
-    void SetBaseColor(uint32_t color) { button_.SetBaseColor(color, false); }
+    void SetBaseColor(uint32_t color) { CStackButton::SetBaseColor(color, false); }
     const CStackSegments& GetSegments() const { return segments_; }
     void UpdateSegments();
     // Sort(false) when resort, then UpdateSegments, computing every sort key
@@ -214,6 +240,15 @@ public:
     void ResetFindCursor() { findCursor_ = npos; }
 
 private:
+    friend class CStackButton;
+    // Where the button's view is kept: the lesson's one view of its buttons,
+    // or (a button of no lesson, or one bound to another view than the
+    // other buttons of its lesson) a table of such buttons.
+    enum class ViewPlace : uint8_t { None, Lesson, Table };
+    IStackButtonView* GetButtonView() const;
+    void SetButtonView(IStackButtonView* v);
+    // The stack of its own button.
+    CStack* GetSelectStack() const override { return const_cast<CStack*>(this); }
     // The find cursor is an index into entries_ (npos: before the first).
     static constexpr uint32_t npos = UINT32_MAX;
     const CColorMode* CurrentMode() const;
@@ -225,11 +260,11 @@ private:
 
     EntryList entries_;
     CStackSegments segments_;
-    CStackButton button_;
     CLesson* lesson_ = nullptr;
     uint32_t findCursor_ = npos;
     int16_t level_ = 0;  // 1..5 in a document
     bool temporary_;
+    ViewPlace viewPlace_ = ViewPlace::None;
 };
 
 // Per-channel blend of two 0x00BBGGRR colours (t in 0..1; capped at 255).

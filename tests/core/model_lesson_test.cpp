@@ -200,3 +200,37 @@ TEST_F(LessonTest, WindowsFollowTheModel) {
     EXPECT_TRUE(row.detached);
     EXPECT_TRUE(button.detached);
 }
+
+// The buttons of a lesson normally share one view; a button bound to another
+// view keeps its own, unbinding one leaves the others bound, and every button
+// still bound when its lesson goes is detached from its own view.
+TEST_F(LessonTest, EachStackButtonKeepsTheViewItWasBoundTo) {
+    RecordingStackButtonView shared, other;
+    Stack(1)->GetButton().SetView(&shared);
+    Stack(2)->GetButton().SetView(&shared);
+    Stack(3)->GetButton().SetView(&other);
+    EXPECT_EQ(Stack(1)->GetButton().GetView(), &shared);
+    EXPECT_EQ(Stack(2)->GetButton().GetView(), &shared);
+    EXPECT_EQ(Stack(3)->GetButton().GetView(), &other);
+    EXPECT_EQ(Stack(4)->GetButton().GetView(), nullptr);
+
+    Stack(1)->GetButton().SetView(nullptr);
+    EXPECT_EQ(Stack(1)->GetButton().GetView(), nullptr);
+    EXPECT_EQ(Stack(2)->GetButton().GetView(), &shared);
+    Stack(3)->GetButton().Invalidate(true);
+    EXPECT_EQ(other.invalidates, 1);
+    EXPECT_EQ(shared.invalidates, 0);
+
+    // Once no button holds the shared view, a new view may take its place.
+    Stack(2)->GetButton().SetView(nullptr);
+    Stack(5)->GetButton().SetView(&other);
+    EXPECT_EQ(Stack(5)->GetButton().GetView(), &other);
+    EXPECT_EQ(Stack(3)->GetButton().GetView(), &other);
+    Stack(4)->GetButton().SetView(&shared);
+    EXPECT_EQ(Stack(4)->GetButton().GetView(), &shared);
+
+    doc->RemoveLesson(lesson);
+    lesson = nullptr;
+    EXPECT_TRUE(other.detached);
+    EXPECT_TRUE(shared.detached);
+}

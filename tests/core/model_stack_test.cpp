@@ -214,6 +214,44 @@ TEST_F(StackTest, AgesAndExtremes) {
     EXPECT_EQ(s->GetColorModeExtreme(0, false), 4);
 }
 
+// A single run over the whole stack is kept without a block of its own; every
+// other set of runs in a block. Whatever the form, the runs read back as given,
+// through the same segments object replaced in turn.
+TEST(StackSegments, ReadBackAsGivenInEitherForm) {
+    auto run = [](uint32_t color, bool marked, double bottom, double top) {
+        CStackSegment s;
+        s.color = color;
+        s.marked = marked;
+        s.bottom = bottom;
+        s.top = top;
+        return s;
+    };
+    const std::vector<std::vector<CStackSegment>> cases = {
+        {run(0xFFFFFF, true, 0, 1)},
+        {run(0x00FF00, false, 0.5, 1), run(0x0000FF, true, 0, 0.5)},
+        {run(0x123456, false, 0, 1)},
+        {run(0xABCDEF, true, 1.0 - 3 * (1.0 / 3), 1)},  // not quite 0: kept as given
+        {run(0x010203, false, 0.25, 1), run(0x040506, false, 0, 0.25)},
+        {run(0, false, 0, 1)},
+        {},
+    };
+    CStackSegments segs;
+    for (size_t c = 0; c < cases.size(); ++c) {
+        segs.Assign(cases[c]);
+        ASSERT_EQ(segs.size(), cases[c].size()) << c;
+        EXPECT_EQ(segs.empty(), cases[c].empty()) << c;
+        size_t i = 0;
+        for (const CStackSegment& got : segs) {
+            const CStackSegment& want = cases[c][i++];
+            EXPECT_EQ(got.color, want.color) << c;
+            EXPECT_EQ(got.marked, want.marked) << c;
+            EXPECT_EQ(got.bottom, want.bottom) << c;
+            EXPECT_EQ(got.top, want.top) << c;
+        }
+        EXPECT_EQ(i, cases[c].size()) << c;
+    }
+}
+
 TEST(StackButton, ShadesFromBaseColor) {
     CStackButton b;
     b.SetBaseColor(0x0080FF, false);
