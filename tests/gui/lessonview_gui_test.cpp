@@ -458,8 +458,10 @@ TEST_F(LessonViewGui, RowsFollowLessonsThatLeaveOrDie) {
         EXPECT_NE(made->GetRowWindow().GetView(), nullptr) << round;
         EXPECT_NE(made->GetStack(5)->GetButton().GetView(), nullptr) << round;
     }
-    Pump(60);
-    // Still one row per lesson, and a click on a row hits that row's stack.
+    // Still one row per lesson (a whole repaint shows both; a paint of part of
+    // the pane may come first), and a click on a row hits that row's stack.
+    Pane()->Refresh();
+    EXPECT_TRUE(WaitFor([&] { return Pane()->GetLastPaintedRows() == lvlayout::RowRange{0, 2}; }));
     EXPECT_EQ(Pane()->GetLastPaintedRows(), (lvlayout::RowRange{0, 2}));
     Lesson(1)->GetStack(2)->GetButton().Invalidate(true);
     ClickStack(1, 2);
