@@ -29,6 +29,22 @@ bool HasContainerMagic(const uint8_t* data, size_t size) {
     return size >= 4 && ReadU32(data) == kContainerMagic;
 }
 
+namespace {
+
+// The header's two lengths, checked against the file: Ok, NotContainer or Damaged.
+ContainerStatus ReadContainerHeader(const uint8_t* data, size_t size, uint32_t& textLength, uint32_t& n) {
+    if (!HasContainerMagic(data, size)) return ContainerStatus::NotContainer;
+    if (size < kContainerHeaderSize) return ContainerStatus::Damaged;
+    textLength = ReadU32(data + 4);
+    n = ReadU32(data + 8);
+    if (n == 0 || n > size - kContainerHeaderSize) return ContainerStatus::Damaged;
+    if (textLength < 2 || textLength % 2 != 0 || textLength > kContainerMaxTextLength)
+        return ContainerStatus::Damaged;
+    return ContainerStatus::Ok;
+}
+
+}  // namespace
+
 void XorContainerPrefix(uint8_t* data, uint32_t n) {
     if (n > 4) WriteU32(data, ReadU32(data) ^ n);
 }
@@ -74,13 +90,9 @@ ContainerStatus UnpackContainerInto(const uint8_t* data, size_t size, void* (*al
                                     void (*release)(void*), char*& plain, size_t& byteLength) {
     plain = nullptr;
     byteLength = 0;
-    if (!HasContainerMagic(data, size)) return ContainerStatus::NotContainer;
-    if (size < kContainerHeaderSize) return ContainerStatus::Damaged;
-    const uint32_t textLength = ReadU32(data + 4);
-    const uint32_t n = ReadU32(data + 8);
-    if (n == 0 || n > size - kContainerHeaderSize) return ContainerStatus::Damaged;
-    if (textLength < 2 || textLength % 2 != 0 || textLength > kContainerMaxTextLength)
-        return ContainerStatus::Damaged;
+    uint32_t textLength = 0, n = 0;
+    if (ContainerStatus status = ReadContainerHeader(data, size, textLength, n); status != ContainerStatus::Ok)
+        return status;
 
     std::vector<char> packed(data + kContainerHeaderSize, data + kContainerHeaderSize + n);
     XorContainerPrefix(reinterpret_cast<uint8_t*>(packed.data()), n);
@@ -225,13 +237,9 @@ ContainerStatus UnpackContainerUtf8(const uint8_t* data, size_t size, void* (*al
                                     void (*release)(void*), char*& utf8, size_t& length) {
     utf8 = nullptr;
     length = 0;
-    if (!HasContainerMagic(data, size)) return ContainerStatus::NotContainer;
-    if (size < kContainerHeaderSize) return ContainerStatus::Damaged;
-    const uint32_t textLength = ReadU32(data + 4);
-    const uint32_t n = ReadU32(data + 8);
-    if (n == 0 || n > size - kContainerHeaderSize) return ContainerStatus::Damaged;
-    if (textLength < 2 || textLength % 2 != 0 || textLength > kContainerMaxTextLength)
-        return ContainerStatus::Damaged;
+    uint32_t textLength = 0, n = 0;
+    if (ContainerStatus status = ReadContainerHeader(data, size, textLength, n); status != ContainerStatus::Ok)
+        return status;
 
     // At most three bytes a unit. Pages the text does not reach are never
     // touched, so they cost no memory.
