@@ -36,6 +36,7 @@
 #include "persist/DocumentIo.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/BoxOwnerUi.h"
 #include "tests/gui/ShellFixture.h"
 
 namespace {
@@ -816,14 +817,7 @@ TEST_F(DictToolsGui, TheSetupQuestionBelongsToTheDictionaryWindow) {
     CDictFileSettings s = ReadDictFileSettings(0);
     s.language = "Korean";  // no dictionary for the current language
     WriteDictFileSettings(0, s);
-    struct OwnerUi : ScriptedUi {
-        std::vector<wxWindow*> owners;
-        int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) override {
-            owners.push_back(ScopedBoxOwner::Current());
-            return ScriptedUi::MessageBox(text, caption, buttons, icon);
-        }
-    };
-    ScopedUi<OwnerUi> boxes;
+    ScopedUi<BoxOwnerUi> boxes;
     boxes->answers = {ui::IdNo, ui::IdNo};
     RunMain(ids::Dictionary);
     ASSERT_TRUE(WaitFor([&] { return !boxes->owners.empty(); }, 2000));

@@ -13,6 +13,7 @@
 #include "model/PopupMenuBuilder.h"
 #include "model/Selection.h"
 #include "model/Stack.h"
+#include "tests/gui/BoxOwnerUi.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/LanguageFixture.h"
 #include "tests/support/RecordingHosts.h"
@@ -242,14 +243,7 @@ TEST_F(LessonViewGui, RightClickMenusThroughThePresenter) {
 // boxes shown outside the stack menu keep the program's usual owner.
 TEST_F(LessonViewGui, TheStackStatisticsBoxBelongsToTheStacksView) {
     Open(ThreeLessons());
-    struct OwnerUi : ScriptedUi {
-        std::vector<wxWindow*> owners;
-        int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) override {
-            owners.push_back(ScopedBoxOwner::Current());
-            return ScriptedUi::MessageBox(text, caption, buttons, icon);
-        }
-    };
-    ScopedUi<OwnerUi> boxes;
+    ScopedUi<BoxOwnerUi> boxes;
     (*presenter)->pickTexts = {"Show statistics"};
     ClickStack(0, 3, wxMOUSE_BTN_RIGHT);
     ASSERT_EQ((*presenter)->shown.size(), 1u);
