@@ -1,26 +1,45 @@
 #include "platform/Utf8.h"
 
-bool IsValidUtf8(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t n;
-        unsigned min, code;
-        if ((c & 0xE0) == 0xC0) n = 1, min = 0x80, code = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0) n = 2, min = 0x800, code = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0) n = 3, min = 0x10000, code = c & 0x07;
-        else return false;
-        if (i + n >= text.size()) return false;  // cut short
-        for (size_t k = 1; k <= n; ++k) {
-            const unsigned char t = static_cast<unsigned char>(text[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            code = code << 6 | (t & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += n + 1;
+long NextUtf8CodePoint(std::string_view text, size_t& i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) return long(text[i++]);
+    size_t n;
+    unsigned min, code;
+    if ((c & 0xE0) == 0xC0) n = 1, min = 0x80, code = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0) n = 2, min = 0x800, code = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0) n = 3, min = 0x10000, code = c & 0x07;
+    else return -1;
+    if (i + n >= text.size()) return -1;  // cut short
+    for (size_t k = 1; k <= n; ++k) {
+        const unsigned char t = static_cast<unsigned char>(text[i + k]);
+        if ((t & 0xC0) != 0x80) return -1;
+        code = code << 6 | (t & 0x3F);
     }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+    i += n + 1;
+    return long(code);
+}
+
+bool IsValidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();)
+        if (NextUtf8CodePoint(text, i) < 0) return false;
     return true;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
 }

@@ -1,7 +1,15 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // Whether the bytes are well-formed UTF-8: no stray continuation byte, no
 // sequence cut short, no overlong form, no surrogate and nothing above
 // U+10FFFF. Plain ASCII is well-formed.
 bool IsValidUtf8(const std::string& text);
+
+// The code point of the well-formed sequence at text[i], advancing i past it;
+// -1 (i unchanged) where the bytes there are not well-formed UTF-8.
+long NextUtf8CodePoint(std::string_view text, size_t& i);
+
+// Appends the UTF-8 form of c (at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t c);
