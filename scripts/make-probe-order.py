@@ -8,10 +8,11 @@ page a new process touches costs several microseconds, and a query's
 functions lie scattered over a couple of megabytes of code. This runs the
 probe under valgrind's lackey tool (`version`, then an indexed `edict-query`
 of 食べる), takes the functions in the order they first ran, and prints their
-sections (the build compiles with -ffunction-sections) for the gold linker's
---section-ordering-file. Functions that no longer exist are ignored by the
-linker, so a stale list costs speed, never correctness; run this again after
-large changes to the dictionary reader.
+symbols for lld's --symbol-ordering-file (the build compiles with
+-ffunction-sections, so each function of ours moves alone; a C library
+function moves with its object file). Symbols that no longer exist are
+ignored by the linker, so a stale list costs speed, never correctness; run
+this again after large changes to the dictionary reader.
 
 DICT defaults to /usr/share/edict/edict, INDEX to the benchmark's index
 (/tmp/memora-bench-edict.jdx; `memora-probe edict-index DICT INDEX` makes it).
@@ -57,7 +58,7 @@ def main():
     functions = []
     for line in out.splitlines():
         parts = line.split()
-        if len(parts) == 4 and parts[2] in "tTwW":
+        if len(parts) == 4 and parts[2] in "tTwWiI":
             functions.append((int(parts[0], 16), int(parts[1], 16), parts[3]))
     functions.sort()
     starts = [f[0] for f in functions]
@@ -67,21 +68,14 @@ def main():
         for a in first_run_addresses(probe, args):
             i = bisect.bisect_right(starts, a) - 1
             if i < 0 or a >= functions[i][0] + max(functions[i][1], 1):
-                continue   # the C library, the loader, or code without a symbol
+                continue   # code without a symbol
             name = functions[i][2]
             if name not in listed:
                 listed.add(name)
                 names.append(name)
 
-    print("# memora-probe's functions in the order `version` and an indexed")
-    print("# `edict-query` first run them. Made by scripts/make-probe-order.py.")
     for name in names:
-        if name.endswith(".cold"):
-            print(".text.unlikely." + name[: -len(".cold")])
-        else:
-            # Startup code (static constructors) sits in sections of its own.
-            print(".text." + name)
-            print(".text.startup." + name)
+        print(name)
 
 
 if __name__ == "__main__":
