@@ -1,7 +1,5 @@
 #include "lang/EucJp.h"
 
-#include <algorithm>
-
 #include "lang/CodePage.h"
 #include "platform/Utf8.h"
 
@@ -22,21 +20,21 @@ bool EucJpToUtf8(std::string_view euc, std::string& out) {
     const size_t n = euc.size();
     for (size_t i = 0; i < n;) {
         const unsigned char b0 = s[i];
-        char16_t u = kEucJpSingle[b0];
+        char16_t u = kEucJpTables[kEucJpSingleAt + b0];
         if (b0 == 0) return false;
         if (u != 0xFFFF) {
             ++i;
         } else if (b0 == 0x8F) {
             if (i + 2 >= n || !IsGridByte(s[i + 1]) || !IsGridByte(s[i + 2])) return false;
-            u = kEucJp0212[(s[i + 1] - 0xA1) * 94 + (s[i + 2] - 0xA1)];
+            u = kEucJpTables[kEucJp0212At + (s[i + 1] - 0xA1) * 94 + (s[i + 2] - 0xA1)];
             i += 3;
         } else if (b0 == 0x8E) {
             if (i + 1 >= n || !IsGridByte(s[i + 1])) return false;
-            u = kEucJpKana[s[i + 1] - 0xA1];
+            u = kEucJpTables[kEucJpKanaAt + s[i + 1] - 0xA1];
             i += 2;
         } else if (IsGridByte(b0)) {
             if (i + 1 >= n || !IsGridByte(s[i + 1])) return false;
-            u = kEucJp0208[(b0 - 0xA1) * 94 + (s[i + 1] - 0xA1)];
+            u = kEucJpTables[kEucJp0208At + (b0 - 0xA1) * 94 + (s[i + 1] - 0xA1)];
             i += 2;
         } else {
             return false;
@@ -57,22 +55,21 @@ bool Utf8ToEucJp(std::string_view utf8, std::string& out) {
             out += char(cp);
             continue;
         }
-        const char16_t* end = kEucJpFromUnicode + kEucJpEncodings;
-        const char16_t* at = std::lower_bound(kEucJpFromUnicode, end, char16_t(cp));
-        if (at == end || *at != cp) return false;
-        const unsigned packed = kEucJpPacked[at - kEucJpFromUnicode];
-        if (packed < 0x100) {
-            out += char(packed);
-        } else if (packed < 0x2400) {
-            out += char(0xA1 + (packed - 0x100) / 94);
-            out += char(0xA1 + (packed - 0x100) % 94);
-        } else if (packed < 0x4000) {
+        // Two steps, two pages at most: the block of the code point's high
+        // byte, then its value there (see lang/EucJpTable.inc).
+        const unsigned block = kEucJpTables[kEucJpEncodeMapAt + (cp >> 8)];
+        if (block == 0) return false;
+        const unsigned v = kEucJpTables[block * 256 + (cp & 0xFF)];
+        if (v == 0) return false;
+        if (v < 0xA0) {
+            out += char(v);
+        } else if (v < 0x100) {
             out += char(0x8E);
-            out += char(0xA1 + (packed - 0x2400));
+            out += char(v);
         } else {
-            out += char(0x8F);
-            out += char(0xA1 + (packed - 0x4000) / 94);
-            out += char(0xA1 + (packed - 0x4000) % 94);
+            if ((v & 0x80) == 0) out += char(0x8F);
+            out += char(v >> 8);
+            out += char((v & 0xFF) | 0x80);
         }
     }
     return true;
