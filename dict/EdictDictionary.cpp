@@ -206,7 +206,7 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     return h;
 }
 
-uint64_t BlockHash(const FileId& id, unsigned long long block) {
+inline uint64_t BlockHash(const FileId& id, unsigned long long block) {
     uint64_t h = Mix(Mix(Mix(Mix(Mix(uint64_t(id.dev), uint64_t(id.ino)), uint64_t(id.size)), uint64_t(id.sec)),
                          uint64_t(id.nsec)), block);
     // A final scramble: the table takes the low bits, the tags the high ones.
@@ -326,6 +326,9 @@ public:
 
     void CountRead() { ++reads_; }
     size_t Count() const { return count_; }
+    // Kept blocks dropped so far: a pointer into one stays valid while this
+    // does not change.
+    unsigned long long Drops() const { return drops_; }
     unsigned long long Reads() const { return reads_; }
 
 private:
@@ -349,6 +352,7 @@ private:
         while (*p != b) p = &(*p)->chain;
         *p = b->chain;
         --count_;
+        ++drops_;
         bytes_ -= kNodeBytes;
         delete b;
     }
@@ -374,6 +378,7 @@ private:
     size_t count_ = 0;
     size_t bytes_ = 0;   // the blocks and their bookkeeping
     unsigned long long reads_ = 0;
+    unsigned long long drops_ = 0;
     std::map<std::pair<dev_t, ino_t>, FileId> seen_files_;   // each file as last seen
     // What a block costs: its node, the allocator's share and its place in
     // the hash table.
@@ -403,6 +408,10 @@ struct CEdictDictionary::FileWindow {
     size_t slotLength[kMaxSlots] = {};   // 0: empty
     unsigned slotUse[kMaxSlots] = {};
     unsigned uses = 0;
+    size_t filled = 0;   // slots [0, filled) have been used
+    const char* last = nullptr;   // the block of the last read
+    unsigned long long lastBlock = 0, lastDrops = 0;
+    size_t lastLength = 0;
     // Blocks read from now on are kept at their first read (the long run of
     // a term: the hits come back to every place its check reads).
     bool keep = false;
@@ -416,13 +425,27 @@ struct CEdictDictionary::FileWindow {
     // The bytes of a block (its length in length); valid until the next
     // read of this window. Null when the file no longer holds it.
     const char* Block(unsigned long long block, size_t& length) {
-        for (size_t s = 0; s < slots; ++s)
+        BlockCache& cache = Blocks();
+        // The block of the last read again (most reads are), while no kept
+        // block was dropped since.
+        if (last && block == lastBlock && lastDrops == cache.Drops()) {
+            length = lastLength;
+            return last;
+        }
+        last = Find(cache, block, lastLength);
+        lastBlock = block;
+        lastDrops = cache.Drops();
+        length = lastLength;
+        return last;
+    }
+
+    const char* Find(BlockCache& cache, unsigned long long block, size_t& length) {
+        for (size_t s = 0; s < filled; ++s)
             if (slotLength[s] && slotBlock[s] == block) {
                 slotUse[s] = ++uses;
                 length = slotLength[s];
                 return slotBytes.get() + s * kBlockSize;
             }
-        BlockCache& cache = Blocks();
         if (const CachedBlock* b = cache.Find(id, block)) {
             length = b->length;
             return b->bytes;
@@ -435,8 +458,12 @@ struct CEdictDictionary::FileWindow {
         }
         if (!slotBytes) slotBytes.reset(new char[slots * kBlockSize]);
         size_t victim = 0;
-        for (size_t s = 1; s < slots; ++s)
-            if (slotUse[s] < slotUse[victim]) victim = s;
+        if (filled < slots) {
+            victim = filled++;
+        } else {
+            for (size_t s = 1; s < slots; ++s)
+                if (slotUse[s] < slotUse[victim]) victim = s;
+        }
         char* bytes = slotBytes.get() + victim * kBlockSize;
         cache.CountRead();
         slotLength[victim] = ReadBlock(fd, id, block, bytes);
