@@ -33,8 +33,8 @@ constexpr size_t kProbeLength = 511;
 // and a short run come back to a few recent places of the text, seldom of the
 // index. The entries of a run from kShortRun on are kept in the shared cache
 // at their first read.
-constexpr size_t kTextSlots = 12;
-constexpr size_t kIndexSlots = 4;
+constexpr size_t kTextSlots = 8;
+constexpr size_t kIndexSlots = 2;
 constexpr long long kShortRun = 10;
 
 std::set<std::string>& WarnedIndexes() {
@@ -190,7 +190,9 @@ struct CEdictDictionary::TermScan {
 // least recently used blocks go first.
 namespace {
 
-constexpr size_t kBlockSize = 512;
+// Blocks of 1 KB: a lookup reads a few dozen places spread over both files,
+// and the line around a place mostly lies in one block.
+constexpr size_t kBlockSize = 1024;
 constexpr size_t kBlockCacheCapacity = size_t(48) << 20;
 
 struct FileId {
@@ -502,7 +504,7 @@ struct CEdictDictionary::FileWindow {
 void CEdictDictionary::ForgetBlocks() { Blocks().Clear(); }
 
 CEdictDictionary::BlockCacheStats CEdictDictionary::GetBlockCacheStats() {
-    return {Blocks().Count(), Blocks().Reads()};
+    return {Blocks().Count(), Blocks().Reads(), kBlockSize};
 }
 
 CEdictDictionary::CEdictDictionary() : CDictionaryFile(std::string(), 80000) {}

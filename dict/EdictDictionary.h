@@ -107,6 +107,7 @@ public:
     struct BlockCacheStats {
         size_t keptBlocks;
         unsigned long long blockReads;
+        size_t blockSize;
     };
     static BlockCacheStats GetBlockCacheStats();
     static void ForgetBlocks();

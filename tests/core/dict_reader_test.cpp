@@ -444,8 +444,9 @@ TEST_F(ReaderTest, ABlockReadOnceIsNotKeptABlockReadTwiceIs) {
     Configure(longText, MakeIndex(longText, "long.jdx"));
     const unsigned long long before = reads();
     EXPECT_EQ(Hits("water").size(), 800u);
-    const unsigned long long blocks = (ReadFile(longText).size() + 511) / 512 +
-                                      (ReadFile(dir / "long.jdx").size() + 511) / 512;
+    const size_t size = CEdictDictionary::GetBlockCacheStats().blockSize;
+    const unsigned long long blocks = (ReadFile(longText).size() + size - 1) / size +
+                                      (ReadFile(dir / "long.jdx").size() + size - 1) / size;
     EXPECT_LE(reads() - before, blocks + 8) << "no block of the run read twice";
     EXPECT_EQ(Hits("water").size(), 800u);
     const unsigned long long second = reads();
