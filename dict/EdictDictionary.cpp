@@ -190,9 +190,10 @@ struct CEdictDictionary::TermScan {
 // least recently used blocks go first.
 namespace {
 
-// Blocks of 1 KB: a lookup reads a few dozen places spread over both files,
-// and the line around a place mostly lies in one block.
-constexpr size_t kBlockSize = 1024;
+// Blocks of 768 bytes: a lookup reads a few dozen places spread over both
+// files; the line around a place mostly lies in one block, and the slots of
+// a search stay within a few pages.
+constexpr size_t kBlockSize = 768;
 constexpr size_t kBlockCacheCapacity = size_t(48) << 20;
 
 struct FileId {

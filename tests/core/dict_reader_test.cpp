@@ -415,7 +415,7 @@ TEST_F(ReaderTest, ABlockReadOnceIsNotKeptABlockReadTwiceIs) {
     // only a block read again (by a later lookup) is kept for all readers.
     // The same query a third time reads nothing.
     std::string text = dir / "dict";
-    WriteFile(text, ManyWaterLines(60));   // few blocks: each read once per lookup
+    WriteFile(text, ManyWaterLines(30));   // a few blocks, all in the slots of a search
     Configure(text, MakeIndex(text));
     auto reads = [] { return CEdictDictionary::GetBlockCacheStats().blockReads; };
     auto kept = [] { return CEdictDictionary::GetBlockCacheStats().keptBlocks; };
