@@ -9,10 +9,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <list>
+#include <iterator>
 #include <map>
 #include <set>
-#include <tuple>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -30,6 +29,13 @@ namespace {
 constexpr size_t npos = std::string::npos;
 constexpr size_t kReadChunk = 1 << 20;
 constexpr size_t kProbeLength = 511;
+// Slots of blocks read once, per window: the index check, the binary search
+// and a short run come back to a few recent places of the text, seldom of the
+// index. The entries of a run from kShortRun on are kept in the shared cache
+// at their first read.
+constexpr size_t kTextSlots = 8;
+constexpr size_t kIndexSlots = 2;
+constexpr long long kShortRun = 10;
 
 std::set<std::string>& WarnedIndexes() {
     static std::set<std::string> warned;
@@ -174,15 +180,20 @@ struct CEdictDictionary::TermScan {
     }
 };
 
-// Blocks of the dictionary files read with pread, kept for all readers while
-// their file is unchanged (same device, inode, size and time), so that the
-// queries of the dictionary window do not read the same blocks again and
-// again. The least recently used blocks go first beyond the capacity.
+// Blocks of the dictionary files read with pread. A lookup reads most places
+// once, and a new process pays for every page it touches: so a block read for
+// the first time lands in one of a few slots of the reading window, and only
+// a block read a second time (by this or a later reader, while its file is
+// unchanged: same device, inode, size and time) enters the cache shared by
+// all readers, where the queries of the dictionary window find it again. A
+// small fixed table remembers the blocks read once. Beyond the capacity the
+// least recently used blocks go first.
 namespace {
 
-// Small blocks: a lookup reads a few dozen places spread over both files,
-// and a new process pays for every page it touches.
-constexpr size_t kBlockSize = 512;
+// Blocks of 768 bytes: a lookup reads a few dozen places spread over both
+// files; the line around a place mostly lies in one block, and the slots of
+// a search stay within a few pages.
+constexpr size_t kBlockSize = 768;
 constexpr size_t kBlockCacheCapacity = size_t(48) << 20;
 
 struct FileId {
@@ -190,87 +201,191 @@ struct FileId {
     ino_t ino;
     long long size, sec;
     long nsec;
-    bool operator<(const FileId& o) const {
-        return std::tie(dev, ino, size, sec, nsec) < std::tie(o.dev, o.ino, o.size, o.sec, o.nsec);
-    }
+    bool operator==(const FileId&) const = default;
 };
 
-// The bytes of one block, left uninitialised until read into.
-struct Block {
-    std::unique_ptr<char[]> bytes;
-    size_t length = 0;
-    const char* data() const { return bytes.get(); }
-    size_t size() const { return length; }
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+inline uint64_t BlockHash(const FileId& id, unsigned long long block) {
+    uint64_t h = Mix(Mix(Mix(Mix(Mix(uint64_t(id.dev), uint64_t(id.ino)), uint64_t(id.size)), uint64_t(id.sec)),
+                         uint64_t(id.nsec)), block);
+    // A final scramble: the table takes the low bits, the tags the high ones.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
+// Reads a block's bytes (up to the block size, fewer at the file's end);
+// its length, or 0 when the file no longer holds all of it.
+size_t ReadBlock(int fd, const FileId& id, unsigned long long block, char* out) {
+    unsigned long long offset = block * kBlockSize;
+    if ((long long)offset >= id.size) return 0;
+    size_t n = size_t(std::min<unsigned long long>(kBlockSize, (unsigned long long)id.size - offset));
+    return PreadAll(fd, out, n, offset) == ssize_t(n) ? n : 0;
+}
+
+// A kept block: one allocation with its bytes, in its hash chain and in the
+// list of use (oldest first).
+struct CachedBlock {
+    CachedBlock* older;
+    CachedBlock* newer;
+    CachedBlock* chain;
+    uint64_t hash;
+    FileId id;
+    unsigned long long block;
+    size_t length;
+    char bytes[kBlockSize];
 };
 
 class BlockCache {
 public:
-    // The block (its bytes up to the block size, fewer at the file's end),
-    // read when not kept; null when the file no longer holds all of it.
-    const Block* Get(int fd, const FileId& id, unsigned long long block) {
-        Key key{id, block};
-        auto it = index_.find(key);
-        if (it != index_.end()) {
-            lru_.splice(lru_.end(), lru_, it->second);
-            return &it->second->second;
-        }
-        unsigned long long offset = block * kBlockSize;
-        if ((long long)offset >= id.size) return nullptr;
-        size_t n = size_t(std::min<unsigned long long>(kBlockSize, (unsigned long long)id.size - offset));
-        Block bytes{std::unique_ptr<char[]>(new char[n]), n};
-        if (PreadAll(fd, bytes.bytes.get(), n, offset) != ssize_t(n)) return nullptr;
-        while (bytes_ + n + kNodeBytes > kBlockCacheCapacity && !lru_.empty()) {
-            bytes_ -= lru_.front().second.size() + kNodeBytes;
-            index_.erase(lru_.front().first);
-            lru_.pop_front();
-        }
-        lru_.emplace_back(key, std::move(bytes));
-        bytes_ += n + kNodeBytes;
-        auto last = std::prev(lru_.end());
-        index_[key] = last;
-        return &last->second;
+    BlockCache() = default;
+    BlockCache(const BlockCache&) = delete;
+    BlockCache& operator=(const BlockCache&) = delete;
+    ~BlockCache() {
+        while (oldest_) Drop(oldest_);
+    }
+
+    // The kept block, made the most recently used; null when not kept.
+    const CachedBlock* Find(const FileId& id, unsigned long long block) {
+        if (buckets_.empty()) return nullptr;
+        const uint64_t hash = BlockHash(id, block);
+        for (CachedBlock* b = buckets_[hash & (buckets_.size() - 1)]; b; b = b->chain)
+            if (b->hash == hash && b->block == block && b->id == id) {
+                Touch(b);
+                return b;
+            }
+        return nullptr;
+    }
+
+    // Notes a block read from the file (not kept). True when it was read
+    // before: the caller then reads it with Admit instead.
+    bool ReadBefore(const FileId& id, unsigned long long block) {
+        const uint64_t hash = BlockHash(id, block);
+        const uint32_t tag = uint32_t(hash >> 32) | 1;   // 0 marks a free place
+        uint32_t* set = &seen_[(hash & (kSeenSets - 1)) * kSeenWays];
+        for (size_t w = 0; w < kSeenWays; ++w)
+            if (set[w] == tag) {
+                std::memmove(set + w, set + w + 1, (kSeenWays - 1 - w) * sizeof *set);
+                set[kSeenWays - 1] = 0;
+                return true;
+            }
+        // The newest first; the oldest of a full set is forgotten.
+        std::memmove(set + 1, set, (kSeenWays - 1) * sizeof *set);
+        set[0] = tag;
+        return false;
+    }
+
+    // Reads the block into the cache; null when the file no longer holds it.
+    const CachedBlock* Admit(int fd, const FileId& id, unsigned long long block) {
+        std::unique_ptr<CachedBlock> b(new CachedBlock);
+        b->length = ReadBlock(fd, id, block, b->bytes);
+        ++reads_;
+        if (b->length == 0) return nullptr;
+        while (bytes_ + kNodeBytes > kBlockCacheCapacity && oldest_) Drop(oldest_);
+        if (count_ + 1 > buckets_.size()) Rehash(std::max<size_t>(64, buckets_.size() * 2));
+        b->hash = BlockHash(id, block);
+        b->id = id;
+        b->block = block;
+        CachedBlock*& head = buckets_[b->hash & (buckets_.size() - 1)];
+        b->chain = head;
+        head = b.get();
+        b->older = newest_;
+        b->newer = nullptr;
+        (newest_ ? newest_->newer : oldest_) = b.get();
+        newest_ = b.get();
+        ++count_;
+        bytes_ += kNodeBytes;
+        return b.release();
     }
 
     // Drops the blocks of earlier versions of the file (a walk over all
     // blocks, made only when the file is not as last seen).
     void Forget(const FileId& id) {
-        FileId& seen = seen_[{id.dev, id.ino}];
-        if (seen.dev == id.dev && seen.ino == id.ino && seen.size == id.size && seen.sec == id.sec &&
-            seen.nsec == id.nsec)
-            return;
+        FileId& seen = seen_files_[{id.dev, id.ino}];
+        if (seen == id) return;
         seen = id;
-        if (seen_.size() > 64) {   // files come and go: start the list anew
-            seen_.clear();
-            seen_[{id.dev, id.ino}] = id;
+        if (seen_files_.size() > 64) {   // files come and go: start the list anew
+            seen_files_.clear();
+            seen_files_[{id.dev, id.ino}] = id;
         }
-        for (auto it = lru_.begin(); it != lru_.end();) {
-            const FileId& f = it->first.id;
-            if (f.dev == id.dev && f.ino == id.ino && (f.size != id.size || f.sec != id.sec || f.nsec != id.nsec)) {
-                bytes_ -= it->second.size() + kNodeBytes;
-                index_.erase(it->first);
-                it = lru_.erase(it);
-            } else {
-                ++it;
-            }
+        for (CachedBlock* b = oldest_; b;) {
+            CachedBlock* next = b->newer;
+            if (b->id.dev == id.dev && b->id.ino == id.ino && !(b->id == id)) Drop(b);
+            b = next;
         }
     }
 
+    // Drops every block and forgets the blocks read once.
+    void Clear() {
+        while (oldest_) Drop(oldest_);
+        std::fill(std::begin(seen_), std::end(seen_), 0u);
+        seen_files_.clear();
+    }
+
+    void CountRead() { ++reads_; }
+    size_t Count() const { return count_; }
+    // Kept blocks dropped so far: a pointer into one stays valid while this
+    // does not change.
+    unsigned long long Drops() const { return drops_; }
+    unsigned long long Reads() const { return reads_; }
+
 private:
-    struct Key {
-        FileId id;
-        unsigned long long block;
-        bool operator<(const Key& o) const {
-            if (block != o.block) return block < o.block;
-            return id < o.id;
+    void Touch(CachedBlock* b) {
+        if (b == newest_) return;
+        Unlink(b);
+        b->older = newest_;
+        b->newer = nullptr;
+        newest_->newer = b;
+        newest_ = b;
+    }
+
+    void Unlink(CachedBlock* b) {
+        (b->older ? b->older->newer : oldest_) = b->newer;
+        (b->newer ? b->newer->older : newest_) = b->older;
+    }
+
+    void Drop(CachedBlock* b) {
+        Unlink(b);
+        CachedBlock** p = &buckets_[b->hash & (buckets_.size() - 1)];
+        while (*p != b) p = &(*p)->chain;
+        *p = b->chain;
+        --count_;
+        ++drops_;
+        bytes_ -= kNodeBytes;
+        delete b;
+    }
+
+    void Rehash(size_t size) {
+        std::vector<CachedBlock*> buckets(size, nullptr);
+        for (CachedBlock* b = oldest_; b; b = b->newer) {
+            CachedBlock*& head = buckets[b->hash & (size - 1)];
+            b->chain = head;
+            head = b;
         }
-    };
-    std::list<std::pair<Key, Block>> lru_;
-    std::map<Key, std::list<std::pair<Key, Block>>::iterator> index_;
-    std::map<std::pair<dev_t, ino_t>, FileId> seen_;   // each file as last seen
-    size_t bytes_ = 0;   // the blocks' bytes and their bookkeeping
-    // What a block costs besides its bytes: its list and map nodes and
-    // their allocations.
-    static constexpr size_t kNodeBytes = 208;
+        buckets_.swap(buckets);
+    }
+
+    // The blocks read once: sets of tags, the newest first. A lookup reads a
+    // few dozen blocks; a set overflows only when one of them is forgotten
+    // before its second read, which then merely comes a read later.
+    static constexpr size_t kSeenSets = 128, kSeenWays = 8;
+    uint32_t seen_[kSeenSets * kSeenWays] = {};
+    std::vector<CachedBlock*> buckets_;   // hash chains, a power of two long
+    CachedBlock* oldest_ = nullptr;
+    CachedBlock* newest_ = nullptr;
+    size_t count_ = 0;
+    size_t bytes_ = 0;   // the blocks and their bookkeeping
+    unsigned long long reads_ = 0;
+    unsigned long long drops_ = 0;
+    std::map<std::pair<dev_t, ino_t>, FileId> seen_files_;   // each file as last seen
+    // What a block costs: its node, the allocator's share and its place in
+    // the hash table.
+    static constexpr size_t kNodeBytes = sizeof(CachedBlock) + 16 + 2 * sizeof(void*);
 };
 
 BlockCache& Blocks() {
@@ -288,11 +403,78 @@ struct CEdictDictionary::FileWindow {
     FileId id;
     unsigned long long size;   // the size when opened
     std::vector<char> joined;  // bytes of a range over several blocks
+    // Blocks read once, in slots reused the least recently used first.
+    static constexpr size_t kMaxSlots = 16;
+    size_t slots;
+    std::unique_ptr<char[]> slotBytes;   // made at the first read
+    unsigned long long slotBlock[kMaxSlots];
+    size_t slotLength[kMaxSlots] = {};   // 0: empty
+    unsigned slotUse[kMaxSlots] = {};
+    unsigned uses = 0;
+    size_t filled = 0;   // slots [0, filled) have been used
+    const char* last = nullptr;   // the block of the last read
+    unsigned long long lastBlock = 0, lastDrops = 0;
+    size_t lastLength = 0;
+    // Blocks read from now on are kept at their first read (the long run of
+    // a term: the hits come back to every place its check reads).
+    bool keep = false;
 
-    FileWindow(int f, const struct stat& st)
+    FileWindow(int f, const struct stat& st, size_t slotCount)
         : fd(f), id{st.st_dev, st.st_ino, (long long)st.st_size, (long long)st.st_mtim.tv_sec, st.st_mtim.tv_nsec},
-          size((unsigned long long)st.st_size) {
+          size((unsigned long long)st.st_size), slots(slotCount < kMaxSlots ? slotCount : kMaxSlots) {
         Blocks().Forget(id);
+    }
+
+    // The bytes of a block (its length in length); valid until the next
+    // read of this window. Null when the file no longer holds it.
+    const char* Block(unsigned long long block, size_t& length) {
+        BlockCache& cache = Blocks();
+        // The block of the last read again (most reads are), while no kept
+        // block was dropped since.
+        if (last && block == lastBlock && lastDrops == cache.Drops()) {
+            length = lastLength;
+            return last;
+        }
+        last = Find(cache, block, lastLength);
+        lastBlock = block;
+        lastDrops = cache.Drops();
+        length = lastLength;
+        return last;
+    }
+
+    const char* Find(BlockCache& cache, unsigned long long block, size_t& length) {
+        for (size_t s = 0; s < filled; ++s)
+            if (slotLength[s] && slotBlock[s] == block) {
+                slotUse[s] = ++uses;
+                length = slotLength[s];
+                return slotBytes.get() + s * kBlockSize;
+            }
+        if (const CachedBlock* b = cache.Find(id, block)) {
+            length = b->length;
+            return b->bytes;
+        }
+        if (keep || cache.ReadBefore(id, block)) {
+            const CachedBlock* b = cache.Admit(fd, id, block);
+            if (!b) return nullptr;
+            length = b->length;
+            return b->bytes;
+        }
+        if (!slotBytes) slotBytes.reset(new char[slots * kBlockSize]);
+        size_t victim = 0;
+        if (filled < slots) {
+            victim = filled++;
+        } else {
+            for (size_t s = 1; s < slots; ++s)
+                if (slotUse[s] < slotUse[victim]) victim = s;
+        }
+        char* bytes = slotBytes.get() + victim * kBlockSize;
+        cache.CountRead();
+        slotLength[victim] = ReadBlock(fd, id, block, bytes);
+        if (!slotLength[victim]) return nullptr;
+        slotBlock[victim] = block;
+        slotUse[victim] = ++uses;
+        length = slotLength[victim];
+        return bytes;
     }
 
     // The bytes [offset, offset + n) of the file as it was opened; valid
@@ -301,23 +483,30 @@ struct CEdictDictionary::FileWindow {
         if (offset > size || n > size - offset) return nullptr;
         if (n == 0) return joined.data();
         unsigned long long first = offset / kBlockSize, last = (offset + n - 1) / kBlockSize;
+        size_t length;
         if (first == last) {
-            const Block* b = Blocks().Get(fd, id, first);
-            return b ? b->data() + (offset - first * kBlockSize) : nullptr;
+            const char* b = Block(first, length);
+            return b ? b + (offset - first * kBlockSize) : nullptr;
         }
         joined.resize(n);
         size_t done = 0;
         for (unsigned long long k = first; k <= last; ++k) {
-            const Block* b = Blocks().Get(fd, id, k);
+            const char* b = Block(k, length);
             if (!b) return nullptr;
             size_t from = k == first ? size_t(offset - first * kBlockSize) : 0;
-            size_t take = std::min(n - done, b->size() - from);
-            std::memcpy(joined.data() + done, b->data() + from, take);
+            size_t take = std::min(n - done, length - from);
+            std::memcpy(joined.data() + done, b + from, take);
             done += take;
         }
         return joined.data();
     }
 };
+
+void CEdictDictionary::ForgetBlocks() { Blocks().Clear(); }
+
+CEdictDictionary::BlockCacheStats CEdictDictionary::GetBlockCacheStats() {
+    return {Blocks().Count(), Blocks().Reads(), kBlockSize};
+}
 
 CEdictDictionary::CEdictDictionary() : CDictionaryFile(std::string(), 80000) {}
 
@@ -430,8 +619,8 @@ bool CEdictDictionary::OpenIndex(const CDictFileSettings& settings) {
     indexEntries_ = (long long)(ist.st_size / 4);
     damagedWarned_ = false;
     damaged_ = false;
-    textWindow_ = std::make_unique<FileWindow>(textFd_, tst);
-    indexWindow_ = std::make_unique<FileWindow>(indexFd_, ist);
+    textWindow_ = std::make_unique<FileWindow>(textFd_, tst, size_t{kTextSlots});
+    indexWindow_ = std::make_unique<FileWindow>(indexFd_, ist, size_t{kIndexSlots});
 
     IndexIdentity now{ist.st_dev, tst.st_dev, ist.st_ino, tst.st_ino, (long long)ist.st_size,
                       (long long)tst.st_size, (long long)ist.st_mtim.tv_sec, (long long)tst.st_mtim.tv_sec,
@@ -587,6 +776,7 @@ bool CEdictDictionary::CheckRun(RunCheck& run, const std::string& term, long lon
     };
     while (!run.done && run.next < until) {
         long long i = run.next;
+        if (i >= run.first + kShortRun) textWindow_->keep = indexWindow_->keep = true;
         if (i >= indexEntries_) {
             if (run.end < 0) run.end = indexEntries_;
             run.done = true;
@@ -637,6 +827,7 @@ bool CEdictDictionary::StartRuns() {
     runs_.clear();
     for (const std::string& term : searchTerms_) {
         RunCheck run;
+        textWindow_->keep = indexWindow_->keep = false;
         run.first = FindFirstIndexed(term);
         if (damaged_) return false;
         run.next = std::max(0LL, run.first - 2);
@@ -983,7 +1174,6 @@ long long CEdictDictionary::FindFirstIndexed(const std::string& term) {
     // length).
     long long lo = 0, hi = indexEntries_;
     while (lo < hi) {
-        // The last thousand entries of the range in one read.
         unsigned long long value;
         long long mid = lo + (hi - lo) / 2;
         int c = -1;

@@ -101,6 +101,17 @@ public:
     // process; tests start afresh with this.
     static void ForgetIndexWarnings();
 
+    // The blocks of dictionary files kept for all readers, and the reads of
+    // blocks made so far (for tests and benchmarks); tests start afresh with
+    // ForgetBlocks (the count of reads goes on).
+    struct BlockCacheStats {
+        size_t keptBlocks;
+        unsigned long long blockReads;
+        size_t blockSize;
+    };
+    static BlockCacheStats GetBlockCacheStats();
+    static void ForgetBlocks();
+
     // Reads ahead, without a message, what the first search of dictionary n
     // reads once per process while its files stay as they are: the text's
     // encoding and the check of its index. A problem found is told by the

@@ -11,6 +11,7 @@
 #endif
 
 #include "dict/EdictEntry.h"
+#include "dict/EdictTagRows.h"
 #include "lang/JString.h"
 #include "model/Entry.h"
 
@@ -28,34 +29,46 @@ inline size_t Find(std::string_view s, char c, size_t start) {
 
 // The tag table as an open-addressed hash over the tags packed into numbers
 // (every tag has at most eight bytes); the length is compared too, so a text
-// with zero bytes never passes for a shorter tag.
+// with zero bytes never passes for a shorter tag. Made when the program is
+// built, from the rows of the tag table: a lookup reads a read-only page and
+// a process builds nothing.
+constexpr size_t kTagRowCount = sizeof kEdictTagRows / sizeof kEdictTagRows[0];
+
+constexpr size_t TagLength(const char* tag) {
+    size_t n = 0;
+    while (tag[n]) ++n;
+    return n;
+}
+
+constexpr uint64_t PackTag(const char* tag, size_t length) {
+    uint64_t v = 0;
+    for (size_t k = 0; k < length; ++k) v = (v << 8) | (unsigned char)tag[k];
+    return v;
+}
+
 class TagHash {
 public:
-    // Made from the table's rows (not the table itself: a process that only
-    // builds hits need not build it).
-    TagHash() {
-        const size_t rows = CEdictEntry::GetTagRowCount();
-        descriptions_.reserve(rows);   // no reallocation: the slots point into it
-        for (size_t r = 0; r < rows; ++r) {
-            const char* tag = CEdictEntry::GetTagRowTag(r);
-            const size_t length = std::strlen(tag);
+    constexpr TagHash() {
+        for (size_t r = 0; r < kTagRowCount; ++r) {
+            const char* tag = kEdictTagRows[r][0];
+            const size_t length = TagLength(tag);
+            descriptions_[r] = std::string_view(kEdictTagRows[r][1], TagLength(kEdictTagRows[r][1]));
             if (length == 0 || length > 8) continue;
-            uint64_t key = Pack(tag, length);
+            uint64_t key = PackTag(tag, length);
             if (FindPacked(key, length)) continue;   // the first row of a tag holds
-            descriptions_.emplace_back(CEdictEntry::GetTagRowDescription(r));
             size_t i = Slot(key);
-            while (slots_[i].description) i = (i + 1) & (kSlots - 1);
-            slots_[i] = {key, length, &descriptions_.back()};
+            while (slots_[i].row) i = (i + 1) & (kSlots - 1);
+            slots_[i] = {key, uint32_t(length), uint32_t(r + 1)};
         }
     }
 
-    const std::string* Find(const char* tag, size_t length) const {
+    const std::string_view* Find(const char* tag, size_t length) const {
         if (length == 0 || length > 8) return nullptr;
-        return FindPacked(Pack(tag, length), length);
+        return FindPacked(PackTag(tag, length), length);
     }
 
     // The same when eight bytes from tag on may be read.
-    const std::string* FindWide(const char* tag, size_t length) const {
+    const std::string_view* FindWide(const char* tag, size_t length) const {
         if (length == 0 || length > 8) return nullptr;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
         uint64_t raw;
@@ -66,37 +79,33 @@ public:
 #endif
     }
 
-    const std::string* FindPacked(uint64_t key, size_t length) const {
+    constexpr const std::string_view* FindPacked(uint64_t key, size_t length) const {
         for (size_t i = Slot(key);; i = (i + 1) & (kSlots - 1)) {
             const Row& row = slots_[i];
-            if (!row.description) return nullptr;
-            if (row.key == key && row.length == length) return row.description;
+            if (!row.row) return nullptr;
+            if (row.key == key && row.length == length) return &descriptions_[row.row - 1];
         }
     }
 
 private:
-    static constexpr size_t kSlots = 256;   // 68 tags: short probe runs
+    static constexpr size_t kSlots = 128;   // 68 tags: short probe runs
+    static_assert(kTagRowCount < kSlots / 3 * 2);
     struct Row {
         uint64_t key = 0;
-        size_t length = 0;
-        const std::string* description = nullptr;
+        uint32_t length = 0;
+        uint32_t row = 0;   // the row + 1; 0: a free slot
     };
 
-    static uint64_t Pack(const char* tag, size_t length) {
-        uint64_t v = 0;
-        for (size_t k = 0; k < length; ++k) v = (v << 8) | (unsigned char)tag[k];
-        return v;
-    }
-    static size_t Slot(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 56); }
+    static constexpr size_t Slot(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 57); }
 
-    Row slots_[kSlots];
-    std::vector<std::string> descriptions_;
+    Row slots_[kSlots] = {};
+    std::string_view descriptions_[kTagRowCount] = {};
 };
 
-const TagHash& Tags() {
-    static const TagHash tags;
-    return tags;
-}
+// On a page of its own: a lookup touches one page of it.
+alignas(4096) constexpr TagHash kTags;
+
+const TagHash& Tags() { return kTags; }
 
 using ByteMap = CEdictHitBuilder::ByteMap;
 enum Kind { kOpen, kClose, kSlash, kComma, kKinds };
@@ -214,9 +223,9 @@ size_t GlossSlash(std::string_view line, bool* firstSlash = nullptr) {
 
 }  // namespace
 
-CEdictHitBuilder::CEdictHitBuilder() { Tags(); }
+CEdictHitBuilder::CEdictHitBuilder() = default;
 
-const std::string* CEdictHitBuilder::FindTag(std::string_view tag) { return Tags().Find(tag.data(), tag.size()); }
+const std::string_view* CEdictHitBuilder::FindTag(std::string_view tag) { return Tags().Find(tag.data(), tag.size()); }
 
 std::string_view CEdictHitBuilder::Headword(std::string_view line) {
     size_t blank = Find(line, ' ', 0);
@@ -319,7 +328,7 @@ void CEdictHitBuilder::WalkGroups(std::string_view line, size_t from, std::strin
         bool isP = false;
         bool isList = ForEachItem(map_, d, open, close, [&](const char* item, size_t length) {
             if (length == 1 && item[0] == 'P') isP = true;
-            const std::string* description =
+            const std::string_view* description =
                 item + 8 <= d + n ? tags.FindWide(item, length) : tags.Find(item, length);
             if (!description) {
                 removable = false;
@@ -373,7 +382,7 @@ void CEdictHitBuilder::WalkTypeText(std::string_view line) {
         size_t close = Next(map_, kClose, start);
         if (close == npos) break;
         ForEachItem(map_, line.data(), open, close, [&](const char* item, size_t length) {
-            const std::string* description =
+            const std::string_view* description =
                 item + 8 <= line.data() + line.size() ? tags.FindWide(item, length) : tags.Find(item, length);
             if (description) {
                 if (!typeText_.empty()) typeText_.append("; ", 2);

@@ -41,7 +41,7 @@ public:
     const std::string& TypeText(std::string_view line);
 
     // The description of a tag, or null when the tag is not in the table.
-    static const std::string* FindTag(std::string_view tag);
+    static const std::string_view* FindTag(std::string_view tag);
 
     // Where the bytes "(", ")", "/" and "," stand in the line being taken
     // apart (from a base position on): one bit per byte, 64 bytes per word,

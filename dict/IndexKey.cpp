@@ -217,9 +217,11 @@ int DetectDictEncoding(const char* sample, size_t length) {
 }
 
 int DetectDictEncoding(size_t length, const std::function<bool(size_t, size_t, char*)>& read) {
-    // Few reads: a read costs more than copying its bytes. On the heap: its
-    // pages serve the allocations after it.
-    constexpr size_t kPiece = 32768;
+    // Pieces of 16 KB: four reads for the usual 64 KB (a read costs more than
+    // copying its bytes), and no more heap than the allocations of a lookup
+    // after it take anyway: they reuse its pages, and a new process pays for
+    // every fresh page.
+    constexpr size_t kPiece = 16384;
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[kPiece + 2]);
     unsigned char* const piece = buffer.get();
     auto pass = [&](auto step, size_t& bad) {

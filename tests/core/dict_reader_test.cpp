@@ -410,6 +410,50 @@ TEST_F(ReaderTest, FilesThatShrinkDuringTheIndexedSearchEndItWithOneMessage) {
     }
 }
 
+TEST_F(ReaderTest, ABlockReadOnceIsNotKeptABlockReadTwiceIs) {
+    // A lookup reads most places once: its blocks stay with the reader, and
+    // only a block read again (by a later lookup) is kept for all readers.
+    // The same query a third time reads nothing.
+    std::string text = dir / "dict";
+    WriteFile(text, ManyWaterLines(30));   // a few blocks, all in the slots of a search
+    Configure(text, MakeIndex(text));
+    auto reads = [] { return CEdictDictionary::GetBlockCacheStats().blockReads; };
+    auto kept = [] { return CEdictDictionary::GetBlockCacheStats().keptBlocks; };
+
+    CEdictDictionary::ForgetBlocks();
+    const size_t kept0 = kept();
+    const unsigned long long reads0 = reads();
+    EXPECT_EQ(Query("w100023"), "w100023");
+    ASSERT_TRUE(indexed);
+    const unsigned long long reads1 = reads();
+    EXPECT_GT(reads1, reads0);
+    EXPECT_EQ(kept(), kept0) << "blocks read once are not kept";
+
+    EXPECT_EQ(Query("w100023"), "w100023");
+    const unsigned long long reads2 = reads();
+    EXPECT_GT(reads2, reads1);
+    EXPECT_EQ(kept() - kept0, reads2 - reads1) << "each block read a second time is kept";
+
+    EXPECT_EQ(Query("w100023"), "w100023");
+    EXPECT_EQ(reads(), reads2) << "a query made twice is kept whole";
+
+    // A long run of hits: the check of the run and the hits read the same
+    // places, so its blocks are kept at their first read and read once.
+    std::string longText = dir / "long";
+    WriteFile(longText, ManyWaterLines(400));
+    Configure(longText, MakeIndex(longText, "long.jdx"));
+    const unsigned long long before = reads();
+    EXPECT_EQ(Hits("water").size(), 800u);
+    const size_t size = CEdictDictionary::GetBlockCacheStats().blockSize;
+    const unsigned long long blocks = (ReadFile(longText).size() + size - 1) / size +
+                                      (ReadFile(dir / "long.jdx").size() + size - 1) / size;
+    EXPECT_LE(reads() - before, blocks + 8) << "no block of the run read twice";
+    EXPECT_EQ(Hits("water").size(), 800u);
+    const unsigned long long second = reads();
+    EXPECT_EQ(Hits("water").size(), 800u);
+    EXPECT_EQ(reads(), second);
+}
+
 TEST_F(ReaderTest, DamagedOrForeignIndexesAreFoundAndTheScanAnswers) {
     // Indexes that pass the size test but do not belong to the text: each is
     // reported once as damaged and the scan answers.
