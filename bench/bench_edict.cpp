@@ -186,7 +186,7 @@ void BM_Scan(benchmark::State& state) { Lookup(state, false); }
 BENCHMARK(BM_Scan)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Whole processes, warm page cache, 9 rounds: /bin/true, `memora-probe
+// Whole processes, warm page cache, 25 rounds: /bin/true, `memora-probe
 // version` (start-up), the indexed lookup of 食べる in a new process (the
 // index check included) and `grep -F -c` of its EUC-JP bytes. The four take
 // turns in each round, and the differences (start-up: version - true; the
@@ -211,7 +211,7 @@ void BM_ProbeProcess(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<double> wall[4], cpu[4];
         for (size_t c = 0; c < commands.size(); ++c) RunChild(commands[c], nullptr, cLocale[c]);   // warm
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 25; ++i)
             for (size_t c = 0; c < commands.size(); ++c) {
                 double seconds = 0;
                 wall[c].push_back(RunChild(commands[c], nullptr, cLocale[c], &seconds));

@@ -765,8 +765,9 @@ TEST_F(DictToolsGui, AutoPasteLooksUpNewClipboardTextAndEscapeHides) {
     StartWithDocument();
     RunMain(ids::Dictionary);
     Dict()->RunCommand(CListCreator::kAutoPaste);
-    if (Dict()->GetQueryField()->IsNative())
+    if (Dict()->GetQueryField()->IsNative()) {
         EXPECT_EQ(Dict()->GetQueryField()->GetNativeControl()->GetBackgroundColour(), wxColour(255, 248, 248));
+    }
     clipboard->data.text = u"書きます";
     // The window polls every half second.
     ASSERT_TRUE(WaitFor([&] { return Column(0) == "書く"; }, 3000)) << Column(0);
