@@ -192,7 +192,10 @@ BENCHMARK(BM_Scan)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1}})
 // turns in each round, and the differences (start-up: version - true; the
 // query's own work: query - version) are taken within a round, so a change
 // of the machine's load meets both sides of each; medians over the rounds.
-// Wall times and CPU times (user + system: steadier on a busy machine).
+// Each measured run follows an unmeasured /bin/true, so that none starts
+// where grep has just read 19 MB through the caches (that costs the next
+// process some 0.3 ms here, whichever it is). Wall times and CPU times
+// (user + system: steadier on a busy machine).
 void BM_ProbeProcess(benchmark::State& state) {
     if (!HaveEdict()) { state.SkipWithError("no edict file"); return; }
     EnsureIndex();
@@ -214,6 +217,7 @@ void BM_ProbeProcess(benchmark::State& state) {
         for (int i = 0; i < 25; ++i)
             for (size_t c = 0; c < commands.size(); ++c) {
                 double seconds = 0;
+                RunChild(commands[0]);
                 wall[c].push_back(RunChild(commands[c], nullptr, cLocale[c], &seconds));
                 cpu[c].push_back(seconds);
             }
