@@ -43,11 +43,20 @@ struct SortKey {
     uint32_t length;
 };
 
+// Reads the whole text; false with the reason in LastFileError().
 bool ReadWholeFile(const std::string& path, std::string& out) {
-    int fd = OpenRegularFileForReading(path);
-    if (fd < 0) return false;
+    std::string reason;
+    int fd = OpenRegularFileForReading(path, &reason);
+    if (fd < 0) {
+        SetLastFileError(reason);
+        return false;
+    }
     struct stat st;
-    if (::fstat(fd, &st) != 0) { ::close(fd); return false; }
+    if (::fstat(fd, &st) != 0) {
+        SetLastFileError(std::strerror(errno));
+        ::close(fd);
+        return false;
+    }
     out.clear();
     out.resize(size_t(st.st_size));
     size_t got = 0;
@@ -56,6 +65,7 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
         ssize_t r = ::read(fd, &out[got], out.size() - got);
         if (r < 0) {
             if (errno == EINTR) continue;
+            SetLastFileError(std::strerror(errno));
             ::close(fd);
             return false;
         }
@@ -67,20 +77,33 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
+// Makes the folders of path that are missing; false with the reason in
+// LastFileError() when one cannot be made.
 bool MakeParentFolder(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == npos || slash == 0) return true;
     std::string folder = path.substr(0, slash);
     struct stat st;
-    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (::stat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        SetLastFileError(folder + " is not a folder");
+        return false;
+    }
     if (!MakeParentFolder(folder)) return false;
-    return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+    if (::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    SetLastFileError(folder + ": " + std::strerror(errno));
+    return false;
 }
 
 // Writes the bytes through a temporary file beside path, renamed over path
-// only when complete; the folder is made first when missing.
+// only when complete; the folder is made first when missing. False with the
+// reason in LastFileError().
 bool WriteFileAtomically(const std::string& path, const char* data, size_t size) {
-    if (path.empty() || !MakeParentFolder(path)) return false;
+    if (path.empty()) {
+        SetLastFileError("no file name");
+        return false;
+    }
+    if (!MakeParentFolder(path)) return false;
     return WriteFileReplacing(path, data, size);
 }
 
@@ -370,7 +393,10 @@ CEdictIndexGenerator::Status CEdictIndexGenerator::Generate(
     if (status) status("Collecting Data...");
     std::string text;
     if (!ReadWholeFile(textPath, text)) return kCannotRead;
-    if (text.size() >= 0xFFFFFFFFull) return kTooLarge;
+    if (text.size() >= 0xFFFFFFFFull) {
+        SetLastFileError("the file is too large");
+        return kTooLarge;
+    }
     std::vector<uint32_t> entries;
     if (!BuildEntries(text, options, entries, &progress, lineCount, -1, &cuts_)) return kStopped;
     text.clear();

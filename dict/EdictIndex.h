@@ -72,7 +72,9 @@ public:
     static bool WriteIndexFile(const std::string& path, const std::vector<uint32_t>& entries);
 
     // Reads the dictionary, builds and writes the index. The status callback
-    // gets "Collecting Data..." and "Writing index file...".
+    // gets "Collecting Data..." and "Writing index file...". After
+    // kCannotRead, kTooLarge or kCannotWrite, LastFileError()
+    // (persist/FileIo.h) tells why.
     Status Generate(const std::string& textPath, const std::string& indexPath,
                     const EdictIndexOptions& options, IProgress& progress, int lineCount = 0,
                     const std::function<void(const std::string&)>& status = {});

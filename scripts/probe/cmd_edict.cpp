@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,6 +11,8 @@
 #include "lang/CodePage.h"
 #include "lang/EucJp.h"
 #include "model/Entry.h"
+#include "persist/FileIo.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 #include "scripts/probe/Probe.h"
 #include "scripts/probe/ProbeUi.h"
@@ -20,6 +24,22 @@ void UseEchoingUi() {
     auto u = std::make_unique<ProbeUi>();
     u->echo = true;
     InstallService<IUi>(std::move(u));
+}
+
+// One line naming the file and why it failed; the exit status of a refusal.
+int Refuse(const char* verb, const char* doing, const std::string& path, const std::string& reason) {
+    const std::string line = std::string(verb) + ": " + doing + " " + path + ": " +
+                             (reason.empty() ? std::string("unknown error") : reason) + "\n";
+    std::fputs(line.c_str(), stderr);
+    return 1;
+}
+
+// True when the path opens as a regular file for reading; reason tells why not.
+bool Readable(const std::string& path, std::string& reason) {
+    const int fd = OpenRegularFileForReading(path, &reason);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 int EdictIndex(const std::vector<std::string>& args) {
@@ -47,11 +67,9 @@ int EdictIndex(const std::vector<std::string>& args) {
             std::printf("SUCCESS: %zu positions written to %s\n", generator.GetEntryCount(), index.c_str());
             return 0;
         case CEdictIndexGenerator::kCannotWrite:
-            std::fprintf(stderr, "can't handle file(s): %s\n", index.c_str());
-            return 1;
+            return Refuse("edict-index", "cannot write", index, LastFileError());
         default:
-            std::fprintf(stderr, "can't handle edict file: %s\n", dict.c_str());
-            return 1;
+            return Refuse("edict-index", "cannot read", dict, LastFileError());
     }
 }
 
@@ -71,6 +89,12 @@ int EdictQuery(const std::vector<std::string>& args) {
                      "usage: memora-probe edict-query DICT [--index INDEX] [--mode contains|whole] TEXT\n");
         return 2;
     }
+    // The files are looked at first: a dictionary the reader cannot open
+    // gives only its box, and an index it cannot open would be passed over
+    // for a scan.
+    std::string reason;
+    if (!Readable(dict, reason)) return Refuse("edict-query", "cannot read", dict, reason);
+    if (!index.empty() && !Readable(index, reason)) return Refuse("edict-query", "cannot read", index, reason);
     UseEchoingUi();
     InstallService<IProfile>(std::make_unique<MemoryProfile>());
     CDictFileSettings settings;

@@ -1,5 +1,7 @@
 // memora-probe kanji, kanji-search and analyze: the KANJIDIC reader and the
 // Japanese word analysis without windows (UTF-8 in and out).
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "dict/KanjidicDictionary.h"
 #include "dict/VerbAnalyzer.h"
 #include "lang/CodePage.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 #include "scripts/probe/Probe.h"
 
@@ -35,10 +38,14 @@ bool UseKanjidic(std::vector<std::string>& args, const char* verb) {
     if (path.empty()) path = GetProfile().GetString(kDictFilesSection, kKanjidicValue, kDefaultKanjidic);
     InstallService<IProfile>(std::make_unique<MemoryProfile>());
     GetProfile().WriteString(kDictFilesSection, kKanjidicValue, path);
-    if (!CanOpenDictFile(path)) {
-        std::fprintf(stderr, "%s: cannot read the KANJIDIC file %s\n", verb, path.c_str());
+    std::string reason;
+    const int fd = OpenRegularFileForReading(path, &reason);
+    if (fd < 0) {
+        const std::string line = std::string(verb) + ": cannot read the KANJIDIC file " + path + ": " + reason + "\n";
+        std::fputs(line.c_str(), stderr);
         return false;
     }
+    ::close(fd);
     return true;
 }
 

@@ -98,3 +98,55 @@ TEST(EdictProbe, QueryPrintsItsHitsInUtf8AndRefusesTextEucJpCannotHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file the probe cannot read or write is refused with one line that names
+// the file and the system's reason, and a non-zero exit; nothing is searched.
+TEST(EdictProbe, RefusalsNameTheFileAndTheReason) {
+    TempDir dir;
+    const std::string dict = Fixture("small.euc.edict"), fifo = dir / "fifo", missing = dir / "missing",
+                      folder = dir.Path(), index = dir / "small.jdx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(Probe("edict-index '" + dict + "' '" + index + "'").status, 0);
+    const std::string query = "edict-query '" + dict + "' --index ";
+    const std::string notRegular = "it is not a regular file", isFolder = "it is a folder, not a file",
+                      noFile = "No such file or directory";
+    struct Case {
+        std::string args, file, reason;
+    } cases[] = {
+        {query + "'" + fifo + "' 食べる", fifo, notRegular},
+        {query + "/dev/null 食べる", "/dev/null", notRegular},
+        {query + "'" + folder + "' 食べる", folder, isFolder},
+        {query + "'" + missing + "' 食べる", missing, noFile},
+        {"edict-query '" + fifo + "' 人", fifo, notRegular},
+        {"edict-query '" + missing + "' --index '" + index + "' 人", missing, noFile},
+        {"edict-index '" + dict + "' /dev/full", "/dev/full", notRegular},
+        {"edict-index '" + dict + "' '" + fifo + "'", fifo, notRegular},
+        {"edict-index '" + dict + "' '" + folder + "'", folder, isFolder},
+        {"edict-index '" + fifo + "' '" + index + "'", fifo, notRegular},
+        {"edict-index '" + missing + "' '" + index + "'", missing, noFile},
+        {"kanji --file '" + fifo + "' 亜", fifo, notRegular},
+        {"kanji --file '" + folder + "' 亜", folder, isFolder},
+        {"kanji-search --file '" + missing + "' in 1", missing, noFile},
+    };
+    for (const Case& c : cases) {
+        ProbeRun r = Probe(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.file + ": " + c.reason), std::string::npos) << c.args << "\n" << r.out;
+    }
+
+    // A folder its user may not write: the superuser writes anywhere, so the
+    // probe then runs as nobody.
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string readOnly = dir / "ro";
+    ASSERT_EQ(::mkdir(readOnly.c_str(), 0555), 0);
+    const std::string runAs = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    ProbeRun r = Probe("edict-index '" + dict + "' '" + readOnly + "/small.jdx'", runAs);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    EXPECT_NE(r.out.find(readOnly + "/small.jdx: Permission denied"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -11,8 +11,10 @@ struct ProbeRun {
     std::string out;
 };
 
-inline ProbeRun Probe(const std::string& args) {
-    std::string cmd = std::string(MEMORA_PROBE) + " " + args + " 2>&1";
+// runAs, when given, is a command line put before the probe's (to run it as
+// another user, say).
+inline ProbeRun Probe(const std::string& args, const std::string& runAs = "") {
+    std::string cmd = runAs + (runAs.empty() ? "" : " ") + std::string(MEMORA_PROBE) + " " + args + " 2>&1";
     ProbeRun r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
