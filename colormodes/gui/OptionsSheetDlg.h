@@ -205,7 +205,7 @@ private:
 // store into a document (the changed notice of the shell).
 void InstallFileOptionsWindows(std::function<void()> onStored);
 // The reduced sheet that verifies attribute names and languages after an
-// open (not installed by the shell yet: see README).
+// open; the shell installs it as the IAttributeVerifier service.
 class IAttributeVerifier;
 std::unique_ptr<IAttributeVerifier> MakeAttributeVerifierSheet();
 void RemoveFileOptionsWindows();
