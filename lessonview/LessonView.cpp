@@ -187,8 +187,12 @@ struct CLessonPane::RowViews : IStackButtonView, ILessonRowView {
     void SetText(CLesson& lesson, const std::string&) override { pane->RefreshLesson(&lesson); }
     void Invalidate(CLesson& lesson, bool) override { pane->RefreshLesson(&lesson); }
     void BeginRename(CLesson& lesson) override { pane->BeginRename(&lesson); }
-    void DestroyWindow(CLesson& lesson) override { pane->gone_.insert(&lesson); }
-    void Detach(CLesson& lesson) override { pane->gone_.insert(&lesson); }
+    void DestroyWindow(CLesson& lesson) override { Gone(lesson); }
+    void Detach(CLesson& lesson) override { Gone(lesson); }
+    void Gone(CLesson& lesson) {
+        pane->gone_.insert(&lesson);
+        if (pane->lessonFocus_ == &lesson) pane->lessonFocus_ = nullptr;
+    }
 };
 
 namespace {
@@ -235,6 +239,7 @@ CLessonPane::~CLessonPane() { Unbind(); }
 
 void CLessonPane::Unbind() {
     if (edit_) edit_->Cancel();
+    lessonFocus_ = nullptr;
     if (doc_) BindLessons({});
     boundOrder_.clear();
     gone_.clear();
@@ -376,6 +381,7 @@ void CLessonPane::OnLeftDown(wxMouseEvent& e) {
     if (!doc_) return;
     const lvlayout::RowHit hit = HitTest(e.GetPosition());
     if (CStack* s = StackAt(hit)) {
+        lessonFocus_ = nullptr;
         selrules::ClickStack(*s);
         return;
     }
@@ -386,6 +392,7 @@ void CLessonPane::PressLessonButton(const lvlayout::RowHit& hit, const wxPoint& 
     CLesson* lesson = LessonAt(hit);
     if (!lesson || !hit.OnLessonButton()) return;
     const bool wasSelected = selrules::ClickLessonTitle(*lesson);
+    FocusLessonRow(lesson);
     const wxPoint p = CalcUnscrolledPosition(client);
     if (wasSelected && lvlayout::StartsRename(p.x, p.y - hit.row * lvlayout::RowPitch(), secondPress))
         BeginRename(lesson);
@@ -404,7 +411,10 @@ void CLessonPane::OnLeftDClick(wxMouseEvent& e) {
 void CLessonPane::OnMotion(wxMouseEvent& e) {
     if (!doc_ || !e.LeftIsDown() || e.ControlDown() || e.ShiftDown()) return;
     CStack* s = StackAt(HitTest(e.GetPosition()));
-    if (s && !doc_->IsCurrentStack(s)) selrules::DragOverStack(*s);
+    if (s && !doc_->IsCurrentStack(s)) {
+        lessonFocus_ = nullptr;
+        selrules::DragOverStack(*s);
+    }
 }
 
 void CLessonPane::OnRightDown(wxMouseEvent& e) {
@@ -413,12 +423,12 @@ void CLessonPane::OnRightDown(wxMouseEvent& e) {
     const lvlayout::RowHit hit = HitTest(e.GetPosition());
     const wxPoint screen = ClientToScreen(e.GetPosition());
     if (CStack* s = StackAt(hit)) {
-        // The stack's boxes (its statistics among them) belong to the view
-        // the stack is drawn in.
-        ScopedBoxOwner owner(this);
-        if (selrules::RightClickStack(*s, screen.x, screen.y)) stackcmd::ShowStackMenu(*s, screen.x, screen.y);
+        lessonFocus_ = nullptr;
+        ShowStackMenu(*s, screen);
     } else if (CLesson* lesson = LessonAt(hit); lesson && hit.OnLessonButton()) {
         lessonmenu::RightClickLessonTitle(*lesson, screen.x, screen.y);
+        // The menu's command may have taken the lesson out of the document.
+        if (RowOf(lesson) >= 0 && !gone_.count(lesson)) FocusLessonRow(lesson);
     } else {
         lessonmenu::ShowViewMenu(*doc_, screen.x, screen.y);
     }
@@ -429,7 +439,12 @@ void CLessonPane::OnKeyDown(wxKeyEvent& e) {
         e.Skip();
         return;
     }
-    switch (e.GetKeyCode()) {
+    const int key = e.GetKeyCode();
+    if (key == WXK_MENU || key == WXK_WINDOWS_MENU || (key == WXK_F10 && e.GetModifiers() == wxMOD_SHIFT)) {
+        ShowKeyboardMenu();
+        return;
+    }
+    switch (key) {
     case WXK_SPACE: nav::ClickSelectCurrentStack(*doc_); break;
     case WXK_LEFT:
     case WXK_NUMPAD4:
@@ -452,6 +467,53 @@ void CLessonPane::OnKeyDown(wxKeyEvent& e) {
     case WXK_NUMPAD_DOWN: nav::MoveFocusLesson(*doc_, true); break;
     default: e.Skip(); return;
     }
+    // The focused stack has the keyboard focus again, not a lesson title.
+    lessonFocus_ = nullptr;
+}
+
+void CLessonPane::ShowStackMenu(CStack& stack, const wxPoint& screen) {
+    // The stack's boxes (its statistics among them) belong to the view the
+    // stack is drawn in.
+    ScopedBoxOwner owner(this);
+    if (selrules::RightClickStack(stack, screen.x, screen.y)) stackcmd::ShowStackMenu(stack, screen.x, screen.y);
+}
+
+void CLessonPane::FocusLessonRow(CLesson* lesson) {
+    lessonFocus_ = lesson;
+    lessonFocusStack_ = doc_ ? doc_->GetCurrentStack() : nullptr;
+}
+
+int CLessonPane::RowOf(const CLesson* lesson) const {
+    if (!doc_ || !lesson) return -1;
+    const auto& lessons = doc_->GetLessons();
+    const auto it = std::find(lessons.begin(), lessons.end(), lesson);
+    return it == lessons.end() ? -1 : int(it - lessons.begin());
+}
+
+CLesson* CLessonPane::FocusedLessonRow() const {
+    if (!doc_ || !lessonFocus_ || gone_.count(lessonFocus_) || RowOf(lessonFocus_) < 0) return nullptr;
+    // A focus moved since (by the model, the header row or a command) ends it.
+    return doc_->GetCurrentStack() == lessonFocusStack_ ? lessonFocus_ : nullptr;
+}
+
+void CLessonPane::ShowKeyboardMenu() {
+    if (!doc_ || (edit_ && edit_->IsEditing())) return;
+    if (CLesson* lesson = FocusedLessonRow()) {
+        ScrollCurrentStackIntoView();
+        const wxPoint screen = ClientToScreen(ClientPointOf(RowOf(lesson), 0));
+        lessonmenu::RightClickLessonTitle(*lesson, screen.x, screen.y);
+        return;
+    }
+    if (CStack* s = doc_->GetCurrentStack()) {
+        const int row = RowOf(s->GetLesson());
+        if (row >= 0) {
+            ScrollCurrentStackIntoView();
+            ShowStackMenu(*s, ClientToScreen(ClientPointOf(row, s->GetLevel())));
+            return;
+        }
+    }
+    const wxPoint screen = ClientToScreen(wxPoint(lvlayout::kGap, lvlayout::kGap));
+    lessonmenu::ShowViewMenu(*doc_, screen.x, screen.y);
 }
 
 void CLessonPane::BeginRename(CLesson* lesson) {
@@ -510,6 +572,22 @@ CLessonViewPanel::CLessonViewPanel(wxWindow* parent, CDocumentData* doc) : wxPan
     pane_ = new CLessonPane(this, doc);
     SetMinClientSize(wxSize(lvlayout::kViewWidth, lvlayout::kPaneTop + 2 * lvlayout::RowPitch()));
     Bind(wxEVT_SIZE, &CLessonViewPanel::OnSize, this);
+    Bind(wxEVT_RIGHT_DOWN, &CLessonViewPanel::OnRightDown, this);
+    // A click on the header row moves the keyboard focus off a lesson title.
+    auto forget = [this](wxMouseEvent& e) {
+        pane_->ForgetLessonFocus();
+        e.Skip();
+    };
+    header_->Bind(wxEVT_LEFT_DOWN, forget);
+    header_->Bind(wxEVT_LEFT_DCLICK, forget);
+    header_->Bind(wxEVT_RIGHT_DOWN, forget);
+}
+
+void CLessonViewPanel::OnRightDown(wxMouseEvent& e) {
+    CDocumentData* doc = pane_->GetDocData();
+    if (!doc) return;
+    const wxPoint screen = ClientToScreen(e.GetPosition());
+    lessonmenu::ShowViewMenu(*doc, screen.x, screen.y);
 }
 
 void CLessonViewPanel::Unbind() {

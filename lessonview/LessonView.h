@@ -82,6 +82,8 @@ public:
     // Rows currently painted on the last paint (first, last).
     lvlayout::RowRange GetLastPaintedRows() const { return lastPainted_; }
     CInPlaceEdit* GetRenameEdit() const { return edit_; }
+    // The keyboard focus leaves a lesson title for the focused stack.
+    void ForgetLessonFocus() { lessonFocus_ = nullptr; }
     CDocumentData* GetDocData() const { return doc_; }
     int GetScrollTop() const;
     // Paints the rows that meet the client rectangle update (the window's
@@ -105,6 +107,20 @@ private:
     void OnMotion(wxMouseEvent&);
     void OnRightDown(wxMouseEvent&);
     void OnKeyDown(wxKeyEvent&);
+    // Shift+F10 and the Menu key: the menu of the item with the focus, at
+    // that item (the focused stack, or the lesson whose title was clicked
+    // last), the view's menu when there is none.
+    void ShowKeyboardMenu();
+    // The stack's menu (or the selection's) at a screen point, as a right
+    // click on the stack shows it.
+    void ShowStackMenu(CStack& stack, const wxPoint& screen);
+    void FocusLessonRow(CLesson* lesson);
+    // The lesson whose title has the keyboard focus, if any: set by a press
+    // on its button, it lasts until a click or key moves the focus to a
+    // stack (or anything else moves the document's focused stack).
+    CLesson* FocusedLessonRow() const;
+    // The row index of a lesson of the document (-1 when it is none).
+    int RowOf(const CLesson* lesson) const;
     // The lesson row and level under a client point.
     lvlayout::RowHit HitTest(const wxPoint& client) const;
     CStack* StackAt(const lvlayout::RowHit& hit) const;
@@ -119,6 +135,8 @@ private:
     std::unordered_set<const CLesson*> gone_;
     CInPlaceEdit* edit_ = nullptr;
     lvlayout::RowRange lastPainted_;
+    CLesson* lessonFocus_ = nullptr;
+    const CStack* lessonFocusStack_ = nullptr;  // the focused stack when the title took the focus
 };
 
 // The window of one document's view: the header row at the top and the
@@ -134,6 +152,8 @@ public:
 
 private:
     void OnSize(wxSizeEvent&);
+    // The view's own area (around the header row): the view's menu.
+    void OnRightDown(wxMouseEvent&);
     CHeaderRowWindow* header_;
     CLessonPane* pane_;
 };

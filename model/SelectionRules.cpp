@@ -73,8 +73,15 @@ void SyncTitlesOfStack(CStack& stack) {
 
 void ClickStack(CStack& stack) {
     CDocumentData* doc = stack.GetDocData();
-    if (!doc || doc->IsCurrentStack(&stack)) return;
-    doc->SetCurrentStack(&stack, false);
+    if (!doc) return;
+    if (doc->IsCurrentStack(&stack)) {
+        // The focused stack of a document shown after another one's stacks
+        // were selected: the click must not be lost.
+        CDocumentData* held = CSelectable::GetSelectionDocument();
+        if (!held || held == doc) return;
+    } else {
+        doc->SetCurrentStack(&stack, false);
+    }
     nav::ClickSelectCurrentStack(*doc);
 }
 

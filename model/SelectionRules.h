@@ -59,7 +59,9 @@ void SyncSelectionTitles(CDocumentData& doc);
 // whichever path changed the stack. No hook runs.
 void SyncTitlesOfStack(CStack& stack);
 
-// Left click on a stack button.
+// Left click on a stack button: the focus moves to it and it is
+// click-selected. A click on the focused stack changes nothing, unless the
+// selection lives in another document: then it is click-selected too.
 void ClickStack(CStack& stack);
 // The mouse entered a stack button with the left button down and no modifier.
 void DragOverStack(CStack& stack);

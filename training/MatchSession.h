@@ -63,6 +63,10 @@ public:
     // worked out again.
     void ToggleColumn(int c);
     bool IsColumnOn(int c) const { return c >= 0 && c < kColumns && columns_[c].on; }
+    // A column the deal switched off because every item of it is empty (the
+    // user has not switched it on since): it shows no selection, as a blank
+    // strip would only look like a place to pick.
+    bool IsDealtOff(int c) const { return c >= 0 && c < kColumns && offWhenDealt_[c] && !columns_[c].on; }
     // After the file options were applied: the board follows the document's
     // match-list size.
     void ApplyOptions();

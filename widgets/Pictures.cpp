@@ -107,6 +107,12 @@ Drawing DrawingOf(pic::Id id) {
     static const std::string topmost =
         R"(<path d="M9.5 1 L15 6.5 L13 7 L10 10 L10.5 13.2 L2.8 5.5 L6 6 L9 3 Z" fill="#c83c3c" stroke="#7a1e1e" stroke-width="0.8"/>)"
         R"(<path d="M6 10 L1.2 14.8" stroke="#555" stroke-width="1.6" stroke-linecap="round"/>)";
+    // A name field: its text selected, the caret after it.
+    static const std::string rename =
+        R"(<rect x="0.5" y="3.5" width="15" height="9" fill="#fff" stroke="#555"/>)"
+        R"(<rect x="2" y="5.5" width="8" height="5" fill="#3874d8"/>)"
+        R"(<path d="M3.5 8 H8.5" stroke="#fff" stroke-width="1.2"/>)"
+        R"(<path d="M12.5 1.5 V14.5 M11 1.5 H14 M11 14.5 H14" stroke="#222" stroke-width="1.1"/>)";
     static const std::string common = std::string("<path d=\"") + kStar + R"(" fill="#f2b01e" stroke="#a06d00"/>)";
     static const std::string uncommon = std::string("<path d=\"") + kStar + R"(" fill="#fff" stroke="#888"/>)";
     static const std::string dictionary =
@@ -260,6 +266,7 @@ Drawing DrawingOf(pic::Id id) {
     case QuickInfo: return {kInfo};
     case Clear: return {clear.c_str()};
     case SelectAll: return {selectAll.c_str()};
+    case Rename: return {rename.c_str()};
     case Learn: return {learn.c_str()};
     case Test: return {test.c_str()};
     case Match: return {match.c_str()};
@@ -344,6 +351,7 @@ pic::Id ProgramCommandPicture(int command) {
     case ids::SelectKanji: return SelectKanji;
     case ids::Textpad: return Textpad;
     case stackmenucmd::kInsertFromDictionary: return Dictionary;
+    case lessonmenucmd::kRename: return Rename;
     default: return None;
     }
 }

@@ -15,7 +15,7 @@ enum Id {
     Hiragana, Katakana, Romaji, ConvertToKanji, Setup, Topmost, Common, Uncommon, Dictionary,
     // Common commands
     Copy, Cut, Paste, Print, Save, Undo, Edit, Insert, Remove, Search, FindDuplicates, MoveUp, MoveDown,
-    DefinedOrder, Options, QuickInfo, Clear, SelectAll,
+    DefinedOrder, Options, QuickInfo, Clear, SelectAll, Rename,
     // Training
     Learn, Test, Match, Shuffle, Skills, Detailed, StartDirectly, StartGradually, Column1, Column2, Column3,
     Known, Unknown, PutBack, Resolve,

@@ -202,6 +202,39 @@ TEST_F(CmdsNav, SelectionNeverSpansTwoDocuments) {
     EXPECT_EQ(CSelectable::GetSelectionDocument(), &doc.data);
 }
 
+// The focused stack of a document whose stacks are not selected (another
+// document holds the selection) selects with the first click, as any other
+// stack does; within one document a click on the focused stack still leaves
+// the selection alone.
+TEST_F(CmdsNav, AClickOnTheFocusedStackTakesTheSelectionFromAnotherDocument) {
+    Doc other("other.mrm");
+    CLesson* o = other.AddLesson("O");
+    Do("click A2");
+    other.data.GetFocus();  // the second document shows: O1 is focused, A2 stays selected
+    ASSERT_TRUE(other.data.IsCurrentStack(o->GetStack(1)));
+    ASSERT_EQ(Selection(), "A2");
+    for (int click = 0; click < 2; ++click) {
+        selrules::ClickStack(*o->GetStack(1));
+        ASSERT_EQ(CSelectable::GetSelectionList().size(), 1u) << click;
+        EXPECT_EQ(GetSelectedStack(), o->GetStack(1)) << click;
+    }
+    // Back in the first document: its focused stack A2 lost the selection to
+    // O1; one click brings it back.
+    selrules::ClickStack(*StackOf("A2"));
+    EXPECT_EQ(Selection(), "A2");
+    EXPECT_FALSE(o->GetStack(1)->IsSelected());
+    // Ctrl and Shift add within the document but never across two.
+    ui->ctrl = true;
+    selrules::ClickStack(*o->GetStack(1));
+    ui->ctrl = false;
+    EXPECT_EQ(GetSelectedStack(), o->GetStack(1));
+    EXPECT_FALSE(StackOf("A2")->IsSelected());
+    // Its own document's empty selection: the focused stack stays unselected.
+    CSelectable::DeselectAll();
+    selrules::ClickStack(*o->GetStack(1));
+    EXPECT_TRUE(CSelectable::GetSelectionList().empty());
+}
+
 TEST_F(CmdsNav, RightClickOnAStack) {
     Do("click A1");
     Do("ctrl click A2");

@@ -461,3 +461,127 @@ TEST_F(LessonViewGui, RowsFollowLessonsThatLeaveOrDie) {
     ClickStack(1, 2);
     EXPECT_EQ(Selected(), std::vector<CStack*>{Stack(1, 2)});
 }
+
+namespace {
+// Shift+F10 (shift) or the Menu key, as real key presses.
+void MenuKey(bool shiftF10) {
+    wxUIActionSimulator sim;
+    if (shiftF10)
+        sim.Char(WXK_F10, wxMOD_SHIFT);
+    else
+        sim.Char(WXK_MENU);
+    Pump(80);
+}
+}  // namespace
+
+// Shift+F10 and the Menu key open the menu of the item with the focus, at
+// that item: the focused stack's menu, the lesson's after a click on its
+// title; the arrow keys take the focus back to the stacks.
+TEST_F(LessonViewGui, KeysOpenTheMenuOfTheFocusedItem) {
+    Open(ThreeLessons());
+    auto& shown = (*presenter)->shown;
+    auto title = [&](size_t i) { return StripMenuPadding(shown.at(i).menu.items.at(0).text); };
+    auto at = [&](size_t i) { return wxPoint(shown.at(i).x, shown.at(i).y); };
+    ClickStack(0, 3);
+    ASSERT_TRUE(Pane()->HasFocus());
+    MenuKey(true);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(title(0), "[3 Entries]");
+    EXPECT_EQ(at(0), Pane()->ClientToScreen(Pane()->ClientPointOf(0, 3)));
+    MenuKey(false);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(title(1), "[3 Entries]");
+    // The focus moved by a key: the menu follows it.
+    Key(WXK_DOWN);
+    ASSERT_TRUE(Data().IsCurrentStack(Stack(1, 3)));
+    MenuKey(false);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(title(2), "[0 Entries]");
+    EXPECT_EQ(at(2), Pane()->ClientToScreen(Pane()->ClientPointOf(1, 3)));
+    // A click on a lesson's title: the lesson's menu, at its name.
+    Click(Pane(), Pane()->ClientPointOf(1, 0));
+    ASSERT_TRUE(Lesson(1)->GetRowWindow().IsSelected());
+    MenuKey(true);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(title(3), "[Nouns]");
+    EXPECT_EQ(at(3), Pane()->ClientToScreen(Pane()->ClientPointOf(1, 0)));
+    MenuKey(false);
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(title(4), "[Nouns]");
+    // A key moves the focus on from the lesson's first stack.
+    Key(WXK_RIGHT);
+    ASSERT_TRUE(Data().IsCurrentStack(Stack(1, 2)));
+    MenuKey(true);
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(title(5), "[1 Entries]");
+    // A click on a stack of a selected lesson: the stack has the focus again.
+    Click(Pane(), Pane()->ClientPointOf(2, 0));
+    ClickStack(2, 4);
+    MenuKey(false);
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_EQ(title(6), "[0 Entries]");
+}
+
+// A focused stack scrolled out of view comes into view before its menu opens
+// there.
+TEST_F(LessonViewGui, TheMenuKeyScrollsTheFocusedStackIntoView) {
+    std::vector<LessonSpec> many;
+    for (int i = 1; i <= 20; ++i) many.push_back({"Lesson " + std::to_string(i), {{2, {"w" + std::to_string(i)}}}});
+    Open(many);
+    App().GetMainFrameWnd()->SetSize(700, 400);
+    Pump(100);
+    ClickStack(0, 2);
+    Pane()->Scroll(0, 15);
+    Pump(100);
+    ASSERT_GT(Pane()->GetScrollTop(), CLesson::kRowHeight);
+    MenuKey(false);
+    ASSERT_EQ((*presenter)->shown.size(), 1u);
+    EXPECT_EQ(Pane()->GetScrollTop(), 0);
+    EXPECT_EQ(wxPoint((*presenter)->shown[0].x, (*presenter)->shown[0].y),
+              Pane()->ClientToScreen(Pane()->ClientPointOf(0, 2)));
+}
+
+// A document without lessons has no focused item: the keys open the view's
+// menu at the top of the pane.
+TEST_F(LessonViewGui, KeysOpenTheViewMenuWithoutLessons) {
+    const std::string path = dir.File("empty.mrm");
+    WriteDocument(path, {});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_NE(Active(), nullptr);
+    host = std::make_unique<ScopedCommandHost<>>();
+    presenter = std::make_unique<ScopedPopupPresenter<>>();
+    App().GetMainFrameWnd()->Raise();
+    ASSERT_TRUE(WaitFor([&] { return Pane()->IsShownOnScreen(); }));
+    Click(Pane(), wxPoint(200, 100));
+    ASSERT_TRUE(WaitFor([&] { return Pane()->HasFocus(); }, 2000));
+    MenuKey(true);
+    ASSERT_EQ((*presenter)->shown.size(), 1u);
+    EXPECT_NE((*presenter)->shown[0].menu.Find("Insert new lesson"), nullptr);
+    EXPECT_TRUE(Pane()->GetScreenRect().Contains(wxPoint((*presenter)->shown[0].x, (*presenter)->shown[0].y)));
+}
+
+// The view's own area around the header row (right of it, and the strips
+// above and below it) opens the view's menu on a right click; the header
+// row's free area shows nothing.
+TEST_F(LessonViewGui, RightOfTheHeaderRowTheViewMenuOpens) {
+    Open(ThreeLessons());
+    auto& shown = (*presenter)->shown;
+    const wxPoint points[] = {
+        {lvlayout::kHeaderWidth + 20, lvlayout::kGap + 10},
+        {lvlayout::kHeaderWidth + 60, lvlayout::kGap + lvlayout::kHeaderHeight - 3},
+        {200, lvlayout::kGap + lvlayout::kHeaderHeight + 2},
+        {200, 1},
+    };
+    for (const wxPoint& p : points) {
+        const size_t before = shown.size();
+        Click(View(), p, wxMOUSE_BTN_RIGHT);
+        ASSERT_EQ(shown.size(), before + 1) << p.x << "," << p.y;
+        EXPECT_NE(shown.back().menu.Find("Insert new lesson"), nullptr);
+        EXPECT_EQ(wxPoint(shown.back().x, shown.back().y), View()->ClientToScreen(p));
+    }
+    // The free area of the header row (between the legend and the titles).
+    CHeaderRowWindow* header = View()->GetHeader();
+    const size_t before = shown.size();
+    Click(header, wxPoint(lvlayout::kHeaderWidth - 3, lvlayout::kHeaderHeight - 2), wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(shown.size(), before);
+}

@@ -148,6 +148,12 @@ TEST(Pictures, ToolbarsMapTheirCommandsAndMenusShowTheirToolbarsPictures) {
     // The main window's menus keep their stock pictures where the theme has them.
     EXPECT_GT(Ink(ToolbarPicture(toolbar::kStack, stackmenucmd::kCopy)), 12);
     EXPECT_GT(Ink(ToolbarPicture(toolbar::kLessonMenu, lessonmenucmd::kEdit)), 12);
+    // Every command of the lesson menu's toolbar has its picture there, in
+    // the menu: Rename as much as the others.
+    for (int command : {lessonmenucmd::kRename, lessonmenucmd::kMoveUp, lessonmenucmd::kMoveDown,
+                        lessonmenucmd::kRemove, lessonmenucmd::kLearn, lessonmenucmd::kTest, lessonmenucmd::kMatch,
+                        lessonmenucmd::kEdit})
+        EXPECT_GT(Ink(ToolbarPicture(toolbar::kLessonMenu, command)), 12) << command;
 
     // A laid-out menu: its items on the toolbar get pictures, a checked item
     // keeps its mark, a menu without a toolbar has none.

@@ -1,5 +1,7 @@
 // The Match window in the running shell: pairing through the columns'
 // lists, verdicts through the arrow buttons, to the end of the board.
+#include <wx/uiaction.h>
+
 #include "app/MainFrame.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
@@ -118,6 +120,64 @@ TEST_F(MatchGui, ColumnsSwitchOffAndTheToolsReachTheirTargets) {
     TrainingGui::Tool(match, trainingcmd::kMatchOptions);
     ASSERT_EQ(options->options.size(), 1u);
     EXPECT_EQ(options->options[0].page, optionspage::kMatch);
+    match->Close();
+}
+
+// A list without readings: the deal switches the empty column off. With real
+// keys, Tab passes it by and Down in a played column leaves no strip selected
+// in it; a column the user switched off still shows the row it follows.
+TEST_F(MatchGui, AColumnDealtSwitchedOffTakesNoFocusAndShowsNoSelection) {
+    path = dir.File("plain.mrm");
+    WriteDocument(path, {{"Lesson 1", {{1, {"eins", "zwei", "drei"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CSelectable::DeselectAll();
+    Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    Press(wxACCEL_NORMAL, WXK_F5);
+    CMatchFrame* match = Match();
+    ASSERT_TRUE(match && match->IsShown());
+    ASSERT_FALSE(match->Match().IsColumnOn(1));
+    match->Raise();
+    match->Column(0)->List()->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return match->Column(0)->List()->HasFocus(); }, 2000));
+    wxUIActionSimulator sim;
+    CColorListBox* off = match->Column(1)->List();
+    for (int tab = 0; tab < 4; ++tab) {
+        sim.Char(WXK_TAB);
+        Pump(80);
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_NE(focus, off) << tab;
+        EXPECT_NE(focus, match->Column(1)) << tab;
+    }
+    match->Column(2)->List()->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return match->Column(2)->List()->HasFocus(); }, 2000));
+    sim.Char(WXK_DOWN);
+    Pump(100);
+    ASSERT_EQ(match->Column(2)->List()->GetSelection(), 0);
+    EXPECT_EQ(off->GetSelection(), wxNOT_FOUND);
+    EXPECT_FALSE(off->HasFocus());
+    // Matched in the two columns that show something, the entry is known.
+    match->Column(0)->List()->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return match->Column(0)->List()->HasFocus(); }, 2000));
+    const std::string wanted = Texts(2)[0].substr(3);  // "to " + attribute 1
+    const std::vector<std::string> firsts = Texts(0);
+    const int at = int(std::find(firsts.begin(), firsts.end(), wanted) - firsts.begin());
+    for (int i = 0; i <= at; ++i) {
+        sim.Char(WXK_DOWN);
+        Pump(60);
+    }
+    ASSERT_EQ(match->Column(0)->List()->GetSelection(), at);
+    EXPECT_TRUE(match->Buttons()->GetButton(CButtonsPane::PutRight)->IsEnabled());
+    EXPECT_EQ(off->GetSelection(), wxNOT_FOUND);
+
+    // Column 1 switched off by the user shows the row it follows.
+    TrainingGui::Tool(match, trainingcmd::kConsider1);
+    ASSERT_FALSE(match->Match().IsColumnOn(0));
+    match->Column(2)->List()->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return match->Column(2)->List()->HasFocus(); }, 2000));
+    sim.Char(WXK_DOWN);
+    Pump(100);
+    EXPECT_GE(match->Column(0)->List()->GetSelection(), 0);
+    EXPECT_EQ(off->GetSelection(), wxNOT_FOUND);
     match->Close();
 }
 

@@ -97,7 +97,7 @@ void CMatchFrame::Sync() {
         std::vector<CLocalStackPane::Item> items;
         for (const auto& it : column.items) items.push_back({it.text, it.tried});
         columns_[c]->SetListFont(MakeFont(fonts[c]), fonts[c]);
-        columns_[c]->SetItems(items, column.selection);
+        columns_[c]->SetItems(items, session_.IsDealtOff(c) ? -1 : column.selection);
         columns_[c]->List()->SetSelectionColor(session_.GetSelectionColor(c));
         columns_[c]->Enable(column.on);
     }

@@ -69,6 +69,10 @@ void CTrainingFrame::SetDocument(CDocumentData& doc) {
 
 int CTrainingFrame::ShowToolWindow() {
     wxWindow* main = GetTrainingMainWindow();
+    // Disabling the main window takes the keyboard focus from its control
+    // for good; closing this window gives it back.
+    wxWindow* focus = wxWindow::FindFocus();
+    if (main && main != this && focus && wxGetTopLevelParent(focus) == main) focusBefore_ = focus;
     Show();
     Raise();
     if (main && main != this) {
@@ -105,7 +109,12 @@ void CTrainingFrame::HideToolWindow() {
         if (!main->IsShown()) main->Show();
     }
     Hide();
-    if (main && main != this && main->IsShown()) main->Raise();
+    if (main && main != this && main->IsShown()) {
+        main->Raise();
+        wxWindow* back = focusBefore_.get();
+        if (back && wxGetTopLevelParent(back) == main && back->IsShownOnScreen() && back->IsEnabled()) back->SetFocus();
+    }
+    focusBefore_ = nullptr;
 }
 
 void CTrainingFrame::DocumentClosing(CDocumentData& doc) {

@@ -73,6 +73,9 @@ private:
     void OnMainActivate(wxActivateEvent& event);
 
     wxWeakRef<wxWindow> watchedMain_;
+    // The main window's control that had the keyboard focus when this window
+    // opened (the lesson view): it has it again when this window closes.
+    wxWeakRef<wxWindow> focusBefore_;
 };
 
 // The main window that training windows disable (the application's top window).
