@@ -6,6 +6,7 @@
 #include "widgets/Pictures.h"
 #include "commands/CommandTable.h"
 #include "input/gui/StrategyEdit.h"
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
@@ -86,6 +87,19 @@ void CTextpadDialog::ShowAndFocus() {
     Show();
     Raise();
     edit_->SetFocus();
+}
+
+void CTextpadDialog::TakeOverText(const CTextpadDialog& previous) {
+    const std::string text = previous.edit_->GetText();
+    if (text.empty()) return;
+    const FontSpec& font = previous.edit_->GetFontSpec();
+    const int from = previous.edit_->GetCodePage(), to = edit_->GetCodePage();
+    std::string converted = text;
+    if (from != to && !CanStoreAttributeText(AttributeTextForDisplay(text, from), to, &converted)) {
+        edit_->SetFont(font);
+        converted = text;
+    }
+    edit_->SetText(converted);
 }
 
 void CTextpadDialog::AppendLine(const std::string& text) { edit_->SetText(edit_->GetText() + text + "\r\n"); }

@@ -14,6 +14,7 @@
 #include "dicttools/ListCreator.h"
 #include "dicttools/SelectCandidateDlg.h"
 #include "dicttools/Textpad.h"
+#include "input/gui/StrategyEdit.h"
 #include "lang/LanguageTools.h"
 #include "lessonview/LessonView.h"
 #include "model/DocumentData.h"
@@ -231,6 +232,24 @@ bool CDocumentDictHost::AddToSelectedStack(const ScreenRect& source) {
 void CreateDocumentDictHost() {
     auto host = std::make_shared<CDocumentDictHost>();
     host->Init();
+    {
+        // The tool windows are made afresh with the new manager (after a
+        // change of language, which activating a document of another
+        // language makes too). The Textpad's text is the user's own work: the
+        // new pad takes it over, and takes the old one's place when it was
+        // shown. At exit it goes with the pad.
+        ToolWindowManagerRef previous = GetToolWindowManager();
+        auto* old = dynamic_cast<CDocumentDictHost*>(previous.get());
+        if (auto* pad = old ? dynamic_cast<CTextpadDialog*>(old->FindWindow(Textpad)) : nullptr;
+            pad && (pad->IsShown() || !pad->GetEdit()->GetText().empty())) {
+            CTextpadDialog* mine = host->GetTextpadDialog();
+            mine->TakeOverText(*pad);
+            if (pad->IsShown()) {
+                mine->SetSize(pad->GetRect());
+                mine->ShowWithoutActivating();
+            }
+        }
+    }
     SetToolWindowManager(host);
 }
 

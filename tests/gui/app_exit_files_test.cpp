@@ -13,7 +13,12 @@
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
 #include "input/gui/StrategyEdit.h"
+#include "lang/AttributeText.h"
 #include "lang/LanguageTools.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "model/ViewInterfaces.h"
+#include "persist/DocumentIo.h"
 #include "platform/ProfileFile.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
@@ -221,4 +226,80 @@ TEST_F(ShellTest, AFailedOpenLeavesNoTabAndKeepsTheUsersTabActive) {
     EXPECT_EQ(Documents().size(), 2u);
     EXPECT_EQ(Active(), docA);
     EXPECT_EQ(App().GetMainFrameWnd()->GetActiveChild(), frameA);
+}
+
+namespace {
+void WriteListInLanguage(const std::string& path, const char* language, const char* lesson) {
+    CDocumentData data;
+    MemoryDocHost host;
+    data.SetDocument(&host);
+    data.SetAttrLanguages(language, language, "English", "English");
+    data.NewLesson()->SetName(lesson, false);
+    data.CreateDefaultSkills();
+    ASSERT_TRUE(SaveDocument(data, path)) << path;
+    data.SetDocument(nullptr);
+}
+}  // namespace
+
+// Switching between a Japanese and an English document changes the program's
+// language, which makes the tool windows afresh: the Textpad keeps its text
+// (converted into the new script where it fits, else in the font it was
+// written in) and stays where it was shown.
+TEST_F(ShellTest, TheTextpadKeepsItsTextAcrossAChangeOfLanguage) {
+    const std::string japanese = dir.File("japanese.mrm"), english = dir.File("english.mrm");
+    WriteListInLanguage(japanese, "Japanese", "Kanji");
+    WriteListInLanguage(english, "English", "Words");
+    ASSERT_TRUE(Start({japanese, english}));
+    auto frameOf = [&](const std::string& path) {
+        CMemoraDoc* doc = DocumentAt(Documents(), path);
+        return doc ? dynamic_cast<wxMDIChildFrame*>(doc->GetFirstView()->GetFrame()) : nullptr;
+    };
+    auto language = [] { return GetLanguageTools()->GetCurrentLanguageName(); };
+    auto pad = [] {
+        auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+        return host ? host->GetTextpadDialog() : nullptr;
+    };
+    auto switchTo = [&](const std::string& path, const char* expected) {
+        wxMDIChildFrame* frame = frameOf(path);
+        ASSERT_NE(frame, nullptr);
+        frame->Activate();
+        ASSERT_TRUE(WaitFor([&] { return language() == expected; })) << expected << ", is " << language();
+        Pump(30);
+    };
+    switchTo(japanese, "Japanese");
+
+    struct Case {
+        const char* text;        // UTF-8
+        bool keepsJapaneseFont;  // the text does not fit the Western script
+    } cases[] = {{"note to self\r\nsecond line", false}, {"じゃぱねせ and more", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        switchTo(japanese, "Japanese");
+        CTextpadDialog* before = pad();
+        ASSERT_NE(before, nullptr);
+        before->GetEdit()->SetText(AttributeTextFromInput(c.text, 932));
+        before->Show();
+        before->Move(200, 150);
+        Pump(30);
+        const wxPoint where = before->GetPosition();
+
+        switchTo(english, "English");
+        CTextpadDialog* after = pad();
+        ASSERT_NE(after, nullptr);
+        EXPECT_TRUE(after->IsShown());
+        EXPECT_EQ(after->GetPosition(), where);
+        const int codePage = after->GetEdit()->GetCodePage();
+        EXPECT_EQ(codePage == 932, c.keepsJapaneseFont) << codePage;
+        EXPECT_EQ(AttributeTextForDisplay(after->GetEdit()->GetText(), codePage), c.text);
+
+        // An explicit choice of language keeps it too.
+        const int japaneseIndex = GetLanguageTools()->FindLanguageIndex("Japanese");
+        wxCommandEvent choose(wxEVT_MENU, ids::WxId(ids::LanguageFirst + japaneseIndex - 1));
+        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(choose);
+        Pump(30);
+        ASSERT_EQ(language(), "Japanese");
+        EXPECT_EQ(AttributeTextForDisplay(pad()->GetEdit()->GetText(), pad()->GetEdit()->GetCodePage()), c.text);
+        pad()->GetEdit()->SetText("");
+        pad()->Hide();
+    }
 }
