@@ -89,17 +89,14 @@ void CTextpadDialog::ShowAndFocus() {
     edit_->SetFocus();
 }
 
-void CTextpadDialog::TakeOverText(const CTextpadDialog& previous) {
-    const std::string text = previous.edit_->GetText();
-    if (text.empty()) return;
-    const FontSpec& font = previous.edit_->GetFontSpec();
-    const int from = previous.edit_->GetCodePage(), to = edit_->GetCodePage();
+void CTextpadDialog::FollowGeneralFont() {
+    const FontSpec font = GetLanguageTools()->GetGeneralFont();
+    const std::string text = edit_->GetText();
+    const int from = edit_->GetCodePage(), to = AttributeCodePageOfFont(font);
     std::string converted = text;
-    if (from != to && !CanStoreAttributeText(AttributeTextForDisplay(text, from), to, &converted)) {
-        edit_->SetFont(font);
-        converted = text;
-    }
-    edit_->SetText(converted);
+    if (from != to && !CanStoreAttributeText(AttributeTextForDisplay(text, from), to, &converted)) return;
+    edit_->SetFont(font);
+    if (converted != text) edit_->SetText(converted);
 }
 
 void CTextpadDialog::AppendLine(const std::string& text) { edit_->SetText(edit_->GetText() + text + "\r\n"); }

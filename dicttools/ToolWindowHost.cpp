@@ -14,7 +14,6 @@
 #include "dicttools/ListCreator.h"
 #include "dicttools/SelectCandidateDlg.h"
 #include "dicttools/Textpad.h"
-#include "input/gui/StrategyEdit.h"
 #include "lang/LanguageTools.h"
 #include "lessonview/LessonView.h"
 #include "model/DocumentData.h"
@@ -104,6 +103,17 @@ CDocumentDictHost::~CDocumentDictHost() {
     }
     // The Select Candidate popup goes with the tool windows.
     ReleaseCandidateDialog();
+}
+
+CToolbarDialog* CDocumentDictHost::ReleaseWindow(int tool) {
+    if (!IsTool(tool)) return nullptr;
+    CToolbarDialog* w = windows_[tool].get();
+    windows_[tool] = nullptr;
+    return w;
+}
+
+void CDocumentDictHost::AdoptWindow(int tool, CToolbarDialog* window) {
+    if (IsTool(tool) && window && !windows_[tool]) windows_[tool] = window;
 }
 
 CToolbarDialog* CDocumentDictHost::FindWindow(int tool) const { return IsTool(tool) ? windows_[tool].get() : nullptr; }
@@ -235,20 +245,15 @@ void CreateDocumentDictHost() {
     {
         // The tool windows are made afresh with the new manager (after a
         // change of language, which activating a document of another
-        // language makes too). The Textpad's text is the user's own work: the
-        // new pad takes it over, and takes the old one's place when it was
-        // shown. At exit it goes with the pad.
+        // language makes too). The Textpad holds the user's own text: it
+        // goes over to the new manager as it is (shown or hidden, in its
+        // place) and takes the new language where its text allows.
         ToolWindowManagerRef previous = GetToolWindowManager();
-        auto* old = dynamic_cast<CDocumentDictHost*>(previous.get());
-        if (auto* pad = old ? dynamic_cast<CTextpadDialog*>(old->FindWindow(Textpad)) : nullptr;
-            pad && (pad->IsShown() || !pad->GetEdit()->GetText().empty())) {
-            CTextpadDialog* mine = host->GetTextpadDialog();
-            mine->TakeOverText(*pad);
-            if (pad->IsShown()) {
-                mine->SetSize(pad->GetRect());
-                mine->ShowWithoutActivating();
+        if (auto* old = dynamic_cast<CDocumentDictHost*>(previous.get()))
+            if (auto* pad = dynamic_cast<CTextpadDialog*>(old->ReleaseWindow(Textpad))) {
+                host->AdoptWindow(Textpad, pad);
+                pad->FollowGeneralFont();
             }
-        }
     }
     SetToolWindowManager(host);
 }
