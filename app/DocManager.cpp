@@ -32,7 +32,8 @@ std::string CMemoraDocManager::StartFolder() const {
     return LastDialogFolder();
 }
 
-bool CMemoraDocManager::DoPromptFileName(std::string& name, const std::string& proposed, bool open) {
+bool CMemoraDocManager::DoPromptFileName(std::string& name, const std::string& proposed, bool open,
+                                         std::string* dialogName) {
     FileDialogRequest req;
     req.open = open;
     req.title = open ? "Open" : "Save As";
@@ -47,6 +48,7 @@ bool CMemoraDocManager::DoPromptFileName(std::string& name, const std::string& p
     FileDialogResult res = GetUi().FileDialog(req);
     if (!res.ok || res.Path().empty()) return false;
     name = open ? res.Path() : SaveDialogName(res.Path());
+    if (dialogName) *dialogName = res.Path();
     const std::string folder = FolderNamedIn(name);
     if (!folder.empty()) RememberDialogFolder(name);
     return true;
@@ -55,8 +57,9 @@ bool CMemoraDocManager::DoPromptFileName(std::string& name, const std::string& p
 void CMemoraDocManager::RemoveFromHistory(const std::string& path) {
     if (!recent_) return;
     const auto& files = recent_->Files();
+    const std::string absolute = AbsolutePath(path);
     for (size_t i = 0; i < files.size(); ++i)
-        if (files[i] == path) {
+        if (files[i] == absolute) {
             RemoveFileFromHistory(i);
             return;
         }
@@ -64,7 +67,9 @@ void CMemoraDocManager::RemoveFromHistory(const std::string& path) {
 
 wxDocument* CMemoraDocManager::OpenDocumentFile(const std::string& path) {
     if (path.empty()) return nullptr;
-    wxDocument* doc = CreateDocument(Wx(path), wxDOC_SILENT);
+    // A relative name is resolved now, against the folder the program runs
+    // in: the document and the recent-file list keep the absolute name.
+    wxDocument* doc = CreateDocument(Wx(AbsolutePath(path)), wxDOC_SILENT);
     if (doc) AddFileToHistory(doc->GetFilename());
     return doc;
 }
@@ -93,7 +98,8 @@ wxString CMemoraDocManager::MakeNewDocumentName() { return wxString::Format("New
 
 void CMemoraDocManager::AddFileToHistory(const wxString& file) {
     if (!recent_ || file.empty()) return;
-    recent_->Add(Utf8(file));
+    // The list outlives the current folder: it holds absolute names only.
+    recent_->Add(AbsolutePath(Utf8(file)));
     if (frame_) frame_->UpdateRecentFileMenus();
 }
 

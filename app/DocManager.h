@@ -28,8 +28,11 @@ public:
     void SetMainFrame(CMainFrame* frame) { frame_ = frame; }
 
     // The file dialog: name in (proposed) and out; open or save. True when the
-    // user confirmed a name.
-    bool DoPromptFileName(std::string& name, const std::string& proposed, bool open);
+    // user confirmed a name. A save name gets ".mrm" appended (see
+    // SaveDialogName); dialogName, when given, receives the name the dialog
+    // itself returned (the one its overwrite question was about).
+    bool DoPromptFileName(std::string& name, const std::string& proposed, bool open,
+                          std::string* dialogName = nullptr);
 
     // The folder a file dialog starts in: the active document's folder, else
     // the folder last used in a file dialog, else empty (the current one).

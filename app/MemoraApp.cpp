@@ -84,6 +84,7 @@ void CMemoraApp::SetMenuMode(int mode) {
 
 bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
     if (started_) ExitInstance();
+    ++run_;
     CommandLine cl = ParseCommandLine(args);
 
     // Settings: the recent-file list and the count of runs.
@@ -201,6 +202,18 @@ void CMemoraApp::OnMainFrameDestroyed(CMainFrame* frame) {
     if (frame != mainFrame_) return;
     mainFrame_ = nullptr;
     CloseTrayAndSplash();
+    // The program ends with its main window, whatever else is open: the tool
+    // windows (shown or hidden) would otherwise keep the event loop running
+    // for good, with no window left to end it. The exit step runs once the
+    // frame's destruction is over; a later start-up (the tests start and end
+    // the shell several times) is not ended by it.
+    if (!started_) return;
+    const unsigned run = run_;
+    CallAfter([this, run] {
+        if (run != run_ || !started_ || mainFrame_) return;
+        ExitInstance();
+        ExitMainLoop();
+    });
 }
 
 int CMemoraApp::ExitInstance() {
@@ -219,6 +232,8 @@ int CMemoraApp::ExitInstance() {
     RemoveAppServices();
     ReleaseKanaConverter();
     DestroyLanguageTools();
+    // The tool windows released above go now, not at some later idle time.
+    DeletePendingObjects();
     recent_.AddMarker();
     recent_.Save(GetProfile());
     GetProfile().Flush();

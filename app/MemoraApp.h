@@ -61,7 +61,8 @@ public:
     int GetMenuMode() const { return menuMode_; }
     void SetMenuMode(int mode);
 
-    // Called by the main frame's destructor.
+    // Called by the main frame's destructor: the exit step follows (and the
+    // event loop ends), as soon as the frame is gone.
     void OnMainFrameDestroyed(CMainFrame* frame);
 
     // What start-up creates besides the main frame (tests switch parts off).
@@ -82,6 +83,7 @@ private:
 
     bool started_ = false;
     bool inIdle_ = false;
+    unsigned run_ = 0;  // counts start-ups
     std::string version_;
     int menuMode_ = 1;
     CRecentFiles recent_;

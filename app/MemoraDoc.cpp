@@ -1,5 +1,7 @@
 #include "app/MemoraDoc.h"
 
+#include <sys/stat.h>
+
 #include "app/ChildFrame.h"
 #include "app/DocCommands.h"
 #include "app/DocManager.h"
@@ -84,7 +86,18 @@ bool CMemoraDoc::OnNewDocument() {
     return content_->InitNew();
 }
 
-bool CMemoraDoc::OnOpenDocument(const wxString& path) {
+bool CMemoraDoc::OnCreate(const wxString& path, long flags) {
+    // An opened file is read before the document gets its window: a file
+    // that does not open leaves no empty window behind its box, and the
+    // window the user was in stays the active one.
+    if (!(flags & wxDOC_NEW) && !path.empty()) {
+        if (!ReadFile(path)) return false;
+        readBeforeWindow_ = path;
+    }
+    return wxDocument::OnCreate(path, flags);
+}
+
+bool CMemoraDoc::ReadFile(const wxString& path) {
     std::string p = Utf8(path);
     bool plainXml = GetUi().IsCtrlDown();
     bool ok = false;
@@ -94,11 +107,17 @@ bool CMemoraDoc::OnOpenDocument(const wxString& path) {
         ok = content_->Open(p, plainXml);
         opening_ = false;
     }
-    if (!ok) {
-        // Nothing was read: no check may run on it and closing must not ask.
-        wxDocument::Modify(false);
-        return false;
-    }
+    // Nothing was read: no check may run on it and closing must not ask.
+    if (!ok) wxDocument::Modify(false);
+    return ok;
+}
+
+bool CMemoraDoc::OnOpenDocument(const wxString& path) {
+    // Read already when the window was made (see OnCreate).
+    const bool read = !readBeforeWindow_.empty() && readBeforeWindow_ == path;
+    readBeforeWindow_.clear();
+    if (!read && !ReadFile(path)) return false;
+    std::string p = Utf8(path);
     // Names and languages corrected while the file was read (the opening
     // verification) are changes the user has not saved: they keep the
     // document modified, so that closing asks.
@@ -132,17 +151,26 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
     const bool convert = plan.convert;
     std::string newName = plan.name;
     if (convert) GetUi().MessageBox(kConversionNotice, "File format conversion", ui::OK, ui::Information);
+    // The name the user has been asked about replacing (the file dialog asks
+    // about the name it returns).
+    std::string askedAbout = newName;
     if (newName.empty()) {
         auto* manager = dynamic_cast<CMemoraDocManager*>(GetDocumentManager());
         std::string proposed = FileNameOfPath(GetPathName());
         if (GetDocumentSaved() && !GetPathName().empty()) proposed = GetPathName();
-        if (!manager || !manager->DoPromptFileName(newName, proposed, false)) return false;
+        if (!manager || !manager->DoPromptFileName(newName, proposed, false, &askedAbout)) return false;
     }
     // Two windows over one file would overwrite each other's saves.
     if (IsOpenInAnotherWindow(newName)) {
         GetUi().MessageBox(OpenElsewhereText(newName), "Memora", ui::OK, ui::Warning);
         return false;
     }
+    // ".mrm" appended after the dialog leads to another name, which may
+    // exist: it is not replaced without a question.
+    struct stat existing;
+    if (newName != askedAbout && ::lstat(newName.c_str(), &existing) == 0 &&
+        GetUi().MessageBox(ReplaceQuestionText(newName), "Save As", ui::YesNo, ui::Warning) != ui::IdYes)
+        return false;
     if (!OnSaveDocument(Wx(newName))) return false;
     content_->MarkSavedAsContainer();
     if (replace) {
@@ -164,6 +192,10 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
                            "Renaming failure", ui::OK, ui::Warning);
     }
     return true;
+}
+
+std::string CMemoraDoc::ReplaceQuestionText(const std::string& path) {
+    return path + "\n\nThis file already exists.\nDo you want to replace it?";
 }
 
 std::string CMemoraDoc::OpenElsewhereText(const std::string& path) {

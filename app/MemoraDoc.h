@@ -33,6 +33,8 @@ public:
     void PasteIntoSelectedStack();
 
     bool OnNewDocument() override;
+    // Reads an opened file before the window is made (see the .cpp).
+    bool OnCreate(const wxString& path, long flags) override;
     bool OnOpenDocument(const wxString& path) override;
     bool OnSaveDocument(const wxString& path) override;
     bool Save() override;
@@ -62,13 +64,20 @@ public:
 
     // The box that says why Save opens Save As for a read-only file.
     static std::string ReadOnlySaveText(const std::string& path);
+    // The question before Save As replaces a file that exists.
+    static std::string ReplaceQuestionText(const std::string& path);
     // The box that refuses a save onto a file another window has open.
     static std::string OpenElsewhereText(const std::string& path);
     // Whether another open document's file is the file at path.
     bool IsOpenInAnotherWindow(const std::string& path) const;
 
 private:
+    // Reads the file into the content; false (its readers have said why)
+    // when nothing could be read.
+    bool ReadFile(const wxString& path);
+
     std::unique_ptr<IDocumentContent> content_;
     bool opening_ = false;
+    wxString readBeforeWindow_;  // the file OnCreate read
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMemoraDoc);
 };

@@ -6,6 +6,7 @@
 #include "widgets/Pictures.h"
 #include "commands/CommandTable.h"
 #include "input/gui/StrategyEdit.h"
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
@@ -86,6 +87,16 @@ void CTextpadDialog::ShowAndFocus() {
     Show();
     Raise();
     edit_->SetFocus();
+}
+
+void CTextpadDialog::FollowGeneralFont() {
+    const FontSpec font = GetLanguageTools()->GetGeneralFont();
+    const std::string text = edit_->GetText();
+    const int from = edit_->GetCodePage(), to = AttributeCodePageOfFont(font);
+    std::string converted = text;
+    if (from != to && !CanStoreAttributeText(AttributeTextForDisplay(text, from), to, &converted)) return;
+    edit_->SetFont(font);
+    if (converted != text) edit_->SetText(converted);
 }
 
 void CTextpadDialog::AppendLine(const std::string& text) { edit_->SetText(edit_->GetText() + text + "\r\n"); }

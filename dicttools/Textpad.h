@@ -28,6 +28,10 @@ public:
     void ReplaceSelection(const std::string& text) override;
 
     CStrategyEdit* GetEdit() const { return edit_; }
+    // Takes the general font (after a change of language), its text
+    // converted into that font's script. A text the script cannot hold keeps
+    // the font it was written in, so that nothing of it is lost.
+    void FollowGeneralFont();
     // Whether a toolbar command is enabled now, and its action.
     bool IsCommandEnabled(int command) const;
     bool IsCommandChecked(int command) const;

@@ -105,6 +105,17 @@ CDocumentDictHost::~CDocumentDictHost() {
     ReleaseCandidateDialog();
 }
 
+CToolbarDialog* CDocumentDictHost::ReleaseWindow(int tool) {
+    if (!IsTool(tool)) return nullptr;
+    CToolbarDialog* w = windows_[tool].get();
+    windows_[tool] = nullptr;
+    return w;
+}
+
+void CDocumentDictHost::AdoptWindow(int tool, CToolbarDialog* window) {
+    if (IsTool(tool) && window && !windows_[tool]) windows_[tool] = window;
+}
+
 CToolbarDialog* CDocumentDictHost::FindWindow(int tool) const { return IsTool(tool) ? windows_[tool].get() : nullptr; }
 
 CToolbarDialog* CDocumentDictHost::GetWindow(int tool) {
@@ -231,6 +242,19 @@ bool CDocumentDictHost::AddToSelectedStack(const ScreenRect& source) {
 void CreateDocumentDictHost() {
     auto host = std::make_shared<CDocumentDictHost>();
     host->Init();
+    {
+        // The tool windows are made afresh with the new manager (after a
+        // change of language, which activating a document of another
+        // language makes too). The Textpad holds the user's own text: it
+        // goes over to the new manager as it is (shown or hidden, in its
+        // place) and takes the new language where its text allows.
+        ToolWindowManagerRef previous = GetToolWindowManager();
+        if (auto* old = dynamic_cast<CDocumentDictHost*>(previous.get()))
+            if (auto* pad = dynamic_cast<CTextpadDialog*>(old->ReleaseWindow(Textpad))) {
+                host->AdoptWindow(Textpad, pad);
+                pad->FollowGeneralFont();
+            }
+    }
     SetToolWindowManager(host);
 }
 

@@ -46,7 +46,9 @@ void SetNewDocumentMaker(NewDocumentMaker maker);
 // The tool-window manager of the program: owns the dictionary window, the
 // kanji windows and the Textpad, creating each on its first request and
 // deleting them (and the Select Candidate popup) with itself, and adds the entries a tool window put on the
-// clipboard to the selected stack of the open document.
+// clipboard to the selected stack of the open document. A host installed in
+// place of another (after a change of language) takes over its Textpad with
+// the text (CreateDocumentDictHost).
 class CDocumentDictHost : public CToolWindowManager {
 public:
     CDocumentDictHost();
@@ -82,6 +84,10 @@ public:
     CToolbarDialog* GetWindow(int tool);
     // The window when it exists; never creates it.
     CToolbarDialog* FindWindow(int tool) const;
+    // Hands a tool's window over (the host forgets it); null when none.
+    CToolbarDialog* ReleaseWindow(int tool);
+    // Takes a tool's window another host handed over (not when the tool has one).
+    void AdoptWindow(int tool, CToolbarDialog* window);
     CListCreator* GetListCreator();
     CTextpadDialog* GetTextpadDialog();
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ const char* const kReadOnlyReason = "the file is read-only";
 namespace {
 constexpr size_t kNoFault = size_t(-1);
 size_t g_failAfter = kNoFault;
+std::function<void()> g_beforeRename;
 thread_local std::string g_lastError;
 
 bool Fail(const std::string& reason) {
@@ -50,7 +53,11 @@ std::string ResolveTarget(const std::string& path) {
 
 // Removes temporary files an earlier save of this target left behind (a save
 // killed between writing and renaming). Only our own pattern, only regular
-// files of this user.
+// files of this user, and only files no save holds: a save keeps its
+// temporary file locked from its creation until it has been renamed over the
+// target (or removed), so a file that cannot be locked belongs to a save of
+// this or another process that is still running. A lock is released by the
+// system when its process ends, however it ends.
 void RemoveLeftovers(const std::string& path) {
     const std::string folder = FolderOfPath(path);
     const std::string prefix = FileNameOfPath(TemporaryFilePrefix(path));
@@ -66,10 +73,40 @@ void RemoveLeftovers(const std::string& path) {
         }
         if (!ours) continue;
         const std::string full = folder + "/" + name;
-        struct stat st;
-        if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) ::unlink(full.c_str());
+        const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held, named;
+        // Removed only while we hold its lock, and only when the name still
+        // is the file we locked (a running save may have renamed it meanwhile).
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            held.st_uid == geteuid() && ::lstat(full.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlink(full.c_str());
+        ::close(fd);
     }
     closedir(dir);
+}
+
+// Makes and locks a new temporary file of the target (see RemoveLeftovers);
+// its descriptor, or -1 with errno set. Another save's clean-up may find the
+// file between its creation and its lock: then the file is made anew.
+int CreateLockedTemporary(const std::string& path, std::string& tmp) {
+    const std::string tmpl = TemporaryFilePrefix(path) + "XXXXXX";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::vector<char> name(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) return -1;
+        struct stat held, named;
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::lstat(name.data(), &named) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            tmp = name.data();
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 bool WriteAll(int fd, const uint8_t* p, size_t size) {
@@ -94,6 +131,9 @@ bool WriteAll(int fd, const uint8_t* p, size_t size) {
 
 ScopedWriteFault::ScopedWriteFault(size_t failAfter) { g_failAfter = failAfter; }
 ScopedWriteFault::~ScopedWriteFault() { g_failAfter = kNoFault; }
+
+ScopedBeforeRename::ScopedBeforeRename(std::function<void()> action) { g_beforeRename = std::move(action); }
+ScopedBeforeRename::~ScopedBeforeRename() { g_beforeRename = nullptr; }
 
 const std::string& LastFileError() { return g_lastError; }
 
@@ -197,12 +237,9 @@ bool WriteFileReplacing(const std::string& pathIn, const void* data, size_t size
     if (exists && (target.st_mode & 0222) == 0) return Fail(kReadOnlyReason);
 
     RemoveLeftovers(path);
-    std::string tmpl = TemporaryFilePrefix(path) + "XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    std::string tmp;
+    const int fd = CreateLockedTemporary(path, tmp);
     if (fd < 0) return FailErrno(errno);
-    const std::string tmp(name.data());
 
     int err = 0;
     bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size);
@@ -218,18 +255,30 @@ bool WriteFileReplacing(const std::string& pathIn, const void* data, size_t size
         ok = ::fsync(fd) == 0;
         if (!ok) err = errno;
     }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
+    if (ok && g_beforeRename) {
+        // One call: a save the action runs itself does not call it again.
+        auto action = std::move(g_beforeRename);
+        g_beforeRename = nullptr;
+        action();
     }
+    // The lock is held until the file has its final name, so that no other
+    // save's clean-up takes the file away between the write and the rename.
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
         ok = false;
         err = errno;
+        struct stat held;
+        if (err == ENOENT && ::fstat(fd, &held) == 0 && held.st_nlink == 0) {
+            ::close(fd);
+            return Fail("its temporary file " + tmp + " was removed by another program during the save");
+        }
     }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return FailErrno(err ? err : EIO);
+    if (!ok) ::unlink(tmp.c_str());
+    if (::close(fd) != 0 && ok) {
+        // The file has its name already; what close reports is a late write error.
+        const int closeErr = errno;
+        return FailErrno(closeErr);
     }
+    if (!ok) return FailErrno(err ? err : EIO);
     // The new name itself is in the folder: flush it too, or a power cut
     // soon after the save can bring back the old file (or none).
     SyncFolderOf(path);

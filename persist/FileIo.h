@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
 // yet: the file it points to is written and the link stays. An existing
 // target's permission bits are kept; a target without any write permission
 // bit is read-only and refused. Temporary files left beside the target by an
-// earlier save that never finished are removed. LastFileError() tells why a
-// write failed.
+// earlier save that never finished are removed; a save holds a lock on its
+// temporary file until the rename, and a file still locked (another save of
+// the same target, in this or another process, is writing it) stays.
+// LastFileError() tells why a write failed.
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size);
 
 // Why the last ReadWholeFile or WriteFileReplacing of this thread failed, in
@@ -70,4 +73,15 @@ public:
     ~ScopedWriteFault();
     ScopedWriteFault(const ScopedWriteFault&) = delete;
     ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+};
+
+// Test seam: while an object of this type lives, the next WriteFileReplacing
+// runs the action once, after its temporary file is written and flushed and
+// before it is renamed over the target (where a slow disk keeps a save).
+class ScopedBeforeRename {
+public:
+    explicit ScopedBeforeRename(std::function<void()> action);
+    ~ScopedBeforeRename();
+    ScopedBeforeRename(const ScopedBeforeRename&) = delete;
+    ScopedBeforeRename& operator=(const ScopedBeforeRename&) = delete;
 };

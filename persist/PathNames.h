@@ -7,3 +7,7 @@
 std::string FolderOfPath(const std::string& path);
 // The part after the last slash (the whole path when there is none).
 std::string FileNameOfPath(const std::string& path);
+// The path as an absolute one: a relative path is taken from the current
+// folder (now), with "./" parts and doubled slashes left out. Links and ".."
+// stay as written. Empty stays empty.
+std::string AbsolutePath(const std::string& path);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +145,66 @@ TEST(PersistFileIo, LeftoverTemporaryFilesOfTheTargetGoWithTheNextSave) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".other.mrm.tmp-a1B2c3", ".words.mrm.tmp-toolongname", "words.mrm",
                                                "words.mrm.tmp-a1B2c3"}));
+}
+
+// Two saves of one file at once (two windows, or two processes): the second
+// save's clean-up must not take the first save's temporary file while that
+// save is still writing it. Both saves succeed, the later rename wins, and no
+// temporary file is left.
+TEST(PersistFileIo, ASecondSaveLeavesTheTemporaryFileOfARunningSave) {
+    TempDir dir;
+    const std::string target = dir / "words.mrm";
+    Put(target, "old");
+    const std::string first(200000, 'a'), second(1000, 'b');
+    bool secondOk = false;
+    std::string secondError;
+    bool firstOk = false;
+    {
+        // The first save's disk is slow: the second save runs meanwhile.
+        ScopedBeforeRename meanwhile([&] {
+            secondOk = WriteFileReplacing(target, second.data(), second.size());
+            secondError = LastFileError();
+            EXPECT_TRUE(Get(target) == second) << Get(target).size() << " bytes";
+        });
+        firstOk = WriteFileReplacing(target, first.data(), first.size());
+    }
+    EXPECT_TRUE(secondOk) << secondError;
+    EXPECT_TRUE(firstOk) << LastFileError();
+    EXPECT_TRUE(Get(target) == first) << Get(target).size() << " bytes";
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"words.mrm"});
+}
+
+// A temporary file that another save holds (locked) stays; a leftover nobody
+// holds goes. A save whose temporary file is taken away by another program
+// says so, rather than "No such file or directory".
+TEST(PersistFileIo, OnlyTemporaryFilesNoSaveHoldsAreRemoved) {
+    TempDir dir;
+    const std::string target = dir / "words.mrm";
+    Put(target, "old");
+    const std::string held = dir / ".words.mrm.tmp-H0ld3n", left = dir / ".words.mrm.tmp-L3ft0v";
+    Put(held, "being written");
+    Put(left, "half written");
+    const int fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ASSERT_TRUE(WriteFileReplacing(target, "new", 3)) << LastFileError();
+    std::vector<std::string> names = dir.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".words.mrm.tmp-H0ld3n", "words.mrm"}));
+    ::close(fd);
+
+    bool ok = true;
+    {
+        ScopedBeforeRename removeTemporary([&] {
+            for (const std::string& name : dir.Names())
+                if (name.rfind(".words.mrm.tmp-", 0) == 0) ::unlink((dir / name).c_str());
+        });
+        ok = WriteFileReplacing(target, "newer", 5);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(LastFileError().find("temporary file"), std::string::npos) << LastFileError();
+    EXPECT_NE(LastFileError().find("removed by another program"), std::string::npos) << LastFileError();
+    EXPECT_EQ(Get(target), "new");
 }
 
 // A link whose file does not exist yet is followed as a live link is: the
