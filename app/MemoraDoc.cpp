@@ -152,8 +152,9 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
     std::string newName = plan.name;
     if (convert) GetUi().MessageBox(kConversionNotice, "File format conversion", ui::OK, ui::Information);
     // The name the user has been asked about replacing (the file dialog asks
-    // about the name it returns).
-    std::string askedAbout = newName;
+    // about the name it returns). A save over the document's own file needs no
+    // question; a conversion's new name (words.mra.mrm) may hold another list.
+    std::string askedAbout = newName == path ? newName : std::string();
     if (newName.empty()) {
         auto* manager = dynamic_cast<CMemoraDocManager*>(GetDocumentManager());
         std::string proposed = FileNameOfPath(GetPathName());
@@ -165,8 +166,8 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
         GetUi().MessageBox(OpenElsewhereText(newName), "Memora", ui::OK, ui::Warning);
         return false;
     }
-    // ".mrm" appended after the dialog leads to another name, which may
-    // exist: it is not replaced without a question.
+    // ".mrm" appended after the dialog, or by a conversion, leads to another
+    // name, which may exist: it is not replaced without a question.
     struct stat existing;
     if (newName != askedAbout && ::lstat(newName.c_str(), &existing) == 0 &&
         GetUi().MessageBox(ReplaceQuestionText(newName), "Save As", ui::YesNo, ui::Warning) != ui::IdYes)

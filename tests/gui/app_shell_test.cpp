@@ -167,6 +167,36 @@ TEST_F(ShellTest, ADesktopFileSavesAsHandheldFileAndKeepsTheOldOneAside) {
     for (const std::string& f : App().Recent().Files()) EXPECT_NE(f, path);
 }
 
+// The converted file's name may already hold another list: it is replaced
+// only after a question, and No leaves both files as they were.
+TEST_F(ShellTest, AConversionAsksBeforeReplacingAnExistingConvertedFile) {
+    std::string path = dir.File("lesson.mra");
+    MakeDocumentFile(path, {"Old"});
+    MakeDocumentFile(path + ".mrm", {"Other list"});
+    const std::string oldBefore = ReadFileBytes(path), otherBefore = ReadFileBytes(path + ".mrm");
+    ASSERT_TRUE(Start({path}));
+    CMemoraDoc* doc = Active();
+    ASSERT_NE(doc, nullptr);
+    doc->Modify(true);
+    ui->boxes.clear();
+    ui->answers = {ui::IdOk, ui::IdNo};
+    EXPECT_FALSE(doc->Save());
+    ASSERT_EQ(ui->boxes.size(), 2u) << testing::PrintToString(BoxTexts());
+    EXPECT_EQ(ui->boxes[0].caption, "File format conversion");
+    EXPECT_EQ(ui->boxes[1].text, CMemoraDoc::ReplaceQuestionText(path + ".mrm"));
+    EXPECT_EQ(ReadFileBytes(path), oldBefore);
+    EXPECT_EQ(ReadFileBytes(path + ".mrm"), otherBefore);
+    EXPECT_FALSE(FileExists(path + ".oldformat"));
+    EXPECT_EQ(doc->GetPathName(), path);
+
+    ui->boxes.clear();
+    ui->answers = {ui::IdOk, ui::IdYes};
+    EXPECT_TRUE(doc->Save());
+    EXPECT_NE(ReadFileBytes(path + ".mrm"), otherBefore);
+    EXPECT_TRUE(FileExists(path + ".oldformat"));
+    EXPECT_EQ(doc->GetPathName(), path + ".mrm");
+}
+
 TEST_F(ShellTest, AFailedConversionLeavesTheDesktopFileInPlace) {
     std::string path = dir.File("lesson.mra");
     MakeDocumentFile(path, {"Old"});
