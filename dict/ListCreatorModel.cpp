@@ -147,7 +147,9 @@ int CListCreatorModel::QueryAnalyzed(const std::string& text) {
 
 int CListCreatorModel::RunQuery(const CJString& query) {
     CheckDictionaries();
-    if (busy_ || reader_.IsSearchRunning()) return 0;
+    // A search or a re-filtering still running (its progress window lets
+    // other windows' requests in) keeps the hits it walks.
+    if (busy_ || filtering_ || reader_.IsSearchRunning()) return 0;
     BusyFlag busy(busy_);
     CJString readerQuery = codePage_ == 932 ? query.ToEUC() : CJString(query, CJString::kEuc);
     ClearResults();
@@ -184,6 +186,8 @@ void CListCreatorModel::StopSearch() {
 // ---- hits and rows ---------------------------------------------------------
 
 void CListCreatorModel::ClearResults() {
+    // The re-filtering walks the stored hits: they stay until it ends.
+    if (filtering_) return;
     distinct_.clear();
     rows_.clear();
     hits_.clear();

@@ -125,6 +125,7 @@ public:
     std::string GetCell(size_t row, int column) const;
     // "Dictionary (<rows> of <stored hits>)".
     std::string GetTitle() const;
+    // Deletes every stored hit and row; nothing while a re-filtering runs.
     void ClearResults();
     // Orders the rows by the cell texts of a column (bytes), keeping the
     // order of equal cells.

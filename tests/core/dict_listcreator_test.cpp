@@ -723,6 +723,41 @@ TEST_F(ListCreatorTest, AFilterChangeDuringASearchAppliesToTheRowsShown) {
     EXPECT_TRUE(view.enabled.back());
 }
 
+TEST_F(ListCreatorTest, AQueryDuringRefilteringLeavesTheHitsItWalks) {
+    ScopedProgressFactory<HookedFactory> hooked;
+    UseFilterDictionary();
+    ASSERT_EQ(model->QueryText(Sjis("食")), 8);
+    const std::string all = "食べる|一口食べる|ガンガン食べる|生で食べる|食べるラー油|食べ物|食う|食品";
+    // The re-filtering's progress window lets other windows' requests in
+    // (F6 elsewhere, "Search in dictionary" of the kanji information, the
+    // window's own "Query"): each is refused until the re-filtering ends.
+    struct Request {
+        const char* name;
+        std::function<int()> run;
+    };
+    const Request requests[] = {
+        {"plain query", [this] { return model->QueryText(Sjis("高い")); }},
+        {"clearing", [this] { model->ClearResults(); return model->GetStoredCount() == 8 ? 0 : -1; }},
+        {"Analyze query", [this] { return model->QueryAnalyzed(Sjis("高い")); }},
+    };
+    for (const Request& r : requests) {
+        int answer = -2;
+        hooked->at = 3;
+        hooked->action = [&] { answer = r.run(); };
+        model->ApplyFilters();
+        EXPECT_EQ(answer, 0) << r.name;
+        EXPECT_EQ(model->GetStoredCount(), 8u) << r.name;
+        EXPECT_EQ(model->GetCell(0, 0), Sjis("食べる")) << r.name;
+        // (The Analyze box, checked by the refused query, filters the rest.)
+        if (!model->IsAnalyzeChecked()) {
+            EXPECT_EQ(Rows(), all) << r.name;
+        }
+    }
+    // Afterwards a query runs as usual.
+    EXPECT_EQ(model->QueryText(Sjis("高い")), 1);
+    EXPECT_EQ(Rows(), "高い");
+}
+
 TEST(DictWindowRules, PositionTextsAndShortcutKeys) {
     struct P {
         const char* text;
