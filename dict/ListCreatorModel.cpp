@@ -687,5 +687,5 @@ int CListCreatorModel::PrintRows(const std::vector<size_t>& rows, bool all, int 
     const bool asList = mode == 1;
     return GetService<IPrintingHost>().PrintEntries(list, mode, fonts,
                                                     asList ? "Glyphoscope dictionary query result" : "",
-                                                    asList ? queryText_ : std::string());
+                                                    asList ? view_->QueryFieldText() : std::string());
 }

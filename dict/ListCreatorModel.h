@@ -66,6 +66,8 @@ public:
     virtual void ShowQueryText(const std::string& text) { (void)text; }
     // The focused cell moved to another column.
     virtual void FocusColumnChanged() {}
+    // What the query field holds now (typed or not yet searched).
+    virtual std::string QueryFieldText() const { return std::string(); }
 };
 
 
@@ -222,7 +224,8 @@ public:
     bool AddToSelectedStack(const std::vector<size_t>& rows, const ScreenRect& source) const;
     bool CanShowKanjiInfo(const std::vector<size_t>& rows) const;
     // Prints the rows (all rows when all) as a list (mode 1, titled, with the
-    // query as subtitle) or as flashcards (mode 0) through the printing host.
+    // query field's text as subtitle) or as flashcards (mode 0) through the
+    // printing host.
     int PrintRows(const std::vector<size_t>& rows, bool all, int mode) const;
     // Every row, in order.
     std::vector<size_t> AllRows() const;

@@ -611,6 +611,8 @@ void CListCreator::ShowQueryText(const std::string& text) {
     if (query_->GetText() != text) query_->SetText(text);
 }
 
+std::string CListCreator::QueryFieldText() const { return query_->GetText(); }
+
 void CListCreator::FocusColumnChanged() {
     list_->RefreshFocusedRow();
     EnsureColumnVisible(model_.GetFocusColumn());

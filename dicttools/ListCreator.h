@@ -126,6 +126,7 @@ private:
     void SearchFinished() override;
     void ShowQueryText(const std::string& text) override;
     void FocusColumnChanged() override;
+    std::string QueryFieldText() const override;
     bool SelectionHasKanji() const;
     int ClickedCharAt(const wxPoint& rowsPoint) const;
     void EnsureColumnVisible(int column);

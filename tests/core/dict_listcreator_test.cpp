@@ -55,6 +55,10 @@ struct RecordingView : IListCreatorView {
     void SetControlsEnabled(bool on) override { enabled.push_back(on); }
     void SettingsChanged() override { ++settings; }
     void SearchFinished() override { ++finished; }
+    // The query field: what the last query wrote, or what was typed since.
+    std::string field;
+    void ShowQueryText(const std::string& text) override { field = text; }
+    std::string QueryFieldText() const override { return field; }
 };
 
 // Records the tool-window manager's requests.
@@ -490,6 +494,12 @@ TEST_F(ListCreatorTest, PrintingTakesTheRowsAsShown) {
     EXPECT_EQ(cards.firstAttrs.size(), 5u);
     EXPECT_EQ(cards.title, "");
     EXPECT_EQ(cards.subtitle, "");
+    // The list's subtitle is the query field's text as it is now, searched
+    // or not.
+    view.field = Sjis("食べ物");
+    EXPECT_EQ(model->PrintRows({0}, false, printmode::kList), 1);
+    ASSERT_EQ(printer->printed.size(), 3u);
+    EXPECT_EQ(FromSjis(printer->printed[2].subtitle), "食べ物");
 }
 
 class AddToStackTest : public modeltest::ModelTest {
