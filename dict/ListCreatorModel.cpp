@@ -460,6 +460,16 @@ bool CListCreatorModel::AcceptsShortcut(bool ctrl, bool alt, bool repeat, bool t
     return ctrl && !alt && !repeat && toControl;
 }
 
+bool CHeldKeys::Press(int key) {
+    if (IsHeld(key)) return false;
+    held_.push_back(key);
+    return true;
+}
+
+void CHeldKeys::Release(int key) { held_.erase(std::remove(held_.begin(), held_.end(), key), held_.end()); }
+
+bool CHeldKeys::IsHeld(int key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
+
 int CListCreatorModel::ClampMatchPosition(int position) {
     if (position > 39) return 40;
     if (position < 2) return 1;

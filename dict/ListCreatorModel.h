@@ -71,6 +71,21 @@ public:
 };
 
 
+// The keys held down, as a window sees their key-downs and key-ups: a key
+// counts once between its key-down and its key-up, however often the
+// keyboard repeats it meanwhile (the toolkit's own repeat flag is not to be
+// trusted).
+class CHeldKeys {
+public:
+    // A key-down: true when it is the key's first since its key-up.
+    bool Press(int key);
+    void Release(int key);
+    bool IsHeld(int key) const;
+
+private:
+    std::vector<int> held_;
+};
+
 // The dictionary window without its window: the query of every active EDICT
 // dictionary of the current language, the hits of the last query (each
 // distinct hit once, in the order read), the rows that pass the filters, the
@@ -181,6 +196,8 @@ public:
     // The window's keys: Ctrl with a shortcut key, not repeated, without Alt
     // (Shift does not matter), sent to one of the window's controls.
     static bool AcceptsShortcut(bool ctrl, bool alt, bool repeat, bool toControl);
+    // The window's keys held down (a repeated key-down is no new press).
+    CHeldKeys& HeldKeys() { return heldKeys_; }
     // The prompt for a position that is no integer.
     static constexpr const char* kIntegerPrompt = "Please enter an integer.";
     // Ctrl + key (a digit 1..6 or one of N E H T): shows the panel, sets the
@@ -277,4 +294,5 @@ private:
     std::vector<uint32_t> rows_;
     DictionaryFilters filters_;
     std::vector<DictListRow> dictRows_;
+    CHeldKeys heldKeys_;
 };

@@ -788,6 +788,16 @@ TEST(DictWindowRules, PositionTextsAndShortcutKeys) {
     for (const K& k : keys)
         EXPECT_EQ(CListCreatorModel::AcceptsShortcut(k.ctrl, k.alt, k.repeat, k.toControl), k.accepted)
             << k.ctrl << k.alt << k.repeat << k.toControl;
+    // A key counts once between its key-down and its key-up, whatever else
+    // is pressed meanwhile.
+    CHeldKeys held;
+    EXPECT_TRUE(held.Press('E'));
+    EXPECT_FALSE(held.Press('E'));
+    EXPECT_TRUE(held.Press('H'));
+    held.Release('E');
+    EXPECT_TRUE(held.IsHeld('H'));
+    EXPECT_TRUE(held.Press('E'));
+    EXPECT_FALSE(held.Press('H'));
 }
 
 TEST(DictWindowRules, EnablingOfToolbarAndContextMenu) {
