@@ -309,7 +309,6 @@ int CListCreator::WxId(int command) {
 }
 
 CListCreator::CListCreator() : timer_(this, 101) {
-    
     model_.SetView(this);
     model_.SetCodePage(GeneralCodePage());
     Create(nullptr, wxID_ANY, "Dictionary",
