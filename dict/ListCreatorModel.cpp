@@ -147,7 +147,9 @@ int CListCreatorModel::QueryAnalyzed(const std::string& text) {
 
 int CListCreatorModel::RunQuery(const CJString& query) {
     CheckDictionaries();
-    if (busy_ || reader_.IsSearchRunning()) return 0;
+    // A search or a re-filtering still running (its progress window lets
+    // other windows' requests in) keeps the hits it walks.
+    if (busy_ || filtering_ || reader_.IsSearchRunning()) return 0;
     BusyFlag busy(busy_);
     CJString readerQuery = codePage_ == 932 ? query.ToEUC() : CJString(query, CJString::kEuc);
     ClearResults();
@@ -184,6 +186,8 @@ void CListCreatorModel::StopSearch() {
 // ---- hits and rows ---------------------------------------------------------
 
 void CListCreatorModel::ClearResults() {
+    // The re-filtering walks the stored hits: they stay until it ends.
+    if (filtering_) return;
     distinct_.clear();
     rows_.clear();
     hits_.clear();
@@ -456,6 +460,16 @@ bool CListCreatorModel::AcceptsShortcut(bool ctrl, bool alt, bool repeat, bool t
     return ctrl && !alt && !repeat && toControl;
 }
 
+bool CHeldKeys::Press(int key) {
+    if (IsHeld(key)) return false;
+    held_.push_back(key);
+    return true;
+}
+
+void CHeldKeys::Release(int key) { held_.erase(std::remove(held_.begin(), held_.end(), key), held_.end()); }
+
+bool CHeldKeys::IsHeld(int key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
+
 int CListCreatorModel::ClampMatchPosition(int position) {
     if (position > 39) return 40;
     if (position < 2) return 1;
@@ -683,5 +697,5 @@ int CListCreatorModel::PrintRows(const std::vector<size_t>& rows, bool all, int 
     const bool asList = mode == 1;
     return GetService<IPrintingHost>().PrintEntries(list, mode, fonts,
                                                     asList ? "Glyphoscope dictionary query result" : "",
-                                                    asList ? queryText_ : std::string());
+                                                    asList ? view_->QueryFieldText() : std::string());
 }

@@ -66,8 +66,25 @@ public:
     virtual void ShowQueryText(const std::string& text) { (void)text; }
     // The focused cell moved to another column.
     virtual void FocusColumnChanged() {}
+    // What the query field holds now (typed or not yet searched).
+    virtual std::string QueryFieldText() const { return std::string(); }
 };
 
+
+// The keys held down, as a window sees their key-downs and key-ups: a key
+// counts once between its key-down and its key-up, however often the
+// keyboard repeats it meanwhile (the toolkit's own repeat flag is not to be
+// trusted).
+class CHeldKeys {
+public:
+    // A key-down: true when it is the key's first since its key-up.
+    bool Press(int key);
+    void Release(int key);
+    bool IsHeld(int key) const;
+
+private:
+    std::vector<int> held_;
+};
 
 // The dictionary window without its window: the query of every active EDICT
 // dictionary of the current language, the hits of the last query (each
@@ -125,6 +142,7 @@ public:
     std::string GetCell(size_t row, int column) const;
     // "Dictionary (<rows> of <stored hits>)".
     std::string GetTitle() const;
+    // Deletes every stored hit and row; nothing while a re-filtering runs.
     void ClearResults();
     // Orders the rows by the cell texts of a column (bytes), keeping the
     // order of equal cells.
@@ -178,6 +196,8 @@ public:
     // The window's keys: Ctrl with a shortcut key, not repeated, without Alt
     // (Shift does not matter), sent to one of the window's controls.
     static bool AcceptsShortcut(bool ctrl, bool alt, bool repeat, bool toControl);
+    // The window's keys held down (a repeated key-down is no new press).
+    CHeldKeys& HeldKeys() { return heldKeys_; }
     // The prompt for a position that is no integer.
     static constexpr const char* kIntegerPrompt = "Please enter an integer.";
     // Ctrl + key (a digit 1..6 or one of N E H T): shows the panel, sets the
@@ -221,7 +241,8 @@ public:
     bool AddToSelectedStack(const std::vector<size_t>& rows, const ScreenRect& source) const;
     bool CanShowKanjiInfo(const std::vector<size_t>& rows) const;
     // Prints the rows (all rows when all) as a list (mode 1, titled, with the
-    // query as subtitle) or as flashcards (mode 0) through the printing host.
+    // query field's text as subtitle) or as flashcards (mode 0) through the
+    // printing host.
     int PrintRows(const std::vector<size_t>& rows, bool all, int mode) const;
     // Every row, in order.
     std::vector<size_t> AllRows() const;
@@ -273,4 +294,5 @@ private:
     std::vector<uint32_t> rows_;
     DictionaryFilters filters_;
     std::vector<DictListRow> dictRows_;
+    CHeldKeys heldKeys_;
 };

@@ -39,7 +39,10 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     auto* content = new wxBoxSizer(wxVERTICAL);
     auto* row1 = new wxBoxSizer(wxHORIZONTAL);
     // The query takes Japanese typing (romaji to kana) in the Japanese font.
-    query_ = new CStrategyEdit(this, kQueryId, 0, es::kBorder | es::kAutoHScroll, wxDefaultPosition, wxSize(220, 30));
+    // On a Japanese desktop the field is 4 pixels taller (its text follows).
+    const int queryHeight = GetLanguageTools()->IsSystemLanguageJapanese() ? 34 : 30;
+    query_ = new CStrategyEdit(this, kQueryId, 0, es::kBorder | es::kAutoHScroll, wxDefaultPosition,
+                               wxSize(220, queryHeight));
     FontSpec queryFont = GetLanguageTools()->CreateGeneralFont(140);  // 14 pt
     queryFont.charset = 128;
     query_->SetFont(queryFont);

@@ -6,6 +6,7 @@
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/eventfilter.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -193,6 +194,64 @@ private:
 };
 
 namespace {
+// The key a key event is about: the keyboard's own number for the key when
+// the toolkit gives it (the same for its key-down and its key-up, whatever
+// the modifiers), else the key code.
+int KeyOf(const wxKeyEvent& e) { return e.GetRawKeyFlags() ? int(e.GetRawKeyFlags()) : 0x100000 + e.GetKeyCode(); }
+}  // namespace
+
+// Watches the key-ups: those of every window of the program (a key released
+// in the progress window a shortcut opened, say), and those the window's own
+// top-level widget sees before its controls (a field that draws its text
+// itself never reports them).
+class CListCreator::KeyUpWatch : public wxEventFilter {
+public:
+    KeyUpWatch(wxWindow* window, CHeldKeys& keys) : keys_(keys) {
+        wxEvtHandler::AddFilter(this);
+#ifdef __WXGTK__
+        using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
+        static auto connect = FindToolkitFunction<Connect>("g_signal_connect_data");
+        if (connect && KeycodeOf() && window->GetHandle()) {
+            widget_ = window->GetHandle();
+            handler_ = connect(widget_, "key-release-event", reinterpret_cast<void*>(&ToolkitKeyRelease), this,
+                               nullptr, 0);
+        }
+#else
+        (void)window;
+#endif
+    }
+    ~KeyUpWatch() override {
+        wxEvtHandler::RemoveFilter(this);
+#ifdef __WXGTK__
+        using Disconnect = void (*)(void*, unsigned long);
+        static auto disconnect = FindToolkitFunction<Disconnect>("g_signal_handler_disconnect");
+        if (handler_ && disconnect) disconnect(widget_, handler_);
+#endif
+    }
+    int FilterEvent(wxEvent& e) override {
+        if (e.GetEventType() == wxEVT_KEY_UP) keys_.Release(KeyOf(static_cast<wxKeyEvent&>(e)));
+        return Event_Skip;
+    }
+
+private:
+#ifdef __WXGTK__
+    using KeycodeGetter = int (*)(const void*, unsigned short*);
+    static KeycodeGetter KeycodeOf() {
+        static auto get = FindToolkitFunction<KeycodeGetter>("gdk_event_get_keycode");
+        return get;
+    }
+    static int ToolkitKeyRelease(void*, void* event, void* data) {
+        unsigned short code = 0;
+        if (KeycodeOf()(event, &code)) static_cast<KeyUpWatch*>(data)->keys_.Release(code);
+        return 0;  // the key-up goes on as usual
+    }
+    void* widget_ = nullptr;
+    unsigned long handler_ = 0;
+#endif
+    CHeldKeys& keys_;
+};
+
+namespace {
 // The row images: a filled mark for a common word, an open one otherwise.
 wxBitmap RowImage(bool common) {
     wxBitmap bmp(16, 16, 24);
@@ -334,6 +393,7 @@ CListCreator::CListCreator() : timer_(this, 101) {
             Hide();
     }, wxID_CANCEL);
     Bind(wxEVT_CHAR_HOOK, &CListCreator::OnCharHook, this);
+    keyUps_ = std::make_unique<KeyUpWatch>(this, model_.HeldKeys());
     Bind(wxEVT_ACTIVATE, &CListCreator::OnActivate, this);
     Bind(wxEVT_TIMER, &CListCreator::OnTimer, this);
     Bind(wxEVT_CLOSE_WINDOW, &CListCreator::OnClose, this);
@@ -366,16 +426,25 @@ CListCreator::CListCreator() : timer_(this, 101) {
     });
     list_->Bind(wxEVT_CONTEXT_MENU, &CListCreator::OnContextMenu, this);
     headwords_->Bind(wxEVT_CONTEXT_MENU, &CListCreator::OnContextMenu, this);
-    headwords_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    // Enter in the rows runs "Go!", the window's default button (a double
+    // click, not Enter, opens the kanji information).
+    auto enterRunsGo = [this](const wxKeyEvent& e) {
+        if ((e.GetKeyCode() != WXK_RETURN && e.GetKeyCode() != WXK_NUMPAD_ENTER) || e.HasAnyModifiers()) return false;
+        OnGo();
+        return true;
+    };
+    headwords_->Bind(wxEVT_KEY_DOWN, [this, enterRunsGo](wxKeyEvent& e) {
         clickedChar_ = -1;
+        if (enterRunsGo(e)) return;
         if (e.GetKeyCode() == WXK_SPACE && !e.HasAnyModifiers()) {
             query_->SetText(std::string());
             query_->SetFocus();
         }
         e.Skip();
     });
-    list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    list_->Bind(wxEVT_KEY_DOWN, [this, enterRunsGo](wxKeyEvent& e) {
         clickedChar_ = -1;
+        if (enterRunsGo(e)) return;
         if (e.GetKeyCode() == WXK_SPACE && !e.HasAnyModifiers()) {
             query_->SetText(std::string());
             query_->SetFocus();
@@ -443,6 +512,7 @@ CListCreator::CListCreator() : timer_(this, 101) {
 }
 
 CListCreator::~CListCreator() {
+    keyUps_.reset();
     timer_.Stop();
     model_.SetView(nullptr);
 }
@@ -572,6 +642,12 @@ void CListCreator::RowsChanged(bool force) {
 }
 
 void CListCreator::SetControlsEnabled(bool on) {
+    // A control disabled while it has the focus loses it, and the window
+    // then takes no key at all: the focus comes back when the controls do.
+    if (!on && !focusBeforeWait_) {
+        wxWindow* focus = FindFocus();
+        if (focus && wxGetTopLevelParent(focus) == this) focusBeforeWait_ = focus;
+    }
     for (int id : {int(kGoId), int(kPanelId), int(kAnalyzeId), int(kCompoundsId), int(kVerbsId), int(kAdjectivesId),
                    int(kOthersId), int(kNoKatakanaId), int(kApplyMatchId), int(kApplyRangeId),
                    int(kKanjiHiraganaId), int(kQueryId), int(kDictionariesId), int(kRestrictionId),
@@ -580,6 +656,19 @@ void CListCreator::SetControlsEnabled(bool on) {
     rangeFrom_->Enable(on && model_.Filters().restriction != 0);
     rangeTo_->Enable(on && model_.Filters().restriction != 0);
     position_->Enable(on && model_.Filters().matchMode == 4);
+    if (on) RestoreFocusAfterWait();
+}
+
+void CListCreator::RestoreFocusAfterWait() {
+    wxWindow* had = focusBeforeWait_;
+    focusBeforeWait_ = nullptr;
+    if (!had || !had->IsEnabled() || !had->IsShownOnScreen()) return;
+    // Focus the user gave another window of the program meanwhile stays
+    // there; focus lost, or held by the closing progress window, comes back.
+    wxWindow* now = FindFocus();
+    wxWindow* top = now ? wxGetTopLevelParent(now) : nullptr;
+    if (now == had || (top && top != this && top->IsShown() && !top->IsBeingDeleted())) return;
+    had->SetFocus();
 }
 
 void CListCreator::ShowRowsNow() { ShownList()->Update(); }
@@ -610,6 +699,8 @@ void CListCreator::SettingsChanged() {
 void CListCreator::ShowQueryText(const std::string& text) {
     if (query_->GetText() != text) query_->SetText(text);
 }
+
+std::string CListCreator::QueryFieldText() const { return query_->GetText(); }
 
 void CListCreator::FocusColumnChanged() {
     list_->RefreshFocusedRow();
@@ -693,11 +784,22 @@ void CListCreator::OnCharHook(wxKeyEvent& e) {
             Hide();
         return;
     }
+    const int key = e.GetKeyCode();
+    // A key held down repeats its key-down: it counts once until its key-up.
+    const bool repeated = !model_.HeldKeys().Press(KeyOf(e));
+    // While the query field has the focus, its own keys (copy, cut, paste,
+    // the dictionary keys on its selection) act on its text before the
+    // window's keys of the same name.
+    if (QueryHasFocus() && CommandOfKeyEvent(cmd::Scope::TextEdit, e) != 0) {
+        wxWindow* field = query_->IsNative() ? static_cast<wxWindow*>(query_->GetNativeControl()) : query_;
+        wxKeyEvent down(e);
+        down.SetEventType(wxEVT_KEY_DOWN);
+        down.SetEventObject(field);
+        if (field->GetEventHandler()->ProcessEvent(down)) return;
+    }
     // Ctrl + key sent to one of the controls, not repeated, without Alt
     // (Shift does not matter).
-    if (CListCreatorModel::AcceptsShortcut(e.ControlDown(), e.AltDown(), e.IsAutoRepeat(),
-                                           e.GetEventObject() != this)) {
-        const int key = e.GetKeyCode();
+    if (CListCreatorModel::AcceptsShortcut(e.ControlDown(), e.AltDown(), repeated, e.GetEventObject() != this)) {
         if (key < 128 && model_.HandleShortcut(key)) return;
     }
     e.Skip();

@@ -6,6 +6,8 @@
 
 #include <wx/gdicmn.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include "commands/CommandIds.h"
 #include "commands/DictionaryCommands.h"
@@ -121,11 +123,15 @@ private:
     // IListCreatorView
     void RowsChanged(bool force) override;
     void SetControlsEnabled(bool on) override;
+    // Gives the focus back to the control that had it before the controls
+    // were disabled for a search or a re-filtering.
+    void RestoreFocusAfterWait();
     void ShowRowsNow() override;
     void SettingsChanged() override;
     void SearchFinished() override;
     void ShowQueryText(const std::string& text) override;
     void FocusColumnChanged() override;
+    std::string QueryFieldText() const override;
     bool SelectionHasKanji() const;
     int ClickedCharAt(const wxPoint& rowsPoint) const;
     void EnsureColumnVisible(int column);
@@ -157,7 +163,9 @@ private:
     // Brings the list view's cells up to the model's rows.
     void FillHeadwords();
 
+    class KeyUpWatch;
     CListCreatorModel model_;
+    std::unique_ptr<KeyUpWatch> keyUps_;
     CStrategyEdit* query_ = nullptr;
     wxButton* go_ = nullptr;
     wxCheckBox* analyze_ = nullptr;
@@ -190,6 +198,7 @@ private:
     };
     mutable KanjiCache kanjiCache_;
     wxPoint lastMenuPoint_;
+    wxWeakRef<wxWindow> focusBeforeWait_;
 public:
     // The row image before the text of the first column, and the list's
     // margin after it.

@@ -55,6 +55,10 @@ struct RecordingView : IListCreatorView {
     void SetControlsEnabled(bool on) override { enabled.push_back(on); }
     void SettingsChanged() override { ++settings; }
     void SearchFinished() override { ++finished; }
+    // The query field: what the last query wrote, or what was typed since.
+    std::string field;
+    void ShowQueryText(const std::string& text) override { field = text; }
+    std::string QueryFieldText() const override { return field; }
 };
 
 // Records the tool-window manager's requests.
@@ -490,6 +494,12 @@ TEST_F(ListCreatorTest, PrintingTakesTheRowsAsShown) {
     EXPECT_EQ(cards.firstAttrs.size(), 5u);
     EXPECT_EQ(cards.title, "");
     EXPECT_EQ(cards.subtitle, "");
+    // The list's subtitle is the query field's text as it is now, searched
+    // or not.
+    view.field = Sjis("食べ物");
+    EXPECT_EQ(model->PrintRows({0}, false, printmode::kList), 1);
+    ASSERT_EQ(printer->printed.size(), 3u);
+    EXPECT_EQ(FromSjis(printer->printed[2].subtitle), "食べ物");
 }
 
 class AddToStackTest : public modeltest::ModelTest {
@@ -723,6 +733,41 @@ TEST_F(ListCreatorTest, AFilterChangeDuringASearchAppliesToTheRowsShown) {
     EXPECT_TRUE(view.enabled.back());
 }
 
+TEST_F(ListCreatorTest, AQueryDuringRefilteringLeavesTheHitsItWalks) {
+    ScopedProgressFactory<HookedFactory> hooked;
+    UseFilterDictionary();
+    ASSERT_EQ(model->QueryText(Sjis("食")), 8);
+    const std::string all = "食べる|一口食べる|ガンガン食べる|生で食べる|食べるラー油|食べ物|食う|食品";
+    // The re-filtering's progress window lets other windows' requests in
+    // (F6 elsewhere, "Search in dictionary" of the kanji information, the
+    // window's own "Query"): each is refused until the re-filtering ends.
+    struct Request {
+        const char* name;
+        std::function<int()> run;
+    };
+    const Request requests[] = {
+        {"plain query", [this] { return model->QueryText(Sjis("高い")); }},
+        {"clearing", [this] { model->ClearResults(); return model->GetStoredCount() == 8 ? 0 : -1; }},
+        {"Analyze query", [this] { return model->QueryAnalyzed(Sjis("高い")); }},
+    };
+    for (const Request& r : requests) {
+        int answer = -2;
+        hooked->at = 3;
+        hooked->action = [&] { answer = r.run(); };
+        model->ApplyFilters();
+        EXPECT_EQ(answer, 0) << r.name;
+        EXPECT_EQ(model->GetStoredCount(), 8u) << r.name;
+        EXPECT_EQ(model->GetCell(0, 0), Sjis("食べる")) << r.name;
+        // (The Analyze box, checked by the refused query, filters the rest.)
+        if (!model->IsAnalyzeChecked()) {
+            EXPECT_EQ(Rows(), all) << r.name;
+        }
+    }
+    // Afterwards a query runs as usual.
+    EXPECT_EQ(model->QueryText(Sjis("高い")), 1);
+    EXPECT_EQ(Rows(), "高い");
+}
+
 TEST(DictWindowRules, PositionTextsAndShortcutKeys) {
     struct P {
         const char* text;
@@ -743,6 +788,16 @@ TEST(DictWindowRules, PositionTextsAndShortcutKeys) {
     for (const K& k : keys)
         EXPECT_EQ(CListCreatorModel::AcceptsShortcut(k.ctrl, k.alt, k.repeat, k.toControl), k.accepted)
             << k.ctrl << k.alt << k.repeat << k.toControl;
+    // A key counts once between its key-down and its key-up, whatever else
+    // is pressed meanwhile.
+    CHeldKeys held;
+    EXPECT_TRUE(held.Press('E'));
+    EXPECT_FALSE(held.Press('E'));
+    EXPECT_TRUE(held.Press('H'));
+    held.Release('E');
+    EXPECT_TRUE(held.IsHeld('H'));
+    EXPECT_TRUE(held.Press('E'));
+    EXPECT_FALSE(held.Press('H'));
 }
 
 TEST(DictWindowRules, EnablingOfToolbarAndContextMenu) {

@@ -119,19 +119,41 @@ protected:
         Dict()->GetEventHandler()->ProcessEvent(e);
         Pump(10);
     }
-    // A key event as a first press makes it (not a repeat).
-    struct PressedKey : wxKeyEvent {
-        explicit PressedKey(bool repeat = false) : wxKeyEvent(wxEVT_CHAR_HOOK) { m_isRepeat = repeat; }
-    };
-    void CtrlKey(int key, bool alt = false, bool repeat = false, bool shift = false) {
-        PressedKey e(repeat);
+    // Ctrl + key pressed and released in the result list, as the window's
+    // key handling sees it (the real keyboard's tests are below).
+    void CtrlKey(int key, bool alt = false, bool shift = false) {
+        wxKeyEvent e(wxEVT_CHAR_HOOK);
         e.m_altDown = alt;
         e.m_shiftDown = shift;
         e.m_keyCode = key;
+        e.m_rawFlags = 0;
+        e.m_isRepeat = false;
         e.m_controlDown = true;
         e.SetEventObject(Dict()->GetResultList());
         Dict()->GetEventHandler()->ProcessEvent(e);
+        wxKeyEvent up(wxEVT_KEY_UP);
+        up.m_keyCode = key;
+        up.m_rawFlags = 0;
+        up.SetEventObject(Dict()->GetResultList());
+        Dict()->GetResultList()->GetEventHandler()->ProcessEvent(up);
         Pump(10);
+    }
+    // A real click (the X server's) at a point of a window.
+    void ClickAt(wxWindow* window, const wxPoint& point, bool twice = false) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(window->ClientToScreen(point));
+        Pump(30);
+        if (twice)
+            sim.MouseDblClick();
+        else
+            sim.MouseClick();
+        Pump(50);
+    }
+    // Whether the keyboard focus is in the window (or one of its parts).
+    static bool HasFocusIn(wxWindow* window) {
+        for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+            if (w == window) return true;
+        return false;
     }
     void RunMain(int command) {
         wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
@@ -447,15 +469,13 @@ TEST_F(DictToolsGui, TheQueryFieldKeepsWhatTheUserTyped) {
     EXPECT_EQ(Column(0), "食べる|食う");
 }
 
-TEST_F(DictToolsGui, ShortcutsRefusedOnRepeatAndWithAltAndAPositionMustBeANumber) {
+TEST_F(DictToolsGui, ShortcutsRefusedWithAltAndAPositionMustBeANumber) {
     StartWithDocument();
     GetLanguageTools()->ShowDictionary("eat");
     Pump(10);
     CtrlKey('E', /*alt*/ true);
     EXPECT_EQ(Dict()->Model().Filters().matchMode, 0);
-    CtrlKey('E', false, /*repeat*/ true);
-    EXPECT_EQ(Dict()->Model().Filters().matchMode, 0);
-    CtrlKey('E', false, false, /*shift*/ true);
+    CtrlKey('E', false, /*shift*/ true);
     EXPECT_EQ(Dict()->Model().Filters().matchMode, 1);
     CtrlKey('4');
     EXPECT_EQ(Dict()->Model().Filters().matchPosition, 4);
@@ -565,13 +585,140 @@ TEST_F(DictToolsGui, ADoubleClickOnAKanjiOpensItsInformationOnIt) {
         info->Hide();  // (it opened over the list)
         Pump(400);
     }
-    // Enter (no click) opens it without a chosen character.
-    Dict()->GetResultList()->SetFocus();
-    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, CListCreator::kResultListId);
-    activated.SetEventObject(list);
-    list->GetEventHandler()->ProcessEvent(activated);
-    ASSERT_FALSE(info->calls.empty());
-    EXPECT_EQ(info->calls.back(), "info 食べる -1");
+    // Enter in the rows runs "Go!" on the query field's text instead.
+    Dict()->GetQueryField()->SetText("eat");
+    ClickAt(list, wxPoint(list->GetColumnWidth(0) + 10, first.y + first.height / 2));
+    ASSERT_TRUE(WaitFor([&] { return HasFocusIn(list); }, 2000));
+    wxUIActionSimulator().Char(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return Column(0) == "食べる|食う"; }, 3000)) << Column(0);
+    EXPECT_TRUE(info->calls.empty());
+    EXPECT_FALSE(info->IsShown());
+}
+
+// The shortcuts with the real keyboard (key events of the X server): each
+// press counts once, wherever the window's focus is.
+TEST_F(DictToolsGui, RealShortcutKeysCountOncePerPressWhereverTheFocusIs) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary(Sjis("食べる"));
+    Pump(50);
+    CListCreator* dict = Dict();
+    ASSERT_EQ(Column(0), "食べる");
+    const DictionaryFilters& f = dict->Model().Filters();
+    wxUIActionSimulator sim;
+    struct Press {
+        char key;
+        int mode, position;
+    };
+    const Press presses[] = {{'3', 4, 3}, {'e', 1, 3}, {'h', 2, 3}, {'t', 3, 3}, {'n', 0, 3}, {'2', 4, 2}};
+    wxListCtrl* list = dict->GetResultList();
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(0, row));
+    struct Place {
+        const char* name;
+        std::function<void()> click;
+        wxWindow* focus;
+    };
+    const Place places[] = {
+        {"a clicked row", [&] { ClickAt(list, wxPoint(20, row.y + row.height / 2)); }, list},
+        {"the clicked query field", [&] { ClickAt(dict->GetQueryField(), wxPoint(10, 10)); }, dict->GetQueryField()},
+    };
+    for (const Place& place : places) {
+        place.click();
+        ASSERT_TRUE(WaitFor([&] { return HasFocusIn(place.focus); }, 2000)) << place.name;
+        for (const Press& p : presses) {
+            dict->Model().Filters().matchMode = -1;
+            sim.Char(p.key, wxMOD_CONTROL);
+            EXPECT_TRUE(WaitFor([&] { return f.matchMode == p.mode; }, 2000))
+                << place.name << " Ctrl+" << p.key << ": mode " << f.matchMode;
+            EXPECT_EQ(f.matchPosition, p.position) << place.name << " Ctrl+" << p.key;
+        }
+    }
+    // A key held down: the keyboard repeats its key-down, which is no new
+    // press; after its key-up it counts again.
+    struct Released {
+        ~Released() { wxUIActionSimulator().KeyUp('e', wxMOD_CONTROL); }
+    } released;  // (also when the test stops half-way)
+    sim.KeyDown('e', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return f.matchMode == 1; }, 2000));
+    dict->Model().Filters().matchMode = -1;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        sim.KeyDown('e', wxMOD_CONTROL);
+        Pump(50);
+    }
+    EXPECT_EQ(f.matchMode, -1);
+    sim.KeyUp('e', wxMOD_CONTROL);
+    Pump(50);
+    sim.Char('e', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return f.matchMode == 1; }, 2000));
+    dict->Model().Filters().matchMode = 0;
+}
+
+// After a click on a filter box the window's keys still work: the box keeps
+// the focus through the re-filtering it starts.
+TEST_F(DictToolsGui, KeysWorkAfterAClickOnAFilterBox) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary("eat");
+    Pump(50);
+    CListCreator* dict = Dict();
+    dict->RunCommand(CListCreator::kToggleFilters);
+    Pump(50);
+    auto* verbs = static_cast<wxCheckBox*>(dict->FindWindow(CListCreator::kVerbsId));
+    ASSERT_TRUE(verbs->IsShownOnScreen());
+    const DictionaryFilters& f = dict->Model().Filters();
+    ClickAt(verbs, wxPoint(8, verbs->GetSize().y / 2));
+    ASSERT_TRUE(WaitFor([&] { return f.verbs == 0; }, 2000));
+    EXPECT_EQ(Column(0), "");
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == verbs; }, 2000));
+    wxUIActionSimulator sim;
+    sim.Char('h', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return f.matchMode == 2; }, 2000)) << f.matchMode;
+    // Space toggles the focused box back.
+    sim.Char(' ');
+    EXPECT_TRUE(WaitFor([&] { return f.verbs == 1; }, 2000));
+    EXPECT_EQ(Column(0), "食う");
+    // Ctrl+F hides the panel (and resets the filters).
+    sim.Char('f', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return !dict->IsFilterPanelShown(); }, 2000));
+    EXPECT_EQ(Column(0), "食べる|食う");
+}
+
+// While the query field has the focus, its own keys act on its text.
+TEST_F(DictToolsGui, TheQueryFieldsOwnKeysComeFirstWhileItHasTheFocus) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary(Sjis("食べる"));
+    Pump(50);
+    CListCreator* dict = Dict();
+    ASSERT_EQ(Column(0), "食べる");
+    ASSERT_EQ(FromSjis(dict->GetFocusedCellText()), "食べる");
+    CStrategyEdit* field = dict->GetQueryField();
+    ClickAt(field, wxPoint(10, 10));
+    ASSERT_TRUE(WaitFor([&] { return HasFocusIn(field); }, 2000));
+    field->SetText("drink");
+    field->SelectAll();
+    Pump(50);
+    wxUIActionSimulator sim;
+    struct Key {
+        const char* name;
+        int code, modifiers;
+    };
+    for (const Key& k : {Key{"Ctrl+C", 'c', wxMOD_CONTROL}, Key{"Ctrl+Insert", WXK_INSERT, wxMOD_CONTROL}}) {
+        clipboard->data.text.reset();
+        sim.Char(k.code, k.modifiers);
+        EXPECT_TRUE(WaitFor([&] { return clipboard->data.text.has_value(); }, 2000)) << k.name;
+        EXPECT_EQ(clipboard->data.text.value_or(u"(none)"), u"drink") << k.name;
+    }
+    // F9 hands the field's selection to the Textpad.
+    sim.Char(WXK_F9);
+    EXPECT_TRUE(WaitFor([&] { return Pad() && Pad()->GetEdit()->GetText().find("drink") != std::string::npos; }, 2000));
+    // In the rows the window's own keys act on the focused cell.
+    wxRect row;
+    ASSERT_TRUE(dict->GetResultList()->GetItemRect(0, row));
+    ClickAt(dict->GetResultList(), wxPoint(20, row.y + row.height / 2));
+    ASSERT_TRUE(WaitFor([&] { return HasFocusIn(dict->GetResultList()); }, 2000));
+    clipboard->data.text.reset();
+    sim.Char('c', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return clipboard->data.text.has_value(); }, 2000));
+    EXPECT_EQ(clipboard->data.text.value_or(u"(none)"), u"食べる");
 }
 
 TEST_F(DictToolsGui, MenusAndToolbarEnabledByTheRowsAndMenusUnderTheirButtons) {

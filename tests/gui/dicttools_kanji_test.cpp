@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -95,6 +98,41 @@ protected:
         list->GetEventHandler()->ProcessEvent(e);
     }
 };
+
+// The system language as the desktop reports it, for a scope.
+class ScopedSystemLanguage {
+public:
+    explicit ScopedSystemLanguage(const char* langId) {
+        if (const char* old = std::getenv("MEMORA_LANGID")) old_ = old;
+        setenv("MEMORA_LANGID", langId, 1);
+    }
+    ~ScopedSystemLanguage() {
+        if (old_)
+            setenv("MEMORA_LANGID", old_->c_str(), 1);
+        else
+            unsetenv("MEMORA_LANGID");
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST_F(KanjiWindowsTest, TheSelectionQueryFieldIsTallerOnAJapaneseDesktop) {
+    auto queryHeight = [](const char* langId) {
+        ScopedSystemLanguage language(langId);
+        CKanjiSelectDlg* dlg = CreateKanjiSelectionWindow();
+        const int height = dlg->GetQueryField()->GetSize().y;
+        const int font = dlg->GetQueryField()->GetFont().GetPixelSize().y;
+        dlg->Destroy();
+        Pump(20);
+        return std::make_pair(height, font);
+    };
+    const auto english = queryHeight("1033");
+    const auto japanese = queryHeight("1041");
+    EXPECT_EQ(japanese.first, english.first + 4);
+    // The text grows with the field.
+    EXPECT_GT(japanese.second, english.second);
+}
 
 TEST_F(KanjiWindowsTest, KanjiInfoShowsTheFieldsOfNichi) {
     info->ShowText(Sjis("今日は日本"), 1);
