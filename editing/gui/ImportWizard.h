@@ -61,6 +61,12 @@ public:
     void SetCharacters(const std::string& utf8);
     // The characters of the text when they are known (UTF-8), else nullopt.
     const std::optional<std::string>& GetCharacters() const { return utf8_; }
+    // The first known character that the chosen language's code page cannot
+    // hold (the text shows '?' for it); "" when there is none.
+    std::string FirstCharacterLost() const;
+    // After the user brought characters into the text or chose a language:
+    // a box names the first character the language cannot hold.
+    void TellCharactersLost();
     void SelectLanguage(int index);
 
     void PasteClipboardText();
