@@ -41,7 +41,8 @@ public:
 // Page 1: the source text, typed, opened from a file or pasted from the
 // clipboard, and the language it is written in. The text is kept as bytes in
 // the code page of the chosen language's font; changing the language shows
-// the same bytes in the new code page.
+// the same bytes in the new code page. Known characters (a UTF-8 file, the
+// clipboard) are put into the new code page instead, until the user types.
 class CImportWizardSourcePage : public wxWizardPageSimple {
 public:
     static constexpr int kLanguageBox = 6104, kOpenFile = 6090, kWordDepot = 6092, kPasteHtml = 6097,
