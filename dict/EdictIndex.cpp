@@ -411,12 +411,28 @@ CEdictIndexGenerator::Status CEdictIndexGenerator::Generate(
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The error box of the index dialog: its short text, then the file and the
+// system's reason on a line of their own.
+void ShowFileError(const char* text, const std::string& path, const std::string& reason) {
+    std::string message = std::string(text) + "\n" + path;
+    if (!reason.empty()) message += ": " + reason;
+    GetUi().MessageBox(message, "ERROR", ui::OK);
+}
+
+}  // namespace
+
 bool CheckEdictLineEnds(std::string& dictPath) {
-    const int fd = OpenRegularFileForReading(dictPath);
+    std::string reason;
+    const int fd = OpenRegularFileForReading(dictPath, &reason);
     FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
     if (!f) {
-        if (fd >= 0) ::close(fd);
-        GetUi().MessageBox("can't handle edict file", "ERROR", ui::OK);
+        if (fd >= 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+        }
+        ShowFileError("can't handle edict file", dictPath, reason);
         return false;
     }
     bool cr = false;
@@ -434,7 +450,7 @@ bool CheckEdictLineEnds(std::string& dictPath) {
 
     std::string text;
     if (!ReadWholeFile(dictPath, text)) {
-        GetUi().MessageBox("can't handle edict file", "ERROR", ui::OK);
+        ShowFileError("can't handle edict file", dictPath, LastFileError());
         return false;
     }
     // CR LF becomes LF; every other byte stays.
@@ -446,7 +462,7 @@ bool CheckEdictLineEnds(std::string& dictPath) {
     }
     std::string newPath = dictPath + ".new";
     if (!WriteFileAtomically(newPath, copy.data(), copy.size())) {
-        GetUi().MessageBox("can't handle file(s)", "ERROR", ui::OK);
+        ShowFileError("can't handle file(s)", newPath, LastFileError());
         return false;
     }
     dictPath = newPath;
@@ -496,10 +512,10 @@ std::string RunEdictIndexGeneration(EdictIndexRequest& request, IProgress& progr
             break;
         case CEdictIndexGenerator::kCannotRead:
         case CEdictIndexGenerator::kTooLarge:
-            GetUi().MessageBox("can't handle edict file", "ERROR", ui::OK);
+            ShowFileError("can't handle edict file", request.dictPath, LastFileError());
             break;
         case CEdictIndexGenerator::kCannotWrite:
-            GetUi().MessageBox("can't handle file(s)", "ERROR", ui::OK);
+            ShowFileError("can't handle file(s)", request.indexPath, LastFileError());
             break;
     }
     return last;

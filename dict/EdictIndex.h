@@ -101,7 +101,8 @@ struct EdictIndexRequest {
 // line ends ("Convert dictionary"); Yes writes dictPath + ".new", points
 // dictPath at it and answers true; No answers false. A dictionary that cannot
 // be read gives "can't handle edict file" / "ERROR" and false; a copy that
-// cannot be written gives "can't handle file(s)" / "ERROR" and false.
+// cannot be written gives "can't handle file(s)" / "ERROR" and false. Each
+// such box names the file and the reason on a second line.
 bool CheckEdictLineEnds(std::string& dictPath);
 
 // The Generate command of the index dialog: the line-end check, the question

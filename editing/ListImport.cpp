@@ -339,8 +339,28 @@ ColumnLoss FindCharactersLost(const std::string& utf8, const TokenizeSettings& s
         for (size_t c = 0; c < row.size() && c < settings.columnCodePage.size(); ++c) {
             std::string lost = FirstUnstorableCharacter(row[c], settings.columnCodePage[c]);
             if (!lost.empty()) return ColumnLoss{int(c), std::move(lost)};
+            // The cell is made from the source text, which holds '?' for what
+            // the source code page lacks, even where the column would hold it.
+            lost = FirstCharacterLostInSource(row[c], settings.sourceCodePage);
+            if (!lost.empty()) return ColumnLoss{int(c), std::move(lost), true};
         }
     return loss;
+}
+
+std::string FirstCharacterLostInSource(const std::string& utf8, int sourceCodePage) {
+    return FirstUnstorableCharacter(utf8, IsCodePageAvailable(sourceCodePage) ? sourceCodePage : 1252);
+}
+
+std::string SourceLossMessage(const std::string& language, const std::string& character) {
+    return "The code page of the source language \"" + language + "\" cannot hold \"" + character +
+           "\".\nSuch characters show as \"?\" until a language that holds them is chosen.";
+}
+
+std::string SourceLossQuestion(const std::string& attributeUtf8, const std::string& language,
+                               const std::string& character) {
+    return "The code page of the source language \"" + language + "\" cannot hold \"" + character +
+           "\" (attribute \"" + attributeUtf8 +
+           "\").\nThe imported texts would keep \"?\" in place of such characters.\n\nImport anyway?";
 }
 
 // ---- target and import ----------------------------------------------------------------

@@ -163,14 +163,28 @@ TokenizeSettings MakeTokenizeSettings(const CImportMapping& mapping, int sourceC
 struct ColumnLoss {
     int column = -1;        // -1: every character fitted
     std::string character;  // the first character not held, UTF-8
+    bool inSource = false;  // the source's code page lost it, the column's holds it
     bool Any() const { return column >= 0; }
 };
 std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettings& settings,
                                  ColumnLoss* loss = nullptr);
 // The same check for a source whose characters are known (UTF-8 text that
 // the source code page may not hold): the first cell of the tokenised
-// characters that its column's code page cannot hold.
+// characters that its column's code page cannot hold, or that the source's
+// code page cannot hold (inSource; the source text already shows '?' there,
+// and so does the cell).
 ColumnLoss FindCharactersLost(const std::string& utf8, const TokenizeSettings& settings);
+
+// The first character of known source characters that the source code page
+// cannot hold ("" when it holds them all; a code page that cannot be opened
+// is taken as 1252, as the source page shows it).
+std::string FirstCharacterLostInSource(const std::string& utf8, int sourceCodePage);
+// The box of the source page when characters are taken into a language whose
+// code page cannot hold them, and the question before such a text is
+// imported (the cell of that attribute would keep '?').
+std::string SourceLossMessage(const std::string& language, const std::string& character);
+std::string SourceLossQuestion(const std::string& attributeUtf8, const std::string& language,
+                               const std::string& character);
 
 // ---- the target and the import (the preview page) ----------------------------
 

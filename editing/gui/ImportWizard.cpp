@@ -137,9 +137,18 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
 
     open->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTextFile(); });
     depot->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWordListPage(); });
-    html->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PasteHtmlColumns(); });
-    paste->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PasteClipboardText(); });
-    languages_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SelectLanguage(languages_->GetSelection()); });
+    html->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        PasteHtmlColumns();
+        TellCharactersLost();
+    });
+    paste->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        PasteClipboardText();
+        TellCharactersLost();
+    });
+    languages_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        SelectLanguage(languages_->GetSelection());
+        TellCharactersLost();
+    });
     // What the user types into known characters stays known characters.
     edit_->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
         if (!setting_ && utf8_) utf8_ = Decode(edit_->GetText(), edit_->GetCodePage()).utf8_string();
@@ -163,8 +172,11 @@ void CImportWizardSourcePage::SelectLanguage(int index) {
     if (index >= 0 && index < int(languages_->GetCount()) && languages_->GetSelection() != index)
         languages_->SetSelection(index);
     // Bytes stay as they are, shown in the new code page (the edit keeps its
-    // text); known characters go into the new code page.
+    // text); known characters go into the new code page. The edit sets its
+    // own text anew with the font: that is no typing, so the characters stay.
+    setting_ = true;
     edit_->SetFont(GetSourceFont());
+    setting_ = false;
     if (utf8_) ShowBytes(ToCodePage(*utf8_, GetSourceCodePage()));
 }
 
@@ -218,8 +230,23 @@ void CImportWizardSourcePage::OpenTextFile() {
                            ui::OK, ui::Warning);
         return;
     }
-    if (utf8) SetCharacters(text);
-    else SetText(text);
+    if (utf8) {
+        SetCharacters(text);
+        TellCharactersLost();
+    } else {
+        SetText(text);
+    }
+}
+
+std::string CImportWizardSourcePage::FirstCharacterLost() const {
+    return utf8_ ? FirstCharacterLostInSource(*utf8_, GetSourceCodePage()) : std::string();
+}
+
+void CImportWizardSourcePage::TellCharactersLost() {
+    const std::string lost = FirstCharacterLost();
+    if (!lost.empty())
+        GetUi().MessageBox(SourceLossMessage(GetSourceLanguage(), lost), CImportWizard::kCaption, ui::OK,
+                           ui::Warning);
 }
 
 void CImportWizardSourcePage::OpenWordListPage() { GetService<IShell>().OpenUrl(WordDepotUrl()); }
@@ -244,6 +271,7 @@ void CImportWizardSourcePage::OnTimerTick() {
     wizard_->Raise();
     timer_.Stop();
     wizard_->GoToPage(2);
+    TellCharactersLost();
 }
 
 // ---- page 2 -------------------------------------------------------------------------
@@ -590,12 +618,13 @@ bool CImportWizardPreviewPage::ShowTipAt(const wxPoint& cellAreaPoint) {
 
 bool CImportWizardPreviewPage::ImportEntries() {
     IImportWizardHost& host = wizard_->Host();
-    CDocumentData* doc = target_.target == listimport::kNewDocument ? host.NewDocument() : host.ActiveDocument();
-    if (!doc) return false;
+    const bool newDocument = target_.target == listimport::kNewDocument;
+    CDocumentData* doc = newDocument ? nullptr : host.ActiveDocument();
+    if (!newDocument && !doc) return false;
     CImportWizardAttributesPage* attributes = wizard_->AttributesPage();
     {
-        // Characters a column's code page cannot hold become '?': the user
-        // decides first.
+        // Characters a column's code page (or the source's) cannot hold
+        // become '?': the user decides first, before a document is made.
         CImportWizardSourcePage* source = wizard_->SourcePage();
         const listimport::TokenizeSettings settings =
             MakeTokenizeSettings(attributes->Mapping(), source->GetSourceCodePage(), columnCodePages_);
@@ -604,11 +633,18 @@ bool CImportWizardPreviewPage::ImportEntries() {
             loss = listimport::FindCharactersLost(*characters, settings);
         else
             listimport::Tokenize(source->GetText(), settings, &loss);
-        if (loss.Any() &&
-            !stackcmd::AskImportWithLoss(Utf8(Decode(attributes->Mapping().GetMappingRow(loss.column).name, 0)),
-                                         attributes->MappingLanguage(loss.column), loss.character))
+        const std::string attribute =
+            loss.Any() ? Utf8(Decode(attributes->Mapping().GetMappingRow(loss.column).name, 0)) : std::string();
+        if (loss.inSource) {
+            if (GetUi().MessageBox(SourceLossQuestion(attribute, source->GetSourceLanguage(), loss.character),
+                                   "Import", ui::YesNo, ui::Warning) != ui::IdYes)
+                return false;
+        } else if (loss.Any() && !stackcmd::AskImportWithLoss(attribute, attributes->MappingLanguage(loss.column),
+                                                               loss.character)) {
             return false;
+        }
     }
+    if (newDocument && !(doc = host.NewDocument())) return false;
     ImportRequest request;
     request.target = target_.target;
     request.lessonName = Encode(name_->GetValue(), 0);

@@ -41,7 +41,8 @@ public:
 // Page 1: the source text, typed, opened from a file or pasted from the
 // clipboard, and the language it is written in. The text is kept as bytes in
 // the code page of the chosen language's font; changing the language shows
-// the same bytes in the new code page.
+// the same bytes in the new code page. Known characters (a UTF-8 file, the
+// clipboard) are put into the new code page instead, until the user types.
 class CImportWizardSourcePage : public wxWizardPageSimple {
 public:
     static constexpr int kLanguageBox = 6104, kOpenFile = 6090, kWordDepot = 6092, kPasteHtml = 6097,
@@ -61,6 +62,12 @@ public:
     void SetCharacters(const std::string& utf8);
     // The characters of the text when they are known (UTF-8), else nullopt.
     const std::optional<std::string>& GetCharacters() const { return utf8_; }
+    // The first known character that the chosen language's code page cannot
+    // hold (the text shows '?' for it); "" when there is none.
+    std::string FirstCharacterLost() const;
+    // After the user brought characters into the text or chose a language:
+    // a box names the first character the language cannot hold.
+    void TellCharactersLost();
     void SelectLanguage(int index);
 
     void PasteClipboardText();

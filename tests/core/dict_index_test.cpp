@@ -6,6 +6,8 @@
 #include <set>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "dict/EdictIndex.h"
 #include "dict/IndexKey.h"
 #include "tests/support/TestServices.h"
@@ -400,12 +402,13 @@ TEST(EdictIndexTest, StopAndWriteFailureKeepTheOldIndex) {
     EXPECT_EQ(RunEdictIndexGeneration(request, stopping), "Stopped.");
     EXPECT_EQ(ReadFile(request.indexPath), "old!");
 
-    // The index cannot be written: the message, no success, nothing left behind.
+    // The index cannot be written: the message names the file and the
+    // reason; no success, nothing left behind.
     request.indexPath = dir / "dict/x.jdx";   // "dict" is a file, not a folder
     CountingProgress progress;
     EXPECT_EQ(RunEdictIndexGeneration(request, progress), "Writing index file...");
     ASSERT_FALSE(ui->boxes.empty());
-    EXPECT_EQ(ui->boxes.back().text, "can't handle file(s)");
+    EXPECT_EQ(ui->boxes.back().text, "can't handle file(s)\n" + request.indexPath + ": " + dict + " is not a folder");
     EXPECT_EQ(ui->boxes.back().caption, "ERROR");
     CEdictIndexGenerator g;
     EXPECT_EQ(g.Generate(dict, request.indexPath, {}, progress), CEdictIndexGenerator::kCannotWrite);
@@ -415,7 +418,16 @@ TEST(EdictIndexTest, StopAndWriteFailureKeepTheOldIndex) {
     request.dictPath = dir / "missing";
     EXPECT_EQ(RunEdictIndexGeneration(request, progress), "");
     ASSERT_EQ(ui->boxes.size(), 1u);
-    EXPECT_EQ(ui->boxes[0].text, "can't handle edict file");
+    EXPECT_EQ(ui->boxes[0].text, "can't handle edict file\n" + request.dictPath + ": No such file or directory");
+
+    // A folder where the dictionary should be.
+    ui->boxes.clear();
+    request.dictPath = dir.Path();
+    EXPECT_EQ(RunEdictIndexGeneration(request, progress), "");
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text.rfind("can't handle edict file\n" + request.dictPath + ": ", 0), 0u)
+        << ui->boxes[0].text;
+    EXPECT_GT(ui->boxes[0].text.size(), ("can't handle edict file\n" + request.dictPath + ": ").size());
 }
 
 TEST(EdictIndexTest, LineEndCheck) {
@@ -443,6 +455,21 @@ TEST(EdictIndexTest, LineEndCheck) {
     EXPECT_TRUE(CheckEdictLineEnds(path));
     EXPECT_EQ(path, dir / "crlf.new");
     EXPECT_EQ(ReadFile(path), "a [b] /c/\nd [e] /f/\nlast");
+
+    // The copy cannot be written (a folder holds its name): the box names it
+    // with the reason, and the dictionary stays the one chosen.
+    ui->boxes.clear();
+    ::mkdir((dir / "sub").c_str(), 0755);
+    WriteFile(dir / "sub/crlf", "a [b] /c/\r\n");
+    ::mkdir((dir / "sub/crlf.new").c_str(), 0755);
+    path = dir / "sub/crlf";
+    ui->answers = {ui::IdYes};
+    EXPECT_FALSE(CheckEdictLineEnds(path));
+    EXPECT_EQ(path, dir / "sub/crlf");
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_EQ(ui->boxes[1].caption, "ERROR");
+    EXPECT_EQ(ui->boxes[1].text.rfind("can't handle file(s)\n" + dir / "sub/crlf.new" + ": ", 0), 0u)
+        << ui->boxes[1].text;
 
     // Positions count the real bytes, so an index of the CR LF file is right too.
     std::string crlf = ReadFile(dir / "crlf");

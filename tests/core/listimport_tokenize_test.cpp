@@ -166,8 +166,8 @@ TEST(TokeniserMapping, UnmappedTokensDropAndColumnsConvert) {
 }
 
 // What a column's code page cannot hold is found before the import asks:
-// bytes of the source's code page, or characters the source code page itself
-// lacks (a UTF-8 file shown in a Japanese source).
+// bytes of the source's code page, or known characters (a UTF-8 file) that
+// the column or the source's code page lacks.
 TEST(TokeniserMapping, CharactersAColumnCannotHoldAreFound) {
     ScopedProfile<> profile;
     CImportMapping m = DefaultMapping();
@@ -183,7 +183,29 @@ TEST(TokeniserMapping, CharactersAColumnCannotHoldAreFound) {
     loss = FindCharactersLost("ch\xC3\xA2teau\tna\xC3\xAFve\tx\r\n", s);
     EXPECT_EQ(loss.column, 0);
     EXPECT_EQ(loss.character, "\xC3\xA2");
-    EXPECT_FALSE(FindCharactersLost("\xE6\x97\xA5\tna\xC3\xAFve\tx\r\n", s).Any());
+    EXPECT_FALSE(loss.inSource);
+    EXPECT_FALSE(FindCharactersLost("\xE6\x97\xA5\tnaive\tx\r\n", s).Any());
+    // The Western column would hold "ï", but the Japanese source shows it as
+    // '?', and the cell is made from the source.
+    loss = FindCharactersLost("\xE6\x97\xA5\tna\xC3\xAFve\tx\r\n", s);
+    EXPECT_EQ(loss.column, 1);
+    EXPECT_EQ(loss.character, "\xC3\xAF");
+    EXPECT_TRUE(loss.inSource);
+
+    // A Western source whose known characters hold Japanese: the source text
+    // has '?' for them, so the Japanese column would get '?' too.
+    s = MakeTokenizeSettings(m, 1252, {1252, 932, 1252, 0});
+    loss = FindCharactersLost("eat\t\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B\tx\r\n", s);
+    EXPECT_EQ(loss.column, 1);
+    EXPECT_EQ(loss.character, "\xE9\xA3\x9F");
+    EXPECT_TRUE(loss.inSource);
+    // A character neither holds names the column's loss.
+    loss = FindCharactersLost("eat\t\xED\x95\x9C\tx\r\n", s);
+    EXPECT_EQ(loss.column, 1);
+    EXPECT_EQ(loss.character, "\xED\x95\x9C");
+    EXPECT_FALSE(loss.inSource);
+    EXPECT_EQ(FirstCharacterLostInSource("caf\xC3\xA9 \xE9\xA3\x9F", 1252), "\xE9\xA3\x9F");
+    EXPECT_EQ(FirstCharacterLostInSource("caf\xC3\xA9", 1252), "");
 }
 
 // Large sources of the shapes that would make a naive tokeniser quadratic.

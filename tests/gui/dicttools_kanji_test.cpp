@@ -572,6 +572,26 @@ TEST_F(DictFilesDialogTest, TheIndexStatusShowsTheWholePath) {
     EXPECT_FALSE(static_cast<wxCheckBox*>(box)->GetValue());  // an unusable box shows no tick
 }
 
+// An index that cannot be written: the error box names the index file and
+// the reason; the dialog goes back to idle without a success.
+TEST_F(DictFilesDialogTest, AnIndexThatCannotBeWrittenIsNamedWithTheReason) {
+    CDictFilesDlg dlg(nullptr);
+    dlg.proposalFolders = {dir.Path()};
+    dlg.Init();
+    const std::string index = dir.File("edict") + "/edict.jdx";  // "edict" is a file
+    static_cast<wxTextCtrl*>(dlg.FindWindow(CDictFilesDlg::kIndexPathId))->SetValue(Wx(index));
+    std::string status;
+    GenerateWith(dlg, [&](CEdictIndexDialog* index) {
+        index->OnGenerate();
+        status = Utf8(index->GetStatusText());
+        EXPECT_TRUE(index->FindWindow(CEdictIndexDialog::kGenerateId)->IsEnabled());
+    });
+    EXPECT_EQ(status.find("SUCCESS"), std::string::npos) << status;
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "ERROR");
+    EXPECT_EQ(ui->boxes[0].text, "can't handle file(s)\n" + index + ": " + dir.File("edict") + " is not a folder");
+}
+
 TEST_F(DictFilesDialogTest, AddRemoveAndPathsAsTheUserEditsThem) {
     CDictFilesDlg dlg(nullptr);
     dlg.proposalFolders = {dir.File("none")};

@@ -17,6 +17,7 @@
 #include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "editing/gui/ImportWizard.h"
+#include "lang/CodePage.h"
 #include "lang/gui/TextRenderer.h"
 #include "widgets/SmallControls.h"
 #include "input/gui/StrategyEdit.h"
@@ -234,6 +235,64 @@ TEST_F(ImportWizardTest, ShiftJisFileIntoANewLessonOfAnOpenDocument) {
     EXPECT_EQ(doc->GetAttributeLanguage(1), "English");
     EXPECT_EQ(doc->GetAttributeLanguage(2), "Japanese");  // unused: the source language
     EXPECT_EQ(doc->GetAttributeName(2), "");
+}
+
+// A UTF-8 file of Japanese words opened while English is the source language:
+// a box names the first character English cannot hold; the import asks
+// before it stores the '?' (even for a Japanese column), and No makes
+// nothing. Japanese chosen afterwards brings the characters back.
+TEST_F(ImportWizardTest, Utf8CharactersTheSourceLanguageCannotHoldAreNamed) {
+    ASSERT_TRUE(Start());
+    const std::string source = dir.File("verbs.txt");
+    const std::string taberu = "\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B", shoku = "\xE9\xA3\x9F";
+    WriteFileBytes(source, taberu + "\teat\n");
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {source};
+    ui->fileAnswers.push_back(chosen);
+    ui->answers = {ui::IdOk, ui::IdNo};
+    const bool shown = RunWizard([&](CImportWizard& w) {
+        CImportWizardSourcePage* s = w.SourcePage();
+        ChooseLanguage(s, "English");
+        Click(s, CImportWizardSourcePage::kOpenFile);
+        EXPECT_EQ(s->GetText(), "???\teat\r\n\r\n");
+        EXPECT_EQ(s->FirstCharacterLost(), shoku);
+        EXPECT_EQ(ui->boxes.size(), 1u);
+        Next(w);
+        CImportWizardAttributesPage* a = w.AttributesPage();
+        ToggleToken(a, 1);
+        Choose(a->LanguageBox(0), a->LanguageBox(0)->FindString("Japanese"));
+        Choose(a->LanguageBox(1), a->LanguageBox(1)->FindString("English"));
+        Next(w);
+        CImportWizardPreviewPage* p = w.PreviewPage();
+        EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(0, 0)), "???");
+        Next(w);  // Finish: the question, answered No
+        EXPECT_EQ(w.GetCurrentPageIndex(), 2);
+        EXPECT_EQ(Active(), nullptr);  // no document made for nothing
+        Back(w);
+        Back(w);
+        ChooseLanguage(s, "Japanese");
+        EXPECT_EQ(s->GetText(), Utf8ToCodePage(taberu, 932) + "\teat\r\n\r\n");
+        EXPECT_EQ(s->FirstCharacterLost(), "");
+        Next(w);
+        Next(w);
+        EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(0, 0)), taberu);
+        Next(w);  // Finish: every character fits
+    });
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_EQ(ui->boxes[0].text, "The code page of the source language \"English\" cannot hold \"" + shoku +
+                                     "\".\nSuch characters show as \"?\" until a language that holds them is chosen.");
+    EXPECT_EQ(ui->boxes[0].caption, "List Import Wizard");
+    EXPECT_EQ(ui->boxes[1].text, "The code page of the source language \"English\" cannot hold \"" + shoku +
+                                     "\" (attribute \"Entry\").\nThe imported texts would keep \"?\" in place of "
+                                     "such characters.\n\nImport anyway?");
+    EXPECT_EQ(ui->boxes[1].caption, "Import");
+    ASSERT_NE(Active(), nullptr);
+    CDocumentData* doc = Active()->GetDocData();
+    ASSERT_EQ(doc->GetLessons().size(), 1u);
+    EXPECT_EQ(Texts(doc->GetLessons()[0]->GetStack(3), 0), (std::vector<std::string>{Utf8ToCodePage(taberu, 932)}));
+    EXPECT_EQ(Texts(doc->GetLessons()[0]->GetStack(3), 1), (std::vector<std::string>{"eat"}));
 }
 
 // An HTML table on the real clipboard ("text/html"), pasted with "Paste HTML
