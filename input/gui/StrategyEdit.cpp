@@ -17,6 +17,7 @@
 #include <wx/scrolbar.h>
 
 #include "commands/CommandTable.h"
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
@@ -321,6 +322,14 @@ void CStrategyEdit::MakeBranch() {
 std::string CStrategyEdit::GetShownTextUtf8() const {
     if (native_ && !IsStrategyActive()) return native_->GetValue().utf8_string();
     return AttributeTextToWx(GetText(), GetCodePage()).utf8_string();
+}
+
+std::string CStrategyEdit::RefusalOfShownText(int attributeCodePage, const std::string& language) const {
+    const std::string shown = GetShownTextUtf8();
+    std::string message = UnstorableTextMessage(shown, attributeCodePage, language);
+    if (message.empty() && GetCodePage() != attributeCodePage)
+        message = UnstorableTextMessage(shown, GetCodePage(), language);
+    return message;
 }
 
 std::string CStrategyEdit::GetText() const {
