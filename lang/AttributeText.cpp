@@ -128,3 +128,12 @@ std::string UnstorableTextMessage(const std::string& utf8, int codePage, const s
     return head + ", which cannot hold \"" + FirstUnstorableCharacter(utf8, codePage) +
            "\".\n\nCorrect the text; it stays in the field.";
 }
+
+std::string PasteRefusedText(const std::string& character, int codePage) {
+    const std::string page = "code page " + std::to_string(ResolveCodePage(codePage));
+    if (!IsCodePageAvailable(codePage))
+        return "The clipboard text cannot be pasted here: this field keeps its text in " + page +
+               ", which cannot be opened on this system.";
+    return "The clipboard text cannot be pasted here: this field keeps its text in " + page +
+           ", which cannot hold \"" + character + "\".";
+}

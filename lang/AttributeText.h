@@ -43,6 +43,10 @@ bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* s
 // "" when the code page holds the whole text.
 std::string FirstUnstorableCharacter(const std::string& utf8, int codePage);
 
+// The box text that refuses to paste a text holding this character (the
+// first one the field's code page cannot hold, as UTF-8).
+std::string PasteRefusedText(const std::string& character, int codePage);
+
 // The box text that refuses to store a text in an attribute of this language
 // (its code page): names the first character the code page cannot hold, or
 // the code page when it cannot be opened. "" when the text can be stored.

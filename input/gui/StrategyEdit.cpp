@@ -1,6 +1,7 @@
 #include "input/gui/StrategyEdit.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include <wx/caret.h>
@@ -23,6 +24,8 @@
 #include "lang/LanguageTools.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
+#include "platform/Clipboard.h"
+#include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -494,6 +497,17 @@ void CStrategyEdit::Cut() {
 
 void CStrategyEdit::Paste() {
     if (IsReadOnly()) return;
+    // A character the field's code page cannot hold is refused with a box,
+    // never pasted as "?".
+    if (std::optional<std::u16string> wide = GetClipboard().GetText()) {
+        std::string utf8 = Utf16ToUtf8(*wide);
+        if (!(style_ & es::kMultiLine)) utf8.resize(std::min(utf8.size(), utf8.find_first_of("\r\n")));
+        const std::string lost = FirstUnstorableCharacter(utf8, GetCodePage());
+        if (!lost.empty()) {
+            GetUi().MessageBox(PasteRefusedText(lost, GetCodePage()), "Paste", ui::OK, ui::Warning);
+            return;
+        }
+    }
     std::string text;
     GetLanguageTools()->PasteFromClipboard(text, &fontSpec_);
     if (!(style_ & es::kMultiLine)) {
