@@ -238,10 +238,28 @@ CStrategyEdit::CStrategyEdit(wxWindow* parent, wxWindowID id, int languageIndex,
 bool CStrategyEdit::SetFont(const wxFont& font) {
     if (!constructed_ || !font.IsOk()) return wxControl::SetFont(font);
     std::string text = GetText();
+    const std::optional<wxString> shown = ShownNativeText(GetCodePage());
     font_ = font;
     ApplyFont();
-    SetText(text);
+    RestoreText(text, shown);
     return true;
+}
+
+std::optional<wxString> CStrategyEdit::ShownNativeText(int nextCodePage) const {
+    // A native field may show characters its code page lacks (typed or
+    // pasted): a new font of the same code page keeps them, so that they
+    // can still be refused when the text is stored, never turned into "?".
+    if (!native_ || IsStrategyActive() || nextCodePage != GetCodePage()) return std::nullopt;
+    return native_->GetValue();
+}
+
+void CStrategyEdit::RestoreText(const std::string& text, const std::optional<wxString>& shown) {
+    if (shown && native_ && !IsStrategyActive()) {
+        wxRecursionGuard quiet(suppressNativeText_);
+        native_->ChangeValue(*shown);
+        return;
+    }
+    SetText(text);
 }
 
 CStrategyEdit::~CStrategyEdit() {
@@ -253,17 +271,19 @@ int CStrategyEdit::GetCodePage() const { return CodePageOfFont(&fontSpec_); }
 
 void CStrategyEdit::SetFont(const FontSpec& font) {
     std::string text = GetText();
+    const std::optional<wxString> shown = ShownNativeText(CodePageOfFont(&font));
     fontSpec_ = font;
     font_ = MakeFont(font);
     ApplyFont();
-    SetText(text);
+    RestoreText(text, shown);
 }
 
 void CStrategyEdit::SetFontHeight(int pixelHeight) {
     std::string text = GetText();
+    const std::optional<wxString> shown = ShownNativeText(GetCodePage());
     font_.SetPixelSize(wxSize(0, std::max(1, std::abs(pixelHeight))));
     ApplyFont();
-    SetText(text);
+    RestoreText(text, shown);
 }
 
 // Picks the branch for the font and makes the strategy for it.

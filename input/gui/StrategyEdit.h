@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <wx/containr.h>
@@ -143,6 +144,10 @@ private:
     class FontMeasurer;
 
     void ApplyFont();
+    // The text a native field shows, kept over a change of font in the same
+    // code page (nullopt otherwise), and its return after the change.
+    std::optional<wxString> ShownNativeText(int nextCodePage) const;
+    void RestoreText(const std::string& text, const std::optional<wxString>& shown);
     void MakeBranch();
     void OnPaint(wxPaintEvent&);
     void OnKeyDown(wxKeyEvent&);

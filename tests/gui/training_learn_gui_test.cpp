@@ -362,6 +362,10 @@ TEST_F(LearnGui, LeavingEditModeWithACharacterTheLanguageCannotHoldIsRefused) {
     EXPECT_EQ(edit->GetShownTextUtf8(), typed);
     EXPECT_EQ(shown->GetAttr3(), before);
     EXPECT_TRUE(WaitFor([&] { return edit->HasFocus(); }, 2000));
+    // The window brought up to date again (as on its activation after the
+    // box) keeps what the field shows.
+    learn->Sync();
+    EXPECT_EQ(edit->GetShownTextUtf8(), typed);
     // Closing with Yes (keep the edits) is refused the same way.
     ui->answers = {ui::IdYes};
     learn->Close();
