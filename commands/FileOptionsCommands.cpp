@@ -2,6 +2,7 @@
 
 #include "commands/DocumentCommands.h"
 #include "model/DocumentData.h"
+#include "persist/PostOpenChecks.h"
 #include "platform/Services.h"
 
 namespace doccmd {
@@ -30,6 +31,9 @@ bool PropagateFileOptions(CDocumentData& active, const std::vector<CDocumentData
     sheet->SetStartPage(optionspage::kGeneral);
     if (!sheet->DoModal()) return false;
     WaitCursor wait;
+    // The conversion questions come for one document after another: each
+    // names its document.
+    ScopedNamedConversionQuestions named;
     for (CDocumentData* doc : documents) {
         if (!doc) continue;
         sheet->StoreToDocument(*doc);

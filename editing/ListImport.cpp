@@ -294,11 +294,13 @@ std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettin
             if (cp != settings.sourceCodePage) {
                 try {
                     const std::u16string wide = ConvertToWide(token, settings.sourceCodePage);
+                    // Throws before anything is stored when cp cannot be opened.
+                    std::string converted = AttributeTextFromUtf16(wide, cp);
                     if (loss && !loss->Any()) {
                         std::string lost = FirstUnstorableCharacter(Utf16ToUtf8(wide), cp);
                         if (!lost.empty()) *loss = ColumnLoss{c, std::move(lost)};
                     }
-                    token = ConvertFromWide(wide, cp);
+                    token = std::move(converted);
                 } catch (const CodePageError&) {
                     // A code page that cannot be opened: the bytes stay.
                 }

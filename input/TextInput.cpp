@@ -7,6 +7,7 @@
 #include "input/PinyinConverter.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "platform/Services.h"
 
 namespace {
 class NoCapsLock : public IKeyboardState {
@@ -253,7 +254,10 @@ bool CFarEastTextInput::InsertTypedChar(char32_t code) {
     }
     if (code < 0x20 || code == 0x7F) return true;  // control characters insert nothing
     std::string bytes = CharToCodePage(code, codePage_);
-    if (bytes.empty()) return true;  // the field's code page cannot hold it
+    if (bytes.empty()) {  // the field's code page cannot hold it
+        GetUi().Beep();
+        return true;
+    }
     layout_.InsertText(bytes, false, &window_->Measurer());
     Relayout(true);
     return true;

@@ -65,6 +65,9 @@ std::string AttributeTextFromUtf16(const std::u16string& text, int codePage) {
         while (n < text.size() && text[n] != u'\0' && text[n] < 0x80) ++n;
         if (n == text.size() || text[n] == u'\0') return std::string(text.begin(), text.begin() + n);
     }
+    // ConvertFromWide answers "" for a code page it cannot open: that must
+    // never pass for a converted text.
+    if (!IsCodePageAvailable(codePage)) throw CodePageError("UTF8 conversion failed");
     return ConvertFromWide(text, codePage);
 }
 
@@ -113,4 +116,24 @@ std::string FirstUnstorableCharacter(const std::string& utf8, int codePage) {
     size_t n = 1;
     while (firstWide + n < utf8.size() && (static_cast<unsigned char>(utf8[firstWide + n]) & 0xC0) == 0x80) ++n;
     return utf8.substr(firstWide, n);
+}
+
+std::string UnstorableTextMessage(const std::string& utf8, int codePage, const std::string& language) {
+    if (CanStoreAttributeText(utf8, codePage)) return std::string();
+    const std::string page = "code page " + std::to_string(ResolveCodePage(codePage));
+    const std::string head = "The text cannot be stored: the language of this attribute, " + language +
+                             ", keeps its texts in " + page;
+    if (!IsCodePageAvailable(codePage))
+        return head + ", which cannot be opened on this system.\n\nThe text stays in the field.";
+    return head + ", which cannot hold \"" + FirstUnstorableCharacter(utf8, codePage) +
+           "\".\n\nCorrect the text; it stays in the field.";
+}
+
+std::string PasteRefusedText(const std::string& character, int codePage) {
+    const std::string page = "code page " + std::to_string(ResolveCodePage(codePage));
+    if (!IsCodePageAvailable(codePage))
+        return "The clipboard text cannot be pasted here: this field keeps its text in " + page +
+               ", which cannot be opened on this system.";
+    return "The clipboard text cannot be pasted here: this field keeps its text in " + page +
+           ", which cannot hold \"" + character + "\".";
 }

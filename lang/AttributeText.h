@@ -23,9 +23,8 @@ int AttributeCodePageOfFont(const FontSpec& font);
 // when the code page cannot be opened: the stored forms report that.
 std::string AttributeTextToUtf8(const std::string& stored, int codePage);
 std::u16string AttributeTextToUtf16(const std::string& stored, int codePage);
-// UTF-8 or UTF-16 text (up to a NUL) as the attribute stores it. From UTF-8
-// throws CodePageError when the code page cannot be opened; from UTF-16 gives
-// "" then.
+// UTF-8 or UTF-16 text (up to a NUL) as the attribute stores it. Both throw
+// CodePageError when the code page cannot be opened.
 std::string AttributeTextFromUtf8(std::string_view utf8, int codePage);
 std::string AttributeTextFromUtf16(const std::u16string& text, int codePage);
 
@@ -43,3 +42,12 @@ bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* s
 // The first character of the text (as UTF-8) that the code page cannot hold;
 // "" when the code page holds the whole text.
 std::string FirstUnstorableCharacter(const std::string& utf8, int codePage);
+
+// The box text that refuses to paste a text holding this character (the
+// first one the field's code page cannot hold, as UTF-8).
+std::string PasteRefusedText(const std::string& character, int codePage);
+
+// The box text that refuses to store a text in an attribute of this language
+// (its code page): names the first character the code page cannot hold, or
+// the code page when it cannot be opened. "" when the text can be stored.
+std::string UnstorableTextMessage(const std::string& utf8, int codePage, const std::string& language);

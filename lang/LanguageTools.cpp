@@ -321,7 +321,10 @@ bool CLanguageTools::IsClipboardTextAvailable() const { return GetClipboard().Ha
 
 bool CLanguageTools::PasteFromClipboard(std::string& text, const FontSpec* font) {
     std::optional<std::u16string> wide = GetClipboard().GetText();
-    if (wide) text = ConvertFromWide(*wide, CodePageOfFont(font));
+    if (!wide) return true;
+    // A code page that cannot be opened pastes nothing, rather than "".
+    if (!IsCodePageAvailable(CodePageOfFont(font))) return false;
+    text = ConvertFromWide(*wide, CodePageOfFont(font));
     return true;
 }
 

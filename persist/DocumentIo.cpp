@@ -217,7 +217,10 @@ void ApplyLegacyDocument(LegacyDocument& legacy, CDocumentData& doc) {
         }
         doc.AddLesson(lesson);   // the older form's lessons are in name order already
     }
-    if (legacy.hasBanner) doc.CreateAttributeFonts();
+    // The fonts and character sets follow the languages read, in every form:
+    // an attribute whose language the file does not name holds character
+    // set 0 (Western), whatever the current language is.
+    doc.CreateAttributeFonts();
     doc.ResortAllStacks();
 }
 

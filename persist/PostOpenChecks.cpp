@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
@@ -45,6 +46,36 @@ std::string CharsetQuestionText(int i, const std::string& attributeName, int sto
            Label(present) + "'.\n" + "Do you want to convert the text to '" + Label(present) + "' now?\n";
 }
 
+namespace {
+bool g_nameDocumentInQuestions = false;
+
+std::string DocumentName(const CDocumentData& doc) {
+    std::string name = doc.GetTitle(true);
+    if (name.empty()) name = doc.GetPathName();
+    return name;
+}
+}  // namespace
+
+ScopedNamedConversionQuestions::ScopedNamedConversionQuestions() : previous_(g_nameDocumentInQuestions) {
+    g_nameDocumentInQuestions = true;
+}
+ScopedNamedConversionQuestions::~ScopedNamedConversionQuestions() { g_nameDocumentInQuestions = previous_; }
+
+std::string CharsetLossText(int i, const std::string& attributeName, int present, size_t entries,
+                            const std::string& character, const std::string& document) {
+    return "In '" + document + "', " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
+           " of attribute No. " + std::to_string(i + 1) + " (" + attributeName + ") " +
+           (entries == 1 ? "holds" : "hold") + " characters that '" + Label(present) +
+           "' cannot hold, the first being \"" + character + "\".\nConverted, each such character becomes \"?\".\n\n" +
+           "Convert anyway? No leaves the texts as they are.";
+}
+
+std::string CharsetFailureText(int i, const std::string& attributeName, int codePage, const std::string& document) {
+    return "The texts of attribute No. " + std::to_string(i + 1) + " (" + attributeName + ") in '" + document +
+           "' cannot be converted: code page " + std::to_string(ResolveCodePage(codePage)) +
+           " cannot be opened on this system.\nThe texts stay as they are.";
+}
+
 void CheckAttributeCharsets(CDocumentData& doc) {
     for (int i = 0; i < 4; ++i) {
         auto tools = GetLanguageTools();
@@ -57,23 +88,46 @@ void CheckAttributeCharsets(CDocumentData& doc) {
         const int stored = doc.GetAttributeCharset(i);
         if (present == stored) continue;
         if (doc.GetSourceKind() == source::Text && stored == 0) continue;
-        const int answer = GetUi().MessageBox(CharsetQuestionText(i, doc.GetAttributeName(i), stored, present),
-                                              "Confirm conversion", ui::YesNo, ui::Question);
+        std::string question = CharsetQuestionText(i, doc.GetAttributeName(i), stored, present);
+        // Propagate File Options asks about several documents in a row.
+        if (g_nameDocumentInQuestions) question = "Document '" + DocumentName(doc) + "':\n" + question;
+        const int answer = GetUi().MessageBox(question, "Confirm conversion", ui::YesNo, ui::Question);
         if (answer != ui::IdYes) continue;
         const int from = CodePageOfCharset(stored);
         const int to = CodePageOfCharset(present);
+        // A code page that cannot be opened converts nothing: reported once,
+        // the texts and their character set stay.
+        if (!IsCodePageAvailable(from) || !IsCodePageAvailable(to)) {
+            GetUi().MessageBox(
+                CharsetFailureText(i, doc.GetAttributeName(i), IsCodePageAvailable(from) ? to : from, DocumentName(doc)),
+                "Error", ui::OK, ui::Error);
+            continue;
+        }
         // Converted into copies first; the texts change only when every one
-        // of them converted.
+        // of them converted and the user accepted what the new code page
+        // cannot hold.
         std::vector<std::pair<CEntry*, std::string>> converted;
+        size_t lossy = 0;
+        std::string firstLost;
         try {
             for (CLesson* lesson : doc.GetLessons())
                 for (CStack* stack : lesson->GetStacks())
-                    for (CEntry* e : stack->GetEntries())
-                        converted.emplace_back(e, ConvertFromWide(ConvertToWide(e->GetAttr(i), from), to));
+                    for (CEntry* e : stack->GetEntries()) {
+                        const std::u16string wide = AttributeTextToUtf16(e->GetAttr(i), from);
+                        std::string text = AttributeTextFromUtf16(wide, to);
+                        if (AttributeTextToUtf16(text, to) != wide) {
+                            if (lossy++ == 0) firstLost = FirstUnstorableCharacter(Utf16ToUtf8(wide), to);
+                        }
+                        converted.emplace_back(e, std::move(text));
+                    }
         } catch (const std::exception& ex) {
             GetUi().MessageBox(ex.what(), "Error", ui::OK, ui::Error);
             continue;
         }
+        if (lossy > 0 &&
+            GetUi().MessageBox(CharsetLossText(i, doc.GetAttributeName(i), present, lossy, firstLost, DocumentName(doc)),
+                               "Confirm conversion", ui::YesNo, ui::Warning) != ui::IdYes)
+            continue;
         for (auto& [e, text] : converted) e->SetAttr(i, text);
         doc.SetAttributeCharset(i, present);
         doc.SetModified(true);

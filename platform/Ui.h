@@ -41,6 +41,8 @@ public:
     virtual void EndWaitCursor() = 0;
     virtual bool IsCtrlDown() const = 0;
     virtual bool IsShiftDown() const = 0;
+    // The short warning sound of a refused key (nothing by default).
+    virtual void Beep() {}
 };
 
 // Holds the wait cursor for a scope.

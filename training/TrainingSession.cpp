@@ -58,6 +58,7 @@ bool CTrainingSession::QueryClose() {
         const int answer =
             GetUi().MessageBox("Do you want to keep your modifications?", "Leaving Edit mode", ui::YesNoCancel);
         if (answer == ui::IdCancel) return false;
+        if (answer == ui::IdYes && canKeepEdits && !canKeepEdits()) return false;
         LeaveEditMode(answer == ui::IdYes);
     } else {
         LeaveEditMode(false);

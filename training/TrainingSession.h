@@ -51,9 +51,12 @@ public:
     virtual bool IsEntryModified() const { return false; }
     virtual void LeaveEditMode(bool keep) {}
     // The window is closing: in edit mode with changes, asks whether to keep
-    // them (Yes/No/Cancel) and leaves edit mode. False: Cancel, the window
-    // stays open.
+    // them (Yes/No/Cancel) and leaves edit mode. False: Cancel, or Yes with
+    // texts that canKeepEdits refuses; the window stays open in edit mode.
     bool QueryClose();
+    // Asked before edits are kept on closing: false keeps the window in edit
+    // mode (the window has said why). None: every edit can be kept.
+    std::function<bool()> canKeepEdits;
 
     // The first ten skills of the document, checked where their positions
     // equal the given order.

@@ -36,7 +36,7 @@ CInPlaceEdit::CInPlaceEdit(wxWindow* parent, wxWindowID id, const wxRect& rect, 
         e.Skip();
         // The candidate popup and the edit's own menu take the focus without
         // ending the edit; so does a window inside the edit.
-        if (ignoreFocusLoss_ || IsConverting() || IsMenuOpen()) return;
+        if (ignoreFocusLoss_ || checking_ || IsConverting() || IsMenuOpen()) return;
         wxWindow* next = e.GetWindow();
         if (next && (next == this || next->GetParent() == this)) return;
         Commit();
@@ -95,7 +95,22 @@ void CInPlaceEdit::FitToText() {
     fitting_ = false;
 }
 
-void CInPlaceEdit::Commit() { End(GetText()); }
+bool CInPlaceEdit::Commit() {
+    if (ended_) return true;
+    if (checking_) return false;
+    if (commitCheck_) {
+        checking_ = true;
+        const bool ok = commitCheck_();
+        checking_ = false;
+        if (!ok) {
+            // The text stays to be corrected.
+            SetFocus();
+            return false;
+        }
+    }
+    End(GetText());
+    return true;
+}
 void CInPlaceEdit::Cancel() { End(std::nullopt); }
 
 void CInPlaceEdit::End(const std::optional<std::string>& result) {

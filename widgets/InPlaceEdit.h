@@ -24,9 +24,12 @@ public:
     // parent's edges; it never shrinks). The one place of the editor's size.
     void FitToText();
     bool IsEditing() const { return !ended_; }
-    // Ends as Enter (commit) or Escape (cancel) would.
-    void Commit();
+    // Ends as Enter (commit) or Escape (cancel) would. Commit first asks the
+    // commit check: false from it keeps the edit open with the focus (the
+    // check has said why), and Commit answers false.
+    bool Commit();
     void Cancel();
+    void SetCommitCheck(std::function<bool()> check) { commitCheck_ = std::move(check); }
     void ConvertToKanji() override;
     // True while the candidate popup converts the text (focus loss then does
     // not end the edit).
@@ -38,6 +41,8 @@ protected:
 private:
     void End(const std::optional<std::string>& result);
     EndFn onEnd_;
+    std::function<bool()> commitCheck_;
+    bool checking_ = false;
     int minWidth_;
     bool multiLine_;
     bool ended_ = false;

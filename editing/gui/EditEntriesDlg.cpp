@@ -541,7 +541,7 @@ CInPlaceEdit* CEditEntriesDlg::GetCellEditor() const { return editor_ && editor_
 void CEditEntriesDlg::BeginCellEdit() {
     if (!grid_) return;
     insertPending_ = false;
-    if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
+    if (CInPlaceEdit* open = GetCellEditor(); open && !open->Commit()) return;
     CStackListModel& g = session_.Grid();
     const int row = g.GetFocusRow();
     const int col = g.ColumnAtPosition(g.GetFocusColumn());
@@ -569,6 +569,14 @@ void CEditEntriesDlg::BeginCellEdit() {
     editor_ = new CInPlaceEdit(
         grid_->GetGridWindow(), kCellEditorId, r, text, font,
         [this, row, col](const std::optional<std::string>& result) { OnEditorEnd(editor_, row, col, result); }, true);
+    // A character the column's attribute cannot hold keeps the editor open.
+    editor_->SetCommitCheck([editor = editor_, columnCodePage,
+                             language = session_.GetDocument().GetAttributeLanguage(col)] {
+        const std::string refusal = editor->RefusalOfShownText(columnCodePage, language);
+        if (refusal.empty()) return true;
+        GetUi().MessageBox(refusal, "Edit", ui::OK, ui::Warning);
+        return false;
+    });
     // The column's keyboard layout (the desktop session keeps its own: the
     // input method follows the focused control by itself).
     GetIme()->ActivateLayout(&keyboards_[col], editor_->GetHandle());
@@ -599,7 +607,7 @@ void CEditEntriesDlg::OnEditorEnd(CInPlaceEdit* editor, int row, int column, con
 }
 
 void CEditEntriesDlg::OnTab(bool shift) {
-    if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
+    if (CInPlaceEdit* open = GetCellEditor(); open && !open->Commit()) return;
     CStackListModel& g = session_.Grid();
     // Past the last attribute of the last row: a new entry.
     if (!g.TabMove(shift)) return RunCommand(kInsert);
@@ -618,7 +626,7 @@ void CEditEntriesDlg::ReadColumnOrder() {
 
 void CEditEntriesDlg::SortByHeader(int column) {
     if (column < 0 || column >= grid_->GetNumberCols()) return;
-    if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
+    if (CInPlaceEdit* open = GetCellEditor(); open && !open->Commit()) return;
     SyncFromGrid();
     WaitCursor wait;
     session_.Grid().OnColumnClick(column);
@@ -727,8 +735,9 @@ bool CEditEntriesDlg::IsCommandEnabled(int command) {
 
 void CEditEntriesDlg::RunCommand(int command) {
     // The kana-mode buttons switch the typing of the open editor.
-    if (CInPlaceEdit* open = GetCellEditor(); open && command != kEditCell && command != kKanaMode && command != kRomajiMode)
-        open->Commit();
+    if (CInPlaceEdit* open = GetCellEditor();
+        open && command != kEditCell && command != kKanaMode && command != kRomajiMode && !open->Commit())
+        return;
     SyncFromGrid();
     std::shared_ptr<CLanguageStrategy> s = Strategy();
     switch (command) {
@@ -960,7 +969,7 @@ void CEditEntriesDlg::Message(const std::string& text, const std::string& captio
 }
 
 void CEditEntriesDlg::AskAndClose() {
-    if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
+    if (CInPlaceEdit* open = GetCellEditor(); open && !open->Commit()) return;
     HideTip();
     bool keep = false;
     if (session_.IsModified())

@@ -1,6 +1,7 @@
 #include "input/gui/StrategyEdit.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include <wx/caret.h>
@@ -17,11 +18,14 @@
 #include <wx/scrolbar.h>
 
 #include "commands/CommandTable.h"
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
+#include "platform/Clipboard.h"
+#include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -234,10 +238,28 @@ CStrategyEdit::CStrategyEdit(wxWindow* parent, wxWindowID id, int languageIndex,
 bool CStrategyEdit::SetFont(const wxFont& font) {
     if (!constructed_ || !font.IsOk()) return wxControl::SetFont(font);
     std::string text = GetText();
+    const std::optional<wxString> shown = ShownNativeText(GetCodePage());
     font_ = font;
     ApplyFont();
-    SetText(text);
+    RestoreText(text, shown);
     return true;
+}
+
+std::optional<wxString> CStrategyEdit::ShownNativeText(int nextCodePage) const {
+    // A native field may show characters its code page lacks (typed or
+    // pasted): a new font of the same code page keeps them, so that they
+    // can still be refused when the text is stored, never turned into "?".
+    if (!native_ || IsStrategyActive() || nextCodePage != GetCodePage()) return std::nullopt;
+    return native_->GetValue();
+}
+
+void CStrategyEdit::RestoreText(const std::string& text, const std::optional<wxString>& shown) {
+    if (shown && native_ && !IsStrategyActive()) {
+        wxRecursionGuard quiet(suppressNativeText_);
+        native_->ChangeValue(*shown);
+        return;
+    }
+    SetText(text);
 }
 
 CStrategyEdit::~CStrategyEdit() {
@@ -249,17 +271,19 @@ int CStrategyEdit::GetCodePage() const { return CodePageOfFont(&fontSpec_); }
 
 void CStrategyEdit::SetFont(const FontSpec& font) {
     std::string text = GetText();
+    const std::optional<wxString> shown = ShownNativeText(CodePageOfFont(&font));
     fontSpec_ = font;
     font_ = MakeFont(font);
     ApplyFont();
-    SetText(text);
+    RestoreText(text, shown);
 }
 
 void CStrategyEdit::SetFontHeight(int pixelHeight) {
     std::string text = GetText();
+    const std::optional<wxString> shown = ShownNativeText(GetCodePage());
     font_.SetPixelSize(wxSize(0, std::max(1, std::abs(pixelHeight))));
     ApplyFont();
-    SetText(text);
+    RestoreText(text, shown);
 }
 
 // Picks the branch for the font and makes the strategy for it.
@@ -321,6 +345,14 @@ void CStrategyEdit::MakeBranch() {
 std::string CStrategyEdit::GetShownTextUtf8() const {
     if (native_ && !IsStrategyActive()) return native_->GetValue().utf8_string();
     return AttributeTextToWx(GetText(), GetCodePage()).utf8_string();
+}
+
+std::string CStrategyEdit::RefusalOfShownText(int attributeCodePage, const std::string& language) const {
+    const std::string shown = GetShownTextUtf8();
+    std::string message = UnstorableTextMessage(shown, attributeCodePage, language);
+    if (message.empty() && GetCodePage() != attributeCodePage)
+        message = UnstorableTextMessage(shown, GetCodePage(), language);
+    return message;
 }
 
 std::string CStrategyEdit::GetText() const {
@@ -485,6 +517,17 @@ void CStrategyEdit::Cut() {
 
 void CStrategyEdit::Paste() {
     if (IsReadOnly()) return;
+    // A character the field's code page cannot hold is refused with a box,
+    // never pasted as "?".
+    if (std::optional<std::u16string> wide = GetClipboard().GetText()) {
+        std::string utf8 = Utf16ToUtf8(*wide);
+        if (!(style_ & es::kMultiLine)) utf8.resize(std::min(utf8.size(), utf8.find_first_of("\r\n")));
+        const std::string lost = FirstUnstorableCharacter(utf8, GetCodePage());
+        if (!lost.empty()) {
+            GetUi().MessageBox(PasteRefusedText(lost, GetCodePage()), "Paste", ui::OK, ui::Warning);
+            return;
+        }
+    }
     std::string text;
     GetLanguageTools()->PasteFromClipboard(text, &fontSpec_);
     if (!(style_ & es::kMultiLine)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <wx/containr.h>
@@ -102,6 +103,10 @@ public:
     // The text as the field shows it, in UTF-8: a native field can show (a
     // pasted) character its code page cannot hold, which GetText replaces.
     std::string GetShownTextUtf8() const;
+    // The box text that refuses the shown text for an attribute of this
+    // language and code page (naming the first character it or the field's
+    // own code page cannot hold); "" when the text can be stored.
+    std::string RefusalOfShownText(int attributeCodePage, const std::string& language) const;
     CTextInput* GetStrategy() const { return strategy_.get(); }
     wxTextCtrl* GetNativeControl() const { return native_; }
     // The window showing the pending romaji over a native field (null in
@@ -139,6 +144,10 @@ private:
     class FontMeasurer;
 
     void ApplyFont();
+    // The text a native field shows, kept over a change of font in the same
+    // code page (nullopt otherwise), and its return after the change.
+    std::optional<wxString> ShownNativeText(int nextCodePage) const;
+    void RestoreText(const std::string& text, const std::optional<wxString>& shown);
     void MakeBranch();
     void OnPaint(wxPaintEvent&);
     void OnKeyDown(wxKeyEvent&);

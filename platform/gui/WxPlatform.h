@@ -32,6 +32,7 @@ public:
     void EndWaitCursor() override;
     bool IsCtrlDown() const override;
     bool IsShiftDown() const override;
+    void Beep() override;
 
 private:
     int ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, int buttons, int icon);

@@ -178,6 +178,8 @@ void WxUi::EndWaitCursor() { if (wxIsBusy()) wxEndBusyCursor(); }
 bool WxUi::IsCtrlDown() const { return wxGetKeyState(WXK_CONTROL); }
 bool WxUi::IsShiftDown() const { return wxGetKeyState(WXK_SHIFT); }
 
+void WxUi::Beep() { wxBell(); }
+
 void InstallWxPlatform() {
     InstallService<IProfile>(std::make_unique<WxProfile>());
     InstallService<IUi>(std::make_unique<WxUi>());

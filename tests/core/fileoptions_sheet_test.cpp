@@ -5,6 +5,7 @@
 #include "commands/FileOptions.h"
 #include "commands/DocumentCommands.h"
 #include "commands/FileOptionsCommands.h"
+#include "persist/PostOpenChecks.h"
 #include "persist_support.h"
 #include "tests/support/FileOptionsSheets.h"
 
@@ -147,8 +148,12 @@ TEST(FileOptionsSheet, NewLanguageOffersTheConversionOfItsTexts) {
         sheet.General().SetAttributeLanguageLabels(labels);
         sheet.StoreToDocument(d);
         EXPECT_EQ(d.GetAttributeLanguage(0), "Japanese");
-        ASSERT_EQ(env.ui->boxes.size(), 1u);
+        // Yes brings the second question about the e-acute Shift-JIS cannot
+        // hold; its default answer converts.
+        ASSERT_EQ(env.ui->boxes.size(), answer == ui::IdYes ? 2u : 1u);
         EXPECT_EQ(env.ui->boxes[0].caption, "Confirm conversion");
+        if (answer == ui::IdYes)
+            EXPECT_NE(env.ui->boxes[1].text.find("\"\xC3\xA9\""), std::string::npos) << env.ui->boxes[1].text;
         if (answer == ui::IdNo) {
             EXPECT_EQ(d.GetAttributeCharset(0), 0);
             EXPECT_EQ(e->GetAttr(0), "caf\xE9");
@@ -467,4 +472,52 @@ TEST(FileOptionsSheet, PropagateAppliesTheEditedOptionsToEveryDocument) {
     EXPECT_EQ(Options(*a), Options(*b));
     EXPECT_EQ(b->GetMatchListSize(), 3);
     EXPECT_EQ(b->GetLeitnerSystem(), 1);
+}
+
+namespace {
+// The real sheet behind the command: loaded by the command, its first
+// attribute's language set to English before OK.
+struct EnglishFirstSheet : doccmd::IFileOptionsSheet {
+    COptionsPropSheet sheet;
+    void LoadFromDocument(CDocumentData& d, int mode) override { sheet.LoadFromDocument(d, mode); }
+    void SetCaption(const std::string&) override {}
+    void SetStartPage(int) override {}
+    bool DoModal() override {
+        std::string labels[4];
+        for (int i = 0; i < 4; ++i) labels[i] = sheet.General().GetLanguageLabel(i);
+        labels[0] = "English (Ansi)";
+        sheet.General().SetAttributeLanguageLabels(labels);
+        return true;
+    }
+    void StoreToDocument(CDocumentData& d) override { sheet.StoreToDocument(d); }
+};
+}  // namespace
+
+// Propagate File Options asks about one document after another: each
+// conversion question names its document; the same question for one document
+// is the plain one.
+TEST(FileOptionsSheet, PropagateConversionQuestionsNameTheirDocument) {
+    Env env;
+    ScopedFileOptionsSheets sheets([] { return std::make_unique<EnglishFirstSheet>(); });
+    OptionsDoc a, b;
+    a.host.title = "first.mrm";
+    b.host.title = "second.mrm";
+    for (OptionsDoc* d : {&a, &b}) {
+        (*d)->SetAttrLanguages("Japanese", "English", "English", "English");
+        (*d)->GetLessons()[0]->GetStack(3)->GetEntries()[0]->SetAttr(0, "\x82\xB6");   // じ
+    }
+    env.ui->defaultAnswer = ui::IdNo;
+    ASSERT_TRUE(doccmd::PropagateFileOptions(*a, {a.data.get(), b.data.get()}));
+    ASSERT_EQ(env.ui->boxes.size(), 2u) << ::testing::PrintToString(env.Captions());
+    EXPECT_EQ(env.ui->boxes[0].text, "Document 'first.mrm':\n" + CharsetQuestionText(0, "Entry", 128, 0));
+    EXPECT_EQ(env.ui->boxes[1].text, "Document 'second.mrm':\n" + CharsetQuestionText(0, "Entry", 128, 0));
+    for (OptionsDoc* d : {&a, &b}) {
+        EXPECT_EQ((*d)->GetAttributeLanguage(0), "English");   // as the sheet set it
+        EXPECT_EQ((*d)->GetAttributeCharset(0), 128);          // the texts unconverted
+    }
+
+    env.ui->boxes.clear();
+    ASSERT_TRUE(doccmd::OpenFileOptions(*a, optionspage::kGeneral));
+    ASSERT_EQ(env.ui->boxes.size(), 1u);
+    EXPECT_EQ(env.ui->boxes[0].text, CharsetQuestionText(0, "Entry", 128, 0));
 }

@@ -6,6 +6,7 @@
 #include "input/TextInput.h"
 #include "lang/CodePage.h"
 #include "platform/Services.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 class FixedMeasurer : public ITextMeasurer {
@@ -204,13 +205,16 @@ TEST_F(InputTyping, EmulatedEditKeys) {
     EXPECT_EQ(in.GetText(), Utf8ToCodePage("국어", 949));
     EXPECT_TRUE(in.FilterKey({vk::kReturn, false, true}));
     EXPECT_EQ(in.GetText(), Utf8ToCodePage("\r\n국어", 949));
+    ScopedUi<> ui;
     in.OnChar(U'가');
     EXPECT_EQ(in.GetText(), Utf8ToCodePage("\r\n가국어", 949));
     in.OnChar(U'日');  // in the code page: inserted
     in.OnChar(U'\x0416');  // Cyrillic Zhe is in 949 too; Thai is not
+    EXPECT_EQ(ui->beeps, 0);
     std::string before = in.GetText();
     in.OnChar(U'\x0E01');
     EXPECT_EQ(in.GetText(), before);
+    EXPECT_EQ(ui->beeps, 1);   // refused with a beep
     // Read-only: keys that edit are consumed but change nothing.
     in.SetReadOnly(true);
     EXPECT_TRUE(in.FilterKey({vk::kDelete}));

@@ -68,6 +68,8 @@ TEST(AttributeText, UnavailableCodePageThrowsForStoredFormsAndFallsBackForWindow
     ASSERT_FALSE(IsCodePageAvailable(kUnavailable));
     EXPECT_THROW(AttributeTextToUtf8("caf\xE9", kUnavailable), CodePageError);
     EXPECT_THROW(AttributeTextFromUtf8("caf\xC3\xA9", kUnavailable), CodePageError);
+    // Never "" as if the text were empty.
+    EXPECT_THROW(AttributeTextFromUtf16(u"caf\u00E9", kUnavailable), CodePageError);
     // Windows show every byte as the character of its number, and store what
     // fits into a byte the same way; the rest becomes '?'.
     EXPECT_EQ(AttributeTextForDisplay("caf\xE9\x80", kUnavailable), "caf\xC3\xA9\xC2\x80");
@@ -77,5 +79,18 @@ TEST(AttributeText, UnavailableCodePageThrowsForStoredFormsAndFallsBackForWindow
     // An available code page gives the same as the stored forms.
     EXPECT_EQ(AttributeTextForDisplay("caf\xE9", kWestern), "caf\xC3\xA9");
     EXPECT_EQ(AttributeTextFromInput("caf\xC3\xA9", kWestern), "caf\xE9");
+}
+}  // namespace
+
+namespace {
+TEST(AttributeText, UnstorableTextMessageNamesTheCharacterAndTheLanguage) {
+    EXPECT_EQ(UnstorableTextMessage("caf\xC3\xA9", kWestern, "English"), "");
+    EXPECT_EQ(UnstorableTextMessage("\xC3\xA9\xE6\x97\xA5", kWestern, "English"),
+              "The text cannot be stored: the language of this attribute, English, keeps its texts in code page "
+              "1252, which cannot hold \"\xE6\x97\xA5\".\n\nCorrect the text; it stays in the field.");
+    EXPECT_NE(UnstorableTextMessage("\xE2\x82\xAC", 932, "Japanese").find("Japanese"), std::string::npos);
+    EXPECT_NE(UnstorableTextMessage("\xE2\x82\xAC", 932, "Japanese").find("\"\xE2\x82\xAC\""), std::string::npos);
+    EXPECT_NE(UnstorableTextMessage("\xC3\xA9", 12345, "Elvish").find("code page 12345, which cannot be opened"),
+              std::string::npos);
 }
 }  // namespace

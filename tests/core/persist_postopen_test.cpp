@@ -114,7 +114,10 @@ TEST(PersistPostOpen, ConversionQuestionAndAnswers) {
         e->SetAttr1("caf\x83\x4E");   // a katakana in Shift-JIS
         l->GetStack(1)->InsertEntry(e, true);
         VerifyAttributeLanguages(*doc);
-        ASSERT_EQ(env.ui->boxes.size(), 1u);
+        // Yes brings the second question about the katakana that Western
+        // cannot hold; its default answer converts.
+        const size_t boxes = answer == ui::IdYes ? 2u : 1u;
+        ASSERT_EQ(env.ui->boxes.size(), boxes);
         EXPECT_EQ(env.ui->boxes[0].caption, "Confirm conversion");
         EXPECT_EQ(env.ui->boxes[0].buttons, ui::YesNo);
         if (answer == ui::IdYes) {
@@ -127,7 +130,7 @@ TEST(PersistPostOpen, ConversionQuestionAndAnswers) {
         }
         // Asked once per document by the idle step.
         VerifyAttributeLanguages(*doc);
-        EXPECT_EQ(env.ui->boxes.size(), 1u);
+        EXPECT_EQ(env.ui->boxes.size(), boxes);
     }
 }
 
@@ -193,4 +196,94 @@ TEST(PersistPostOpen, EmptySettingsAskNothingOnNewOrOnAnEnglishList) {
     EXPECT_TRUE(env.ui->boxes.empty()) << ::testing::PrintToString(env.Captions());
     std::remove(path.c_str());
     InstallService<IAttributeVerifier>(std::move(prev));
+}
+
+namespace {
+CEntry* AddEntry(CDocumentData& doc, const std::string& attr1) {
+    CLesson* l = doc.GetLessons().empty() ? doc.NewLesson() : doc.GetLessons()[0];
+    auto* e = new CEntry(nullptr, 0, 0);
+    e->SetAttr1(attr1);
+    l->GetStack(1)->InsertEntry(e, true);
+    return e;
+}
+}  // namespace
+
+// A Japanese attribute changed to English: after Yes a second question names
+// how many entries lose characters, the first of them and the document; No
+// there converts nothing.
+TEST(PersistPostOpen, ConversionThatLosesCharactersAsksAgain) {
+    const std::string japanese = "\x82\xB6\x82\xE1\x82\xCF\x82\xCB\x82\xB9";   // "じゃぱねせ" in Shift-JIS
+    for (int second : {ui::IdYes, ui::IdNo}) {
+        SCOPED_TRACE(second == ui::IdYes ? "Yes" : "No");
+        Env env;
+        env.ui->answers = {ui::IdYes, second};
+        Doc doc;
+        doc->SetAttrLanguages("English", "English", "English", "English");
+        doc->SetAttributeCharset(0, 128);
+        CEntry* a = AddEntry(*doc, japanese);
+        CEntry* b = AddEntry(*doc, "tea \x83\x4E");
+        CEntry* c = AddEntry(*doc, "plain");
+        CheckAttributeCharsets(*doc);
+        ASSERT_EQ(env.ui->boxes.size(), 2u) << ::testing::PrintToString(env.Captions());
+        EXPECT_EQ(env.ui->boxes[0].text, CharsetQuestionText(0, "Entry", 128, 0));   // the question unchanged
+        const auto& loss = env.ui->boxes[1];
+        EXPECT_EQ(loss.caption, "Confirm conversion");
+        EXPECT_EQ(loss.buttons, ui::YesNo);
+        EXPECT_EQ(loss.text, CharsetLossText(0, "Entry", 0, 2, "\xE3\x81\x98", "words.mrm"));
+        EXPECT_NE(loss.text.find("2 entries"), std::string::npos);
+        EXPECT_NE(loss.text.find("'words.mrm'"), std::string::npos);
+        EXPECT_NE(loss.text.find("\"\xE3\x81\x98\""), std::string::npos);   // じ
+        EXPECT_EQ(doc->GetAttributeLanguage(0), "English");
+        if (second == ui::IdYes) {
+            EXPECT_EQ(a->GetAttr1(), "?????");
+            EXPECT_EQ(b->GetAttr1(), "tea ?");
+            EXPECT_EQ(doc->GetAttributeCharset(0), 0);
+            EXPECT_TRUE(doc.host.modified);
+        } else {
+            EXPECT_EQ(a->GetAttr1(), japanese);
+            EXPECT_EQ(b->GetAttr1(), "tea \x83\x4E");
+            EXPECT_EQ(doc->GetAttributeCharset(0), 128);
+            EXPECT_FALSE(doc.host.modified);
+        }
+        EXPECT_EQ(c->GetAttr1(), "plain");
+    }
+}
+
+// A code page that cannot be opened (a wrong AnsiCodePage, a wrong
+// Codepages row) converts nothing: one error naming the document, every text
+// and the stored character set as they were.
+TEST(PersistPostOpen, ConversionWithACodePageThatCannotOpenChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* key;
+        int stored;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"target row", "128", 0, "Japanese"},
+        {"ANSI code page", "AnsiCodePage", 0, "Japanese"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Env env;
+        if (std::string(k.key) == "AnsiCodePage")
+            env.profile->WriteInt("Options", "AnsiCodePage", 99999);
+        else
+            env.profile->WriteInt("Codepages", k.key, 99999);
+        env.ui->answers = {ui::IdYes};
+        Doc doc;
+        doc->SetAttrLanguages(k.language, k.language, k.language, k.language);
+        doc->SetAttributeCharset(0, k.stored);
+        CEntry* a = AddEntry(*doc, "caf\xE9");
+        CEntry* b = AddEntry(*doc, "tea");
+        CheckAttributeCharsets(*doc);
+        ASSERT_EQ(env.ui->boxes.size(), 2u) << ::testing::PrintToString(env.Captions());
+        EXPECT_EQ(env.ui->boxes[1].caption, "Error");
+        EXPECT_EQ(env.ui->boxes[1].text, CharsetFailureText(0, "Entry", 99999, "words.mrm"));
+        EXPECT_NE(env.ui->boxes[1].text.find("99999"), std::string::npos);
+        EXPECT_EQ(a->GetAttr1(), "caf\xE9");
+        EXPECT_EQ(b->GetAttr1(), "tea");
+        EXPECT_EQ(doc->GetAttributeCharset(0), k.stored);
+        EXPECT_FALSE(doc.host.modified);
+    }
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "lang/AttributeText.h"
 #include "model/Skill.h"
 #include "persist/DocumentIo.h"
 #include "persist/FileIo.h"
@@ -205,4 +206,40 @@ TEST(PersistTextFormat, ParserToleratesOddRecords) {
     EXPECT_EQ(stacks[1].level, 1);
     EXPECT_EQ(stacks[1].entries.size(), 2u);
     EXPECT_EQ(stacks[1].entries.at(1).attr[0], "trunc");
+}
+
+// Every text form leaves an attribute without a language in character set 0,
+// whatever the current language is: the Western bytes of an old list read as
+// Western text, not as the Shift-JIS of a Japanese current language.
+TEST(PersistTextFormat, UnspecifiedLanguageHoldsWesternCharsetInEveryForm) {
+    struct Form {
+        const char* name;
+        std::string head;
+        const char* levelMark;
+    };
+    const Form forms[] = {
+        {"oldest form, no banner", "", "1"},
+        {"v1.0", "#Memora file format v1.0\r\nData\r\n", "1"},
+        {"v1.1", "#Memora file format v1.1\r\nData\r\n", "1 +"},
+        {"v2.0", "#Memora file format v2.0\r\nData\r\n", "1 *"},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        Env env;
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
+        const std::string bytes = f.head + "\x1CWestern\x1C\x1D" + f.levelMark +
+                                  "\x1E" "caf\xE9\x1E" "stra\xDF" "e\x1E" "coffee \xE0 la cr\xE8me\x1E\x1E" "0\r\n";
+        Doc doc;
+        ASSERT_TRUE(OpenDocument(*doc, WriteTemp("western.txt", bytes), false))
+            << testing::PrintToString(env.Captions());
+        ASSERT_EQ(doc->GetLessons().size(), 1u);
+        CEntry* e = StackOf(*doc, 0, 1)->GetEntries().at(0);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(doc->GetAttributeLanguage(i), "<not specified>") << i;
+            EXPECT_EQ(doc->GetAttributeCharset(i), 0) << i;
+        }
+        const std::string texts[] = {"caf\xC3\xA9", "stra\xC3\x9F" "e", "coffee \xC3\xA0 la cr\xC3\xA8me"};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(AttributeTextToUtf8(e->GetAttr(i), AttributeCodePage(doc->GetAttributeCharset(i))), texts[i]);
+    }
 }

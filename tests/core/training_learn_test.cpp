@@ -300,6 +300,18 @@ TEST_F(LearnTest, EditModeKeepsDropsOrStaysOnCancel) {
     EXPECT_EQ(ui->boxes[0].caption, "Leaving Edit mode");
     EXPECT_EQ(ui->boxes[0].buttons, ui::YesNoCancel);
 
+    // Yes with a text the window refuses to store: the window stays open in
+    // edit mode and nothing is written.
+    int checks = 0;
+    learn.canKeepEdits = [&] { return ++checks > 1; };
+    ui->answers = {ui::IdYes};
+    EXPECT_FALSE(learn.QueryClose());
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(learn.IsEditMode());
+    EXPECT_EQ(e->GetAttr1(), original);
+    EXPECT_FALSE(host.modified);
+    learn.canKeepEdits = nullptr;
+
     ui->answers = {ui::IdNo};
     EXPECT_TRUE(learn.QueryClose());
     EXPECT_FALSE(learn.IsEditMode());

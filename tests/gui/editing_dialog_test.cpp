@@ -23,6 +23,7 @@
 #include "editing/gui/SelectStackDlg.h"
 #include "input/KanaConverter.h"
 #include "input/TextInput.h"
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/AttributeTextWx.h"
@@ -933,4 +934,56 @@ TEST_F(EditDialogGui, TheViewHasTheKeysAgainAfterTheDialogCloses) {
         if (elsewhere) elsewhere->Destroy();
         Pump(20);
     }
+}
+
+// A character the column's attribute cannot hold (pasted into or shown by a
+// native field) is never stored as "?" or dropped: leaving the cell is
+// refused with a box naming the character and the language, and the text
+// stays in the editor to be corrected.
+TEST_F(EditDialogGui, LeavingACellWithACharacterItsLanguageCannotHoldIsRefused) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"a", "b"}}}}});
+    ASSERT_TRUE(Start({path}));
+    Data(Active()).SetAttrLanguages("Japanese", "Japanese", "English", "English");
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        const int row = RowOf(d, "a");
+        ASSERT_GE(row, 0);
+        SelectOnly(d, row);
+        d->GetGrid()->SetGridCursor(row, 2);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        const std::string before = d->Session().Grid().GetText(row, 2);
+        CInPlaceEdit* ed = d->GetCellEditor();
+        ASSERT_NE(ed, nullptr);
+        ASSERT_TRUE(ed->IsNative());
+        ed->GetNativeControl()->SelectAll();
+        ed->GetNativeControl()->WriteText(wxString::FromUTF8("caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"));   // café 日本
+        ui->boxes.clear();
+        for (int key : {WXK_RETURN, WXK_TAB}) {
+            Key(ed, key);
+            EXPECT_TRUE(d->IsEditingCell()) << key;
+            EXPECT_EQ(d->GetCellEditor(), ed);
+        }
+        ASSERT_EQ(ui->boxes.size(), 2u);
+        EXPECT_EQ(ui->boxes[0].caption, "Edit");
+        EXPECT_EQ(ui->boxes[0].text,
+                  UnstorableTextMessage("caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", CodePageOfCharset(0), "English"));
+        EXPECT_NE(ui->boxes[0].text.find("\"\xE6\x97\xA5\""), std::string::npos);
+        EXPECT_NE(ui->boxes[0].text.find("English"), std::string::npos);
+        EXPECT_EQ(ed->GetShownTextUtf8(), "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC");
+        EXPECT_EQ(d->Session().Grid().GetText(row, 2), before);
+        // Corrected, the text is stored.
+        ed->GetNativeControl()->SelectAll();
+        ed->GetNativeControl()->WriteText(wxString::FromUTF8("caf\xC3\xA9"));
+        Key(ed, WXK_RETURN);
+        EXPECT_FALSE(d->IsEditingCell());
+        EXPECT_EQ(ui->boxes.size(), 2u);
+        EXPECT_EQ(d->Session().Grid().GetText(row, 2), "caf\xE9");
+        ui->answers = {ui::IdYes};
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
 }

@@ -18,12 +18,14 @@
 #include "input/gui/StrategyEdit.h"
 #include "model/PopupMenuBuilder.h"
 #include "tests/support/ScriptedPopupPresenter.h"
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/TextRenderer.h"
 #include "platform/gui/WxPlatform.h"
 #include "platform/Services.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 FontSpec Font(int charset, const char* face = "") {
@@ -514,4 +516,29 @@ TEST_F(StrategyEditGui, RenderersAndStaticsComeFromTheLanguageTools) {
     EXPECT_EQ(s->GetLabel(), wxString::FromUTF8("あいう"));
     s->SetFont(Font(0, "DejaVu Sans"));
     EXPECT_FALSE(s->HasPainter());
+}
+
+// Paste never stores "?" for a character the field's code page cannot hold:
+// a box names it and nothing is pasted; a text the code page holds pastes.
+TEST_F(StrategyEditGui, PasteOfACharacterTheCodePageCannotHoldIsRefused) {
+    ScopedUi<> ui;
+    for (bool western : {true, false}) {
+        SCOPED_TRACE(western ? "native Western field" : "program-drawn Shift-JIS field");
+        CStrategyEdit* e = MakeEdit(Font(western ? 0 : 128));
+        ASSERT_EQ(e->IsNative(), western);
+        e->SetText("ab");
+        e->SetSelection(2, 2);
+        ui->boxes.clear();
+        clipboard->data.text = western ? std::u16string(u"caf\u00E9 \u65E5") : std::u16string(u"\u00DCbung \u20AC");
+        e->Paste();
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        EXPECT_EQ(ui->boxes[0].caption, "Paste");
+        EXPECT_EQ(ui->boxes[0].text, PasteRefusedText(western ? "\xE6\x97\xA5" : "\xC3\x9C", e->GetCodePage()));
+        EXPECT_EQ(e->GetText(), "ab");
+        clipboard->data.text = std::u16string(u"cd");
+        e->Paste();
+        EXPECT_EQ(e->GetText(), "abcd");
+        EXPECT_EQ(ui->boxes.size(), 1u);
+        e->Destroy();
+    }
 }

@@ -330,3 +330,54 @@ TEST_F(LearnGui, QuickInfoOptionsAndSkillsReachTheirTargets) {
 }
 
 }  // namespace
+
+// A native field shows what the user typed or pasted, characters its
+// attribute's code page lacks included: leaving edit mode (or keeping the
+// edits on closing) with such a character is refused with a box naming it
+// and the language; the text stays in the field, nothing is stored as "?".
+TEST_F(LearnGui, LeavingEditModeWithACharacterTheLanguageCannotHoldIsRefused) {
+    Open({{"Lesson 1", {{1, {"eins"}}}}});
+    Data().SetAttrLanguages("Japanese", "Japanese", "English", "English");
+    Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    Press(wxACCEL_NORMAL, WXK_F3);
+    CLearnFrame* learn = Learn();
+    ASSERT_TRUE(learn && learn->IsShown());
+    CEntry* shown = learn->Learn().GetCurrentEntry();
+    ASSERT_NE(shown, nullptr);
+    const std::string before = shown->GetAttr3();
+    Tool(trainingcmd::kLearnEdit);
+    ASSERT_TRUE(learn->Learn().IsEditMode());
+    CStrategyEdit* edit = learn->Attributes()->Edit(2);
+    ASSERT_TRUE(edit->IsNative());
+    const std::string typed = "\xC3\xA9\xE6\x97\xA5";   // é日
+    edit->GetNativeControl()->SelectAll();
+    edit->GetNativeControl()->WriteText(wxString::FromUTF8(typed));
+    ui->boxes.clear();
+    Tool(trainingcmd::kLearnEdit);
+    EXPECT_TRUE(learn->Learn().IsEditMode());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "Leaving Edit mode");
+    EXPECT_NE(ui->boxes[0].text.find("\"\xE6\x97\xA5\""), std::string::npos) << ui->boxes[0].text;
+    EXPECT_NE(ui->boxes[0].text.find("English"), std::string::npos);
+    EXPECT_EQ(edit->GetShownTextUtf8(), typed);
+    EXPECT_EQ(shown->GetAttr3(), before);
+    EXPECT_TRUE(WaitFor([&] { return edit->HasFocus(); }, 2000));
+    // The window brought up to date again (as on its activation after the
+    // box) keeps what the field shows.
+    learn->Sync();
+    EXPECT_EQ(edit->GetShownTextUtf8(), typed);
+    // Closing with Yes (keep the edits) is refused the same way.
+    ui->answers = {ui::IdYes};
+    learn->Close();
+    Pump(30);
+    EXPECT_TRUE(learn->IsShown());
+    EXPECT_TRUE(learn->Learn().IsEditMode());
+    EXPECT_EQ(shown->GetAttr3(), before);
+    // Corrected, the text is kept.
+    edit->GetNativeControl()->SelectAll();
+    edit->GetNativeControl()->WriteText(wxString::FromUTF8("\xC3\xA9"));
+    Tool(trainingcmd::kLearnEdit);
+    EXPECT_FALSE(learn->Learn().IsEditMode());
+    EXPECT_EQ(shown->GetAttr3(), "\xE9");
+    learn->Close();
+}

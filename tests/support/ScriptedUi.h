@@ -19,6 +19,7 @@ public:
     std::vector<FileDialogResult> fileAnswers;  // consumed front to back; none: cancelled
     bool ctrl = false, shift = false;
     int waitDepth = 0, waitCount = 0;
+    int beeps = 0;
     bool echo = false;                   // also print boxes to stderr
 
     int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) override {
@@ -42,4 +43,5 @@ public:
     void EndWaitCursor() override { if (waitDepth > 0) --waitDepth; }
     bool IsCtrlDown() const override { return ctrl; }
     bool IsShiftDown() const override { return shift; }
+    void Beep() override { ++beeps; }
 };

@@ -93,6 +93,7 @@ CLearnFrame::CLearnFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
         if (session_.IsEditMode()) session_.Panes().SetText(pane, text);
     };
     session_.onCloseRequest = [this] { HideToolWindow(); };
+    session_.canKeepEdits = [this] { return CheckEditedTexts(*attributes_); };
 
     OnCommand(kLearnQuickInfo, [this] { ShowInstructions(); });
     OnCommand(kLearnOptions, [this] { ShowOptions(); });
@@ -144,7 +145,10 @@ CLearnFrame::CLearnFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
     Bind(wxEVT_ACTIVATE, &CLearnFrame::OnActivate, this);
 }
 
-CLearnFrame::~CLearnFrame() { session_.onCloseRequest = nullptr; }
+CLearnFrame::~CLearnFrame() {
+    session_.onCloseRequest = nullptr;
+    session_.canKeepEdits = nullptr;
+}
 
 void CLearnFrame::Act(void (CLearnSession::*action)()) {
     // The verdicts, undo and the restarts rebuild the local stack: its pane
@@ -224,6 +228,7 @@ void CLearnFrame::ShowOptions() {
 }
 
 void CLearnFrame::ToggleEditMode() {
+    if (session_.IsEditMode() && !CheckEditedTexts(*attributes_)) return;
     if (session_.IsEditMode())
         session_.LeaveEditMode(true);
     else

@@ -50,6 +50,7 @@ CTestFrame::CTestFrame() : CTrainingFrame("sometitle", wxSize(340, 360)) {
         if (session_.IsEditMode()) session_.Panes().SetText(pane, text);
     };
     session_.onCloseRequest = [this] { HideToolWindow(); };
+    session_.canKeepEdits = [this] { return CheckEditedTexts(*attributes_); };
 
     OnCommand(kTestQuickInfo, [this] { ShowInstructions(); });
     OnCommand(kTestOptions, [this] { ShowOptions(); });
@@ -75,7 +76,10 @@ CTestFrame::CTestFrame() : CTrainingFrame("sometitle", wxSize(340, 360)) {
     Bind(wxEVT_ACTIVATE, &CTestFrame::OnActivate, this);
 }
 
-CTestFrame::~CTestFrame() { session_.onCloseRequest = nullptr; }
+CTestFrame::~CTestFrame() {
+    session_.onCloseRequest = nullptr;
+    session_.canKeepEdits = nullptr;
+}
 
 void CTestFrame::Act(void (CTestSession::*action)()) {
     (session_.*action)();
@@ -112,6 +116,7 @@ void CTestFrame::ShowOptions() {
 }
 
 void CTestFrame::ToggleEditMode() {
+    if (session_.IsEditMode() && !CheckEditedTexts(*attributes_)) return;
     if (session_.IsEditMode())
         session_.LeaveEditMode(true);
     else

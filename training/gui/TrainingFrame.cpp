@@ -17,6 +17,7 @@
 #include "model/PopupMenuBuilder.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+#include "input/gui/StrategyEdit.h"
 #include "training/gui/TrainingPanes.h"
 #include "widgets/Pictures.h"
 
@@ -136,6 +137,18 @@ bool CTrainingFrame::QueryClose() {
     const bool ok = Session().QueryClose();
     Sync();
     return ok;
+}
+
+bool CTrainingFrame::CheckEditedTexts(CAttributesPane& panes) {
+    std::string languages[4];
+    if (const CDocumentData* doc = Session().GetDocData())
+        for (int i = 0; i < 4; ++i) languages[i] = doc->GetAttributeLanguage(i);
+    std::string message;
+    const int pane = panes.FindUnstorableText(languages, message);
+    if (pane < 0) return true;
+    GetUi().MessageBox(message, "Leaving Edit mode", ui::OK, ui::Warning);
+    panes.Edit(pane)->SetFocus();
+    return false;
 }
 
 bool CTrainingFrame::ApplyFileOptions(int page) {

@@ -12,6 +12,7 @@
 class CDocumentData;
 class wxToolBar;
 class CButtonsPane;
+class CAttributesPane;
 
 // The training windows' command numbers (trainingcmd::) are in the command
 // table's ids; tools and menu items use ids::WxId of them.
@@ -63,6 +64,10 @@ protected:
     void OnCloseWindow(wxCloseEvent& event);
     // Runs on close before hiding; false keeps the window open.
     virtual bool QueryClose();
+    // Edit mode is left (or its edits kept): false, after a box naming the
+    // character and the attribute's language and with the focus in that
+    // pane, when a pane shows a text its attribute cannot store.
+    bool CheckEditedTexts(CAttributesPane& panes);
     // Binds a menu/tool command (program number) to a handler.
     void OnCommand(int command, std::function<void()> handler);
 

@@ -394,6 +394,16 @@ std::string CAttributesPane::GetAttributeText(int pane) const {
     return attr == edit ? text : AttributeTextFromWx(AttributeTextToWx(text, edit), attr);
 }
 
+int CAttributesPane::FindUnstorableText(const std::string languages[4], std::string& message) const {
+    for (int i = 0; i < 4; ++i) {
+        if (!edits_[i]->IsShown()) continue;
+        message = edits_[i]->RefusalOfShownText(AttributeCodePageOfFont(fonts_[i]), languages[i]);
+        if (!message.empty()) return i;
+    }
+    message.clear();
+    return -1;
+}
+
 std::string CAttributesPane::ToEditText(int pane, const std::string& text) const {
     const int attr = AttributeCodePageOfFont(fonts_[pane]);
     const int edit = edits_[pane]->GetCodePage();

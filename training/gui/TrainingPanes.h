@@ -162,6 +162,11 @@ public:
     CStatusTile* Status() const { return status_; }
     // The user's text of a pane, in the attribute's code page.
     std::string GetAttributeText(int pane) const;
+    // The first shown pane whose text, as its field shows it, its attribute
+    // cannot store (a native field shows typed or pasted characters its code
+    // page lacks); message receives the box text naming the character and
+    // languages[pane]. -1 when every text can be stored.
+    int FindUnstorableText(const std::string languages[4], std::string& message) const;
     // The vertical scroll bar of a pane: shown while the pane is editable or
     // its text-size mode is not 0 ("fit whole text").
     bool HasVerticalScrollBar(int pane) const { return pane >= 0 && pane < 4 && scrollBars_[pane]; }
