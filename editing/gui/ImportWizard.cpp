@@ -26,6 +26,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "model/DocumentData.h"
 #include "platform/Clipboard.h"
 #include "platform/Help.h"
@@ -129,10 +130,9 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
     top->Add(edit_, 1, wxEXPAND);
     SetSizer(top);
 
-    std::vector<std::string> names;
-    ReadLanguages("WizardSourceFont", names, fonts_);
-    for (const std::string& name : names) languages_->Append(Wx(name));
-    const int current = languages_->FindString(Wx(GetLanguageTools()->GetCurrentLanguageName()));
+    ReadLanguages("WizardSourceFont", names_, fonts_);
+    for (const std::string& name : names_) languages_->Append(NameToWx(name));
+    const int current = languages_->FindString(NameToWx(GetLanguageTools()->GetCurrentLanguageName()));
     SelectLanguage(current == wxNOT_FOUND ? 0 : current);
 
     open->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTextFile(); });
@@ -148,7 +148,10 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimerTick(); }, kTimerId);
 }
 
-std::string CImportWizardSourcePage::GetSourceLanguage() const { return Utf8(languages_->GetStringSelection()); }
+std::string CImportWizardSourcePage::GetSourceLanguage() const {
+    const int sel = languages_->GetSelection();
+    return sel >= 0 && size_t(sel) < names_.size() ? names_[size_t(sel)] : std::string();
+}
 
 const FontSpec& CImportWizardSourcePage::GetSourceFont() const {
     static const FontSpec none;
@@ -352,7 +355,7 @@ void CImportWizardAttributesPage::OnActivated() {
     ReadLanguages("Font", languageNames_, fonts_);
     for (MappingControls& c : mappingRows_) {
         c.language->Clear();
-        for (const std::string& name : languageNames_) c.language->Append(Wx(name));
+        for (const std::string& name : languageNames_) c.language->Append(NameToWx(name));
     }
     mapping_.Init(languageNames_, wizard_->SourcePage()->GetSourceLanguage());
     for (int i = 0; i < kAttributes; ++i) mappingRows_[size_t(i)].name->ChangeValue(Wx(mapping_.GetMappingRow(i).name));

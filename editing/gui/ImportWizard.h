@@ -81,6 +81,7 @@ private:
     CImportWizard* wizard_;
     wxChoice* languages_;
     CStrategyEdit* edit_;
+    std::vector<std::string> names_;  // the languages, held in the ANSI code page
     std::vector<std::shared_ptr<FontSpec>> fonts_;
     std::optional<std::string> utf8_;  // the characters, when known
     bool setting_ = false;             // the page itself changes the text

@@ -228,5 +228,5 @@ void CStrategyStatic::OnPaint(wxPaintEvent&) {
     if (codePage_ != 0)
         DrawWideText(dc, client, text_, codePage_, scale_ ? widetext::kScaled : widetext::kCentred, false);
     else
-        dc.DrawLabel(GetLabel(), client, wxALIGN_LEFT | wxALIGN_TOP);
+        dc.DrawLabel(GetLabel(), client, centred_ ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_TOP);
 }

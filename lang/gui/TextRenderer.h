@@ -85,6 +85,9 @@ public:
     void SetFont(const FontSpec& font);
     using wxControl::SetFont;
     bool HasPainter() const { return codePage_ != 0; }
+    // Without a painter the text is drawn at the top left, or centred both
+    // ways as the painter centres it.
+    void SetCentred(bool centred) { centred_ = centred; Refresh(); }
 
 private:
     void OnPaint(wxPaintEvent&);
@@ -92,4 +95,5 @@ private:
     std::string text_;
     int codePage_ = 0;
     bool scale_;
+    bool centred_ = false;
 };
