@@ -28,6 +28,7 @@
 #include "lang/LanguageTools.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "model/DocumentData.h"
+#include "persist/FileRules.h"
 #include "platform/Clipboard.h"
 #include "platform/Help.h"
 #include "platform/Services.h"
@@ -212,8 +213,12 @@ void CImportWizardSourcePage::OpenTextFile() {
     FileDialogRequest request;
     request.open = true;
     request.title = "Open";
+    // In the active document's folder, else the one a file dialog last chose.
+    const CDocumentData* doc = wizard_->Host().ActiveDocument();
+    request.initialPath = DialogStartPath(doc ? doc->GetPathName() : std::string(), std::string());
     FileDialogResult result = GetUi().FileDialog(request);
     if (!result.ok || result.Path().empty()) return;
+    RememberDialogFolder(result.Path());
     std::string text, error;
     bool utf8 = false;
     if (!ReadSourceFile(result.Path(), text, error, &utf8)) {
