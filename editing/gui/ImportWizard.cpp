@@ -6,6 +6,7 @@
 #include <wx/grid.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/settings.h>
@@ -266,13 +267,24 @@ const int kRepeatBoxes[8] = {6108, 6109, 6110, 6111, 6112, 6113, 6114, 6115};
 const int kTokenBoxes[4] = {6103, 6104, 6105, 6106};
 const int kNameEdits[4] = {6049, 6050, 6051, 6052};
 const int kLanguageBoxes[4] = {6068, 6069, 6070, 6071};
+
+// A group frame whose title row has a picture in front of the title.
+wxStaticBoxSizer* PicturedGroup(wxWindow* parent, int pictureId, pic::Id picture, const wxString& title) {
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, parent);
+    wxWindow* box = group->GetStaticBox();
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticBitmap(box, pictureId, pic::Bitmap(picture, 16)), 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, 4);
+    row->Add(new wxStaticText(box, wxID_ANY, title), 0, wxALIGN_CENTRE_VERTICAL);
+    group->Add(row, 0, wxLEFT | wxRIGHT | wxTOP, 4);
+    return group;
+}
 }  // namespace
 
 CImportWizardAttributesPage::CImportWizardAttributesPage(CImportWizard* wizard)
     : wxWizardPageSimple(wizard), wizard_(wizard) {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
 
-    auto* tokensBox = new wxStaticBoxSizer(wxVERTICAL, this, "Split the text into tokens");
+    auto* tokensBox = PicturedGroup(this, kTokensPicture, pic::WizardTokens, "Split the text into tokens");
     wxWindow* tp = tokensBox->GetStaticBox();
     auto* tokens = new wxFlexGridSizer(4, 4, 4);
     tokens->Add(new wxStaticText(tp, wxID_ANY, "Token"));
@@ -315,7 +327,7 @@ CImportWizardAttributesPage::CImportWizardAttributesPage(CImportWizard* wizard)
     tokensBox->Add(tokens, 0, wxALL, 4);
     top->Add(tokensBox, 0, wxEXPAND | wxRIGHT, 8);
 
-    auto* mapBox = new wxStaticBoxSizer(wxVERTICAL, this, "Map the tokens to Memora attributes ");
+    auto* mapBox = PicturedGroup(this, kMappingPicture, pic::WizardMapping, "Map the tokens to Memora attributes ");
     wxWindow* mp = mapBox->GetStaticBox();
     auto* map = new wxFlexGridSizer(4, 4, 6);
     map->AddGrowableCol(2);

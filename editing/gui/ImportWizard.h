@@ -93,6 +93,9 @@ private:
 // attribute, with its name and language.
 class CImportWizardAttributesPage : public wxWizardPageSimple {
 public:
+    // The pictures beside the two group titles.
+    static constexpr int kTokensPicture = 6034, kMappingPicture = 6035;
+
     CImportWizardAttributesPage(CImportWizard* wizard);
 
     // The first showing sets the defaults (from the source language).

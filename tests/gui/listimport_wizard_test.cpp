@@ -10,6 +10,8 @@
 #include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
@@ -419,4 +421,36 @@ TEST_F(ImportWizardTest, ExportAndTheWizardsOpenStartInTheDocumentsFolder) {
     }));
     ASSERT_EQ(ui->fileRequests.size(), 4u);
     EXPECT_EQ(ui->fileRequests[3].initialPath, dir.File("lists"));
+}
+
+// The attributes page shows a picture in front of each of its two group
+// titles.
+TEST_F(ImportWizardTest, TheAttributesPageHasAPictureBesideEachGroupTitle) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunWizard([&](CImportWizard& w) {
+        w.SourcePage()->SetText("gehen\tto go\r\n");
+        Next(w);
+        Pump(50);
+        wxWindow* page = w.AttributesPage();
+        struct Row {
+            int id;
+            const char* title;
+        } rows[] = {{CImportWizardAttributesPage::kTokensPicture, "Split the text into tokens"},
+                    {CImportWizardAttributesPage::kMappingPicture, "Map the tokens to Memora attributes "}};
+        for (const Row& r : rows) {
+            auto* picture = dynamic_cast<wxStaticBitmap*>(page->FindWindow(r.id));
+            ASSERT_NE(picture, nullptr) << r.id;
+            EXPECT_TRUE(picture->IsShownOnScreen()) << r.id;
+            EXPECT_TRUE(picture->GetBitmap().IsOk()) << r.id;
+            wxStaticText* title = nullptr;
+            for (wxWindow* sibling : picture->GetParent()->GetChildren())
+                if (auto* t = dynamic_cast<wxStaticText*>(sibling); t && t->GetLabel() == r.title) title = t;
+            ASSERT_NE(title, nullptr) << r.id;
+            const wxRect p = picture->GetScreenRect(), t = title->GetScreenRect();
+            EXPECT_LE(p.GetRight(), t.x) << r.id;
+            EXPECT_GE(t.x - p.GetRight(), 0);
+            EXPECT_LE(t.x - p.GetRight(), 12) << r.id;
+            EXPECT_TRUE(p.y < t.GetBottom() && t.y < p.GetBottom()) << r.id;
+        }
+    }));
 }
