@@ -57,6 +57,15 @@ public:
                 const wxPoint& point) const override;
 };
 
+// The character of a grid list's cell text under the pointer, xFromTextStart
+// pixels right of where the cell's text starts (dc: the cell's font): the
+// renderer's hit test of the text laid out in a 300 x 300 rectangle from the
+// origin (2, 2) at the point (x, 1). -1 outside the text; the plain
+// renderer answers 0.
+constexpr unsigned kCellHitFormat = dt::kEndEllipsis | dt::kNoPrefix | dt::kSingleLine | dt::kVCenter;  // 0x8824
+constexpr int kCellHitOriginX = 2, kCellHitOriginY = 2;
+int HitTestCellText(wxDC& dc, const CTextRenderer& renderer, const std::string& text, int xFromTextStart);
+
 // The renderer the language tools choose for a font.
 std::unique_ptr<CTextRenderer> MakeTextRenderer(const TextRendererChoice& choice);
 // The renderer of the current language tools for a font (null: the general
