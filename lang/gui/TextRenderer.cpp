@@ -223,6 +223,10 @@ wxSize CStrategyStatic::DoGetBestSize() const {
 
 void CStrategyStatic::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    DrawTo(dc);
+}
+
+void CStrategyStatic::DrawTo(wxDC& dc) {
     const wxRect client = GetClientRect();
     // The button face, unless the owner gave the control a colour (the
     // entry-details tip gives its own).

@@ -97,6 +97,8 @@ public:
     // Without a painter the text is drawn at the top left, or centred both
     // ways as the painter centres it.
     void SetCentred(bool centred) { centred_ = centred; Refresh(); }
+    // Draws the control's face and text into dc (its client area at 0, 0).
+    void DrawTo(wxDC& dc);
 
 private:
     void OnPaint(wxPaintEvent&);

@@ -11,6 +11,7 @@
 #include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/SelectLanguageDlg.h"
+#include "lang/gui/TextRenderer.h"
 #include "model/DocumentData.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
@@ -27,7 +28,6 @@
 #include "widgets/Ids.h"
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/menu.h>
 
 using LanguageDialogTest = JapaneseLanguagesTest;
@@ -114,25 +114,21 @@ TEST_F(LanguageDialogTest, AUserLanguagesSampleIsCentredAndTheKeyboardTextFitsIt
     dlg.Init();
     ASSERT_TRUE(dlg.SelectName("Klingon"));
     dlg.Show();
-    Pump(200);
-    wxWindow* sample = dlg.FindWindow(CSelectLanguageDlg::IdSample);
+    Pump(50);
+    auto* sample = dynamic_cast<CStrategyStatic*>(dlg.FindWindow(CSelectLanguageDlg::IdSample));
     ASSERT_NE(sample, nullptr);
-    sample->Refresh();
-    sample->Update();
-    Pump(100);
-    // The ink of the sample on the screen: as much room left as right.
-    const wxRect area(sample->GetScreenPosition(), sample->GetClientSize());
-    wxBitmap shot(area.width, area.height, 24);
+    // The ink of the sample as it draws itself: as much room left as right.
+    const wxSize area = sample->GetClientSize();
+    wxBitmap shot(area.x, area.y, 24);
     {
         wxMemoryDC mem(shot);
-        wxScreenDC screen;
-        mem.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        sample->DrawTo(mem);
     }
     const wxImage image = shot.ConvertToImage();
     const unsigned char bg = image.GetRed(1, 1);
-    int left = area.width, right = -1, top = area.height, bottom = -1;
-    for (int y = 0; y < area.height; ++y)
-        for (int x = 0; x < area.width; ++x)
+    int left = area.x, right = -1, top = area.y, bottom = -1;
+    for (int y = 0; y < area.y; ++y)
+        for (int x = 0; x < area.x; ++x)
             if (std::abs(int(image.GetRed(x, y)) - bg) > 80) {
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -140,8 +136,8 @@ TEST_F(LanguageDialogTest, AUserLanguagesSampleIsCentredAndTheKeyboardTextFitsIt
                 bottom = std::max(bottom, y);
             }
     ASSERT_GE(right, left) << "no ink";
-    EXPECT_LE(std::abs(left - (area.width - 1 - right)), 4) << left << " " << right << " of " << area.width;
-    EXPECT_LE(std::abs(top - (area.height - 1 - bottom)), 6) << top << " " << bottom << " of " << area.height;
+    EXPECT_LE(std::abs(left - (area.x - 1 - right)), 4) << left << " " << right << " of " << area.x;
+    EXPECT_LE(std::abs(top - (area.y - 1 - bottom)), 6) << top << " " << bottom << " of " << area.y;
 
     wxWindow* keyboard = dlg.FindWindow(CSelectLanguageDlg::IdKeyboardText);
     ASSERT_NE(keyboard, nullptr);
