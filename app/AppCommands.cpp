@@ -15,6 +15,7 @@
 #include "editing/gui/ImportWizard.h"
 #include "lang/LanguageTools.h"
 #include "lang/SelectLanguageModel.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "model/DocumentData.h"
 #include "platform/FontDialog.h"
 #include "platform/Help.h"
@@ -140,18 +141,23 @@ void RebuildLanguageItems(wxMenu& options) {
     // Items that are already right stay: changing a popup that is opening
     // upsets its size.
     std::vector<LanguageMenuItem> wanted = GetLanguageTools()->BuildLanguageMenu();
-    std::vector<LanguageMenuItem> present;
+    struct Present {
+        int id;
+        wxString label;
+    };
+    std::vector<Present> present;
     for (wxMenuItem* item : options.GetMenuItems()) {
         int id = ids::CommandOf(item->GetId());
-        if (id >= ids::LanguageFirst && id <= ids::LanguageLast) present.push_back({id, Utf8(item->GetItemLabel())});
+        if (id >= ids::LanguageFirst && id <= ids::LanguageLast) present.push_back({id, item->GetItemLabel()});
     }
+    // The names are held in the ANSI code page.
     bool same = present.size() == wanted.size();
     for (size_t i = 0; same && i < wanted.size(); ++i)
-        same = present[i].id == wanted[i].id && present[i].text == wanted[i].text;
+        same = present[i].id == wanted[i].id && present[i].label == NameToWx(wanted[i].text);
     if (same) return;
     for (int id = ids::LanguageFirst; id <= ids::LanguageLast; ++id)
         if (wxMenuItem* item = options.FindChildItem(ids::WxId(id))) options.Destroy(item);
-    for (const LanguageMenuItem& item : wanted) options.AppendCheckItem(ids::WxId(item.id), Wx(item.text));
+    for (const LanguageMenuItem& item : wanted) options.AppendCheckItem(ids::WxId(item.id), NameToWx(item.text));
 }
 
 void UpdateLanguageMenus() {

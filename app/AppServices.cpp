@@ -63,7 +63,8 @@ void InstallOwn() {
     InstallService<I>(OwnService<I>());
 }
 // The language dialog asks for a new language's name (48 characters at
-// most) with the text-input dialog.
+// most) with the text-input dialog; the text goes both ways as the window
+// shows it (the language dialog holds it in the ANSI code page).
 class InputTextLanguageChooser : public CSelectLanguageChooser {
 public:
     InputTextLanguageChooser()

@@ -116,9 +116,10 @@ bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
 
     menuMode_ = profile.GetInt("Options", "XP_MENUS", 1);
 
-    // The main menu keeps the Dictionaries menu as the document menus do:
-    // closing the last document must not take a menu away.
-    mainFrame_ = new CMainFrame(manager_, "Memora", true);
+    // The menu without documents is built once, here: it has the
+    // Dictionaries menu only when the current language has dictionary tools
+    // (the document menus always have it).
+    mainFrame_ = new CMainFrame(manager_, "Memora", GetLanguageTools()->GetLanguageStrategy()->HasDictionary());
     SetTopWindow(mainFrame_);
 
     recent_.RemoveMarkers();

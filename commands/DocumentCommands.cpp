@@ -194,9 +194,8 @@ int RemoveSelectedLessons(CDocumentData& doc) {
     while (CLesson* lesson = doc.GetSelectedLesson(false)) {
         const int n = lesson->GetEntryCount();
         if (n > 0) {
-            // The whole question is in the body: a title bar cuts a long lesson name.
-            const std::string caption = RemoveCaption(NameUtf8(lesson->GetName()));
-            int answer = GetUi().MessageBox(caption + "\n\n" + RemoveQuestion(n), caption, ui::YesNo, ui::Question);
+            int answer = GetUi().MessageBox(RemoveQuestion(n), RemoveCaption(NameUtf8(lesson->GetName())), ui::YesNo,
+                                            ui::Question);
             if (answer != ui::IdYes) break;
         }
         doc.RemoveLesson(lesson);
@@ -230,21 +229,31 @@ int AutoImport(CDocumentData& doc) {
         std::vector<uint8_t> bytes;
         if (path.empty() || !ReadWholeFile(path, bytes)) continue;
         WaitCursor wait;
-        // All or nothing: the entries are read before the lesson exists, so a
-        // refused file leaves neither a lesson nor a modified document.
+        // The entries before a line the filter cannot read are kept; the
+        // question about characters stored as '?' comes before the lesson
+        // is made, so No leaves none behind.
         const int format = tools->FilterIndexToImportFormat(res.filterIndex);
         std::vector<std::unique_ptr<CEntry>> entries;
         ImportLoss loss;
-        bool ok = RunReportingFilterErrors([&] {
+        const std::optional<FilterFailure> failure = CatchFilterFailure([&] {
             std::istringstream in(std::string(bytes.begin(), bytes.end()));
-            entries = stackcmd::ReadAllEntries(in, format, &doc, &loss);
+            stackcmd::ReadEntriesInto(in, format, &doc, entries, &loss);
         });
-        if (!ok || !stackcmd::ConfirmImportLoss(loss, &doc)) continue;
-        // The lesson is named after the file before its rename starts, so the
-        // rename shows (and keeps) the file's name.
-        CLesson* lesson = InsertNewLesson(doc, Utf8ToCodePage(LessonNameFromPath(path), 0));
-        ++made;
-        if (CStack* target = lesson->GetStack(3)) stackcmd::AppendEntries(*target, std::move(entries));
+        if (!RunReportingFilterErrors([&] { stackcmd::RefuseTextTheAttributesCannotHold(entries, format, &doc); }))
+            continue;
+        if (!entries.empty() && !stackcmd::ConfirmImportLoss(loss, &doc)) continue;
+        // A file that failed before its first entry leaves no empty lesson.
+        int added = 0;
+        if (!entries.empty()) {
+            // The lesson is named after the file before its rename starts,
+            // so the rename shows (and keeps) the file's name.
+            CLesson* lesson = InsertNewLesson(doc, Utf8ToCodePage(LessonNameFromPath(path), 0));
+            ++made;
+            if (CStack* target = lesson->GetStack(3)) added = stackcmd::AppendEntries(*target, std::move(entries));
+        }
+        if (failure)
+            GetUi().MessageBox(failure->text + "\n\n" + ImportStoppedText(added), failure->caption, ui::OK,
+                               ui::NoIcon);
     }
     return made;
 }

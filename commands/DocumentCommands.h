@@ -53,8 +53,8 @@ CLesson* InsertNewLesson(CDocumentData& doc, const std::string& name = std::stri
 
 // Removes, one after the other, the first lesson whose five stacks are all
 // selected. A lesson that holds entries is removed only after Yes to
-// "Deleting lesson '<name>'...", a blank line, then "<n> items will be
-// deleted.\nContinue?" (the caption is the first line);
+// "<n> items will be deleted.\nContinue?" (captioned "Deleting lesson
+// '<name>'..."; a box is as wide as its caption);
 // any other answer stops. After at least one removal the views, colours and
 // modified flag follow. Returns the number removed.
 int RemoveSelectedLessons(CDocumentData& doc);
@@ -67,7 +67,11 @@ std::string RemoveCaption(const std::string& lessonNameUtf8);
 // attribute 1's code page); for each chosen file that can be read, a new
 // lesson named after the file (the name after the last '/', extension
 // included) whose level-3 stack receives the file's entries. Files that
-// cannot be read are skipped silently. Returns the number of lessons made.
+// cannot be read are skipped silently. A line the filter cannot read ends
+// the file: the lesson keeps the entries read before it and a box says what
+// failed and how many came in (nothing read: no lesson). The question about
+// characters stored as '?' comes before the lesson is made; No leaves none.
+// Returns the number of lessons made.
 int AutoImport(CDocumentData& doc);
 // The name a lesson gets from an imported file's path.
 std::string LessonNameFromPath(const std::string& path);

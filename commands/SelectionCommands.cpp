@@ -16,6 +16,7 @@
 #include "persist/DocumentIo.h"
 #include "persist/EntryClipboard.h"
 #include "persist/FileIo.h"
+#include "persist/FileRules.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Services.h"
 
@@ -124,10 +125,12 @@ void ExportSelection(CDocumentData& doc) {
     req.open = false;
     req.title = "Export - select the format";
     req.filter = tools->GetExportFilters(CodePageOfFont(&target.GetAttributeFont(0)));
-    req.initialPath = "export.txt";
+    // In the document's folder, else the one a file dialog last chose.
+    req.initialPath = DialogStartPath(doc.GetPathName(), "export.txt");
     req.overwritePrompt = true;
     FileDialogResult res = GetUi().FileDialog(req);
     if (!res.ok || res.Path().empty()) return;
+    RememberDialogFolder(res.Path());
 
     WaitCursor wait;
     int format = tools->FilterIndexToExportFormat(res.filterIndex);

@@ -45,7 +45,8 @@ void CutSelection(CDocumentData& doc);
 // Every entry of the stack deleted, its list emptied.
 void DeleteStackEntries(CStack* stack);
 
-// Export dialog ("export.txt"), then the selected stacks' entries into one
+// Export dialog ("export.txt" in the document's folder, else the folder a
+// file dialog last chose), then the selected stacks' entries into one
 // file. A stack the filter fails on is reported (its box names the stack) and
 // the export goes on with the next; the file is replaced as a whole.
 void ExportSelection(CDocumentData& doc);

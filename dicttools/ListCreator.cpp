@@ -30,7 +30,6 @@
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "lang/TextFit.h"
-#include "lang/TextHitTest.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
@@ -933,10 +932,10 @@ int CListCreator::ClickedCharAt(const wxPoint& rowsPoint) const {
     const std::string text = model_.GetCell(size_t(row), 0);
     wxClientDC dc(list_->RowsWindow());
     dc.SetFont(list_->GetColumnFont(0).IsOk() ? list_->GetColumnFont(0) : list_->GetFont());
-    const int codePage = model_.GetCodePage();
-    return CharIndexAtX(text, codePage, rowsPoint.x - TextLeftOfColumn0(), [&](size_t bytes) {
-        return dc.GetTextExtent(AttributeTextToWx(text.substr(0, bytes), codePage)).x;
-    });
+    // Column 0 is in the general font; its renderer hit-tests the text.
+    const FontSpec general = GetLanguageTools()->GetGeneralFont();
+    const std::unique_ptr<CTextRenderer> renderer = CreateTextRenderer(&general);
+    return HitTestCellText(dc, *renderer, text, rowsPoint.x - TextLeftOfColumn0());
 }
 
 void CListCreator::EnsureColumnVisible(int column) {

@@ -579,3 +579,13 @@ void CTextLayout::DeleteSelection() {
     caret_ = std::max(0, std::min(selStart_, selEnd_));
     EraseBytes(s, n);
 }
+
+int HitTestTextAt(const std::string& text, int codePage, ITextMeasurer& measurer, int width, int originX,
+                  int originY, int x, int y) {
+    CTextLayout layout(codePage, es::kMultiLine);
+    layout.SetOrigin(originX, originY);
+    layout.SetText(text);
+    layout.MeasureGlyphs(measurer);
+    layout.Layout(width);
+    return layout.HitTest(x, y, 0);
+}

@@ -13,3 +13,7 @@ std::string NameToUtf8(const std::string& stored);
 // Whether the ANSI code page holds the UTF-8 text, so that it can be stored
 // as a name without loss; on true, stored (when given) receives the bytes.
 bool NameFromUtf8(const std::string& utf8, std::string* stored = nullptr);
+
+// Language names are held the same way. The box text when a typed language
+// name holds a character the ANSI code page cannot.
+std::string LanguageNameRefusedText(const std::string& utf8);

@@ -259,13 +259,15 @@ int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, in
             if (!job.StartPage()) return PrintStatus::StartPageFailed;
             int first = 0;
             if (mode == printmode::kList) {
-                CEntry header(nullptr, 1, 0);
+                // The header and the subtitle are headings: full width, a
+                // blank line above and a solid rule below.
+                CEntry header(nullptr, 1, 1);
                 header.SetAttr1(PrintHeaderLine(title, now, page++));
                 printer.Print(s, header, mode, 0);
                 first = 1;
             }
             if (withSubtitle) {
-                CEntry sub(nullptr, 1, 0);
+                CEntry sub(nullptr, 1, 1);
                 sub.SetAttr1(subtitle);
                 printer.Print(s, sub, mode, first++);
             }

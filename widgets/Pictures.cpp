@@ -211,6 +211,19 @@ Drawing DrawingOf(pic::Id id) {
         R"(<path d="M5.5 4.5 L10.5 8 M5.5 8 L10.5 4.5 M5.5 11.5 L10.5 11.5" stroke="#2a64b4" stroke-width="1.2"/>)";
     static const std::string wizardPreview = std::string(kTable) +
         R"(<circle cx="11.5" cy="11.5" r="2.8" fill="#e8f0fb" stroke="#2a64b4" stroke-width="1.4"/>)";
+    // A line of text cut into tokens.
+    static const std::string wizardTokens =
+        R"(<rect x="0.5" y="5.5" width="4" height="5" fill="#fdf6d8" stroke="#666"/>)"
+        R"(<rect x="6" y="5.5" width="4" height="5" fill="#fdf6d8" stroke="#666"/>)"
+        R"(<rect x="11.5" y="5.5" width="4" height="5" fill="#fdf6d8" stroke="#666"/>)"
+        R"(<path d="M5.25 2 V14 M10.75 2 V14" stroke="#b42828" stroke-width="1.2" stroke-dasharray="2,1"/>)";
+    // Tokens led to the attributes of an entry.
+    static const std::string wizardMapping =
+        R"(<rect x="0.5" y="1.5" width="4" height="4" fill="#fdf6d8" stroke="#666"/>)"
+        R"(<rect x="0.5" y="10.5" width="4" height="4" fill="#fdf6d8" stroke="#666"/>)"
+        R"(<rect x="10.5" y="1.5" width="5" height="13" rx="1" fill="#c9d8ee" stroke="#2a64b4"/>)"
+        R"(<path d="M4.5 3.5 H8.5 M4.5 12.5 H8.5" stroke="#2a8c3c" stroke-width="1.4"/>)"
+        R"(<path d="M8 1.5 L10.5 3.5 L8 5.5 Z M8 10.5 L10.5 12.5 L8 14.5 Z" fill="#2a8c3c"/>)";
     static const std::string dictionaryWindow = dictionary +
         R"(<circle cx="11" cy="11" r="3.2" fill="#e8f0fb" stroke="#2a64b4" stroke-width="1.4"/>)"
         R"(<path d="M13.3 13.3 L15.4 15.4" stroke="#333" stroke-width="1.8" stroke-linecap="round"/>)";
@@ -286,6 +299,8 @@ Drawing DrawingOf(pic::Id id) {
     case WizardSource: return {wizardSource.c_str()};
     case WizardAttributes: return {wizardAttributes.c_str()};
     case WizardPreview: return {wizardPreview.c_str()};
+    case WizardTokens: return {wizardTokens.c_str()};
+    case WizardMapping: return {wizardMapping.c_str()};
     case DictionaryWindow: return {dictionaryWindow.c_str(), {"\xE8\xBE\x9E", *wxWHITE, 3.5, 1, 9, 10}};
     case KanjiInfoWindow: return {kanjiInfo.c_str(), {kKanji, kRed, 0.5, 0.5, 11, 11}};
     case KanjiSelectionWindow: return {selectKanji.c_str(), {kKanji, kRed, 0.5, 0.5, 11, 11}};

@@ -21,6 +21,8 @@ enum Id {
     Known, Unknown, PutBack, Resolve,
     // Window and page icons
     EditWindow, WizardSource, WizardAttributes, WizardPreview, DictionaryWindow, KanjiInfoWindow,
+    // The import wizard's group titles (icons 6034 and 6035)
+    WizardTokens, WizardMapping,
     KanjiSelectionWindow, TextpadWindow,
     // The training windows (icons 143 Test, 144 Learn, 171 Match) and the
     // Test and Learn options pages (icon 6026)

@@ -261,6 +261,9 @@ COptRepAdvPageWnd::COptRepAdvPageWnd(wxWindow* parent, COptRepAdvPage& page)
                                     wxALIGN_CENTRE_HORIZONTAL);
     auto* endColour = new wxButton(this, IdScaleEndColor, "color...");
     scale->Add(startColour, 0, wxALIGN_CENTER_VERTICAL);
+    // The description takes the room between the buttons and wraps there; its
+    // one-line length must not widen the page.
+    description_->SetMinSize(wxSize(FromDIP(40), -1));
     scale->Add(description_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, gap);
     scale->Add(endColour, 0, wxALIGN_CENTER_VERTICAL);
     top->Add(scale, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
@@ -324,8 +327,23 @@ COptRepAdvPageWnd::COptRepAdvPageWnd(wxWindow* parent, COptRepAdvPage& page)
         if (detailsRunner) page_.Advanced(*detailsRunner);
         Push();
     });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        CallAfter([this] { WrapDescription(); });
+    });
     page_.UpdateControls();
     Push();
+}
+
+void COptRepAdvPageWnd::WrapDescription() {
+    const wxString text = Wx(page_.GetView().description);
+    description_->SetLabel(text);
+    Layout();
+    const int width = description_->GetSize().x;
+    if (width > 0 && description_->GetTextExtent(text).x > width) {
+        description_->Wrap(width);
+        Layout();
+    }
 }
 
 COptRepAdvPageWnd::~COptRepAdvPageWnd() { page_.invalidatePreview = nullptr; }
@@ -357,7 +375,7 @@ void COptRepAdvPageWnd::Push() {
     advanced_->Enable(v.advancedEnabled);
     details_->SetLabel(Wx(v.details));
     preview_->Refresh();
-    Layout();
+    WrapDescription();
 }
 
 // ---- Test and Learn pages ---------------------------------------------------------------------

@@ -88,6 +88,9 @@ public:
 
 private:
     void ChooseBandColour(int band);
+    // The mode's description between the colour buttons, wrapped to the room
+    // there.
+    void WrapDescription();
     COptRepAdvPage& page_;
     wxChoice* modes_ = nullptr;
     wxWindow* preview_ = nullptr;

@@ -27,7 +27,6 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
-#include "lang/TextHitTest.h"
 #include "input/Ime.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
@@ -466,14 +465,13 @@ int CEditEntriesDlg::ClickedCharIndex(int row, const wxPoint& cellAreaPoint) {
     const wxRect cell = grid_->CellToRect(row, 0);
     const wxPoint p = grid_->CalcUnscrolledPosition(cellAreaPoint);
     const std::string text = session_.Grid().GetText(row, 0);
-    const int codePage = table_->CodePageOf(0);
+    const FontSpec& font = session_.GetDocument().GetAttributeFont(0);
     wxClientDC dc(grid_->GetGridWindow());
-    dc.SetFont(MakeFont(session_.GetDocument().GetAttributeFont(0)));
+    dc.SetFont(MakeFont(font));
     // The row's image, then the text one pixel in (as the cell draws it).
     const int textLeft = cell.x + kImageWidth + 2;
-    return CharIndexAtX(text, codePage, p.x - textLeft, [&](size_t bytes) {
-        return dc.GetTextExtent(Decode(text.substr(0, bytes), codePage)).x;
-    });
+    const std::unique_ptr<CTextRenderer> renderer = CreateTextRenderer(&font);
+    return HitTestCellText(dc, *renderer, text, p.x - textLeft);
 }
 
 void CEditEntriesDlg::ShowKanjiInfoAt(int row, int index) {

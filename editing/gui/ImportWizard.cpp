@@ -6,6 +6,7 @@
 #include <wx/grid.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/settings.h>
@@ -26,7 +27,9 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "model/DocumentData.h"
+#include "persist/FileRules.h"
 #include "platform/Clipboard.h"
 #include "platform/Help.h"
 #include "platform/Services.h"
@@ -129,10 +132,9 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
     top->Add(edit_, 1, wxEXPAND);
     SetSizer(top);
 
-    std::vector<std::string> names;
-    ReadLanguages("WizardSourceFont", names, fonts_);
-    for (const std::string& name : names) languages_->Append(Wx(name));
-    const int current = languages_->FindString(Wx(GetLanguageTools()->GetCurrentLanguageName()));
+    ReadLanguages("WizardSourceFont", names_, fonts_);
+    for (const std::string& name : names_) languages_->Append(NameToWx(name));
+    const int current = languages_->FindString(NameToWx(GetLanguageTools()->GetCurrentLanguageName()));
     SelectLanguage(current == wxNOT_FOUND ? 0 : current);
 
     open->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTextFile(); });
@@ -157,7 +159,10 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimerTick(); }, kTimerId);
 }
 
-std::string CImportWizardSourcePage::GetSourceLanguage() const { return Utf8(languages_->GetStringSelection()); }
+std::string CImportWizardSourcePage::GetSourceLanguage() const {
+    const int sel = languages_->GetSelection();
+    return sel >= 0 && size_t(sel) < names_.size() ? names_[size_t(sel)] : std::string();
+}
 
 const FontSpec& CImportWizardSourcePage::GetSourceFont() const {
     static const FontSpec none;
@@ -221,8 +226,12 @@ void CImportWizardSourcePage::OpenTextFile() {
     FileDialogRequest request;
     request.open = true;
     request.title = "Open";
+    // In the active document's folder, else the one a file dialog last chose.
+    const CDocumentData* doc = wizard_->Host().ActiveDocument();
+    request.initialPath = DialogStartPath(doc ? doc->GetPathName() : std::string(), std::string());
     FileDialogResult result = GetUi().FileDialog(request);
     if (!result.ok || result.Path().empty()) return;
+    RememberDialogFolder(result.Path());
     std::string text, error;
     bool utf8 = false;
     if (!ReadSourceFile(result.Path(), text, error, &utf8)) {
@@ -286,13 +295,24 @@ const int kRepeatBoxes[8] = {6108, 6109, 6110, 6111, 6112, 6113, 6114, 6115};
 const int kTokenBoxes[4] = {6103, 6104, 6105, 6106};
 const int kNameEdits[4] = {6049, 6050, 6051, 6052};
 const int kLanguageBoxes[4] = {6068, 6069, 6070, 6071};
+
+// A group frame whose title row has a picture in front of the title.
+wxStaticBoxSizer* PicturedGroup(wxWindow* parent, int pictureId, pic::Id picture, const wxString& title) {
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, parent);
+    wxWindow* box = group->GetStaticBox();
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticBitmap(box, pictureId, pic::Bitmap(picture, 16)), 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, 4);
+    row->Add(new wxStaticText(box, wxID_ANY, title), 0, wxALIGN_CENTRE_VERTICAL);
+    group->Add(row, 0, wxLEFT | wxRIGHT | wxTOP, 4);
+    return group;
+}
 }  // namespace
 
 CImportWizardAttributesPage::CImportWizardAttributesPage(CImportWizard* wizard)
     : wxWizardPageSimple(wizard), wizard_(wizard) {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
 
-    auto* tokensBox = new wxStaticBoxSizer(wxVERTICAL, this, "Split the text into tokens");
+    auto* tokensBox = PicturedGroup(this, kTokensPicture, pic::WizardTokens, "Split the text into tokens");
     wxWindow* tp = tokensBox->GetStaticBox();
     auto* tokens = new wxFlexGridSizer(4, 4, 4);
     tokens->Add(new wxStaticText(tp, wxID_ANY, "Token"));
@@ -335,7 +355,7 @@ CImportWizardAttributesPage::CImportWizardAttributesPage(CImportWizard* wizard)
     tokensBox->Add(tokens, 0, wxALL, 4);
     top->Add(tokensBox, 0, wxEXPAND | wxRIGHT, 8);
 
-    auto* mapBox = new wxStaticBoxSizer(wxVERTICAL, this, "Map the tokens to Memora attributes ");
+    auto* mapBox = PicturedGroup(this, kMappingPicture, pic::WizardMapping, "Map the tokens to Memora attributes ");
     wxWindow* mp = mapBox->GetStaticBox();
     auto* map = new wxFlexGridSizer(4, 4, 6);
     map->AddGrowableCol(2);
@@ -380,7 +400,7 @@ void CImportWizardAttributesPage::OnActivated() {
     ReadLanguages("Font", languageNames_, fonts_);
     for (MappingControls& c : mappingRows_) {
         c.language->Clear();
-        for (const std::string& name : languageNames_) c.language->Append(Wx(name));
+        for (const std::string& name : languageNames_) c.language->Append(NameToWx(name));
     }
     mapping_.Init(languageNames_, wizard_->SourcePage()->GetSourceLanguage());
     for (int i = 0; i < kAttributes; ++i) mappingRows_[size_t(i)].name->ChangeValue(Wx(mapping_.GetMappingRow(i).name));

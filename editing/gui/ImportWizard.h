@@ -88,6 +88,7 @@ private:
     CImportWizard* wizard_;
     wxChoice* languages_;
     CStrategyEdit* edit_;
+    std::vector<std::string> names_;  // the languages, held in the ANSI code page
     std::vector<std::shared_ptr<FontSpec>> fonts_;
     std::optional<std::string> utf8_;  // the characters, when known
     bool setting_ = false;             // the page itself changes the text
@@ -99,6 +100,9 @@ private:
 // attribute, with its name and language.
 class CImportWizardAttributesPage : public wxWizardPageSimple {
 public:
+    // The pictures beside the two group titles.
+    static constexpr int kTokensPicture = 6034, kMappingPicture = 6035;
+
     CImportWizardAttributesPage(CImportWizard* wizard);
 
     // The first showing sets the defaults (from the source language).

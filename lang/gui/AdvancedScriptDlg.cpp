@@ -48,7 +48,7 @@ const std::vector<CAdvancedScriptDlg::Row>& CAdvancedScriptDlg::CodePageRows() {
 
 CAdvancedScriptDlg::CAdvancedScriptDlg(wxWindow* parent, const FontSpec& font, const std::string& name,
                                        int ansiCharset)
-    : wxDialog(parent, 204, Wx(name) + " - Advanced Settings"),
+    : wxDialog(parent, 204, NameToWx(name) + " - Advanced Settings"),
       font_(font),
       name_(name),
       ansiCharset_(ansiCharset),

@@ -1,6 +1,7 @@
 #include "lang/gui/AttributeTextWx.h"
 
 #include "lang/AttributeText.h"
+#include "lang/NameText.h"
 #include "platform/gui/WxPlatform.h"
 
 wxString AttributeTextToWx(const std::string& stored, int codePage) {
@@ -10,3 +11,5 @@ wxString AttributeTextToWx(const std::string& stored, int codePage) {
 std::string AttributeTextFromWx(const wxString& text, int codePage) {
     return AttributeTextFromInput(Utf8(text), codePage);
 }
+
+wxString NameToWx(const std::string& held) { return Wx(NameToUtf8(held)); }

@@ -9,3 +9,7 @@
 // lang/AttributeText.h).
 wxString AttributeTextToWx(const std::string& stored, int codePage);
 std::string AttributeTextFromWx(const wxString& text, int codePage);
+
+// Names held in the ANSI code page (language and lesson names, see
+// lang/NameText.h) as a window shows them.
+wxString NameToWx(const std::string& held);

@@ -12,6 +12,7 @@
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "lang/NameText.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "platform/Services.h"
@@ -22,10 +23,12 @@ namespace {
 const char* kFontPage = "https://fonts.google.com/noto";
 
 // Language names are held as documents store them: 8-bit text in the ANSI
-// code page of the settings. They meet the toolkit only here.
-wxString NameToWx(const std::string& name) { return AttributeTextToWx(name, 0); }
-std::string NameFromWx(const wxString& name) { return AttributeTextFromWx(name, 0); }
-std::string NameToUtf8(const std::string& name) { return AttributeTextToUtf8(name, 0); }
+// code page of the settings (lang/NameText.h). A list item shows a held name,
+// so it converts back without loss.
+std::string NameFromWx(const wxString& name) {
+    std::string held;
+    return NameFromUtf8(Utf8(name), &held) ? held : AttributeTextFromWx(name, 0);
+}
 
 FontSpec FromWxFont(const wxFont& f, int charset) {
     FontSpec s;
@@ -57,10 +60,10 @@ CSelectLanguageDlg::CSelectLanguageDlg(wxWindow* parent)
     : wxDialog(parent, 200, "Select Language"), tools_(GetLanguageTools()), model_(*tools_) {
     chooseFont = [this](FontSpec& f) { return RunFontDialog(this, f, false); };
     askName = [this](const std::string& caption, std::string& text) {
-        wxTextEntryDialog dlg(this, "", Wx(caption), NameToWx(text));
+        wxTextEntryDialog dlg(this, "", Wx(caption), Wx(text));
         dlg.SetMaxLength(48);
         if (dlg.ShowModal() != wxID_OK) return false;
-        text = NameFromWx(dlg.GetValue());
+        text = Utf8(dlg.GetValue());
         return true;
     };
     runAdvanced = [this](FontSpec& f, const std::string& name, int ansi) {
@@ -83,6 +86,7 @@ CSelectLanguageDlg::CSelectLanguageDlg(wxWindow* parent)
     auto* right = new wxBoxSizer(wxVERTICAL);
     // The sample and the keyboard text draw in the language's own script.
     sample_ = new CStrategyStatic(this, IdSample);
+    sample_->SetCentred(true);
     sample_->SetMinSize(wxSize(300, 48));
     right->Add(sample_, 0, wxEXPAND | wxBOTTOM, 6);
     auto* grid = new wxFlexGridSizer(3, 4, 6);
@@ -97,6 +101,8 @@ CSelectLanguageDlg::CSelectLanguageDlg(wxWindow* parent)
     grid->Add(new wxButton(this, IdAdvanced, "Advanced..."));
     grid->Add(new wxStaticText(this, IdKeyboardLabel, "Keyboard"), 0, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
     keyboardText_ = new CStrategyStatic(this, IdKeyboardText);
+    // As high as a line of the dialog's text; its font fits inside.
+    keyboardText_->SetMinSize(wxSize(FromDIP(160), GetCharHeight() + 4));
     grid->Add(keyboardText_, 1, wxALIGN_CENTRE_VERTICAL);
     auto* kb = new wxBoxSizer(wxHORIZONTAL);
     kb->Add(new wxButton(this, IdAssign, "Assign"), 0, wxRIGHT, 4);
@@ -222,11 +228,18 @@ void CSelectLanguageDlg::OnSelectionChange() {
         sample_->SetText(text, codePage);
     }
     scriptText_->SetLabel(Wx(model_.ScriptText(name)));
-    // The layout's name is ASCII; it is shown in the language's font.
+    // The layout's name is ASCII; it is shown in the language's face and
+    // script, normal weight, 4 pixels less high than the control.
     if (r) {
         FontSpec f = r->font;
         if (f.charset == 100) f.charset = r->ansiCharset;
+        f.weight = 400;
         keyboardText_->SetFont(f);
+        wxFont shown = keyboardText_->GetFont();
+        const int height = keyboardText_->GetClientSize().y > 0 ? keyboardText_->GetClientSize().y
+                                                                 : keyboardText_->GetMinSize().y;
+        SetFontPixelSize(shown, wxSize(0, std::max(1, height - 4)));
+        keyboardText_->wxControl::SetFont(shown);
     }
     keyboardText_->SetText(model_.KeyboardText(name), 0);
     Layout();
@@ -234,12 +247,18 @@ void CSelectLanguageDlg::OnSelectionChange() {
 
 void CSelectLanguageDlg::DoAdd() {
     unicode_->SetValue(false);
-    std::string text = "<language name>";
+    // The name is typed as the window shows it and held in the ANSI code
+    // page: a character that code page cannot hold is refused.
+    std::string typed = "<language name>", text;
     for (;;) {
-        if (!askName("Add Language", text)) return;
+        if (!askName("Add Language", typed)) return;
+        if (!NameFromUtf8(typed, &text)) {
+            GetUi().MessageBox(LanguageNameRefusedText(typed), "Add Language", ui::OK, ui::Warning);
+            continue;
+        }
         std::string error = model_.CheckNewName(text);
         if (error.empty()) break;
-        GetUi().MessageBox(error, NameToUtf8(text), ui::OK);
+        GetUi().MessageBox(error, typed, ui::OK);
     }
     std::string from = SelectionName();
     model_.Add(text, from);

@@ -41,7 +41,9 @@ public:
     // The font dialog: in the current font, out the choice; false on Cancel.
     // Tests replace it.
     std::function<bool(FontSpec& font)> chooseFont;
-    // The one-line input of "Add": caption, text in/out; false on Cancel.
+    // The one-line input of "Add": caption, text in/out as the window shows
+    // it (UTF-8; the dialog holds names in the ANSI code page); false on
+    // Cancel.
     std::function<bool(const std::string& caption, std::string& text)> askName;
     // The advanced dialog: font in/out for the language; false on Cancel.
     std::function<bool(FontSpec& font, const std::string& name, int ansiCharset)> runAdvanced;

@@ -168,8 +168,14 @@ void CFarEastTextRenderer::DrawTextAt(wxDC& dc, const wxRect& rect, const std::s
 
 int CFarEastTextRenderer::HitTest(wxDC& dc, const wxRect& rect, const std::string& text, unsigned, int originX,
                                   int originY, const wxPoint& point) const {
-    const CTextLayout layout = LayoutAt(dc, rect, text, codePage_, originX, originY);
-    return layout.HitTest(point.x - rect.x, point.y - rect.y - originY, 0);
+    // The line counts from the rectangle's top, as x from its left.
+    DcMeasurer measurer(dc);
+    return HitTestTextAt(text, codePage_, measurer, rect.width, originX, originY, point.x - rect.x, point.y - rect.y);
+}
+
+int HitTestCellText(wxDC& dc, const CTextRenderer& renderer, const std::string& text, int xFromTextStart) {
+    return renderer.HitTest(dc, wxRect(0, 0, 300, 300), text, kCellHitFormat, kCellHitOriginX, kCellHitOriginY,
+                            wxPoint(xFromTextStart + kCellHitOriginX, 1));
 }
 
 std::unique_ptr<CTextRenderer> CreateTextRenderer(const FontSpec* font, int mode) {
@@ -217,6 +223,10 @@ wxSize CStrategyStatic::DoGetBestSize() const {
 
 void CStrategyStatic::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    DrawTo(dc);
+}
+
+void CStrategyStatic::DrawTo(wxDC& dc) {
     const wxRect client = GetClientRect();
     // The button face, unless the owner gave the control a colour (the
     // entry-details tip gives its own).
@@ -228,5 +238,5 @@ void CStrategyStatic::OnPaint(wxPaintEvent&) {
     if (codePage_ != 0)
         DrawWideText(dc, client, text_, codePage_, scale_ ? widetext::kScaled : widetext::kCentred, false);
     else
-        dc.DrawLabel(GetLabel(), client, wxALIGN_LEFT | wxALIGN_TOP);
+        dc.DrawLabel(GetLabel(), client, centred_ ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_TOP);
 }

@@ -57,6 +57,15 @@ public:
                 const wxPoint& point) const override;
 };
 
+// The character of a grid list's cell text under the pointer, xFromTextStart
+// pixels right of where the cell's text starts (dc: the cell's font): the
+// renderer's hit test of the text laid out in a 300 x 300 rectangle from the
+// origin (2, 2) at the point (x, 1). -1 outside the text; the plain
+// renderer answers 0.
+constexpr unsigned kCellHitFormat = dt::kEndEllipsis | dt::kNoPrefix | dt::kSingleLine | dt::kVCenter;  // 0x8824
+constexpr int kCellHitOriginX = 2, kCellHitOriginY = 2;
+int HitTestCellText(wxDC& dc, const CTextRenderer& renderer, const std::string& text, int xFromTextStart);
+
 // The renderer the language tools choose for a font.
 std::unique_ptr<CTextRenderer> MakeTextRenderer(const TextRendererChoice& choice);
 // The renderer of the current language tools for a font (null: the general
@@ -85,6 +94,11 @@ public:
     void SetFont(const FontSpec& font);
     using wxControl::SetFont;
     bool HasPainter() const { return codePage_ != 0; }
+    // Without a painter the text is drawn at the top left, or centred both
+    // ways as the painter centres it.
+    void SetCentred(bool centred) { centred_ = centred; Refresh(); }
+    // Draws the control's face and text into dc (its client area at 0, 0).
+    void DrawTo(wxDC& dc);
 
 private:
     void OnPaint(wxPaintEvent&);
@@ -92,4 +106,5 @@ private:
     std::string text_;
     int codePage_ = 0;
     bool scale_;
+    bool centred_ = false;
 };

@@ -13,7 +13,7 @@
 #include "dict/ListCreatorModel.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
-#include "lang/TextHitTest.h"
+#include "input/TextLayout.h"
 #include "lang/ToolWindowManager.h"
 #include "model/CommandHost.h"
 #include "model/Entry.h"
@@ -840,19 +840,19 @@ TEST(DictWindowRules, EnablingOfToolbarAndContextMenu) {
     }
 }
 
+// The grid lists hit-test a clicked character as the renderer lays the
+// cell's text out: a 300 x 300 rectangle, the text from the origin (2, 2),
+// the point (x + 2, 1) for x pixels right of where the text starts.
 TEST(TextHitTest, CharacterUnderThePoint) {
     // Double-byte characters 10 pixels wide, single-byte ones 5.
-    auto measure = [](const std::string& text) {
-        return [text](size_t bytes) {
-            int w = 0;
-            for (size_t i = 0; i < bytes;) {
-                const bool dbcs = IsDbcsLeadByte(932, static_cast<unsigned char>(text[i]));
-                w += dbcs ? 10 : 5;
-                i += dbcs ? 2 : 1;
-            }
-            return w;
-        };
-    };
+    struct Measurer : ITextMeasurer {
+        void MeasureChars(const std::u16string& chars, std::vector<int>& widths) override {
+            widths.resize(chars.size());
+            for (size_t i = 0; i < chars.size(); ++i) widths[i] = chars[i] < 0x80 ? 5 : 10;
+        }
+        int LineHeight() override { return 12; }
+    } measurer;
+    auto hit = [&](const std::string& text, int x) { return HitTestTextAt(text, 932, measurer, 300, 2, 2, x + 2, 1); };
     const std::string word = Sjis("食べる");
     const std::string mixed = Sjis("aあb食");
     struct Case {
@@ -863,6 +863,9 @@ TEST(TextHitTest, CharacterUnderThePoint) {
         {word, 30, -1}, {mixed, 4, 0}, {mixed, 5, 1},  {mixed, 14, 1}, {mixed, 15, 2},
         {mixed, 20, 3}, {mixed, 29, 3}, {mixed, 30, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(CharIndexAtX(c.text, 932, c.x, measure(c.text)), c.index) << c.x;
-    EXPECT_EQ(CharIndexAtX("", 932, 0, measure("")), -1);
+    for (const Case& c : cases) EXPECT_EQ(hit(c.text, c.x), c.index) << c.x;
+    EXPECT_EQ(hit("", 0), -1);
+    // The point's line counts from the rectangle's top: y 1 is the first line.
+    EXPECT_EQ(HitTestTextAt(word, 932, measurer, 300, 2, 2, 2, 0), 0);
+    EXPECT_EQ(HitTestTextAt(word, 932, measurer, 300, 2, 2, 2, -1), -1);
 }

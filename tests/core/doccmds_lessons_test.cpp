@@ -1,5 +1,6 @@
 // The document-level operations of the document commands: new lesson,
 // removing lessons, moving them, AutoImport and the file-options opener.
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <unistd.h>
@@ -132,7 +133,7 @@ TEST_F(DocCmdsLessons, RemoveAsksForALessonWithEntries) {
     ui->answers = {ui::IdNo};
     EXPECT_EQ(doccmd::RemoveSelectedLessons(data), 0);
     ASSERT_EQ(ui->boxes.size(), 1u);
-    EXPECT_EQ(ui->boxes[0].text, "Deleting lesson 'Verbs'...\n\n12 items will be deleted.\nContinue?");
+    EXPECT_EQ(ui->boxes[0].text, "12 items will be deleted.\nContinue?");
     EXPECT_EQ(ui->boxes[0].caption, "Deleting lesson 'Verbs'...");
     EXPECT_EQ(ui->boxes[0].buttons, ui::YesNo);
     EXPECT_EQ(ui->boxes[0].icon, ui::Question);
@@ -229,6 +230,54 @@ TEST_F(DocCmdsLessons, AutoImportOfARefusedFileLeavesNoLesson) {
     EXPECT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(Names(), std::vector<std::string>{"Lesson 1"});
     EXPECT_FALSE(view.modified);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A line the filter fails on ends the file's import: the lesson keeps the
+// entries read before it, and the box says what failed and how many came in.
+// With nothing read before the failure no lesson is left behind.
+TEST_F(DocCmdsLessons, AutoImportKeepsALessonWithTheEntriesBeforeALineItCannotRead) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> kept;
+        std::string end;  // the end of the box's text
+    } cases[] = {
+        {std::string("Haus\thouse\r\nBaum\ttree\r\nbad\0line\r\nAst\tbranch\r\n", 45), {"Baum", "Haus"},
+         "the 2 entries read before it were imported."},
+        {std::string("Haus\thouse\r\n\0\r\n", 15), {"Haus"}, "the 1 entry read before it was imported."},
+        {std::string("\0Haus\r\nBaum\r\n", 13), {}, "Nothing was imported."},
+    };
+    char tmpl[] = "/tmp/doccmds-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    Add("Lesson 1");
+    for (const Case& c : cases) {
+        const std::string path = dir + "/partial.txt";
+        std::ofstream(path, std::ios::binary) << c.file;
+        while (data.GetLessons().size() > 1) data.RemoveLesson(data.GetLessons().back());
+        view.modified = false;
+        ui->boxes.clear();
+        FileDialogResult chosen;
+        chosen.ok = true;
+        chosen.paths = {path};
+        chosen.filterIndex = 1;
+        ui->fileAnswers = {chosen};
+        EXPECT_EQ(doccmd::AutoImport(data), c.kept.empty() ? 0 : 1) << c.end;
+        ASSERT_EQ(ui->boxes.size(), 1u) << c.end;
+        EXPECT_EQ(ui->boxes[0].caption, "Filter failed");
+        const std::string& text = ui->boxes[0].text;
+        EXPECT_EQ(text.rfind(c.end), text.size() - c.end.size()) << text;
+        EXPECT_EQ(view.modified, !c.kept.empty()) << c.end;
+        if (c.kept.empty()) {
+            EXPECT_EQ(Names(), std::vector<std::string>{"Lesson 1"});
+            continue;
+        }
+        ASSERT_EQ(Names(), (std::vector<std::string>{"Lesson 1", "partial.txt"}));
+        std::vector<std::string> got;
+        for (CEntry* e : data.GetLessons()[1]->GetStack(3)->GetEntries()) got.push_back(e->GetAttr1());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.kept) << c.end;
+    }
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 

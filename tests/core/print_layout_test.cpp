@@ -329,15 +329,24 @@ TEST_F(PrintLayoutTest, AHundredEntryListFillsItsPagesWithHeadersAndOneSubtitle)
     std::vector<std::string> all;
     for (size_t p = 0; p < 2; ++p) {
         auto texts = backend.Texts(p);
-        // The header wraps inside the first column; its lines come first.
-        std::string header;
-        size_t i = 0;
-        for (; i < texts.size() && texts[i].rfind("entry", 0) != 0 && texts[i] != "Verbs, level 1"; ++i)
-            header += texts[i] + " ";
-        EXPECT_NE(header.find("3.7.2005"), std::string::npos) << header;
-        EXPECT_NE(header.find("09:05"), std::string::npos) << header;
-        EXPECT_NE(header.find("Page " + std::to_string(p + 1)), std::string::npos) << header;
-        EXPECT_EQ(p == 0, i < texts.size() && texts[i] == "Verbs, level 1") << p;
+        // The header is a heading: one line across the page's width, a
+        // blank line above it and a solid rule below; so is the subtitle.
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0], "Complete stack listing               3.7.2005  09:05  Page " + std::to_string(p + 1));
+        size_t i = 1;
+        EXPECT_EQ(p == 0, texts[i] == "Verbs, level 1") << p;
+        if (p == 0) ++i;
+        auto drawn = StepsOf(backend.Page(p), RecordedPrintJob::Step::Text);
+        EXPECT_EQ(drawn[0].a, 100);
+        EXPECT_EQ(drawn[0].b, 110 + 40);
+        auto rules = StepsOf(backend.Page(p), RecordedPrintJob::Step::Line);
+        ASSERT_GE(rules.size(), p == 0 ? 2u : 1u);
+        for (size_t k = 0; k < (p == 0 ? 2u : 1u); ++k) {
+            EXPECT_EQ(rules[k].pen, PrintPen::Solid) << p << " " << k;
+            EXPECT_EQ(rules[k].a, 100);
+            EXPECT_EQ(rules[k].c, 2000);
+        }
+        EXPECT_EQ(rules[p == 0 ? 2 : 1].pen, PrintPen::Dotted) << p;
         for (; i < texts.size(); ++i)
             if (texts[i].rfind("entry", 0) == 0) all.push_back(texts[i]);
     }

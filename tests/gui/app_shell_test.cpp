@@ -762,8 +762,9 @@ TEST_F(ShellTest, TheWindowTitleShowsTheActiveDocument) {
     EXPECT_EQ(frame->GetTitle(), "Memora");
 }
 
-// The main menu keeps "&Dictionaries" whatever documents are open, and a
-// hidden toolbar leaves no gap in its row.
+// With Japanese current at start-up (the default), the main menu keeps
+// "&Dictionaries" whatever documents are open, and a hidden toolbar leaves no
+// gap in its row.
 TEST_F(ShellTest, MenusStayAndHiddenToolbarsLeaveNoGap) {
     const std::string path = dir.File("words.mrm");
     MakeDocumentFile(path, {"Verbs"});
@@ -787,6 +788,29 @@ TEST_F(ShellTest, MenusStayAndHiddenToolbarsLeaveNoGap) {
     wxAuiToolBar* file = frame->GetToolBar(ids::BarSelectedFile);
     EXPECT_TRUE(frame->IsBarVisible(ids::BarSelectedFile));
     EXPECT_LT(file->GetPosition().x, stack->GetPosition().x);   // back in its place
+}
+
+// The menu without documents is built once at start-up: with a current
+// language that has no dictionary tools (English) it has no "&Dictionaries"
+// popup, while the document menus keep theirs; a later change of language
+// does not rebuild it.
+TEST_F(ShellTest, WithEnglishCurrentAtStartTheMainMenuHasNoDictionaries) {
+    profile->WriteInt("Fonts", "GeneralFontCharset", 0);
+    profile->WriteString("Fonts", "GeneralFont", "Arial");
+    const std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    CMainFrame* frame = App().GetMainFrameWnd();
+    ASSERT_NE(Active(), nullptr);
+    auto* child = dynamic_cast<wxFrame*>(Active()->GetFirstView()->GetFrame());
+    ASSERT_NE(child, nullptr);
+    EXPECT_NE(child->GetMenuBar()->FindMenu("&Dictionaries"), wxNOT_FOUND);
+    EXPECT_EQ(frame->GetMenuBar()->FindMenu("&Dictionaries"), wxNOT_FOUND);
+    Active()->Modify(false);
+    App().GetDocManager()->CloseDocuments(true);
+    Pump(30);
+    EXPECT_EQ(frame->GetMenuBar()->FindMenu("&Dictionaries"), wxNOT_FOUND);
+    EXPECT_NE(frame->GetMenuBar()->FindMenu("&Window"), wxNOT_FOUND);
 }
 
 // Save As onto the file of a document open in another window is refused:

@@ -196,7 +196,7 @@ TEST_F(DocCmdsGui, RemoveAsksAndKeepsTheRefusedLesson) {
     ui->answers = {ui::IdYes, ui::IdNo};
     Choose("&Tools", doccmd::id::RemoveLesson);
     ASSERT_EQ(ui->boxes.size(), 2u);
-    EXPECT_EQ(ui->boxes[0].text, "Deleting lesson 'Nouns'...\n\n12 items will be deleted.\nContinue?");
+    EXPECT_EQ(ui->boxes[0].text, "12 items will be deleted.\nContinue?");
     EXPECT_EQ(ui->boxes[0].caption, "Deleting lesson 'Nouns'...");
     EXPECT_EQ(ui->boxes[1].caption, "Deleting lesson 'Verbs'...");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Verbs", "Rest"}));

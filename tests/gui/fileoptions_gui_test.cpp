@@ -444,3 +444,27 @@ TEST_F(FileOptionsGui, TheProgramAsksItsOwnSheetForATextWordList) {
     EXPECT_EQ(Data().GetAttributeName(2), "Bedeutung");
     EXPECT_TRUE(Active()->IsModified());
 }
+
+// The RepeatAdvisor description fits between the colour buttons at the
+// sheet's own width: it wraps there, every word shown.
+TEST_F(FileOptionsGui, TheRepeatAdvisorDescriptionWrapsBetweenTheColourButtons) {
+    Open();
+    WithSheet("Options of file 'words.mrm'", ids::ConfigureColorMode, [&](COptionsSheetDlg* dlg) {
+        auto* page = dlg->Page(optionspage::kColorMode);
+        Pick(Ctl<wxChoice>(page, COptRepAdvPageWnd::IdModes), "RepeatAdvisor");
+        Pump(100);
+        auto* text = Ctl<wxStaticText>(page, COptRepAdvPageWnd::IdDescription);
+        wxString shown = text->GetLabel();
+        shown.Replace("\n", " ");
+        EXPECT_EQ(shown, "The darker the color, the bigger the recommendation to refresh.");
+        const wxRect box = text->GetRect();
+        const wxRect start = Ctl<wxWindow>(page, COptRepAdvPageWnd::IdScaleStartColor)->GetRect();
+        const wxRect end = Ctl<wxWindow>(page, COptRepAdvPageWnd::IdScaleEndColor)->GetRect();
+        EXPECT_GE(box.x, start.GetRight());
+        EXPECT_LE(box.GetRight(), end.x);
+        EXPECT_LE(end.GetRight(), page->GetClientSize().x);
+        for (const wxString& line : wxSplit(text->GetLabel(), '\n'))
+            EXPECT_LE(text->GetTextExtent(line).x, box.width) << line;
+        PressButton(dlg, wxID_CANCEL);
+    });
+}

@@ -506,6 +506,11 @@ TEST_F(StrategyEditGui, RenderersAndStaticsComeFromTheLanguageTools) {
     EXPECT_EQ(fe->HitTest(dc, wxRect(0, 0, 300, 200), kana, 0, 0, 0, wxPoint(glyph + glyph / 2, 2)), 1);
     EXPECT_EQ(fe->HitTest(dc, wxRect(0, 0, 300, 200), kana, 0, 0, 0, wxPoint(280, 2)), -1);
     EXPECT_EQ(fe->HitTest(dc, wxRect(0, 0, 300, 200), kana, 0, 10, 0, wxPoint(glyph / 2 + 10, 2)), 0);
+    // As the grid lists ask: the origin (2, 2), the point's y from the
+    // rectangle's top; the first line starts there.
+    EXPECT_EQ(fe->HitTest(dc, wxRect(0, 0, 300, 300), kana, 0x8824, 2, 2, wxPoint(glyph + glyph / 2 + 2, 1)), 1);
+    EXPECT_EQ(HitTestCellText(dc, *fe, kana, 2 * glyph + glyph / 2), 2);
+    EXPECT_EQ(HitTestCellText(dc, *fe, kana, -1), -1);
     fe->DrawTextAt(dc, wxRect(0, 0, 300, 200), kana, 0, 0, 0);
 
     // A static asks for its painter with each font.

@@ -11,6 +11,7 @@
 #include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/SelectLanguageDlg.h"
+#include "lang/gui/TextRenderer.h"
 #include "model/DocumentData.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
@@ -18,6 +19,16 @@
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/LanguageFixture.h"
 #include "widgets/InputTextDlg.h"
+#include "app/AppCommands.h"
+#include "app/DocManager.h"
+#include "app/MainFrame.h"
+#include "model/Lesson.h"
+#include "model/ViewInterfaces.h"
+#include "persist/DocumentIo.h"
+#include "widgets/Ids.h"
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/menu.h>
 
 using LanguageDialogTest = JapaneseLanguagesTest;
 
@@ -67,6 +78,77 @@ TEST_F(LanguageDialogTest, AddRefusesAListedNameAndAsksAgain) {
     EXPECT_EQ(ui->boxes[0].text, "language is already in the list");
     EXPECT_EQ(ui->boxes[0].caption, "english");
     EXPECT_EQ(dlg.SelectionName(), "Klingon");
+}
+
+// A typed name with a character the ANSI code page cannot hold is refused
+// with a box naming it, never stored with '?', and asked again.
+TEST_F(LanguageDialogTest, AddRefusesANameTheCodePageCannotHold) {
+    CSelectLanguageDlg dlg(nullptr);
+    const std::string cyrillic = "\xD0\x9A\xD0\xBB";  // two Cyrillic letters
+    std::vector<std::string> offered = {cyrillic, "Klingon"};
+    size_t asked = 0;
+    dlg.askName = [&](const std::string&, std::string& text) {
+        if (asked >= offered.size()) return false;
+        text = offered[asked++];
+        return true;
+    };
+    dlg.chooseFont = [](FontSpec&) { return false; };
+    dlg.Init();
+    dlg.DoAdd();
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, "The language cannot be named \"" + cyrillic +
+                                     "\": language names are stored in code page 1252, which cannot hold \"\xD0\x9A\".");
+    EXPECT_EQ(dlg.SelectionName(), "Klingon");
+    for (const std::string& n : dlg.Model().Names()) EXPECT_EQ(n.find('?'), std::string::npos) << n;
+}
+
+// The sample of a language of the user's (its own name) is centred as the
+// built-in samples are; the keyboard text is in the language's face at
+// normal weight, 4 pixels less high than its control.
+TEST_F(LanguageDialogTest, AUserLanguagesSampleIsCentredAndTheKeyboardTextFitsItsControl) {
+    auto tools = GetLanguageTools();
+    const int number = tools->GetLanguageCount() + 1;
+    tools->WriteLanguage(number, "Klingon", TestFont("DejaVu Sans", 200, 0, 700), 0, 101);
+    tools->SetLanguageCount(number);
+    CSelectLanguageDlg dlg(nullptr);
+    dlg.Init();
+    ASSERT_TRUE(dlg.SelectName("Klingon"));
+    dlg.Show();
+    Pump(50);
+    auto* sample = dynamic_cast<CStrategyStatic*>(dlg.FindWindow(CSelectLanguageDlg::IdSample));
+    ASSERT_NE(sample, nullptr);
+    // The ink of the sample as it draws itself: as much room left as right.
+    const wxSize area = sample->GetClientSize();
+    wxBitmap shot(area.x, area.y, 24);
+    {
+        wxMemoryDC mem(shot);
+        sample->DrawTo(mem);
+    }
+    const wxImage image = shot.ConvertToImage();
+    const unsigned char bg = image.GetRed(1, 1);
+    int left = area.x, right = -1, top = area.y, bottom = -1;
+    for (int y = 0; y < area.y; ++y)
+        for (int x = 0; x < area.x; ++x)
+            if (std::abs(int(image.GetRed(x, y)) - bg) > 80) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "no ink";
+    EXPECT_LE(std::abs(left - (area.x - 1 - right)), 4) << left << " " << right << " of " << area.x;
+    EXPECT_LE(std::abs(top - (area.y - 1 - bottom)), 6) << top << " " << bottom << " of " << area.y;
+
+    wxWindow* keyboard = dlg.FindWindow(CSelectLanguageDlg::IdKeyboardText);
+    ASSERT_NE(keyboard, nullptr);
+    const wxFont font = keyboard->GetFont();
+    EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_NORMAL);
+    EXPECT_TRUE(font.GetFaceName().StartsWith("DejaVu Sans")) << font.GetFaceName();
+    wxClientDC dc(keyboard);
+    dc.SetFont(font);
+    EXPECT_LE(dc.GetCharHeight(), keyboard->GetClientSize().y) << keyboard->GetClientSize().y;
+    EXPECT_GE(dc.GetCharHeight(), keyboard->GetClientSize().y - 8) << keyboard->GetClientSize().y;
+    dlg.Hide();
 }
 
 TEST_F(LanguageDialogTest, ResetLanguagesLeavesTheBuiltInOnes) {
@@ -232,7 +314,7 @@ TEST_F(LanguageDialogTest, NamesAreHeldInTheAnsiCodePageAndResetAsksAboutTheRequ
     CSelectLanguageDlg dlg(nullptr);
     dlg.SetRequestedLanguage(name);
     dlg.askName = [&](const std::string&, std::string& text) {
-        text = name;
+        text = "Fran\xC3\xA7" "ais";  // as typed
         return true;
     };
     dlg.chooseFont = [](FontSpec&) { return false; };
@@ -309,4 +391,79 @@ TEST_F(ShellTest, TheLanguageDialogAsksANewNameWithTheInputTextDialog) {
     EXPECT_TRUE(asked);
     EXPECT_EQ(after, before);
     EXPECT_EQ(CInputTextDlg::kMaxLength, 48);
+}
+
+// A name typed into the shell's name dialog is held in the ANSI code page as
+// every other language name is: the settings hold "Français" in code page
+// 1252, so a document naming that language finds it, and the language menu
+// and the advanced settings' title show it.
+TEST_F(ShellTest, ALanguageNameTypedInTheShellsDialogIsHeldInTheAnsiCodePage) {
+    const wxString typed = wxString::FromUTF8("Fran\xC3\xA7" "ais");
+    const std::string held = "Fran\xE7" "ais";
+    const std::string path = dir.File("french.mrm");
+    {
+        CDocumentData data;
+        MemoryDocHost host;
+        data.SetDocument(&host);
+        data.NewLesson()->SetName("Verbes", false);
+        data.SetAttrLanguages(held, held, held, held);
+        data.CreateDefaultSkills();
+        ASSERT_TRUE(SaveDocument(data, path));
+        data.SetDocument(nullptr);
+    }
+    ASSERT_TRUE(Start());
+    std::string advancedTitle;
+    // The font and advanced dialogs are answered Cancel; the advanced one's
+    // title is kept.
+    ScopedModalAnswer others([&](wxDialog* d) {
+        if (dynamic_cast<CSelectLanguageDlg*>(d) || dynamic_cast<CInputTextDlg*>(d)) return int(wxID_NONE);
+        if (dynamic_cast<CAdvancedScriptDlg*>(d)) advancedTitle = Utf8(d->GetTitle());
+        return int(wxID_CANCEL);
+    });
+    wxString listed;
+    WhenDialogShows("Select Language", [&](wxDialog* d) {
+        auto* dlg = static_cast<CSelectLanguageDlg*>(d);
+        WhenDialogShows("Add Language", [&](wxDialog* input) {
+            auto* edit = dynamic_cast<wxTextCtrl*>(input->FindWindow(CInputTextDlg::kEditId));
+            ASSERT_NE(edit, nullptr);
+            edit->SelectAll();
+            edit->WriteText(typed);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            input->GetEventHandler()->ProcessEvent(ok);
+        });
+        wxCommandEvent add(wxEVT_BUTTON, CSelectLanguageDlg::IdAdd);
+        add.SetEventObject(d->FindWindow(CSelectLanguageDlg::IdAdd));
+        d->GetEventHandler()->ProcessEvent(add);
+        listed = dlg->List()->GetStringSelection();
+        dlg->DoAdvanced();
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        d->GetEventHandler()->ProcessEvent(ok);
+    });
+    FontSpec font;
+    std::string name = "English";
+    ASSERT_TRUE(GetService<ILanguageChooser>().Choose(font, name, App().GetMainFrameWnd()));
+    EXPECT_EQ(listed, typed);
+    EXPECT_EQ(advancedTitle, "Fran\xC3\xA7" "ais - Advanced Settings");
+    EXPECT_EQ(name, held);
+    auto tools = GetLanguageTools();
+    const int number = tools->FindLanguageIndex(held);
+    ASSERT_GE(number, 1);
+    EXPECT_EQ(tools->GetLanguageName(number), held);
+
+    // The language menu names it.
+    UpdateLanguageMenus();
+    wxMenuBar* bar = App().GetMainFrameWnd()->GetMenuBar();
+    wxMenu* options = bar->GetMenu(bar->FindMenu("&Options"));
+    wxMenuItem* item = options->FindChildItem(ids::WxId(ids::LanguageFirst + number - 1));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetItemLabelText(), typed);
+
+    // A document whose attributes are in that language opens without asking
+    // about undefined languages.
+    ASSERT_NE(App().GetDocManager()->OpenDocumentFile(path), nullptr);
+    Pump(50);
+    EXPECT_TRUE(verifier->titles.empty()) << verifier->titles.size();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetDocData()->GetAttributeLanguage(0), held);
+    Active()->Modify(false);
 }

@@ -10,10 +10,16 @@
 #include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <sys/stat.h>
+
 #include "app/DocManager.h"
+#include "commands/SelectionCommands.h"
+#include "persist/FileRules.h"
 #include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "editing/gui/ImportWizard.h"
@@ -439,3 +445,71 @@ TEST_F(ImportWizardTest, CommandIsEnabledAndHelpOpensTheWizardPage) {
 }
 
 }  // namespace
+
+// The export of the selection (Tools > Export to file..., the selection
+// menu's Export) and the wizard's Open start in the document's folder, else
+// in the folder a file dialog last chose; never in the working folder.
+TEST_F(ImportWizardTest, ExportAndTheWizardsOpenStartInTheDocumentsFolder) {
+    ASSERT_EQ(mkdir(dir.File("docs").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.File("lists").c_str(), 0755), 0);
+    const std::string path = dir.File("docs/words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ScopedChdir cd("/");
+    ForgetDialogFolder();
+    ASSERT_TRUE(Start({path}));
+    ASSERT_NE(Active(), nullptr);
+    selcmd::ExportSelection(*Active()->GetDocData());  // cancelled
+    ASSERT_EQ(ui->fileRequests.size(), 1u);
+    EXPECT_EQ(ui->fileRequests[0].initialPath, dir.File("docs/export.txt"));
+    ASSERT_TRUE(RunWizard([&](CImportWizard& w) { w.SourcePage()->OpenTextFile(); }));
+    ASSERT_EQ(ui->fileRequests.size(), 2u);
+    EXPECT_EQ(ui->fileRequests[1].initialPath, dir.File("docs"));
+
+    // Without a document: the folder chosen last.
+    Active()->Modify(false);
+    App().GetDocManager()->CloseDocuments(true);
+    Pump(20);
+    WriteFileBytes(dir.File("lists/verbs.txt"), "gehen\tto go\r\n");
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {dir.File("lists/verbs.txt")};
+    ui->fileAnswers = {chosen};
+    ASSERT_TRUE(RunWizard([&](CImportWizard& w) {
+        w.SourcePage()->OpenTextFile();
+        w.SourcePage()->OpenTextFile();  // cancelled
+    }));
+    ASSERT_EQ(ui->fileRequests.size(), 4u);
+    EXPECT_EQ(ui->fileRequests[3].initialPath, dir.File("lists"));
+}
+
+// The attributes page shows a picture in front of each of its two group
+// titles.
+TEST_F(ImportWizardTest, TheAttributesPageHasAPictureBesideEachGroupTitle) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunWizard([&](CImportWizard& w) {
+        w.SourcePage()->SetText("gehen\tto go\r\n");
+        Next(w);
+        Pump(50);
+        wxWindow* page = w.AttributesPage();
+        struct Row {
+            int id;
+            const char* title;
+        } rows[] = {{CImportWizardAttributesPage::kTokensPicture, "Split the text into tokens"},
+                    {CImportWizardAttributesPage::kMappingPicture, "Map the tokens to Memora attributes "}};
+        for (const Row& r : rows) {
+            auto* picture = dynamic_cast<wxStaticBitmap*>(page->FindWindow(r.id));
+            ASSERT_NE(picture, nullptr) << r.id;
+            EXPECT_TRUE(picture->IsShownOnScreen()) << r.id;
+            EXPECT_TRUE(picture->GetBitmap().IsOk()) << r.id;
+            wxStaticText* title = nullptr;
+            for (wxWindow* sibling : picture->GetParent()->GetChildren())
+                if (auto* t = dynamic_cast<wxStaticText*>(sibling); t && t->GetLabel() == r.title) title = t;
+            ASSERT_NE(title, nullptr) << r.id;
+            const wxRect p = picture->GetScreenRect(), t = title->GetScreenRect();
+            EXPECT_LE(p.GetRight(), t.x) << r.id;
+            EXPECT_GE(t.x - p.GetRight(), 0);
+            EXPECT_LE(t.x - p.GetRight(), 12) << r.id;
+            EXPECT_TRUE(p.y < t.GetBottom() && t.y < p.GetBottom()) << r.id;
+        }
+    }));
+}
