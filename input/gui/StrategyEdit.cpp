@@ -705,6 +705,11 @@ void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
         return;
     }
     if (key.key && RunAccelerator(key)) return;
+    if ((key.key == vk::kPrior || key.key == vk::kNext) && IsStrategyActive()) {
+        // The page keys scrolled the view and left the caret: it follows
+        // the text on the screen (out of view when its line is).
+        UpdateCaret();
+    }
     if (key.key == vk::kReturn) {
         const bool lineBreak = key.ctrl || (style_ & es::kWantReturn);
         if (!lineBreak || !(style_ & es::kMultiLine)) {
