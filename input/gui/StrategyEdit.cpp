@@ -776,6 +776,10 @@ void CStrategyEdit::OnFocus(wxFocusEvent& event) {
     event.Skip();
     if (native_ && event.GetEventObject() == this) return;  // forwarded below
     const bool gained = event.GetEventType() == wxEVT_SET_FOCUS;
+    if (gained) {
+        auto* japanese = dynamic_cast<CJapaneseTextInput*>(strategy_.get());
+        focusFromPopup_ = japanese && japanese->IsPopupOpen();
+    }
     if (strategy_) {
         if (gained)
             strategy_->OnSetFocus();
