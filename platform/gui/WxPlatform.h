@@ -52,6 +52,14 @@ private:
     wxWindow* previous_;
 };
 
+// The window a dialog or box opened without a parent of its own is shown
+// over: parent's window when given, else the window of the current box
+// owner, else the window the user works in (the one holding the focus),
+// else the main window. The window manager raises a dialog's parent with
+// it, so a dialog parented to the main window would bury the tool window
+// the user opened it from.
+wxWindow* DialogParent(wxWindow* parent = nullptr);
+
 // Translates a "desc|pattern|..." list into wx's wildcard form.
 wxString ToWxWildcard(const std::string& filter);
 

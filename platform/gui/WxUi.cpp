@@ -77,21 +77,30 @@ wxTopLevelWindow* FrontWindow() {
 }
 }  // namespace
 
+wxWindow* DialogParent(wxWindow* parent) {
+    if (parent) return wxGetTopLevelParent(parent);
+    if (wxWindow* owner = BoxOwner(); owner && owner->IsShown()) return wxGetTopLevelParent(owner);
+    if (wxTopLevelWindow* front = FrontWindow(); front && front->IsShown()) return front;
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
 ScopedBoxOwner::ScopedBoxOwner(wxWindow* owner) : previous_(BoxOwner()) { BoxOwner() = owner; }
 ScopedBoxOwner::~ScopedBoxOwner() { BoxOwner() = previous_; }
 wxWindow* ScopedBoxOwner::Current() { return BoxOwner(); }
 
 int WxUi::MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) {
-    // A box belongs to its owner's window, else to the main window; the
-    // window the user worked in comes back to the front afterwards (the
-    // desktop hands the focus to the box's owner when it closes).
+    // A box belongs to its owner's window, else to the main window. It is
+    // shown over the window the user works in: the window manager raises a
+    // box's parent with the box, and the main window as the parent buried
+    // the tool window, sheet or training window the user worked in. That
+    // window comes back to the front afterwards, with its focus.
     wxWindow* owner = BoxOwner();
     wxWeakRef<wxTopLevelWindow> front;
     if (owner && owner->IsShown()) {
         front = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(owner));
     } else {
-        owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
         front = FrontWindow();
+        owner = DialogParent();
     }
     const int answer = ShowMessageBox(owner, text, caption, buttons, icon);
     if (front && front->IsShown()) front->Raise();
@@ -154,7 +163,7 @@ FileDialogResult WxUi::FileDialog(const FileDialogRequest& req) {
         }
     }
     wxString title = req.title.empty() ? wxString(req.open ? "Open" : "Save As") : Wx(req.title);
-    wxFileDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, title, dir, name,
+    wxFileDialog dlg(DialogParent(), title, dir, name,
                      ToWxWildcard(req.filter), style);
     dlg.SetFilterIndex(req.filterIndex > 0 ? req.filterIndex - 1 : 0);
     FileDialogResult res;
