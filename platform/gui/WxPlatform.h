@@ -26,6 +26,8 @@ std::string DefaultProfilePath();
 
 class WxUi : public IUi {
 public:
+    WxUi();
+    ~WxUi() override;
     int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) override;
     FileDialogResult FileDialog(const FileDialogRequest& request) override;
     void BeginWaitCursor() override;
@@ -34,6 +36,9 @@ public:
     bool IsShiftDown() const override;
 
 private:
+    // Remembers the window the desktop activated last.
+    class ActivationWatch;
+    std::unique_ptr<ActivationWatch> watch_;
     int ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, int buttons, int icon);
 };
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -66,16 +67,38 @@ wxWindow*& BoxOwner() {
     return owner;
 }
 
+// The top-level window the desktop activated last (while it lives).
+wxWeakRef<wxTopLevelWindow>& LastActive() {
+    static wxWeakRef<wxTopLevelWindow> window;
+    return window;
+}
+
 // The top-level window the user works in: the one holding the focus, else
-// the one the desktop marks active.
+// the one the desktop marks active, else the one it activated last (the
+// window manager takes the keyboard away for its own keys, Alt+F4 among
+// them, so a window asking a question as it closes may have neither).
 wxTopLevelWindow* FrontWindow() {
     if (wxWindow* focus = wxWindow::FindFocus())
         if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(focus))) return top;
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* top = dynamic_cast<wxTopLevelWindow*>(w); top && top->IsShown() && top->IsActive()) return top;
-    return nullptr;
+    wxTopLevelWindow* last = LastActive();
+    return last && last->IsShown() ? last : nullptr;
 }
 }  // namespace
+
+class WxUi::ActivationWatch : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive())
+            if (auto* top = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject())) LastActive() = top;
+        return Event_Skip;
+    }
+};
+
+WxUi::WxUi() : watch_(std::make_unique<ActivationWatch>()) { wxEvtHandler::AddFilter(watch_.get()); }
+WxUi::~WxUi() { wxEvtHandler::RemoveFilter(watch_.get()); }
+
 
 wxWindow* DialogParent(wxWindow* parent) {
     if (parent) return wxGetTopLevelParent(parent);

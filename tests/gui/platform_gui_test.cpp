@@ -452,3 +452,34 @@ TEST(WxProfileTest, DamagedSettingsFilesReadWithoutAWord) {
     EXPECT_EQ(log->messages, 0);
     delete wxLog::SetActiveTarget(old);
 }
+
+// The window manager takes the keyboard for its own keys (Alt+F4): a window
+// asking its question as it closes has then neither the focus nor the
+// desktop's activation. The box still shows over the window the desktop
+// activated last, not over the main window.
+TEST(WxUiTest, ABoxWithoutFocusAnywhereGoesOverTheWindowActivatedLast) {
+    auto* main = new wxFrame(nullptr, wxID_ANY, "main window");
+    auto* learn = new wxFrame(nullptr, wxID_ANY, "training window");
+    wxTheApp->SetTopWindow(main);
+    main->Show();
+    learn->Show();
+    WxUi ui;
+    WaitFor([&] { return learn->IsShownOnScreen(); });
+    Pump(50);
+    wxActivateEvent activated(wxEVT_ACTIVATE, true);
+    activated.SetEventObject(learn);
+    learn->GetEventHandler()->ProcessEvent(activated);
+    std::vector<wxWindow*> parents;
+    ScopedModalAnswer hook([&](wxDialog* d) {
+        parents.push_back(d->GetParent());
+        return int(wxID_CANCEL);
+    });
+    ASSERT_EQ(wxWindow::FindFocus(), nullptr);
+    ui.MessageBox("Do you want to keep your modifications?", "Leaving Edit mode", ui::YesNoCancel, ui::NoIcon);
+    ASSERT_EQ(parents.size(), 1u);
+    EXPECT_EQ(parents[0], learn);
+    wxTheApp->SetTopWindow(nullptr);
+    learn->Destroy();
+    main->Destroy();
+    Pump(10);
+}
