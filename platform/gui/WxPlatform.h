@@ -65,6 +65,15 @@ private:
 // the user opened it from.
 wxWindow* DialogParent(wxWindow* parent = nullptr);
 
+// Marks a top-level window not yet shown as a tool window for the window
+// manager (a utility window: a title with no minimise button; a window of
+// fixed size gets no maximise button either). wx does so for frames only.
+void MarkAsToolWindow(wxWindow& topLevel);
+
+// The width a top-level window needs for its whole title in the window
+// manager's title bar, beside the window's picture and buttons.
+int TitleBarWidth(wxWindow& topLevel);
+
 // Translates a "desc|pattern|..." list into wx's wildcard form.
 wxString ToWxWildcard(const std::string& filter);
 

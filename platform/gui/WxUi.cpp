@@ -13,6 +13,7 @@
 #include <wx/window.h>
 
 #include "platform/Services.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -105,6 +106,23 @@ wxWindow* DialogParent(wxWindow* parent) {
     if (wxWindow* owner = BoxOwner(); owner && owner->IsShown()) return wxGetTopLevelParent(owner);
     if (wxTopLevelWindow* front = FrontWindow(); front && front->IsShown()) return front;
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+void MarkAsToolWindow(wxWindow& topLevel) {
+    using SetTypeHint = void (*)(void*, int);
+    constexpr int kUtilityHint = 5;  // GDK_WINDOW_TYPE_HINT_UTILITY
+    if (auto set = FindToolkitFunction<SetTypeHint>("gtk_window_set_type_hint"))
+        if (void* handle = topLevel.GetHandle()) set(handle, kUtilityHint);
+}
+
+int TitleBarWidth(wxWindow& topLevel) {
+    wxFont font = topLevel.GetFont();
+    font.MakeBold();
+    int w = 0, h = 0;
+    topLevel.GetTextExtent(topLevel.GetLabel(), &w, &h, nullptr, nullptr, &font);
+    // The picture, the buttons a window manager may draw whatever the hints
+    // say, and the frame's margins.
+    return w + 130;
 }
 
 ScopedBoxOwner::ScopedBoxOwner(wxWindow* owner) : previous_(BoxOwner()) { BoxOwner() = owner; }

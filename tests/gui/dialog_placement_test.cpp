@@ -1,6 +1,7 @@
 // Dialogs open over the window that opened them, centred on it, and belong
 // to it: the window manager raises a dialog's parent with the dialog, so a
-// dialog given to the main window buried the tool window it came from.
+// dialog given to the main window buried the tool window it came from. The
+// small tool windows look like tool windows.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,12 +13,15 @@
 
 #include "dict/FarEastLanguageTools.h"
 #include "dicttools/DictFilesDlg.h"
+#include "dicttools/SelectCandidateDlg.h"
 #include "dict/DictFilesSetup.h"
 #include "editing/gui/ImportWizard.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/SelectLanguageDlg.h"
 #include "platform/Services.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
+#include "widgets/SmallControls.h"
 #include "tests/gui/BoxOwnerUi.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/support/TestServices.h"
@@ -98,4 +102,37 @@ TEST(DialogPlacement, TheSetupQuestionBelongsToTheWindowThatAsked) {
     ResetDictSetupState();
     tool->Destroy();
     Pump(10);
+}
+
+// The "Select Candidate" popup and the "Entry Details" tip are tool windows
+// for the window manager (no minimise button), and the tip is wide enough
+// for its whole title.
+TEST(DialogPlacement, ThePopupAndTheTipAreToolWindowsWithTheirWholeTitle) {
+    ScopedProfile<> profile;
+    CreateJapaneseLanguageTools();
+    using GetTypeHint = int (*)(void*);
+    auto typeHint = FindToolkitFunction<GetTypeHint>("gtk_window_get_type_hint");
+    ASSERT_NE(typeHint, nullptr);
+    constexpr int kUtility = 5;
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    EXPECT_EQ(typeHint(popup->GetHandle()), kUtility);
+    ReleaseCandidateDialog();
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "grid");
+    frame->Show();
+    auto* tip = new CHoverTipDlg(frame);
+    EXPECT_EQ(typeHint(tip->GetHandle()), kUtility);
+    EXPECT_FALSE(tip->HasFlag(wxRESIZE_BORDER));  // a fixed size: no maximise button either
+    const wxFont font(wxFontInfo(10).FaceName("DejaVu Sans"));
+    for (int i = 0; i < 4; ++i) tip->SetAttributeFont(i, font, 0, false);
+    tip->SetAttributeText(0, "ka");
+    tip->FitToTexts();
+    wxFont bold = tip->GetFont();
+    bold.MakeBold();
+    int w = 0, h = 0;
+    tip->GetTextExtent("Entry Details", &w, &h, nullptr, nullptr, &bold);
+    EXPECT_GE(tip->GetClientSize().x, w + 60);
+    frame->Destroy();
+    Pump(10);
+    DestroyLanguageTools();
 }
