@@ -140,7 +140,7 @@ CDictFilesDlg::CDictFilesDlg(wxWindow* parent)
 
 int CDictFilesDlg::ShowModal() {
     Init();
-    CentreOnScreen();
+    CentreOnParent();
     return wxDialog::ShowModal();
 }
 
@@ -297,7 +297,9 @@ void CDictFilesDlg::OnOk() {
 }
 
 bool RunDictFilesDialog(wxWindow* parent, const std::string& initialTitle) {
-    CDictFilesDlg dialog(parent);
+    // Opened without a parent (from the menu or a tool window's question),
+    // it belongs to the window the user works in and opens over it.
+    CDictFilesDlg dialog(DialogParent(parent));
     dialog.SetInitialSelection(initialTitle);
     return dialog.ShowModal() == wxID_OK;
 }
@@ -307,7 +309,9 @@ void CheckDictFilesSetupWindow(wxWindow* parent) {
     wxWindow* owner = parent ? parent : wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     const bool wasEnabled = owner && owner->IsEnabled();
     if (owner) owner->Disable();
-    // The setup opens over the window that asked, never behind it.
+    // The question belongs to the window that asked, and the setup opens
+    // over it, never behind it.
+    ScopedBoxOwner boxes(parent ? parent : ScopedBoxOwner::Current());
     CheckDictFilesSetup([parent] { RunDictFilesDialog(parent, std::string()); });
     if (owner && wasEnabled) owner->Enable();
 }

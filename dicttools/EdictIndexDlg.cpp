@@ -156,7 +156,11 @@ void CEdictIndexDialog::OnGenerate() {
         }
         status_->Update();
     };
-    RunEdictIndexGeneration(request, progress, status);
+    {
+        // Its questions (an index file to overwrite) belong to this dialog.
+        ScopedBoxOwner owner(this);
+        RunEdictIndexGeneration(request, progress, status);
+    }
     if (stopRequested_) progress_->SetValue(0);
     stopRequested_ = false;
     dictPath_->ChangeValue(Wx(request.dictPath));

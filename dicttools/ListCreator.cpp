@@ -417,10 +417,14 @@ CListCreator::CListCreator() : timer_(this, 101) {
         });
     });
     query_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnGo(); });
-    // The query field selects its whole text when it gets the focus.
+    // The query field selects its whole text when it gets the focus, except
+    // when the focus comes back from the field's own candidate popup: the
+    // caret then stays after the converted word, so typing goes on there.
     wxWindow* field = query_->IsNative() ? static_cast<wxWindow*>(query_->GetNativeControl()) : query_;
     field->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
-        CallAfter([this] { query_->SelectAll(); });
+        CallAfter([this] {
+            if (!query_->FocusCameFromOwnPopup()) query_->SelectAll();
+        });
         e.Skip();
     });
     list_->Bind(wxEVT_CONTEXT_MENU, &CListCreator::OnContextMenu, this);

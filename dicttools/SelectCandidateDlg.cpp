@@ -22,6 +22,8 @@ CSelectCandidateDialog*& Popup() {
 CSelectCandidateDialog::CSelectCandidateDialog()
     : wxDialog(nullptr, wxID_ANY, "Select Candidate", wxDefaultPosition, wxSize(300, 130),
                wxCAPTION | wxRESIZE_BORDER | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW | wxDIALOG_NO_PARENT) {
+    // A tool window's small title: no minimise button.
+    MarkAsToolWindow(*this);
     // The candidates are Shift-JIS lines, drawn in the general font by the
     // renderer the language tools give for Shift-JIS text.
     list_ = new CColorListBox(this, 1181);

@@ -176,12 +176,18 @@ bool CFarEastTextInput::HandleKey(const KeyPress& key) {
     if (!active_) return false;
     const unsigned style = window_->GetStyle();
     const int k = key.key;
-    if (k >= vk::kPrior && k <= vk::kDown) {
+    if (k == vk::kPrior || k == vk::kNext) {
+        // Not consumed: as a window does with the keys it is passed, the
+        // view scrolls by a page and the caret keeps its place in the text.
+        const int page = VisibleLineCount();
+        ScrollLines(k == vk::kPrior ? -page : page);
+        return false;
+    }
+    if (k >= vk::kEnd && k <= vk::kDown) {
         if (!key.shift)
             layout_.ClearSelection();
         else if (!layout_.HasSelection())
             layout_.AnchorSelection();
-        int visible = std::max(1, TextHeight() / layout_.GetLineHeight());
         switch (k) {
         case vk::kEnd: layout_.MoveEnd(); break;
         case vk::kHome: layout_.MoveHome(); break;
@@ -189,12 +195,6 @@ bool CFarEastTextInput::HandleKey(const KeyPress& key) {
         case vk::kRight: key.ctrl ? layout_.MoveWordRight() : layout_.MoveRight(); break;
         case vk::kUp: layout_.MoveUp(); break;
         case vk::kDown: layout_.MoveDown(); break;
-        case vk::kPrior:
-            for (int i = 0; i < visible; ++i) layout_.MoveUp();
-            break;
-        case vk::kNext:
-            for (int i = 0; i < visible; ++i) layout_.MoveDown();
-            break;
         }
         if (key.shift) layout_.ExtendSelection();
         Relayout(true);
@@ -422,6 +422,9 @@ bool CJapaneseTextInput::TypeRomaji(char c) {
     auto insert = [&](const char* key) {
         auto it = kana->Find(key);
         if (it == kana->End()) return;
+        // A read-only field takes no typed text (a native control would
+        // take it from the program).
+        if (Host().IsReadOnly()) return;
         const CJString& text = katakana ? it->second.second : it->second.first;
         Host().ReplaceSel(text.GetText(), false);
     };

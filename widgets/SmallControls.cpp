@@ -1,11 +1,14 @@
 #include "widgets/SmallControls.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
 #include "lang/gui/TextRenderer.h"
+#include "platform/gui/WxPlatform.h"
 
 namespace {
 // Controls and their parent measured in the parent's client coordinates.
@@ -238,7 +241,9 @@ void CHoverTipDlg::FitToTexts() {
             s->Hide();
         }
     }
-    SetClientSize(widest + 10, y);
+    // At least as wide as its title ("Entry Details"), which the window
+    // manager would cut down to a few letters.
+    SetClientSize(std::max(widest + 10, TitleBarWidth(*this)), y);
 }
 
 void AttachHoverTip(wxWindow* cells, CHoverTipDlg* tip, wxTimer* timer,

@@ -50,7 +50,7 @@ CWaitDialog* CWaitDialog::Create(bool show) {
     gauge_->SetRange(100);
     gauge_->SetValue(0);
     ShowDisplayMode();
-    win->CentreOnScreen();
+    win->CentreOnParent();
     if (show) win->Show();
     win->Update();
     running_ = true;

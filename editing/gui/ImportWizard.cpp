@@ -702,7 +702,7 @@ void CImportWizardPreviewPage::ImportAndRestart() {
 
 CImportWizard::CImportWizard(wxWindow* parent, IImportWizardHost& host) : host_(host) {
     SetExtraStyle(wxWIZARD_EX_HELPBUTTON);
-    Create(parent, wxID_ANY, kCaption, wxNullBitmap, wxDefaultPosition, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    Create(DialogParent(parent), wxID_ANY, kCaption, wxNullBitmap, wxDefaultPosition, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     SetBitmapPlacement(0);
     source_ = new CImportWizardSourcePage(this);
     attributes_ = new CImportWizardAttributesPage(this);
@@ -720,6 +720,11 @@ CImportWizard::CImportWizard(wxWindow* parent, IImportWizardHost& host) : host_(
 }
 
 bool CImportWizard::Run() { return RunWizard(source_); }
+
+void CImportWizard::DoWizardLayout() {
+    wxWizard::DoWizardLayout();
+    CentreOnParent();
+}
 
 int CImportWizard::GetCurrentPageIndex() const {
     wxWizardPage* page = GetCurrentPage();

@@ -225,6 +225,11 @@ public:
     // Page captions.
     static const char* const kCaption;
 
+protected:
+    // Laid out for its first page, the wizard opens centred on the window
+    // that opened it.
+    void DoWizardLayout() override;
+
 private:
     void OnPageChanging(wxWizardEvent& event);
     void OnPageChanged(wxWizardEvent& event);

@@ -748,6 +748,11 @@ void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
         return;
     }
     if (key.key && RunAccelerator(key)) return;
+    if ((key.key == vk::kPrior || key.key == vk::kNext) && IsStrategyActive()) {
+        // The page keys scrolled the view and left the caret: it follows
+        // the text on the screen (out of view when its line is).
+        UpdateCaret();
+    }
     if (key.key == vk::kReturn) {
         const bool lineBreak = key.ctrl || (style_ & es::kWantReturn);
         if (!lineBreak || !(style_ & es::kMultiLine)) {
@@ -814,6 +819,10 @@ void CStrategyEdit::OnFocus(wxFocusEvent& event) {
     event.Skip();
     if (native_ && event.GetEventObject() == this) return;  // forwarded below
     const bool gained = event.GetEventType() == wxEVT_SET_FOCUS;
+    if (gained) {
+        auto* japanese = dynamic_cast<CJapaneseTextInput*>(strategy_.get());
+        focusFromPopup_ = japanese && japanese->IsPopupOpen();
+    }
     if (strategy_) {
         if (gained)
             strategy_->OnSetFocus();

@@ -118,6 +118,10 @@ public:
     unsigned GetEditStyle() const { return style_; }
     // Whether the field (or its native text control) has the focus.
     bool HasFocus() const override;
+    // Whether the focus the field last got came back from its own candidate
+    // popup (which leaves the caret after the chosen word) rather than from
+    // another window or control.
+    bool FocusCameFromOwnPopup() const { return focusFromPopup_; }
 
 protected:
     // Called at the end of every paint and after input-method text was taken.
@@ -183,6 +187,7 @@ private:
     std::unique_ptr<FontMeasurer> measurer_;
     bool selectionLock_ = false;
     bool dragging_ = false;
+    bool focusFromPopup_ = false;
     wxRecursionGuardFlag suppressNativeText_ = 0;
     bool constructed_ = false;
 };

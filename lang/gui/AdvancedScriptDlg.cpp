@@ -48,7 +48,7 @@ const std::vector<CAdvancedScriptDlg::Row>& CAdvancedScriptDlg::CodePageRows() {
 
 CAdvancedScriptDlg::CAdvancedScriptDlg(wxWindow* parent, const FontSpec& font, const std::string& name,
                                        int ansiCharset)
-    : wxDialog(parent, 204, NameToWx(name) + " - Advanced Settings"),
+    : wxDialog(DialogParent(parent), 204, NameToWx(name) + " - Advanced Settings"),
       font_(font),
       name_(name),
       ansiCharset_(ansiCharset),
@@ -117,7 +117,7 @@ CAdvancedScriptDlg::CAdvancedScriptDlg(wxWindow* parent, const FontSpec& font, c
     unicode_->SetValue(font_.charset == 100);
     unicode_->Enable(!predefined_);
     EnableScriptControls();
-    CentreOnScreen();
+    CentreOnParent();
 }
 
 int CAdvancedScriptDlg::SelectedScript() const {

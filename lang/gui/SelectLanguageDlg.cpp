@@ -57,7 +57,7 @@ bool RunFontDialog(wxWindow* parent, FontSpec& font, bool limitSize) {
 }
 
 CSelectLanguageDlg::CSelectLanguageDlg(wxWindow* parent)
-    : wxDialog(parent, 200, "Select Language"), tools_(GetLanguageTools()), model_(*tools_) {
+    : wxDialog(DialogParent(parent), 200, "Select Language"), tools_(GetLanguageTools()), model_(*tools_) {
     chooseFont = [this](FontSpec& f) { return RunFontDialog(this, f, false); };
     askName = [this](const std::string& caption, std::string& text) {
         wxTextEntryDialog dlg(this, "", Wx(caption), Wx(text));
@@ -141,7 +141,7 @@ CSelectLanguageDlg::CSelectLanguageDlg(wxWindow* parent)
             if (auto* w = FindWindow(id)) w->Hide();
     }
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& e) { Init(); e.Skip(); });
-    CentreOnScreen();
+    CentreOnParent();
 }
 
 void CSelectLanguageDlg::Init() {

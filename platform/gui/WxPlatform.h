@@ -26,6 +26,8 @@ std::string DefaultProfilePath();
 
 class WxUi : public IUi {
 public:
+    WxUi();
+    ~WxUi() override;
     int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) override;
     FileDialogResult FileDialog(const FileDialogRequest& request) override;
     void BeginWaitCursor() override;
@@ -35,6 +37,9 @@ public:
     void Beep() override;
 
 private:
+    // Remembers the window the desktop activated last.
+    class ActivationWatch;
+    std::unique_ptr<ActivationWatch> watch_;
     int ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, int buttons, int icon);
 };
 
@@ -52,6 +57,23 @@ public:
 private:
     wxWindow* previous_;
 };
+
+// The window a dialog or box opened without a parent of its own is shown
+// over: parent's window when given, else the window of the current box
+// owner, else the window the user works in (the one holding the focus),
+// else the main window. The window manager raises a dialog's parent with
+// it, so a dialog parented to the main window would bury the tool window
+// the user opened it from.
+wxWindow* DialogParent(wxWindow* parent = nullptr);
+
+// Marks a top-level window not yet shown as a tool window for the window
+// manager (a utility window: a title with no minimise button; a window of
+// fixed size gets no maximise button either). wx does so for frames only.
+void MarkAsToolWindow(wxWindow& topLevel);
+
+// The width a top-level window needs for its whole title in the window
+// manager's title bar, beside the window's picture and buttons.
+int TitleBarWidth(wxWindow& topLevel);
 
 // Translates a "desc|pattern|..." list into wx's wildcard form.
 wxString ToWxWildcard(const std::string& filter);

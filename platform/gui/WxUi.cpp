@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -12,6 +13,7 @@
 #include <wx/window.h>
 
 #include "platform/Services.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -66,32 +68,80 @@ wxWindow*& BoxOwner() {
     return owner;
 }
 
+// The top-level window the desktop activated last (while it lives).
+wxWeakRef<wxTopLevelWindow>& LastActive() {
+    static wxWeakRef<wxTopLevelWindow> window;
+    return window;
+}
+
 // The top-level window the user works in: the one holding the focus, else
-// the one the desktop marks active.
+// the one the desktop marks active, else the one it activated last (the
+// window manager takes the keyboard away for its own keys, Alt+F4 among
+// them, so a window asking a question as it closes may have neither).
 wxTopLevelWindow* FrontWindow() {
     if (wxWindow* focus = wxWindow::FindFocus())
         if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(focus))) return top;
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* top = dynamic_cast<wxTopLevelWindow*>(w); top && top->IsShown() && top->IsActive()) return top;
-    return nullptr;
+    wxTopLevelWindow* last = LastActive();
+    return last && last->IsShown() ? last : nullptr;
 }
 }  // namespace
+
+class WxUi::ActivationWatch : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive())
+            if (auto* top = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject())) LastActive() = top;
+        return Event_Skip;
+    }
+};
+
+WxUi::WxUi() : watch_(std::make_unique<ActivationWatch>()) { wxEvtHandler::AddFilter(watch_.get()); }
+WxUi::~WxUi() { wxEvtHandler::RemoveFilter(watch_.get()); }
+
+
+wxWindow* DialogParent(wxWindow* parent) {
+    if (parent) return wxGetTopLevelParent(parent);
+    if (wxWindow* owner = BoxOwner(); owner && owner->IsShown()) return wxGetTopLevelParent(owner);
+    if (wxTopLevelWindow* front = FrontWindow(); front && front->IsShown()) return front;
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+void MarkAsToolWindow(wxWindow& topLevel) {
+    using SetTypeHint = void (*)(void*, int);
+    constexpr int kUtilityHint = 5;  // GDK_WINDOW_TYPE_HINT_UTILITY
+    if (auto set = FindToolkitFunction<SetTypeHint>("gtk_window_set_type_hint"))
+        if (void* handle = topLevel.GetHandle()) set(handle, kUtilityHint);
+}
+
+int TitleBarWidth(wxWindow& topLevel) {
+    wxFont font = topLevel.GetFont();
+    font.MakeBold();
+    int w = 0, h = 0;
+    topLevel.GetTextExtent(topLevel.GetLabel(), &w, &h, nullptr, nullptr, &font);
+    // The picture, the buttons a window manager may draw whatever the hints
+    // say, and the frame's margins.
+    return w + 130;
+}
 
 ScopedBoxOwner::ScopedBoxOwner(wxWindow* owner) : previous_(BoxOwner()) { BoxOwner() = owner; }
 ScopedBoxOwner::~ScopedBoxOwner() { BoxOwner() = previous_; }
 wxWindow* ScopedBoxOwner::Current() { return BoxOwner(); }
 
 int WxUi::MessageBox(const std::string& text, const std::string& caption, int buttons, int icon) {
-    // A box belongs to its owner's window, else to the main window; the
-    // window the user worked in comes back to the front afterwards (the
-    // desktop hands the focus to the box's owner when it closes).
+    // A box belongs to its owner's window, else to the main window. It is
+    // shown over the window the user works in: the window manager raises a
+    // box's parent with the box, and the main window as the parent buried
+    // the tool window, sheet or training window the user worked in. That
+    // window comes back to the front afterwards, with its focus.
     wxWindow* owner = BoxOwner();
     wxWeakRef<wxTopLevelWindow> front;
     if (owner && owner->IsShown()) {
         front = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(owner));
     } else {
-        owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
         front = FrontWindow();
+        owner = DialogParent();
     }
     const int answer = ShowMessageBox(owner, text, caption, buttons, icon);
     if (front && front->IsShown()) front->Raise();
@@ -154,7 +204,7 @@ FileDialogResult WxUi::FileDialog(const FileDialogRequest& req) {
         }
     }
     wxString title = req.title.empty() ? wxString(req.open ? "Open" : "Save As") : Wx(req.title);
-    wxFileDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, title, dir, name,
+    wxFileDialog dlg(DialogParent(), title, dir, name,
                      ToWxWildcard(req.filter), style);
     dlg.SetFilterIndex(req.filterIndex > 0 ? req.filterIndex - 1 : 0);
     FileDialogResult res;

@@ -291,6 +291,88 @@ TEST_F(InputTyping, TextWrittenFromOutsideEmptiesThePendingRomaji) {
     }
 }
 
+TEST_F(InputTyping, ReadOnlyFieldTakesNoTypedText) {
+    // A native text control: its text can be replaced from the program even
+    // when the user may not edit it, so the typing aids ask it first.
+    class NativeText : public ITextHost {
+    public:
+        std::string text;
+        bool readOnly = true;
+        std::string GetText() const override { return text; }
+        void SetText(const std::string& t) override { text = t; }
+        std::string GetSelText() const override { return std::string(); }
+        void ReplaceSel(const std::string& t, bool) override { text += t; }
+        int GetCaretByte() const override { return int(text.size()); }
+        void SetCaretByte(int) override {}
+        bool IsReadOnly() const override { return readOnly; }
+    };
+    class NativeWindow : public FakeWindow {
+    public:
+        NativeText host;
+        ITextHost* NativeHost() override { return &host; }
+    };
+    struct Case {
+        const char* name;
+        bool native;
+        int codePage;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"romaji, native", true, 932, "kanji"},
+        {"romaji, emulated", false, 932, "kanji"},
+        {"doubled consonant and n", true, 932, "kkannk"},
+        {"pinyin, native", true, 936, "hao3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NativeWindow native;
+        FakeWindow& w = c.native ? native : window;
+        w.style |= es::kReadOnly;
+        std::unique_ptr<CFarEastTextInput> in;
+        if (c.codePage == 932)
+            in = std::make_unique<CJapaneseTextInput>(&w, 932);
+        else
+            in = std::make_unique<CPinyinTextInput>(&w, 936);
+        in->SetReadOnly(true);
+        Type(*in, c.keys);
+        EXPECT_EQ(in->GetText(), "");
+        w.style &= ~es::kReadOnly;
+    }
+    // Writable again: the same typing arrives.
+    NativeWindow native;
+    native.host.readOnly = false;
+    CJapaneseTextInput in(&native, 932);
+    Type(in, "ka");
+    EXPECT_EQ(in.GetText(), Sjis("か"));
+}
+
+TEST_F(InputTyping, PageKeysScrollTheViewAndLeaveTheCaret) {
+    // 100 pixels high, 16 a line: six lines show at a time.
+    CFarEastTextInput in(&window, 1252);
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "line\r\n";
+    in.SetText(text);
+    in.Layout().SetCaret(in.Layout().FirstIndexOfLine(2));
+    in.SetFirstLine(0);
+    ASSERT_EQ(in.VisibleLineCount(), 6);
+    const int caret = in.Layout().GetCaret();
+    struct Step {
+        KeyPress key;
+        int firstLine;
+    };
+    const Step steps[] = {
+        {{vk::kNext}, 6}, {{vk::kNext, true}, 12}, {{vk::kNext}, 15},  // no room below the last line
+        {{vk::kPrior}, 9}, {{vk::kPrior, false, true}, 3}, {{vk::kPrior}, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.firstLine);
+        EXPECT_FALSE(in.FilterKey(s.key));  // not consumed
+        EXPECT_EQ(in.FirstLine(), s.firstLine);
+        EXPECT_EQ(in.Layout().GetCaret(), caret);
+        EXPECT_FALSE(in.HasSelection());
+    }
+}
+
 #include "input/Ime.h"
 
 TEST(InputIme, DefaultObjectAndHolder) {

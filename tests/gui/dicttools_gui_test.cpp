@@ -22,6 +22,8 @@
 #include "dict/EdictDictionary.h"
 #include "input/gui/StrategyEdit.h"
 #include "dicttools/ListCreator.h"
+#include "dicttools/SelectCandidateDlg.h"
+#include "dict/CandidateSearch.h"
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
 #include "input/KanaConverter.h"
@@ -467,6 +469,58 @@ TEST_F(DictToolsGui, TheQueryFieldKeepsWhatTheUserTyped) {
     Pump(10);
     EXPECT_EQ(field->GetText(), "");
     EXPECT_EQ(Column(0), "食べる|食う");
+}
+
+// Typed with real keys: the query field selects its whole text when the
+// focus comes from elsewhere, but the focus coming back from its own
+// candidate popup leaves the caret after the converted word.
+TEST_F(DictToolsGui, TypingGoesOnAfterAKanjiConversionInTheQueryField) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary(std::string());
+    Pump(10);
+    CStrategyEdit* field = Dict()->GetQueryField();
+    Dict()->Raise();
+    field->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return field->HasFocus(); }, 3000));
+    GetKanaConverter()->SetHiraganaMode(0);
+    wxUIActionSimulator sim;
+    auto settle = [] { Pump(150); };
+    sim.Char(WXK_F2);
+    settle();
+    ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+    sim.Text("taberu");
+    settle();
+    ASSERT_EQ(FromSjis(field->GetText()), "たべる");
+    sim.Char(WXK_HOME, wxMOD_SHIFT);
+    settle();
+    sim.Char(WXK_F5);
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    ASSERT_TRUE(WaitFor([&] { return popup->IsShown() && !popup->GetLines().empty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return popup->GetList()->HasFocus(); }, 3000));
+    const auto& lines = popup->GetLines();
+    const auto eat = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return FromSjis(CandidateText(l)) == "食べる"; });
+    ASSERT_NE(eat, lines.end());
+    // Down to the word (the list starts without a row chosen, or on the first).
+    const int row = int(eat - lines.begin());
+    for (int i = 0; i < 10 && popup->GetList()->GetSelection() != row; ++i) {
+        sim.Char(popup->GetList()->GetSelection() < row ? WXK_DOWN : WXK_UP);
+        settle();
+    }
+    ASSERT_EQ(popup->GetList()->GetSelection(), row);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return !popup->IsShown() && field->HasFocus(); }, 3000));
+    settle();
+    sim.Text("mono");
+    settle();
+    EXPECT_EQ(FromSjis(field->GetText()), "食べるもの");
+    // Focus from another control selects the whole text again.
+    Dict()->GetResultList()->SetFocus();
+    settle();
+    field->SetFocus();
+    settle();
+    EXPECT_EQ(FromSjis(field->GetSelText()), "食べるもの");
+    GetKanaConverter()->SetHiraganaMode(0);
 }
 
 TEST_F(DictToolsGui, ShortcutsRefusedWithAltAndAPositionMustBeANumber) {

@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
@@ -333,6 +334,23 @@ TEST(WxUiTest, BoxesBelongToTheirOwnerWindow) {
     EXPECT_EQ(parents[0], tool);
     EXPECT_EQ(parents[1], main);
     EXPECT_EQ(ScopedBoxOwner::Current(), nullptr);
+    // A box of the main window while the user works in the tool window is
+    // shown over the tool window: the window manager raises a box's parent
+    // with it, which buried the tool window under the main window. So is a
+    // file dialog.
+    auto* field = new wxTextCtrl(tool, wxID_ANY);
+    tool->Raise();
+    field->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == field; }, 3000));
+    ui.MessageBox("No stack selected!", "Add to selected stack", ui::OK, ui::Information);
+    FileDialogRequest request;
+    request.open = true;
+    ui.FileDialog(request);
+    ASSERT_EQ(parents.size(), 4u);
+    EXPECT_EQ(parents[2], tool);
+    EXPECT_EQ(parents[3], tool);
+    EXPECT_EQ(DialogParent(), tool);
+    EXPECT_EQ(DialogParent(field), tool);
     wxTheApp->SetTopWindow(nullptr);  // the first window again, as before
     tool->Destroy();
     main->Destroy();
@@ -433,4 +451,35 @@ TEST(WxProfileTest, DamagedSettingsFilesReadWithoutAWord) {
     wxLog::FlushActive();
     EXPECT_EQ(log->messages, 0);
     delete wxLog::SetActiveTarget(old);
+}
+
+// The window manager takes the keyboard for its own keys (Alt+F4): a window
+// asking its question as it closes has then neither the focus nor the
+// desktop's activation. The box still shows over the window the desktop
+// activated last, not over the main window.
+TEST(WxUiTest, ABoxWithoutFocusAnywhereGoesOverTheWindowActivatedLast) {
+    auto* main = new wxFrame(nullptr, wxID_ANY, "main window");
+    auto* learn = new wxFrame(nullptr, wxID_ANY, "training window");
+    wxTheApp->SetTopWindow(main);
+    main->Show();
+    learn->Show();
+    WxUi ui;
+    WaitFor([&] { return learn->IsShownOnScreen(); });
+    Pump(50);
+    wxActivateEvent activated(wxEVT_ACTIVATE, true);
+    activated.SetEventObject(learn);
+    learn->GetEventHandler()->ProcessEvent(activated);
+    std::vector<wxWindow*> parents;
+    ScopedModalAnswer hook([&](wxDialog* d) {
+        parents.push_back(d->GetParent());
+        return int(wxID_CANCEL);
+    });
+    ASSERT_EQ(wxWindow::FindFocus(), nullptr);
+    ui.MessageBox("Do you want to keep your modifications?", "Leaving Edit mode", ui::YesNoCancel, ui::NoIcon);
+    ASSERT_EQ(parents.size(), 1u);
+    EXPECT_EQ(parents[0], learn);
+    wxTheApp->SetTopWindow(nullptr);
+    learn->Destroy();
+    main->Destroy();
+    Pump(10);
 }
