@@ -6,6 +6,7 @@
 
 #include "commands/SelectionCommands.h"
 #include "commands/StackCommands.h"
+#include "persist/DocumentIo.h"
 #include "persist/EntryTextFilter.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
@@ -227,7 +228,13 @@ int AutoImport(CDocumentData& doc) {
     int made = 0;
     for (const std::string& path : res.paths) {
         std::vector<uint8_t> bytes;
-        if (path.empty() || !ReadWholeFile(path, bytes)) continue;
+        if (path.empty()) continue;
+        // A file that cannot be read is named with the reason; the others
+        // still come in.
+        if (!ReadWholeFile(path, bytes)) {
+            ShowFileFailure("Load Failure", path);
+            continue;
+        }
         WaitCursor wait;
         // The entries before a line the filter cannot read are kept; the
         // question about characters stored as '?' comes before the lesson

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include "cmds_fixture.h"
 #include "commands/DocumentCommands.h"
@@ -194,7 +195,9 @@ TEST_F(DocCmdsLessons, AutoImportNamesLessonsAfterTheFiles) {
     EXPECT_EQ(ui->fileRequests[0].title, "AutoImport: Select the file(s) to import and the format");
     EXPECT_TRUE(ui->fileRequests[0].open);
     EXPECT_TRUE(ui->fileRequests[0].multiple);
-    EXPECT_TRUE(ui->boxes.empty());  // the missing file is skipped silently
+    // The missing file is named in a box; the others come in.
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_NE(ui->boxes[0].text.find(dir + "/missing.txt"), std::string::npos);
 
     EXPECT_EQ(Names(), (std::vector<std::string>{"Lesson 1", "verbs.txt", "nouns.txt"}));
     CLesson* verbs = data.GetLessons()[1];
@@ -230,6 +233,28 @@ TEST_F(DocCmdsLessons, AutoImportOfARefusedFileLeavesNoLesson) {
     EXPECT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(Names(), std::vector<std::string>{"Lesson 1"});
     EXPECT_FALSE(view.modified);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A chosen file that cannot be read is named with the reason; the other
+// files still come in.
+TEST_F(DocCmdsLessons, AutoImportNamesAFileItCannotRead) {
+    char tmpl[] = "/tmp/doccmds-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    std::ofstream(dir + "/good.txt", std::ios::binary) << "Haus\thouse\r\n";
+    ASSERT_EQ(::mkdir((dir + "/folder.txt").c_str(), 0755), 0);
+    view.modified = false;
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {dir + "/missing.txt", dir + "/folder.txt", dir + "/good.txt"};
+    ui->fileAnswers = {chosen};
+    EXPECT_EQ(doccmd::AutoImport(data), 1);
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_NE(ui->boxes[0].text.find(dir + "/missing.txt"), std::string::npos) << ui->boxes[0].text;
+    EXPECT_NE(ui->boxes[0].text.find("No such file or directory"), std::string::npos) << ui->boxes[0].text;
+    EXPECT_NE(ui->boxes[1].text.find(dir + "/folder.txt"), std::string::npos) << ui->boxes[1].text;
+    EXPECT_EQ(Names(), std::vector<std::string>{"good.txt"});
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
