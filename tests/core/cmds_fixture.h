@@ -61,6 +61,22 @@ inline std::vector<std::string> Attr1s(const CStack* s) {
     return out;
 }
 
+// Files whose import stops at a line the filter cannot read (a NUL byte),
+// with the entries kept (in stack order) and the end of the failure box.
+struct PartialReadCase {
+    std::string file;
+    std::vector<std::string> kept;
+    std::string end;
+};
+inline std::vector<PartialReadCase> PartialReadCases() {
+    return {
+        {std::string("Haus\thouse\r\nBaum\ttree\r\nbad\0line\r\nAst\tbranch\r\n", 45), {"Baum", "Haus"},
+         "the 2 entries read before it were imported."},
+        {std::string("Haus\thouse\r\n\0\r\n", 15), {"Haus"}, "the 1 entry read before it was imported."},
+        {std::string("\0Haus\r\nBaum\r\n", 13), {}, "Nothing was imported."},
+    };
+}
+
 // Clears the program-wide selection, installs a fixed clock, a scripted user
 // interface, an in-memory clipboard and settings, a recording command host
 // and a scripted popup presenter.

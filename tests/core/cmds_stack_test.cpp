@@ -179,17 +179,8 @@ TEST_F(CmdsStack, ImportAddsAllOrNothing) {
 // A line the filter fails on ends the import; the entries read before it
 // stay, and the box says what failed and how many came in.
 TEST_F(CmdsStack, ImportKeepsTheEntriesBeforeALineItCannotRead) {
-    struct Case {
-        std::string file;
-        std::vector<std::string> kept;
-        std::string end;  // the end of the box's text
-    } cases[] = {
-        {std::string("Haus\thouse\r\nBaum\ttree\r\nbad\0line\r\nAst\tbranch\r\n", 45), {"Baum", "Haus"},
-         "the 2 entries read before it were imported."},
-        {std::string("Haus\thouse\r\n\0\r\n", 15), {"Haus"}, "the 1 entry read before it was imported."},
-        {std::string("\0Haus\r\nBaum\r\n", 13), {}, "Nothing was imported."},
-    };
-    for (const Case& c : cases) {
+    const std::vector<PartialReadCase> cases = PartialReadCases();
+    for (const PartialReadCase& c : cases) {
         const std::string path = TempPath("partial.txt");
         std::ofstream(path, std::ios::binary) << c.file;
         CStack* s = doc.Stack(0, 2);

@@ -262,21 +262,12 @@ TEST_F(DocCmdsLessons, AutoImportNamesAFileItCannotRead) {
 // entries read before it, and the box says what failed and how many came in.
 // With nothing read before the failure no lesson is left behind.
 TEST_F(DocCmdsLessons, AutoImportKeepsALessonWithTheEntriesBeforeALineItCannotRead) {
-    struct Case {
-        std::string file;
-        std::vector<std::string> kept;
-        std::string end;  // the end of the box's text
-    } cases[] = {
-        {std::string("Haus\thouse\r\nBaum\ttree\r\nbad\0line\r\nAst\tbranch\r\n", 45), {"Baum", "Haus"},
-         "the 2 entries read before it were imported."},
-        {std::string("Haus\thouse\r\n\0\r\n", 15), {"Haus"}, "the 1 entry read before it was imported."},
-        {std::string("\0Haus\r\nBaum\r\n", 13), {}, "Nothing was imported."},
-    };
+    const std::vector<PartialReadCase> cases = PartialReadCases();
     char tmpl[] = "/tmp/doccmds-XXXXXX";
     ASSERT_TRUE(mkdtemp(tmpl));
     const std::string dir = tmpl;
     Add("Lesson 1");
-    for (const Case& c : cases) {
+    for (const PartialReadCase& c : cases) {
         const std::string path = dir + "/partial.txt";
         std::ofstream(path, std::ios::binary) << c.file;
         while (data.GetLessons().size() > 1) data.RemoveLesson(data.GetLessons().back());
