@@ -260,10 +260,8 @@ bool Cut(CStack& stack) {
 }
 
 void Paste(CStack& stack) {
-    if (IEditEntriesDialog* dlg = GetEditDialog(stack))
-        dlg->PasteFromClipboard();
-    else
-        PasteFromClipboard(stack);
+    IEditEntriesDialog* dlg = GetEditDialog(stack);
+    if (!dlg || !dlg->PasteFromClipboard()) PasteFromClipboard(stack);
 }
 
 int PasteFromClipboard(CStack& stack) {

@@ -52,7 +52,8 @@ void Copy(const CStack& stack);
 // Copy, then delete every entry; nothing happens (no box) when the copy
 // failed. Returns whether the stack was cut.
 bool Cut(CStack& stack);
-// Into the Edit dialog while one runs for this stack, else PasteFromClipboard.
+// Into the Edit dialog while one runs for this stack (and has not closed),
+// else PasteFromClipboard.
 void Paste(CStack& stack);
 // Appends the clipboard's records as new entries (new IDs), sorts the stack,
 // refreshes the lesson and marks the document modified. A cut record stream

@@ -29,6 +29,7 @@ void CEditSession::SetStack(CStack* stack) {
 }
 
 void CEditSession::Open() {
+    closed_ = false;
     ClearRows();
     if (!stack_) return;
     std::unordered_set<std::string_view> seen;
@@ -91,7 +92,7 @@ CEntry* CEditSession::GetWorkingEntry(int row) {
         if (IsNew(r->entry)) return r->entry;
         return EnsureWorkingCopy(row);
     }
-    if (!stack_) return nullptr;
+    if (!stack_ || closed_) return nullptr;
     CStack* target = stack_->IsOwningStack() ? stack_ : ChooseTarget();
     lastTarget_ = target;
     if (!target) return nullptr;
@@ -264,6 +265,7 @@ void CEditSession::Commit(bool apply) {
 void CEditSession::Close(bool keep) {
     Commit(keep && modified_);
     grid_.Clear();
+    closed_ = true;
 }
 
 std::vector<std::unique_ptr<CEntry>> CEditSession::SelectedRowEntries() const {

@@ -104,7 +104,10 @@ public:
     // the new entries to their stacks (apply), or drops every change.
     void Commit(bool apply);
     // OK, or a "keep" answer: Commit(modified). Cancel: Commit(false).
+    // A closed session takes no new rows (a paste arriving afterwards, from
+    // a tool window that was busy while the dialog closed, is refused).
     void Close(bool keep);
+    bool IsClosed() const { return closed_; }
 
     // Clipboard.
     std::string SelectedRecords() const;
@@ -155,6 +158,7 @@ private:
     CStack* stack_ = nullptr;
     std::string name_;
     bool modified_ = false;
+    bool closed_ = false;
     std::vector<CEntry*> removed_;
     std::vector<CEntry*> new_;
     CStack* lastTarget_ = nullptr;

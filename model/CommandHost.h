@@ -43,7 +43,9 @@ public:
     virtual void SetStack(CStack* stack) = 0;
     virtual int DoModal() = 0;
     // Pastes the entry records on the clipboard as new rows of the dialog.
-    virtual void PasteFromClipboard() = 0;
+    // False when the dialog takes no paste any more (it was closed while a
+    // tool window was still busy): the stack itself takes it then.
+    virtual bool PasteFromClipboard() = 0;
 };
 
 // Entry editing windows.

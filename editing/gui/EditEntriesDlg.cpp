@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -11,10 +12,13 @@
 #include <wx/sizer.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include "widgets/Ids.h"
 #include "widgets/Pictures.h"
@@ -38,6 +42,7 @@
 #include "persist/ImportExportFilter.h"
 #include "platform/Clipboard.h"
 #include "platform/Services.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/SmallControls.h"
@@ -226,6 +231,75 @@ CEditEntriesDlg::~CEditEntriesDlg() {
     DestroyChildren();
 }
 
+namespace {
+bool IsOwnedBy(wxWindow* w, const wxWindow* owner) {
+    for (; w; w = w->GetParent())
+        if (w == owner) return true;
+    return false;
+}
+
+// Keeps a dialog above the main window as the window manager stacks them
+// (a dialog without owner would stay above every window of the program,
+// the tool windows included).
+void KeepAbove(wxTopLevelWindow* dialog, wxWindow* main) {
+#ifdef __WXGTK__
+    using SetTransientFor = void (*)(void*, void*);
+    static auto setTransientFor = FindToolkitFunction<SetTransientFor>("gtk_window_set_transient_for");
+    if (setTransientFor && dialog->GetHandle() && main && main->GetHandle())
+        setTransientFor(dialog->GetHandle(), main->GetHandle());
+#else
+    (void)dialog;
+    (void)main;
+#endif
+}
+}  // namespace
+
+int CEditEntriesDlg::ShowModal() {
+    WX_HOOK_MODAL_DIALOG();
+    wxCHECK_MSG(!modalLoop_, GetReturnCode(), "the Edit dialog runs already");
+    wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (main == this || IsOwnedBy(main, this)) main = nullptr;
+    // A window still holding the mouse would keep it from the dialog.
+    if (wxWindow* capture = wxWindow::GetCapture(); capture && !IsOwnedBy(capture, this)) capture->ReleaseMouse();
+    // Only the main window, its document windows and the windows it owns
+    // wait for the dialog; the tool windows (owned by no window) stay usable.
+    std::vector<wxWeakRef<wxWindow>> disabled;
+    if (main) {
+        if (!GetParent()) KeepAbove(this, main);
+        for (wxWindow* w : wxTopLevelWindows) {
+            if (!IsOwnedBy(w, main) || IsOwnedBy(w, this) || !w->IsShown() || !w->IsEnabled()) continue;
+            w->Disable();
+            disabled.emplace_back(w);
+        }
+    }
+    SetReturnCode(0);
+    Show();
+    Raise();
+    wxGUIEventLoop loop;
+    modalLoop_ = &loop;
+    modal_ = true;
+    loop.Run();
+    modalLoop_ = nullptr;
+    modal_ = false;
+    // The main window is usable again before the dialog goes, so that the
+    // desktop may hand it the keys.
+    for (wxWeakRef<wxWindow>& w : disabled)
+        if (w) w->Enable();
+    if (IsShown()) Hide();
+    return GetReturnCode();
+}
+
+void CEditEntriesDlg::EndModal(int retCode) {
+    SetReturnCode(retCode);
+    if (modal_) {
+        modal_ = false;
+        // The loop may be an outer one (a tool window's search pumping its
+        // events, a box): it ends once they are done.
+        modalLoop_->ScheduleExit(retCode);
+    }
+    Hide();
+}
+
 void CEditEntriesDlg::Open() {
     WaitCursor wait;
     session_.Open();
@@ -366,6 +440,19 @@ void CEditEntriesDlg::BuildControls() {
             e.Check(c == kKanaMode ? kana : !kana);
         }
     });
+    // F6, F8, F7 and F9 of the dialogs' key table run the dialog's own
+    // commands on the focus cell and the selected rows. The cell editor and
+    // the search field keep theirs.
+    const std::pair<int, int> utilKeys[] = {{utilcmd::kDictionary, kDictionary},
+                                            {utilcmd::kKanjiInfo, kKanjiInfo},
+                                            {utilcmd::kSelectKanji, kSelectKanjiCmd},
+                                            {utilcmd::kAddToTextpad, kTextpad}};
+    for (const auto& [key, command] : utilKeys)
+        Bind(wxEVT_MENU, [this, command = command](wxCommandEvent& e) {
+            wxWindow* focus = FindFocus();
+            if (IsEditingCell() || (focus && IsOwnedBy(focus, searchEdit_))) return e.Skip();
+            RunCommand(command);
+        }, key);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); }, kSearchButton);
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnSearch(); }, kSearchEdit);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowSearchBar(false); }, kHideButton);
@@ -390,10 +477,12 @@ void CEditEntriesDlg::BuildControls() {
                 if (!columnMoved_) SortByHeader(col);
             });
     });
-    // A second click on the focus cell edits it.
+    // A second click on the focus cell edits it. A first click on a row
+    // only focuses it, also on the cell the grid starts on.
     grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
-        const bool again = !e.ControlDown() && !e.ShiftDown() && e.GetRow() == grid_->GetGridCursorRow() &&
-                           e.GetCol() == grid_->GetGridCursorCol();
+        const bool again = focusPlaced_ && !e.ControlDown() && !e.ShiftDown() &&
+                           e.GetRow() == grid_->GetGridCursorRow() && e.GetCol() == grid_->GetGridCursorCol();
+        focusPlaced_ = true;
         e.Skip();
         HideTip();
         if (again)
@@ -415,6 +504,12 @@ void CEditEntriesDlg::BuildControls() {
         RunCommand(kKanjiInfo);
     });
     Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { RunCommand(kKanjiInfo); });
+    // The focus cell moved after the dialog showed: by a key, a command or
+    // the user's click.
+    grid_->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
+        e.Skip();
+        if (IsShown()) focusPlaced_ = true;
+    });
     grid_->Bind(wxEVT_GRID_COL_MOVE, [this](wxGridEvent& e) {
         e.Skip();
         columnMoved_ = true;
@@ -447,9 +542,11 @@ void CEditEntriesDlg::BuildControls() {
             return e.Skip();
         }
         if (e.GetKeyCode() == WXK_ESCAPE) return AskAndClose();
-        // "Search" is the default button: Enter outside a cell editor runs it.
+        // "Search" is the default button: Enter outside a cell editor runs it,
+        // except in the grid, which takes Enter and does nothing with it.
         if ((e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers()) {
             wxWindow* focus = FindFocus();
+            if (focus && IsOwnedBy(focus, grid_)) return;
             if (!focus || !wxDynamicCast(focus, wxButton) || focus->GetId() == kSearchButton) return OnSearch();
         }
         const int command = CommandOfKeyEvent(kScope, e);
@@ -731,6 +828,15 @@ bool CEditEntriesDlg::IsCommandEnabled(int command) {
     }
 }
 
+bool CEditEntriesDlg::IsMenuItemEnabled(int command) {
+    if (command != kTextpad) return IsCommandEnabled(command);
+    // The menu item adds the selected rows whatever the focus cell holds.
+    SyncFromGrid();
+    std::shared_ptr<CLanguageStrategy> s = Strategy();
+    return s && s->CanAddToTextpad() && session_.Grid().HasSelection() &&
+           GetLanguageTools()->FontMatchesCharset(FocusColumnFont(), false);
+}
+
 void CEditEntriesDlg::RunCommand(int command) {
     // The kana-mode buttons switch the typing of the open editor.
     if (CInPlaceEdit* open = GetCellEditor();
@@ -845,7 +951,10 @@ void CEditEntriesDlg::RunCommand(int command) {
 }
 
 void CEditEntriesDlg::PasteFromClipboard() {
-    if (!GetClipboard().HasEntryRecords()) return;
+    // A tool window may paste while the dialog closes or after it closed.
+    if (session_.IsClosed() || !GetClipboard().HasEntryRecords()) return;
+    // A tool window's paste comes while a cell may still be edited.
+    if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
     SyncFromGrid();
     WaitCursor wait;
     // Records of a document in other languages arrive in this document's
@@ -929,7 +1038,7 @@ std::unique_ptr<wxMenu> CEditEntriesDlg::BuildContextMenu() {
     auto add = [&](wxMenu& m, int command) {
         const cmd::Command* row = cmd::Find(kScope, command);
         m.Append(WxIdOf(command), CommandMenuText(kScope, command), row ? Wx(cmd::StatusTextOf(*row)) : wxString());
-        m.Enable(WxIdOf(command), IsCommandEnabled(command));
+        m.Enable(WxIdOf(command), IsMenuItemEnabled(command));
     };
     if (dict) {
         for (int c : {kDictionary, kAnalyze, kSelectKanjiCmd, kKanjiInfo, kTextpad}) add(menu, c);

@@ -21,10 +21,13 @@ class CInPlaceEdit;
 class CStrategyEdit;
 class CHoverTipDlg;
 class wxTimer;
+class wxGUIEventLoop;
 
 // The modal Edit entries dialog: a grid of the edited entries (one row per
 // entry, the four attributes, "Test state", "Lesson" and "Level") over a
-// CEditSession, with a toolbar, a search bar and a context menu.
+// CEditSession, with a toolbar, a search bar and a context menu. It is modal
+// over the main window only: the dictionary tool windows stay usable while
+// it runs and paste their results into its rows.
 class CEditEntriesDlg : public CToolbarDialog, public IEditSessionUi {
 public:
     // Command ids of the toolbar, the keys and the context menu; their texts
@@ -81,6 +84,13 @@ public:
     // Builds the rows from the stack; call once before ShowModal.
     void Open();
 
+    // Runs the dialog until EndModal. Only the main window (with its
+    // document windows and the windows it owns) is disabled meanwhile; the
+    // dictionary, kanji and Textpad windows take clicks and keys.
+    int ShowModal() override;
+    void EndModal(int retCode) override;
+    bool IsModal() const override { return modal_; }
+
     CEditSession& Session() { return session_; }
     wxGrid* GetGrid() const { return grid_; }
     CStrategyEdit* GetSearchEdit() const { return searchEdit_; }
@@ -106,6 +116,9 @@ public:
     // Runs a command as the toolbar, a key or the context menu does.
     void RunCommand(int command);
     bool IsCommandEnabled(int command);
+    // The enabled state of a context-menu item (the Textpad item has a rule
+    // of its own there).
+    bool IsMenuItemEnabled(int command);
     void PasteFromClipboard();
     // The character of row's column-0 text under a point of the cell area
     // (-1 when none), and the kanji information of that text on it.
@@ -144,6 +157,12 @@ private:
     const FontSpec* FocusColumnFont();
 
     CEditSession session_;
+    wxGUIEventLoop* modalLoop_ = nullptr;
+    bool modal_ = false;
+    // The focus cell was put there after the dialog showed (by a click, a
+    // key or a command); a click on it then edits it. The cell the grid
+    // starts on takes a first click only as focus.
+    bool focusPlaced_ = false;
     CEntryGridTable* table_ = nullptr;
     wxGrid* grid_ = nullptr;
     wxSizer* searchSizer_ = nullptr;

@@ -43,8 +43,10 @@ public:
         if (top) top->CallAfter(restore);
         return result == wxID_OK ? 1 : 2;
     }
-    void PasteFromClipboard() override {
-        if (open_) open_->PasteFromClipboard();
+    bool PasteFromClipboard() override {
+        if (!open_ || open_->Session().IsClosed()) return false;
+        open_->PasteFromClipboard();
+        return true;
     }
 
 private:

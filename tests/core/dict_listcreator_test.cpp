@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +14,17 @@
 #include "dict/EdictDictionary.h"
 #include "dict/FarEastLanguageTools.h"
 #include "dict/ListCreatorModel.h"
+#include "editing/EditSession.h"
+#include "commands/StackCommands.h"
+#include "persist/EntryClipboard.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "input/TextLayout.h"
 #include "lang/ToolWindowManager.h"
 #include "model/CommandHost.h"
 #include "model/Entry.h"
+#include "model/Selection.h"
+#include "platform/Clipboard.h"
 #include "persist/ImportExportFilter.h"
 #include "tests/support/TestServices.h"
 #include "tests/core/dict_support.h"
@@ -868,4 +876,108 @@ TEST(TextHitTest, CharacterUnderThePoint) {
     // The point's line counts from the rectangle's top: y 1 is the first line.
     EXPECT_EQ(HitTestTextAt(word, 932, measurer, 300, 2, 2, 2, 0), 0);
     EXPECT_EQ(HitTestTextAt(word, 932, measurer, 300, 2, 2, 2, -1), -1);
+}
+
+namespace {
+// The tool-window manager as the program's: Insert pastes into the single
+// selected stack.
+struct StackManager : CToolWindowManager {
+    bool AddToSelectedStack(const ScreenRect&) override { return dictcmd::AddClipboardToSelectedStack() != nullptr; }
+};
+
+// The Edit dialog without its window, as the shell runs it: the rows of an
+// edit session; a paste reaches them while the session is open. The window
+// is the user's actions, run while the dialog is modal.
+struct SessionDialogHost : IEditingHost {
+    std::function<void(CEditSession&)> user;
+    struct Dialog : IEditEntriesDialog {
+        SessionDialogHost& host;
+        CEditSession session;
+        bool running = false;
+        Dialog(SessionDialogHost& h, CDocumentData& doc) : host(h), session(doc) {}
+        void SetName(const std::string& name) override { session.SetName(name); }
+        void SetStack(CStack* stack) override { session.SetStack(stack); }
+        int DoModal() override {
+            session.Open();
+            running = true;
+            host.user(session);
+            running = false;
+            return 1;
+        }
+        bool PasteFromClipboard() override {
+            if (!running || session.IsClosed()) return false;
+            std::optional<std::string> text = ClipboardRecordsFor(GetClipboard(), session.GetDocument(), nullptr);
+            if (text) session.PasteRecords(*text);
+            return true;
+        }
+    };
+    std::unique_ptr<IEditEntriesDialog> CreateEditDialog(CDocumentData& doc, CStack*) override {
+        return std::make_unique<Dialog>(*this, doc);
+    }
+};
+
+// Steps of a scan: the first one runs the action (the user closing the Edit
+// dialog while the dictionary window's search pumps the events).
+struct ActingFactory : IProgressFactory {
+    std::function<void()> action;
+    struct Acting : NullProgress {
+        std::function<void()> action;
+        bool Step(long long) override {
+            if (action) std::exchange(action, nullptr)();
+            return true;
+        }
+    };
+    std::unique_ptr<IProgress> Create(const std::string&) override {
+        auto p = std::make_unique<Acting>();
+        p->action = std::exchange(action, nullptr);
+        return p;
+    }
+};
+}  // namespace
+
+// The dictionary window's Insert goes into the open Edit dialog's rows; once
+// the dialog closed, during a search of the dictionary window, the hits
+// inserted afterwards go into the stack and nothing reaches the closed
+// dialog's rows (run under the sanitizers too).
+TEST_F(ListCreatorTest, HitsInsertedAfterTheEditDialogClosedDuringASearchGoIntoTheStack) {
+    Configure(0, Fixture("small.euc.edict"), "Small");
+    model->FillDictionaryList();
+    SetToolWindowManager(std::make_shared<StackManager>());
+    ScopedProgressFactory<ActingFactory> acting;
+    MemoryDocHost docHost;
+    CDocumentData doc;
+    doc.SetDocument(&docHost);
+    doc.SetAttrLanguages("Japanese", "Japanese", "English", "English");
+    CLesson* lesson = doc.NewLesson();
+    CStack* stack = lesson->GetStack(3);
+    CSelectable::DeselectAll();
+    stack->GetButton().Select();
+    auto host = std::make_shared<SessionDialogHost>();
+    ScopedInstall<IEditingHost> editing(host);
+    int rowsAtClose = -1;
+    host->user = [&](CEditSession& session) {
+        ASSERT_EQ(model->QueryText("rice"), 3);
+        ASSERT_TRUE(model->AddToSelectedStack({0, 1}, ScreenRect{}));
+        EXPECT_EQ(session.GetRowCount(), 2);
+        EXPECT_TRUE(session.IsModified());
+        EXPECT_EQ(stack->GetEntryCount(), 0);
+        // OK while the search runs: the rows go into the stack.
+        acting->action = [&] {
+            rowsAtClose = session.GetRowCount();
+            session.Close(true);
+        };
+        model->QueryText("rice");
+        EXPECT_EQ(rowsAtClose, 2);
+        EXPECT_EQ(stack->GetEntryCount(), 2);
+        ASSERT_TRUE(model->AddToSelectedStack({2}, ScreenRect{}));
+        EXPECT_EQ(session.GetRowCount(), 0) << "the closed dialog takes no rows";
+        EXPECT_EQ(session.AddNewRow({"x", "", "", ""}), -1);
+    };
+    stackcmd::Edit(*stack);
+    std::vector<std::string> texts;
+    for (const CEntry* e : stack->GetEntries()) texts.push_back(FromSjis(e->GetAttr1()));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Rice", "ご飯", "米"}));
+    CSelectable::DeselectAll();
+    doc.SetDocument(nullptr);
 }

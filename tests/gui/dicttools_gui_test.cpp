@@ -2,10 +2,14 @@
 // the dictionary window on a fixture dictionary (and on the real EDICT file
 // when it is installed) and the Textpad.
 #include <unistd.h>
+#include <algorithm>
 #include <map>
+#include <utility>
 
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -21,9 +25,11 @@
 #include "dict/DictionaryFile.h"
 #include "dict/EdictDictionary.h"
 #include "input/gui/StrategyEdit.h"
+#include "commands/StackCommands.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/SelectCandidateDlg.h"
 #include "dict/CandidateSearch.h"
+#include "editing/gui/EditEntriesDlg.h"
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
 #include "input/KanaConverter.h"
@@ -36,6 +42,7 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
+#include "platform/Progress.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/BoxOwnerUi.h"
@@ -1100,3 +1107,199 @@ TEST_F(DictToolsGui, RealEdictWhenInstalled) {
 }
 
 }  // namespace
+
+namespace {
+// A kanji window with a button, recording what it is shown and the clicks
+// its button takes.
+class ClickableKanjiWindow : public CToolbarDialog, public IKanjiToolWindow {
+public:
+    std::vector<std::string> calls;
+    int clicks = 0;
+    wxButton* button;
+    explicit ClickableKanjiWindow(const char* title) {
+        Create(nullptr, wxID_ANY, title, wxCAPTION | wxDIALOG_NO_PARENT);
+        button = new wxButton(this, wxID_ANY, "Press", wxPoint(10, 10), wxSize(120, 40));
+        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++clicks; });
+        SetClientSize(200, 80);
+    }
+    void ShowText(const std::string& text, int) override { calls.push_back("info " + FromSjis(text)); }
+    void Query(const std::string& text, int) override { calls.push_back("query " + FromSjis(text)); }
+};
+
+// Steps of a scan: the first runs an action (the user doing something while
+// the search pumps the events).
+struct ActingProgress : IProgress {
+    std::function<void()> action;
+    void SetRange(long long) override {}
+    bool Step(long long) override {
+        if (action) std::exchange(action, nullptr)();
+        return true;
+    }
+    bool Stopped() const override { return false; }
+};
+struct ActingFactory : IProgressFactory {
+    std::function<void()> action;
+    std::unique_ptr<IProgress> Create(const std::string&) override {
+        auto p = std::make_unique<ActingProgress>();
+        p->action = std::exchange(action, nullptr);
+        return p;
+    }
+};
+
+void Click(const wxPoint& screen, bool shift = false) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(screen);
+    Pump(30);
+    if (shift) sim.KeyDown(WXK_SHIFT);
+    sim.MouseClick();
+    if (shift) sim.KeyUp(WXK_SHIFT);
+    Pump(60);
+}
+// Gives a window the keyboard as a click on it does under a window manager
+// (the tests run without one: the X focus stays where it was put last).
+void FocusWindow(wxTopLevelWindow* w) {
+    using GetWindow = void* (*)(void*);
+    using Focus = void (*)(void*, unsigned);
+    static auto getWindow = FindToolkitFunction<GetWindow>("gtk_widget_get_window");
+    static auto focus = FindToolkitFunction<Focus>("gdk_window_focus");
+    w->Raise();
+    if (getWindow && focus && w->GetHandle())
+        if (void* g = getWindow(w->GetHandle())) focus(g, 0);
+    WaitFor([w] { return w->IsActive(); }, 1000);
+    Pump(50);
+}
+void PressKey(int key) {
+    wxUIActionSimulator().Char(key);
+    Pump(60);
+}
+}  // namespace
+
+// The Edit dialog beside the tool windows, with real clicks and keys: while
+// it runs only the main window waits for it. "Insert from Dictionary" opens
+// the dictionary window, whose hits inserted with Insert arrive as new rows;
+// F8, F6 and F7 on a kanji cell open the tools on it, and they take clicks
+// and keys. Closed while a search of the dictionary window runs, the dialog
+// takes nothing more: the hits inserted afterwards go into the stack.
+TEST_F(DictToolsGui, TheEditDialogTakesHitsFromTheToolWindowsItOpens) {
+    Configure(std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict");
+    path = dir.File("kanji.mrm");
+    {
+        CDocumentData data;
+        MemoryDocHost docHost;
+        data.SetDocument(&docHost);
+        data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
+        CLesson* l = data.NewLesson();
+        l->SetName("Kana", false);
+        auto* e = new CEntry(l->GetStack(3), 0, 0);
+        e->SetAttr1(Sjis("たべる"));
+        l->GetStack(3)->InsertEntry(e, true);
+        data.CreateDefaultSkills();
+        ASSERT_TRUE(SaveDocument(data, path));
+        data.SetDocument(nullptr);
+    }
+    ASSERT_TRUE(Start({path}));
+    const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
+    RunMain(ids::LanguageFirst + japanese - 1);
+    CSelectable::DeselectAll();
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    stack->GetButton().Select();
+    ClickableKanjiWindow* info = nullptr;
+    ClickableKanjiWindow* selection = nullptr;
+    SetToolWindowCreator(KanjiInfo, [&info] { return info = new ClickableKanjiWindow("Kanji test info"); });
+    SetToolWindowCreator(KanjiSelection,
+                         [&selection] { return selection = new ClickableKanjiWindow("Kanji test selection"); });
+    ScopedProgressFactory<ActingFactory> progress;
+    bool ran = false;
+    WhenDialogShows("Edit: Kana, Level 3 [1 entries]", [&](wxDialog* w) {
+        ran = true;
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(App().GetMainFrameWnd()->IsEnabled()) << "the main window waits for the dialog";
+        d->RunCommand(CEditEntriesDlg::kInsertFromDictionary);
+        ASSERT_TRUE(WaitFor([&] { return Dict()->IsShown(); }, 2000));
+        EXPECT_EQ(Dict()->GetQueryField()->GetText(), "");
+        EXPECT_TRUE(Dict()->IsEnabled());
+        FocusWindow(Dict());
+        // Typed into the query field, Go! clicked.
+        wxWindow* field = Dict()->GetQueryField();
+        Click(field->GetScreenRect().GetPosition() + wxPoint(10, 8));
+        wxUIActionSimulator().Text("rice");
+        Pump(100);
+        EXPECT_EQ(Dict()->GetQueryField()->GetText(), "rice");
+        Click(Dict()->FindWindow(CListCreator::kGoId)->GetScreenRect().GetPosition() + wxPoint(8, 8));
+        ASSERT_TRUE(WaitFor([&] { return Column(0) == "ご飯|米|Rice"; }, 3000)) << Column(0);
+        // The first two hits clicked, then Insert.
+        wxListCtrl* list = Dict()->GetResultList();
+        wxRect row;
+        ASSERT_TRUE(list->GetItemRect(0, row));
+        Click(list->ClientToScreen(wxPoint(30, row.y + row.height / 2)));
+        ASSERT_TRUE(list->GetItemRect(1, row));
+        Click(list->ClientToScreen(wxPoint(30, row.y + row.height / 2)), true);
+        EXPECT_EQ(list->GetSelectedItemCount(), 2);
+        PressKey(WXK_INSERT);
+        ASSERT_TRUE(WaitFor([&] { return d->GetGrid()->GetNumberRows() == 3; }, 2000));
+        EXPECT_EQ(d->GetTitle(), "Edit: Kana, Level 3 [3 entries] *");
+        EXPECT_EQ(stack->GetEntryCount(), 1) << "the rows reach the stack at the commit";
+
+        // F8, F6 and F7 on the row of 米, from the dialog's grid.
+        FocusWindow(d);
+        const int kome = [&] {
+            for (int r = 0; r < d->GetGrid()->GetNumberRows(); ++r)
+                if (d->Session().Grid().GetText(r, 0) == Sjis("米")) return r;
+            return -1;
+        }();
+        ASSERT_GE(kome, 0);
+        wxGrid* g = d->GetGrid();
+        const wxRect cell = g->CellToRect(kome, 0);
+        Click(g->GetGridWindow()->ClientToScreen(
+            g->CalcScrolledPosition(wxPoint(cell.x + cell.width - 10, cell.y + cell.height / 2))));
+        ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == kome; }, 2000));
+        g->GetGridWindow()->SetFocus();
+        WaitFor([&] { return wxWindow::FindFocus() == g->GetGridWindow(); }, 1000);
+        PressKey(WXK_F8);
+        ASSERT_TRUE(WaitFor([&] { return info && info->IsShown(); }, 2000));
+        ASSERT_FALSE(info->calls.empty());
+        EXPECT_EQ(info->calls.back(), "info 米") << testing::PrintToString(info->calls) << " rows "
+                                                 << testing::PrintToString(d->Session().Grid().GetSelectedRows());
+        Click(info->button->GetScreenRect().GetPosition() + wxPoint(20, 10));
+        EXPECT_TRUE(WaitFor([&] { return info->clicks == 1; }, 2000)) << "the kanji window takes clicks";
+        info->Hide();
+        FocusWindow(d);
+        Click(g->GetGridWindow()->ClientToScreen(
+            g->CalcScrolledPosition(wxPoint(cell.x + cell.width - 10, cell.y + cell.height / 2))));
+        g->GetGridWindow()->SetFocus();
+        PressKey(WXK_F6);
+        ASSERT_TRUE(WaitFor([&] { return FromSjis(Dict()->GetQueryField()->GetText()) == "米"; }, 2000));
+        EXPECT_EQ(Column(0), "米");
+        FocusWindow(d);
+        Click(g->GetGridWindow()->ClientToScreen(
+            g->CalcScrolledPosition(wxPoint(cell.x + cell.width - 10, cell.y + cell.height / 2))));
+        g->GetGridWindow()->SetFocus();
+        PressKey(WXK_F7);
+        ASSERT_TRUE(WaitFor([&] { return selection && !selection->calls.empty(); }, 2000));
+        EXPECT_EQ(selection->calls.back(), "query 米");
+        Click(selection->button->GetScreenRect().GetPosition() + wxPoint(20, 10));
+        EXPECT_TRUE(WaitFor([&] { return selection->clicks == 1; }, 2000));
+        selection->Hide();
+
+        // The dialog is closed (keeping the rows) while a search runs; the
+        // hits inserted afterwards go into the stack.
+        ui->answers = {ui::IdYes};
+        progress->action = [d] { d->AskAndClose(); };
+        Dict()->QueryText("rice");
+        EXPECT_FALSE(d->IsModal());
+        EXPECT_EQ(stack->GetEntryCount(), 3);
+        SelectRows({2});
+        Dict()->RunCommand(CListCreator::kAddToStack);
+        EXPECT_EQ(stack->GetEntryCount(), 4);
+        EXPECT_EQ(d->GetGrid()->GetNumberRows(), 0);
+    });
+    stackcmd::Edit(*stack);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(App().GetMainFrameWnd()->IsEnabled());
+    std::vector<std::string> texts;
+    for (const CEntry* e : stack->GetEntries()) texts.push_back(FromSjis(e->GetAttr1()));
+    ASSERT_EQ(texts.size(), 4u);
+    for (const char* hit : {"Rice", "ご飯", "米"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), hit), texts.end()) << hit;
+}

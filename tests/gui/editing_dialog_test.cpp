@@ -10,6 +10,7 @@
 #include <set>
 
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include "app/DocManager.h"
 #include "app/MainFrame.h"
@@ -25,6 +26,7 @@
 #include "input/TextInput.h"
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
@@ -344,6 +346,52 @@ TEST_F(EditDialogGui, ContextMenuFollowsTheRowsAndTheLanguage) {
     stackcmd::Edit(*stack);
 }
 
+// "Add to Textpad" in the context menu adds the selected rows whatever the
+// focus cell holds; the toolbar button (and F9's enabled state) wants a text
+// in the focus cell.
+TEST_F(EditDialogGui, TheTextpadMenuItemNeedsASelectedRowNotAFocusCellText) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"x", "y"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    const FontSpec general = GetLanguageTools()->GetGeneralFont();
+    FontSpec japanese = general;
+    japanese.charset = 128;
+    GetLanguageTools()->SetGeneralFont(japanese);
+    CreateJapaneseLanguageTools();
+    ASSERT_TRUE(GetLanguageTools()->GetLanguageStrategy()->CanAddToTextpad());
+    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        const int item = CEditEntriesDlg::WxIdOf(CEditEntriesDlg::kTextpad);
+        struct Case {
+            int row, col;  // the focus cell; row -1: nothing selected
+            bool menu, toolbar;
+        };
+        const Case cases[] = {
+            {1, 3, true, false},  // the empty "Comment" cell
+            {1, 0, true, true},   // "y"
+            {-1, 0, false, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
+            if (c.row >= 0) {
+                SelectOnly(d, c.row);
+                d->GetGrid()->SetGridCursor(c.row, c.col);
+            } else {
+                d->GetGrid()->ClearSelection();
+            }
+            std::unique_ptr<wxMenu> menu = d->BuildContextMenu();
+            ASSERT_NE(menu->FindItem(item), nullptr);
+            EXPECT_EQ(menu->IsEnabled(item), c.menu);
+            EXPECT_EQ(d->IsCommandEnabled(CEditEntriesDlg::kTextpad), c.toolbar);
+        }
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+    GetLanguageTools()->SetGeneralFont(general);
+    CreateJapaneseLanguageTools();
+}
+
 namespace {
 // A document whose first two attributes are Japanese (code page 932).
 void WriteJapaneseDocument(const std::string& path, const std::vector<std::string>& kana) {
@@ -450,6 +498,57 @@ TEST_F(EditDialogGui, CellsAreEditedInPlaceWithTheKeysOfTheEditor) {
     ASSERT_TRUE(Active()->Save());
     EXPECT_EQ(StoredTexts(path, 0, 3), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(StoredTexts(path, 0, 3, 1), (std::vector<std::string>{"", "", "one\r\ntwo"}));
+}
+
+// With real clicks and keys: the first click on the cell the grid starts on
+// only focuses it, a second one edits it; Enter in the grid does nothing
+// (the focus cell stays, no search runs), Enter in the search field
+// searches.
+TEST_F(EditDialogGui, AFirstClickFocusesTheCellAndEnterInTheGridDoesNothing) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"apple", "pear"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        d->Raise();
+        g->GetGridWindow()->SetFocus();
+        WaitFor([&] { return wxWindow::FindFocus() == g->GetGridWindow(); }, 2000);
+        ASSERT_EQ(g->GetGridCursorRow(), 0);
+        ASSERT_EQ(g->GetGridCursorCol(), 0);
+        // The middle of the text of cell (0, 0), right of the row's image.
+        const wxRect cell = g->CellToRect(0, 0);
+        const wxPoint at = g->GetGridWindow()->ClientToScreen(
+            g->CalcScrolledPosition(wxPoint(cell.x + cell.width * 2 / 3, cell.y + cell.height / 2)));
+        wxUIActionSimulator sim;
+        sim.MouseMove(at);
+        Pump(30);
+        sim.MouseClick();
+        Pump(400);
+        EXPECT_FALSE(d->IsEditingCell()) << "the first click only focuses";
+        sim.MouseClick();
+        ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000)) << "the second click edits";
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(WaitFor([&] { return !d->IsEditingCell(); }, 2000));
+        WaitFor([&] { return wxWindow::FindFocus() == g->GetGridWindow(); }, 2000);
+
+        sim.Char(WXK_RETURN);
+        Pump(200);
+        EXPECT_TRUE(d->IsModal());
+        EXPECT_FALSE(d->IsEditingCell());
+        EXPECT_EQ(g->GetGridCursorRow(), 0);
+        EXPECT_EQ(g->GetGridCursorCol(), 0) << "Enter in the grid runs no search";
+
+        d->RunCommand(CEditEntriesDlg::kSearchBar);
+        WaitFor([&] { return d->GetSearchEdit()->HasFocus(); }, 2000);
+        sim.Text("pear");
+        Pump(50);
+        sim.Char(WXK_RETURN);
+        EXPECT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == 1; }, 2000)) << "Enter in the field searches";
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
 }
 
 // The grid's keys, as the dialog's key table binds them: Ctrl+Insert copies
@@ -689,14 +788,15 @@ TEST_F(EditDialogGui, EnterSearchesAndADoubleClickOpensKanjiInformationOnTheClic
         EXPECT_EQ(info->shown.back(), std::make_pair(taberu, 1));
         info->Hide();
 
-        // Enter outside a cell editor runs the search.
+        // Enter on the search bar's controls runs the search.
         d->RunCommand(CEditEntriesDlg::kSearchBar);
         d->GetSearchEdit()->SetText(Utf8ToCodePage("食う", d->GetSearchEdit()->GetCodePage()));
-        g->SetFocus();
+        wxWindow* fromTop = d->FindWindow(CEditEntriesDlg::kFromTop);
+        fromTop->SetFocus();
         SelectOnly(d, row);
         wxKeyEvent enter(wxEVT_CHAR_HOOK);
         enter.m_keyCode = WXK_RETURN;
-        enter.SetEventObject(g);
+        enter.SetEventObject(fromTop);
         d->GetEventHandler()->ProcessEvent(enter);
         Pump(10);
         EXPECT_EQ(g->GetCellValue(d->Session().Grid().GetFocusRow(), 0), wxString::FromUTF8("食う"));

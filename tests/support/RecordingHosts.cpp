@@ -18,7 +18,10 @@ public:
         if (host_.onModal) host_.onModal(index_);
         return 1;
     }
-    void PasteFromClipboard() override { ++host_.edits[index_].pastes; }
+    bool PasteFromClipboard() override {
+        ++host_.edits[index_].pastes;
+        return true;
+    }
 
 private:
     RecordingCommandHost& host_;
