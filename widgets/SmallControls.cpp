@@ -5,7 +5,9 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "lang/gui/TextRenderer.h"
 #include "platform/gui/WxPlatform.h"
@@ -248,7 +250,30 @@ void CHoverTipDlg::FitToTexts() {
 
 void AttachHoverTip(wxWindow* cells, CHoverTipDlg* tip, wxTimer* timer,
                     std::function<void(const wxPoint&)> showAt, std::function<void()> hide) {
-    timer->Bind(wxEVT_TIMER, [cells, showAt](wxTimerEvent&) { showAt(cells->ScreenToClient(wxGetMousePosition())); });
+    // The tip shows only over the cells of the window the user works in: not
+    // after the pointer went to a menu, nor over a window that came to the
+    // front meanwhile (the tip stays on top of every window).
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(cells));
+    timer->Bind(wxEVT_TIMER, [cells, top, showAt](wxTimerEvent&) {
+        if (top && !top->IsActive()) return;
+        const wxPoint at = cells->ScreenToClient(wxGetMousePosition());
+        if (!wxRect(cells->GetClientSize()).Contains(at)) return;
+        showAt(at);
+    });
+    cells->Bind(wxEVT_RIGHT_DOWN, [timer, hide](wxMouseEvent& e) {
+        e.Skip();
+        timer->Stop();
+        hide();
+    });
+    // The window may outlive the cells, their timer and their tip (a wizard
+    // page): the handler acts only while the cells exist.
+    if (top && top != cells)
+        top->Bind(wxEVT_ACTIVATE, [cells = wxWeakRef<wxWindow>(cells), timer, hide](wxActivateEvent& e) {
+            e.Skip();
+            if (e.GetActive() || !cells) return;
+            timer->Stop();
+            hide();
+        });
     cells->Bind(wxEVT_MOTION, [cells, tip, timer, hide](wxMouseEvent& e) {
         e.Skip();
         // The tip stays while the pointer is near the place it was shown for.
