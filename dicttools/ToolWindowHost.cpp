@@ -12,6 +12,7 @@
 
 #include "commands/DictionaryCommands.h"
 #include "dicttools/ListCreator.h"
+#include "input/gui/StrategyEdit.h"
 #include "dicttools/SelectCandidateDlg.h"
 #include "dicttools/Textpad.h"
 #include "lang/LanguageTools.h"
@@ -166,6 +167,9 @@ void CDocumentDictHost::ShowListCreator(const std::string& text, bool analyze) {
         w->QueryAnalyzed(text);
     else
         w->QueryText(text);
+    // Nothing to look up (F6 without a text, "Insert from Dictionary"): the
+    // user types the query next. A search gives the focus to its rows.
+    if (text.empty()) w->GetQueryField()->SetFocus();
 }
 
 void CDocumentDictHost::ShowKanjiInfo(const std::string& text, int index) {

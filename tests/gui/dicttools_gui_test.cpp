@@ -1303,3 +1303,19 @@ TEST_F(DictToolsGui, TheEditDialogTakesHitsFromTheToolWindowsItOpens) {
     for (const char* hit : {"Rice", "ご飯", "米"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), hit), texts.end()) << hit;
 }
+
+// Opened without a text (F6 on nothing, "Insert from Dictionary"), the window
+// takes what the user types next into its query field: typed with real keys,
+// Enter searches it.
+TEST_F(DictToolsGui, OpenedWithoutATextTheWindowTakesTheTypedQuery) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary(std::string());
+    ASSERT_TRUE(WaitFor([&] { return Dict()->IsShown(); }, 2000));
+    FocusWindow(Dict());
+    ASSERT_TRUE(WaitFor([&] { return Dict()->GetQueryField()->HasFocus(); }, 2000));
+    wxUIActionSimulator().Text("rice");
+    Pump(100);
+    EXPECT_EQ(Dict()->GetQueryField()->GetText(), "rice");
+    PressKey(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return Column(0) == "ご飯|米|Rice"; }, 3000)) << Column(0);
+}
