@@ -12,6 +12,10 @@
 
 // Writes a container document with lessons of these names.
 void MakeDocumentFile(const std::string& path, const std::vector<std::string>& lessons);
+// A document of one lesson "Kana" whose first two attributes are Japanese
+// (code page 932), with an entry of each text in level 3 (a meaning for a
+// text that is not empty).
+void WriteJapaneseDocument(const std::string& path, const std::vector<std::string>& kana);
 
 // Lessons of a test document: name, then (level, attribute-1 texts) pairs.
 struct LessonSpec {

@@ -1183,20 +1183,7 @@ void PressKey(int key) {
 TEST_F(DictToolsGui, TheEditDialogTakesHitsFromTheToolWindowsItOpens) {
     Configure(std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict");
     path = dir.File("kanji.mrm");
-    {
-        CDocumentData data;
-        MemoryDocHost docHost;
-        data.SetDocument(&docHost);
-        data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
-        CLesson* l = data.NewLesson();
-        l->SetName("Kana", false);
-        auto* e = new CEntry(l->GetStack(3), 0, 0);
-        e->SetAttr1(Sjis("たべる"));
-        l->GetStack(3)->InsertEntry(e, true);
-        data.CreateDefaultSkills();
-        ASSERT_TRUE(SaveDocument(data, path));
-        data.SetDocument(nullptr);
-    }
+    WriteJapaneseDocument(path, {Sjis("たべる")});
     ASSERT_TRUE(Start({path}));
     const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
     RunMain(ids::LanguageFirst + japanese - 1);

@@ -393,24 +393,6 @@ TEST_F(EditDialogGui, TheTextpadMenuItemNeedsASelectedRowNotAFocusCellText) {
 }
 
 namespace {
-// A document whose first two attributes are Japanese (code page 932).
-void WriteJapaneseDocument(const std::string& path, const std::vector<std::string>& kana) {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
-    CLesson* l = data.NewLesson();
-    l->SetName("Kana", false);
-    for (const std::string& t : kana) {
-        auto* e = new CEntry(l->GetStack(3), 0, 0);
-        e->SetAttr1(t);
-        if (!t.empty()) e->SetAttr3("meaning " + std::to_string(t.size()));
-        l->GetStack(3)->InsertEntry(e, true);
-    }
-    data.CreateDefaultSkills();
-    ASSERT_TRUE(SaveDocument(data, path)) << path;
-    data.SetDocument(nullptr);
-}
 
 // A click on a cell as the grid reports it (the grid moves its cursor there
 // after the handlers).
