@@ -24,6 +24,7 @@
 #include "persist/FileRules.h"
 #include "persist/PathNames.h"
 #include "platform/Services.h"
+#include "platform/Utf8.h"
 
 namespace {
 std::map<const CStack*, IEditEntriesDialog*>& EditDialogs() {
@@ -134,12 +135,18 @@ std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format
 
 std::string ImportLossQuestion(const std::string& attributeUtf8, const std::string& language,
                                const std::string& character) {
-    // A byte that is no UTF-8 character is named by its number.
+    // A character of any length is shown as it is; bytes that are no UTF-8
+    // character are named by their numbers, so that the question is always
+    // text the window can show.
     std::string shown = "\"" + character + "\"";
-    if (character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(character[0]));
-        shown = std::string("the byte 0x") + hex;
+    if (character.empty() || !IsValidUtf8(character)) {
+        shown = character.size() == 1 ? "the byte" : "the bytes";
+        for (unsigned char c : character) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, " 0x%02X", c);
+            shown += hex;
+        }
+        if (character.empty()) shown = "a character";
     }
     return "The code page of attribute \"" + attributeUtf8 + "\" (" + (language.empty() ? "no language" : language) +
            ") cannot hold " + shown + ".\nThe imported texts would keep \"?\" in place of such characters.\n\n"

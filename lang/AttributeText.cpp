@@ -5,6 +5,7 @@
 
 #include "lang/CodePage.h"
 #include "platform/FontSpec.h"
+#include "platform/Utf8.h"
 
 namespace {
 constexpr int kUtf7 = 65000;
@@ -100,11 +101,16 @@ bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* s
 
 std::string FirstUnstorableCharacter(const std::string& utf8, int codePage) {
     if (CanStoreAttributeText(utf8, codePage)) return std::string();
-    // Character by character: a lead byte and its continuation bytes.
+    // Character by character: a well-formed sequence, or else one byte alone
+    // (a byte that is no UTF-8 is a character of its own, never joined to
+    // the letter before it).
+    auto length = [&](size_t i) {
+        size_t at = i;
+        return NextUtf8CodePoint(utf8, at) >= 0 ? at - i : size_t(1);
+    };
     size_t firstWide = std::string::npos;
     for (size_t i = 0; i < utf8.size() && utf8[i] != '\0';) {
-        size_t n = 1;
-        while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+        const size_t n = length(i);
         const std::string character = utf8.substr(i, n);
         if (!CanStoreAttributeText(character, codePage)) return character;
         if (firstWide == std::string::npos && static_cast<unsigned char>(utf8[i]) >= 0x80) firstWide = i;
@@ -113,9 +119,7 @@ std::string FirstUnstorableCharacter(const std::string& utf8, int codePage) {
     // Each character alone fits, the whole does not (a code page that pairs
     // them otherwise): name the first one beyond ASCII.
     if (firstWide == std::string::npos) return utf8.empty() ? std::string() : utf8.substr(0, 1);
-    size_t n = 1;
-    while (firstWide + n < utf8.size() && (static_cast<unsigned char>(utf8[firstWide + n]) & 0xC0) == 0x80) ++n;
-    return utf8.substr(firstWide, n);
+    return utf8.substr(firstWide, length(firstWide));
 }
 
 std::string UnstorableTextMessage(const std::string& utf8, int codePage, const std::string& language) {

@@ -12,6 +12,7 @@
 #include "persist/ModelLanguages.h"
 #include "persist/EntryTextFilter.h"
 #include "persist/ImportExportFilter.h"
+#include "platform/Utf8.h"
 
 using namespace cmdstest;
 
@@ -438,6 +439,42 @@ TEST_F(CmdsStack, Utf8ImportAsksBeforeStoringQuestionMarks) {
         EXPECT_EQ(ui->boxes[0].buttons, ui::YesNo);
         EXPECT_NE(ui->boxes[0].text.find("attribute \"Kanji\" (Japanese) cannot hold \"\xC3\xA2\""), std::string::npos)
             << ui->boxes[0].text;
+    }
+    std::remove(path.c_str());
+}
+
+// The question names the first character the code page cannot hold,
+// whatever its length, and a byte that is no UTF-8 by its number: the box
+// never comes up empty (a window shows no text that is not UTF-8).
+TEST_F(CmdsStack, Utf8ImportQuestionNamesCharactersOfEveryLength) {
+    UseLanguages("English", "English");
+    doc.data.SetAttrNames("Word", "Meaning", "Note", "Extra");
+    const std::string path = TempPath("western2.txt");
+    const struct Case {
+        const char* field;  // attribute 2 of the line
+        const char* named;
+    } cases[] = {
+        {"u\xC5\x91z", "\"\xC5\x91\""},                  // two bytes
+        {"u\xE6\x97\xA5z", "\"\xE6\x97\xA5\""},            // three bytes
+        {"u\xF0\xA0\x80\x8Bz", "\"\xF0\xA0\x80\x8B\""},      // four bytes
+        {"u\xB5z", "the byte 0xB5"},                         // Latin-1 in a UTF-8 file
+        {"u\xE6\x97z", "the byte 0xE6"},                     // a character cut short
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        CStack* s = doc.Stack(0, 1);
+        s->DeleteAllEntries();
+        ui->boxes.clear();
+        std::ofstream(path, std::ios::binary) << "x\t" << c.field << "\tb\tc\r\n";
+        ui->answers.push_back(ui::IdNo);
+        ui->fileAnswers.push_back({true, {path}, 1});  // "[Unicode UTF8] TAB"
+        stackcmd::ImportFromFile(*s);
+        EXPECT_EQ(s->GetEntryCount(), 0);
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        const std::string& text = ui->boxes[0].text;
+        EXPECT_TRUE(IsValidUtf8(text)) << text;
+        EXPECT_NE(text.find(std::string("attribute \"Meaning\" (English) cannot hold ") + c.named), std::string::npos)
+            << text;
     }
     std::remove(path.c_str());
 }
