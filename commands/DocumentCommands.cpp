@@ -246,8 +246,13 @@ int AutoImport(CDocumentData& doc) {
             std::istringstream in(std::string(bytes.begin(), bytes.end()));
             stackcmd::ReadEntriesInto(in, format, &doc, entries, &loss);
         });
-        if (!RunReportingFilterErrors([&] { stackcmd::RefuseTextTheAttributesCannotHold(entries, format, &doc); }))
+        // Several files come in one after the other: each box names its file
+        // on its first line.
+        if (auto refused = CatchFilterFailure(
+                [&] { stackcmd::RefuseTextTheAttributesCannotHold(entries, format, &doc); })) {
+            GetUi().MessageBox(path + "\n\n" + refused->text, refused->caption, ui::OK, ui::NoIcon);
             continue;
+        }
         if (!entries.empty() && !stackcmd::ConfirmImportLoss(loss, &doc)) continue;
         // A file that failed before its first entry leaves no empty lesson.
         int added = 0;
@@ -259,8 +264,8 @@ int AutoImport(CDocumentData& doc) {
             if (CStack* target = lesson->GetStack(3)) added = stackcmd::AppendEntries(*target, std::move(entries));
         }
         if (failure)
-            GetUi().MessageBox(failure->text + "\n\n" + ImportStoppedText(added), failure->caption, ui::OK,
-                               ui::NoIcon);
+            GetUi().MessageBox(path + "\n\n" + failure->text + "\n\n" + ImportStoppedText(added), failure->caption,
+                               ui::OK, ui::NoIcon);
     }
     return made;
 }

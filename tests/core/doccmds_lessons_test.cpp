@@ -283,6 +283,7 @@ TEST_F(DocCmdsLessons, AutoImportKeepsALessonWithTheEntriesBeforeALineItCannotRe
         EXPECT_EQ(ui->boxes[0].caption, "Filter failed");
         const std::string& text = ui->boxes[0].text;
         EXPECT_EQ(text.rfind(c.end), text.size() - c.end.size()) << text;
+        EXPECT_EQ(text.compare(0, path.size() + 1, path + "\n"), 0) << "the file on the first line: " << text;
         EXPECT_EQ(view.modified, !c.kept.empty()) << c.end;
         if (c.kept.empty()) {
             EXPECT_EQ(Names(), std::vector<std::string>{"Lesson 1"});
