@@ -1,5 +1,7 @@
 #include "app/MemoraApp.h"
 
+#include <climits>
+
 #include <wx/docview.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
@@ -90,7 +92,9 @@ bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
     // Settings: the recent-file list and the count of runs.
     IProfile& profile = GetProfile();
     recent_.Load(profile);
-    profile.WriteInt("App", "Runs", profile.GetInt("App", "Runs", 0) + 1);
+    // The count stops at its largest value instead of turning negative.
+    const int runs = profile.GetInt("App", "Runs", 0);
+    profile.WriteInt("App", "Runs", runs < INT_MAX ? runs + 1 : runs);
 
     modalGuard_ = std::make_unique<ModalGuard>(*this);
     if (options.splash) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "colormodes/ColorModeEntry.h"
+#include "model/StoredBounds.h"
 
 class CStack;
 
@@ -64,8 +65,9 @@ public:
     int GetUnknownCount() const final { return unknown_; }
     void SetKnownCount(int n) { known_ = n; }
     void SetUnknownCount(int n) { unknown_ = n; }
-    void IncKnownCount() { ++known_; }
-    void IncUnknownCount() { ++unknown_; }
+    // The counts stop at the largest value the stored forms keep.
+    void IncKnownCount() { known_ += known_ < kStoredCountLimit ? 1 : 0; }
+    void IncUnknownCount() { unknown_ += unknown_ < kStoredCountLimit ? 1 : 0; }
     void ClearCounts() { known_ = unknown_ = 0; }
     // Copies refresh date and both counts exactly (the undo of a training move).
     void CopyStatistics(const CEntry& from);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/StoredBounds.h"
 #include "tests/core/model_fixture.h"
 #include "tests/support/RecordingViews.h"
 
@@ -46,6 +47,26 @@ TEST_F(LessonTest, LearningRuleTable) {
         EXPECT_EQ(e->GetRefreshDate(), c.known ? Noon() : before);
         EXPECT_TRUE(host.modified);
         Stack(c.target)->DeleteAllEntries();
+    }
+}
+
+// Counts at the largest value the stored forms keep stay there: a saved
+// count reads back as it was, and no count turns over.
+TEST_F(LessonTest, CountsStopAtTheirLargestValue) {
+    const int most = int(kStoredCountLimit);
+    for (bool known : {true, false}) {
+        SCOPED_TRACE(known ? "known" : "unknown");
+        CEntry* e = Make("e", most, most);
+        Stack(2)->InsertEntry(e, false);
+        known ? Stack(2)->DeclareKnown(e) : Stack(2)->DeclareUnknown(e);
+        EXPECT_EQ(e->GetKnownCount(), most);
+        EXPECT_EQ(e->GetUnknownCount(), most);
+        e->SetKnownCount(most - 1);
+        e->SetUnknownCount(most - 1);
+        CStack* at = e->GetStack();
+        known ? at->DeclareKnown(e) : at->DeclareUnknown(e);
+        EXPECT_EQ(known ? e->GetKnownCount() : e->GetUnknownCount(), most);
+        e->GetStack()->DeleteAllEntries();
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <climits>
 #include <unistd.h>
 
 #include <wx/aui/auibar.h>
@@ -293,6 +294,13 @@ TEST_F(ShellTest, ExitStoresTheMarkerFirstAndTheNextStartOpensThePreviousFile) {
     ASSERT_EQ(Documents().size(), 1u);
     EXPECT_EQ(Documents()[0]->GetPathName(), path);
     EXPECT_EQ(profile->GetInt("App", "Runs", 0), 2);
+}
+
+// The count of runs stops at its largest value instead of turning negative.
+TEST_F(ShellTest, TheCountOfRunsStopsAtItsLargestValue) {
+    profile->WriteInt("App", "Runs", INT_MAX);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(profile->GetInt("App", "Runs", 0), INT_MAX);
 }
 
 TEST_F(ShellTest, DroppedFilesOpenLikeTheCommandLine) {
