@@ -52,61 +52,14 @@ std::string ResolveTarget(const std::string& path) {
 }
 
 // Removes temporary files an earlier save of this target left behind (a save
-// killed between writing and renaming). Only our own pattern, only regular
-// files of this user, and only files no save holds: a save keeps its
-// temporary file locked from its creation until it has been renamed over the
-// target (or removed), so a file that cannot be locked belongs to a save of
-// this or another process that is still running. A lock is released by the
-// system when its process ends, however it ends.
-void RemoveLeftovers(const std::string& path) {
-    const std::string folder = FolderOfPath(path);
-    const std::string prefix = FileNameOfPath(TemporaryFilePrefix(path));
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    while (dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        bool ours = true;
-        for (size_t i = prefix.size(); i < name.size(); ++i) {
-            const char c = name[i];
-            ours = ours && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
-        }
-        if (!ours) continue;
-        const std::string full = folder + "/" + name;
-        const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat held, named;
-        // Removed only while we hold its lock, and only when the name still
-        // is the file we locked (a running save may have renamed it meanwhile).
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-            held.st_uid == geteuid() && ::lstat(full.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-            named.st_ino == held.st_ino)
-            ::unlink(full.c_str());
-        ::close(fd);
-    }
-    closedir(dir);
-}
+// killed between writing and renaming); a file some save still holds locked
+// stays (see RemoveUnheldTemporaryFiles).
+void RemoveLeftovers(const std::string& path) { RemoveUnheldTemporaryFiles(TemporaryFilePrefix(path)); }
 
-// Makes and locks a new temporary file of the target (see RemoveLeftovers);
-// its descriptor, or -1 with errno set. Another save's clean-up may find the
-// file between its creation and its lock: then the file is made anew.
+// Makes and locks a new temporary file of the target; its descriptor, or -1
+// with errno set.
 int CreateLockedTemporary(const std::string& path, std::string& tmp) {
-    const std::string tmpl = TemporaryFilePrefix(path) + "XXXXXX";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::vector<char> name(tmpl.begin(), tmpl.end());
-        name.push_back('\0');
-        const int fd = ::mkstemp(name.data());
-        if (fd < 0) return -1;
-        struct stat held, named;
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::lstat(name.data(), &named) == 0 &&
-            named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
-            tmp = name.data();
-            return fd;
-        }
-        ::close(fd);
-    }
-    errno = EEXIST;
-    return -1;
+    return MakeLockedTemporaryFile(TemporaryFilePrefix(path), tmp);
 }
 
 bool WriteAll(int fd, const uint8_t* p, size_t size) {

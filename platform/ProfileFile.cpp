@@ -372,10 +372,13 @@ void FileProfile::Flush() {
     if (exists && !S_ISREG(st.st_mode)) return;
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
-    std::string tmpl = folder + "/.settings.tmp-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    // The temporary file stays locked until it has its final name; the
+    // leftovers of writes killed before that (no running Memora holds them)
+    // go first.
+    const std::string prefix = folder + "/.settings.tmp-";
+    RemoveUnheldTemporaryFiles(prefix);
+    std::string tmp;
+    const int fd = MakeLockedTemporaryFile(prefix, tmp);
     if (fd < 0) return;
     const std::string text = Serialize();
     bool ok = true;
@@ -387,12 +390,10 @@ void FileProfile::Flush() {
     }
     if (ok) ::fchmod(fd, exists ? (st.st_mode & 07777) : 0600);
     ok = ok && ::fsync(fd) == 0;
+    ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(name.data(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(name.data());
-        return;
-    }
+    if (!ok) return;
     SyncFolderOf(target);
     dirty_ = false;
 }

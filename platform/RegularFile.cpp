@@ -1,11 +1,14 @@
 #include "platform/RegularFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 int OpenRegularFileForReading(const std::string& path, std::string* reason) {
     if (reason) reason->clear();
@@ -40,4 +43,55 @@ bool SyncFolderOf(const std::string& path) {
     bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
     ::close(fd);
     return ok;
+}
+
+int MakeLockedTemporaryFile(const std::string& prefix, std::string& tmp) {
+    const std::string tmpl = prefix + "XXXXXX";
+    // Another writer's clean-up may find the file between its creation and
+    // its lock: then the file is made anew.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::vector<char> name(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) return -1;
+        struct stat held, named;
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::lstat(name.data(), &named) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            tmp = name.data();
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void RemoveUnheldTemporaryFiles(const std::string& prefixPath) {
+    const size_t slash = prefixPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : prefixPath.substr(0, slash);
+    const std::string prefix = slash == std::string::npos ? prefixPath : prefixPath.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool ours = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i) {
+            const char c = name[i];
+            ours = ours && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+        }
+        if (!ours) continue;
+        const std::string full = (folder == "/" ? std::string() : folder) + "/" + name;
+        const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held, named;
+        // Removed only while we hold its lock, and only when the name still
+        // is the file we locked (a running writer may have renamed it meanwhile).
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            held.st_uid == ::geteuid() && ::lstat(full.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlink(full.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }

@@ -16,3 +16,15 @@ int OpenRegularFileForReading(const std::string& path, std::string* reason = nul
 // it survives a power cut. False when the folder could not be opened or
 // flushed (a file system that cannot flush folders answers true).
 bool SyncFolderOf(const std::string& path);
+
+// Temporary files of a write that replaces a file by renaming: named prefix
+// followed by six letters or digits (prefix holds the folder). A writer keeps
+// its temporary file locked from its creation until it has been renamed over
+// the target (or removed); the system drops the lock when the process ends,
+// however it ends. MakeLockedTemporaryFile makes and locks a new one: its
+// descriptor (the lock goes with it), or -1 with errno set.
+int MakeLockedTemporaryFile(const std::string& prefix, std::string& tmp);
+// Removes the leftovers of writes that were killed before their rename: only
+// names of the pattern, only regular files of this user, and only files that
+// no running writer (of this or another process) holds locked.
+void RemoveUnheldTemporaryFiles(const std::string& prefix);
