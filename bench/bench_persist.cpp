@@ -117,6 +117,20 @@ void BM_Open(benchmark::State& state) { OpenRepeatedly(state, MakeDocument(int(s
 // with the lessons, not with their square.
 void BM_OpenManyLessons(benchmark::State& state) { OpenRepeatedly(state, MakeDocument(10000, int(state.range(0)))); }
 
+// A document beyond the reader's 100,000 lessons is refused: reading stops at
+// the bound and the lessons read so far are dropped at once (the time should
+// be that of reading them, not the square of their number).
+void BM_RefuseTooManyLessons(benchmark::State& state) {
+    const std::string path = MakeDocument(0, 100001);
+    for (auto _ : state) {
+        MemoryDocHost host;
+        CDocumentData doc;
+        doc.SetDocument(&host);
+        if (OpenDocument(doc, path, false)) state.SkipWithError("opened a document beyond the bound");
+        benchmark::DoNotOptimize(doc.GetLessons().size());
+    }
+}
+
 // bzip2 alone: the same container payload decompressed in small-memory mode.
 // The yardstick: bzip2's small decoder, what `bzip2 -ds` runs (documents
 // themselves are unpacked with the fast one).
@@ -320,6 +334,7 @@ BENCHMARK(BM_ProgramOpenToIdle)->Iterations(9)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(BM_Open)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenManyLessons)->Arg(100)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseTooManyLessons)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DecompressOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,8 @@ enum class ContainerStatus {
     Ok,
     NotContainer,   // shorter than the magic, or the magic differs
     Damaged,        // right magic, but the header, lengths or data are wrong
+    BadXml,         // a sound container whose text is no XML document (the
+                    // XML loaders only; see XmlParseProblem)
 };
 
 // True when the bytes start with the container magic.

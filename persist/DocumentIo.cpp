@@ -47,9 +47,16 @@ std::string ReasonOf(const std::exception& e) {
 }
 
 void DeleteLessons(CDocumentData& doc) {
-    LessonList& lessons = doc.GetLessons();
-    while (!lessons.empty()) doc.RemoveLesson(lessons.back());
+    // All at once from the end: a removal by name would search the whole
+    // list for each lesson (a refused file may hold a hundred thousand).
     doc.SetReaderCursor(nullptr, nullptr);
+    LessonList& lessons = doc.GetLessons();
+    while (!lessons.empty()) {
+        CLesson* lesson = lessons.back();
+        lessons.pop_back();
+        delete lesson;
+    }
+    doc.ResetFind();
 }
 
 // Loads a DOM from bytes already in memory; false with the reason when refused.
@@ -57,7 +64,9 @@ bool LoadDom(CXmlDocument& xml, const std::vector<uint8_t>& bytes, bool compress
     if (compressed) {
         ContainerStatus status = ContainerStatus::Ok;
         if (xml.LoadContainerBytes(bytes.data(), bytes.size(), &status)) return true;
-        reason = status == ContainerStatus::NotContainer ? kNotWordListReason : kDamagedReason;
+        reason = status == ContainerStatus::NotContainer ? kNotWordListReason
+                 : status == ContainerStatus::BadXml     ? XmlProblemReason(xml.LastParseProblem())
+                                                         : kDamagedReason;
         return false;
     }
     if (xml.LoadPlainBytes(bytes.data(), bytes.size())) return true;
@@ -76,9 +85,12 @@ bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool co
             // refresh below build what they need.
             if (compressed) {
                 ContainerStatus status = ContainerStatus::Ok;
-                read = ReadContainerXml(doc, bytes.data(), bytes.size(), status);
+                std::string xmlReason;
+                read = ReadContainerXml(doc, bytes.data(), bytes.size(), status, &xmlReason);
                 if (status != ContainerStatus::Ok)
-                    reason = status == ContainerStatus::NotContainer ? kNotWordListReason : kDamagedReason;
+                    reason = status == ContainerStatus::NotContainer ? kNotWordListReason
+                             : status == ContainerStatus::BadXml     ? xmlReason
+                                                                     : kDamagedReason;
             } else {
                 CXmlDocument xml;
                 read = LoadDom(xml, bytes, compressed, reason) && ReadXmlTree(doc, xml.GetCurrentParent());

@@ -1,5 +1,6 @@
 #include "persist/XmlDocument.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -96,9 +97,10 @@ bool CXmlDocument::Save(const std::string& path, bool compressed) {
         w.out.append(2, '\0');
         std::vector<uint8_t> bytes;
         if (w.out.size() > kContainerMaxTextLength) {
-            SetLastFileError("the document's text (" + std::to_string(w.out.size() >> 20) +
-                             " MB) is larger than the compressed form allows (" +
-                             std::to_string(kContainerMaxTextLength >> 20) + " MB)");
+            SetLastFileError("the document's text (" + std::to_string(w.out.size()) +
+                             " bytes) is larger than the compressed form allows (" +
+                             std::to_string(kContainerMaxTextLength) +
+                             " bytes): split the document into smaller ones");
             return false;
         }
         if (!PackContainerTerminated(w.out.data(), w.out.size(), bytes)) {
@@ -127,20 +129,42 @@ bool CXmlDocument::LoadContainerBytes(const uint8_t* data, size_t size, Containe
     pugi::xml_parse_result r =
         doc_.load_buffer_inplace_own(text, bytes + 1, XmlParseOptions(), pugi::encoding_utf8);
     if (!r) {
+        NoteProblem(text, bytes, r);
         doc_.reset();
         parent_ = doc_;
-        if (status) *status = ContainerStatus::Damaged;
+        if (status) *status = ContainerStatus::BadXml;
         return false;
     }
     parent_ = doc_;
     return true;
 }
 
+void CXmlDocument::NoteProblem(const char* text, size_t length, const pugi::xml_parse_result& result) {
+    problem_ = XmlParseProblem();
+    const size_t at = std::min(size_t(result.offset < 0 ? 0 : result.offset), length);
+    // No element at all: nothing but blanks (or NUL bytes) before the end.
+    bool blank = true;
+    for (size_t i = 0; i < length && blank; ++i)
+        blank = text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text[i] == '\0';
+    problem_.empty = result.status == pugi::status_no_document_element && blank;
+    problem_.line = 1;
+    for (size_t i = 0; i < at; ++i) problem_.line += text[i] == '\n';
+    problem_.what = result.description();
+}
+
+std::string XmlProblemReason(const XmlParseProblem& problem, size_t linesBefore) {
+    if (problem.empty) return "the document's XML is empty";
+    std::string reason = "the document's XML is not well formed at line " + std::to_string(problem.line + linesBefore);
+    if (!problem.what.empty()) reason += " (" + problem.what + ")";
+    return reason;
+}
+
 bool CXmlDocument::LoadUtf8InPlace(char* text, size_t length, bool fragment) {
     doc_.reset();
     parent_ = doc_;
     const unsigned options = XmlParseOptions() | (fragment ? unsigned(pugi::parse_fragment) : 0u);
-    if (!doc_.load_buffer_inplace(text, length, options, pugi::encoding_utf8)) {
+    if (pugi::xml_parse_result r = doc_.load_buffer_inplace(text, length, options, pugi::encoding_utf8); !r) {
+        NoteProblem(text, length, r);
         doc_.reset();
         return false;
     }

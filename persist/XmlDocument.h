@@ -7,6 +7,19 @@
 
 #include "persist/Container.h"
 
+// Why the parser refused a text: it holds no element at all (empty, blank or
+// all NUL), or it is not well formed at a line (counted from 1 at the start of
+// the text given to the load).
+struct XmlParseProblem {
+    bool empty = false;
+    size_t line = 0;
+    std::string what;   // the parser's own words
+};
+// The reason for the user: "the document's XML is empty" or "the document's
+// XML is not well formed at line N (...)"; linesBefore is added to the line
+// (the lines of the text before the piece that was parsed).
+std::string XmlProblemReason(const XmlParseProblem& problem, size_t linesBefore = 0);
+
 // A DOM node as the XML reader walks it.
 using XmlNode = pugi::xml_node;
 
@@ -57,7 +70,8 @@ public:
     bool Save(const std::string& path, bool compressed);
     bool Load(const std::string& path, bool compressed);
 
-    // Container load from bytes in memory; status tells why it failed.
+    // Container load from bytes in memory; status tells why it failed
+    // (BadXml: LastParseProblem says why).
     bool LoadContainerBytes(const uint8_t* data, size_t size, ContainerStatus* status = nullptr);
     // Plain XML from bytes (any encoding the parser detects); false when refused.
     bool LoadPlainBytes(const void* data, size_t size);
@@ -67,6 +81,8 @@ public:
     // holding them as children of the document node. The text must outlive
     // the tree. False when refused.
     bool LoadUtf8InPlace(char* text, size_t length, bool fragment);
+    // Why the last of these loads was refused by the parser.
+    const XmlParseProblem& LastParseProblem() const { return problem_; }
 
     // The serialised tree: UTF-16LE code units without declaration or
     // formatting (the container payload, without its NUL), or UTF-8.
@@ -82,8 +98,12 @@ public:
     static void ReadAttributes(XmlNode node, CXmlAttrMap& attributes);
 
 private:
+    // Notes why the parser refused the text (before the text is freed).
+    void NoteProblem(const char* text, size_t length, const pugi::xml_parse_result& result);
+
     pugi::xml_document doc_;
     XmlNode parent_;
+    XmlParseProblem problem_;
 };
 
 // The plain shape of a document as the writer saves it: optional white

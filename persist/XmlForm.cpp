@@ -1,5 +1,6 @@
 #include "persist/XmlForm.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -464,12 +465,20 @@ void CXmlPieceReader::ReadSubtree(XmlNode top) {
     }
 }
 
-bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, ContainerStatus& status) {
+bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, ContainerStatus& status,
+                      std::string* xmlReason) {
     char* text = nullptr;
     size_t length = 0;
     status = UnpackContainerUtf8(data, size, std::malloc, std::free, text, length);
     if (status != ContainerStatus::Ok) return false;
     std::unique_ptr<char, void (*)(void*)> hold(text, std::free);
+    // A text the parser refuses: the container is sound, its XML is not.
+    auto refuse = [&](const CXmlDocument& xml, size_t start) {
+        status = ContainerStatus::BadXml;
+        if (xmlReason)
+            *xmlReason = XmlProblemReason(xml.LastParseProblem(), size_t(std::count(text, text + start, '\n')));
+        return false;
+    };
     // Groups of about this much text: their trees stay in the cache, and the
     // memory of one serves the next.
     constexpr size_t kGroupBytes = 64 * 1024;
@@ -477,25 +486,22 @@ bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, Cont
     CXmlDocument xml;
     if (!SplitPlainXml(text, length, kGroupBytes, split)) {
         // With its NUL byte, as the parser's own copy of a text ends.
-        if (!xml.LoadUtf8InPlace(text, length + 1, false)) {
-            status = ContainerStatus::Damaged;
-            return false;
-        }
+        if (!xml.LoadUtf8InPlace(text, length + 1, false)) return refuse(xml, 0);
         return ReadXmlTree(doc, xml.GetCurrentParent());
     }
     // The root element alone: its start tag closed at once.
     std::string root(text + split.rootStart, split.rootTagEnd - split.rootStart);
     root += "</" + split.rootName + ">";
-    if (!xml.LoadUtf8InPlace(&root[0], root.size(), false)) {
-        status = ContainerStatus::Damaged;
-        return false;
-    }
+    if (!xml.LoadUtf8InPlace(&root[0], root.size(), false)) return refuse(xml, split.rootStart);
     CXmlPieceReader reader(doc);
     reader.ReadNode(xml.GetCurrentParent());
     reader.ReadNode(xml.GetCurrentParent().first_child());
     for (const auto& group : split.groups) {
+        // The group's lines are counted before the parser writes into it.
+        const size_t linesBefore = size_t(std::count(text, text + group.first, '\n'));
         if (!xml.LoadUtf8InPlace(text + group.first, group.second - group.first, true)) {
-            status = ContainerStatus::Damaged;
+            status = ContainerStatus::BadXml;
+            if (xmlReason) *xmlReason = XmlProblemReason(xml.LastParseProblem(), linesBefore);
             return false;
         }
         for (XmlNode c = xml.GetCurrentParent().first_child(); c; c = c.next_sibling()) reader.ReadSubtree(c);

@@ -66,10 +66,13 @@ private:
 // (SplitPlainXml) is parsed and read a group of lessons at a time, so that the
 // tree of the whole document never exists at once; any other text is parsed
 // whole and read by ReadXmlTree. status tells a refused container or text
-// (false, status Damaged or NotContainer); otherwise the result is that of
-// ReadXmlTree. A text refused by the parser in a later group is refused after
-// the groups before it have been read. Throws what the model throws.
-bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, ContainerStatus& status);
+// (false, status Damaged or NotContainer; BadXml for a sound container whose
+// text the parser refuses, *xmlReason then saying why for the user); otherwise
+// the result is that of ReadXmlTree. A text refused by the parser in a later
+// group is refused after the groups before it have been read. Throws what the
+// model throws.
+bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, ContainerStatus& status,
+                      std::string* xmlReason = nullptr);
 
 // Title of the load-time verification sheet.
 extern const char* const kOpeningVerifyTitle;

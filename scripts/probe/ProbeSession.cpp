@@ -31,15 +31,17 @@ bool ProbeSession::Open(const std::string& path) {
     return OpenDocument(*doc, path, false);
 }
 
-std::string ProbeSession::LastBox() const {
+std::string ProbeSession::LastBox(const std::string& namedPath) const {
     if (ui->boxes.empty()) return "cannot be read";
     // The box's lines (first line, path, reason) joined into one.
     std::string out, line;
     const std::string& t = ui->boxes.back();
+    const bool fileBox = !namedPath.empty() && t.find("\n" + namedPath + "\n") != std::string::npos;
     for (size_t i = 0; i <= t.size(); ++i) {
         if (i == t.size() || t[i] == '\n' || t[i] == '\r') {
             while (!line.empty() && line.back() == ' ') line.pop_back();
-            if (!line.empty()) out += (out.empty() ? "" : ": ") + line;
+            const bool named = fileBox && (line == namedPath || line == "Load Failure" || line == "Save Failure");
+            if (!line.empty() && !named) out += (out.empty() ? "" : ": ") + line;
             line.clear();
         } else {
             line += t[i];

@@ -22,7 +22,9 @@ struct ProbeSession {
     // Opens a stored document of any form; false with a box recorded on failure.
     bool Open(const std::string& path);
     // The text of the last box shown, on one line ("cannot be read" when none).
-    std::string LastBox() const;
+    // The lines of a file box that the caller names itself are left out: its
+    // first line ("Load Failure", "Save Failure") and the line of the path.
+    std::string LastBox(const std::string& namedPath = std::string()) const;
 
 private:
     std::shared_ptr<IUi> previousUi_;

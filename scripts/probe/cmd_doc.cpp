@@ -115,7 +115,7 @@ void Dump(const CDocumentData& d, std::FILE* out) {
 int DumpCmd(const std::vector<std::string>& args) {
     if (args.size() != 1) return Fail("usage: dump FILE");
     ProbeSession p;
-    if (!p.Open(args[0])) return Fail("cannot load " + args[0] + ": " + p.LastBox());
+    if (!p.Open(args[0])) return Fail("cannot load " + args[0] + ": " + p.LastBox(args[0]));
     Dump(*p.doc, stdout);
     return 0;
 }
@@ -123,9 +123,9 @@ int DumpCmd(const std::vector<std::string>& args) {
 int ConvertCmd(const std::vector<std::string>& args) {
     if (args.size() != 2) return Fail("usage: convert IN OUT");
     ProbeSession p;
-    if (!p.Open(args[0])) return Fail("cannot load " + args[0] + ": " + p.LastBox());
+    if (!p.Open(args[0])) return Fail("cannot load " + args[0] + ": " + p.LastBox(args[0]));
     p.host.title = ProbeFileName(args[1]);
-    if (!SaveDocument(*p.doc, args[1])) return Fail("cannot save " + args[1] + ": " + p.LastBox());
+    if (!SaveDocument(*p.doc, args[1])) return Fail("cannot save " + args[1] + ": " + p.LastBox(args[1]));
     return 0;
 }
 
@@ -138,6 +138,7 @@ int XmlCmd(const std::vector<std::string>& args) {
     case ContainerStatus::Ok: break;
     case ContainerStatus::NotContainer: return Fail(args[0] + " is not a compressed document container");
     case ContainerStatus::Damaged: return Fail(args[0] + " is a damaged container");
+    case ContainerStatus::BadXml: break;   // not from the unpacking itself
     }
     std::string utf8 = Utf16ToUtf8(text);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);

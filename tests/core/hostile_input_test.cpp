@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -271,7 +272,15 @@ TEST_F(HostileInput, ADocumentBeyondTheContainersLimitSaysWhy) {
     xml.EndElement();
     const std::string path = dir / "big.mrm";
     EXPECT_FALSE(xml.Save(path, true));
-    EXPECT_NE(LastFileError().find("larger than the compressed form allows"), std::string::npos) << LastFileError();
+    // Both sizes exact, in bytes (the two differ by a few bytes only), and
+    // what to do.
+    const std::string& why = LastFileError();
+    const size_t open = why.find("text ("), close = why.find(" bytes) is larger");
+    ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << why;
+    EXPECT_GT(std::stoull(why.substr(open + 6, close - open - 6)), kContainerMaxTextLength) << why;
+    EXPECT_NE(why.find("larger than the compressed form allows (" + std::to_string(kContainerMaxTextLength) + " bytes)"),
+              std::string::npos) << why;
+    EXPECT_NE(why.find("split the document"), std::string::npos) << why;
     EXPECT_FALSE(Exists(path));
 }
 
@@ -319,6 +328,33 @@ TEST_F(HostileInput, SettingsFilesOfGarbageLongLinesAndDuplicatesStillRead) {
     }
     EXPECT_EQ(ReadFile(path), noise) << "an unchanged store writes nothing";
     EXPECT_TRUE(ui->boxes.empty());
+}
+
+// A kill while the settings are written leaves a temporary file behind; the
+// next write of the settings removes it, but never one that a running writer
+// still holds (locked), nor a file of another name.
+TEST_F(HostileInput, SettingsLeftoversGoAtTheNextWriteUnlessAWriterHoldsThem) {
+    const std::string path = dir / "settings.conf";
+    WriteFile(path, "[App]\nRuns=1\n");
+    const std::string leftover = dir / ".settings.tmp-a1B2c3", held = dir / ".settings.tmp-H0ld3n",
+                      other = dir / ".settings.tmp-abc";
+    for (const std::string& f : {leftover, held, other}) WriteFile(f, std::string(1000, 'x'));
+    const int lock = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    {
+        FileProfile p(path);
+        p.WriteInt("App", "Runs", 2);
+        p.Flush();
+    }
+    ::close(lock);
+    EXPECT_FALSE(Exists(leftover));
+    EXPECT_TRUE(Exists(held)) << "a writer still holds it";
+    EXPECT_TRUE(Exists(other));
+    EXPECT_EQ(FileProfile(path).GetInt("App", "Runs", 0), 2);
+    int temporaries = 0;
+    for (const std::string& f : {leftover, held, other}) temporaries += Exists(f);
+    EXPECT_EQ(temporaries, 2);
 }
 
 TEST_F(HostileInput, ManyLanguageRecordsCostALookupEach) {

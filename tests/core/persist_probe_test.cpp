@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "persist/Container.h"
 #include "persist_support.h"
 
 using namespace persist_test;
@@ -38,16 +40,35 @@ TEST(PersistProbe, ConvertThenDumpEqualsDumpOfTheOriginal) {
 }
 
 TEST(PersistProbe, UnloadableFilesGiveOneLineAndFailure) {
-    // The line names the file and the reason, as the program's box does.
+    // A sound container whose text is no XML document: the reason is about
+    // the XML, not the compressed data.
+    auto container = [](const std::string& name, const std::u16string& text) {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(PackContainer(text, bytes));
+        const std::string path = TempDir() + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return path;
+    };
+    // The line names the file once and the reason, as the program's box does.
     const std::pair<std::string, std::string> cases[] = {
         {Fixture("missing.mrm"), "No such file or directory"},
-        {std::string(MEMORA_FIXTURES), "it is a folder, not a file"}};
+        {std::string(MEMORA_FIXTURES), "it is a folder, not a file"},
+        {container("badxml.mrm", u"<MemorA>\n<Header>\n</MemorA>"), "the document's XML is not well formed at line 3"},
+        {container("badgroup.mrm", u"<MemorA><Header></Header>\n<Lesson>\n<Stack></Lesson></MemorA>"),
+         "the document's XML is not well formed at line 3"},
+        {container("emptyxml.mrm", u""), "the document's XML is empty"},
+        {container("nulxml.mrm", std::u16string(64, u'\0')), "the document's XML is empty"},
+        {container("blankxml.mrm", u"  \r\n "), "the document's XML is empty"},
+    };
     for (const auto& [file, reason] : cases) {
         ProbeRun r = Probe("dump '" + file + "'");
         EXPECT_NE(r.status, 0) << file;
         ASSERT_FALSE(r.out.empty());
         EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
-        EXPECT_NE(r.out.find("Load Failure: " + file + ": " + reason), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(file + ": " + reason), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(file), r.out.rfind(file)) << "the file named once: " << r.out;
     }
     ProbeRun notContainer = Probe("xml '" + Fixture("v11.txt") + "'");
     EXPECT_NE(notContainer.status, 0);
