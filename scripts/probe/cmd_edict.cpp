@@ -1,5 +1,7 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -42,6 +44,68 @@ bool Readable(const std::string& path, std::string& reason) {
     return true;
 }
 
+// Whether the line reads as an EDICT line: a headword, an optional
+// "[reading]", then meanings between slashes to the end of the line; no
+// control characters.
+bool IsEdictLine(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (unsigned char c : line)
+        if (c < 0x20 && c != '\t') return false;
+    const size_t space = line.find(' ');
+    if (space == 0 || space == std::string::npos || line.size() < space + 3 || line.back() != '/') return false;
+    size_t at = space + 1;
+    if (line[at] == '[') {
+        const size_t close = line.find(']', at);
+        if (close == std::string::npos || close + 2 >= line.size() || line[close + 1] != ' ') return false;
+        at = close + 2;
+    }
+    return line[at] == '/' && line.size() > at + 1;
+}
+
+// Whether one of the first lines of the file (at most 100, within its first
+// megabyte) is an EDICT line. False also when the file cannot be read (the
+// reader then says why).
+bool LooksLikeEdict(const std::string& path) {
+    const int fd = OpenRegularFileForReading(path);
+    if (fd < 0) return true;
+    std::string head(1 << 20, '\0');
+    size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(fd, &head[got], head.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    head.resize(got);
+    size_t start = 0;
+    for (int line = 0; line < 100 && start < head.size(); ++line) {
+        size_t end = head.find('\n', start);
+        if (end == std::string::npos) end = head.size();
+        if (IsEdictLine(head.substr(start, end - start))) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Whether the folder that is to hold the file exists; false with the reason
+// when it is missing or no folder (the probe makes no folders).
+bool HasFolder(const std::string& path, std::string& reason) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) {
+        reason = errno == ENOENT ? "its folder " + folder + " does not exist"
+                                 : "its folder " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        reason = folder + " is not a folder";
+        return false;
+    }
+    return true;
+}
+
 int EdictIndex(const std::vector<std::string>& args) {
     std::string dict, index;
     EdictIndexOptions options;
@@ -57,6 +121,11 @@ int EdictIndex(const std::vector<std::string>& args) {
         return 2;
     }
     if (index.empty()) index = DefaultIndexPath(dict);
+    std::string reason;
+    if (!HasFolder(index, reason)) return Refuse("edict-index", "cannot write", index, reason);
+    if (!LooksLikeEdict(dict))
+        return Refuse("edict-index", "cannot index", dict,
+                      "the file does not look like an EDICT dictionary (no line among its first 100 is an EDICT line)");
     UseEchoingUi();
     NullProgress progress;
     CEdictIndexGenerator generator;
@@ -109,6 +178,9 @@ int EdictQuery(const std::vector<std::string>& args) {
         std::fprintf(stderr, "edict-query: the text is not UTF-8 or holds characters that EUC-JP cannot hold\n");
         return 2;
     }
+    if (euc.size() < 2)
+        return Refuse("edict-query", "cannot search", dict,
+                      "the search term \"" + text + "\" is shorter than the two bytes a search needs");
     CEdictDictionary reader;
     CJString query(euc, CJString::kEuc);
     if (!reader.OpenWith(query, settings, mode == "whole" ? 1 : 0)) {

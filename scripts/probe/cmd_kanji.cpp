@@ -2,6 +2,8 @@
 // Japanese word analysis without windows (UTF-8 in and out).
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,14 +17,52 @@
 #include "lang/CodePage.h"
 #include "platform/RegularFile.h"
 #include "platform/Services.h"
+#include "platform/Utf8.h"
 #include "scripts/probe/Probe.h"
 
 namespace {
 
 constexpr int kEucJp = 20932;
 const char kDefaultKanjidic[] = "/usr/share/edict/kanjidic";
+// The numbers one search by index runs through, at most.
+constexpr long kMostNumbers = 100001;
 
 std::string FromEuc(const std::string& euc) { return CodePageToUtf8(euc, kEucJp); }
+
+// Whether the line reads as a KANJIDIC line: a kanji in EUC-JP (two bytes,
+// or three of the supplementary set), a space and its four-digit hex JIS code.
+bool IsKanjidicLine(const std::string& line) {
+    auto high = [&](size_t i) { return i < line.size() && static_cast<unsigned char>(line[i]) >= 0xA1; };
+    size_t at = static_cast<unsigned char>(line.empty() ? 0 : line[0]) == 0x8F ? 1 : 0;
+    if (!high(at) || !high(at + 1)) return false;
+    at += 2;
+    if (line.size() < at + 5 || line[at] != ' ') return false;
+    for (size_t i = at + 1; i < at + 5; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(line[i]))) return false;
+    return line.size() == at + 5 || line[at + 5] == ' ' || line[at + 5] == '\r';
+}
+
+// Whether one of the first 100 lines of the open file (within its first
+// megabyte) is a KANJIDIC line.
+bool LooksLikeKanjidic(int fd) {
+    std::string head(1 << 20, '\0');
+    size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(fd, &head[got], head.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    head.resize(got);
+    size_t start = 0;
+    for (int line = 0; line < 100 && start < head.size(); ++line) {
+        size_t end = head.find('\n', start);
+        if (end == std::string::npos) end = head.size();
+        if (IsKanjidicLine(head.substr(start, end - start))) return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 // Takes "--file PATH" out of args; the KANJIDIC path is that, else the
 // "Kanjidic" setting of the installation, else the Debian data file.
@@ -45,7 +85,15 @@ bool UseKanjidic(std::vector<std::string>& args, const char* verb) {
         std::fputs(line.c_str(), stderr);
         return false;
     }
+    const bool kanjidic = LooksLikeKanjidic(fd);
     ::close(fd);
+    if (!kanjidic) {
+        const std::string line = std::string(verb) + ": cannot read the KANJIDIC file " + path +
+                                 ": the file does not look like a KANJIDIC file (no line among its first 100 is a "
+                                 "KANJIDIC line)\n";
+        std::fputs(line.c_str(), stderr);
+        return false;
+    }
     return true;
 }
 
@@ -76,6 +124,14 @@ int Kanji(std::vector<std::string> args) {
         return 2;
     }
     std::string euc = Utf8ToCodePage(args[0], kEucJp);
+    // One character the file's code page cannot hold is no kanji of the file.
+    size_t at = 0;
+    if (NextUtf8CodePoint(args[0], at) >= 0x80 && at == args[0].size() && CodePageToUtf8(euc, kEucJp) != args[0]) {
+        const std::string line = "kanji: " + GetProfile().GetString(kDictFilesSection, kKanjidicValue, "") + ": '" +
+                                 args[0] + "' is outside the file's code page (EUC-JP)\n";
+        std::fputs(line.c_str(), stderr);
+        return 1;
+    }
     if (euc.size() != 2) {
         std::fprintf(stderr, "kanji: '%s' is not one kanji\n", args[0].c_str());
         return 2;
@@ -147,8 +203,13 @@ int KanjiSearch(std::vector<std::string> args) {
         last = std::strtol(args[2].c_str(), &end, 10);
         ok = ok && *end == '\0' && !args[2].empty();
     }
-    if (!ok || first < 0 || last < first || last - first > 100000) {
+    if (!ok || first < 0 || last < first) {
         std::fprintf(stderr, "kanji-search: FIRST and LAST are numbers, FIRST <= LAST\n");
+        return 2;
+    }
+    if (last - first >= kMostNumbers) {
+        std::fprintf(stderr, "kanji-search: %ld to %ld spans %ld numbers; one search takes at most %ld\n", first, last,
+                     last - first + 1, kMostNumbers);
         return 2;
     }
     int hits = 0;

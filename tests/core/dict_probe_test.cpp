@@ -42,6 +42,10 @@ TEST_F(KanjiProbe, SearchByNumberAndText) {
     EXPECT_EQ(r.out, "水\tスイ; みず\twater\n1 hits\n");
     EXPECT_EQ(Run("kanji-search text water").out, "水\tスイ; みず\twater\n1 hits\n");
     EXPECT_EQ(Run("kanji-search in x").status, 2);
+    // A span beyond one search says the limit.
+    r = Run("kanji-search nelson 2410 24242010");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("one search takes at most 100001"), std::string::npos) << r.out;
     EXPECT_EQ(Run("kanji-search colour 1").status, 2);
 }
 
@@ -109,6 +113,14 @@ TEST(EdictProbe, RefusalsNameTheFileAndTheReason) {
                       folder = dir.Path(), index = dir / "small.jdx";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     ASSERT_EQ(Probe("edict-index '" + dict + "' '" + index + "'").status, 0);
+    // Files of the wrong kind: random bytes, and a KANJIDIC file of one line.
+    const std::string noise = dir / "noise", kanjidic = dir / "kanjidic";
+    std::string bytes;
+    uint32_t x = 4711;
+    for (int i = 0; i < 1 << 16; ++i) bytes += char((x = x * 1103515245u + 12345u) >> 24);
+    WriteFile(noise, bytes);
+    WriteFile(kanjidic, Euc("亜 3021 B1 G8 S7 IN1616 ア {Asia} \n"));
+    const std::string noDir = dir / "nonexistent/dir";
     const std::string query = "edict-query '" + dict + "' --index ";
     const std::string notRegular = "it is not a regular file", isFolder = "it is a folder, not a file",
                       noFile = "No such file or directory";
@@ -129,10 +141,20 @@ TEST(EdictProbe, RefusalsNameTheFileAndTheReason) {
         {"kanji --file '" + fifo + "' 亜", fifo, notRegular},
         {"kanji --file '" + folder + "' 亜", folder, isFolder},
         {"kanji-search --file '" + missing + "' in 1", missing, noFile},
+        // No folders are made for an index.
+        {"edict-index '" + dict + "' '" + noDir + "/x.jdx'", noDir + "/x.jdx", "its folder " + noDir + " does not exist"},
+        // A file whose first lines are none of the kind.
+        {"edict-index '" + noise + "' '" + dir / "noise.jdx" + "'", noise,
+         "the file does not look like an EDICT dictionary"},
+        {"kanji --file '" + dict + "' 亜", dict, "the file does not look like a KANJIDIC file"},
+        // Searches that cannot be made.
+        {"edict-query '" + dict + "' a", dict, "the search term \"a\" is shorter than the two bytes a search needs"},
+        {"kanji --file '" + kanjidic + "' 𠀋", kanjidic, "'𠀋' is outside the file's code page"},
     };
     for (const Case& c : cases) {
         ProbeRun r = Probe(c.args);
         EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.out.find("SUCCESS"), std::string::npos) << c.args;
         EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.file + ": " + c.reason), std::string::npos) << c.args << "\n" << r.out;
     }
