@@ -770,6 +770,7 @@ int CListCreator::QueryAnalyzed(const std::string& text) {
 void CListCreator::PasteClipboard() { model_.PasteClipboard(); }
 
 void CListCreator::OnGo() {
+    if (model_.RefusesRequests()) return;
     ReadSettings();
     const std::string text = query_->GetText();
     if (analyze_->GetValue())
@@ -1040,6 +1041,7 @@ void CListCreator::RunCommand(int command) {
     const std::string selected = AttributeTextFromWx(GetSelectedText(), model_.GetCodePage());
     switch (command) {
     case kQuery: {
+        if (model_.RefusesRequests()) return;
         const std::string text = GetQueryOrCellText();
         model_.ClearResults();
         query_->SetText(std::string());
