@@ -337,11 +337,29 @@ CListCreator::CListCreator() : timer_(this, 101) {
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGo(); }, kGoId);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnGo(); }, kAnalyzeId);
     Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { model_.ShowFilterPanel(panelButton_->GetValue()); }, kPanelId);
-    Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+    auto dictionarySelChange = [this] {
         std::vector<bool> selected(dictionaries_->GetCount());
         for (unsigned i = 0; i < dictionaries_->GetCount(); ++i) selected[i] = dictionaries_->IsSelected(int(i));
         model_.SetDictionarySelection(selected);
-    }, kDictionariesId);
+    };
+    Bind(wxEVT_LISTBOX, [dictionarySelChange](wxCommandEvent&) { dictionarySelChange(); }, kDictionariesId);
+    // A click toggles its own row and leaves the others as they are (the
+    // toolkit's own multiple list makes the clicked row the only one).
+    auto toggleRow = [this, dictionarySelChange](wxMouseEvent& e) {
+        const int row = dictionaries_->HitTest(e.GetPosition());
+        if (row == wxNOT_FOUND) {
+            e.Skip();
+            return;
+        }
+        dictionaries_->SetFocus();
+        if (dictionaries_->IsSelected(row))
+            dictionaries_->Deselect(row);
+        else
+            dictionaries_->SetSelection(row, true);
+        dictionarySelChange();
+    };
+    dictionaries_->Bind(wxEVT_LEFT_DOWN, toggleRow);
+    dictionaries_->Bind(wxEVT_LEFT_DCLICK, toggleRow);
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         ReadSettings();
         position_->Enable(model_.Filters().matchMode == 4);

@@ -210,6 +210,44 @@ TEST_F(DictToolsGui, HostMakesToolsOnDemandByNumber) {
     EXPECT_EQ(Dict()->GetTitle(), "Dictionary");
 }
 
+// The list of dictionaries: a click (the X server's) toggles its own row and
+// the dictionary's active flag; the other rows stay as they are.
+TEST_F(DictToolsGui, AClickOnADictionaryTogglesItsRowOnly) {
+    StartWithDocument();
+    CDictFileSettings second = ReadDictFileSettings(0);
+    second.title = "Second";
+    ASSERT_TRUE(WriteDictFileSettings(1, second));
+    profile->WriteInt("DictFiles", "EdictCount", 2);
+    GetToolWindowManager()->ShowListCreator(std::string(), false);
+    wxListBox* list = Dict()->GetDictionaryList();
+    ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen() && list->GetCount() == 2; }));
+    ASSERT_EQ(Utf8(list->GetString(0)), "Fixture");
+    ASSERT_TRUE(list->IsSelected(0) && list->IsSelected(1));
+    // The middle of the first row.
+    int top = -1, bottom = -1;
+    for (int y = 0; y < list->GetClientSize().y; ++y) {
+        if (list->HitTest(wxPoint(20, y)) != 0) continue;
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    ASSERT_GE(top, 0);
+    const wxPoint first(20, (top + bottom) / 2);
+    auto active = [](int n) { return ReadDictFileSettings(n).active != 0; };
+
+    ClickAt(list, first);
+    EXPECT_TRUE(WaitFor([&] { return !list->IsSelected(0); }));
+    EXPECT_TRUE(list->IsSelected(1));
+    EXPECT_FALSE(active(0));
+    EXPECT_TRUE(active(1));
+    // A second click (not so soon that it makes a double click) selects it again.
+    wxMilliSleep(600);
+    ClickAt(list, first);
+    EXPECT_TRUE(WaitFor([&] { return list->IsSelected(0); }));
+    EXPECT_TRUE(list->IsSelected(1));
+    EXPECT_TRUE(active(0));
+    EXPECT_TRUE(active(1));
+}
+
 TEST_F(DictToolsGui, DictionariesMenuCommandsOpenTheTools) {
     StartWithDocument();
     CMainFrame* frame = App().GetMainFrameWnd();
