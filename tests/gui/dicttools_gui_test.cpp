@@ -13,6 +13,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
@@ -882,6 +883,72 @@ void ClosePopup(wxMenu* menu) {
     wxUIActionSimulator().Char(WXK_ESCAPE);
 }
 }  // namespace
+
+// The Copy and Print drop-down menus open at the left-bottom corner of their
+// own buttons: a real click at the middle of the button's rectangle opens its
+// menu, the menu's point is that rectangle's left-bottom corner, and a click
+// just inside that corner opens the same menu again.
+TEST_F(DictToolsGui, ToolbarMenusOpenAtTheLeftBottomCornerOfTheirButtons) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary("eat");
+    Pump(10);
+    ASSERT_EQ(Column(0), "食べる|食う");
+    SelectRows({0});
+    Dict()->Raise();
+    ASSERT_TRUE(WaitFor([&] { return Dict()->IsActive(); }, 3000));
+    wxToolBar* bar = Dict()->GetDialogToolBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<int> opened;  // the button whose menu opened
+    bool armed = false;       // one record per click (the toolkit may report an opening twice)
+    auto onOpen = [&](wxMenuEvent& e) {
+        e.Skip();
+        wxMenu* menu = e.GetMenu();
+        if (!menu) return;
+        int which = 0;
+        if (menu->FindItem(CListCreator::WxId(CListCreator::kCopyEntries))) which = CListCreator::kCopyButton;
+        if (menu->FindItem(CListCreator::WxId(CListCreator::kPrintAllList))) which = CListCreator::kPrintButton;
+        if (!which) return;
+        Dict()->CallAfter([menu] { ClosePopup(menu); });
+        if (armed) opened.push_back(which);
+        armed = false;
+    };
+    Dict()->Bind(wxEVT_MENU_OPEN, onOpen);
+    // A click that misses its button may reach another one that opens a
+    // modal dialog: it is closed, the test goes on and reports the miss.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+    });
+    guard.Start(300);
+    auto clickAt = [&](const wxPoint& screen) {
+        wxUIActionSimulator sim;
+        // From outside the bar, so the button sees the pointer come in.
+        sim.MouseMove(wxPoint(screen.x, bar->GetScreenRect().GetBottom() + 40));
+        Pump(30);
+        sim.MouseMove(screen);
+        Pump(30);
+        const size_t before = opened.size();
+        armed = true;
+        sim.MouseClick();
+        WaitFor([&] { return opened.size() > before; }, 3000);
+        Pump(50);
+        wxMilliSleep(500);  // no double click with the next one
+        Pump(10);
+        return opened.size() > before ? opened.back() : 0;
+    };
+    for (int button : {int(CListCreator::kCopyButton), int(CListCreator::kPrintButton)}) {
+        const wxRect r = Dict()->ToolRect(button);
+        ASSERT_FALSE(r.IsEmpty()) << button;
+        const wxRect barRect = bar->GetScreenRect();
+        EXPECT_TRUE(barRect.Contains(r)) << button;
+        EXPECT_EQ(clickAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2)), button) << button;
+        const wxPoint at = Dict()->LastMenuPoint();
+        EXPECT_EQ(at, r.GetBottomLeft() + wxPoint(0, 1)) << button;
+        EXPECT_EQ(clickAt(at + wxPoint(3, -4)), button) << button << " at " << at.x << "," << at.y;
+    }
+    Dict()->Unbind(wxEVT_MENU_OPEN, onOpen);
+}
 
 // The context menu as it really opens over the list (after the window's
 // command updates have run over its items) keeps the menu's own enabling,
