@@ -403,6 +403,57 @@ TEST_F(DictToolsGui, AListDocumentIsANewDocumentHoldingTheEntries) {
     EXPECT_TRUE(Active()->IsModified());
 }
 
+// The Textpad goes over to a new language with its text: typed with the real
+// keyboard it types as that language does. Text its new script cannot hold
+// keeps it on its old font, which it says once.
+TEST_F(DictToolsGui, TheCarriedOverTextpadTypesAsTheNewLanguage) {
+    StartWithDocument();
+    const int english = GetLanguageTools()->FindLanguageIndex("English");
+    ASSERT_GT(english, 0);
+    struct Case {
+        const char* kept;    // the pad's text before the change
+        const char* typed;
+        const char* result;  // the pad's text afterwards
+        size_t boxes;        // boxes that say the font stays
+    } cases[] = {
+        {"", "hello world", "hello world", 0},
+        {"日本 ", "hello world", "日本 hello world", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        RunMain(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("Japanese") - 1);
+        Host().ShowTool(Textpad, true);
+        CTextpadDialog* pad = Pad();
+        pad->GetEdit()->SetText(Sjis(c.kept));
+        // Japanese typing on (kana), as the user left it.
+        pad->RunCommand(CTextpadDialog::kKanaMode);
+        ASSERT_TRUE(pad->IsCommandChecked(CTextpadDialog::kKanaMode));
+        const size_t before = BoxTexts().size();
+        RunMain(ids::LanguageFirst + english - 1);
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "English");
+        ASSERT_EQ(Pad(), pad);  // carried over
+        pad->ShowAndFocus();
+        ASSERT_TRUE(WaitFor([&] { return pad->IsActive() && HasFocusIn(pad->GetEdit()); }, 3000));
+        CStrategyEdit* edit = pad->GetEdit();
+        edit->SetSelection(-1, -1);
+        wxUIActionSimulator sim;
+        // End first: the caret after the kept text.
+        sim.Char(WXK_END, wxMOD_CONTROL);
+        Pump(20);
+        sim.Text(c.typed);
+        const std::string want = pad->GetEdit()->GetCodePage() == 932 ? Sjis(c.result) : std::string(c.result);
+        EXPECT_TRUE(WaitFor([&] { return edit->GetText() == want; }, 3000)) << FromSjis(edit->GetText());
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_EQ(boxes.size() - before, c.boxes);
+        if (c.boxes) EXPECT_EQ(boxes.back(), std::string("Quillfox TextPad: ") + CTextpadDialog::kHeldToFontText);
+        // Emptied, the pad takes the new language's font.
+        edit->SetText(std::string());
+        Pump(20);
+        EXPECT_TRUE(WaitFor([&] { return edit->GetCodePage() == 0 && !pad->IsHeldToFont(); }, 2000));
+        pad->Hide();
+    }
+}
+
 TEST_F(DictToolsGui, TextpadCollectsLinesAndRunsToolsOnItsSelection) {
     StartWithDocument();
     GetLanguageTools()->ShowDictionary("rice");
