@@ -1,5 +1,6 @@
 #include "dict/KanjiLookup.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "dict/KanjidicDictionary.h"
@@ -237,22 +238,25 @@ bool CKanjiSelectModel::EnumerateRange(const std::function<void(const std::strin
     long lo = 0, hi = 0;
     if (rangeFrom.empty() || rangeTo.empty() || !ReadNumber(rangeFrom, lo) || !ReadNumber(rangeTo, hi))
         return false;
+    static const char* const codes[] = {"IN", "V", "H", "V", "DR"};
+    const char* code = codes[restriction - kKanjiAndKana];
     CKanjidicDictionary dictionary;
     results_.clear();
+    // The walk ends at the largest number the file holds for the index and
+    // starts no lower than 1 (or its smallest number): whatever is typed,
+    // the cells stay a few thousand. Below that the cells still follow the
+    // numbers one by one from the range start.
+    long first = 0, last = -1;
+    if (!dictionary.IndexNumberSpan(code, first, last)) return true;
+    lo = std::max(lo, std::min(first, 1L));
+    hi = std::min(hi, last);
+    if (lo > hi) return true;
     std::unique_ptr<IProgress> progress = GetProgressFactory().Create("Please wait...");
     progress->SetRange(100);
     long long count = 0;
-    for (long long i = lo; i <= hi; ++i) {
+    for (long i = lo; i <= hi; ++i) {
         if (!progress->Step(hi != lo ? count * 100 / (hi - lo) : 0)) break;
-        CKanjidicEntry entry;
-        const int n = int(i);
-        switch (restriction) {
-        case kKanjiAndKana: entry = dictionary.FindByKanjiKanaIndex(n); break;
-        case kNelson: entry = dictionary.FindByNelsonIndex(n); break;
-        case kHalpern: entry = dictionary.FindByHalpernIndex(n); break;
-        case kHaig: entry = dictionary.FindByHaigIndex(n); break;
-        default: entry = dictionary.FindByDeRooIndex(n); break;
-        }
+        CKanjidicEntry entry = dictionary.FindLineContaining(std::string(" ") + code + std::to_string(i) + " ");
         results_.push_back(entry.empty() ? std::string() : std::string(entry.FirstChar().ToSJIS()));
         if (onRow) onRow(results_.back());
         ++count;

@@ -262,6 +262,33 @@ CKanjidicEntry CKanjidicDictionary::FindItem(const char* code, int n) {
     return FindLineContaining(std::string(" ") + code + std::to_string(n) + " ");
 }
 
+bool CKanjidicDictionary::IndexNumberSpan(const char* code, long& first, long& last) {
+    const KanjidicText* t = Text();
+    if (!t) return false;
+    t->BuildItems();
+    const std::string_view prefix(code);
+    bool any = false;
+    for (const auto& item : t->items) {
+        const std::string_view key = item.first;
+        if (key.size() <= prefix.size() || key.size() > prefix.size() + 9 || key.substr(0, prefix.size()) != prefix)
+            continue;
+        long n = 0;
+        bool digits = true;
+        for (char c : key.substr(prefix.size())) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            n = n * 10 + (c - '0');
+        }
+        if (!digits) continue;
+        if (!any || n < first) first = n;
+        if (!any || n > last) last = n;
+        any = true;
+    }
+    return any;
+}
+
 CKanjidicEntry CKanjidicDictionary::FindByKanjiKanaIndex(int n) { return FindItem("IN", n); }
 CKanjidicEntry CKanjidicDictionary::FindByNelsonIndex(int n) { return FindItem("V", n); }
 CKanjidicEntry CKanjidicDictionary::FindByFrequency(int n) { return FindItem("F", n); }

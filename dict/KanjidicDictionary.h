@@ -46,6 +46,10 @@ public:
     CKanjidicEntry FindByHalpernIndex(int n);
     CKanjidicEntry FindByHaigIndex(int n);
     CKanjidicEntry FindByDeRooIndex(int n);
+    // The smallest and the largest number n for which some line holds the
+    // item code + n (" V2410 " for code "V"); false when no line holds one
+    // or the file cannot be read.
+    bool IndexNumberSpan(const char* code, long& first, long& last);
     // The first line (comments included) whose first occurrence of the
     // pattern starts on a character boundary; the line is cached. Empty when
     // none or when the file cannot be read.

@@ -118,6 +118,10 @@ CListCreatorModel::~CListCreatorModel() = default;
 // ---- queries ---------------------------------------------------------------
 
 int CListCreatorModel::QueryText(const std::string& text) {
+    // A search or a re-filtering still running (its progress window lets
+    // other windows' requests in) refuses the request before it touches the
+    // query field, the Analyze box or the hits it walks.
+    if (RefusesRequests()) return 0;
     CJString query(CJString::kSjis);
     if (codePage_ == 932 || codePage_ == 950) {
         query.assign(text);
@@ -133,6 +137,7 @@ int CListCreatorModel::QueryText(const std::string& text) {
 }
 
 int CListCreatorModel::QueryAnalyzed(const std::string& text) {
+    if (RefusesRequests()) return 0;
     BusyCursor wait;
     CJString query(text, codePage_ == 932 ? CJString::kSjis : CJString::kNone);
     analyze_ = true;
@@ -147,9 +152,8 @@ int CListCreatorModel::QueryAnalyzed(const std::string& text) {
 
 int CListCreatorModel::RunQuery(const CJString& query) {
     CheckDictionaries();
-    // A search or a re-filtering still running (its progress window lets
-    // other windows' requests in) keeps the hits it walks.
-    if (busy_ || filtering_ || reader_.IsSearchRunning()) return 0;
+    // (The setup question above may have let another request in.)
+    if (RefusesRequests()) return 0;
     BusyFlag busy(busy_);
     CJString readerQuery = codePage_ == 932 ? query.ToEUC() : CJString(query, CJString::kEuc);
     ClearResults();
@@ -658,6 +662,7 @@ bool CListCreatorModel::CanShowKanjiInfo(const std::vector<size_t>& rows) const 
 }
 
 int CListCreatorModel::PasteClipboard() {
+    if (RefusesRequests()) return 0;
     std::string text;
     LanguageToolsRef tools = GetLanguageTools();
     FontSpec font = tools->GetGeneralFont();

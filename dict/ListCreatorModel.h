@@ -123,6 +123,9 @@ public:
     // process (the window does it when it first goes idle).
     void PrepareDictionaries();
     bool IsSearchRunning() const { return reader_.IsSearchRunning(); }
+    // While a search or a re-filtering runs a new query is refused and
+    // changes nothing (query field, Analyze box, hits and rows).
+    bool RefusesRequests() const { return busy_ || filtering_ || reader_.IsSearchRunning(); }
 
     // The text of the last query (what the query field showed when it ran).
     const std::string& GetQueryText() const { return queryText_; }

@@ -337,11 +337,29 @@ CListCreator::CListCreator() : timer_(this, 101) {
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGo(); }, kGoId);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnGo(); }, kAnalyzeId);
     Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { model_.ShowFilterPanel(panelButton_->GetValue()); }, kPanelId);
-    Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+    auto dictionarySelChange = [this] {
         std::vector<bool> selected(dictionaries_->GetCount());
         for (unsigned i = 0; i < dictionaries_->GetCount(); ++i) selected[i] = dictionaries_->IsSelected(int(i));
         model_.SetDictionarySelection(selected);
-    }, kDictionariesId);
+    };
+    Bind(wxEVT_LISTBOX, [dictionarySelChange](wxCommandEvent&) { dictionarySelChange(); }, kDictionariesId);
+    // A click toggles its own row and leaves the others as they are (the
+    // toolkit's own multiple list makes the clicked row the only one).
+    auto toggleRow = [this, dictionarySelChange](wxMouseEvent& e) {
+        const int row = dictionaries_->HitTest(e.GetPosition());
+        if (row == wxNOT_FOUND) {
+            e.Skip();
+            return;
+        }
+        dictionaries_->SetFocus();
+        if (dictionaries_->IsSelected(row))
+            dictionaries_->Deselect(row);
+        else
+            dictionaries_->SetSelection(row, true);
+        dictionarySelChange();
+    };
+    dictionaries_->Bind(wxEVT_LEFT_DOWN, toggleRow);
+    dictionaries_->Bind(wxEVT_LEFT_DCLICK, toggleRow);
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         ReadSettings();
         position_->Enable(model_.Filters().matchMode == 4);
@@ -770,6 +788,7 @@ int CListCreator::QueryAnalyzed(const std::string& text) {
 void CListCreator::PasteClipboard() { model_.PasteClipboard(); }
 
 void CListCreator::OnGo() {
+    if (model_.RefusesRequests()) return;
     ReadSettings();
     const std::string text = query_->GetText();
     if (analyze_->GetValue())
@@ -1040,6 +1059,7 @@ void CListCreator::RunCommand(int command) {
     const std::string selected = AttributeTextFromWx(GetSelectedText(), model_.GetCodePage());
     switch (command) {
     case kQuery: {
+        if (model_.RefusesRequests()) return;
         const std::string text = GetQueryOrCellText();
         model_.ClearResults();
         query_->SetText(std::string());
@@ -1177,15 +1197,27 @@ wxRect CListCreator::ToolRect(int command) const {
     if (pos < 0) return wxRect();
 #ifdef __WXGTK__
     // The toolkit places each button (and separator) itself: ask it where.
+    // The bar's own widget holds the toolkit's tool bar (as its only child).
     using NthItem = void* (*)(void*, int);
     using Translate = int (*)(void*, void*, int, int, int*, int*);
     using Extent = int (*)(void*);
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using Child = void* (*)(void*);
     static auto nthItem = FindToolkitFunction<NthItem>("gtk_toolbar_get_nth_item");
     static auto translate = FindToolkitFunction<Translate>("gtk_widget_translate_coordinates");
     static auto widthOf = FindToolkitFunction<Extent>("gtk_widget_get_allocated_width");
     static auto heightOf = FindToolkitFunction<Extent>("gtk_widget_get_allocated_height");
-    if (nthItem && translate && widthOf && heightOf && bar->GetHandle()) {
-        if (void* item = nthItem(bar->GetHandle(), pos)) {
+    static auto toolbarType = FindToolkitFunction<TypeOf>("gtk_toolbar_get_type");
+    static auto binType = FindToolkitFunction<TypeOf>("gtk_bin_get_type");
+    static auto isA = FindToolkitFunction<IsA>("g_type_check_instance_is_a");
+    static auto childOf = FindToolkitFunction<Child>("gtk_bin_get_child");
+    void* toolbar = bar->GetHandle();
+    if (toolbar && toolbarType && binType && isA && childOf && !isA(toolbar, toolbarType()))
+        toolbar = isA(toolbar, binType()) ? childOf(toolbar) : nullptr;
+    if (toolbar && toolbarType && isA && !isA(toolbar, toolbarType())) toolbar = nullptr;
+    if (nthItem && translate && widthOf && heightOf && toolbar) {
+        if (void* item = nthItem(toolbar, pos)) {
             int x = 0, y = 0;
             if (translate(item, bar->GetHandle(), 0, 0, &x, &y))
                 return wxRect(bar->ClientToScreen(wxPoint(x, y)), wxSize(widthOf(item), heightOf(item)));

@@ -10,6 +10,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -75,6 +76,18 @@ CTextpadDialog::CTextpadDialog() {
         Hide();
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
+    // A pad kept on the old font says so when it shows, and takes the
+    // current language's font once its text allows it.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        e.Skip();
+        if (e.IsShown() && heldNoticeDue_) CallAfter([this] { ShowHeldNotice(); });
+    });
+    edit_->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        e.Skip();
+        if (heldToFont_ && edit_->GetText().empty()) CallAfter([this] {
+            if (heldToFont_ && edit_->GetText().empty()) FollowGeneralFont();
+        });
+    });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers())
             Hide();
@@ -94,9 +107,28 @@ void CTextpadDialog::FollowGeneralFont() {
     const std::string text = edit_->GetText();
     const int from = edit_->GetCodePage(), to = AttributeCodePageOfFont(font);
     std::string converted = text;
-    if (from != to && !CanStoreAttributeText(AttributeTextForDisplay(text, from), to, &converted)) return;
+    if (from != to && !CanStoreAttributeText(AttributeTextForDisplay(text, from), to, &converted)) {
+        // The text keeps its font, so that nothing of it is lost; the keys
+        // type as the new language does where that font can show them (no
+        // kana or pinyin typing of the old language), and the pad says so
+        // once. Emptied, the pad takes the new font.
+        heldToFont_ = true;
+        edit_->SetPlainTyping(true);
+        heldNoticeDue_ = true;
+        if (IsShown()) CallAfter([this] { ShowHeldNotice(); });
+        return;
+    }
+    heldToFont_ = false;
+    heldNoticeDue_ = false;
+    edit_->SetPlainTyping(false);
     edit_->SetFont(font);
     if (converted != text) edit_->SetText(converted);
+}
+
+void CTextpadDialog::ShowHeldNotice() {
+    if (!heldNoticeDue_) return;
+    heldNoticeDue_ = false;
+    GetUi().MessageBox(kHeldToFontText, "Quillfox TextPad", ui::OK, ui::Information);
 }
 
 void CTextpadDialog::AppendLine(const std::string& text) { edit_->SetText(edit_->GetText() + text + "\r\n"); }

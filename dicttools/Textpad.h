@@ -32,6 +32,10 @@ public:
     // converted into that font's script. A text the script cannot hold keeps
     // the font it was written in, so that nothing of it is lost.
     void FollowGeneralFont();
+    static constexpr const char* kHeldToFontText =
+        "The Textpad keeps the font of its text, which the new language's characters cannot hold.\n"
+        "Its text stays as it is; empty the Textpad to type the new language's characters.";
+    bool IsHeldToFont() const { return heldToFont_; }
     // Whether a toolbar command is enabled now, and its action.
     bool IsCommandEnabled(int command) const;
     bool IsCommandChecked(int command) const;
@@ -42,5 +46,9 @@ private:
     void OnUpdate(wxUpdateUIEvent& e);
     std::string SelectedText() const;
 
+    void ShowHeldNotice();
+
     CStrategyEdit* edit_ = nullptr;
+    bool heldToFont_ = false;     // the text keeps the font of an earlier language
+    bool heldNoticeDue_ = false;  // saying so is still to come
 };

@@ -286,20 +286,35 @@ void CStrategyEdit::SetFontHeight(int pixelHeight) {
     RestoreText(text, shown);
 }
 
+void CStrategyEdit::SetPlainTyping(bool plain) {
+    if (plain == plainTyping_) return;
+    std::string text = GetText();
+    const std::optional<wxString> shown = ShownNativeText(GetCodePage());
+    plainTyping_ = plain;
+    ApplyFont();
+    RestoreText(text, shown);
+}
+
 // Picks the branch for the font and makes the strategy for it.
 void CStrategyEdit::ApplyFont() {
     wxControl::SetFont(font_);
     measurer_ = std::make_unique<FontMeasurer>(font_);
     strategy_.reset();
+    // A change between the drawn and the native field keeps the keyboard
+    // focus in the field (a new language's font: the keys still arrive).
+    const bool focused = HasFocus();
     MakeBranch();
-    strategy_ = CreateTextInput(this, languageIndex_);
+    if (focused && !HasFocus()) TakeFocus();
+    if (focused && native_ && FindFocus() == this) native_->SetFocus();
+    if (!plainTyping_) strategy_ = CreateTextInput(this, languageIndex_);
     if (strategy_) strategy_->SetReadOnly((style_ & es::kReadOnly) != 0);
     if (wxCaret* caret = GetCaret()) caret->SetSize(1, measurer_->LineHeight());
     Refresh();
 }
 
 void CStrategyEdit::MakeBranch() {
-    TextInputChoice choice = GetLanguageTools()->ChooseTextInput(true, &fontSpec_, languageIndex_);
+    TextInputChoice choice =
+        plainTyping_ ? TextInputChoice{} : GetLanguageTools()->ChooseTextInput(true, &fontSpec_, languageIndex_);
     const bool emulate = choice.kind != TextInputKind::None && !IsSystemCjkFont(&fontSpec_);
     if (emulate) {
         if (native_) {
@@ -817,7 +832,16 @@ void CStrategyEdit::OnMouse(wxMouseEvent& event) {
 
 void CStrategyEdit::OnFocus(wxFocusEvent& event) {
     event.Skip();
-    if (native_ && event.GetEventObject() == this) return;  // forwarded below
+    if (native_ && event.GetEventObject() == this) {
+        // The drawn field had the focus before its font made it native (the
+        // toolkit gives it back on activation): the keys go to the native
+        // field, never to the frame around it.
+        if (event.GetEventType() == wxEVT_SET_FOCUS)
+            CallAfter([this] {
+                if (native_ && FindFocus() == this) native_->SetFocus();
+            });
+        return;  // forwarded below
+    }
     const bool gained = event.GetEventType() == wxEVT_SET_FOCUS;
     if (gained) {
         auto* japanese = dynamic_cast<CJapaneseTextInput*>(strategy_.get());

@@ -53,6 +53,10 @@ public:
     // The font with this pixel height (keeps the text).
     void SetFontHeight(int pixelHeight);
     int GetLanguageIndex() const { return languageIndex_; }
+    // Plain typing: the keys type as in a field without a language's input
+    // (no kana or pinyin conversion), whatever the font; the text stays.
+    void SetPlainTyping(bool plain);
+    bool IsPlainTyping() const { return plainTyping_; }
 
     // ---- text (code page of the font) ------------------------------------------------
     std::string GetText() const;
@@ -190,6 +194,7 @@ private:
     bool focusFromPopup_ = false;
     wxRecursionGuardFlag suppressNativeText_ = 0;
     bool constructed_ = false;
+    bool plainTyping_ = false;
 };
 
 // Key press of a wx key event in the strategies' terms (0 key for keys they

@@ -138,7 +138,11 @@ IPrintBackend::Outcome WxPrintBackend::Print(const std::string& jobName,
     wxPrinter printer(&dialogData);
     WxJobPrintout printout(jobName, body);
     errno = 0;
-    if (printer.Print(nullptr, &printout, true)) {
+    // The dialog belongs to the window whose command prints (and shows that
+    // window's icon), not to whichever window the toolkit would pick.
+    wxWindow* active = wxGetActiveWindow();
+    wxWindow* owner = active ? wxGetTopLevelParent(active) : nullptr;
+    if (printer.Print(owner, &printout, true)) {
         PrintData() = printer.GetPrintDialogData().GetPrintData();
         return {PrintStatus::Printed, 0};
     }

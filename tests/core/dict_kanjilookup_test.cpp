@@ -259,6 +259,32 @@ TEST_F(KanjiLookupTest, EnumerationGivesOneCellPerNumber) {
     }
 }
 
+// A range ends at the largest number the file holds for its index (the
+// fixture: Kanji & Kana up to 9999, New Nelson up to 6674) and starts no
+// lower than 1, so a slip of typing such as 24242010 neither freezes the
+// window nor fills the memory; the cells still follow the numbers.
+TEST_F(KanjiLookupTest, EnumerationStaysWithinTheNumbersOfTheFile) {
+    struct Case { int r; const char* from; const char* to; size_t cells; size_t at; const char* kanji; } cases[] = {
+        {CKanjiSelectModel::kNelson, "2410", "24242010", 6674 - 2410 + 1, 0, "日"},
+        {CKanjiSelectModel::kNelson, "1", "999999", 6674, 9, "上"},
+        {CKanjiSelectModel::kKanjiAndKana, "1", "999999", 9999, 4, "日"},
+        {CKanjiSelectModel::kKanjiAndKana, "-7", "99999999999999999999999", 9999, 4, "日"},
+        {CKanjiSelectModel::kNelson, "2410", "2420", 11, 1, "旦"},
+        {CKanjiSelectModel::kKanjiAndKana, "0", "3", 3, 0, ""},
+        {CKanjiSelectModel::kDeRoo, "20000", "30000", 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        CKanjiSelectModel m;
+        m.ChooseRestriction(c.r);
+        m.rangeFrom = c.from;
+        m.rangeTo = c.to;
+        ASSERT_TRUE(m.Search("")) << c.from << ".." << c.to;
+        ASSERT_EQ(m.Results().size(), c.cells) << c.from << ".." << c.to;
+        if (c.kanji) EXPECT_EQ(FromSjis(m.Results()[c.at]), c.kanji) << c.from << ".." << c.to;
+        EXPECT_EQ(m.Title(), CKanjiSelectModel::TitleFor(c.cells));
+    }
+}
+
 TEST(KanjiLookup, RadicalFieldAndExactEnding) {
     struct Case { const char* typed; const char* shown; } cases[] = {
         {"", ""}, {"1", "1"}, {"214", "214"}, {"85", "85"}, {"300", "1"},

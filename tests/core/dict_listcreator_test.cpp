@@ -741,39 +741,53 @@ TEST_F(ListCreatorTest, AFilterChangeDuringASearchAppliesToTheRowsShown) {
     EXPECT_TRUE(view.enabled.back());
 }
 
-TEST_F(ListCreatorTest, AQueryDuringRefilteringLeavesTheHitsItWalks) {
+TEST_F(ListCreatorTest, AQueryDuringASearchOrRefilteringChangesNothing) {
     ScopedProgressFactory<HookedFactory> hooked;
     UseFilterDictionary();
-    ASSERT_EQ(model->QueryText(Sjis("食")), 8);
     const std::string all = "食べる|一口食べる|ガンガン食べる|生で食べる|食べるラー油|食べ物|食う|食品";
-    // The re-filtering's progress window lets other windows' requests in
-    // (F6 elsewhere, "Search in dictionary" of the kanji information, the
-    // window's own "Query"): each is refused until the re-filtering ends.
+    // A search's or a re-filtering's progress window lets other windows'
+    // requests in (F6 elsewhere, "Search in dictionary" of the kanji
+    // information, the window's own "Query"): each is refused and leaves the
+    // query field, the Analyze box and the hits as they were.
+    struct Phase {
+        const char* name;
+        std::function<void()> run;
+        bool clearing;  // a search empties the hits itself
+    };
+    const Phase phases[] = {
+        {"search", [this] { model->QueryText(Sjis("食")); }, false},
+        {"re-filtering", [this] { ASSERT_EQ(model->QueryText(Sjis("食")), 8); model->ApplyFilters(); }, true},
+    };
     struct Request {
         const char* name;
         std::function<int()> run;
     };
     const Request requests[] = {
         {"plain query", [this] { return model->QueryText(Sjis("高い")); }},
-        {"clearing", [this] { model->ClearResults(); return model->GetStoredCount() == 8 ? 0 : -1; }},
+        {"clearing", [this] { model->ClearResults(); return 0; }},
         {"Analyze query", [this] { return model->QueryAnalyzed(Sjis("高い")); }},
+        {"Analyze query of the same text", [this] { return model->QueryAnalyzed(Sjis("食")); }},
     };
-    for (const Request& r : requests) {
-        int answer = -2;
-        hooked->at = 3;
-        hooked->action = [&] { answer = r.run(); };
-        model->ApplyFilters();
-        EXPECT_EQ(answer, 0) << r.name;
-        EXPECT_EQ(model->GetStoredCount(), 8u) << r.name;
-        EXPECT_EQ(model->GetCell(0, 0), Sjis("食べる")) << r.name;
-        // (The Analyze box, checked by the refused query, filters the rest.)
-        if (!model->IsAnalyzeChecked()) {
-            EXPECT_EQ(Rows(), all) << r.name;
+    for (const Phase& p : phases) {
+        for (const Request& r : requests) {
+            if (!p.clearing && std::string(r.name) == "clearing") continue;
+            int answer = -2;
+            hooked->at = 3;
+            hooked->action = [&] { answer = r.run(); };
+            p.run();
+            const std::string what = std::string(p.name) + ": " + r.name;
+            EXPECT_EQ(answer, 0) << what;
+            EXPECT_EQ(view.field, Sjis("食")) << what;
+            EXPECT_FALSE(model->IsAnalyzeChecked()) << what;
+            EXPECT_EQ(model->GetQueryText(), Sjis("食")) << what;
+            EXPECT_EQ(model->GetStoredCount(), 8u) << what;
+            EXPECT_EQ(Rows(), all) << what;
         }
     }
     // Afterwards a query runs as usual.
     EXPECT_EQ(model->QueryText(Sjis("高い")), 1);
     EXPECT_EQ(Rows(), "高い");
+    EXPECT_EQ(view.field, Sjis("高い"));
 }
 
 TEST(DictWindowRules, PositionTextsAndShortcutKeys) {

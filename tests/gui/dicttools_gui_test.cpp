@@ -13,6 +13,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
@@ -210,6 +211,44 @@ TEST_F(DictToolsGui, HostMakesToolsOnDemandByNumber) {
     EXPECT_EQ(Dict()->GetTitle(), "Dictionary");
 }
 
+// The list of dictionaries: a click (the X server's) toggles its own row and
+// the dictionary's active flag; the other rows stay as they are.
+TEST_F(DictToolsGui, AClickOnADictionaryTogglesItsRowOnly) {
+    StartWithDocument();
+    CDictFileSettings second = ReadDictFileSettings(0);
+    second.title = "Second";
+    ASSERT_TRUE(WriteDictFileSettings(1, second));
+    profile->WriteInt("DictFiles", "EdictCount", 2);
+    GetToolWindowManager()->ShowListCreator(std::string(), false);
+    wxListBox* list = Dict()->GetDictionaryList();
+    ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen() && list->GetCount() == 2; }));
+    ASSERT_EQ(Utf8(list->GetString(0)), "Fixture");
+    ASSERT_TRUE(list->IsSelected(0) && list->IsSelected(1));
+    // The middle of the first row.
+    int top = -1, bottom = -1;
+    for (int y = 0; y < list->GetClientSize().y; ++y) {
+        if (list->HitTest(wxPoint(20, y)) != 0) continue;
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    ASSERT_GE(top, 0);
+    const wxPoint first(20, (top + bottom) / 2);
+    auto active = [](int n) { return ReadDictFileSettings(n).active != 0; };
+
+    ClickAt(list, first);
+    EXPECT_TRUE(WaitFor([&] { return !list->IsSelected(0); }));
+    EXPECT_TRUE(list->IsSelected(1));
+    EXPECT_FALSE(active(0));
+    EXPECT_TRUE(active(1));
+    // A second click (not so soon that it makes a double click) selects it again.
+    wxMilliSleep(600);
+    ClickAt(list, first);
+    EXPECT_TRUE(WaitFor([&] { return list->IsSelected(0); }));
+    EXPECT_TRUE(list->IsSelected(1));
+    EXPECT_TRUE(active(0));
+    EXPECT_TRUE(active(1));
+}
+
 TEST_F(DictToolsGui, DictionariesMenuCommandsOpenTheTools) {
     StartWithDocument();
     CMainFrame* frame = App().GetMainFrameWnd();
@@ -362,6 +401,57 @@ TEST_F(DictToolsGui, AListDocumentIsANewDocumentHoldingTheEntries) {
     ASSERT_EQ(lesson->GetStack(3)->GetEntryCount(), 2);
     EXPECT_FALSE(lesson->GetName().empty());
     EXPECT_TRUE(Active()->IsModified());
+}
+
+// The Textpad goes over to a new language with its text: typed with the real
+// keyboard it types as that language does. Text its new script cannot hold
+// keeps it on its old font, which it says once.
+TEST_F(DictToolsGui, TheCarriedOverTextpadTypesAsTheNewLanguage) {
+    StartWithDocument();
+    const int english = GetLanguageTools()->FindLanguageIndex("English");
+    ASSERT_GT(english, 0);
+    struct Case {
+        const char* kept;    // the pad's text before the change
+        const char* typed;
+        const char* result;  // the pad's text afterwards
+        size_t boxes;        // boxes that say the font stays
+    } cases[] = {
+        {"", "hello world", "hello world", 0},
+        {"日本 ", "hello world", "日本 hello world", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        RunMain(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("Japanese") - 1);
+        Host().ShowTool(Textpad, true);
+        CTextpadDialog* pad = Pad();
+        pad->GetEdit()->SetText(Sjis(c.kept));
+        // Japanese typing on (kana), as the user left it.
+        pad->RunCommand(CTextpadDialog::kKanaMode);
+        ASSERT_TRUE(pad->IsCommandChecked(CTextpadDialog::kKanaMode));
+        const size_t before = BoxTexts().size();
+        RunMain(ids::LanguageFirst + english - 1);
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "English");
+        ASSERT_EQ(Pad(), pad);  // carried over
+        pad->ShowAndFocus();
+        ASSERT_TRUE(WaitFor([&] { return pad->IsActive() && HasFocusIn(pad->GetEdit()); }, 3000));
+        CStrategyEdit* edit = pad->GetEdit();
+        edit->SetSelection(-1, -1);
+        wxUIActionSimulator sim;
+        // End first: the caret after the kept text.
+        sim.Char(WXK_END, wxMOD_CONTROL);
+        Pump(20);
+        sim.Text(c.typed);
+        const std::string want = pad->GetEdit()->GetCodePage() == 932 ? Sjis(c.result) : std::string(c.result);
+        EXPECT_TRUE(WaitFor([&] { return edit->GetText() == want; }, 3000)) << FromSjis(edit->GetText());
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_EQ(boxes.size() - before, c.boxes);
+        if (c.boxes) EXPECT_EQ(boxes.back(), std::string("Quillfox TextPad: ") + CTextpadDialog::kHeldToFontText);
+        // Emptied, the pad takes the new language's font.
+        edit->SetText(std::string());
+        Pump(20);
+        EXPECT_TRUE(WaitFor([&] { return edit->GetCodePage() == 0 && !pad->IsHeldToFont(); }, 2000));
+        pad->Hide();
+    }
 }
 
 TEST_F(DictToolsGui, TextpadCollectsLinesAndRunsToolsOnItsSelection) {
@@ -844,6 +934,72 @@ void ClosePopup(wxMenu* menu) {
     wxUIActionSimulator().Char(WXK_ESCAPE);
 }
 }  // namespace
+
+// The Copy and Print drop-down menus open at the left-bottom corner of their
+// own buttons: a real click at the middle of the button's rectangle opens its
+// menu, the menu's point is that rectangle's left-bottom corner, and a click
+// just inside that corner opens the same menu again.
+TEST_F(DictToolsGui, ToolbarMenusOpenAtTheLeftBottomCornerOfTheirButtons) {
+    StartWithDocument();
+    GetLanguageTools()->ShowDictionary("eat");
+    Pump(10);
+    ASSERT_EQ(Column(0), "食べる|食う");
+    SelectRows({0});
+    Dict()->Raise();
+    ASSERT_TRUE(WaitFor([&] { return Dict()->IsActive(); }, 3000));
+    wxToolBar* bar = Dict()->GetDialogToolBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<int> opened;  // the button whose menu opened
+    bool armed = false;       // one record per click (the toolkit may report an opening twice)
+    auto onOpen = [&](wxMenuEvent& e) {
+        e.Skip();
+        wxMenu* menu = e.GetMenu();
+        if (!menu) return;
+        int which = 0;
+        if (menu->FindItem(CListCreator::WxId(CListCreator::kCopyEntries))) which = CListCreator::kCopyButton;
+        if (menu->FindItem(CListCreator::WxId(CListCreator::kPrintAllList))) which = CListCreator::kPrintButton;
+        if (!which) return;
+        Dict()->CallAfter([menu] { ClosePopup(menu); });
+        if (armed) opened.push_back(which);
+        armed = false;
+    };
+    Dict()->Bind(wxEVT_MENU_OPEN, onOpen);
+    // A click that misses its button may reach another one that opens a
+    // modal dialog: it is closed, the test goes on and reports the miss.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+    });
+    guard.Start(300);
+    auto clickAt = [&](const wxPoint& screen) {
+        wxUIActionSimulator sim;
+        // From outside the bar, so the button sees the pointer come in.
+        sim.MouseMove(wxPoint(screen.x, bar->GetScreenRect().GetBottom() + 40));
+        Pump(30);
+        sim.MouseMove(screen);
+        Pump(30);
+        const size_t before = opened.size();
+        armed = true;
+        sim.MouseClick();
+        WaitFor([&] { return opened.size() > before; }, 3000);
+        Pump(50);
+        wxMilliSleep(500);  // no double click with the next one
+        Pump(10);
+        return opened.size() > before ? opened.back() : 0;
+    };
+    for (int button : {int(CListCreator::kCopyButton), int(CListCreator::kPrintButton)}) {
+        const wxRect r = Dict()->ToolRect(button);
+        ASSERT_FALSE(r.IsEmpty()) << button;
+        const wxRect barRect = bar->GetScreenRect();
+        EXPECT_TRUE(barRect.Contains(r)) << button;
+        EXPECT_EQ(clickAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2)), button) << button;
+        const wxPoint at = Dict()->LastMenuPoint();
+        EXPECT_EQ(at, r.GetBottomLeft() + wxPoint(0, 1)) << button;
+        EXPECT_EQ(clickAt(at + wxPoint(3, -4)), button) << button << " at " << at.x << "," << at.y;
+    }
+    Dict()->Unbind(wxEVT_MENU_OPEN, onOpen);
+}
 
 // The context menu as it really opens over the list (after the window's
 // command updates have run over its items) keeps the menu's own enabling,
