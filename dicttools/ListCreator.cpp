@@ -232,8 +232,46 @@ public:
         if (e.GetEventType() == wxEVT_KEY_UP) keys_.Release(KeyOf(static_cast<wxKeyEvent&>(e)));
         return Event_Skip;
     }
+    // The window has the keyboard again: a key-up sent while no window of
+    // the program had it (the progress window just gone, the user in
+    // another program) reached none of them, so every key held is checked
+    // on the keyboard itself; without that check all count as released.
+    void KeyboardBack() {
+        std::vector<int> held = keys_.Held();
+        if (held.empty()) return;
+        char down[32] = {};
+        const bool known = QueryKeyboard(down);
+        for (int key : held) {
+            const bool isDown = known && key > 0 && key < 256 && (down[key / 8] >> (key % 8) & 1);
+            if (!isDown) keys_.Release(key);
+        }
+    }
 
 private:
+    // The keys down on the keyboard now, by the keyboard's numbers for them
+    // (false when the display cannot tell).
+    static bool QueryKeyboard(char (&down)[32]) {
+#ifdef __WXGTK__
+        using GetDefault = void* (*)();
+        using GetType = size_t (*)();
+        using IsA = int (*)(void*, size_t);
+        using GetXDisplay = void* (*)(void*);
+        using QueryKeymap = int (*)(void*, char*);
+        static auto display = FindToolkitFunction<GetDefault>("gdk_display_get_default");
+        static auto x11Type = FindToolkitFunction<GetType>("gdk_x11_display_get_type");
+        static auto isA = FindToolkitFunction<IsA>("g_type_check_instance_is_a");
+        static auto xdisplay = FindToolkitFunction<GetXDisplay>("gdk_x11_display_get_xdisplay");
+        static auto query = FindToolkitFunction<QueryKeymap>("XQueryKeymap");
+        if (!display || !x11Type || !isA || !xdisplay || !query) return false;
+        void* d = display();
+        if (!d || !isA(d, x11Type())) return false;
+        void* x = xdisplay(d);
+        return x && query(x, down);
+#else
+        (void)down;
+        return false;
+#endif
+    }
 #ifdef __WXGTK__
     using KeycodeGetter = int (*)(const void*, unsigned short*);
     static KeycodeGetter KeycodeOf() {
@@ -847,6 +885,7 @@ void CListCreator::KeepWholeToolbar() {
 void CListCreator::OnActivate(wxActivateEvent& e) {
     e.Skip();
     if (!e.GetActive()) return;
+    if (keyUps_) keyUps_->KeyboardBack();
     FillDictionaryList();
     if (!model_.IsJapanese() && typeColumn_ && list_->GetColumnCount() > 3) {
         // Without Japanese there are no type texts; "Meaning" takes half.

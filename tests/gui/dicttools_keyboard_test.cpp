@@ -13,6 +13,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "app/MainFrame.h"
 #include "dict/DictFilesSetup.h"
@@ -255,9 +256,24 @@ TEST_F(DictKeys, HidingTheFilterPanelWithItsFocusedBoxLeavesTheKeysWorking) {
     EXPECT_TRUE(Within([&] { return !dict->IsShown(); }, 2000, "Escape"));
 }
 
+// Another program's window that takes the keyboard while it lives (the
+// user working elsewhere for a moment).
+class OtherProgram {
+public:
+    OtherProgram() { pid_ = wxExecute("xmessage -geometry +700+600 elsewhere", wxEXEC_ASYNC); }
+    ~OtherProgram() {
+        if (pid_ > 0) wxKill(pid_, wxSIGTERM);
+    }
+    bool Started() const { return pid_ > 0; }
+
+private:
+    long pid_ = 0;
+};
+
 // A shortcut held down while its re-filtering shows the wait window: the
-// key-up arrives in the wait window, and the next press counts again.
-TEST_F(DictKeys, AKeyReleasedInTheWaitWindowIsNoLongerHeld) {
+// key-up arrives in the wait window, or in another program's window the user
+// went to meanwhile; either way the next press counts again.
+TEST_F(DictKeys, AKeyReleasedOutsideTheDictionaryWindowIsNoLongerHeld) {
     TypedQuery("eat", "食べる|食う");
     CListCreator* dict = Dict();
     const DictionaryFilters& f = dict->Model().Filters();
@@ -265,6 +281,7 @@ TEST_F(DictKeys, AKeyReleasedInTheWaitWindowIsNoLongerHeld) {
     struct ReleasingProgress : IProgress {
         CWaitProgress real{"Please wait..."};
         bool released = false;
+        bool nowhere = false;
         void SetRange(long long total) override { real.SetRange(total); }
         bool Step(long long position) override {
             if (!released) {
@@ -272,6 +289,11 @@ TEST_F(DictKeys, AKeyReleasedInTheWaitWindowIsNoLongerHeld) {
                 wxWindow* wait = FindTopLevel("Please wait...");
                 Within([&] { return wait && wait->IsShownOnScreen() && wxGetActiveWindow() == wait; }, 3000,
                        "wait window active");
+                std::unique_ptr<OtherProgram> other;
+                if (nowhere) {
+                    other = std::make_unique<OtherProgram>();
+                    Within([&] { return other->Started() && !ActiveTopLevel(); }, 5000, "other program active");
+                }
                 wxUIActionSimulator().KeyUp('e', wxMOD_CONTROL);
                 // The key-up is handled while the wait window is still there.
                 WaitFor([] { return false; }, 300);
@@ -281,22 +303,53 @@ TEST_F(DictKeys, AKeyReleasedInTheWaitWindowIsNoLongerHeld) {
         bool Stopped() const override { return real.Stopped(); }
     };
     struct Factory : IProgressFactory {
-        std::unique_ptr<IProgress> Create(const std::string&) override { return std::make_unique<ReleasingProgress>(); }
+        bool nowhere = false;
+        std::unique_ptr<IProgress> Create(const std::string&) override {
+            auto p = std::make_unique<ReleasingProgress>();
+            p->nowhere = nowhere;
+            return p;
+        }
     };
     struct Released {
         ~Released() { wxUIActionSimulator().KeyUp('e', wxMOD_CONTROL); }
     } released;  // (also when the test stops half-way)
-    {
-        ScopedProgressFactory<Factory> progress;
+    for (bool nowhere : {false, true}) {
+        const std::string where = nowhere ? "another program" : "the wait window";
+        {
+            ScopedProgressFactory<Factory> progress;
+            progress->nowhere = nowhere;
+            ASSERT_TRUE(KnownState(dict)) << where;
+            dict->Model().Filters().matchMode = -1;
+            wxUIActionSimulator().KeyDown('e', wxMOD_CONTROL);
+            ASSERT_TRUE(Within([&] { return f.matchMode == 1; }, 3000, "first press")) << where;
+            ASSERT_TRUE(Within([&] { return !FindTopLevel("Please wait..."); }, 3000, "wait window gone")) << where;
+        }
+        ASSERT_TRUE(KnownState(dict)) << where;
         dict->Model().Filters().matchMode = -1;
-        wxUIActionSimulator().KeyDown('e', wxMOD_CONTROL);
-        ASSERT_TRUE(Within([&] { return f.matchMode == 1; }, 3000, "first press"));
-        ASSERT_TRUE(Within([&] { return !FindTopLevel("Please wait..."); }, 3000, "wait window gone"));
+        Key('e', wxMOD_CONTROL);
+        EXPECT_TRUE(Within([&] { return f.matchMode == 1; }, 2000, "second press")) << where << ": " << f.matchMode;
     }
-    ASSERT_TRUE(Within([&] { return dict->IsActive(); }, 3000, "dictionary active again"));
-    dict->Model().Filters().matchMode = -1;
-    Key('e', wxMOD_CONTROL);
-    EXPECT_TRUE(Within([&] { return f.matchMode == 1; }, 2000, "second press")) << f.matchMode;
+}
+
+// A query of three wrapped lines run with Enter leaves the query field
+// taking keys.
+TEST_F(DictKeys, TheQueryFieldTakesKeysAfterALongQuery) {
+    GetLanguageTools()->ShowDictionary(std::string());
+    CListCreator* dict = Dict();
+    ASSERT_TRUE(KnownState(dict));
+    CStrategyEdit* field = dict->GetQueryField();
+    ASSERT_TRUE(Within([&] { return HasFocusIn(field); }, 2000, "query field focused"));
+    const std::string query =
+        "rice eat water fire house tree mountain river book write read speak listen walk run sleep dream happy sad";
+    wxUIActionSimulator().Text(query.c_str());
+    ASSERT_TRUE(Within([&] { return field->GetText() == query; }, 3000, "typed"));
+    Key(WXK_RETURN);
+    ASSERT_TRUE(Within([&] { return !dict->Model().IsSearchRunning() && dict->IsActive(); }, 5000, "searched"));
+    // The field itself has the keys (not a part of it that takes none).
+    EXPECT_TRUE(Within([&] { return wxWindow::FindFocus() == field; }, 2000, "focus kept")) << Describe(wxWindow::FindFocus());
+    field->SelectAll();
+    wxUIActionSimulator().Text("rice");
+    EXPECT_TRUE(Within([&] { return field->GetText() == "rice"; }, 2000, "typed after the query")) << field->GetText();
 }
 
 }  // namespace
