@@ -12,8 +12,11 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/timer.h>
+#include <wx/time.h>
 
 #include "app/MainFrame.h"
 #include "dict/DictFilesSetup.h"
@@ -21,6 +24,7 @@
 #include "dict/EdictDictionary.h"
 #include "dict/KanjidicDictionary.h"
 #include "dicttools/EdictIndexDlg.h"
+#include "dicttools/KanjiSelectDlg.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
@@ -350,6 +354,135 @@ TEST_F(DictKeys, TheQueryFieldTakesKeysAfterALongQuery) {
     field->SelectAll();
     wxUIActionSimulator().Text("rice");
     EXPECT_TRUE(Within([&] { return field->GetText() == "rice"; }, 2000, "typed after the query")) << field->GetText();
+}
+
+// Steps run from a timer while a modal dialog runs: each step returns true
+// when done, and the next one starts; the dialog ends as cancelled after
+// the last step or after ms milliseconds.
+void RunModalSteps(wxDialog& dialog, std::vector<std::function<bool()>> steps, int ms = 8000) {
+    size_t next = 0;
+    wxTimer timer;
+    const wxLongLong end = wxGetLocalTimeMillis() + ms;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!dialog.IsModal()) return;
+        if (next < steps.size() && steps[next]()) ++next;
+        if (next == steps.size() || wxGetLocalTimeMillis() > end) {
+            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+        }
+    });
+    timer.Start(50);
+    dialog.ShowModal();
+    timer.Stop();
+}
+
+// Select Language opens with the keys in its list: Down chooses the next
+// language.
+TEST_F(DictKeys, SelectLanguageOpensWithTheKeysInItsList) {
+    CSelectLanguageDlg dlg(App().GetMainFrameWnd());
+    auto* list = static_cast<wxListBox*>(dlg.FindWindow(CSelectLanguageDlg::IdList));
+    ASSERT_NE(list, nullptr);
+    int before = -2, after = -2;
+    RunModalSteps(dlg, {
+        [&] { return dlg.IsActive() && list->GetCount() > 2; },
+        [&] {
+            before = list->GetSelection();
+            wxUIActionSimulator().Char(before + 1 < int(list->GetCount()) ? WXK_DOWN : WXK_UP);
+            return true;
+        },
+        [&] { return (after = list->GetSelection()) != before; },
+    });
+    EXPECT_NE(before, -2);
+    EXPECT_NE(after, before) << "the list has not the keys: " << Describe(wxWindow::FindFocus());
+}
+
+// The index generator: after Generate, and after No on overwriting the index
+// file, the keys are in the dialog again (its disabled Generate button does
+// not keep them): Escape closes it.
+TEST_F(DictKeys, TheIndexGeneratorKeepsTheKeysAfterGenerate) {
+    const std::string dictionary = dir.File("edict");
+    WriteFileBytes(dictionary, ReadFileBytes(Fixture("small.euc.edict")));
+    struct Case {
+        const char* name;
+        bool indexExists;
+    };
+    for (const Case& c : {Case{"generated", false}, Case{"No to overwriting", true}}) {
+        const std::string index = dir.File(std::string("edict-") + (c.indexExists ? "a" : "b") + ".jdx");
+        if (c.indexExists) WriteFileBytes(index, "old");
+        ui->answers = {ui::IdNo};
+        CEdictIndexDialog dlg(App().GetMainFrameWnd());
+        dlg.request.dictPath = dictionary;
+        dlg.request.indexPath = index;
+        dlg.request.lineCount = 20;
+        auto* generate = dlg.FindWindow(CEdictIndexDialog::kGenerateId);
+        bool ended = false;
+        dlg.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
+            if (e.GetId() == wxID_OK) ended = true;
+            e.Skip();
+        });
+        RunModalSteps(dlg, {
+            [&] { return dlg.IsActive(); },
+            [&] {
+                // Generate with the keyboard: the focus to the button, Space.
+                generate->SetFocus();
+                return true;
+            },
+            [&] { return wxWindow::FindFocus() == generate; },
+            [&] {
+                wxUIActionSimulator().Char(' ');
+                return true;
+            },
+            [&] { return !dlg.IsGenerating() && generate->IsEnabled() && (!c.indexExists || !ui->boxes.empty()); },
+            [&] {
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+                return true;
+            },
+            [&] { return ended; },
+            [] { return false; },  // (the dialog ends by itself)
+        });
+        EXPECT_TRUE(ended) << c.name << ": the focus was in " << Describe(wxWindow::FindFocus());
+        if (c.indexExists) EXPECT_EQ(ReadFileBytes(index), "old") << c.name;
+        else EXPECT_TRUE(FileExists(index)) << c.name;
+        ui->boxes.clear();
+    }
+}
+
+// Kanji selection on a fresh profile: the setup question (a real box)
+// closed with Escape leaves the keys in the window's query field.
+TEST_F(DictKeys, KanjiSelectionTakesTheKeysAfterTheSetupQuestion) {
+    ASSERT_EQ(GetDictSetupState(), 0);
+    profile->WriteString(kDictFilesSection, kKanjidicValue, "");
+    ScopedService<WxUi, IUi> realBoxes;
+    struct ModalWatch : wxModalDialogHook {
+        int open = 0;
+        ModalWatch() { Register(); }
+        ~ModalWatch() override { Unregister(); }
+        int Enter(wxDialog*) override {
+            ++open;
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override { --open; }
+    } modal;
+    // Escape as soon as the box shows and has the keys.
+    bool answered = false;
+    wxTimer timer;
+    int ticks = 0;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (answered || modal.open == 0 || ++ticks < 6) return;
+        answered = true;
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    timer.Start(100);
+    GetLanguageTools()->ShowKanjiSelection(std::string());
+    auto* window = dynamic_cast<CKanjiSelectDlg*>(Host().FindWindow(KanjiSelection));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Within([&] { return answered && modal.open == 0; }, 8000, "setup question answered"));
+    timer.Stop();
+    ASSERT_TRUE(Within([&] { return window->IsActive(); }, 3000, "kanji selection active"));
+    EXPECT_TRUE(Within([&] { return HasFocusIn(window->GetQueryField()); }, 3000, "query field focused"))
+        << Describe(wxWindow::FindFocus());
+    wxUIActionSimulator().Text("water");
+    EXPECT_TRUE(Within([&] { return window->GetQueryField()->GetText() == "water"; }, 2000, "typed"))
+        << window->GetQueryField()->GetText();
 }
 
 }  // namespace
