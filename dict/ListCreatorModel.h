@@ -81,6 +81,8 @@ public:
     bool Press(int key);
     void Release(int key);
     bool IsHeld(int key) const;
+    // The keys held now, in the order pressed.
+    const std::vector<int>& Held() const { return held_; }
 
 private:
     std::vector<int> held_;

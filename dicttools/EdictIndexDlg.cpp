@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 
 const char* const CEdictIndexDialog::kCaution =
@@ -66,6 +67,7 @@ CEdictIndexDialog::CEdictIndexDialog(wxWindow* parent)
     top->Add(progress_, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
     stop_->Disable();
+    focus::SetDefaultControl(this, generate_);
 
     generate_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGenerate(); });
     stop_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStop(); });
@@ -136,9 +138,18 @@ void CEdictIndexDialog::SetStatus(const wxString& text) {
 }
 
 void CEdictIndexDialog::SetIdle(bool idle) {
+    // A button disabled while it has the focus would leave the dialog
+    // without a focused control, where Escape and Enter do nothing: Stop
+    // takes the keys while the work runs, then the focus comes back.
+    if (!idle) stop_->Enable();
     generate_->Enable(idle);
     close_->Enable(idle);
-    stop_->Enable(!idle);
+    if (!idle) {
+        stop_->SetFocus();
+        return;
+    }
+    stop_->Disable();
+    focus::GiveFocusBack(this);
 }
 
 void CEdictIndexDialog::OnGenerate() {

@@ -16,6 +16,7 @@
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "platform/Services.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -36,7 +37,11 @@ void SetUpKanjiToolWindow(wxTopLevelWindow* window, int rightMargin, int top) {
         e.Skip();
         if (!e.IsShown() || *checked) return;
         *checked = true;
-        window->CallAfter([window] { CheckDictFilesSetupWindow(window); });
+        window->CallAfter([window] {
+            CheckDictFilesSetupWindow(window);
+            // The question took the keys: they come back to the window.
+            if (window->IsShown()) focus::GiveFocusBack(window);
+        });
     });
     window->Bind(wxEVT_CLOSE_WINDOW, [window](wxCloseEvent& e) {
         if (!e.CanVeto()) {
@@ -47,6 +52,15 @@ void SetUpKanjiToolWindow(wxTopLevelWindow* window, int rightMargin, int top) {
         e.Veto();
     });
     window->Bind(wxEVT_BUTTON, [window](wxCommandEvent&) { window->Hide(); }, wxID_CANCEL);
+    // Escape hides the window as its close box does (a modeless dialog
+    // without a Cancel button would otherwise take no notice of it).
+    window->Bind(wxEVT_CHAR_HOOK, [window](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
+            window->Hide();
+            return;
+        }
+        e.Skip();
+    });
 }
 
 wxSize NumberFieldSize(wxControl* field, int digits) {

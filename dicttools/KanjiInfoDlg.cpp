@@ -14,6 +14,7 @@
 #include "lang/LanguageTools.h"
 #include "model/PopupMenuBuilder.h"
 #include "platform/Services.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -142,10 +143,9 @@ CKanjiInfoDlg::CKanjiInfoDlg()
         e.Skip();
         if (!e.IsIconized()) RelayOut();
     });
-    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
-        e.Skip();
-        if (e.GetActive()) CallAfter([this] { lists_[CKanjiInfoModel::kKanji]->SetFocus(); });
-    });
+    // The kanji list takes the keys when the window opens, and whenever it
+    // is activated with no control of its own focused.
+    focus::SetDefaultControl(this, lists_[CKanjiInfoModel::kKanji]);
 }
 
 void CKanjiInfoDlg::ShowWindow() {

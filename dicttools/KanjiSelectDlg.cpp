@@ -26,6 +26,7 @@
 #include "lang/LanguageTools.h"
 #include "model/PopupMenuBuilder.h"
 #include "platform/Services.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -198,6 +199,7 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     });
     // Below the kanji information window.
     SetUpKanjiToolWindow(this, 70, 290);
+    focus::SetDefaultControl(this, query_);
     SetIcon(pic::Icon(pic::KanjiSelectionWindow));
     FitFonts();
 }

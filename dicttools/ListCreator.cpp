@@ -35,6 +35,7 @@
 #include "model/CommandHost.h"
 #include "model/Entry.h"
 #include "platform/Services.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 #include "platform/gui/ToolkitCall.h"
 
@@ -231,8 +232,46 @@ public:
         if (e.GetEventType() == wxEVT_KEY_UP) keys_.Release(KeyOf(static_cast<wxKeyEvent&>(e)));
         return Event_Skip;
     }
+    // The window has the keyboard again: a key-up sent while no window of
+    // the program had it (the progress window just gone, the user in
+    // another program) reached none of them, so every key held is checked
+    // on the keyboard itself; without that check all count as released.
+    void KeyboardBack() {
+        std::vector<int> held = keys_.Held();
+        if (held.empty()) return;
+        char down[32] = {};
+        const bool known = QueryKeyboard(down);
+        for (int key : held) {
+            const bool isDown = known && key > 0 && key < 256 && (down[key / 8] >> (key % 8) & 1);
+            if (!isDown) keys_.Release(key);
+        }
+    }
 
 private:
+    // The keys down on the keyboard now, by the keyboard's numbers for them
+    // (false when the display cannot tell).
+    static bool QueryKeyboard(char (&down)[32]) {
+#ifdef __WXGTK__
+        using GetDefault = void* (*)();
+        using GetType = size_t (*)();
+        using IsA = int (*)(void*, size_t);
+        using GetXDisplay = void* (*)(void*);
+        using QueryKeymap = int (*)(void*, char*);
+        static auto display = FindToolkitFunction<GetDefault>("gdk_display_get_default");
+        static auto x11Type = FindToolkitFunction<GetType>("gdk_x11_display_get_type");
+        static auto isA = FindToolkitFunction<IsA>("g_type_check_instance_is_a");
+        static auto xdisplay = FindToolkitFunction<GetXDisplay>("gdk_x11_display_get_xdisplay");
+        static auto query = FindToolkitFunction<QueryKeymap>("XQueryKeymap");
+        if (!display || !x11Type || !isA || !xdisplay || !query) return false;
+        void* d = display();
+        if (!d || !isA(d, x11Type())) return false;
+        void* x = xdisplay(d);
+        return x && query(x, down);
+#else
+        (void)down;
+        return false;
+#endif
+    }
 #ifdef __WXGTK__
     using KeycodeGetter = int (*)(const void*, unsigned short*);
     static KeycodeGetter KeycodeOf() {
@@ -665,10 +704,7 @@ void CListCreator::RowsChanged(bool force) {
 void CListCreator::SetControlsEnabled(bool on) {
     // A control disabled while it has the focus loses it, and the window
     // then takes no key at all: the focus comes back when the controls do.
-    if (!on && !focusBeforeWait_) {
-        wxWindow* focus = FindFocus();
-        if (focus && wxGetTopLevelParent(focus) == this) focusBeforeWait_ = focus;
-    }
+    if (!on && !focusBeforeWait_ && IsActive()) focusBeforeWait_ = focus::LastFocused(this);
     for (int id : {int(kGoId), int(kPanelId), int(kAnalyzeId), int(kCompoundsId), int(kVerbsId), int(kAdjectivesId),
                    int(kOthersId), int(kNoKatakanaId), int(kApplyMatchId), int(kApplyRangeId),
                    int(kKanjiHiraganaId), int(kQueryId), int(kDictionariesId), int(kRestrictionId),
@@ -684,11 +720,12 @@ void CListCreator::RestoreFocusAfterWait() {
     wxWindow* had = focusBeforeWait_;
     focusBeforeWait_ = nullptr;
     if (!had || !had->IsEnabled() || !had->IsShownOnScreen()) return;
-    // Focus the user gave another window of the program meanwhile stays
-    // there; focus lost, or held by the closing progress window, comes back.
-    wxWindow* now = FindFocus();
-    wxWindow* top = now ? wxGetTopLevelParent(now) : nullptr;
-    if (now == had || (top && top != this && top->IsShown() && !top->IsBeingDeleted())) return;
+    // Another window of the program the user activated meanwhile keeps the
+    // keys; focus lost, or held by the closing progress window, comes back.
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+        if (top && top != this && top->IsShown() && !top->IsBeingDeleted() && top->IsActive()) return;
+    }
     had->SetFocus();
 }
 
@@ -733,9 +770,22 @@ void CListCreator::SearchFinished() {
     if (model_.GetRowCount() == 0) return;
     wxListCtrl* list = ShownList();
     list->SetFocus();
+    focus::SetDefaultControl(this, list);
     model_.SetFocusColumn(0);
     list->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
     list->EnsureVisible(0);
+    // The list's own Home key makes the first row the current one and the
+    // anchor of Shift with the arrows (setting the row's state leaves the
+    // anchor where an earlier search put it).
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : list->GetChildren())
+        if (!rows || child->GetPosition().y > rows->GetPosition().y) rows = child;
+    if (rows) {
+        wxKeyEvent home(wxEVT_CHAR);
+        home.m_keyCode = WXK_HOME;
+        home.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(home);
+    }
 }
 
 void CListCreator::AskForInteger() {
@@ -766,12 +816,17 @@ void CListCreator::ReadSettings() {
 void CListCreator::ShowFilterControls() {
     const bool shown = model_.Filters().panelShown != 0;
     const bool japanese = model_.IsJapanese();
+    // The panel hidden with the control the user was in: the keys go to the
+    // rows (which the filters reset at the same time bring back).
+    wxWindow* last = focus::LastFocused(this);
+    const bool focusInPanel = !shown && panel_->IsShown() && last && panel_->IsDescendant(last);
     panel_->Show(shown);
     for (int id : {int(kCompoundsId), int(kVerbsId), int(kAdjectivesId), int(kOthersId), int(kNoKatakanaId),
                    int(kRestrictionId), int(kRangeFromId), int(kDashId), int(kRangeToId), int(kApplyRangeId),
                    int(kKanjiHiraganaId)})
         if (wxWindow* w = FindWindow(id)) w->Show(shown && japanese);
     Layout();
+    if (focusInPanel) ShownList()->SetFocus();
 }
 
 // ---- queries ----------------------------------------------------------------
@@ -849,6 +904,7 @@ void CListCreator::KeepWholeToolbar() {
 void CListCreator::OnActivate(wxActivateEvent& e) {
     e.Skip();
     if (!e.GetActive()) return;
+    if (keyUps_) keyUps_->KeyboardBack();
     FillDictionaryList();
     if (!model_.IsJapanese() && typeColumn_ && list_->GetColumnCount() > 3) {
         // Without Japanese there are no type texts; "Meaning" takes half.
@@ -1168,7 +1224,8 @@ void CListCreator::SetReportView(bool report) {
             to->SetItemState(focus, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
             to->EnsureVisible(focus);
         }
-        const bool hadFocus = FindFocus() == from || (FindFocus() && FindFocus()->GetParent() == from);
+        wxWindow* last = focus::LastFocused(this);
+        const bool hadFocus = last && (last == from || last->GetParent() == from);
         from->Hide();
         to->Show();
         if (report) headwords_->DeleteAllItems();
@@ -1312,12 +1369,22 @@ std::unique_ptr<wxMenu> CListCreator::BuildContextMenu() const {
 }
 
 void CListCreator::OnContextMenu(wxContextMenuEvent& e) {
-    // A menu asked for from the keyboard comes without a point: none then.
-    if (e.GetPosition() == wxDefaultPosition) return;
+    wxPoint at = e.GetPosition();
+    // A menu asked for from the keyboard (Shift+F10, the Menu key) comes
+    // without a point: it opens at the focused row, else at the list's top.
+    if (at == wxDefaultPosition) {
+        wxListCtrl* list = ShownList();
+        wxRect row;
+        const long focus = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        wxPoint inList(8, 8);
+        if (focus >= 0 && list->GetItemRect(focus, row) && list->GetClientRect().Contains(row.GetBottomLeft()))
+            inList = wxPoint(row.x + 8, row.GetBottom());
+        at = list->ClientToScreen(inList);
+    }
     std::unique_ptr<wxMenu> menu = BuildContextMenu();
     ShowToolbarPictures(*menu, toolbar::kDictionary, [this](int id) { return CommandOf(id); });
-    lastMenuPoint_ = e.GetPosition();
-    const int chosen = GetPopupMenuSelectionFromUser(*menu, ScreenToClient(e.GetPosition()));
+    lastMenuPoint_ = at;
+    const int chosen = GetPopupMenuSelectionFromUser(*menu, ScreenToClient(at));
     if (chosen == wxID_NONE) return;
     if (chosen == WxId(kCopyButton))
         RunCommand(kCopyCell);

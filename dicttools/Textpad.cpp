@@ -10,6 +10,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -139,6 +140,8 @@ void CTextpadDialog::ReplaceSelection(const std::string& text) {
 }
 
 std::string CTextpadDialog::SelectedText() const { return edit_->GetSelText(); }
+
+wxString CTextpadDialog::GetSelectedText() { return AttributeTextToWx(SelectedText(), edit_->GetCodePage()); }
 
 bool CTextpadDialog::IsCommandEnabled(int command) const {
     auto strategy = GetLanguageTools()->GetLanguageStrategy();

@@ -26,6 +26,8 @@ public:
     void ShowAndFocus() override;
     void AppendLine(const std::string& text) override;
     void ReplaceSelection(const std::string& text) override;
+    // The pad's selection: F6, F7 and F8 act on it as the toolbar does.
+    wxString GetSelectedText() override;
 
     CStrategyEdit* GetEdit() const { return edit_; }
     // Takes the general font (after a change of language), its text

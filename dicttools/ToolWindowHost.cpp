@@ -7,6 +7,7 @@
 #include <wx/toplevel.h>
 #include <wx/region.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <ctime>
 
@@ -85,6 +86,31 @@ void MakeFreeFloating(wxTopLevelWindow* window) {
 #endif
 }
 
+namespace {
+// A window hidden right after it was shown (Escape at once, say) may hear
+// from the window manager that it was mapped only after the hiding; the
+// toolkit then counts it as shown again and the window comes back on the
+// screen. Such a late report changes nothing: the window stays hidden.
+void StayHiddenAfterLateMap(wxTopLevelWindow* window) {
+#ifdef __WXGTK__
+    using GetVisible = int (*)(void*);
+    static auto visible = FindToolkitFunction<GetVisible>("gtk_widget_get_visible");
+    if (!visible || !window) return;
+    window->Bind(wxEVT_SHOW, [window](wxShowEvent& e) {
+        e.Skip();
+        if (e.IsShown() && window->GetHandle() && !visible(window->GetHandle())) {
+            wxWeakRef<wxTopLevelWindow> weak(window);
+            window->CallAfter([weak] {
+                if (weak && weak->GetHandle() && !visible(weak->GetHandle())) weak->Hide();
+            });
+        }
+    });
+#else
+    (void)window;
+#endif
+}
+}  // namespace
+
 void SetToolWindowCreator(int tool, ToolWindowCreator creator) {
     if (tool == KanjiInfo || tool == KanjiSelection) Creator(tool) = std::move(creator);
 }
@@ -132,6 +158,7 @@ CToolbarDialog* CDocumentDictHost::GetWindow(int tool) {
     }
     if (!w) return nullptr;
     MakeFreeFloating(w);
+    StayHiddenAfterLateMap(w);
     windows_[tool] = w;
     return w;
 }

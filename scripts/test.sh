@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Memora and runs every test: core tests (twice: C locale and a UTF-8
-# locale), GUI tests under Xvfb, the core tests under ASan/UBSan and the
+# locale), GUI tests under Xvfb with openbox as window manager, the core tests under ASan/UBSan and the
 # fuzz targets for a short while.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +14,7 @@ cmake --build "$build" -j "$jobs"
 status=0
 echo "== core and GUI tests"
 ( cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    ctest --output-on-failure -j "$jobs" --timeout 900 ) || status=1
+    "$root/scripts/with-wm.sh" ctest --output-on-failure -j "$jobs" --timeout 900 ) || status=1
 
 utf8=C.UTF-8
 locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' && utf8=ja_JP.UTF-8

@@ -597,7 +597,14 @@ void CStrategyEdit::SyncScrollBar() {
         return;
     }
     if (!vscroll_) {
-        vscroll_ = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+        // The field keeps the keys: the focus given to it never passes on to
+        // its scroll bar (which takes no key the field wants).
+        struct FieldScrollBar : wxScrollBar {
+            using wxScrollBar::wxScrollBar;
+            bool AcceptsFocus() const override { return false; }
+            bool AcceptsFocusFromKeyboard() const override { return false; }
+        };
+        vscroll_ = new FieldScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
         vscroll_->Hide();
         auto onScroll = [this](wxScrollEvent& e) {
             if (!IsStrategyActive()) return;

@@ -16,6 +16,7 @@
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "platform/Services.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -124,6 +125,10 @@ CSelectLanguageDlg::CSelectLanguageDlg(wxWindow* parent)
     right->Add(buttons, 0, wxEXPAND);
     top->Add(right, 1, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
+    // The list of languages has the keys when the dialog opens: Up and Down
+    // choose the language.
+    focus::SetDefaultControl(this, list_);
+    list_->SetFocus();
 
     Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelectionChange(); }, IdList);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); }, IdAdd);

@@ -14,6 +14,7 @@
 
 #include "platform/Services.h"
 #include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -234,4 +235,5 @@ void InstallWxPlatform() {
     InstallService<IProfile>(std::make_unique<WxProfile>());
     InstallService<IUi>(std::make_unique<WxUi>());
     InstallService<IClipboard>(std::make_unique<WxClipboard>());
+    focus::Install();
 }

@@ -1,0 +1,133 @@
+#include "platform/gui/WxFocus.h"
+
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+namespace focus {
+namespace {
+
+struct Record {
+    wxWeakRef<wxTopLevelWindow> window;
+    wxWeakRef<wxWindow> last;
+    wxWeakRef<wxWindow> preferred;
+};
+
+std::vector<Record>& Records() {
+    static std::vector<Record> records;
+    return records;
+}
+
+Record& RecordOf(wxTopLevelWindow* window) {
+    auto& records = Records();
+    for (auto it = records.begin(); it != records.end();) {
+        if (!it->window) it = records.erase(it);
+        else ++it;
+    }
+    for (auto& r : records)
+        if (r.window.get() == window) return r;
+    records.push_back(Record{window, nullptr, nullptr});
+    return records.back();
+}
+
+bool Within(wxWindow* control, wxTopLevelWindow* window) {
+    return control && wxGetTopLevelParent(control) == window;
+}
+
+// A control that can take the focus now (shown on screen, enabled up to
+// its window).
+bool CanTakeFocus(wxWindow* control) {
+    if (!control || control->IsTopLevel() || control->IsBeingDeleted()) return false;
+    if (!control->IsShownOnScreen() || !control->IsEnabled()) return false;
+    return control->CanAcceptFocus();
+}
+
+// The first control in Tab order (the order of the children) that takes
+// the focus from the keyboard.
+wxWindow* FirstInTabOrder(wxWindow* parent) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
+        if (child->AcceptsFocusFromKeyboard() && CanTakeFocus(child)) return child;
+        if (wxWindow* inner = FirstInTabOrder(child)) return inner;
+    }
+    return nullptr;
+}
+
+wxWindow* FocusIn(wxTopLevelWindow* window) {
+    wxWindow* f = wxWindow::FindFocus();
+    return f && f != window && Within(f, window) ? f : nullptr;
+}
+
+class Watch : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_SET_FOCUS) {
+            auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
+            if (control && !control->IsTopLevel())
+                if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(control)))
+                    RecordOf(top).last = control;
+        } else if (type == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive()) {
+            // Activated with no control focused (on opening, or the toolkit
+            // lost the window's focus while a box or a menu had the keys):
+            // the window's own control takes the keys.
+            if (auto* top = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()); top && wxTheApp) {
+                wxWeakRef<wxTopLevelWindow> weak(top);
+                wxTheApp->CallAfter([weak] {
+                    wxTopLevelWindow* w = weak.get();
+                    if (!w || !w->IsShown() || !w->IsActive() || FocusIn(w)) return;
+                    GiveFocusBack(w);
+                });
+            }
+        }
+        return Event_Skip;
+    }
+};
+
+}  // namespace
+
+void Install() {
+    static Watch* watch = nullptr;
+    if (watch) return;
+    watch = new Watch;  // lives as long as the program
+    wxEvtHandler::AddFilter(watch);
+}
+
+void SetDefaultControl(wxTopLevelWindow* window, wxWindow* control) {
+    Install();
+    if (window) RecordOf(window).preferred = control;
+}
+
+wxWindow* DefaultControl(wxTopLevelWindow* window) {
+    if (!window) return nullptr;
+    Install();
+    wxWindow* preferred = RecordOf(window).preferred;
+    if (Within(preferred, window) && CanTakeFocus(preferred)) return preferred;
+    return FirstInTabOrder(window);
+}
+
+wxWindow* LastFocused(wxTopLevelWindow* window) {
+    if (!window) return nullptr;
+    Install();
+    wxWindow* last = RecordOf(window).last;
+    return Within(last, window) && CanTakeFocus(last) ? last : nullptr;
+}
+
+wxWindow* GiveFocusBack(wxTopLevelWindow* window) {
+    if (!window || !window->IsShown() || window->IsBeingDeleted()) return nullptr;
+    wxWindow* target = LastFocused(window);
+    if (!target) target = DefaultControl(window);
+    if (!window->IsActive()) window->Raise();
+    if (target) target->SetFocus();
+    return target;
+}
+
+wxWindow* GiveFocusBackTo(wxWindow* w) {
+    return w ? GiveFocusBack(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(w))) : nullptr;
+}
+
+}  // namespace focus

@@ -1,0 +1,51 @@
+#pragma once
+
+class wxWindow;
+class wxTopLevelWindow;
+
+// Where the keyboard focus goes: one rule for every window of the program.
+//
+// The program keeps, for each top-level window (main window, tool windows,
+// training windows, dialogs), the control that held the focus in it last.
+// The record follows the focus events of every control and holds weak
+// references only: a tool window rebuilt after a language change or a grid
+// cell editor that is destroyed simply leaves no record behind.
+//
+// Each top-level window also has a default control: the one the window names
+// with SetDefaultControl (the control its opening focuses), else the first
+// control that takes the focus in Tab order. The default control takes the
+// focus when the window is activated (on opening too) with no control of its
+// own focused.
+//
+// Code that gives the keyboard back to a window (after a popup menu, a
+// message box, a wait window, a training window, a tool window or a modal
+// dialog) calls GiveFocusBack and never decides from wxWindow::FindFocus(),
+// which reports no focus at exactly those moments.
+namespace focus {
+
+// Starts keeping the record (once per program; the functions below start it
+// themselves too).
+void Install();
+
+// Names the control that takes the focus in window when it opens and when
+// nothing better is known (null: the first control in Tab order).
+void SetDefaultControl(wxTopLevelWindow* window, wxWindow* control);
+
+// The default control of window: the named one when it can take the focus,
+// else the first control that can, in Tab order (null when there is none).
+wxWindow* DefaultControl(wxTopLevelWindow* window);
+
+// The control of window that held the focus last, while it lives, is shown
+// and enabled and still belongs to window (else null).
+wxWindow* LastFocused(wxTopLevelWindow* window);
+
+// Gives the keyboard focus back to window: to its last focused control,
+// else its default control. Brings window to the front when another window
+// is active. Returns the control that was given the focus (null when window
+// is gone, hidden or has no control that takes the focus).
+wxWindow* GiveFocusBack(wxTopLevelWindow* window);
+
+// The same for the top-level window that contains w (w may be the window).
+wxWindow* GiveFocusBackTo(wxWindow* w);
+
+}  // namespace focus

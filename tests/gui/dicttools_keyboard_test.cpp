@@ -1,0 +1,488 @@
+// The dictionary tool windows with the keyboard alone, under the window
+// manager: real keys (XTest) reach the window the user works in, and no key
+// leaves a window where nothing answers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/timer.h>
+#include <wx/time.h>
+
+#include "app/MainFrame.h"
+#include "dict/DictFilesSetup.h"
+#include "dict/DictionaryFile.h"
+#include "dict/EdictDictionary.h"
+#include "dict/KanjidicDictionary.h"
+#include "dicttools/EdictIndexDlg.h"
+#include "dicttools/KanjiSelectDlg.h"
+#include "dicttools/ListCreator.h"
+#include "dicttools/Textpad.h"
+#include "dicttools/ToolWindowHost.h"
+#include "input/gui/StrategyEdit.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
+#include "lang/gui/SelectLanguageDlg.h"
+#include "model/Selection.h"
+#include "platform/Services.h"
+#include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/ShellFixture.h"
+#include "widgets/Ids.h"
+#include "widgets/ToolbarDialog.h"
+#include "widgets/WaitDialog.h"
+
+namespace {
+std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
+std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
+std::string Fixture(const std::string& name) { return std::string(MEMORA_FIXTURES) + "/dict/" + name; }
+
+// A kanji window as the kanji tools plug in: records what it is asked.
+class RecordingKanjiWindow : public CToolbarDialog, public IKanjiToolWindow {
+public:
+    std::vector<std::string> calls;
+    explicit RecordingKanjiWindow(const char* title) {
+        Create(nullptr, wxID_ANY, title, wxCAPTION | wxDIALOG_NO_PARENT);
+        SetClientSize(200, 80);
+    }
+    void ShowText(const std::string& text, int index) override {
+        calls.push_back("info " + FromSjis(text) + " " + std::to_string(index));
+    }
+    void Query(const std::string& text, int) override { calls.push_back("query " + FromSjis(text)); }
+};
+
+// Whether the keyboard focus is in the window (or one of its parts).
+bool HasFocusIn(wxWindow* window) {
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == window) return true;
+    return false;
+}
+
+void Key(int key, int modifiers = 0) {
+    wxUIActionSimulator().Char(key, modifiers);
+    Pump(30);
+}
+
+class DictKeys : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ResetDictSetupState();
+        ClearKanjiCache();
+        CEdictDictionary::ForgetIndexWarnings();
+        profile->WriteString(kDictFilesSection, kKanjidicValue, Fixture("small.kanjidic"));
+        profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
+        profile->WriteString(kDictFilesSection, "Edict1", "+|t|" + Fixture("small.euc.edict") + "||18||0");
+        ASSERT_TRUE(Start());
+        const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
+        ASSERT_GT(japanese, 0);
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::LanguageFirst + japanese - 1));
+        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+        Pump(10);
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
+    }
+    void TearDown() override {
+        for (int key : {WXK_SHIFT, WXK_CONTROL, WXK_ALT}) wxUIActionSimulator().KeyUp(key);
+        CSelectable::DeselectAll();
+        SetToolWindowCreator(KanjiInfo, nullptr);
+        SetToolWindowCreator(KanjiSelection, nullptr);
+        ClearKanjiCache();
+        ShellTest::TearDown();
+        ResetDictSetupState();
+    }
+    CDocumentDictHost& Host() {
+        auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+        EXPECT_NE(host, nullptr);
+        return *host;
+    }
+    CListCreator* Dict() { return Host().GetListCreator(); }
+    std::string Column(int column) {
+        wxListCtrl* list = Dict()->GetResultList();
+        std::string out;
+        for (long r = 0; r < list->GetItemCount(); ++r) out += (r ? "|" : "") + Utf8(list->GetItemText(r, column));
+        return out;
+    }
+    // The dictionary window shown on the hits of a query typed into its
+    // field and run with Enter.
+    void TypedQuery(const std::string& text, const std::string& rows) {
+        GetLanguageTools()->ShowDictionary(std::string());
+        ASSERT_TRUE(KnownState(Dict()));
+        ASSERT_TRUE(Within([&] { return HasFocusIn(Dict()->GetQueryField()); }, 2000, "query field focused"));
+        wxUIActionSimulator().Text(text.c_str());
+        Key(WXK_RETURN);
+        ASSERT_TRUE(Within([&] { return Column(0) == rows; }, 3000, "rows of " + text)) << Column(0);
+    }
+};
+
+// Escape hides the kanji information and the kanji selection as their close
+// boxes do.
+TEST_F(DictKeys, EscapeHidesTheKanjiWindows) {
+    ToolWindowManagerRef host = GetToolWindowManager();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        int tool;
+    };
+    const Case cases[] = {
+        {"kanji information", [] { GetLanguageTools()->ShowKanjiInfo(Sjis("水"), 0); }, KanjiInfo},
+        {"kanji selection", [] { GetLanguageTools()->ShowKanjiSelection(Sjis("water")); }, KanjiSelection},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        auto* window = dynamic_cast<wxTopLevelWindow*>(Host().FindWindow(c.tool));
+        ASSERT_NE(window, nullptr) << c.name;
+        ASSERT_TRUE(KnownState(window)) << c.name;
+        ASSERT_TRUE(KeysReachFocusedControl(std::string(c.name) + " open"));
+        Key(WXK_ESCAPE);
+        EXPECT_TRUE(Within([&] { return !window->IsShown(); }, 2000, std::string(c.name) + " hidden")) << c.name;
+    }
+}
+
+// F6, F7 and F8 in the Textpad act on its selection, as its toolbar does.
+TEST_F(DictKeys, TheTextpadsFunctionKeysTakeItsSelection) {
+    RecordingKanjiWindow* info = nullptr;
+    RecordingKanjiWindow* selection = nullptr;
+    SetToolWindowCreator(KanjiInfo, [&info] { return info = new RecordingKanjiWindow("Kanji test info"); });
+    SetToolWindowCreator(KanjiSelection, [&selection] { return selection = new RecordingKanjiWindow("Kanji test select"); });
+    CTextpadDialog* pad = Host().GetTextpadDialog();
+    pad->GetEdit()->SetText(Sjis("米と水"));
+    pad->ShowAndFocus();
+    struct Case {
+        const char* name;
+        int key;
+        std::function<std::string()> got;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"F8", WXK_F8, [&] { return info && !info->calls.empty() ? info->calls.back() : std::string(); }, "info 水 0"},
+        {"F7", WXK_F7,
+         [&] { return selection && !selection->calls.empty() ? selection->calls.back() : std::string(); }, "query 水"},
+        {"F6", WXK_F6, [&] { return Host().HasTool(ListCreator) ? FromSjis(Dict()->GetQueryField()->GetText()) : ""; },
+         "水"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(KnownState(pad)) << c.name;
+        ASSERT_TRUE(Within([&] { return HasFocusIn(pad->GetEdit()); }, 2000, "pad focused")) << c.name;
+        pad->GetEdit()->SetSelection(4, 6);  // the last kanji
+        ASSERT_EQ(FromSjis(pad->GetEdit()->GetSelText()), "水");
+        Key(c.key);
+        EXPECT_TRUE(Within([&] { return c.got() == c.expected; }, 3000, c.name)) << c.name << ": " << c.got();
+    }
+}
+
+// Shift+F10 and the Menu key open the result list's context menu at the
+// focused row; after Escape the keys reach the list again.
+TEST_F(DictKeys, TheKeyboardOpensTheResultListsContextMenu) {
+    TypedQuery("rice", "ご飯|米|Rice");
+    CListCreator* dict = Dict();
+    wxListCtrl* list = dict->GetResultList();
+    ASSERT_TRUE(Within([&] { return HasFocusIn(list); }, 2000, "rows focused"));
+    int opened = 0;
+    auto onOpen = [&](wxMenuEvent& e) {
+        e.Skip();
+        wxMenu* menu = e.GetMenu();
+        if (!menu || !menu->FindItem(CListCreator::WxId(CListCreator::kAnalyzeSelection))) return;
+        ++opened;
+        dict->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    };
+    dict->Bind(wxEVT_MENU_OPEN, onOpen);
+    Key(WXK_DOWN);
+    ASSERT_TRUE(Within([&] { return dict->FocusedRow() == 1; }, 2000, "second row"));
+    struct Case {
+        const char* name;
+        int key, modifiers;
+    };
+    for (const Case& c : {Case{"Shift+F10", WXK_F10, wxMOD_SHIFT}, Case{"Menu", WXK_MENU, 0}}) {
+        const int before = opened;
+        Key(c.key, c.modifiers);
+        EXPECT_TRUE(Within([&] { return opened > before; }, 3000, c.name)) << c.name;
+        wxRect row;
+        ASSERT_TRUE(list->GetItemRect(1, row));
+        const wxRect screenRow(list->ClientToScreen(row.GetTopLeft()), row.GetSize());
+        EXPECT_TRUE(screenRow.Inflate(0, 4).Contains(dict->LastMenuPoint())) << c.name;
+        // Closed with Escape, the rows take the keys again.
+        EXPECT_TRUE(Within([&] { return HasFocusIn(list); }, 2000, std::string(c.name) + " closed"));
+        Key(WXK_UP);
+        EXPECT_TRUE(Within([&] { return dict->FocusedRow() == 0; }, 2000, std::string(c.name) + " Up")) << c.name;
+        Key(WXK_DOWN);
+        EXPECT_TRUE(Within([&] { return dict->FocusedRow() == 1; }, 2000, std::string(c.name) + " Down")) << c.name;
+    }
+    dict->Unbind(wxEVT_MENU_OPEN, onOpen);
+}
+
+// After a search the first row is the current one and the anchor: Shift+Down
+// twice selects rows 1 to 3.
+TEST_F(DictKeys, ShiftDownAfterASearchSelectsFromTheFirstRow) {
+    TypedQuery("rice", "ご飯|米|Rice");
+    ASSERT_TRUE(Within([&] { return HasFocusIn(Dict()->GetResultList()); }, 2000, "rows focused"));
+    Key(WXK_DOWN, wxMOD_SHIFT);
+    Key(WXK_DOWN, wxMOD_SHIFT);
+    EXPECT_TRUE(Within([&] { return Dict()->SelectedRows().size() == 3; }, 2000, "three rows"));
+    EXPECT_EQ(Dict()->SelectedRows(), (std::vector<size_t>{0, 1, 2}));
+    EXPECT_EQ(Dict()->FocusedRow(), 2);
+}
+
+// Ctrl+F hides the filter panel while one of its boxes has the focus: the
+// focus goes to the rows, and the window's keys go on working.
+TEST_F(DictKeys, HidingTheFilterPanelWithItsFocusedBoxLeavesTheKeysWorking) {
+    TypedQuery("eat", "食べる|食う");
+    CListCreator* dict = Dict();
+    Key('f', wxMOD_CONTROL);
+    ASSERT_TRUE(Within([&] { return dict->IsFilterPanelShown(); }, 2000, "panel shown"));
+    auto* verbs = static_cast<wxCheckBox*>(dict->FindWindow(CListCreator::kVerbsId));
+    ASSERT_TRUE(Within([&] { return verbs->IsShownOnScreen(); }, 2000, "box shown"));
+    wxUIActionSimulator sim;
+    sim.MouseMove(verbs->ClientToScreen(wxPoint(8, verbs->GetSize().y / 2)));
+    Pump(30);
+    sim.MouseClick();
+    ASSERT_TRUE(Within([&] { return wxWindow::FindFocus() == verbs; }, 2000, "box focused"));
+    Key('f', wxMOD_CONTROL);
+    ASSERT_TRUE(Within([&] { return !dict->IsFilterPanelShown(); }, 2000, "panel hidden"));
+    EXPECT_TRUE(Within([&] { return HasFocusIn(dict->GetResultList()); }, 2000, "rows focused"));
+    Key(WXK_DOWN);
+    EXPECT_TRUE(Within([&] { return dict->FocusedRow() == 1; }, 2000, "Down in the rows"));
+    // Ctrl+H shows the panel again in its match mode; Escape hides the window.
+    Key('h', wxMOD_CONTROL);
+    EXPECT_TRUE(Within([&] { return dict->IsFilterPanelShown() && dict->Model().Filters().matchMode == 2; }, 2000,
+                       "Ctrl+H"));
+    Key(WXK_ESCAPE);
+    EXPECT_TRUE(Within([&] { return !dict->IsShown(); }, 2000, "Escape"));
+}
+
+// Another program's window that takes the keyboard while it lives (the
+// user working elsewhere for a moment).
+class OtherProgram {
+public:
+    OtherProgram() { pid_ = wxExecute("xmessage -geometry +700+600 elsewhere", wxEXEC_ASYNC); }
+    ~OtherProgram() {
+        if (pid_ > 0) wxKill(pid_, wxSIGTERM);
+    }
+    bool Started() const { return pid_ > 0; }
+
+private:
+    long pid_ = 0;
+};
+
+// A shortcut held down while its re-filtering shows the wait window: the
+// key-up arrives in the wait window, or in another program's window the user
+// went to meanwhile; either way the next press counts again.
+TEST_F(DictKeys, AKeyReleasedOutsideTheDictionaryWindowIsNoLongerHeld) {
+    TypedQuery("eat", "食べる|食う");
+    CListCreator* dict = Dict();
+    const DictionaryFilters& f = dict->Model().Filters();
+    // The real wait window; while it shows, the key goes up.
+    struct ReleasingProgress : IProgress {
+        CWaitProgress real{"Please wait..."};
+        bool released = false;
+        bool nowhere = false;
+        void SetRange(long long total) override { real.SetRange(total); }
+        bool Step(long long position) override {
+            if (!released) {
+                released = true;
+                wxWindow* wait = FindTopLevel("Please wait...");
+                Within([&] { return wait && wait->IsShownOnScreen() && wxGetActiveWindow() == wait; }, 3000,
+                       "wait window active");
+                std::unique_ptr<OtherProgram> other;
+                if (nowhere) {
+                    other = std::make_unique<OtherProgram>();
+                    Within([&] { return other->Started() && !ActiveTopLevel(); }, 5000, "other program active");
+                }
+                wxUIActionSimulator().KeyUp('e', wxMOD_CONTROL);
+                // The key-up is handled while the wait window is still there.
+                WaitFor([] { return false; }, 300);
+            }
+            return real.Step(position);
+        }
+        bool Stopped() const override { return real.Stopped(); }
+    };
+    struct Factory : IProgressFactory {
+        bool nowhere = false;
+        std::unique_ptr<IProgress> Create(const std::string&) override {
+            auto p = std::make_unique<ReleasingProgress>();
+            p->nowhere = nowhere;
+            return p;
+        }
+    };
+    struct Released {
+        ~Released() { wxUIActionSimulator().KeyUp('e', wxMOD_CONTROL); }
+    } released;  // (also when the test stops half-way)
+    for (bool nowhere : {false, true}) {
+        const std::string where = nowhere ? "another program" : "the wait window";
+        {
+            ScopedProgressFactory<Factory> progress;
+            progress->nowhere = nowhere;
+            ASSERT_TRUE(KnownState(dict)) << where;
+            dict->Model().Filters().matchMode = -1;
+            wxUIActionSimulator().KeyDown('e', wxMOD_CONTROL);
+            ASSERT_TRUE(Within([&] { return f.matchMode == 1; }, 3000, "first press")) << where;
+            ASSERT_TRUE(Within([&] { return !FindTopLevel("Please wait..."); }, 3000, "wait window gone")) << where;
+        }
+        ASSERT_TRUE(KnownState(dict)) << where;
+        dict->Model().Filters().matchMode = -1;
+        Key('e', wxMOD_CONTROL);
+        EXPECT_TRUE(Within([&] { return f.matchMode == 1; }, 2000, "second press")) << where << ": " << f.matchMode;
+    }
+}
+
+// A query of three wrapped lines run with Enter leaves the query field
+// taking keys.
+TEST_F(DictKeys, TheQueryFieldTakesKeysAfterALongQuery) {
+    GetLanguageTools()->ShowDictionary(std::string());
+    CListCreator* dict = Dict();
+    ASSERT_TRUE(KnownState(dict));
+    CStrategyEdit* field = dict->GetQueryField();
+    ASSERT_TRUE(Within([&] { return HasFocusIn(field); }, 2000, "query field focused"));
+    const std::string query =
+        "rice eat water fire house tree mountain river book write read speak listen walk run sleep dream happy sad";
+    wxUIActionSimulator().Text(query.c_str());
+    ASSERT_TRUE(Within([&] { return field->GetText() == query; }, 3000, "typed"));
+    Key(WXK_RETURN);
+    ASSERT_TRUE(Within([&] { return !dict->Model().IsSearchRunning() && dict->IsActive(); }, 5000, "searched"));
+    // The field itself has the keys (not a part of it that takes none).
+    EXPECT_TRUE(Within([&] { return wxWindow::FindFocus() == field; }, 2000, "focus kept")) << Describe(wxWindow::FindFocus());
+    field->SelectAll();
+    wxUIActionSimulator().Text("rice");
+    EXPECT_TRUE(Within([&] { return field->GetText() == "rice"; }, 2000, "typed after the query")) << field->GetText();
+}
+
+// Steps run from a timer while a modal dialog runs: each step returns true
+// when done, and the next one starts; the dialog ends as cancelled after
+// the last step or after ms milliseconds.
+void RunModalSteps(wxDialog& dialog, std::vector<std::function<bool()>> steps, int ms = 8000) {
+    size_t next = 0;
+    wxTimer timer;
+    const wxLongLong end = wxGetLocalTimeMillis() + ms;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!dialog.IsModal()) return;
+        if (next < steps.size() && steps[next]()) ++next;
+        if (next == steps.size() || wxGetLocalTimeMillis() > end) {
+            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+        }
+    });
+    timer.Start(50);
+    dialog.ShowModal();
+    timer.Stop();
+}
+
+// Select Language opens with the keys in its list: Down chooses the next
+// language.
+TEST_F(DictKeys, SelectLanguageOpensWithTheKeysInItsList) {
+    CSelectLanguageDlg dlg(App().GetMainFrameWnd());
+    auto* list = static_cast<wxListBox*>(dlg.FindWindow(CSelectLanguageDlg::IdList));
+    ASSERT_NE(list, nullptr);
+    int before = -2, after = -2;
+    RunModalSteps(dlg, {
+        [&] { return dlg.IsActive() && list->GetCount() > 2; },
+        [&] {
+            before = list->GetSelection();
+            wxUIActionSimulator().Char(before + 1 < int(list->GetCount()) ? WXK_DOWN : WXK_UP);
+            return true;
+        },
+        [&] { return (after = list->GetSelection()) != before; },
+    });
+    EXPECT_NE(before, -2);
+    EXPECT_NE(after, before) << "the list has not the keys: " << Describe(wxWindow::FindFocus());
+}
+
+// The index generator: after Generate, and after No on overwriting the index
+// file, the keys are in the dialog again (its disabled Generate button does
+// not keep them): Escape closes it.
+TEST_F(DictKeys, TheIndexGeneratorKeepsTheKeysAfterGenerate) {
+    const std::string dictionary = dir.File("edict");
+    WriteFileBytes(dictionary, ReadFileBytes(Fixture("small.euc.edict")));
+    struct Case {
+        const char* name;
+        bool indexExists;
+    };
+    for (const Case& c : {Case{"generated", false}, Case{"No to overwriting", true}}) {
+        const std::string index = dir.File(std::string("edict-") + (c.indexExists ? "a" : "b") + ".jdx");
+        if (c.indexExists) WriteFileBytes(index, "old");
+        ui->answers = {ui::IdNo};
+        CEdictIndexDialog dlg(App().GetMainFrameWnd());
+        dlg.request.dictPath = dictionary;
+        dlg.request.indexPath = index;
+        dlg.request.lineCount = 20;
+        auto* generate = dlg.FindWindow(CEdictIndexDialog::kGenerateId);
+        bool ended = false;
+        dlg.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
+            if (e.GetId() == wxID_OK) ended = true;
+            e.Skip();
+        });
+        RunModalSteps(dlg, {
+            [&] { return dlg.IsActive(); },
+            [&] {
+                // Generate with the keyboard: the focus to the button, Space.
+                generate->SetFocus();
+                return true;
+            },
+            [&] { return wxWindow::FindFocus() == generate; },
+            [&] {
+                wxUIActionSimulator().Char(' ');
+                return true;
+            },
+            [&] { return !dlg.IsGenerating() && generate->IsEnabled() && (!c.indexExists || !ui->boxes.empty()); },
+            [&] {
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+                return true;
+            },
+            [&] { return ended; },
+            [] { return false; },  // (the dialog ends by itself)
+        });
+        EXPECT_TRUE(ended) << c.name << ": the focus was in " << Describe(wxWindow::FindFocus());
+        if (c.indexExists) EXPECT_EQ(ReadFileBytes(index), "old") << c.name;
+        else EXPECT_TRUE(FileExists(index)) << c.name;
+        ui->boxes.clear();
+    }
+}
+
+// Kanji selection on a fresh profile: the setup question (a real box)
+// closed with Escape leaves the keys in the window's query field.
+TEST_F(DictKeys, KanjiSelectionTakesTheKeysAfterTheSetupQuestion) {
+    ASSERT_EQ(GetDictSetupState(), 0);
+    profile->WriteString(kDictFilesSection, kKanjidicValue, "");
+    ScopedService<WxUi, IUi> realBoxes;
+    struct ModalWatch : wxModalDialogHook {
+        int open = 0;
+        ModalWatch() { Register(); }
+        ~ModalWatch() override { Unregister(); }
+        int Enter(wxDialog*) override {
+            ++open;
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override { --open; }
+    } modal;
+    // Escape as soon as the box shows and has the keys.
+    bool answered = false;
+    wxTimer timer;
+    int ticks = 0;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (answered || modal.open == 0 || ++ticks < 6) return;
+        answered = true;
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    timer.Start(100);
+    GetLanguageTools()->ShowKanjiSelection(std::string());
+    auto* window = dynamic_cast<CKanjiSelectDlg*>(Host().FindWindow(KanjiSelection));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Within([&] { return answered && modal.open == 0; }, 8000, "setup question answered"));
+    timer.Stop();
+    ASSERT_TRUE(Within([&] { return window->IsActive(); }, 3000, "kanji selection active"));
+    EXPECT_TRUE(Within([&] { return HasFocusIn(window->GetQueryField()); }, 3000, "query field focused"))
+        << Describe(wxWindow::FindFocus());
+    wxUIActionSimulator().Text("water");
+    EXPECT_TRUE(Within([&] { return window->GetQueryField()->GetText() == "water"; }, 2000, "typed"))
+        << window->GetQueryField()->GetText();
+}
+
+}  // namespace
