@@ -246,14 +246,14 @@ int AutoImport(CDocumentData& doc) {
             std::istringstream in(std::string(bytes.begin(), bytes.end()));
             stackcmd::ReadEntriesInto(in, format, &doc, entries, &loss);
         });
-        // Several files come in one after the other: each box names its file
-        // on its first line.
+        // Several files come in one after the other: each box (and the
+        // question below) names its file on its first line.
         if (auto refused = CatchFilterFailure(
                 [&] { stackcmd::RefuseTextTheAttributesCannotHold(entries, format, &doc); })) {
             GetUi().MessageBox(path + "\n\n" + refused->text, refused->caption, ui::OK, ui::NoIcon);
             continue;
         }
-        if (!entries.empty() && !stackcmd::ConfirmImportLoss(loss, &doc)) continue;
+        if (!entries.empty() && !stackcmd::ConfirmImportLoss(loss, &doc, path)) continue;
         // A file that failed before its first entry leaves no empty lesson.
         int added = 0;
         if (!entries.empty()) {

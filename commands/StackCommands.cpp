@@ -158,12 +158,14 @@ bool AskImportWithLoss(const std::string& attributeUtf8, const std::string& lang
                               ui::Warning) == ui::IdYes;
 }
 
-bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc) {
+bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc, const std::string& file) {
     if (!loss.Any()) return true;
     const std::string name = doc ? CodePageToUtf8(doc->GetAttributeName(loss.attribute), 0)
                                  : "Attribute " + std::to_string(loss.attribute + 1);
     const std::string language = doc ? doc->GetAttributeLanguage(loss.attribute) : std::string();
-    return AskImportWithLoss(name, language, loss.character);
+    if (file.empty()) return AskImportWithLoss(name, language, loss.character);
+    return GetUi().MessageBox(file + "\n\n" + ImportLossQuestion(name, language, loss.character), "Import",
+                              ui::YesNo, ui::Warning) == ui::IdYes;
 }
 
 void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format, const CDocumentData* doc) {

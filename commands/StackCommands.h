@@ -111,11 +111,12 @@ void RefuseTextTheAttributesCannotHold(const std::vector<std::unique_ptr<CEntry>
 // code page cannot hold: it names the attribute (UTF-8), its language and the
 // first such character. AskImportWithLoss shows it (caption "Import", Yes and
 // No) and returns true for Yes; ConfirmImportLoss asks only when a loss was
-// found, naming the document's attribute.
+// found, naming the document's attribute (and, when given, the file on the
+// box's first line: one of several files that come in one after the other).
 std::string ImportLossQuestion(const std::string& attributeUtf8, const std::string& language,
                                const std::string& character);
 bool AskImportWithLoss(const std::string& attributeUtf8, const std::string& language, const std::string& character);
-bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc);
+bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc, const std::string& file = std::string());
 void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format,
                      const CDocumentData* doc);
 // Appends entries to the stack (new IDs, the stack as owner); after at least

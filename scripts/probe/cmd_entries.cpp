@@ -51,7 +51,7 @@ int Entries(const std::vector<std::string>& a) {
     const std::string& cmd = a[0];
     if (cmd == "export" && a.size() == 6) {
         // export DOC LESSON LEVEL FORMAT OUT
-        if (!OpenDocument(*s.doc, a[1], false)) return Fail("cannot open " + a[1] + ": " + s.LastBox());
+        if (!OpenDocument(*s.doc, a[1], false)) return Fail("cannot open " + a[1] + ": " + s.LastBox(a[1]));
         CStack* st = FindStack(*s.doc, a[2], a[3]);
         int format = 0;
         if (!st || !ParseInt(a[4], format)) return Fail("no such lesson, level or format");
@@ -67,7 +67,7 @@ int Entries(const std::vector<std::string>& a) {
     }
     if (cmd == "import" && a.size() == 7) {
         // import DOC LESSON LEVEL FORMAT IN OUT (format 5: exchange records)
-        if (!OpenDocument(*s.doc, a[1], false)) return Fail("cannot open " + a[1] + ": " + s.LastBox());
+        if (!OpenDocument(*s.doc, a[1], false)) return Fail("cannot open " + a[1] + ": " + s.LastBox(a[1]));
         CStack* st = FindStack(*s.doc, a[2], a[3]);
         int format = 0;
         if (!st || !ParseInt(a[4], format)) return Fail("no such lesson, level or format");
@@ -80,7 +80,7 @@ int Entries(const std::vector<std::string>& a) {
         });
         if (!ok) return Fail(s.LastBox());
         int n = stackcmd::AppendEntries(*st, std::move(read));
-        if (!SaveDocument(*s.doc, a[6])) return Fail("cannot save " + a[6] + ": " + s.LastBox());
+        if (!SaveDocument(*s.doc, a[6])) return Fail("cannot save " + a[6] + ": " + s.LastBox(a[6]));
         std::printf("%d entries\n", n);
         return 0;
     }

@@ -458,6 +458,9 @@ TEST_F(DocCmdsLessons, AutoImportAsksBeforeStoringQuestionMarks) {
         EXPECT_EQ(doccmd::AutoImport(data), answer == ui::IdYes ? 1 : 0);
     }
     ASSERT_EQ(ui->boxes.size(), 2u);
+    // One of several files: the question names it on its first line.
+    const std::string file = dir + "/kanji.txt\n";
+    EXPECT_EQ(ui->boxes[0].text.compare(0, file.size(), file), 0) << ui->boxes[0].text;
     EXPECT_NE(ui->boxes[0].text.find("attribute \"Word\""), std::string::npos) << ui->boxes[0].text;
     EXPECT_NE(ui->boxes[0].text.find("cannot hold \"\xE6\x97\xA5\""), std::string::npos) << ui->boxes[0].text;
     EXPECT_EQ(Names(), (std::vector<std::string>{"Lesson 1", "kanji.txt"}));

@@ -62,14 +62,19 @@ TEST(PersistProbe, UnloadableFilesGiveOneLineAndFailure) {
         {container("nulxml.mrm", std::u16string(64, u'\0')), "the document's XML is empty"},
         {container("blankxml.mrm", u"  \r\n "), "the document's XML is empty"},
     };
-    for (const auto& [file, reason] : cases) {
-        ProbeRun r = Probe("dump '" + file + "'");
-        EXPECT_NE(r.status, 0) << file;
-        ASSERT_FALSE(r.out.empty());
-        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
-        EXPECT_NE(r.out.find(file + ": " + reason), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find(file), r.out.rfind(file)) << "the file named once: " << r.out;
-    }
+    // Every command that loads a document says it the same way.
+    const std::string out = TempDir() + "/out";
+    for (const auto& [file, reason] : cases)
+        for (const std::string& command :
+             {"dump '" + file + "'", "convert '" + file + "' '" + out + ".mrm'",
+              "entries export '" + file + "' 1 1 1 '" + out + ".txt'"}) {
+            ProbeRun r = Probe(command);
+            EXPECT_NE(r.status, 0) << command;
+            ASSERT_FALSE(r.out.empty()) << command;
+            EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+            EXPECT_NE(r.out.find(file + ": " + reason), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find(file), r.out.rfind(file)) << "the file named once: " << r.out;
+        }
     ProbeRun notContainer = Probe("xml '" + Fixture("v11.txt") + "'");
     EXPECT_NE(notContainer.status, 0);
     EXPECT_EQ(notContainer.out.find('\n'), notContainer.out.size() - 1) << notContainer.out;
