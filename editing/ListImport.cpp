@@ -355,13 +355,13 @@ std::string FirstCharacterLostInSource(const std::string& utf8, int sourceCodePa
 }
 
 std::string SourceLossMessage(const std::string& language, const std::string& character) {
-    return "The code page of the source language \"" + language + "\" cannot hold \"" + character +
+    return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold \"" + character +
            "\".\nSuch characters show as \"?\" until a language that holds them is chosen.";
 }
 
 std::string SourceLossQuestion(const std::string& attributeUtf8, const std::string& language,
                                const std::string& character) {
-    return "The code page of the source language \"" + language + "\" cannot hold \"" + character +
+    return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold \"" + character +
            "\" (attribute \"" + attributeUtf8 +
            "\").\nThe imported texts would keep \"?\" in place of such characters.\n\nImport anyway?";
 }
