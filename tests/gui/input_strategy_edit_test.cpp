@@ -9,6 +9,7 @@
 #include <wx/scrolbar.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "dict/CandidateSearch.h"
 #include "dict/DictionaryFile.h"
@@ -16,6 +17,7 @@
 #include "dicttools/SelectCandidateDlg.h"
 #include "input/KanaConverter.h"
 #include "input/gui/StrategyEdit.h"
+#include "widgets/InPlaceEdit.h"
 #include "model/PopupMenuBuilder.h"
 #include "tests/support/ScriptedPopupPresenter.h"
 #include "lang/AttributeText.h"
@@ -546,4 +548,77 @@ TEST_F(StrategyEditGui, PasteOfACharacterTheCodePageCannotHoldIsRefused) {
         EXPECT_EQ(ui->boxes.size(), 1u);
         e->Destroy();
     }
+}
+
+// On a Japanese desktop the fields are native text controls. After a
+// conversion the selection the popup left collapses to the caret after the
+// chosen word, so the typing goes on behind it: real keys F2, taberu,
+// Shift+Home, F5, a click on the candidate, Enter, then "mono" give 食べるもの
+// in a one-line field, the dictionary's query field, the Edit dialog's cell
+// editor and the Test pane's field in edit mode.
+TEST_F(StrategyEditGui, NativeFieldTypesOnBehindAConvertedWord) {
+    ScopedLangId japanese("1041");
+    TempDir dir;
+    WriteFileBytes(dir.File("edict"), Utf8ToCodePage("？？？ /EDICT test/\n食べる [たべる] /to eat/\n", 20932));
+    CDictFileSettings s;
+    s.active = 1;
+    s.title = "Test";
+    s.textPath = dir.File("edict");
+    s.useIndex = false;
+    ASSERT_TRUE(WriteDictFileSettings(0, s));
+    profile->WriteInt("DictFiles", "EdictCount", 1);
+    ScopedInstall<ICandidatePopup> popup(std::make_shared<CCandidatePopupService>());
+
+    struct Field {
+        const char* name;
+        std::function<CStrategyEdit*()> make;
+    };
+    const Field fields[] = {
+        {"one-line field", [&] { return MakeEdit(Font(128)); }},
+        {"dictionary query field", [&] { return MakeEdit(Font(128), es::kMultiLine | es::kBorder); }},
+        {"Edit dialog cell editor",
+         [&] {
+             auto* cell = new CInPlaceEdit(frame, 7002, wxRect(10, 10, 300, 30), std::string(), Font(128),
+                                           [](const std::optional<std::string>&) {}, true);
+             WaitFor([&] { return cell->IsShownOnScreen(); });
+             return static_cast<CStrategyEdit*>(cell);
+         }},
+        {"Test pane in edit mode", [&] { return MakeEdit(Font(128), es::kMultiLine | es::kCenter); }},
+    };
+    frame->Raise();
+    ASSERT_TRUE(WaitFor([&] { return frame->IsActive(); }));
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        GetKanaConverter()->SetHiraganaMode(0);
+        CStrategyEdit* e = field.make();
+        ASSERT_TRUE(e->IsNative());
+        e->GetNativeControl()->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == e->GetNativeControl(); }));
+        wxUIActionSimulator sim;
+        sim.Char(WXK_F2);
+        Pump(30);
+        ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+        sim.Text("taberu");
+        ASSERT_TRUE(WaitFor([&] { return e->GetText() == Sjis("たべる"); })) << Utf8(e->GetNativeControl()->GetValue());
+        sim.Char(WXK_HOME, wxMOD_SHIFT);
+        sim.Char(WXK_F5);
+        CSelectCandidateDialog* dlg = GetCandidateDialog();
+        ASSERT_TRUE(WaitFor([&] { return dlg->IsShown() && dlg->GetList()->HasFocus(); }));
+        ASSERT_EQ(dlg->GetLines().size(), 1u);
+        // The candidate clicked, then Enter keeps it.
+        sim.MouseMove(dlg->GetList()->ClientToScreen(wxPoint(20, 8)));
+        Pump(20);
+        sim.MouseClick();
+        ASSERT_TRUE(WaitFor([&] { return e->GetText() == Sjis("食べる"); }));
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return !dlg->IsShown() && wxWindow::FindFocus() == e->GetNativeControl(); }));
+        EXPECT_EQ(e->GetText(), Sjis("食べる"));
+        sim.Text("mono");
+        EXPECT_TRUE(WaitFor([&] { return e->GetText() == Sjis("食べるもの"); }, 2000))
+            << Utf8(e->GetNativeControl()->GetValue());
+        e->Destroy();
+        Pump(20);
+    }
+    GetKanaConverter()->SetHiraganaMode(0);
+    ReleaseCandidateDialog();
 }
