@@ -296,7 +296,9 @@ std::vector<FoundEntry> FindEntries(CDocumentData& doc, const std::string& patte
 }
 
 std::string FileOptionsCaption(const CDocumentData& doc) {
-    return "Options of file '" + doc.GetTitle(true) + "'";
+    // The host's title is the document's name; a modified document shows
+    // its mark inside the quotes, as its window title does.
+    return "Options of file '" + doc.GetTitle(true) + (doc.IsModified() ? " *" : "") + "'";
 }
 
 std::unique_ptr<IFileOptionsSheet> MakeFileOptionsSheet() {

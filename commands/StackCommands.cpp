@@ -117,7 +117,7 @@ void RefuseTextTheAttributesCannotHold(const std::vector<std::unique_ptr<CEntry>
             bool wide = false;
             for (unsigned char c : text) wide = wide || c >= 0x80;
             if (!wide) continue;
-            std::string language = doc->GetAttributeLanguage(i);
+            std::string language = NameToUtf8(doc->GetAttributeLanguage(i));
             if (language.empty()) language = "no language";
             throw ImportExportFilterException("The imported text is Japanese, but attribute " + std::to_string(i + 1) +
                                               " is in " + language + ", whose code page cannot hold it.\nNothing was imported.");
@@ -148,7 +148,7 @@ std::string ImportLossQuestion(const std::string& attributeUtf8, const std::stri
         }
         if (character.empty()) shown = "a character";
     }
-    return "The code page of attribute \"" + attributeUtf8 + "\" (" + (language.empty() ? "no language" : language) +
+    return "The code page of attribute \"" + attributeUtf8 + "\" (" + (language.empty() ? "no language" : NameToUtf8(language)) +
            ") cannot hold " + shown + ".\nThe imported texts would keep \"?\" in place of such characters.\n\n"
            "Import anyway?";
 }

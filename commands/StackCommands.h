@@ -108,7 +108,8 @@ void RefuseTextTheAttributesCannotHold(const std::vector<std::unique_ptr<CEntry>
                                        const CDocumentData* doc);
 
 // The question before an import stores '?' for characters an attribute's
-// code page cannot hold: it names the attribute (UTF-8), its language and the
+// code page cannot hold: it names the attribute (UTF-8), its language (the
+// held name, ANSI code page) and the
 // first such character. AskImportWithLoss shows it (caption "Import", Yes and
 // No) and returns true for Yes; ConfirmImportLoss asks only when a loss was
 // found, naming the document's attribute (and, when given, the file on the

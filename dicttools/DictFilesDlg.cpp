@@ -14,6 +14,7 @@
 #include "widgets/InputTextDlg.h"
 #include "dicttools/EdictIndexDlg.h"
 #include "lang/LanguageTools.h"
+#include "lang/gui/AttributeTextWx.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
 #include "platform/gui/WxPlatform.h"
@@ -101,7 +102,7 @@ CDictFilesDlg::CDictFilesDlg(wxWindow* parent)
         std::string name;
         if (GetLanguageTools()->EditLanguages(name, 0, this) && !name.empty()) {
             setup_.SetLanguage(name);
-            language_->ChangeValue(Wx(name));
+            language_->ChangeValue(NameToWx(name));
         }
     }, kLanguageChangeId);
     list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
@@ -183,7 +184,7 @@ void CDictFilesDlg::ShowFields() {
     if (const CDictFilesSetup::Record* r = setup_.Selected()) {
         const CDictFileSettings& s = r->settings;
         if (Utf8(title_->GetValue()) != s.title) title_->ChangeValue(Wx(s.title));
-        language_->ChangeValue(Wx(s.language));
+        language_->ChangeValue(NameToWx(s.language));
         if (Utf8(textPath_->GetValue()) != s.textPath) textPath_->ChangeValue(Wx(s.textPath));
         if (Utf8(indexPath_->GetValue()) != s.indexPath) indexPath_->ChangeValue(Wx(s.indexPath));
         active_->SetValue(s.active != 0);

@@ -9,6 +9,7 @@
 #include "lang/LanguageTools.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/SmallControls.h"
 
@@ -90,6 +91,7 @@ int CSelectCandidateDialog::FindCandidates() {
     busy_ = true;
     Show();
     Raise();
+    MoveToPlace();
     int count = FindKanjiCandidates(query_, kanjidic_, edict_, [this](const std::string& l) { AddLine(l); },
                                     [this] { return IsShown(); });
     busy_ = false;
@@ -102,9 +104,22 @@ int CSelectCandidateDialog::FindCandidates() {
     if (count > 0 && overModal) {
         Hide();
         Enable();  // made before the dialog, it was disabled with the other windows
+        CallAfter([this] { MoveToPlace(); });
         ShowModal();
     }
     return count;
+}
+
+// A window manager places a window that shows again where it was last,
+// whatever it was moved to while hidden: the popup moves once it shows.
+void CSelectCandidateDialog::MoveToPlace() {
+    if (place_.IsEmpty() || !IsShown()) return;
+    SetSize(place_);
+    using MoveWindow = void (*)(void*, int, int);
+    static auto move = FindToolkitFunction<MoveWindow>("gtk_window_move");
+    // The toolkit's own call: wx skips a move to the place it believes the
+    // window already has.
+    if (move && GetHandle()) move(GetHandle(), place_.x, place_.y);
 }
 
 void CSelectCandidateDialog::AcceptSelection() {
@@ -154,6 +169,7 @@ void ReleaseCandidateDialog() {
 int CCandidatePopupService::Open(CTextInput& owner, const std::string& query, int screenX, int screenY) {
     CSelectCandidateDialog* popup = GetCandidateDialog();
     popup->SetSize(screenX, screenY, 300, 130);
+    popup->SetPlace(wxRect(screenX, screenY, 300, 130));
     popup->SetOwner(&owner);
     popup->SetQuery(query);
     return popup->FindCandidates();

@@ -23,6 +23,8 @@ public:
     void SetQuery(const std::string& text);
     void SetOwner(CTextInput* owner) { owner_ = owner; }
     CTextInput* GetOwner() const { return owner_; }
+    // Where the popup shows (screen coordinates, under the caret).
+    void SetPlace(const wxRect& place) { place_ = place; }
     // Shows the popup and lists the candidates; answers their number.
     int FindCandidates();
     void AcceptSelection();
@@ -35,6 +37,7 @@ public:
 private:
     void AddLine(const std::string& line);
     void OnActivate(wxActivateEvent& event);
+    void MoveToPlace();
 
     CColorListBox* list_;
     CTextInput* owner_ = nullptr;
@@ -43,6 +46,7 @@ private:
     std::vector<std::string> lines_;
     bool busy_ = false;
     bool userChoosing_ = false;  // a key or click of the user reached the list
+    wxRect place_;
     CEdictDictionary edict_;
     CKanjidicDictionary kanjidic_;
 };

@@ -11,6 +11,7 @@
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "lang/NameText.h"
 #include "lang/StringUtil.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
@@ -100,7 +101,7 @@ void CImportMapping::Init(const std::vector<std::string>& languages, const std::
     const std::string wanted = sourceLanguage.empty() ? std::string("English") : sourceLanguage;
     int language = -1;
     for (size_t n = 0; n < languages.size() && language < 0; ++n)
-        if (languages[n].size() >= wanted.size() && EqualsIgnoringAsciiCase(languages[n].substr(0, wanted.size()), wanted))
+        if (languages[n].size() >= wanted.size() && NamesEqualIgnoringCase(languages[n].substr(0, wanted.size()), wanted))
             language = int(n);
     for (int i = 0; i < kAttributes; ++i) {
         MappingRow& m = mappings_[size_t(i)];
@@ -354,13 +355,13 @@ std::string FirstCharacterLostInSource(const std::string& utf8, int sourceCodePa
 }
 
 std::string SourceLossMessage(const std::string& language, const std::string& character) {
-    return "The code page of the source language \"" + language + "\" cannot hold \"" + character +
+    return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold \"" + character +
            "\".\nSuch characters show as \"?\" until a language that holds them is chosen.";
 }
 
 std::string SourceLossQuestion(const std::string& attributeUtf8, const std::string& language,
                                const std::string& character) {
-    return "The code page of the source language \"" + language + "\" cannot hold \"" + character +
+    return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold \"" + character +
            "\" (attribute \"" + attributeUtf8 +
            "\").\nThe imported texts would keep \"?\" in place of such characters.\n\nImport anyway?";
 }

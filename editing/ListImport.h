@@ -181,7 +181,8 @@ ColumnLoss FindCharactersLost(const std::string& utf8, const TokenizeSettings& s
 std::string FirstCharacterLostInSource(const std::string& utf8, int sourceCodePage);
 // The box of the source page when characters are taken into a language whose
 // code page cannot hold them, and the question before such a text is
-// imported (the cell of that attribute would keep '?').
+// imported (the cell of that attribute would keep '?'). language is the held
+// name (ANSI code page).
 std::string SourceLossMessage(const std::string& language, const std::string& character);
 std::string SourceLossQuestion(const std::string& attributeUtf8, const std::string& language,
                                const std::string& character);

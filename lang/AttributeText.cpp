@@ -125,7 +125,9 @@ std::string FirstUnstorableCharacter(const std::string& utf8, int codePage) {
 std::string UnstorableTextMessage(const std::string& utf8, int codePage, const std::string& language) {
     if (CanStoreAttributeText(utf8, codePage)) return std::string();
     const std::string page = "code page " + std::to_string(ResolveCodePage(codePage));
-    const std::string head = "The text cannot be stored: the language of this attribute, " + language +
+    // The language's name is held in the ANSI code page.
+    const std::string head = "The text cannot be stored: the language of this attribute, " +
+                             AttributeTextForDisplay(language, 0) +
                              ", keeps its texts in " + page;
     if (!IsCodePageAvailable(codePage))
         return head + ", which cannot be opened on this system.\n\nThe text stays in the field.";

@@ -50,4 +50,5 @@ std::string PasteRefusedText(const std::string& character, int codePage);
 // The box text that refuses to store a text in an attribute of this language
 // (its code page): names the first character the code page cannot hold, or
 // the code page when it cannot be opened. "" when the text can be stored.
+// language is the name as held (ANSI code page).
 std::string UnstorableTextMessage(const std::string& utf8, int codePage, const std::string& language);

@@ -9,6 +9,7 @@
 
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
+#include "lang/NameText.h"
 #include "platform/Services.h"
 
 namespace {
@@ -37,28 +38,6 @@ std::string RecordField(std::string text) {
     return text;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-// Equality without regard to the case of ASCII letters; the two bytes of a
-// double-byte character of the ANSI code page compare exactly.
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    int codePage = 0;
-    try {
-        codePage = ResolveCodePage(0);
-    } catch (const std::exception&) {
-        codePage = 0;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (IsDbcsLeadByte(codePage, (unsigned char)a[i]) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-            ++i;
-            continue;
-        }
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
 
 // Reads a decimal number at pos: blanks before it are skipped, then an
 // optional sign and digits. False (pos unchanged) when there is none or it
@@ -459,7 +438,7 @@ int CLanguageTools::FindLanguageIndex(const std::string& name) const {
     const int count = GetLanguageCount();
     for (int n = 1; n <= count; ++n) {
         std::string recordName = GetLanguageName(n);
-        if (recordName == name || EqualNoCase(recordName, name)) return n;
+        if (recordName == name || NamesEqualIgnoringCase(recordName, name)) return n;
     }
     return -1;
 }
@@ -469,7 +448,7 @@ int CLanguageTools::GetLanguageInfo(const std::string& name, FontSpec& font) con
     for (int n = 1; n <= count; ++n) {
         std::string recordName;
         ReadLanguage(n, recordName, font);
-        if (recordName == name || EqualNoCase(recordName, name)) return font.charset;
+        if (recordName == name || NamesEqualIgnoringCase(recordName, name)) return font.charset;
     }
     return 0;
 }

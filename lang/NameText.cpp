@@ -2,11 +2,44 @@
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "lang/StringUtil.h"
+
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
 
 // Code page 0 is the installation's ANSI code page.
 std::string NameToUtf8(const std::string& stored) { return AttributeTextForDisplay(stored, 0); }
 
 bool NameFromUtf8(const std::string& utf8, std::string* stored) { return CanStoreAttributeText(utf8, 0, stored); }
+
+namespace {
+// Letter case of any character, whatever locale the process runs in.
+char16_t FoldCase(char16_t c) {
+    static const locale_t kUtf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? char16_t(c - 'A' + 'a') : c;
+    if (!kUtf8 || (c >= 0xD800 && c <= 0xDFFF)) return c;
+    return char16_t(towlower_l(wint_t(c), kUtf8));
+}
+}  // namespace
+
+bool NamesEqualIgnoringCase(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::u16string wa, wb;
+    try {
+        wa = ConvertToWide(a, 0);
+        wb = ConvertToWide(b, 0);
+    } catch (const std::exception&) {
+        return EqualsIgnoringAsciiCase(a, b);
+    }
+    if (wa.size() != wb.size()) return false;
+    for (size_t i = 0; i < wa.size(); ++i) {
+        // Bytes the code page does not define only match themselves.
+        if (wa[i] == 0xFFFD || wb[i] == 0xFFFD) return false;
+        if (FoldCase(wa[i]) != FoldCase(wb[i])) return false;
+    }
+    return true;
+}
 
 std::string LanguageNameRefusedText(const std::string& utf8) {
     return "The language cannot be named \"" + utf8 + "\": language names are stored in code page " +

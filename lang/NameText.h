@@ -14,6 +14,11 @@ std::string NameToUtf8(const std::string& stored);
 // as a name without loss; on true, stored (when given) receives the bytes.
 bool NameFromUtf8(const std::string& utf8, std::string* stored = nullptr);
 
+// Whether two held names are equal without regard to letter case: the names
+// are read in the ANSI code page, so "FRAN\xC7AIS" and "Fran\xE7ais" (code
+// page 1252) are one name, and so are full-width letters of a double-byte page.
+bool NamesEqualIgnoringCase(const std::string& a, const std::string& b);
+
 // Language names are held the same way. The box text when a typed language
 // name holds a character the ANSI code page cannot.
 std::string LanguageNameRefusedText(const std::string& utf8);

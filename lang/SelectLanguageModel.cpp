@@ -4,6 +4,7 @@
 
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/NameText.h"
 #include "lang/StringUtil.h"
 #include "platform/Services.h"
 
@@ -86,7 +87,7 @@ int CSelectLanguageModel::Find(const std::string& name) const {
     for (size_t i = 0; i < names_.size(); ++i)
         if (names_[i] == name) return int(i);
     for (size_t i = 0; i < names_.size(); ++i)
-        if (EqualsIgnoringAsciiCase(names_[i], name)) return int(i);
+        if (NamesEqualIgnoringCase(names_[i], name)) return int(i);
     return -1;
 }
 
@@ -105,7 +106,7 @@ std::string CSelectLanguageModel::CheckNewName(const std::string& name) const {
     // A "|" would split the stored record into wrong fields.
     if (name.find('|') != std::string::npos) return "Invalid language name";
     for (auto& n : names_)
-        if (EqualsIgnoringAsciiCase(n, name)) return "language is already in the list";
+        if (NamesEqualIgnoringCase(n, name)) return "language is already in the list";
     return "";
 }
 

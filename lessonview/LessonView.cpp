@@ -522,7 +522,10 @@ void CLessonPane::BeginRename(CLesson* lesson) {
     const auto it = std::find(lessons.begin(), lessons.end(), lesson);
     if (it == lessons.end()) return;
     if (edit_) {
-        edit_->Cancel();
+        // A rename still open (Insert pressed while it was typed in) ends as
+        // when its edit loses the focus: with its text. A text the code page
+        // cannot hold keeps it open to be corrected.
+        if (edit_->IsEditing() && !edit_->Commit()) return;
         edit_->Destroy();
         edit_ = nullptr;
     }
@@ -555,7 +558,10 @@ void CLessonPane::BeginRename(CLesson* lesson) {
                                  if (result && self->edit_) typed = self->edit_->GetShownTextUtf8();
                                  lessonmenu::EndRenameTyped(*lesson, typed);
                                  self->RefreshLesson(lesson);
-                                 self->CallAfter([self] { self->SetFocus(); });
+                                 // Not away from a rename started meanwhile.
+                                 self->CallAfter([self] {
+                                     if (!self->edit_ || !self->edit_->IsEditing()) self->SetFocus();
+                                 });
                              });
     edit_->SetFontHeight(lvlayout::RenameFontHeight());
     edit_->FitToText();

@@ -203,6 +203,9 @@ CHoverTipDlg::CHoverTipDlg(wxWindow* parent)
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
     for (int i = 0; i < 4; ++i) {
         slots_[size_t(i)] = new CStrategyStatic(this, 10068 + i);
+        // The translation's and the comment's pieces are lines of their own,
+        // in every language.
+        slots_[size_t(i)]->SetMultiLine(true);
         slots_[size_t(i)]->SetBackgroundColour(GetBackgroundColour());
         slots_[size_t(i)]->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
     }

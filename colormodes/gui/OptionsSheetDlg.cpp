@@ -177,7 +177,7 @@ COptGeneralPageWnd::COptGeneralPageWnd(wxWindow* parent, COptGeneralPage& page)
 void COptGeneralPageWnd::Push() {
     for (int i = 0; i < 4; ++i) {
         names_[i]->ChangeValue(FromAnsi(page_.names[i]));
-        labels_[i]->SetLabel(Wx(page_.GetLanguageLabel(i)));
+        labels_[i]->SetLabel(NameToWx(page_.GetLanguageLabel(i)));
     }
     radios_[page_.GetLeitner() ? 1 : 0]->SetValue(true);
     radios_[page_.IsSortedStacks() ? 2 : 3]->SetValue(true);

@@ -183,7 +183,15 @@ public:
         // writing an empty text leaves its selection standing (Cut kept the
         // text it had copied).
         ctrl_->Replace(from, to, w);
-        if (keepSelected) ctrl_->SetSelection(from, from + long(w.length()));
+        if (keepSelected) {
+            // The caret after the word, as typing left it: when the focus
+            // comes back the selection collapses to the caret, and the
+            // typing goes on behind the word. A field of several lines puts
+            // the caret at the first position given.
+            const long end = from + long(w.length());
+            ctrl_->SetSelection(from, end);
+            if (ctrl_->GetInsertionPoint() != end) ctrl_->SetSelection(end, from);
+        }
     }
     int GetCaretByte() const override { return BytesBefore(ctrl_->GetInsertionPoint()); }
     void SetCaretByte(int offset) override { ctrl_->SetInsertionPoint(PositionOfByte(offset)); }

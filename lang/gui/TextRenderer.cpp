@@ -218,6 +218,12 @@ void CStrategyStatic::SetText(const std::string& text, int codePage) {
 wxSize CStrategyStatic::DoGetBestSize() const {
     wxClientDC dc(const_cast<CStrategyStatic*>(this));
     dc.SetFont(GetFont());
+    if (codePage_ != 0 && multiLine_) {
+        // Measured as the painter lays the lines out.
+        wxSize size;
+        DrawWideText(dc, wxRect(0, 0, 10000, 10000), text_, codePage_, widetext::kTopLeft, true, &size);
+        return size + wxSize(4, 4);
+    }
     return dc.GetMultiLineTextExtent(GetLabel()) + wxSize(4, 4);
 }
 
@@ -236,7 +242,8 @@ void CStrategyStatic::DrawTo(wxDC& dc) {
     dc.SetFont(GetFont());
     dc.SetTextForeground(GetForegroundColour());
     if (codePage_ != 0)
-        DrawWideText(dc, client, text_, codePage_, scale_ ? widetext::kScaled : widetext::kCentred, false);
+        DrawWideText(dc, client, text_, codePage_,
+                     multiLine_ ? widetext::kTopLeft : (scale_ ? widetext::kScaled : widetext::kCentred), false);
     else
-        dc.DrawLabel(GetLabel(), client, centred_ ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_TOP);
+        dc.DrawLabel(GetLabel(), client, centred_ && !multiLine_ ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_TOP);
 }

@@ -97,6 +97,9 @@ public:
     // Without a painter the text is drawn at the top left, or centred both
     // ways as the painter centres it.
     void SetCentred(bool centred) { centred_ = centred; Refresh(); }
+    // A text of several lines ("\r\n"): every line from the top at the left,
+    // with or without a painter (a painter otherwise centres one line).
+    void SetMultiLine(bool multiLine) { multiLine_ = multiLine; InvalidateBestSize(); Refresh(); }
     // Draws the control's face and text into dc (its client area at 0, 0).
     void DrawTo(wxDC& dc);
 
@@ -107,4 +110,5 @@ private:
     int codePage_ = 0;
     bool scale_;
     bool centred_ = false;
+    bool multiLine_ = false;
 };

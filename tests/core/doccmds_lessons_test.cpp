@@ -329,9 +329,9 @@ TEST_F(DocCmdsLessons, FileOptionsCaptionCarriesTheTitleMark) {
     FakeSheet::Log log;
     bool ok = false;
     std::optional<ScopedFileOptionsSheets> sheets(std::in_place, [&] { return std::make_unique<FakeSheet>(&log, ok); });
-    view.title = "list.mrm *";
+    view.title = "list.mrm";
     EXPECT_TRUE(doccmd::Execute(id::FileOptions, data));
-    EXPECT_EQ(log.caption, "Options of file 'list.mrm *'");
+    EXPECT_EQ(log.caption, "Options of file 'list.mrm'");
     EXPECT_EQ(log.page, 0);
     EXPECT_EQ(log.loads, 1);
     EXPECT_EQ(log.stores, 0);  // cancelled
@@ -341,6 +341,10 @@ TEST_F(DocCmdsLessons, FileOptionsCaptionCarriesTheTitleMark) {
     EXPECT_EQ(log.page, 1);
     EXPECT_EQ(log.stores, 1);
     EXPECT_TRUE(view.modified);
+    // The host's title is the bare name; the mark of a modified document
+    // goes inside the quotes.
+    EXPECT_TRUE(doccmd::OpenFileOptions(data, 0));
+    EXPECT_EQ(log.caption, "Options of file 'list.mrm *'");
     sheets.reset();
     EXPECT_FALSE(doccmd::OpenFileOptions(data, 0));  // no sheet: nothing
 }

@@ -4,6 +4,7 @@
 #include "tests/core/lang_test_support.h"
 
 #include "dict/FarEastLanguageTools.h"
+#include "lang/SelectLanguageModel.h"
 
 namespace {
 using namespace langtest;
@@ -210,6 +211,39 @@ TEST_F(LangToolsTest, LookupsCompareDoubleByteCharactersExactly) {
     EXPECT_EQ(tools.FindLanguageIndex("\x83\x41" "A"), 1);  // the single-byte letter still folds
     profile->WriteInt("Options", "AnsiCodePage", 1252);   // 0x83 is a character of its own
     EXPECT_EQ(tools.FindLanguageIndex(other), 1);
+}
+
+// Names are held in the ANSI code page; the lookups and Add's duplicate check
+// fold the letters of that code page, not only ASCII ones.
+TEST_F(LangToolsTest, LookupsFoldTheLettersOfTheAnsiCodePage) {
+    struct Case {
+        int ansi;
+        std::string held, asked;  // both in the ANSI code page
+        bool same;
+    };
+    const Case cases[] = {
+        {1252, "Fran\xE7" "ais", "FRAN\xC7" "AIS", true},
+        {1252, "Fran\xE7" "ais", "fran\xE7" "ais", true},
+        {1252, "Fran\xE7" "ais", "Francais", false},
+        {1252, "\xC6sir", "\xE6SIR", true},
+        {1251, "\xD0\xF3\xF1\xF1\xEA\xE8\xE9", "\xF0\xD3\xD1\xD1\xCA\xC8\xC9", true},  // Russian
+        {932, "\x82\x60\x82\x61", "\x82\x81\x82\x82", true},                         // full-width AB / ab
+        {932, "\x83\x41", "\x83\x61", false},                                       // two katakana
+    };
+    for (const Case& c : cases) {
+        profile->WriteInt("Options", "AnsiCodePage", c.ansi);
+        profile->WriteInt("Languages", "LangCnt", 2);
+        profile->WriteString("Languages", "Language1", "English|Arial|0|140|400|0|0|101");
+        profile->WriteString("Languages", "Language2", c.held + "|Arial|204|140|400|0|0|101");
+        CLanguageTools tools;
+        const std::string what = std::to_string(c.ansi) + " " + testing::PrintToString(c.asked);
+        EXPECT_EQ(tools.FindLanguageIndex(c.asked), c.same ? 2 : -1) << what;
+        EXPECT_EQ(tools.GetLanguageCharset(c.asked), c.same ? 204 : 0) << what;
+        CSelectLanguageModel model(tools);
+        model.Fill();
+        EXPECT_EQ(model.Find(c.asked), c.same ? 1 : -1) << what;
+        EXPECT_EQ(model.CheckNewName(c.asked), c.same ? "language is already in the list" : "") << what;
+    }
 }
 
 TEST_F(LangToolsTest, EmptySectionAnswers) {

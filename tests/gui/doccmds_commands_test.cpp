@@ -392,8 +392,8 @@ TEST_F(DocCmdsGui, PostedCommandsReachTheActiveDocument) {
     post(doccmd::id::FileOptions);
     EXPECT_EQ(log.pages, (std::vector<int>{1, 0}));
     ASSERT_EQ(log.captions.size(), 2u);
-    // The document's name, without the modified mark of its title.
-    EXPECT_EQ(log.captions[1], "Options of file 'words.mrm'");
+    // The removal modified the document: its mark goes inside the quotes.
+    EXPECT_EQ(log.captions[1], "Options of file 'words.mrm *'");
 }
 
 

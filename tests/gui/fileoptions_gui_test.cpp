@@ -15,6 +15,13 @@
 #include "app/MainFrame.h"
 #include "colormodes/gui/ColorModeDetailsDlg.h"
 #include "colormodes/gui/OptionsSheetDlg.h"
+#include "commands/StackCommands.h"
+#include "dict/DictionaryFile.h"
+#include "dicttools/DictFilesDlg.h"
+#include "editing/ListImport.h"
+#include "input/gui/StrategyEdit.h"
+#include "lang/AttributeText.h"
+#include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
 #include "commands/DocumentCommands.h"
 #include "model/DocumentData.h"
@@ -23,6 +30,7 @@
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
 #include "persist/XmlForm.h"
+#include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
 
 namespace {
@@ -467,4 +475,94 @@ TEST_F(FileOptionsGui, TheRepeatAdvisorDescriptionWrapsBetweenTheColourButtons) 
             EXPECT_LE(text->GetTextExtent(line).x, box.width) << line;
         PressButton(dlg, wxID_CANCEL);
     });
+}
+
+// A language named outside ASCII ("Français", held as code page 1252 bytes)
+// reads the same in every window and box that names it: the attribute
+// language labels of the file options, the refusal of a text the attribute
+// cannot hold, the import questions and refusals and the dictionary setup.
+TEST_F(FileOptionsGui, ALanguageNamedOutsideAsciiReadsTheSameWhereverItIsShown) {
+    const std::string held = "Fran\xE7" "ais";
+    const std::string shown = "Fran\xC3\xA7" "ais";
+    profile->WriteInt("Options", "AnsiCodePage", 1252);
+    path = dir.File("words.mrm");
+    WriteWordList(path, held.c_str());
+    ASSERT_TRUE(Start());
+    {
+        auto tools = GetLanguageTools();
+        const int number = tools->GetLanguageCount() + 1;
+        tools->WriteLanguage(number, held, FontSpec{"Arial"}, 0, 101);
+        tools->SetLanguageCount(number);
+    }
+    ASSERT_NE(App().GetDocManager()->OpenDocumentFile(path), nullptr);
+    Pump(30);
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Data().GetAttributeLanguage(0), held);
+    const std::string japanese = "\xE6\x97\xA5";  // 日, which code page 1252 cannot hold
+
+    struct Place {
+        const char* where;
+        std::function<std::string()> text;
+    };
+    const Place places[] = {
+        {"file options: attribute language label",
+         [&] {
+             std::string label;
+             WithSheet("Options of file 'words.mrm'", doccmd::id::FileOptions, [&](COptionsSheetDlg* dlg) {
+                 label = Utf8(Ctl<wxStaticText>(dlg->Page(optionspage::kGeneral), COptGeneralPageWnd::IdLabel0)
+                                  ->GetLabel());
+                 PressButton(dlg, wxID_CANCEL);
+             });
+             return label;
+         }},
+        {"refusal of a text the attribute cannot hold",
+         [&] {
+             auto* edit = new CStrategyEdit(App().GetMainFrameWnd(), wxID_ANY);
+             edit->SetFont(FontSpec{"Arial"});
+             std::string refusal;
+             if (edit->IsNative()) {
+                 edit->GetNativeControl()->ChangeValue(wxString::FromUTF8(japanese.c_str()));
+                 refusal = edit->RefusalOfShownText(1252, held);
+             } else {
+                 ADD_FAILURE() << "a Western field is a native one";
+             }
+             edit->Destroy();
+             return refusal;
+         }},
+        {"import: question before '?' is stored",
+         [&] { return stackcmd::ImportLossQuestion("Entry", held, japanese); }},
+        {"import: Japanese text refused",
+         [&] {
+             std::vector<std::unique_ptr<CEntry>> read;
+             read.push_back(std::make_unique<CEntry>(nullptr, 0, 0));
+             read.back()->SetAttr1("\x93\xFA");
+             try {
+                 stackcmd::RefuseTextTheAttributesCannotHold(read, 2, &Data());
+             } catch (const std::exception& e) {
+                 return std::string(e.what());
+             }
+             return std::string("not refused");
+         }},
+        {"list import: source language message", [&] { return listimport::SourceLossMessage(held, japanese); }},
+        {"list import: source language question", [&] { return listimport::SourceLossQuestion("Entry", held, japanese); }},
+        {"dictionary setup: language field",
+         [&] {
+             CDictFileSettings settings;
+             settings.title = "Dictionnaire";
+             settings.textPath = dir.File("edict");
+             settings.indexPath = dir.File("edict.jdx");
+             settings.language = held;
+             settings.active = 1;
+             EXPECT_TRUE(WriteDictFileSettings(0, settings));
+             profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
+             CDictFilesDlg dlg(App().GetMainFrameWnd());
+             dlg.Init();
+             return Utf8(static_cast<wxTextCtrl*>(dlg.FindWindow(CDictFilesDlg::kLanguageId))->GetValue());
+         }},
+    };
+    for (const Place& place : places) {
+        const std::string text = place.text();
+        EXPECT_NE(text.find(shown), std::string::npos) << place.where << ": " << text;
+    }
+    Active()->Modify(false);
 }

@@ -9,6 +9,7 @@
 #include <wx/scrolbar.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "dict/CandidateSearch.h"
 #include "dict/DictionaryFile.h"
@@ -16,12 +17,14 @@
 #include "dicttools/SelectCandidateDlg.h"
 #include "input/KanaConverter.h"
 #include "input/gui/StrategyEdit.h"
+#include "widgets/InPlaceEdit.h"
 #include "model/PopupMenuBuilder.h"
 #include "tests/support/ScriptedPopupPresenter.h"
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/TextRenderer.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "platform/Services.h"
 #include "tests/gui/GuiTest.h"
@@ -38,6 +41,18 @@ FontSpec Font(int charset, const char* face = "") {
 
 std::string Sjis(const char* utf8) { return Utf8ToCodePage(utf8, 932); }
 std::string Gb(const char* utf8) { return Utf8ToCodePage(utf8, 936); }
+
+// Where the window manager put a window's client area on the screen.
+wxPoint PlacedOrigin(wxWindow* w) {
+    using GetWindow = void* (*)(void*);
+    using GetOrigin = int (*)(void*, int*, int*);
+    static auto getWindow = FindToolkitFunction<GetWindow>("gtk_widget_get_window");
+    static auto getOrigin = FindToolkitFunction<GetOrigin>("gdk_window_get_origin");
+    int x = -1, y = -1;
+    if (getWindow && getOrigin && w->GetHandle())
+        if (void* g = getWindow(w->GetHandle())) getOrigin(g, &x, &y);
+    return wxPoint(x, y);
+}
 
 class ScopedLangId {
 public:
@@ -546,4 +561,144 @@ TEST_F(StrategyEditGui, PasteOfACharacterTheCodePageCannotHoldIsRefused) {
         EXPECT_EQ(ui->boxes.size(), 1u);
         e->Destroy();
     }
+}
+
+// On a Japanese desktop the fields are native text controls. After a
+// conversion the selection the popup left collapses to the caret after the
+// chosen word, so the typing goes on behind it: real keys F2, taberu,
+// Shift+Home, F5, Enter on the candidate, then "mono" give 食べるもの
+// in a one-line field, the dictionary's query field, the Edit dialog's cell
+// editor and the Test pane's field in edit mode.
+TEST_F(StrategyEditGui, NativeFieldTypesOnBehindAConvertedWord) {
+    ScopedLangId japanese("1041");
+    TempDir dir;
+    WriteFileBytes(dir.File("edict"), Utf8ToCodePage("？？？ /EDICT test/\n食べる [たべる] /to eat/\n", 20932));
+    CDictFileSettings s;
+    s.active = 1;
+    s.title = "Test";
+    s.textPath = dir.File("edict");
+    s.useIndex = false;
+    ASSERT_TRUE(WriteDictFileSettings(0, s));
+    profile->WriteInt("DictFiles", "EdictCount", 1);
+    ScopedInstall<ICandidatePopup> popup(std::make_shared<CCandidatePopupService>());
+
+    struct Field {
+        const char* name;
+        std::function<CStrategyEdit*()> make;
+    };
+    const Field fields[] = {
+        {"one-line field", [&] { return MakeEdit(Font(128)); }},
+        {"dictionary query field", [&] { return MakeEdit(Font(128), es::kMultiLine | es::kBorder); }},
+        {"Edit dialog cell editor",
+         [&] {
+             auto* cell = new CInPlaceEdit(frame, 7002, wxRect(10, 10, 300, 30), std::string(), Font(128),
+                                           [](const std::optional<std::string>&) {}, true);
+             WaitFor([&] { return cell->IsShownOnScreen(); });
+             return static_cast<CStrategyEdit*>(cell);
+         }},
+        {"Test pane in edit mode", [&] { return MakeEdit(Font(128), es::kMultiLine | es::kCenter); }},
+    };
+    frame->Raise();
+    ASSERT_TRUE(WaitFor([&] { return frame->IsActive(); }));
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        GetKanaConverter()->SetHiraganaMode(0);
+        CStrategyEdit* e = field.make();
+        ASSERT_TRUE(e->IsNative());
+        e->GetNativeControl()->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == e->GetNativeControl(); }));
+        wxUIActionSimulator sim;
+        sim.Char(WXK_F2);
+        Pump(30);
+        ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+        sim.Text("taberu");
+        ASSERT_TRUE(WaitFor([&] { return e->GetText() == Sjis("たべる"); })) << Utf8(e->GetNativeControl()->GetValue());
+        sim.Char(WXK_HOME, wxMOD_SHIFT);
+        sim.Char(WXK_F5);
+        CSelectCandidateDialog* dlg = GetCandidateDialog();
+        ASSERT_TRUE(WaitFor([&] { return dlg->IsShown() && dlg->IsActive() && dlg->GetList()->HasFocus(); }));
+        ASSERT_EQ(dlg->GetLines().size(), 1u);
+        // The candidate stands selected (as the list selects its first row
+        // on taking the focus); the real Enter keeps it.
+        dlg->GetList()->SetSelection(0);
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return !dlg->IsShown() && wxWindow::FindFocus() == e->GetNativeControl(); }))
+            << "popup shown " << dlg->IsShown() << ", focus in popup "
+            << (wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == dlg) << ", text "
+            << Utf8(e->GetNativeControl()->GetValue());
+        EXPECT_EQ(e->GetText(), Sjis("食べる"));
+        sim.Text("mono");
+        EXPECT_TRUE(WaitFor([&] { return e->GetText() == Sjis("食べるもの"); }, 2000))
+            << Utf8(e->GetNativeControl()->GetValue());
+        e->Destroy();
+        Pump(20);
+    }
+    GetKanaConverter()->SetHiraganaMode(0);
+    ReleaseCandidateDialog();
+}
+
+namespace {
+// The candidate popup as the program opens it, noting the screen point asked for.
+class PlacedPopupService : public CCandidatePopupService {
+public:
+    wxPoint asked{-1, -1};
+    int Open(CTextInput& owner, const std::string& query, int screenX, int screenY) override {
+        asked = wxPoint(screenX, screenY);
+        return CCandidatePopupService::Open(owner, query, screenX, screenY);
+    }
+};
+}  // namespace
+
+// The popup opens under the caret of the field it converts for, each time:
+// a second conversion in a field further down opens it there, not where it
+// showed first (the window manager keeps a hidden window's last place).
+TEST_F(StrategyEditGui, CandidatePopupOpensUnderTheCaretEachTime) {
+    TempDir dir;
+    WriteFileBytes(dir.File("edict"), Utf8ToCodePage("？？？ /EDICT test/\n食べる [たべる] /to eat/\n", 20932));
+    CDictFileSettings s;
+    s.active = 1;
+    s.title = "Test";
+    s.textPath = dir.File("edict");
+    s.useIndex = false;
+    ASSERT_TRUE(WriteDictFileSettings(0, s));
+    profile->WriteInt("DictFiles", "EdictCount", 1);
+    auto service = std::make_shared<PlacedPopupService>();
+    ScopedInstall<ICandidatePopup> popup(service);
+
+    frame->SetSize(500, 420);
+    auto* upper = new CStrategyEdit(frame, 7001, 0, 0, wxPoint(10, 10), wxSize(400, 30));
+    upper->SetFont(Font(128));
+    auto* lower = new CStrategyEdit(frame, 7002, 0, 0, wxPoint(60, 250), wxSize(300, 30));
+    lower->SetFont(Font(128));
+    frame->Raise();
+    ASSERT_TRUE(WaitFor([&] { return frame->IsActive() && lower->IsShownOnScreen(); }));
+    wxUIActionSimulator sim;
+    for (CStrategyEdit* e : {upper, lower}) {
+        SCOPED_TRACE(e == upper ? "upper field" : "lower field");
+        e->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return e->HasFocus(); }));
+        if (GetKanaConverter()->IsHiraganaMode() != 1) sim.Char(WXK_F2);
+        sim.Text("taberu");
+        ASSERT_TRUE(WaitFor([&] { return e->GetText() == Sjis("たべる"); }));
+        sim.Char(WXK_HOME, wxMOD_SHIFT);
+        sim.Char(WXK_F5);
+        CSelectCandidateDialog* dlg = GetCandidateDialog();
+        ASSERT_TRUE(WaitFor([&] { return dlg->IsShown() && dlg->IsActive() && dlg->GetList()->HasFocus(); }));
+        // The caret's line is just above the point asked for.
+        const wxRect field = e->GetScreenRect();
+        EXPECT_TRUE(field.Contains(service->asked - wxPoint(0, 2))) << service->asked.x << "," << service->asked.y;
+        // The window manager's place: the client area just below and right
+        // of the point (its frame is at the point).
+        auto placed = [&] {
+            const wxPoint at = PlacedOrigin(dlg) - service->asked;
+            return at.x >= 0 && at.x <= 30 && at.y >= 0 && at.y <= 60;
+        };
+        EXPECT_TRUE(WaitFor(placed, 3000)) << "asked " << service->asked.x << "," << service->asked.y << " placed "
+                                            << PlacedOrigin(dlg).x << "," << PlacedOrigin(dlg).y;
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(WaitFor([&] { return !dlg->IsShown() && e->HasFocus(); }));
+        EXPECT_EQ(e->GetText(), Sjis("たべる"));
+    }
+    GetKanaConverter()->SetHiraganaMode(0);
+    ReleaseCandidateDialog();
 }

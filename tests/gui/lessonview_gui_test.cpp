@@ -585,3 +585,40 @@ TEST_F(LessonViewGui, RightOfTheHeaderRowTheViewMenuOpens) {
     Click(header, wxPoint(lvlayout::kHeaderWidth - 3, lvlayout::kHeaderHeight - 2), wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(shown.size(), before);
 }
+
+// Insert while a lesson's rename is open: that rename ends with its text, as
+// when the edit loses the focus; the new lesson is the one selected and its
+// own rename takes the typing.
+TEST_F(LessonViewGui, InsertDuringARenameAppliesItAndRenamesTheNewLesson) {
+    Open(ThreeLessons());
+    const wxPoint title = Pane()->ClientPointOf(1, 0);
+    Click(Pane(), title);
+    ASSERT_TRUE(Lesson(1)->GetRowWindow().IsSelected());
+    Pump(400);  // a separate click, not the second press of a double click
+    Click(Pane(), title);
+    CInPlaceEdit* edit = Pane()->GetRenameEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return edit->HasFocus(); }, 2000));
+    wxUIActionSimulator sim;
+    sim.Text("Nomen");
+    Pump(50);
+    sim.Char(WXK_INSERT);
+    Pump(100);
+    ASSERT_EQ(Data().GetLessons().size(), 4u);
+    EXPECT_EQ(Lesson(1)->GetName(), "Nomen");
+    EXPECT_EQ(Lesson(3)->GetName(), "Lesson 1");
+    EXPECT_TRUE(Lesson(3)->AreAllStacksSelected());
+    EXPECT_FALSE(Lesson(1)->GetRowWindow().IsSelected());
+    CInPlaceEdit* second = Pane()->GetRenameEdit();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return second->IsEditing() && second->HasFocus(); }, 2000));
+    Pump(200);  // nothing queued takes the focus back
+    ASSERT_TRUE(second->IsEditing() && second->HasFocus());
+    sim.Text("Adjektive");
+    Pump(50);
+    sim.Char(WXK_RETURN);
+    Pump(50);
+    EXPECT_EQ(Lesson(3)->GetName(), "Adjektive");
+    EXPECT_EQ(Lesson(1)->GetName(), "Nomen");
+    EXPECT_TRUE(Pane()->HasFocus());
+}

@@ -142,6 +142,71 @@ TEST(SmallControlsGui, HoverTipShowsOnlyFilledAttributes) {
     EXPECT_EQ(tip->GetClientSize().y, 5 + tip->GetSlot(0)->GetSize().y + 5 + tip->GetSlot(3)->GetSize().y + 5);
 }
 
+namespace {
+// Lines of text the control paints: bands of pixel rows that hold ink,
+// counted on what its own paint draws. leftmost receives the first inked
+// column.
+int PaintedLines(CStrategyStatic* s, int* leftmost) {
+    const wxSize size = s->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        s->DrawTo(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour back = s->GetBackgroundColour();
+    auto ink = [&](int x, int y) {
+        return std::abs(int(image.GetRed(x, y)) - int(back.Red())) + std::abs(int(image.GetGreen(x, y)) - int(back.Green())) +
+                   std::abs(int(image.GetBlue(x, y)) - int(back.Blue())) > 200;
+    };
+    int lines = 0;
+    bool inLine = false;
+    *leftmost = size.x;
+    for (int y = 0; y < size.y; ++y) {
+        bool any = false;
+        for (int x = 0; x < size.x; ++x)
+            if (ink(x, y)) {
+                any = true;
+                *leftmost = std::min(*leftmost, x);
+            }
+        if (any && !inLine) ++lines;
+        inLine = any;
+    }
+    return lines;
+}
+}  // namespace
+
+// The translation's and the comment's pieces show as lines of their own,
+// from the left, whatever the language of the attribute: its painter draws
+// every line, not one centred line.
+using HoverTipLanguages = JapaneseLanguagesTest;
+TEST_F(HoverTipLanguages, EveryPieceShowsOnItsOwnLineInEveryLanguage) {
+    Frame f;
+    for (int codePage : {0, 932, 936, 949}) {
+        SCOPED_TRACE("code page " + std::to_string(codePage));
+        auto* tip = new CHoverTipDlg(f.frame);
+        wxFont font(wxFontInfo(wxSize(0, 14)).FaceName("DejaVu Sans"));
+        for (int i = 0; i < 4; ++i) tip->SetAttributeFont(i, font, i >= 2 ? codePage : 0, false);
+        tip->SetAttributeText(0, "taberu");
+        tip->SetAttributeText(1, "");
+        tip->SetAttributeText(2, "one; two;three");
+        tip->SetAttributeText(3, "c1;c2");
+        tip->FitToTexts();
+        tip->Show();
+        Pump(20);
+        int left = 0;
+        EXPECT_EQ(PaintedLines(tip->GetSlot(2), &left), 3);
+        EXPECT_LE(left, 4);
+        EXPECT_EQ(PaintedLines(tip->GetSlot(3), &left), 2);
+        EXPECT_LE(left, 4);
+        // The tip is as high as the lines it shows.
+        EXPECT_EQ(tip->GetClientSize().y, 5 + tip->GetSlot(0)->GetSize().y + 5 + tip->GetSlot(2)->GetSize().y + 5 +
+                                              tip->GetSlot(3)->GetSize().y + 5);
+        tip->Destroy();
+        Pump(10);
+    }
+}
+
 TEST(SmallControlsGui, ResizerKeepsAnchors) {
     Frame f;
     new wxPanel(f.frame, wxID_ANY, wxPoint(0, 0), wxSize(5, 5));  // two children: no auto-fill
