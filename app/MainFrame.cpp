@@ -12,6 +12,7 @@
 #include "widgets/Ids.h"
 #include "app/MemoraApp.h"
 #include "app/MemoraDoc.h"
+#include "app/MemoraView.h"
 #include "app/Menus.h"
 #include "app/RecentFiles.h"
 #include "widgets/ToolbarArt.h"
@@ -19,7 +20,9 @@
 #include "lang/LanguageTools.h"
 #include "commands/FileOptionsCommands.h"
 #include "platform/Services.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
+#include "lessonview/LessonView.h"
 
 namespace {
 CMainFrame* g_mainFrame = nullptr;
@@ -83,6 +86,12 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     BindApplicationCommands(*this);
     BindDictionaryCommands(GetService<ICommandHandlers>());
+    // The keys belong to the lesson view of the document in front.
+    focus::SetDefaultControl(this, [this]() -> wxWindow* {
+        CMemoraDoc* doc = GetActiveDocument();
+        auto* view = doc ? dynamic_cast<CMemoraView*>(doc->GetFirstView()) : nullptr;
+        return view && view->GetLessonView() ? view->GetLessonView()->GetPane() : nullptr;
+    });
 }
 
 wxString CMainFrame::MakeTitle() const {

@@ -15,6 +15,7 @@ struct Record {
     wxWeakRef<wxTopLevelWindow> window;
     wxWeakRef<wxWindow> last;
     wxWeakRef<wxWindow> preferred;
+    std::function<wxWindow*()> provider;
 };
 
 std::vector<Record>& Records() {
@@ -30,7 +31,7 @@ Record& RecordOf(wxTopLevelWindow* window) {
     }
     for (auto& r : records)
         if (r.window.get() == window) return r;
-    records.push_back(Record{window, nullptr, nullptr});
+    records.push_back(Record{window, nullptr, nullptr, nullptr});
     return records.back();
 }
 
@@ -102,10 +103,16 @@ void SetDefaultControl(wxTopLevelWindow* window, wxWindow* control) {
     if (window) RecordOf(window).preferred = control;
 }
 
+void SetDefaultControl(wxTopLevelWindow* window, std::function<wxWindow*()> control) {
+    Install();
+    if (window) RecordOf(window).provider = std::move(control);
+}
+
 wxWindow* DefaultControl(wxTopLevelWindow* window) {
     if (!window) return nullptr;
     Install();
-    wxWindow* preferred = RecordOf(window).preferred;
+    Record& record = RecordOf(window);
+    wxWindow* preferred = record.provider ? record.provider() : record.preferred.get();
     if (Within(preferred, window) && CanTakeFocus(preferred)) return preferred;
     return FirstInTabOrder(window);
 }
@@ -114,7 +121,8 @@ wxWindow* LastFocused(wxTopLevelWindow* window) {
     if (!window) return nullptr;
     Install();
     wxWindow* last = RecordOf(window).last;
-    return Within(last, window) && CanTakeFocus(last) ? last : nullptr;
+    return Within(last, window) && !last->IsBeingDeleted() && last->IsShownOnScreen() && last->IsEnabled() ? last
+                                                                                                           : nullptr;
 }
 
 wxWindow* GiveFocusBack(wxTopLevelWindow* window) {

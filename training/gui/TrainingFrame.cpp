@@ -18,6 +18,7 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "input/gui/StrategyEdit.h"
+#include "platform/gui/WxFocus.h"
 #include "training/gui/TrainingPanes.h"
 #include "widgets/Pictures.h"
 
@@ -71,9 +72,8 @@ void CTrainingFrame::SetDocument(CDocumentData& doc) {
 int CTrainingFrame::ShowToolWindow() {
     wxWindow* main = GetTrainingMainWindow();
     // Disabling the main window takes the keyboard focus from its control
-    // for good; closing this window gives it back.
-    wxWindow* focus = wxWindow::FindFocus();
-    if (main && main != this && focus && wxGetTopLevelParent(focus) == main) focusBefore_ = focus;
+    // for good; closing this window gives it back (the focus record keeps
+    // which control had it).
     Show();
     Raise();
     if (main && main != this) {
@@ -94,8 +94,7 @@ void CTrainingFrame::OnMainActivate(wxActivateEvent& event) {
     if (!event.GetActive() || !IsShown() || !watchedMain_ || watchedMain_->IsEnabled()) return;
     CallAfter([this] {
         if (!IsShown()) return;
-        Raise();
-        SetFocus();
+        focus::GiveFocusBack(this);
     });
 }
 
@@ -111,11 +110,8 @@ void CTrainingFrame::HideToolWindow() {
     }
     Hide();
     if (main && main != this && main->IsShown()) {
-        main->Raise();
-        wxWindow* back = focusBefore_.get();
-        if (back && wxGetTopLevelParent(back) == main && back->IsShownOnScreen() && back->IsEnabled()) back->SetFocus();
+        focus::GiveFocusBackTo(main);
     }
-    focusBefore_ = nullptr;
 }
 
 void CTrainingFrame::DocumentClosing(CDocumentData& doc) {

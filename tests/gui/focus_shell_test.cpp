@@ -1,0 +1,132 @@
+// The keyboard is never stuck: after a training window, a popup menu, a box
+// or a dialog closes, the window the user works in holds a focused control
+// and real keys reach it (run under a window manager, with XTest keys).
+#include <wx/eventfilter.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include "app/MainFrame.h"
+#include "app/MemoraView.h"
+#include "lessonview/LessonView.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "platform/gui/WxFocus.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/TrainingFixture.h"
+
+namespace {
+// Picks an item of the popup menu that opens next, with real keys: Down
+// until the item whose text starts with label is highlighted, then Enter.
+// Driven by the menu's own events (the menu runs a loop of its own).
+class PopupMenuChooser : public wxEventFilter {
+public:
+    explicit PopupMenuChooser(wxString label) : label_(std::move(label)) { wxEvtHandler::AddFilter(this); }
+    ~PopupMenuChooser() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (done_) return Event_Skip;
+        if (event.GetEventType() == wxEVT_MENU_OPEN && !menu_) {
+            menu_ = static_cast<wxMenuEvent&>(event).GetMenu();
+            if (menu_) Next();
+        } else if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT && menu_) {
+            wxMenuItem* item = menu_->FindItem(static_cast<wxMenuEvent&>(event).GetMenuId());
+            if (!item) return Event_Skip;  // the item left (no item highlighted)
+            if (item->GetItemLabelText().StartsWith(label_)) {
+                done_ = chosen_ = true;
+                sim_.Char(WXK_RETURN);
+            } else {
+                Next();
+            }
+        }
+        return Event_Skip;
+    }
+    bool Opened() const { return menu_ != nullptr; }
+    bool Chosen() const { return chosen_; }
+
+private:
+    void Next() {
+        if (++downs_ > 20) {
+            done_ = true;
+            sim_.Char(WXK_ESCAPE);
+        } else {
+            sim_.Char(WXK_DOWN);
+        }
+    }
+    wxUIActionSimulator sim_;
+    wxString label_;
+    wxMenu* menu_ = nullptr;
+    int downs_ = 0;
+    bool done_ = false, chosen_ = false;
+};
+
+class FocusShellGui : public TrainingGui {
+protected:
+    CLessonPane* Pane() {
+        return dynamic_cast<CMemoraView*>(Active()->GetFirstView())->GetLessonView()->GetPane();
+    }
+    wxTopLevelWindow* Main() { return App().GetMainFrameWnd(); }
+    void OpenTwoLessons() {
+        Open({{"Lesson 1", {{2, {"eins"}}}}, {"Lesson 2", {{2, {"zwei"}}}}});
+        ASSERT_TRUE(KnownState(Main()));
+        ASSERT_TRUE(Within([&] { return Pane()->IsShownOnScreen() && Pane()->GetLastPaintedRows().last > 0; },
+                           3000, "lesson view painted"));
+    }
+    void ClickStack(size_t lesson, int level, bool right = false) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(int(lesson), level)));
+        Pump(20);
+        sim.MouseClick(right ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT);
+    }
+    // Down moves the focused stack from lesson 1 to lesson 2 (level 2): the
+    // lesson view has the keys.
+    void ExpectLessonViewHasTheKeys(const std::string& how) {
+        EXPECT_TRUE(Within([&] { return Main()->IsActive() && Main()->IsEnabled(); }, 3000, how + ": main active"));
+        EXPECT_TRUE(KeysReachFocusedControl(how));
+        EXPECT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, how + ": lesson view focused"))
+            << "focus: " << Describe(wxWindow::FindFocus());
+        ASSERT_TRUE(Data().IsCurrentStack(Lesson(0)->GetStack(2))) << how;
+        RealKey(WXK_DOWN);
+        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(1)->GetStack(2)); }, 2000, how + ": Down"));
+        RealKey(WXK_UP);
+        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(0)->GetStack(2)); }, 2000, how + ": Up"));
+    }
+};
+}  // namespace
+
+// A training window opened from a popup menu (keyboard or mouse) and closed
+// with Alt+F4 gives the keys back to the lesson view.
+TEST_F(FocusShellGui, ATrainingWindowOpenedFromAPopupMenuGivesTheKeysBackWhenClosed) {
+    OpenTwoLessons();
+    const struct {
+        const char* how;
+        int open;  // 0: right click, else the key (with Shift for F10)
+        const char* item;
+        TrainingWindow which;
+    } cases[] = {
+        {"Shift+F10, Learn", WXK_F10, "Learn", TrainingWindow::Learn},
+        {"Menu key, Test", WXK_MENU, "Test", TrainingWindow::Test},
+        {"right click, Match", 0, "Match", TrainingWindow::Match},
+        {"right click, Learn", 0, "Learn", TrainingWindow::Learn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(KnownState(Main()));
+        ClickStack(0, 2);
+        ASSERT_TRUE(Within([&] { return Pane()->HasFocus() && Data().IsCurrentStack(Lesson(0)->GetStack(2)); },
+                           2000, "stack focused"));
+        PopupMenuChooser chooser(c.item);
+        if (c.open == 0) ClickStack(0, 2, true);
+        else {
+            wxUIActionSimulator sim;
+            sim.Char(c.open, c.open == WXK_F10 ? wxMOD_SHIFT : 0);
+        }
+        CTrainingFrame* w = nullptr;
+        ASSERT_TRUE(Within([&] { return (w = Window(c.which)) && w->IsShown() && w->IsActive(); }, 3000,
+                           "training window open"));
+        EXPECT_TRUE(chooser.Chosen());
+        wxUIActionSimulator sim;
+        sim.Char(WXK_F4, wxMOD_ALT);  // the window manager closes the window
+        ASSERT_TRUE(Within([&] { return !w->IsShown(); }, 3000, "training window closed"));
+        ExpectLessonViewHasTheKeys(c.how);
+    }
+}
