@@ -63,6 +63,11 @@ wxWindow* FocusIn(wxTopLevelWindow* window) {
     return f && f != window && Within(f, window) ? f : nullptr;
 }
 
+wxWeakRef<wxTopLevelWindow>& LastActivated() {
+    static wxWeakRef<wxTopLevelWindow> window;
+    return window;
+}
+
 class Watch : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
@@ -77,6 +82,7 @@ public:
             // lost the window's focus while a box or a menu had the keys):
             // the window's own control takes the keys.
             if (auto* top = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()); top && wxTheApp) {
+                LastActivated() = top;
                 wxWeakRef<wxTopLevelWindow> weak(top);
                 wxTheApp->CallAfter([weak] {
                     wxTopLevelWindow* w = weak.get();
@@ -132,6 +138,14 @@ wxWindow* GiveFocusBack(wxTopLevelWindow* window) {
     if (!window->IsActive()) window->Raise();
     if (target) target->SetFocus();
     return target;
+}
+
+wxTopLevelWindow* ActiveWindow() {
+    Install();
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(w); top && top->IsShown() && top->IsActive()) return top;
+    wxTopLevelWindow* last = LastActivated();
+    return last && last->IsShown() ? last : nullptr;
 }
 
 wxWindow* GiveFocusBackTo(wxWindow* w) {

@@ -49,6 +49,11 @@ wxWindow* LastFocused(wxTopLevelWindow* window);
 // is gone, hidden or has no control that takes the focus).
 wxWindow* GiveFocusBack(wxTopLevelWindow* window);
 
+// The top-level window the user works in: the shown one the desktop marks
+// active, else the one it activated last (null: none). The window to give
+// the focus back to after a modal dialog it opened.
+wxTopLevelWindow* ActiveWindow();
+
 // The same for the top-level window that contains w (w may be the window).
 wxWindow* GiveFocusBackTo(wxWindow* w);
 

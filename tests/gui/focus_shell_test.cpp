@@ -5,7 +5,14 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+
 #include "app/MainFrame.h"
+#include "commands/StackCommands.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "lang/gui/AttributeTextWx.h"
+#include "widgets/InPlaceEdit.h"
 #include "app/MemoraView.h"
 #include "lessonview/LessonView.h"
 #include "model/DocumentData.h"
@@ -128,5 +135,46 @@ TEST_F(FocusShellGui, ATrainingWindowOpenedFromAPopupMenuGivesTheKeysBackWhenClo
         sim.Char(WXK_F4, wxMOD_ALT);  // the window manager closes the window
         ASSERT_TRUE(Within([&] { return !w->IsShown(); }, 3000, "training window closed"));
         ExpectLessonViewHasTheKeys(c.how);
+    }
+}
+
+// After the Edit dialog closes with Yes ("Modified entries!"), the lesson
+// view it was opened from has the keys, not the tool window that had them
+// while the dialog was open (the kanji information opened from a cell).
+TEST_F(FocusShellGui, TheLessonViewHasTheKeysAfterTheEditDialogClosesWithYes) {
+    OpenTwoLessons();
+    ClickStack(0, 2);
+    ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+    for (int answer : {ui::IdYes, ui::IdNo}) {
+        SCOPED_TRACE(answer == ui::IdYes ? "Yes" : "No");
+        ASSERT_TRUE(KnownState(Main()));
+        ui->answers = {answer};
+        bool shown = false;
+        wxFrame* tool = nullptr;
+        WhenDialogShows("Edit: Lesson 1, Level 2 [1 entries]", [&](wxDialog* w) {
+            shown = true;
+            auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+            d->GetGrid()->SetGridCursor(0, 0);
+            d->SyncFromGrid();
+            d->BeginCellEdit();
+            if (CInPlaceEdit* ed = d->GetCellEditor()) {
+                ed->SetText(AttributeTextFromWx("changed", ed->GetCodePage()));
+                ed->Commit();
+            }
+            // A tool window of the main window takes the keys.
+            tool = new wxFrame(Main(), wxID_ANY, "Kanji information", wxDefaultPosition, wxDefaultSize,
+                               wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
+            auto* field = new wxTextCtrl(tool, wxID_ANY);
+            tool->Show();
+            tool->Raise();
+            field->SetFocus();
+            WaitFor([&] { return tool->IsActive() && field->HasFocus(); }, 2000);
+            d->AskAndClose();
+        });
+        stackcmd::Edit(*Lesson(0)->GetStack(2));
+        ASSERT_TRUE(shown);
+        ExpectLessonViewHasTheKeys(answer == ui::IdYes ? "Yes" : "No");
+        if (tool) tool->Destroy();
+        Pump(20);
     }
 }
