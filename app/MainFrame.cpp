@@ -92,6 +92,19 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
         auto* view = doc ? dynamic_cast<CMemoraView*>(doc->GetFirstView()) : nullptr;
         return view && view->GetLessonView() ? view->GetLessonView()->GetPane() : nullptr;
     });
+    // Tab and Shift+Tab go between the lesson view and the document tabs;
+    // from a toolbar or nowhere they go to the lesson view. The toolkit's
+    // own order never came back to the lesson view.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        wxWindow* pane = focus::DefaultControl(this);
+        wxWindow* tabs = GetClientWindow();
+        if (e.GetKeyCode() != WXK_TAB || e.ControlDown() || e.AltDown() || !pane || !tabs || pane == tabs)
+            return e.Skip();
+        wxWindow* now = FindFocus();
+        if (now && now != pane && pane->IsDescendant(now)) return e.Skip();  // renaming a lesson
+        if (now == pane) tabs->SetFocus();
+        else pane->SetFocus();
+    });
 }
 
 wxString CMainFrame::MakeTitle() const {

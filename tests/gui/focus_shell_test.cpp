@@ -178,3 +178,24 @@ TEST_F(FocusShellGui, TheLessonViewHasTheKeysAfterTheEditDialogClosesWithYes) {
         Pump(20);
     }
 }
+
+// The lesson view is in the Tab order of the main window: once Tab took the
+// focus to the document tabs, Tab (or Shift+Tab) brings it back.
+TEST_F(FocusShellGui, TabReturnsToTheLessonView) {
+    OpenTwoLessons();
+    for (int modifiers : {0, int(wxMOD_SHIFT)}) {
+        SCOPED_TRACE(modifiers ? "Shift+Tab" : "Tab");
+        ASSERT_TRUE(KnownState(Main()));
+        ClickStack(0, 2);
+        ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+        RealKey(WXK_TAB, modifiers);
+        ASSERT_TRUE(Within([&] { return !Pane()->HasFocus(); }, 2000, "Tab leaves the lesson view"));
+        bool back = false;
+        for (int i = 0; i < 6 && !back; ++i) {
+            RealKey(WXK_TAB, modifiers);
+            back = WaitFor([&] { return Pane()->HasFocus(); }, 300);
+        }
+        EXPECT_TRUE(back) << "focus: " << Describe(wxWindow::FindFocus());
+        if (back) ExpectLessonViewHasTheKeys(modifiers ? "Shift+Tab" : "Tab");
+    }
+}
