@@ -32,6 +32,8 @@ bool CMemoraView::OnCreate(wxDocument* doc, long flags) {
     SetFrame(frame);
     main->UpdateRecentFileMenus();
     frame->Show();
+    // A new or opened document's lesson view has the keys.
+    panel_->GetPane()->SetFocus();
     return true;
 }
 

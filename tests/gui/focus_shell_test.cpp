@@ -199,3 +199,32 @@ TEST_F(FocusShellGui, TabReturnsToTheLessonView) {
         if (back) ExpectLessonViewHasTheKeys(modifiers ? "Shift+Tab" : "Tab");
     }
 }
+
+// A new document behaves like an opened one: after Ctrl+N from the window
+// without documents, its lesson view has the keys, and arrows and Space
+// repaint the stacks they move over.
+TEST_F(FocusShellGui, ANewDocumentTakesTheKeysAndRepaintsWhatTheyChange) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(KnownState(Main()));
+    ASSERT_TRUE(Documents().empty());
+    RealKey('N', wxMOD_CONTROL);
+    ASSERT_TRUE(Within([&] { return Active() && Data().GetLessons().size() == 1; }, 3000, "new document"));
+    ASSERT_TRUE(Within([&] { return Pane()->IsShownOnScreen() && Pane()->GetLastPaintedRows().last > 0; }, 3000,
+                       "lesson view painted"));
+    EXPECT_TRUE(KeysReachFocusedControl("after Ctrl+N"));
+    EXPECT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "lesson view focused"))
+        << "focus: " << Describe(wxWindow::FindFocus());
+    int paints = 0;
+    Pane()->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        ++paints;
+        e.Skip();
+    });
+    CStack* before = Data().GetCurrentStack();
+    RealKey(WXK_RIGHT);
+    EXPECT_TRUE(Within([&] { return Data().GetCurrentStack() != before; }, 2000, "Right moves"));
+    EXPECT_TRUE(Within([&] { return paints > 0; }, 2000, "Right repaints"));
+    paints = 0;
+    RealKey(WXK_SPACE);
+    EXPECT_TRUE(Within([&] { return paints > 0; }, 2000, "Space repaints"));
+    EXPECT_TRUE(Data().GetCurrentStack() && Data().GetCurrentStack()->GetButton().IsSelected());
+}
