@@ -20,7 +20,11 @@
 #include "model/Stack.h"
 #include "platform/gui/WxFocus.h"
 #include "tests/gui/FocusCheck.h"
+#include "commands/CommandIds.h"
 #include "tests/gui/TrainingFixture.h"
+#include "training/gui/LearnFrame.h"
+#include "training/gui/TestFrame.h"
+#include "training/gui/TrainingPanes.h"
 
 namespace {
 // Picks an item of the popup menu that opens next, with real keys: Down
@@ -227,4 +231,46 @@ TEST_F(FocusShellGui, ANewDocumentTakesTheKeysAndRepaintsWhatTheyChange) {
     RealKey(WXK_SPACE);
     EXPECT_TRUE(Within([&] { return paints > 0; }, 2000, "Space repaints"));
     EXPECT_TRUE(Data().GetCurrentStack() && Data().GetCurrentStack()->GetButton().IsSelected());
+}
+
+// Training windows put the keys where the next step is played: Learn's
+// restarts (46004, 46005) on the buttons pane whatever control had them;
+// Test's edit mode (46006) in its first pane shown and, left again, on the
+// buttons.
+TEST_F(FocusShellGui, TrainingCommandsLeaveTheKeysWhereTheNextStepIsPlayed) {
+    OpenTwoLessons();
+    ClickStack(0, 2);
+    ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+    RealKey(WXK_F3);
+    auto* learn = WindowAs<CLearnFrame>(TrainingWindow::Learn);
+    ASSERT_TRUE(Within([&] { return (learn = WindowAs<CLearnFrame>(TrainingWindow::Learn)) && learn->IsActive(); },
+                       3000, "Learn open"));
+    for (int command : {trainingcmd::kStartDirectly, trainingcmd::kStartGradually}) {
+        SCOPED_TRACE(command);
+        wxWindow* list = learn->LocalStack()->List();
+        list->SetFocus();
+        ASSERT_TRUE(Within([&] { return list->HasFocus(); }, 2000, "local stack focused"));
+        TrainingGui::Tool(learn, command);
+        EXPECT_TRUE(KeysReachFocusedControl("Learn restart"));
+        EXPECT_TRUE(learn->Buttons()->IsDescendant(wxWindow::FindFocus()))
+            << "focus: " << Describe(wxWindow::FindFocus());
+    }
+    learn->Close();
+    ASSERT_TRUE(Within([&] { return !learn->IsShown(); }, 3000, "Learn closed"));
+    ASSERT_TRUE(KnownState(Main()));
+    ClickStack(0, 2);
+    RealKey(WXK_F4);
+    CTestFrame* test = nullptr;
+    ASSERT_TRUE(Within([&] { return (test = WindowAs<CTestFrame>(TrainingWindow::Test)) && test->IsActive(); },
+                       3000, "Test open"));
+    TrainingGui::Tool(test, trainingcmd::kTestEdit);
+    EXPECT_TRUE(KeysReachFocusedControl("Test edit mode"));
+    EXPECT_TRUE(test->Attributes()->IsDescendant(wxWindow::FindFocus()))
+        << "focus: " << Describe(wxWindow::FindFocus());
+    TrainingGui::Tool(test, trainingcmd::kTestEdit);
+    EXPECT_TRUE(KeysReachFocusedControl("Test edit mode left"));
+    EXPECT_TRUE(test->Buttons()->IsDescendant(wxWindow::FindFocus()))
+        << "focus: " << Describe(wxWindow::FindFocus());
+    test->Close();
+    ASSERT_TRUE(Within([&] { return !test->IsShown(); }, 3000, "Test closed"));
 }
