@@ -274,3 +274,38 @@ TEST_F(FocusShellGui, TrainingCommandsLeaveTheKeysWhereTheNextStepIsPlayed) {
     test->Close();
     ASSERT_TRUE(Within([&] { return !test->IsShown(); }, 3000, "Test closed"));
 }
+
+// The options sheet of a training window belongs to that window (and comes
+// over it), also when the window was opened from a popup menu and the
+// toolkit reports no focus.
+TEST_F(FocusShellGui, ATrainingWindowsOptionsSheetBelongsToIt) {
+    OpenTwoLessons();
+    ClickStack(0, 2);
+    ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+    PopupMenuChooser chooser("Learn");
+    wxUIActionSimulator sim;
+    sim.Char(WXK_F10, wxMOD_SHIFT);
+    CLearnFrame* learn = nullptr;
+    ASSERT_TRUE(Within([&] { return (learn = WindowAs<CLearnFrame>(TrainingWindow::Learn)) && learn->IsActive(); },
+                       3000, "Learn open"));
+    // A control that goes while it has the keys leaves the window with no
+    // focus (as a restart of the local stack did).
+    learn->LocalStack()->List()->SetFocus();
+    ASSERT_TRUE(Within([&] { return learn->LocalStack()->List()->HasFocus(); }, 2000, "list focused"));
+    learn->LocalStack()->Hide();
+    Pump(50);
+    wxWindow* parent = nullptr;
+    {
+        ScopedModalAnswer answer([&](wxDialog* d) {
+            parent = d->GetParent();
+            return wxID_CANCEL;
+        });
+        TrainingGui::Tool(learn, trainingcmd::kLearnOptions);
+    }
+    EXPECT_EQ(parent, learn) << "parent: " << Describe(parent);
+    learn->LocalStack()->Show();
+    EXPECT_TRUE(KeysReachFocusedControl("after the sheet"));
+    EXPECT_EQ(ActiveTopLevel(), learn);
+    learn->Close();
+    ASSERT_TRUE(Within([&] { return !learn->IsShown(); }, 3000, "Learn closed"));
+}

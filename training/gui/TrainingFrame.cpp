@@ -41,6 +41,8 @@ CTrainingFrame::CTrainingFrame(const wxString& title, const wxSize& size)
     for (int id : {trainingcmd::kDictionary, trainingcmd::kSelectKanji, trainingcmd::kKanjiInfo,
                    trainingcmd::kAddToTextpad})
         Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { PassToLanguageTools(id); }, id);
+    // With nothing better known the buttons have the keys.
+    focus::SetDefaultControl(this, [this]() -> wxWindow* { return ButtonsPane() ? ButtonsPane()->MoreTarget() : nullptr; });
 }
 
 CTrainingFrame::~CTrainingFrame() = default;
@@ -142,7 +144,10 @@ bool CTrainingFrame::CheckEditedTexts(CAttributesPane& panes) {
     std::string message;
     const int pane = panes.FindUnstorableText(languages, message);
     if (pane < 0) return true;
-    GetUi().MessageBox(message, "Leaving Edit mode", ui::OK, ui::Warning);
+    {
+        ScopedBoxOwner owner(this);
+        GetUi().MessageBox(message, "Leaving Edit mode", ui::OK, ui::Warning);
+    }
     panes.Edit(pane)->SetFocus();
     return false;
 }
@@ -151,8 +156,11 @@ bool CTrainingFrame::ApplyFileOptions(int page) {
     CDocumentData* doc = Session().GetDocData();
     if (!doc || Session().IsEditMode()) return false;
     // The host stores the sheet, refreshes the document and marks it
-    // modified, once.
-    if (!GetService<IFileOptionsHost>().OpenFileOptions(*doc, page)) return false;
+    // modified, once. The sheet and its boxes belong to this window.
+    ScopedBoxOwner owner(this);
+    const bool stored = GetService<IFileOptionsHost>().OpenFileOptions(*doc, page);
+    focus::GiveFocusBack(this);
+    if (!stored) return false;
     // The sheet runs modally: the document may have closed meanwhile.
     return Session().GetDocData() == doc;
 }
