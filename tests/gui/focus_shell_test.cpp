@@ -1,7 +1,9 @@
 // The keyboard is never stuck: after a training window, a popup menu, a box
 // or a dialog closes, the window the user works in holds a focused control
 // and real keys reach it (run under a window manager, with XTest keys).
+#include <wx/aui/auibar.h>
 #include <wx/eventfilter.h>
+#include <wx/modalhook.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -12,7 +14,10 @@
 #include "commands/StackCommands.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "lang/gui/AttributeTextWx.h"
+#include "platform/gui/WxPlatform.h"
+#include "widgets/Ids.h"
 #include "widgets/InPlaceEdit.h"
+#include "widgets/WaitDialog.h"
 #include "app/MemoraView.h"
 #include "lessonview/LessonView.h"
 #include "model/DocumentData.h"
@@ -308,4 +313,155 @@ TEST_F(FocusShellGui, ATrainingWindowsOptionsSheetBelongsToIt) {
     EXPECT_EQ(ActiveTopLevel(), learn);
     learn->Close();
     ASSERT_TRUE(Within([&] { return !learn->IsShown(); }, 3000, "Learn closed"));
+}
+
+namespace {
+// Closes the popup menus and menu-bar menus that open while it lives with a
+// real Escape, and tells whether one opened and closed.
+class MenuEscaper : public wxEventFilter {
+public:
+    MenuEscaper() { wxEvtHandler::AddFilter(this); }
+    ~MenuEscaper() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        // Down first: once an item is highlighted the menu has the keys,
+        // and Escape closes it.
+        if (event.GetEventType() == wxEVT_MENU_OPEN && !opened) {
+            opened = true;
+            wxUIActionSimulator().Char(WXK_DOWN);
+        } else if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT && opened && !escaped) {
+            escaped = true;
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        } else if (event.GetEventType() == wxEVT_MENU_CLOSE) {
+            closed = true;
+        }
+        return Event_Skip;
+    }
+    bool opened = false, escaped = false, closed = false;
+};
+
+// Runs the next modal dialog and closes it with a real key.
+class DialogKey : public wxModalDialogHook {
+public:
+    explicit DialogKey(int key) : key_(key) { Register(); }
+    ~DialogKey() override { Unregister(); }
+    bool shown = false;
+protected:
+    int Enter(wxDialog* dialog) override {
+        shown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        const int key = key_;
+        dialog->CallAfter([weak, key] {
+            if (!weak) return;
+            WaitFor([&] { return weak && weak->IsActive(); }, 3000);
+            wxUIActionSimulator().Char(key);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+private:
+    int key_;
+};
+}  // namespace
+
+// The keyboard walk: in each window, each way of opening and closing
+// something (popup menu, menu bar, toolbar, box, wait window) leaves the
+// window active with a focused control that a real key reaches.
+TEST_F(FocusShellGui, KeyboardWalk) {
+    OpenTwoLessons();
+    struct Way {
+        const char* name;
+        std::function<void(wxTopLevelWindow*)> run;
+    };
+    const std::vector<Way> ways = {
+        {"popup menu", [](wxTopLevelWindow*) {
+             MenuEscaper esc;
+             wxUIActionSimulator().Char(WXK_F10, wxMOD_SHIFT);
+             // The sentinel key comes after the menu (or after nothing).
+             SentinelKey(1500);
+             if (esc.opened) WaitFor([&] { return esc.closed; }, 2000);
+         }},
+        {"menu bar", [](wxTopLevelWindow*) {
+             MenuEscaper esc;
+             wxUIActionSimulator().Char(WXK_F10);
+             SentinelKey(1500);
+             if (esc.opened) {
+                 WaitFor([&] { return esc.closed; }, 2000);
+                 wxUIActionSimulator().Char(WXK_ESCAPE);  // the bar itself
+             }
+         }},
+        {"toolbar", [this](wxTopLevelWindow* w) {
+             DialogKey key(WXK_ESCAPE);
+             if (w == Main()) {
+                 auto* bar = App().GetMainFrameWnd()->GetToolBar(ids::BarSelectedFile);
+                 ASSERT_NE(bar, nullptr);
+                 const wxRect r = bar->GetToolRect(ids::WxId(ids::FileOptions));
+                 wxUIActionSimulator sim;
+                 sim.MouseMove(bar->ClientToScreen(r.GetPosition() + wxPoint(r.width / 2, r.height / 2)));
+                 Pump(20);
+                 sim.MouseClick();
+             } else {
+                 const int options = w == Window(TrainingWindow::Learn)  ? trainingcmd::kLearnOptions
+                                     : w == Window(TrainingWindow::Test) ? trainingcmd::kTestOptions
+                                                                         : trainingcmd::kMatchOptions;
+                 TrainingGui::Tool(dynamic_cast<wxFrame*>(w), options);
+             }
+             EXPECT_TRUE(Within([&] { return key.shown; }, 3000, "options sheet shown"));
+         }},
+        {"box", [](wxTopLevelWindow*) {
+             WxUi real;
+             DialogKey key(WXK_RETURN);
+             real.MessageBox("A box of the keyboard walk.", "Walk", ui::OK, ui::Information);
+             EXPECT_TRUE(key.shown);
+         }},
+        {"wait window", [](wxTopLevelWindow*) {
+             CWaitDialog wait;
+             wait.Create(true);
+             Within([&] { return wait.GetWindow() && wait.GetWindow()->IsShownOnScreen(); }, 2000, "wait window");
+             for (int i = 0; i < 5; ++i) {
+                 wait.StepIt();
+                 wait.PumpMessages();
+                 Pump(10);
+             }
+             wait.Cancel();
+         }},
+    };
+    struct Row {
+        const char* name;
+        int key;  // opens the window from the lesson view (0: the main window)
+        TrainingWindow which;
+    };
+    const Row rows[] = {{"main window", 0, TrainingWindow::Learn},
+                        {"Learn", WXK_F3, TrainingWindow::Learn},
+                        {"Test", WXK_F4, TrainingWindow::Test},
+                        {"Match", WXK_F5, TrainingWindow::Match}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(KnownState(Main()));
+        // One click (a second one soon after would be a double click, which
+        // opens Learn); later rows start where the last one left the keys.
+        if (&row == rows) ClickStack(0, 2);
+        ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+        wxTopLevelWindow* w = Main();
+        if (row.key) {
+            RealKey(row.key);
+            CTrainingFrame* t = nullptr;
+            ASSERT_TRUE(Within([&] { return (t = Window(row.which)) && t->IsActive(); }, 3000, "window open"));
+            w = t;
+        }
+        EXPECT_TRUE(KeysReachFocusedControl(std::string(row.name) + " opened"));
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            way.run(w);
+            const std::string step = std::string(row.name) + ", " + way.name;
+            EXPECT_TRUE(Within([&] { return w->IsActive(); }, 3000, step + ": window active again"))
+                << "active: " << Describe(ActiveTopLevel());
+            EXPECT_TRUE(KeysReachFocusedControl(step));
+        }
+        if (row.key) {
+            wxUIActionSimulator().Char(WXK_F4, wxMOD_ALT);
+            ASSERT_TRUE(Within([&] { return !w->IsShown(); }, 3000, "closed with Alt+F4"));
+            EXPECT_TRUE(KeysReachFocusedControl(std::string(row.name) + " closed"));
+            EXPECT_TRUE(Pane()->HasFocus()) << Describe(wxWindow::FindFocus());
+        }
+    }
 }
