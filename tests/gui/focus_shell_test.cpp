@@ -26,6 +26,8 @@
 #include "platform/gui/WxFocus.h"
 #include "tests/gui/FocusCheck.h"
 #include "commands/CommandIds.h"
+#include "input/gui/StrategyEdit.h"
+#include "tests/gui/BoxOwnerUi.h"
 #include "tests/gui/TrainingFixture.h"
 #include "training/gui/LearnFrame.h"
 #include "training/gui/TestFrame.h"
@@ -464,4 +466,40 @@ TEST_F(FocusShellGui, KeyboardWalk) {
             EXPECT_TRUE(Pane()->HasFocus()) << Describe(wxWindow::FindFocus());
         }
     }
+}
+
+// Closing a training window with Yes (keep the edits) while a pane holds a
+// character its language cannot hold: the refusal belongs to the training
+// window, which stays in front with the keys in the refused pane.
+TEST_F(FocusShellGui, ARefusedCloseKeepsTheTrainingWindowInFrontWithTheRefusedPane) {
+    ScopedUi<BoxOwnerUi> boxes;
+    OpenTwoLessons();
+    Data().SetAttrLanguages("Japanese", "Japanese", "English", "English");
+    ClickStack(0, 2);
+    ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+    RealKey(WXK_F3);
+    CLearnFrame* learn = nullptr;
+    ASSERT_TRUE(Within([&] { return (learn = WindowAs<CLearnFrame>(TrainingWindow::Learn)) && learn->IsActive(); },
+                       3000, "Learn open"));
+    TrainingGui::Tool(learn, trainingcmd::kLearnEdit);
+    ASSERT_TRUE(learn->Learn().IsEditMode());
+    CStrategyEdit* edit = learn->Attributes()->Edit(2);
+    ASSERT_TRUE(edit->IsNative());
+    edit->GetNativeControl()->SelectAll();
+    edit->GetNativeControl()->WriteText(wxString::FromUTF8("\xE6\x97\xA5"));  // no English character
+    // The keys are elsewhere, as after a box or a menu.
+    learn->Attributes()->Edit(3)->SetFocus();
+    boxes->answers = {ui::IdYes};
+    boxes->owners.clear();
+    wxUIActionSimulator().Char(WXK_F4, wxMOD_ALT);
+    ASSERT_TRUE(Within([&] { return boxes->owners.size() >= 1; }, 3000, "refusal shown"));
+    EXPECT_EQ(wxGetTopLevelParent(boxes->owners.back()), learn) << Describe(boxes->owners.back());
+    EXPECT_TRUE(learn->IsShown());
+    EXPECT_TRUE(Within([&] { return learn->IsActive(); }, 3000, "Learn in front"));
+    EXPECT_TRUE(KeysReachFocusedControl("after the refusal"));
+    EXPECT_TRUE(edit->IsDescendant(wxWindow::FindFocus()) || edit == wxWindow::FindFocus())
+        << Describe(wxWindow::FindFocus());
+    Data().SetAttrLanguages("English", "English", "English", "English");
+    TrainingGui::Tool(learn, trainingcmd::kLearnEdit);
+    learn->Close();
 }
