@@ -218,26 +218,34 @@ TEST_F(FocusShellGui, ANewDocumentTakesTheKeysAndRepaintsWhatTheyChange) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(KnownState(Main()));
     ASSERT_TRUE(Documents().empty());
-    RealKey('N', wxMOD_CONTROL);
-    ASSERT_TRUE(Within([&] { return Active() && Data().GetLessons().size() == 1; }, 3000, "new document"));
-    ASSERT_TRUE(Within([&] { return Pane()->IsShownOnScreen() && Pane()->GetLastPaintedRows().last > 0; }, 3000,
-                       "lesson view painted"));
-    EXPECT_TRUE(KeysReachFocusedControl("after Ctrl+N"));
-    EXPECT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "lesson view focused"))
-        << "focus: " << Describe(wxWindow::FindFocus());
-    int paints = 0;
-    Pane()->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
-        ++paints;
-        e.Skip();
-    });
-    CStack* before = Data().GetCurrentStack();
-    RealKey(WXK_RIGHT);
-    EXPECT_TRUE(Within([&] { return Data().GetCurrentStack() != before; }, 2000, "Right moves"));
-    EXPECT_TRUE(Within([&] { return paints > 0; }, 2000, "Right repaints"));
-    paints = 0;
-    RealKey(WXK_SPACE);
-    EXPECT_TRUE(Within([&] { return paints > 0; }, 2000, "Space repaints"));
-    EXPECT_TRUE(Data().GetCurrentStack() && Data().GetCurrentStack()->GetButton().IsSelected());
+    // From the window without documents, then with one open.
+    for (size_t round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        RealKey('N', wxMOD_CONTROL);
+        ASSERT_TRUE(Within([&] { return Documents().size() == round && Active() && Data().GetLessons().size() == 1; },
+                           3000, "new document"));
+        ASSERT_TRUE(Within([&] { return Pane()->IsShownOnScreen() && Pane()->GetLastPaintedRows().last > 0; },
+                           3000, "lesson view painted"));
+        EXPECT_TRUE(KeysReachFocusedControl("after Ctrl+N"));
+        EXPECT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "lesson view focused"))
+            << "focus: " << Describe(wxWindow::FindFocus());
+        // Counted for as long as the view lives.
+        auto counter = std::make_shared<int>(0);
+        int& paints = *counter;
+        Pane()->Bind(wxEVT_PAINT, [counter](wxPaintEvent& e) {
+            ++*counter;
+            e.Skip();
+        });
+        CStack* before = Data().GetCurrentStack();
+        RealKey(WXK_RIGHT);
+        EXPECT_TRUE(Within([&] { return Data().GetCurrentStack() != before; }, 2000, "Right moves"));
+        EXPECT_TRUE(Within([&] { return paints > 0; }, 2000, "Right repaints"));
+        paints = 0;
+        RealKey(WXK_SPACE);
+        EXPECT_TRUE(Within([&] { return paints > 0; }, 2000, "Space repaints"));
+        EXPECT_TRUE(Data().GetCurrentStack() && Data().GetCurrentStack()->GetButton().IsSelected());
+        CSelectable::DeselectAll();
+    }
 }
 
 // Training windows put the keys where the next step is played: Learn's
