@@ -24,6 +24,7 @@
 #include "lang/gui/SelectLanguageDlg.h"
 #include "lang/ToolWindowManager.h"
 #include "lessonview/PopupMenuPresenter.h"
+#include "platform/gui/WxFocus.h"
 #include "model/CommandHost.h"
 #include "model/EntryPrinting.h"
 #include "commands/FileOptionsCommands.h"
@@ -125,6 +126,7 @@ void InstallToolWindowManager() {
 // desktop services, the language choice, the wait dialog of long scans and
 // the popup menus. A double a test installed before start-up stays in place.
 void InstallAppServices() {
+    focus::Install();
     InstallLanguageToolsForModel();
     InstallService<IAppCommands>(std::make_shared<MainWindowCommands>());
     InstallToolWindowManager();

@@ -12,6 +12,7 @@
 #include "widgets/Ids.h"
 #include "app/MemoraApp.h"
 #include "app/MemoraDoc.h"
+#include "app/MemoraView.h"
 #include "app/Menus.h"
 #include "app/RecentFiles.h"
 #include "widgets/ToolbarArt.h"
@@ -19,7 +20,9 @@
 #include "lang/LanguageTools.h"
 #include "commands/FileOptionsCommands.h"
 #include "platform/Services.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
+#include "lessonview/LessonView.h"
 
 namespace {
 CMainFrame* g_mainFrame = nullptr;
@@ -83,6 +86,25 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     BindApplicationCommands(*this);
     BindDictionaryCommands(GetService<ICommandHandlers>());
+    // The keys belong to the lesson view of the document in front.
+    focus::SetDefaultControl(this, [this]() -> wxWindow* {
+        CMemoraDoc* doc = GetActiveDocument();
+        auto* view = doc ? dynamic_cast<CMemoraView*>(doc->GetFirstView()) : nullptr;
+        return view && view->GetLessonView() ? view->GetLessonView()->GetPane() : nullptr;
+    });
+    // Tab and Shift+Tab go between the lesson view and the document tabs;
+    // from a toolbar or nowhere they go to the lesson view. The toolkit's
+    // own order never came back to the lesson view.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        wxWindow* pane = focus::DefaultControl(this);
+        wxWindow* tabs = GetClientWindow();
+        if (e.GetKeyCode() != WXK_TAB || e.ControlDown() || e.AltDown() || !pane || !tabs || pane == tabs)
+            return e.Skip();
+        wxWindow* now = FindFocus();
+        if (now && now != pane && pane->IsDescendant(now)) return e.Skip();  // renaming a lesson
+        if (now == pane) tabs->SetFocus();
+        else pane->SetFocus();
+    });
 }
 
 wxString CMainFrame::MakeTitle() const {

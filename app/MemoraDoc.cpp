@@ -83,7 +83,11 @@ std::string CMemoraDoc::GetDocumentName() const {
 
 bool CMemoraDoc::OnNewDocument() {
     if (!wxDocument::OnNewDocument()) return false;
-    return content_->InitNew();
+    if (!content_->InitNew()) return false;
+    // The views heard of the new file before its first lesson existed: they
+    // lay out its rows now, as for an opened file.
+    UpdateAllViews();
+    return true;
 }
 
 bool CMemoraDoc::OnCreate(const wxString& path, long flags) {

@@ -1,5 +1,7 @@
 #include "app/MemoraView.h"
 
+#include <wx/weakref.h>
+
 #include <wx/sizer.h>
 
 #include "app/ChildFrame.h"
@@ -32,6 +34,14 @@ bool CMemoraView::OnCreate(wxDocument* doc, long flags) {
     SetFrame(frame);
     main->UpdateRecentFileMenus();
     frame->Show();
+    // A new or opened document's lesson view has the keys, also once the
+    // document tabs have switched to its page (which gave them to the page
+    // shown before).
+    panel_->GetPane()->SetFocus();
+    wxWeakRef<wxWindow> pane(panel_->GetPane());
+    main->CallAfter([pane] {
+        if (pane && pane->IsShownOnScreen()) pane->SetFocus();
+    });
     return true;
 }
 

@@ -224,6 +224,7 @@ bool CDictFilesDlg::CommitTitle() {
     if (!r) return true;
     const std::string typed = Utf8(title_->GetValue());
     if (typed == r->settings.title) return true;
+    ScopedBoxOwner owner(this);
     GetUi().MessageBox("Please select a different name", typed, ui::OK, ui::Warning);
     filling_ = true;
     title_->ChangeValue(Wx(r->settings.title));
@@ -241,6 +242,7 @@ void CDictFilesDlg::OnAdd() {
         if (input.DoModal() != wxID_OK) return;
         title = Utf8(input.GetText());
         if (setup_.Add(title)) break;
+        ScopedBoxOwner owner(this);
         GetUi().MessageBox("Please select a different name", title, ui::OK, ui::Warning);
     }
     setup_.SetLanguage(GetLanguageTools()->GetCurrentLanguageName());

@@ -27,6 +27,7 @@
 #include "model/DocumentData.h"
 #include "model/LegendLayout.h"
 #include "persist/XmlForm.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/TrainingArt.h"
 
@@ -675,11 +676,15 @@ std::function<void()>& StoredNotice() {
     return notice;
 }
 
+// The sheet belongs to the window that asked for it (a training window
+// names itself), else to the window the user works in: the toolkit's
+// focus is no guide (none after a restart or a menu), and the main window
+// as parent buried the window that asked.
 wxWindow* DialogParent() {
-    wxWindow* active = wxGetActiveWindow();
-    if (active) active = wxGetTopLevelParent(active);
-    if (!active && wxTheApp) active = wxTheApp->GetTopWindow();
-    return active;
+    wxWindow* parent = ScopedBoxOwner::Current();
+    if (parent && parent->IsShown()) return wxGetTopLevelParent(parent);
+    if (wxWindow* active = focus::ActiveWindow()) return active;
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
 class WxFileOptionsSheet : public doccmd::IFileOptionsSheet {

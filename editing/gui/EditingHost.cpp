@@ -7,6 +7,7 @@
 #include <wx/weakref.h>
 
 #include "editing/gui/EditEntriesDlg.h"
+#include "platform/gui/WxFocus.h"
 
 namespace {
 // Holds the name and stack until DoModal runs the dialog; while it runs,
@@ -19,10 +20,12 @@ public:
     int DoModal() override {
         wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
         wxWindow* parent = owned_ ? top : nullptr;
-        // Where the keys went before: the window that has them again once the
-        // dialog is gone (else the window manager keeps them, and Ctrl+S
-        // does nothing until a click).
-        wxWeakRef<wxWindow> before(wxWindow::FindFocus());
+        // The window the dialog was opened from has the keys again once the
+        // dialog is gone, on the control that had them (else the window
+        // manager hands them to whichever window it likes, a tool window
+        // among them, and Ctrl+S does nothing until a click).
+        wxWeakRef<wxTopLevelWindow> origin(focus::ActiveWindow());
+        if (!origin) origin = dynamic_cast<wxTopLevelWindow*>(top);
         int result;
         {
             CEditEntriesDlg dlg(parent, doc_);
@@ -33,11 +36,8 @@ public:
             result = dlg.ShowModal();
             open_ = nullptr;
         }
-        wxWeakRef<wxWindow> target(before ? before.get() : top);
-        auto restore = [target] {
-            if (!target) return;
-            if (wxWindow* frame = wxGetTopLevelParent(target.get())) frame->Raise();
-            target->SetFocus();
+        auto restore = [origin] {
+            if (origin) focus::GiveFocusBack(origin.get());
         };
         restore();
         if (top) top->CallAfter(restore);

@@ -15,6 +15,7 @@ struct Record {
     wxWeakRef<wxTopLevelWindow> window;
     wxWeakRef<wxWindow> last;
     wxWeakRef<wxWindow> preferred;
+    std::function<wxWindow*()> provider;
 };
 
 std::vector<Record>& Records() {
@@ -30,7 +31,7 @@ Record& RecordOf(wxTopLevelWindow* window) {
     }
     for (auto& r : records)
         if (r.window.get() == window) return r;
-    records.push_back(Record{window, nullptr, nullptr});
+    records.push_back(Record{window, nullptr, nullptr, nullptr});
     return records.back();
 }
 
@@ -62,6 +63,11 @@ wxWindow* FocusIn(wxTopLevelWindow* window) {
     return f && f != window && Within(f, window) ? f : nullptr;
 }
 
+wxWeakRef<wxTopLevelWindow>& LastActivated() {
+    static wxWeakRef<wxTopLevelWindow> window;
+    return window;
+}
+
 class Watch : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
@@ -76,6 +82,7 @@ public:
             // lost the window's focus while a box or a menu had the keys):
             // the window's own control takes the keys.
             if (auto* top = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()); top && wxTheApp) {
+                LastActivated() = top;
                 wxWeakRef<wxTopLevelWindow> weak(top);
                 wxTheApp->CallAfter([weak] {
                     wxTopLevelWindow* w = weak.get();
@@ -102,10 +109,16 @@ void SetDefaultControl(wxTopLevelWindow* window, wxWindow* control) {
     if (window) RecordOf(window).preferred = control;
 }
 
+void SetDefaultControl(wxTopLevelWindow* window, std::function<wxWindow*()> control) {
+    Install();
+    if (window) RecordOf(window).provider = std::move(control);
+}
+
 wxWindow* DefaultControl(wxTopLevelWindow* window) {
     if (!window) return nullptr;
     Install();
-    wxWindow* preferred = RecordOf(window).preferred;
+    Record& record = RecordOf(window);
+    wxWindow* preferred = record.provider ? record.provider() : record.preferred.get();
     if (Within(preferred, window) && CanTakeFocus(preferred)) return preferred;
     return FirstInTabOrder(window);
 }
@@ -114,7 +127,8 @@ wxWindow* LastFocused(wxTopLevelWindow* window) {
     if (!window) return nullptr;
     Install();
     wxWindow* last = RecordOf(window).last;
-    return Within(last, window) && CanTakeFocus(last) ? last : nullptr;
+    return Within(last, window) && !last->IsBeingDeleted() && last->IsShownOnScreen() && last->IsEnabled() ? last
+                                                                                                           : nullptr;
 }
 
 wxWindow* GiveFocusBack(wxTopLevelWindow* window) {
@@ -124,6 +138,14 @@ wxWindow* GiveFocusBack(wxTopLevelWindow* window) {
     if (!window->IsActive()) window->Raise();
     if (target) target->SetFocus();
     return target;
+}
+
+wxTopLevelWindow* ActiveWindow() {
+    Install();
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(w); top && top->IsShown() && top->IsActive()) return top;
+    wxTopLevelWindow* last = LastActivated();
+    return last && last->IsShown() ? last : nullptr;
 }
 
 wxWindow* GiveFocusBackTo(wxWindow* w) {

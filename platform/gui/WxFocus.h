@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class wxWindow;
 class wxTopLevelWindow;
@@ -30,13 +31,16 @@ void Install();
 // Names the control that takes the focus in window when it opens and when
 // nothing better is known (null: the first control in Tab order).
 void SetDefaultControl(wxTopLevelWindow* window, wxWindow* control);
+// The same for a window whose default control changes (the main window's is
+// the lesson view of the active document): asked each time it is needed.
+void SetDefaultControl(wxTopLevelWindow* window, std::function<wxWindow*()> control);
 
 // The default control of window: the named one when it can take the focus,
 // else the first control that can, in Tab order (null when there is none).
 wxWindow* DefaultControl(wxTopLevelWindow* window);
 
 // The control of window that held the focus last, while it lives, is shown
-// and enabled and still belongs to window (else null).
+// on screen and enabled and still belongs to window (else null).
 wxWindow* LastFocused(wxTopLevelWindow* window);
 
 // Gives the keyboard focus back to window: to its last focused control,
@@ -44,6 +48,11 @@ wxWindow* LastFocused(wxTopLevelWindow* window);
 // is active. Returns the control that was given the focus (null when window
 // is gone, hidden or has no control that takes the focus).
 wxWindow* GiveFocusBack(wxTopLevelWindow* window);
+
+// The top-level window the user works in: the shown one the desktop marks
+// active, else the one it activated last (null: none). The window to give
+// the focus back to after a modal dialog it opened.
+wxTopLevelWindow* ActiveWindow();
 
 // The same for the top-level window that contains w (w may be the window).
 wxWindow* GiveFocusBackTo(wxWindow* w);

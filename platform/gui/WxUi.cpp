@@ -145,7 +145,7 @@ int WxUi::MessageBox(const std::string& text, const std::string& caption, int bu
         owner = DialogParent();
     }
     const int answer = ShowMessageBox(owner, text, caption, buttons, icon);
-    if (front && front->IsShown()) front->Raise();
+    if (front && front->IsShown()) focus::GiveFocusBack(front.get());
     return answer;
 }
 

@@ -101,11 +101,15 @@ CLearnFrame::CLearnFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
         CWindowHider hide(HideableOf(list_));
         session_.SetGradualStart(false);
         Sync();
+        // The new round is played from the buttons, whatever had the keys.
+        buttons_->FocusMore();
     });
     OnCommand(kStartGradually, [this] {
         CWindowHider hide(HideableOf(list_));
         session_.SetGradualStart(true);
         Sync();
+        // The new round is played from the buttons, whatever had the keys.
+        buttons_->FocusMore();
     });
     OnCommand(kDetailed, [this] {
         if (session_.IsDetailed() && splitter_->GetSashPosition() != kNarrowListWidth)
@@ -240,6 +244,7 @@ void CLearnFrame::ToggleEditMode() {
                 attributes_->Edit(i)->SetFocus();
                 break;
             }
+    if (!session_.IsEditMode()) buttons_->FocusMore();
 }
 
 void CLearnFrame::ShowSlotMenu(const wxPoint& screen) {

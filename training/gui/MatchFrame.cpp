@@ -131,6 +131,7 @@ void CMatchFrame::ShowColumnMenu(int column, const wxPoint& screen) {
                     [column](CMatchFrame& f) {
                         f.session_.Resolve(column);
                         f.Sync();
+                        if (f.session_.ColumnsAgree()) f.buttons_->FocusMore();
                     },
                     true, kResolve);
     builder.Track(screen.x, screen.y);

@@ -1,5 +1,7 @@
 #include "training/gui/TestFrame.h"
 
+#include "input/gui/StrategyEdit.h"
+
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -122,4 +124,15 @@ void CTestFrame::ToggleEditMode() {
     else
         session_.EnterEditMode();
     Sync();
+    // Edit mode types into the first pane shown; leaving it, the buttons
+    // have the keys again.
+    if (session_.IsEditMode()) {
+        for (int i = 0; i < 4; ++i)
+            if (attributes_->Edit(i)->IsShown()) {
+                attributes_->Edit(i)->SetFocus();
+                break;
+            }
+    } else {
+        buttons_->FocusMore();
+    }
 }

@@ -18,6 +18,7 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "input/gui/StrategyEdit.h"
+#include "platform/gui/WxFocus.h"
 #include "training/gui/TrainingPanes.h"
 #include "widgets/Pictures.h"
 
@@ -40,6 +41,8 @@ CTrainingFrame::CTrainingFrame(const wxString& title, const wxSize& size)
     for (int id : {trainingcmd::kDictionary, trainingcmd::kSelectKanji, trainingcmd::kKanjiInfo,
                    trainingcmd::kAddToTextpad})
         Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { PassToLanguageTools(id); }, id);
+    // With nothing better known the buttons have the keys.
+    focus::SetDefaultControl(this, [this]() -> wxWindow* { return ButtonsPane() ? ButtonsPane()->MoreTarget() : nullptr; });
 }
 
 CTrainingFrame::~CTrainingFrame() = default;
@@ -71,9 +74,8 @@ void CTrainingFrame::SetDocument(CDocumentData& doc) {
 int CTrainingFrame::ShowToolWindow() {
     wxWindow* main = GetTrainingMainWindow();
     // Disabling the main window takes the keyboard focus from its control
-    // for good; closing this window gives it back.
-    wxWindow* focus = wxWindow::FindFocus();
-    if (main && main != this && focus && wxGetTopLevelParent(focus) == main) focusBefore_ = focus;
+    // for good; closing this window gives it back (the focus record keeps
+    // which control had it).
     Show();
     Raise();
     if (main && main != this) {
@@ -94,8 +96,7 @@ void CTrainingFrame::OnMainActivate(wxActivateEvent& event) {
     if (!event.GetActive() || !IsShown() || !watchedMain_ || watchedMain_->IsEnabled()) return;
     CallAfter([this] {
         if (!IsShown()) return;
-        Raise();
-        SetFocus();
+        focus::GiveFocusBack(this);
     });
 }
 
@@ -111,11 +112,8 @@ void CTrainingFrame::HideToolWindow() {
     }
     Hide();
     if (main && main != this && main->IsShown()) {
-        main->Raise();
-        wxWindow* back = focusBefore_.get();
-        if (back && wxGetTopLevelParent(back) == main && back->IsShownOnScreen() && back->IsEnabled()) back->SetFocus();
+        focus::GiveFocusBackTo(main);
     }
-    focusBefore_ = nullptr;
 }
 
 void CTrainingFrame::DocumentClosing(CDocumentData& doc) {
@@ -146,7 +144,10 @@ bool CTrainingFrame::CheckEditedTexts(CAttributesPane& panes) {
     std::string message;
     const int pane = panes.FindUnstorableText(languages, message);
     if (pane < 0) return true;
-    GetUi().MessageBox(message, "Leaving Edit mode", ui::OK, ui::Warning);
+    {
+        ScopedBoxOwner owner(this);
+        GetUi().MessageBox(message, "Leaving Edit mode", ui::OK, ui::Warning);
+    }
     panes.Edit(pane)->SetFocus();
     return false;
 }
@@ -155,8 +156,11 @@ bool CTrainingFrame::ApplyFileOptions(int page) {
     CDocumentData* doc = Session().GetDocData();
     if (!doc || Session().IsEditMode()) return false;
     // The host stores the sheet, refreshes the document and marks it
-    // modified, once.
-    if (!GetService<IFileOptionsHost>().OpenFileOptions(*doc, page)) return false;
+    // modified, once. The sheet and its boxes belong to this window.
+    ScopedBoxOwner owner(this);
+    const bool stored = GetService<IFileOptionsHost>().OpenFileOptions(*doc, page);
+    focus::GiveFocusBack(this);
+    if (!stored) return false;
     // The sheet runs modally: the document may have closed meanwhile.
     return Session().GetDocData() == doc;
 }

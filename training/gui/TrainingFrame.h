@@ -80,7 +80,6 @@ private:
     wxWeakRef<wxWindow> watchedMain_;
     // The main window's control that had the keyboard focus when this window
     // opened (the lesson view): it has it again when this window closes.
-    wxWeakRef<wxWindow> focusBefore_;
 };
 
 // The main window that training windows disable (the application's top window).

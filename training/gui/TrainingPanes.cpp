@@ -229,12 +229,14 @@ void CButtonsPane::Press(int button) {
 }
 
 void CButtonsPane::FocusMore() {
-    if (!paneEnabled_) return;
+    if (wxWindow* b = MoreTarget(); b && !b->HasFocus()) b->SetFocus();
+}
+
+wxWindow* CButtonsPane::MoreTarget() const {
+    if (!paneEnabled_) return nullptr;
     for (int b : {More, PutBack, PutRight, PutLeft, Down})
-        if (buttons_[b]->IsShown() && buttons_[b]->IsEnabled()) {
-            if (!buttons_[b]->HasFocus()) buttons_[b]->SetFocus();
-            return;
-        }
+        if (buttons_[b]->IsShown() && buttons_[b]->IsEnabled()) return buttons_[b];
+    return nullptr;
 }
 
 int CButtonsPane::ButtonForKey(int keyCode) const {

@@ -110,6 +110,8 @@ public:
     // The focus to "more"; when it is disabled to the first enabled arrow
     // button, so that the keys keep working.
     void FocusMore();
+    // The button FocusMore gives the keys to (null: none can take them).
+    wxWindow* MoreTarget() const;
     const wxString& GetTooltip(int button, int which) const { return actions_[button][which].tooltip; }
 
 private:

@@ -1,0 +1,513 @@
+// The keyboard is never stuck: after a training window, a popup menu, a box
+// or a dialog closes, the window the user works in holds a focused control
+// and real keys reach it (run under a window manager, with XTest keys).
+#include <wx/aui/auibar.h>
+#include <wx/eventfilter.h>
+#include <wx/modalhook.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+
+#include "app/MainFrame.h"
+#include "commands/StackCommands.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "lang/gui/AttributeTextWx.h"
+#include "platform/gui/WxPlatform.h"
+#include "widgets/Ids.h"
+#include "widgets/InPlaceEdit.h"
+#include "widgets/WaitDialog.h"
+#include "app/MemoraView.h"
+#include "lessonview/LessonView.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "platform/gui/WxFocus.h"
+#include "tests/gui/FocusCheck.h"
+#include "commands/CommandIds.h"
+#include "input/gui/StrategyEdit.h"
+#include "tests/gui/BoxOwnerUi.h"
+#include "tests/gui/TrainingFixture.h"
+#include "training/gui/LearnFrame.h"
+#include "training/gui/TestFrame.h"
+#include "training/gui/TrainingPanes.h"
+
+namespace {
+// Picks an item of the popup menu that opens next, with real keys: Down
+// until the item whose text starts with label is highlighted, then Enter.
+// Driven by the menu's own events (the menu runs a loop of its own).
+class PopupMenuChooser : public wxEventFilter {
+public:
+    explicit PopupMenuChooser(wxString label) : label_(std::move(label)) { wxEvtHandler::AddFilter(this); }
+    ~PopupMenuChooser() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (done_) return Event_Skip;
+        if (event.GetEventType() == wxEVT_MENU_OPEN && !menu_) {
+            menu_ = static_cast<wxMenuEvent&>(event).GetMenu();
+            if (menu_) Next();
+        } else if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT && menu_) {
+            wxMenuItem* item = menu_->FindItem(static_cast<wxMenuEvent&>(event).GetMenuId());
+            if (!item) return Event_Skip;  // the item left (no item highlighted)
+            if (item->GetItemLabelText().StartsWith(label_)) {
+                done_ = chosen_ = true;
+                sim_.Char(WXK_RETURN);
+            } else {
+                Next();
+            }
+        }
+        return Event_Skip;
+    }
+    bool Opened() const { return menu_ != nullptr; }
+    bool Chosen() const { return chosen_; }
+
+private:
+    void Next() {
+        if (++downs_ > 20) {
+            done_ = true;
+            sim_.Char(WXK_ESCAPE);
+        } else {
+            sim_.Char(WXK_DOWN);
+        }
+    }
+    wxUIActionSimulator sim_;
+    wxString label_;
+    wxMenu* menu_ = nullptr;
+    int downs_ = 0;
+    bool done_ = false, chosen_ = false;
+};
+
+class FocusShellGui : public TrainingGui {
+protected:
+    CLessonPane* Pane() {
+        return dynamic_cast<CMemoraView*>(Active()->GetFirstView())->GetLessonView()->GetPane();
+    }
+    wxTopLevelWindow* Main() { return App().GetMainFrameWnd(); }
+    void OpenTwoLessons() {
+        Open({{"Lesson 1", {{2, {"eins"}}}}, {"Lesson 2", {{2, {"zwei"}}}}});
+        ASSERT_TRUE(KnownState(Main()));
+        ASSERT_TRUE(Within([&] { return Pane()->IsShownOnScreen() && Pane()->GetLastPaintedRows().last > 0; },
+                           3000, "lesson view painted"));
+    }
+    void ClickStack(size_t lesson, int level, bool right = false) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(int(lesson), level)));
+        Pump(20);
+        sim.MouseClick(right ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT);
+    }
+    // Down moves the focused stack from lesson 1 to lesson 2 (level 2): the
+    // lesson view has the keys.
+    void ExpectLessonViewHasTheKeys(const std::string& how) {
+        EXPECT_TRUE(Within([&] { return Main()->IsActive() && Main()->IsEnabled(); }, 3000, how + ": main active"));
+        EXPECT_TRUE(KeysReachFocusedControl(how));
+        EXPECT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, how + ": lesson view focused"))
+            << "focus: " << Describe(wxWindow::FindFocus());
+        ASSERT_TRUE(Data().IsCurrentStack(Lesson(0)->GetStack(2))) << how;
+        RealKey(WXK_DOWN);
+        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(1)->GetStack(2)); }, 2000, how + ": Down"));
+        RealKey(WXK_UP);
+        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(0)->GetStack(2)); }, 2000, how + ": Up"));
+    }
+};
+}  // namespace
+
+// A training window opened from a popup menu (keyboard or mouse) and closed
+// with Alt+F4 gives the keys back to the lesson view.
+TEST_F(FocusShellGui, ATrainingWindowOpenedFromAPopupMenuGivesTheKeysBackWhenClosed) {
+    OpenTwoLessons();
+    const struct {
+        const char* how;
+        int open;  // 0: right click, else the key (with Shift for F10)
+        const char* item;
+        TrainingWindow which;
+    } cases[] = {
+        {"Shift+F10, Learn", WXK_F10, "Learn", TrainingWindow::Learn},
+        {"Menu key, Test", WXK_MENU, "Test", TrainingWindow::Test},
+        {"right click, Match", 0, "Match", TrainingWindow::Match},
+        {"right click, Learn", 0, "Learn", TrainingWindow::Learn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(KnownState(Main()));
+        ClickStack(0, 2);
+        ASSERT_TRUE(Within([&] { return Pane()->HasFocus() && Data().IsCurrentStack(Lesson(0)->GetStack(2)); },
+                           2000, "stack focused"));
+        PopupMenuChooser chooser(c.item);
+        if (c.open == 0) ClickStack(0, 2, true);
+        else {
+            wxUIActionSimulator sim;
+            sim.Char(c.open, c.open == WXK_F10 ? wxMOD_SHIFT : 0);
+        }
+        CTrainingFrame* w = nullptr;
+        ASSERT_TRUE(Within([&] { return (w = Window(c.which)) && w->IsShown() && w->IsActive(); }, 3000,
+                           "training window open"));
+        EXPECT_TRUE(chooser.Chosen());
+        wxUIActionSimulator sim;
+        sim.Char(WXK_F4, wxMOD_ALT);  // the window manager closes the window
+        ASSERT_TRUE(Within([&] { return !w->IsShown(); }, 3000, "training window closed"));
+        ExpectLessonViewHasTheKeys(c.how);
+    }
+}
+
+// After the Edit dialog closes with Yes ("Modified entries!"), the lesson
+// view it was opened from has the keys, not the tool window that had them
+// while the dialog was open (the kanji information opened from a cell).
+TEST_F(FocusShellGui, TheLessonViewHasTheKeysAfterTheEditDialogClosesWithYes) {
+    OpenTwoLessons();
+    ClickStack(0, 2);
+    ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+    for (int answer : {ui::IdYes, ui::IdNo}) {
+        SCOPED_TRACE(answer == ui::IdYes ? "Yes" : "No");
+        ASSERT_TRUE(KnownState(Main()));
+        ui->answers = {answer};
+        bool shown = false;
+        wxFrame* tool = nullptr;
+        WhenDialogShows("Edit: Lesson 1, Level 2 [1 entries]", [&](wxDialog* w) {
+            shown = true;
+            auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+            d->GetGrid()->SetGridCursor(0, 0);
+            d->SyncFromGrid();
+            d->BeginCellEdit();
+            if (CInPlaceEdit* ed = d->GetCellEditor()) {
+                ed->SetText(AttributeTextFromWx("changed", ed->GetCodePage()));
+                ed->Commit();
+            }
+            // A tool window of the main window takes the keys.
+            tool = new wxFrame(Main(), wxID_ANY, "Kanji information", wxDefaultPosition, wxDefaultSize,
+                               wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
+            auto* field = new wxTextCtrl(tool, wxID_ANY);
+            tool->Show();
+            tool->Raise();
+            field->SetFocus();
+            WaitFor([&] { return tool->IsActive() && field->HasFocus(); }, 2000);
+            d->AskAndClose();
+        });
+        stackcmd::Edit(*Lesson(0)->GetStack(2));
+        ASSERT_TRUE(shown);
+        ExpectLessonViewHasTheKeys(answer == ui::IdYes ? "Yes" : "No");
+        if (tool) tool->Destroy();
+        Pump(20);
+    }
+}
+
+// The lesson view is in the Tab order of the main window: once Tab took the
+// focus to the document tabs, Tab (or Shift+Tab) brings it back.
+TEST_F(FocusShellGui, TabReturnsToTheLessonView) {
+    OpenTwoLessons();
+    for (int modifiers : {0, int(wxMOD_SHIFT)}) {
+        SCOPED_TRACE(modifiers ? "Shift+Tab" : "Tab");
+        ASSERT_TRUE(KnownState(Main()));
+        ClickStack(0, 2);
+        ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+        RealKey(WXK_TAB, modifiers);
+        ASSERT_TRUE(Within([&] { return !Pane()->HasFocus(); }, 2000, "Tab leaves the lesson view"));
+        bool back = false;
+        for (int i = 0; i < 6 && !back; ++i) {
+            RealKey(WXK_TAB, modifiers);
+            back = WaitFor([&] { return Pane()->HasFocus(); }, 300);
+        }
+        EXPECT_TRUE(back) << "focus: " << Describe(wxWindow::FindFocus());
+        if (back) ExpectLessonViewHasTheKeys(modifiers ? "Shift+Tab" : "Tab");
+    }
+}
+
+// A new document behaves like an opened one: after Ctrl+N from the window
+// without documents, its lesson view has the keys, and arrows and Space
+// repaint the stacks they move over.
+TEST_F(FocusShellGui, ANewDocumentTakesTheKeysAndRepaintsWhatTheyChange) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(KnownState(Main()));
+    ASSERT_TRUE(Documents().empty());
+    // From the window without documents, then with one open.
+    for (size_t round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        RealKey('N', wxMOD_CONTROL);
+        ASSERT_TRUE(Within([&] { return Documents().size() == round && Active() && Data().GetLessons().size() == 1; },
+                           3000, "new document"));
+        ASSERT_TRUE(Within([&] { return Pane()->IsShownOnScreen() && Pane()->GetLastPaintedRows().last > 0; },
+                           3000, "lesson view painted"));
+        EXPECT_TRUE(KeysReachFocusedControl("after Ctrl+N"));
+        EXPECT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "lesson view focused"))
+            << "focus: " << Describe(wxWindow::FindFocus());
+        // Counted for as long as the view lives.
+        auto counter = std::make_shared<int>(0);
+        int& paints = *counter;
+        Pane()->Bind(wxEVT_PAINT, [counter](wxPaintEvent& e) {
+            ++*counter;
+            e.Skip();
+        });
+        CStack* before = Data().GetCurrentStack();
+        RealKey(WXK_RIGHT);
+        EXPECT_TRUE(Within([&] { return Data().GetCurrentStack() != before; }, 2000, "Right moves"));
+        EXPECT_TRUE(Within([&] { return paints > 0; }, 2000, "Right repaints"));
+        paints = 0;
+        RealKey(WXK_SPACE);
+        EXPECT_TRUE(Within([&] { return paints > 0; }, 2000, "Space repaints"));
+        EXPECT_TRUE(Data().GetCurrentStack() && Data().GetCurrentStack()->GetButton().IsSelected());
+        CSelectable::DeselectAll();
+    }
+}
+
+// Training windows put the keys where the next step is played: Learn's
+// restarts (46004, 46005) on the buttons pane whatever control had them;
+// Test's edit mode (46006) in its first pane shown and, left again, on the
+// buttons.
+TEST_F(FocusShellGui, TrainingCommandsLeaveTheKeysWhereTheNextStepIsPlayed) {
+    OpenTwoLessons();
+    ClickStack(0, 2);
+    ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+    RealKey(WXK_F3);
+    auto* learn = WindowAs<CLearnFrame>(TrainingWindow::Learn);
+    ASSERT_TRUE(Within([&] { return (learn = WindowAs<CLearnFrame>(TrainingWindow::Learn)) && learn->IsActive(); },
+                       3000, "Learn open"));
+    for (int command : {trainingcmd::kStartDirectly, trainingcmd::kStartGradually}) {
+        SCOPED_TRACE(command);
+        wxWindow* list = learn->LocalStack()->List();
+        list->SetFocus();
+        ASSERT_TRUE(Within([&] { return list->HasFocus(); }, 2000, "local stack focused"));
+        TrainingGui::Tool(learn, command);
+        EXPECT_TRUE(KeysReachFocusedControl("Learn restart"));
+        EXPECT_TRUE(learn->Buttons()->IsDescendant(wxWindow::FindFocus()))
+            << "focus: " << Describe(wxWindow::FindFocus());
+    }
+    learn->Close();
+    ASSERT_TRUE(Within([&] { return !learn->IsShown(); }, 3000, "Learn closed"));
+    ASSERT_TRUE(KnownState(Main()));
+    ClickStack(0, 2);
+    RealKey(WXK_F4);
+    CTestFrame* test = nullptr;
+    ASSERT_TRUE(Within([&] { return (test = WindowAs<CTestFrame>(TrainingWindow::Test)) && test->IsActive(); },
+                       3000, "Test open"));
+    TrainingGui::Tool(test, trainingcmd::kTestEdit);
+    EXPECT_TRUE(KeysReachFocusedControl("Test edit mode"));
+    EXPECT_TRUE(test->Attributes()->IsDescendant(wxWindow::FindFocus()))
+        << "focus: " << Describe(wxWindow::FindFocus());
+    TrainingGui::Tool(test, trainingcmd::kTestEdit);
+    EXPECT_TRUE(KeysReachFocusedControl("Test edit mode left"));
+    EXPECT_TRUE(test->Buttons()->IsDescendant(wxWindow::FindFocus()))
+        << "focus: " << Describe(wxWindow::FindFocus());
+    test->Close();
+    ASSERT_TRUE(Within([&] { return !test->IsShown(); }, 3000, "Test closed"));
+}
+
+// The options sheet of a training window belongs to that window (and comes
+// over it), also when the window was opened from a popup menu and the
+// toolkit reports no focus.
+TEST_F(FocusShellGui, ATrainingWindowsOptionsSheetBelongsToIt) {
+    OpenTwoLessons();
+    ClickStack(0, 2);
+    ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+    PopupMenuChooser chooser("Learn");
+    wxUIActionSimulator sim;
+    sim.Char(WXK_F10, wxMOD_SHIFT);
+    CLearnFrame* learn = nullptr;
+    ASSERT_TRUE(Within([&] { return (learn = WindowAs<CLearnFrame>(TrainingWindow::Learn)) && learn->IsActive(); },
+                       3000, "Learn open"));
+    // A control that goes while it has the keys leaves the window with no
+    // focus (as a restart of the local stack did).
+    learn->LocalStack()->List()->SetFocus();
+    ASSERT_TRUE(Within([&] { return learn->LocalStack()->List()->HasFocus(); }, 2000, "list focused"));
+    learn->LocalStack()->Hide();
+    Pump(50);
+    wxWindow* parent = nullptr;
+    {
+        ScopedModalAnswer answer([&](wxDialog* d) {
+            parent = d->GetParent();
+            return wxID_CANCEL;
+        });
+        TrainingGui::Tool(learn, trainingcmd::kLearnOptions);
+    }
+    EXPECT_EQ(parent, learn) << "parent: " << Describe(parent);
+    learn->LocalStack()->Show();
+    EXPECT_TRUE(KeysReachFocusedControl("after the sheet"));
+    EXPECT_EQ(ActiveTopLevel(), learn);
+    learn->Close();
+    ASSERT_TRUE(Within([&] { return !learn->IsShown(); }, 3000, "Learn closed"));
+}
+
+namespace {
+// Closes the popup menus and menu-bar menus that open while it lives with a
+// real Escape, and tells whether one opened and closed.
+class MenuEscaper : public wxEventFilter {
+public:
+    MenuEscaper() { wxEvtHandler::AddFilter(this); }
+    ~MenuEscaper() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        // Down first: once an item is highlighted the menu has the keys,
+        // and Escape closes it.
+        if (event.GetEventType() == wxEVT_MENU_OPEN && !opened) {
+            opened = true;
+            wxUIActionSimulator().Char(WXK_DOWN);
+        } else if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT && opened && !escaped) {
+            escaped = true;
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        } else if (event.GetEventType() == wxEVT_MENU_CLOSE) {
+            closed = true;
+        }
+        return Event_Skip;
+    }
+    bool opened = false, escaped = false, closed = false;
+};
+
+// Runs the next modal dialog and closes it with a real key.
+class DialogKey : public wxModalDialogHook {
+public:
+    explicit DialogKey(int key) : key_(key) { Register(); }
+    ~DialogKey() override { Unregister(); }
+    bool shown = false;
+protected:
+    int Enter(wxDialog* dialog) override {
+        shown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        const int key = key_;
+        dialog->CallAfter([weak, key] {
+            if (!weak) return;
+            WaitFor([&] { return weak && weak->IsActive(); }, 3000);
+            wxUIActionSimulator().Char(key);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+private:
+    int key_;
+};
+}  // namespace
+
+// The keyboard walk: in each window, each way of opening and closing
+// something (popup menu, menu bar, toolbar, box, wait window) leaves the
+// window active with a focused control that a real key reaches.
+TEST_F(FocusShellGui, KeyboardWalk) {
+    OpenTwoLessons();
+    struct Way {
+        const char* name;
+        std::function<void(wxTopLevelWindow*)> run;
+    };
+    const std::vector<Way> ways = {
+        {"popup menu", [](wxTopLevelWindow*) {
+             MenuEscaper esc;
+             wxUIActionSimulator().Char(WXK_F10, wxMOD_SHIFT);
+             // The sentinel key comes after the menu (or after nothing).
+             SentinelKey(1500);
+             if (esc.opened) WaitFor([&] { return esc.closed; }, 2000);
+         }},
+        {"menu bar", [](wxTopLevelWindow*) {
+             MenuEscaper esc;
+             wxUIActionSimulator().Char(WXK_F10);
+             SentinelKey(1500);
+             if (esc.opened) {
+                 WaitFor([&] { return esc.closed; }, 2000);
+                 wxUIActionSimulator().Char(WXK_ESCAPE);  // the bar itself
+             }
+         }},
+        {"toolbar", [this](wxTopLevelWindow* w) {
+             DialogKey key(WXK_ESCAPE);
+             if (w == Main()) {
+                 auto* bar = App().GetMainFrameWnd()->GetToolBar(ids::BarSelectedFile);
+                 ASSERT_NE(bar, nullptr);
+                 const wxRect r = bar->GetToolRect(ids::WxId(ids::FileOptions));
+                 wxUIActionSimulator sim;
+                 sim.MouseMove(bar->ClientToScreen(r.GetPosition() + wxPoint(r.width / 2, r.height / 2)));
+                 Pump(20);
+                 sim.MouseClick();
+             } else {
+                 const int options = w == Window(TrainingWindow::Learn)  ? trainingcmd::kLearnOptions
+                                     : w == Window(TrainingWindow::Test) ? trainingcmd::kTestOptions
+                                                                         : trainingcmd::kMatchOptions;
+                 TrainingGui::Tool(dynamic_cast<wxFrame*>(w), options);
+             }
+             EXPECT_TRUE(Within([&] { return key.shown; }, 3000, "options sheet shown"));
+         }},
+        {"box", [](wxTopLevelWindow*) {
+             WxUi real;
+             DialogKey key(WXK_RETURN);
+             real.MessageBox("A box of the keyboard walk.", "Walk", ui::OK, ui::Information);
+             EXPECT_TRUE(key.shown);
+         }},
+        {"wait window", [](wxTopLevelWindow*) {
+             CWaitDialog wait;
+             wait.Create(true);
+             Within([&] { return wait.GetWindow() && wait.GetWindow()->IsShownOnScreen(); }, 2000, "wait window");
+             for (int i = 0; i < 5; ++i) {
+                 wait.StepIt();
+                 wait.PumpMessages();
+                 Pump(10);
+             }
+             wait.Cancel();
+         }},
+    };
+    struct Row {
+        const char* name;
+        int key;  // opens the window from the lesson view (0: the main window)
+        TrainingWindow which;
+    };
+    const Row rows[] = {{"main window", 0, TrainingWindow::Learn},
+                        {"Learn", WXK_F3, TrainingWindow::Learn},
+                        {"Test", WXK_F4, TrainingWindow::Test},
+                        {"Match", WXK_F5, TrainingWindow::Match}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(KnownState(Main()));
+        // One click (a second one soon after would be a double click, which
+        // opens Learn); later rows start where the last one left the keys.
+        if (&row == rows) ClickStack(0, 2);
+        ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+        wxTopLevelWindow* w = Main();
+        if (row.key) {
+            RealKey(row.key);
+            CTrainingFrame* t = nullptr;
+            ASSERT_TRUE(Within([&] { return (t = Window(row.which)) && t->IsActive(); }, 3000, "window open"));
+            w = t;
+        }
+        EXPECT_TRUE(KeysReachFocusedControl(std::string(row.name) + " opened"));
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            way.run(w);
+            const std::string step = std::string(row.name) + ", " + way.name;
+            EXPECT_TRUE(Within([&] { return w->IsActive(); }, 3000, step + ": window active again"))
+                << "active: " << Describe(ActiveTopLevel());
+            EXPECT_TRUE(KeysReachFocusedControl(step));
+        }
+        if (row.key) {
+            wxUIActionSimulator().Char(WXK_F4, wxMOD_ALT);
+            ASSERT_TRUE(Within([&] { return !w->IsShown(); }, 3000, "closed with Alt+F4"));
+            EXPECT_TRUE(KeysReachFocusedControl(std::string(row.name) + " closed"));
+            EXPECT_TRUE(Pane()->HasFocus()) << Describe(wxWindow::FindFocus());
+        }
+    }
+}
+
+// Closing a training window with Yes (keep the edits) while a pane holds a
+// character its language cannot hold: the refusal belongs to the training
+// window, which stays in front with the keys in the refused pane.
+TEST_F(FocusShellGui, ARefusedCloseKeepsTheTrainingWindowInFrontWithTheRefusedPane) {
+    ScopedUi<BoxOwnerUi> boxes;
+    OpenTwoLessons();
+    Data().SetAttrLanguages("Japanese", "Japanese", "English", "English");
+    ClickStack(0, 2);
+    ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
+    RealKey(WXK_F3);
+    CLearnFrame* learn = nullptr;
+    ASSERT_TRUE(Within([&] { return (learn = WindowAs<CLearnFrame>(TrainingWindow::Learn)) && learn->IsActive(); },
+                       3000, "Learn open"));
+    TrainingGui::Tool(learn, trainingcmd::kLearnEdit);
+    ASSERT_TRUE(learn->Learn().IsEditMode());
+    CStrategyEdit* edit = learn->Attributes()->Edit(2);
+    ASSERT_TRUE(edit->IsNative());
+    edit->GetNativeControl()->SelectAll();
+    edit->GetNativeControl()->WriteText(wxString::FromUTF8("\xE6\x97\xA5"));  // no English character
+    // The keys are elsewhere, as after a box or a menu.
+    learn->Attributes()->Edit(3)->SetFocus();
+    boxes->answers = {ui::IdYes};
+    boxes->owners.clear();
+    wxUIActionSimulator().Char(WXK_F4, wxMOD_ALT);
+    ASSERT_TRUE(Within([&] { return boxes->owners.size() >= 1; }, 3000, "refusal shown"));
+    EXPECT_EQ(wxGetTopLevelParent(boxes->owners.back()), learn) << Describe(boxes->owners.back());
+    EXPECT_TRUE(learn->IsShown());
+    EXPECT_TRUE(Within([&] { return learn->IsActive(); }, 3000, "Learn in front"));
+    EXPECT_TRUE(KeysReachFocusedControl("after the refusal"));
+    EXPECT_TRUE(edit->IsDescendant(wxWindow::FindFocus()) || edit == wxWindow::FindFocus())
+        << Describe(wxWindow::FindFocus());
+    Data().SetAttrLanguages("English", "English", "English", "English");
+    TrainingGui::Tool(learn, trainingcmd::kLearnEdit);
+    learn->Close();
+}
