@@ -76,12 +76,12 @@ bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool co
             // refresh below build what they need.
             if (compressed) {
                 ContainerStatus status = ContainerStatus::Ok;
-                read = ReadContainerXml(doc, bytes.data(), bytes.size(), status);
+                read = ReadContainerXml(doc, bytes.data(), bytes.size(), status, path);
                 if (status != ContainerStatus::Ok)
                     reason = status == ContainerStatus::NotContainer ? kNotWordListReason : kDamagedReason;
             } else {
                 CXmlDocument xml;
-                read = LoadDom(xml, bytes, compressed, reason) && ReadXmlTree(doc, xml.GetCurrentParent());
+                read = LoadDom(xml, bytes, compressed, reason) && ReadXmlTree(doc, xml.GetCurrentParent(), path);
             }
         }
         // The freed tree lies in many pieces between the entries: give its
@@ -93,18 +93,18 @@ bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool co
             ShowLoadFailure(path, reason);
             return false;
         }
-        // The attribute fonts follow the languages read; a language this
-        // installation does not define keeps the character set of the file.
-        int stored[4];
-        for (int i = 0; i < 4; ++i) stored[i] = doc.GetAttributeCharset(i);
+        // The attribute fonts follow the languages read; the texts keep the
+        // character set the file gives them (the conversion offer after the
+        // open compares it with the language's).
         doc.CreateAttributeFonts();
-        auto tools = GetLanguageTools();
-        for (int i = 0; i < 4; ++i)
-            if (!tools->IsLanguageListed(doc.GetAttributeLanguage(i))) doc.SetAttributeCharset(i, stored[i]);
         if (IDocHost* host = doc.GetDocument()) host->UpdateAllViews();
         doc.Refresh(true, true);
         doc.SetSourceKind(source::Xml);
         return true;
+    } catch (const ReadDeclinedError&) {
+        // The user stopped the open at the question: nothing more to say.
+        DeleteLessons(doc);
+        return false;
     } catch (const std::exception& e) {
         reason = ReasonOf(e);
     } catch (...) {
@@ -221,6 +221,7 @@ void ApplyLegacyDocument(LegacyDocument& legacy, CDocumentData& doc) {
     // an attribute whose language the file does not name holds character
     // set 0 (Western), whatever the current language is.
     doc.CreateAttributeFonts();
+    for (int i = 0; i < 4; ++i) doc.LabelAttributeCharset(i);
     doc.ResortAllStacks();
 }
 
