@@ -146,7 +146,7 @@ bool SaveXml(CDocumentData& doc, const std::string& path, bool compressed) {
     std::string reason;
     try {
         CXmlDocument xml;
-        if (!WriteXml(doc, xml)) return false;   // the writer showed its box
+        if (!WriteXml(doc, xml, path)) return false;   // the writer showed its box
         if (xml.Save(path, compressed)) return true;
         reason = LastFileError();
     } catch (const std::exception& e) {

@@ -32,8 +32,8 @@ std::string ReadLossText(const std::string& path, int i, const std::string& attr
                 std::to_string(ResolveCodePage(CodePageOfCharset(storedCharset))) +
                 "), which cannot hold all of its texts";
     return path + "\n\nAttribute No. " + std::to_string(i + 1) + " (" + attributeName + ") is stored with " + where +
-           ".\nRead, its characters such as \"" + character +
-           "\" become \"?\", and saving writes the \"?\" into the file.\n\n"
+           ".\nRead, the characters it lacks become \"?\" (the first is \"" + character +
+           "\"), and saving writes the \"?\" into the file.\n\n"
            "Open the file anyway? No stops opening it and leaves the file as it is.";
 }
 
@@ -112,13 +112,16 @@ int CharsetFromStoredValue(int v) {
 
 // ---- writer -----------------------------------------------------------------
 
-void SetCardText(CXmlDocument& xml, const char* name, const std::string& text, int codePage) {
+void SetCardText(CXmlDocument& xml, const char* name, const std::string& text, int codePage, int charset) {
     bool ascii = codePage != 65000;
     for (size_t i = 0; ascii && i < text.size(); ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
     if (ascii) {
         xml.SetAttributeUtf8(name, text.c_str());
         return;
     }
+    if (!IsCodePageAvailable(codePage))
+        throw CodePageError("the texts of attribute " + std::string(name + 1) + ": " +
+                            CodePageUnavailableReason(codePage, charset));
     xml.SetAttribute(name, AttributeTextToUtf16(text, codePage));
 }
 
@@ -221,7 +224,13 @@ void ReadCard(ReaderState& st, XmlNode node) {
         if (n[0] == 'A' && n[1] >= '1' && n[1] <= '4' && n[2] == 0) {
             int i = n[1] - '1';
             const int codePage = st.CodePage(i);
-            std::string text = AttributeTextFromUtf8(a.value(), codePage);
+            std::string text;
+            try {
+                text = AttributeTextFromUtf8(a.value(), codePage);
+            } catch (const CodePageError& e) {
+                throw CodePageError(std::string(e.what()) + ": " +
+                                    CodePageUnavailableReason(codePage, doc.GetAttributeCharset(i)));
+            }
             AskBeforeLosingCharacters(st, i, a.value(), text, codePage);
             entry->SetAttr(i, std::move(text));
         } else if (std::strcmp(n, "TIM") == 0) {
@@ -473,10 +482,10 @@ void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {
             xml.BeginElement("Level" + std::to_string(stack->GetLevel()));
             for (const CEntry* e : stack->GetEntries()) {
                 xml.BeginElement("Card");
-                SetCardText(xml, "A1", e->GetAttr1(), cps[0]);
-                SetCardText(xml, "A2", e->GetAttr2(), cps[1]);
-                SetCardText(xml, "A3", e->GetAttr3(), cps[2]);
-                SetCardText(xml, "A4", e->GetAttr4(), cps[3]);
+                SetCardText(xml, "A1", e->GetAttr1(), cps[0], doc.GetAttributeCharset(0));
+                SetCardText(xml, "A2", e->GetAttr2(), cps[1], doc.GetAttributeCharset(1));
+                SetCardText(xml, "A3", e->GetAttr3(), cps[2], doc.GetAttributeCharset(2));
+                SetCardText(xml, "A4", e->GetAttr4(), cps[3], doc.GetAttributeCharset(3));
                 SetLongAttribute(xml, "TIM", e->GetRefreshDate());
                 xml.SetAttribute("KNO", e->GetKnownCount());
                 xml.SetAttribute("UNK", e->GetUnknownCount());
@@ -490,10 +499,14 @@ void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {
     xml.EndElement();   // MemorA
 }
 
-bool WriteXml(const CDocumentData& doc, CXmlDocument& xml) {
+bool WriteXml(const CDocumentData& doc, CXmlDocument& xml, const std::string& path) {
     try {
         BuildXmlTree(doc, xml);
         return true;
+    } catch (const CodePageError& e) {
+        // What cannot be converted, and the setting to correct.
+        GetUi().MessageBox("Save Failure\n\n" + path + "\n" + e.what(), "Memora", ui::OK, ui::Error);
+        return false;
     } catch (...) {
         GetUi().MessageBox("Save Failure", "Memora", ui::OK);
         return false;

@@ -36,8 +36,10 @@ inline IAttributeVerifier& GetAttributeVerifier() { return GetService<IAttribute
 
 // Builds the whole tree into a fresh wrapper; throws on any failure.
 void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml);
-// BuildXmlTree with the failure box: "Save Failure" once, false.
-bool WriteXml(const CDocumentData& doc, CXmlDocument& xml);
+// BuildXmlTree with the failure box: "Save Failure" once, false. A text that
+// cannot be converted (a code page that cannot be opened) adds the file, the
+// code page and the setting that chose it.
+bool WriteXml(const CDocumentData& doc, CXmlDocument& xml, const std::string& path = std::string());
 
 // Resets the reader state of the document (no current lesson or stack, XML
 // check pending) and reads the tree below node into it. Returns true when the
