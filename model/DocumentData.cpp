@@ -162,6 +162,7 @@ std::string CDocumentData::GetAttributeLanguageLabel(int i) const {
 
 const FontSpec* CDocumentData::GetAttributeLogFont(int i) const {
     GetModelLanguages().GetLanguageFont(attrLanguages_[i], logFontBuffers_[i]);
+    logFontBuffers_[i].charset = attrCharsets_[i];
     return &logFontBuffers_[i];
 }
 
@@ -169,11 +170,16 @@ void CDocumentData::CreateAttributeFonts() {
     for (int i = 0; i < 4; ++i) {
         FontSpec f;
         GetModelLanguages().GetLanguageFont(attrLanguages_[i], f);
+        f.charset = attrCharsets_[i];
         attrFonts_[i] = f;
     }
 }
 
-void CDocumentData::LabelAttributeCharset(int i) { attrCharsets_[i] = attrFonts_[i].charset; }
+void CDocumentData::LabelAttributeCharset(int i) {
+    FontSpec f;
+    GetModelLanguages().GetLanguageFont(attrLanguages_[i], f);
+    SetAttributeCharset(i, f.charset);
+}
 
 void CDocumentData::GetAttributeFonts(FontSpec out[4]) const {
     for (int i = 0; i < 4; ++i) out[i] = attrFonts_[i];

@@ -100,13 +100,21 @@ public:
     std::string GetAttributeLanguageLabel(int i) const;
     // The character set in which attribute i's texts are stored.
     int GetAttributeCharset(int i) const { return attrCharsets_[i]; }
-    void SetAttributeCharset(int i, int charset) { attrCharsets_[i] = charset; }
+    // The font's character set follows: windows show and take the texts in
+    // the code page of the font they are given.
+    void SetAttributeCharset(int i, int charset) {
+        attrCharsets_[i] = charset;
+        attrFonts_[i].charset = charset;
+    }
     // The font description of attribute i's language (zero-filled when the
-    // installation does not define it). Per document.
+    // installation does not define it), with the stored character set of its
+    // texts. Per document.
     const FontSpec* GetAttributeLogFont(int i) const;
     // Remakes the four fonts from the languages. The stored character sets
     // stay: they say how the texts are encoded, and only a conversion of the
-    // texts (or LabelAttributeCharset) changes them.
+    // texts (or LabelAttributeCharset) changes them. Each font carries its
+    // attribute's stored character set, so that every window decodes the
+    // texts in it whatever the language now is.
     void CreateAttributeFonts();
     // Attribute i's texts are taken to be in the character set of its
     // language (a new document, an attribute that had no language).

@@ -26,6 +26,7 @@
 #include "persist/XmlForm.h"
 #include "commands/StackCommands.h"
 #include "editing/gui/EditEntriesDlg.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "tests/core/probe_support.h"
 #include "tests/gui/ShellFixture.h"
@@ -658,6 +659,9 @@ TEST_P(DeclinedConversion, TheSavedFileKeepsTheShiftJisBytesAndReopensAsTheyWere
     Reopen(saved);
     CDocumentData& d = *At(saved)->GetDocData();
     EXPECT_EQ(d.GetAttributeCharset(c.attribute), 128);
+    // The windows are given the attribute's font: its code page reads the
+    // texts as they are stored, whatever the language.
+    EXPECT_EQ(CodePageOfFont(&d.GetAttributeFont(c.attribute)), 932);
     const CEntry* e = d.GetLessons()[0]->GetStack(3)->GetEntries()[0];
     EXPECT_EQ(e->GetAttr1(), kNihon);
     EXPECT_EQ(e->GetAttr2(), kMizu);
