@@ -357,11 +357,8 @@ int COptionsPropSheet::StoreToDocument(CDocumentData& doc) {
     // The stored character sets say how the card texts are encoded. They stay
     // until the conversion below changes them, so that a new language is
     // offered a conversion of the texts instead of silently relabelling them.
-    int stored[4];
-    for (int i = 0; i < 4; ++i) stored[i] = doc.GetAttributeCharset(i);
-    doc.SetAttrLanguages(general_.GetAttributeLanguage(0), general_.GetAttributeLanguage(1),
-                         general_.GetAttributeLanguage(2), general_.GetAttributeLanguage(3));
-    for (int i = 0; i < 4; ++i) doc.SetAttributeCharset(i, stored[i]);
+    for (int i = 0; i < 4; ++i) doc.SetAttributeLanguage(i, general_.GetAttributeLanguage(i));
+    doc.CreateAttributeFonts();
     doc.SetLeitnerSystem(general_.GetLeitner() ? 1 : 0);
     // The random-order byte equal to the Sorted choice means the user changed it.
     if ((doc.GetCurrentColorModeConst().GetRandomOrder() != 0) == general_.IsSortedStacks())

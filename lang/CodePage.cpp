@@ -635,6 +635,16 @@ int ResolveCodePage(int codePage) {
 
 bool IsCodePageAvailable(int codePage) { return FindCodec(ResolveCodePage(codePage)) != nullptr; }
 
+std::string CodePageUnavailableReason(int codePage, int charset) {
+    const std::string page = "code page " + std::to_string(ResolveCodePage(codePage));
+    if (codePage == 0)
+        return page + " (the ANSI code page) cannot be opened on this system; correct the setting \"AnsiCodePage\" "
+                      "in the section [Options]";
+    return page + " (character set " + std::to_string(charset) +
+           ") cannot be opened on this system; correct or remove the setting \"" + std::to_string(charset) +
+           "\" in the section [" + kCodepagesSection + "]";
+}
+
 bool IsDbcsLeadByte(int codePage, unsigned char byte) {
     return IsLead(DbcsKind(ResolveCodePage(codePage)), byte);
 }

@@ -102,6 +102,11 @@ private:
 int ResolveCodePage(int codePage);
 // True when conversions in this code page work (no exception).
 bool IsCodePageAvailable(int codePage);
+// Why texts of this character set, held in this code page, cannot be
+// converted: the code page conversions use (0 resolved) cannot be opened,
+// and the setting that chose it ("AnsiCodePage" in [Options] for code page
+// 0, the character set's row in [Codepages] otherwise).
+std::string CodePageUnavailableReason(int codePage, int charset);
 // Double-byte code pages (932, 936, 949, 950 and the EUC forms): true when the
 // byte starts a two-byte character. Single-byte pages and UTF-8: false.
 bool IsDbcsLeadByte(int codePage, unsigned char byte);

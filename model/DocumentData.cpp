@@ -16,6 +16,7 @@ CDocumentData::CDocumentData() : header_(&colorModes_) {
     const std::string current = GetModelLanguages().GetCurrentLanguageName();
     for (auto& l : attrLanguages_) l = current;
     CreateAttributeFonts();
+    for (int i = 0; i < 4; ++i) LabelAttributeCharset(i);
     formatBanner_ = "#Memora file format v2.0";
 }
 
@@ -152,6 +153,7 @@ void CDocumentData::SetAttrLanguages(const std::string& l1, const std::string& l
     attrLanguages_[2] = l3;
     attrLanguages_[3] = l4;
     CreateAttributeFonts();
+    for (int i = 0; i < 4; ++i) LabelAttributeCharset(i);
 }
 
 std::string CDocumentData::GetAttributeLanguageLabel(int i) const {
@@ -160,6 +162,7 @@ std::string CDocumentData::GetAttributeLanguageLabel(int i) const {
 
 const FontSpec* CDocumentData::GetAttributeLogFont(int i) const {
     GetModelLanguages().GetLanguageFont(attrLanguages_[i], logFontBuffers_[i]);
+    logFontBuffers_[i].charset = attrCharsets_[i];
     return &logFontBuffers_[i];
 }
 
@@ -167,9 +170,15 @@ void CDocumentData::CreateAttributeFonts() {
     for (int i = 0; i < 4; ++i) {
         FontSpec f;
         GetModelLanguages().GetLanguageFont(attrLanguages_[i], f);
-        attrCharsets_[i] = f.charset;
+        f.charset = attrCharsets_[i];
         attrFonts_[i] = f;
     }
+}
+
+void CDocumentData::LabelAttributeCharset(int i) {
+    FontSpec f;
+    GetModelLanguages().GetLanguageFont(attrLanguages_[i], f);
+    SetAttributeCharset(i, f.charset);
 }
 
 void CDocumentData::GetAttributeFonts(FontSpec out[4]) const {

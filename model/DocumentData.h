@@ -85,7 +85,11 @@ public:
     std::string GetAttributeName(int i) const { return attrNames_[i]; }
     void SetAttrNames(const std::string& a1, const std::string& a2, const std::string& a3, const std::string& a4);
     void SetAttributeName(int i, const std::string& name) { attrNames_[i] = name; }
-    // Sets the four language names, then CreateAttributeFonts.
+    // Sets the four language names, remakes the fonts and labels the texts
+    // with the languages' character sets: for a document whose texts are
+    // made in these languages (a new document, an import into one). An open
+    // document's texts keep their character set: SetAttributeLanguage and
+    // CreateAttributeFonts, then the conversion offer.
     void SetAttrLanguages(const std::string& l1, const std::string& l2, const std::string& l3, const std::string& l4);
     // Sets one language name without remaking the fonts (the readers).
     void SetAttributeLanguage(int i, const std::string& name) { attrLanguages_[i] = name; }
@@ -96,12 +100,25 @@ public:
     std::string GetAttributeLanguageLabel(int i) const;
     // The character set in which attribute i's texts are stored.
     int GetAttributeCharset(int i) const { return attrCharsets_[i]; }
-    void SetAttributeCharset(int i, int charset) { attrCharsets_[i] = charset; }
+    // The font's character set follows: windows show and take the texts in
+    // the code page of the font they are given.
+    void SetAttributeCharset(int i, int charset) {
+        attrCharsets_[i] = charset;
+        attrFonts_[i].charset = charset;
+    }
     // The font description of attribute i's language (zero-filled when the
-    // installation does not define it). Per document.
+    // installation does not define it), with the stored character set of its
+    // texts. Per document.
     const FontSpec* GetAttributeLogFont(int i) const;
-    // Remakes the four fonts and stored character sets from the languages.
+    // Remakes the four fonts from the languages. The stored character sets
+    // stay: they say how the texts are encoded, and only a conversion of the
+    // texts (or LabelAttributeCharset) changes them. Each font carries its
+    // attribute's stored character set, so that every window decodes the
+    // texts in it whatever the language now is.
     void CreateAttributeFonts();
+    // Attribute i's texts are taken to be in the character set of its
+    // language (a new document, an attribute that had no language).
+    void LabelAttributeCharset(int i);
     const FontSpec& GetAttributeFont(int i) const { return attrFonts_[i]; }
     void GetAttributeFonts(FontSpec out[4]) const;
     const FontSpec* GetAttributeFontArray() const { return attrFonts_; }

@@ -86,14 +86,14 @@ bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool co
             if (compressed) {
                 ContainerStatus status = ContainerStatus::Ok;
                 std::string xmlReason;
-                read = ReadContainerXml(doc, bytes.data(), bytes.size(), status, &xmlReason);
+                read = ReadContainerXml(doc, bytes.data(), bytes.size(), status, &xmlReason, path);
                 if (status != ContainerStatus::Ok)
                     reason = status == ContainerStatus::NotContainer ? kNotWordListReason
                              : status == ContainerStatus::BadXml     ? xmlReason
                                                                      : kDamagedReason;
             } else {
                 CXmlDocument xml;
-                read = LoadDom(xml, bytes, compressed, reason) && ReadXmlTree(doc, xml.GetCurrentParent());
+                read = LoadDom(xml, bytes, compressed, reason) && ReadXmlTree(doc, xml.GetCurrentParent(), path);
             }
         }
         // The freed tree lies in many pieces between the entries: give its
@@ -105,18 +105,18 @@ bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool co
             ShowLoadFailure(path, reason);
             return false;
         }
-        // The attribute fonts follow the languages read; a language this
-        // installation does not define keeps the character set of the file.
-        int stored[4];
-        for (int i = 0; i < 4; ++i) stored[i] = doc.GetAttributeCharset(i);
+        // The attribute fonts follow the languages read; the texts keep the
+        // character set the file gives them (the conversion offer after the
+        // open compares it with the language's).
         doc.CreateAttributeFonts();
-        auto tools = GetLanguageTools();
-        for (int i = 0; i < 4; ++i)
-            if (!tools->IsLanguageListed(doc.GetAttributeLanguage(i))) doc.SetAttributeCharset(i, stored[i]);
         if (IDocHost* host = doc.GetDocument()) host->UpdateAllViews();
         doc.Refresh(true, true);
         doc.SetSourceKind(source::Xml);
         return true;
+    } catch (const ReadDeclinedError&) {
+        // The user stopped the open at the question: nothing more to say.
+        DeleteLessons(doc);
+        return false;
     } catch (const std::exception& e) {
         reason = ReasonOf(e);
     } catch (...) {
@@ -158,7 +158,7 @@ bool SaveXml(CDocumentData& doc, const std::string& path, bool compressed) {
     std::string reason;
     try {
         CXmlDocument xml;
-        if (!WriteXml(doc, xml)) return false;   // the writer showed its box
+        if (!WriteXml(doc, xml, path)) return false;   // the writer showed its box
         if (xml.Save(path, compressed)) return true;
         reason = LastFileError();
     } catch (const std::exception& e) {
@@ -233,6 +233,7 @@ void ApplyLegacyDocument(LegacyDocument& legacy, CDocumentData& doc) {
     // an attribute whose language the file does not name holds character
     // set 0 (Western), whatever the current language is.
     doc.CreateAttributeFonts();
+    for (int i = 0; i < 4; ++i) doc.LabelAttributeCharset(i);
     doc.ResortAllStacks();
 }
 

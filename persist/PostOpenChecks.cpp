@@ -146,12 +146,20 @@ void VerifyAttributeLanguages(CDocumentData& doc, bool* languageDeclined) {
         std::string name;
         bool chosen = GetLanguageTools()->EditLanguages(name, 1, nullptr);
         if (chosen && name.empty()) name = GetLanguageTools()->GetCurrentLanguageName();
+        bool chosenFor[4] = {false, false, false, false};
         if (chosen && !name.empty())
             for (int i = 0; i < 4; ++i)
-                if (doc.GetAttributeLanguage(i) == kLegacyNotSpecified) doc.SetAttributeLanguage(i, name);
+                if (doc.GetAttributeLanguage(i) == kLegacyNotSpecified) {
+                    doc.SetAttributeLanguage(i, name);
+                    chosenFor[i] = true;
+                }
         doc.Refresh(true, true);
         doc.SetModified(true);
         doc.CreateAttributeFonts();
+        // Texts that had no language are taken to be in the chosen one; the
+        // other attributes keep the character set of their texts.
+        for (int i = 0; i < 4; ++i)
+            if (chosenFor[i]) doc.LabelAttributeCharset(i);
         doc.ClearSkills();
         doc.CreateDefaultSkills();
         if (HasUnspecifiedLanguage(doc)) {
@@ -172,10 +180,8 @@ void VerifyAttributeLanguages(CDocumentData& doc, bool* languageDeclined) {
             // stay until the conversion below changes them, so that a new
             // language is offered a conversion instead of silently
             // relabelling the texts.
-            int stored[4];
-            for (int i = 0; i < 4; ++i) stored[i] = doc.GetAttributeCharset(i);
-            doc.SetAttrLanguages(v.languages[0], v.languages[1], v.languages[2], v.languages[3]);
-            for (int i = 0; i < 4; ++i) doc.SetAttributeCharset(i, stored[i]);
+            for (int i = 0; i < 4; ++i) doc.SetAttributeLanguage(i, v.languages[i]);
+            doc.CreateAttributeFonts();
             CheckAttributeCharsets(doc);
             doc.Refresh(true, true);
             doc.SetModified(true);

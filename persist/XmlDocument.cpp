@@ -12,6 +12,15 @@
 
 namespace {
 
+// Names, languages and titles are held in the ANSI code page.
+std::string AnsiToUtf8(const std::string& text) {
+    try {
+        return AttributeTextToUtf8(text, 0);
+    } catch (const CodePageError&) {
+        throw CodePageError(CodePageUnavailableReason(0, 0));
+    }
+}
+
 struct StringWriter : pugi::xml_writer {
     std::string out;
     void write(const void* data, size_t size) override {
@@ -28,7 +37,7 @@ unsigned XmlParseOptions() {
 CXmlDocument::CXmlDocument() : parent_(doc_) {}
 
 void CXmlDocument::BeginElement(const std::string& name) {
-    XmlNode n = parent_.append_child(AttributeTextToUtf8(name, 0).c_str());
+    XmlNode n = parent_.append_child(AnsiToUtf8(name).c_str());
     if (!n) throw std::runtime_error("XML element could not be created");
     parent_ = n;
 }
@@ -41,14 +50,14 @@ void CXmlDocument::EndElement() {
 
 void CXmlDocument::AddTextElement(const std::string& name, const std::string& text) {
     BeginElement(name);
-    if (!text.empty()) parent_.append_child(pugi::node_pcdata).set_value(AttributeTextToUtf8(text, 0).c_str());
+    if (!text.empty()) parent_.append_child(pugi::node_pcdata).set_value(AnsiToUtf8(text).c_str());
     EndElement();
 }
 
 namespace {
 pugi::xml_attribute AttributeFor(XmlNode parent, const std::string& name) {
     if (parent.type() != pugi::node_element) throw std::logic_error("XML attribute without an element");
-    const std::string n = AttributeTextToUtf8(name, 0);
+    const std::string n = AnsiToUtf8(name);
     pugi::xml_attribute a = parent.attribute(n.c_str());
     if (!a) a = parent.append_attribute(n.c_str());
     return a;
@@ -60,7 +69,7 @@ void CXmlDocument::SetAttribute(const std::string& name, int value) {
 }
 
 void CXmlDocument::SetAttribute(const std::string& name, const std::string& value) {
-    AttributeFor(parent_, name).set_value(AttributeTextToUtf8(value, 0).c_str());
+    AttributeFor(parent_, name).set_value(AnsiToUtf8(value).c_str());
 }
 
 void CXmlDocument::SetAttribute(const std::string& name, const std::u16string& value) {

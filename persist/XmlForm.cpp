@@ -13,10 +13,30 @@
 #include "model/Skill.h"
 #include "model/Stack.h"
 #include "lang/AttributeText.h"
+#include "lang/CodePage.h"
 #include "persist/PersistText.h"
 #include "platform/Services.h"
 
 const char* const kOpeningVerifyTitle = "Opening document: Verify Attribute names and languages";
+const char* const kReadLossCaption = "Open document";
+
+std::string ReadLossText(const std::string& path, int i, const std::string& attributeName, int storedCharset,
+                         const std::string& character) {
+    const char* name = GetCharsetDisplayName(storedCharset);
+    std::string where;
+    if (*name == 0)
+        where = "the character set " + std::to_string(storedCharset) +
+                ", which names no code page of this installation (it would be read as code page " +
+                std::to_string(ResolveCodePage(0)) + ")";
+    else
+        where = "the character set " + std::to_string(storedCharset) + " (" + name + ", code page " +
+                std::to_string(ResolveCodePage(CodePageOfCharset(storedCharset))) +
+                "), which cannot hold all of its texts";
+    return path + "\n\nAttribute No. " + std::to_string(i + 1) + " (" + attributeName + ") is stored with " + where +
+           ".\nRead, the characters it lacks become \"?\" (the first is \"" + character +
+           "\"), and saving writes the \"?\" into the file.\n\n"
+           "Open the file anyway? No stops opening it and leaves the file as it is.";
+}
 
 namespace {
 
@@ -93,13 +113,16 @@ int CharsetFromStoredValue(int v) {
 
 // ---- writer -----------------------------------------------------------------
 
-void SetCardText(CXmlDocument& xml, const char* name, const std::string& text, int codePage) {
+void SetCardText(CXmlDocument& xml, const char* name, const std::string& text, int codePage, int charset) {
     bool ascii = codePage != 65000;
     for (size_t i = 0; ascii && i < text.size(); ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
     if (ascii) {
         xml.SetAttributeUtf8(name, text.c_str());
         return;
     }
+    if (!IsCodePageAvailable(codePage))
+        throw CodePageError("the texts of attribute " + std::string(name + 1) + ": " +
+                            CodePageUnavailableReason(codePage, charset));
     xml.SetAttribute(name, AttributeTextToUtf16(text, codePage));
 }
 
@@ -112,6 +135,13 @@ void SetLongAttribute(CXmlDocument& xml, const char* name, long long v) {
 struct ReaderState {
     CDocumentData& doc;
     bool namePending = false;
+    // Whether the file said how attribute i's texts are encoded (its
+    // "AttrFontCharset", or a language this installation defines).
+    bool charsetGiven[4] = {false, false, false, false};
+    // The file being read (named in the question below) and the attributes
+    // whose loss of characters the user has accepted.
+    std::string path;
+    bool lossAccepted[4] = {false, false, false, false};
     // Code pages of the attributes' character sets, looked up again only
     // when a character set changes.
     int charsets[4] = {-1, -1, -1, -1};
@@ -126,7 +156,8 @@ struct ReaderState {
     }
 };
 
-void VerifyAtFirstLesson(CDocumentData& doc) {
+void VerifyAtFirstLesson(ReaderState& st) {
+    CDocumentData& doc = st.doc;
     if (!doc.IsXmlCheckPending()) return;
     // Once per read, whatever the outcome: later lessons must not repeat it.
     doc.SetXmlCheckPending(false);
@@ -143,17 +174,44 @@ void VerifyAtFirstLesson(CDocumentData& doc) {
         v.names[i] = doc.GetAttributeName(i);
         v.languages[i] = doc.GetAttributeLanguage(i);
     }
+    const AttributeVerification before = v;
     GetAttributeVerifier().Verify(kOpeningVerifyTitle, doc, v);
     tools = GetLanguageTools();
+    bool changed = false;
     for (int i = 0; i < 4; ++i) {
+        changed = changed || v.languages[i] != before.languages[i] || v.names[i] != before.names[i];
         doc.SetAttributeLanguage(i, v.languages[i]);
-        // A language this installation does not define keeps the character
-        // set of the file, so that the cards are still decoded correctly.
-        if (tools->IsLanguageListed(v.languages[i]))
+        // The cards are decoded in the character set the file gives; a new
+        // language is offered a conversion once the document is open. Only
+        // texts whose encoding the file does not tell take the language's.
+        if (!st.charsetGiven[i] && tools->IsLanguageListed(v.languages[i]))
             doc.SetAttributeCharset(i, tools->GetLanguageCharset(v.languages[i]));
     }
     doc.SetAttrNames(v.names[0], v.names[1], v.names[2], v.names[3]);
-    doc.SetModified(true);
+    if (changed) doc.SetModified(true);
+}
+
+size_t CountQuestionMarks(std::string_view s) {
+    size_t n = 0;
+    for (char c : s) n += c == '?';
+    return n;
+}
+
+// A card text the attribute's code page cannot hold would be read with "?"
+// in place of its characters, and written back so by the next save: the
+// user decides before the read goes on. No ends it.
+void AskBeforeLosingCharacters(ReaderState& st, int i, std::string_view utf8, const std::string& stored,
+                               int codePage) {
+    if (st.lossAccepted[i]) return;
+    const size_t nul = utf8.find('\0');
+    if (nul != std::string_view::npos) utf8 = utf8.substr(0, nul);
+    if (CountQuestionMarks(stored) <= CountQuestionMarks(utf8)) return;
+    const std::string character = FirstUnstorableCharacter(std::string(utf8), codePage);
+    const std::string text = ReadLossText(st.path, i, st.doc.GetAttributeName(i), st.doc.GetAttributeCharset(i),
+                                          character);
+    if (GetUi().MessageBox(text, kReadLossCaption, ui::YesNo, ui::Warning) != ui::IdYes)
+        throw ReadDeclinedError("the user stopped reading " + st.path);
+    st.lossAccepted[i] = true;
 }
 
 void ReadCard(ReaderState& st, XmlNode node) {
@@ -166,7 +224,16 @@ void ReadCard(ReaderState& st, XmlNode node) {
         const char* n = a.name();
         if (n[0] == 'A' && n[1] >= '1' && n[1] <= '4' && n[2] == 0) {
             int i = n[1] - '1';
-            entry->SetAttr(i, AttributeTextFromUtf8(a.value(), st.CodePage(i)));
+            const int codePage = st.CodePage(i);
+            std::string text;
+            try {
+                text = AttributeTextFromUtf8(a.value(), codePage);
+            } catch (const CodePageError& e) {
+                throw CodePageError(std::string(e.what()) + ": " +
+                                    CodePageUnavailableReason(codePage, doc.GetAttributeCharset(i)));
+            }
+            AskBeforeLosingCharacters(st, i, a.value(), text, codePage);
+            entry->SetAttr(i, std::move(text));
         } else if (std::strcmp(n, "TIM") == 0) {
             entry->SetRefreshDate(ClampStoredDate(LeadingNumber(a.value(), LLONG_MIN, LLONG_MAX)));
         } else if (std::strcmp(n, "KNO") == 0) {
@@ -240,11 +307,16 @@ void ReadNode(ReaderState& st, XmlNode node) {
         for (int i = 0; i < 4; ++i) {
             const std::string language = TextAttr(m, ("L" + std::to_string(i + 1)).c_str());
             doc.SetAttributeLanguage(i, language);
-            if (tools->IsLanguageListed(language)) doc.SetAttributeCharset(i, tools->GetLanguageCharset(language));
+            if (tools->IsLanguageListed(language)) {
+                doc.SetAttributeCharset(i, tools->GetLanguageCharset(language));
+                st.charsetGiven[i] = true;
+            }
         }
     } else if (name == "AttrFontCodePage" || name == "AttrFontCharset") {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             doc.SetAttributeCharset(i, CharsetFromStoredValue(IntAttr(m, ("FC" + std::to_string(i + 1)).c_str())));
+            st.charsetGiven[i] = true;
+        }
     } else if (name == "TestOrder") {
         for (int i = 0; i < 4; ++i) doc.SetTestOrder(i, IntAttr(m, ("O" + std::to_string(i + 1)).c_str()));
         doc.SetDisplayTestAttrSorted(IntAttr(m, "S") != 0);
@@ -283,7 +355,7 @@ void ReadNode(ReaderState& st, XmlNode node) {
         if (doc.GetLessons().size() >= kMaxLessons) throw std::length_error("too many lessons");
         CLesson* lesson = doc.NewLesson();
         doc.SetReaderCursor(lesson, nullptr);
-        VerifyAtFirstLesson(doc);
+        VerifyAtFirstLesson(st);
     } else if (name.compare(0, 5, "Level") == 0) {
         CLesson* lesson = doc.GetReaderLesson();
         CStack* stack = nullptr;
@@ -411,10 +483,10 @@ void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {
             xml.BeginElement("Level" + std::to_string(stack->GetLevel()));
             for (const CEntry* e : stack->GetEntries()) {
                 xml.BeginElement("Card");
-                SetCardText(xml, "A1", e->GetAttr1(), cps[0]);
-                SetCardText(xml, "A2", e->GetAttr2(), cps[1]);
-                SetCardText(xml, "A3", e->GetAttr3(), cps[2]);
-                SetCardText(xml, "A4", e->GetAttr4(), cps[3]);
+                SetCardText(xml, "A1", e->GetAttr1(), cps[0], doc.GetAttributeCharset(0));
+                SetCardText(xml, "A2", e->GetAttr2(), cps[1], doc.GetAttributeCharset(1));
+                SetCardText(xml, "A3", e->GetAttr3(), cps[2], doc.GetAttributeCharset(2));
+                SetCardText(xml, "A4", e->GetAttr4(), cps[3], doc.GetAttributeCharset(3));
                 SetLongAttribute(xml, "TIM", e->GetRefreshDate());
                 xml.SetAttribute("KNO", e->GetKnownCount());
                 xml.SetAttribute("UNK", e->GetUnknownCount());
@@ -428,10 +500,14 @@ void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {
     xml.EndElement();   // MemorA
 }
 
-bool WriteXml(const CDocumentData& doc, CXmlDocument& xml) {
+bool WriteXml(const CDocumentData& doc, CXmlDocument& xml, const std::string& path) {
     try {
         BuildXmlTree(doc, xml);
         return true;
+    } catch (const CodePageError& e) {
+        // What cannot be converted, and the setting to correct.
+        GetUi().MessageBox("Save Failure\n\n" + path + "\n" + e.what(), "Memora", ui::OK, ui::Error);
+        return false;
     } catch (...) {
         GetUi().MessageBox("Save Failure", "Memora", ui::OK);
         return false;
@@ -442,7 +518,9 @@ struct XmlReaderState {
     ReaderState st;
 };
 
-CXmlPieceReader::CXmlPieceReader(CDocumentData& doc) : state_(new XmlReaderState{ReaderState{doc}}) {
+CXmlPieceReader::CXmlPieceReader(CDocumentData& doc, const std::string& path)
+    : state_(new XmlReaderState{ReaderState{doc}}) {
+    state_->st.path = path;
     doc.SetReaderCursor(nullptr, nullptr);
     doc.SetXmlCheckPending(true);
 }
@@ -466,7 +544,7 @@ void CXmlPieceReader::ReadSubtree(XmlNode top) {
 }
 
 bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, ContainerStatus& status,
-                      std::string* xmlReason) {
+                      std::string* xmlReason, const std::string& path) {
     char* text = nullptr;
     size_t length = 0;
     status = UnpackContainerUtf8(data, size, std::malloc, std::free, text, length);
@@ -487,13 +565,13 @@ bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, Cont
     if (!SplitPlainXml(text, length, kGroupBytes, split)) {
         // With its NUL byte, as the parser's own copy of a text ends.
         if (!xml.LoadUtf8InPlace(text, length + 1, false)) return refuse(xml, 0);
-        return ReadXmlTree(doc, xml.GetCurrentParent());
+        return ReadXmlTree(doc, xml.GetCurrentParent(), path);
     }
     // The root element alone: its start tag closed at once.
     std::string root(text + split.rootStart, split.rootTagEnd - split.rootStart);
     root += "</" + split.rootName + ">";
     if (!xml.LoadUtf8InPlace(&root[0], root.size(), false)) return refuse(xml, split.rootStart);
-    CXmlPieceReader reader(doc);
+    CXmlPieceReader reader(doc, path);
     reader.ReadNode(xml.GetCurrentParent());
     reader.ReadNode(xml.GetCurrentParent().first_child());
     for (const auto& group : split.groups) {
@@ -509,11 +587,12 @@ bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, Cont
     return true;
 }
 
-bool ReadXmlTree(CDocumentData& doc, XmlNode root) {
+bool ReadXmlTree(CDocumentData& doc, XmlNode root, const std::string& path) {
     if (!root) throw std::invalid_argument("no XML node to read");
     doc.SetReaderCursor(nullptr, nullptr);
     doc.SetXmlCheckPending(true);
     ReaderState st{doc};
+    st.path = path;
     ReadNode(st, root);
     const bool any = bool(root.first_child());
     // Depth-first in document order, without recursion (deep nesting in a

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "persist/XmlDocument.h"
@@ -35,13 +36,17 @@ inline IAttributeVerifier& GetAttributeVerifier() { return GetService<IAttribute
 
 // Builds the whole tree into a fresh wrapper; throws on any failure.
 void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml);
-// BuildXmlTree with the failure box: "Save Failure" once, false.
-bool WriteXml(const CDocumentData& doc, CXmlDocument& xml);
+// BuildXmlTree with the failure box: "Save Failure" once, false. A text that
+// cannot be converted (a code page that cannot be opened) adds the file, the
+// code page and the setting that chose it.
+bool WriteXml(const CDocumentData& doc, CXmlDocument& xml, const std::string& path = std::string());
 
 // Resets the reader state of the document (no current lesson or stack, XML
 // check pending) and reads the tree below node into it. Returns true when the
 // node has at least one child node. Throws what the model throws.
-bool ReadXmlTree(CDocumentData& doc, XmlNode node);
+// path names the file in the question about characters the attributes'
+// code pages cannot hold (see ReadDeclinedError).
+bool ReadXmlTree(CDocumentData& doc, XmlNode node, const std::string& path = std::string());
 
 // The reader over a document whose tree comes in pieces: the document node
 // and the root element first (ReadNode), then each of the root's children
@@ -51,7 +56,7 @@ bool ReadXmlTree(CDocumentData& doc, XmlNode node);
 struct XmlReaderState;
 class CXmlPieceReader {
 public:
-    explicit CXmlPieceReader(CDocumentData& doc);
+    explicit CXmlPieceReader(CDocumentData& doc, const std::string& path = std::string());
     ~CXmlPieceReader();
     CXmlPieceReader(const CXmlPieceReader&) = delete;
     CXmlPieceReader& operator=(const CXmlPieceReader&) = delete;
@@ -72,7 +77,20 @@ private:
 // group is refused after the groups before it have been read. Throws what the
 // model throws.
 bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, ContainerStatus& status,
-                      std::string* xmlReason = nullptr);
+                      std::string* xmlReason = nullptr, const std::string& path = std::string());
 
 // Title of the load-time verification sheet.
 extern const char* const kOpeningVerifyTitle;
+
+// A card text that the code page of its attribute's stored character set
+// cannot hold (that character set names no code page here, or its code page
+// lacks the characters) would be read with "?" in their place. The readers
+// ask once per attribute (caption kReadLossCaption, Yes/No); No throws
+// ReadDeclinedError, which ends the open with no further box.
+extern const char* const kReadLossCaption;
+std::string ReadLossText(const std::string& path, int i, const std::string& attributeName, int storedCharset,
+                         const std::string& character);
+class ReadDeclinedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

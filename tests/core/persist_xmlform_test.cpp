@@ -350,7 +350,7 @@ TEST(PersistXmlForm, VerificationSheetAtFirstLesson) {
         auto prev = InstallService<IAttributeVerifier>(std::unique_ptr<IAttributeVerifier>(v));
         const std::string xml = std::string("<MemorA><Header><AttrLang ") + c.langs +
                                 "/><AttrFontCharset FC1='0' FC2='128' FC3='0' FC4='0'/></Header>"
-                                "<Lesson><Name>A</Name><Level1><Card A4='\xE6\x97\xA5'/></Level1></Lesson>"
+                                "<Lesson><Name>A</Name><Level1><Card A4='caf\xC3\xA9'/></Level1></Lesson>"
                                 "<Lesson><Name>B</Name></Lesson></MemorA>";
         const std::string path = TempDir() + "/verify.xml";
         ASSERT_TRUE(WriteFileReplacing(path, xml.data(), xml.size()));
@@ -361,8 +361,11 @@ TEST(PersistXmlForm, VerificationSheetAtFirstLesson) {
             EXPECT_EQ(v->title, "Opening document: Verify Attribute names and languages");
             EXPECT_EQ(doc->GetAttributeLanguage(3), "Japanese") << c.what;
             EXPECT_EQ(doc->GetAttributeName(0), "Word") << c.what;
-            // The card after the sheet is decoded in the new language's code page.
-            EXPECT_EQ(StackOf(*doc, 0, 1)->GetEntries().at(0)->GetAttr4(), "\x93\xFA") << c.what;
+            // The card after the sheet is decoded in the character set the
+            // file gives, which the new language does not change (the
+            // conversion is offered once the document is open).
+            EXPECT_EQ(StackOf(*doc, 0, 1)->GetEntries().at(0)->GetAttr4(), "caf\xE9") << c.what;
+            EXPECT_EQ(doc->GetAttributeCharset(3), 0) << c.what;
             EXPECT_TRUE(doc.host.modified) << c.what;   // the corrections stay marked
         } else {
             EXPECT_FALSE(doc.host.modified) << c.what;

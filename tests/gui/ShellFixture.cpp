@@ -27,6 +27,9 @@ void WriteJapaneseDocument(const std::string& path, const std::vector<std::strin
     MemoryDocHost host;
     data.SetDocument(&host);
     data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
+    // Shift-JIS texts, whether or not the settings define the languages yet.
+    data.SetAttributeCharset(0, 128);
+    data.SetAttributeCharset(1, 128);
     CLesson* l = data.NewLesson();
     l->SetName("Kana", false);
     for (const std::string& t : kana) {

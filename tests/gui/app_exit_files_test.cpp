@@ -234,6 +234,11 @@ void WriteListInLanguage(const std::string& path, const char* language, const ch
     MemoryDocHost host;
     data.SetDocument(&host);
     data.SetAttrLanguages(language, language, "English", "English");
+    // The character set of the language, whether or not the settings define
+    // it yet.
+    const int charset = std::string(language) == "Japanese" ? 128 : 0;
+    data.SetAttributeCharset(0, charset);
+    data.SetAttributeCharset(1, charset);
     data.NewLesson()->SetName(lesson, false);
     data.CreateDefaultSkills();
     ASSERT_TRUE(SaveDocument(data, path)) << path;

@@ -6,6 +6,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
+#include <wx/mdi.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -30,6 +31,11 @@
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
 #include "persist/XmlForm.h"
+#include "commands/StackCommands.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "tests/core/probe_support.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
 
@@ -566,3 +572,204 @@ TEST_F(FileOptionsGui, ALanguageNamedOutsideAsciiReadsTheSameWhereverItIsShown) 
     }
     Active()->Modify(false);
 }
+
+// A conversion declined in the file options stays declined through every
+// later step: the texts keep their Shift-JIS bytes and the file says so
+// (character set 128), whatever the language of the attribute now is.
+namespace {
+
+const char* const kNihon = "\x93\xFA\x96\x7B";   // 日本 in Shift-JIS
+const char* const kMizu = "\x90\x85";            // 水 in Shift-JIS
+
+enum class Then { EditAndSave, TabSwitchThenSave, LanguageChangeThenSave, SaveAndReopen, PropagateSaveAsReopen };
+
+struct DeclinedCase {
+    int attribute;   // 0 or 1: the attribute given English in the file options
+    Then then;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<DeclinedCase>& info) {
+    static const char* const names[] = {"EditAndSave", "TabSwitchThenSave", "LanguageChangeThenSave",
+                                        "SaveAndReopen", "PropagateSaveAsReopen"};
+    return "Attribute" + std::to_string(info.param.attribute + 1) + "_" + names[int(info.param.then)];
+}
+
+class PickEnglish : public ILanguageChooser {
+public:
+    bool Choose(FontSpec& font, std::string& name, void*) override {
+        GetLanguageTools()->GetLanguageInfo("English", font);
+        name = "English";
+        return true;
+    }
+};
+
+class DeclinedConversion : public FileOptionsGui, public ::testing::WithParamInterface<DeclinedCase> {
+protected:
+    void WriteJapanese(const std::string& file) {
+        CDocumentData data;
+        MemoryDocHost host;
+        data.SetDocument(&host);
+        data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
+        CLesson* l = data.NewLesson();
+        l->SetName("Kanji", false);
+        auto* e = new CEntry(l->GetStack(3), 0, 0);
+        e->SetAttr1(kNihon);
+        e->SetAttr2(kMizu);
+        e->SetAttr3("Japan");
+        l->GetStack(3)->InsertEntry(e, true);
+        data.CreateDefaultSkills();
+        ASSERT_TRUE(SaveDocument(data, file));
+        data.SetDocument(nullptr);
+    }
+    CMemoraDoc* At(const std::string& file) {
+        for (CMemoraDoc* d : Documents())
+            if (d->GetPathName() == file) return d;
+        return nullptr;
+    }
+    void Activate(const std::string& file, const char* language) {
+        CMemoraDoc* d = At(file);
+        ASSERT_NE(d, nullptr) << file;
+        auto* frame = dynamic_cast<wxMDIChildFrame*>(d->GetFirstView()->GetFrame());
+        ASSERT_NE(frame, nullptr);
+        frame->Activate();
+        ASSERT_TRUE(WaitFor([&] { return GetLanguageTools()->GetCurrentLanguageName() == language; }))
+            << language << ", is " << GetLanguageTools()->GetCurrentLanguageName();
+        Pump(30);
+    }
+    // Opens the file in the running program: the verification sheet shows
+    // (the language no longer gives the stored character set) and is
+    // answered OK; the conversion offered after the read is declined.
+    void Reopen(const std::string& file) {
+        ScopedInstall<IAttributeVerifier> sheet(MakeAttributeVerifierSheet());
+        bool verified = false;
+        WhenDialogShows("Opening document: Verify Attribute names and languages", [&](wxDialog* d) {
+            verified = true;
+            PressButton(d, wxID_OK);
+        });
+        ui->answers = {ui::IdNo};
+        ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(file));
+        ASSERT_TRUE(WaitFor([&] { return At(file) && !ui->boxes.empty() && ui->answers.empty(); }, 3000))
+            << testing::PrintToString(BoxTexts());
+        Pump(30);
+        EXPECT_TRUE(verified);
+        EXPECT_EQ(ui->boxes.back().caption, "Confirm conversion");
+        EXPECT_FALSE(At(file)->IsModified());
+    }
+};
+
+}  // namespace
+
+TEST_P(DeclinedConversion, TheSavedFileKeepsTheShiftJisBytesAndReopensAsTheyWere) {
+    const DeclinedCase c = GetParam();
+    path = dir.File("words.mrm");
+    const std::string other = dir.File("other.mrm"), copy = dir.File("copy.mrm");
+    struct Chooser {
+        std::shared_ptr<ILanguageChooser> previous = InstallService<ILanguageChooser>(std::make_shared<PickEnglish>());
+        ~Chooser() { InstallService<ILanguageChooser>(std::move(previous)); }
+    } chooser;
+    // Written once the program runs: the languages are defined then.
+    ASSERT_TRUE(Start());
+    WriteJapanese(path);
+    WriteWordList(other);
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(other));
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    Pump(30);
+    ASSERT_EQ(At(path)->GetDocData()->GetAttributeCharset(c.attribute), 128);
+    Activate(other, "English");
+    Activate(path, "Japanese");
+
+    // File Options: the attribute to English; Yes to the conversion, No to
+    // the characters it would lose.
+    WithSheet("Options of file 'words.mrm'", doccmd::id::FileOptions, [&](COptionsSheetDlg* dlg) {
+        Click(Ctl<wxButton>(dlg->Page(optionspage::kGeneral), COptGeneralPageWnd::IdPick0 + c.attribute));
+        ui->answers = {ui::IdYes, ui::IdNo};
+        PressButton(dlg, wxID_OK);
+    });
+    ASSERT_EQ(At(path)->GetDocData()->GetAttributeLanguage(c.attribute), "English");
+    ASSERT_TRUE(ui->answers.empty()) << testing::PrintToString(BoxTexts());
+
+    std::string saved = path;
+    switch (c.then) {
+    case Then::EditAndSave: {
+        bool edited = false;
+        WhenDialogShows("Edit: Kanji, Level 3 [1 entries]", [&](wxDialog* w) {
+            auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+            ASSERT_NE(d, nullptr);
+            edited = true;
+            Pump(50);
+            d->RunCommand(CEditEntriesDlg::kSave);   // Ctrl+S in the dialog
+            Pump(50);
+            d->AskAndClose();
+        });
+        stackcmd::Edit(*At(path)->GetDocData()->GetLessons()[0]->GetStack(3));
+        EXPECT_TRUE(edited);
+        Pump(50);
+        Press(wxMOD_CONTROL, 'S');
+        break;
+    }
+    case Then::TabSwitchThenSave:
+        Activate(other, "English");
+        Activate(path, "English");   // attribute 1's language
+        Press(wxMOD_CONTROL, 'S');
+        break;
+    case Then::LanguageChangeThenSave: {
+        const int english = GetLanguageTools()->FindLanguageIndex("English");
+        Choose(ids::LanguageFirst + english - 1);
+        const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
+        Choose(ids::LanguageFirst + japanese - 1);
+        Press(wxMOD_CONTROL, 'S');
+        break;
+    }
+    case Then::SaveAndReopen:
+        Press(wxMOD_CONTROL, 'S');
+        break;
+    case Then::PropagateSaveAsReopen:
+        ui->answers = {ui::IdNo, ui::IdNo};   // the conversion offered again: declined
+        WithSheet("Set options for all open files", ids::PropagateFileOptions,
+                  [&](COptionsSheetDlg* dlg) { PressButton(dlg, wxID_OK); });
+        saved = copy;
+        ui->fileAnswers = {FileDialogResult{true, {copy}, 1}};
+        ASSERT_TRUE(At(path)->SaveAs());
+        break;
+    }
+    Pump(30);
+    EXPECT_TRUE(ui->answers.empty()) << testing::PrintToString(BoxTexts());
+    ASSERT_NE(At(saved), nullptr);
+    EXPECT_FALSE(At(saved)->IsModified());
+
+    // What the file holds, as the probe reads it.
+    const ProbeRun dump = Probe("dump '" + saved + "'");
+    ASSERT_EQ(dump.status, 0) << dump.out;
+    const std::string english = c.attribute == 0 ? "attribute 1: name \"Entry\" language \"English\" charset 128"
+                                                 : "attribute 2: name \"Reading\" language \"English\" charset 128";
+    EXPECT_NE(dump.out.find(english), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("\"\xE6\x97\xA5\xE6\x9C\xAC\" \"\xE6\xB0\xB4\""), std::string::npos) << dump.out;   // 日本 水
+
+    // Reopened in the program: the same bytes, the same character set.
+    for (CMemoraDoc* d : Documents())
+        if (d->GetPathName() == path || d->GetPathName() == saved) {
+            d->Modify(false);
+            App().GetDocManager()->CloseDocument(d, true);
+        }
+    Pump(30);
+    ASSERT_EQ(At(saved), nullptr);
+    ui->boxes.clear();
+    Reopen(saved);
+    CDocumentData& d = *At(saved)->GetDocData();
+    EXPECT_EQ(d.GetAttributeCharset(c.attribute), 128);
+    // The windows are given the attribute's font: its code page reads the
+    // texts as they are stored, whatever the language.
+    EXPECT_EQ(CodePageOfFont(&d.GetAttributeFont(c.attribute)), 932);
+    const CEntry* e = d.GetLessons()[0]->GetStack(3)->GetEntries()[0];
+    EXPECT_EQ(e->GetAttr1(), kNihon);
+    EXPECT_EQ(e->GetAttr2(), kMizu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, DeclinedConversion,
+    ::testing::Values(DeclinedCase{0, Then::EditAndSave}, DeclinedCase{0, Then::TabSwitchThenSave},
+                      DeclinedCase{0, Then::LanguageChangeThenSave}, DeclinedCase{0, Then::SaveAndReopen},
+                      DeclinedCase{0, Then::PropagateSaveAsReopen}, DeclinedCase{1, Then::EditAndSave},
+                      DeclinedCase{1, Then::TabSwitchThenSave}, DeclinedCase{1, Then::LanguageChangeThenSave},
+                      DeclinedCase{1, Then::SaveAndReopen}, DeclinedCase{1, Then::PropagateSaveAsReopen}),
+    CaseName);

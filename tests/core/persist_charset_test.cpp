@@ -1,0 +1,192 @@
+// Texts whose character set this installation cannot serve, on the way in
+// and out: a code page that cannot be opened names itself and the setting
+// that chose it; a reading that would turn characters into "?" asks first.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "persist/DocumentIo.h"
+#include "persist/FileIo.h"
+#include "persist/PostOpenChecks.h"
+#include "persist/XmlForm.h"
+#include "persist_support.h"
+#include "probe_support.h"
+
+using namespace persist_test;
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    ASSERT_TRUE(WriteFileReplacing(path, text.data(), text.size())) << path;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A Japanese list: 日本 in attribute 1 (Shift-JIS), an English attribute 3.
+void FillJapanese(CDocumentData& doc) {
+    doc.SetAttrLanguages("Japanese", "Japanese", "English", "English");
+    CLesson* l = doc.NewLesson();
+    l->SetName("Kanji", false);
+    auto* e = new CEntry(nullptr, 0, 0);
+    e->SetAttr1("\x93\xFA\x96\x7B");
+    e->SetAttr3("Japan");
+    l->GetStack(3)->InsertEntry(e, true);
+    doc.CreateDefaultSkills();
+}
+
+}  // namespace
+
+// Once the code page of a stored character set cannot be opened, a save
+// says which file, which code page and which setting, and saves nothing;
+// an open of a file in that character set says the same after "UTF8
+// conversion failed".
+TEST(PersistCharset, ACodePageThatCannotBeOpenedIsNamedWithItsSetting) {
+    struct Case {
+        const char* what;
+        const char* section;
+        const char* key;
+        bool japanese;       // the Japanese list, else an English one with "café"
+        bool declineFirst;   // attribute 1 to English, Yes to the conversion first (its "Error" box)
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"Shift-JIS row, after the refused conversion", "Codepages", "128", true, true, "\"128\" in the section [Codepages]"},
+        {"Shift-JIS row", "Codepages", "128", true, false, "\"128\" in the section [Codepages]"},
+        {"ANSI code page", "Options", "AnsiCodePage", false, false, "\"AnsiCodePage\" in the section [Options]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Env env;
+        Doc doc;
+        const std::string path = TempDir() + "/unopenable.mrm";
+        std::remove(path.c_str());
+        if (c.japanese) {
+            FillJapanese(*doc);
+        } else {
+            doc->SetAttrLanguages("English", "English", "English", "English");
+            CLesson* l = doc->NewLesson();
+            auto* e = new CEntry(nullptr, 0, 0);
+            e->SetAttr1("caf\xE9");
+            l->GetStack(3)->InsertEntry(e, true);
+        }
+        ASSERT_TRUE(SaveDocument(*doc, path));   // saved while the code page opens
+        const std::string before = Bytes(path);
+        env.profile->WriteInt(c.section, c.key, 99999);
+        if (c.declineFirst) {
+            env.ui->answers = {ui::IdYes};
+            doc->SetAttributeLanguage(0, "English");
+            doc->CreateAttributeFonts();
+            CheckAttributeCharsets(*doc);
+            ASSERT_EQ(env.ui->boxes.size(), 2u) << ::testing::PrintToString(env.Captions());
+            EXPECT_EQ(env.ui->boxes[1].caption, "Error");
+        }
+        env.ui->boxes.clear();
+        doc->SetModified(true);
+        EXPECT_FALSE(SaveDocument(*doc, path));
+        ASSERT_EQ(env.ui->boxes.size(), 1u) << ::testing::PrintToString(env.Captions());
+        const std::string& save = env.ui->boxes[0].text;
+        EXPECT_EQ(save.rfind("Save Failure\n\n" + path + "\n", 0), 0u) << save;
+        EXPECT_TRUE(Has(save, "code page 99999")) << save;
+        EXPECT_TRUE(Has(save, c.setting)) << save;
+        EXPECT_TRUE(doc.host.modified);
+        EXPECT_EQ(Bytes(path), before);
+
+        env.ui->boxes.clear();
+        Doc reopened;
+        EXPECT_FALSE(OpenDocument(*reopened, path, false));
+        ASSERT_EQ(env.ui->boxes.size(), 1u) << ::testing::PrintToString(env.Captions());
+        const std::string& load = env.ui->boxes[0].text;
+        EXPECT_TRUE(Has(load, "Load Failure")) << load;
+        EXPECT_TRUE(Has(load, "UTF8 conversion failed: code page 99999")) << load;
+        EXPECT_TRUE(Has(load, c.setting)) << load;
+    }
+}
+
+// A card that the code page of its stored character set cannot hold would
+// be read as "?" and written back so: the open asks first, naming the file,
+// the attribute, the stored value and the first such character; No stops
+// the open and leaves the file as it was; the probe refuses.
+TEST(PersistCharset, AReadingThatWouldLoseCharactersAsksFirst) {
+    struct Case {
+        const char* what;
+        const char* language;
+        const char* stored;   // "FC1"
+        const char* card;     // A1, UTF-8
+        const char* named;    // in the question: "" for no question
+        const char* first;    // the first character read as "?"
+    };
+    const Case cases[] = {
+        {"no code page here", "Klingon", "-1", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+         "the character set -1, which names no code page of this installation", "\xE6\x97\xA5"},
+        {"Korean in Western", "English", "0", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4",
+         "the character set 0 (Western, code page 1252), which cannot hold all of its texts", "\xED\x95\x9C"},
+        {"Greek in Shift-JIS", "Japanese", "128", "\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC",
+         "the character set 128 (Japanese Shift-JIS, code page 932), which cannot hold all of its texts",
+         "\xCE\xAC"},   // the plain Greek letters are in Shift-JIS, the accented one is not
+        {"fits", "Japanese", "128", "\xE6\x97\xA5\xE6\x9C\xAC", "", ""},
+    };
+    for (const Case& c : cases) {
+        for (int answer : {ui::IdNo, ui::IdYes}) {
+            SCOPED_TRACE(std::string(c.what) + (answer == ui::IdYes ? ", Yes" : ", No"));
+            Env env;
+            const std::string path = TempDir() + "/foreign.xml";
+            const std::string xml = std::string("<MemorA><Header><AttrLang L1='") + c.language +
+                                    "' L2='English' L3='English' L4='English'/><AttrFontCharset FC1='" + c.stored +
+                                    "' FC2='0' FC3='0' FC4='0'/></Header><Lesson><Name>A</Name><Level1>"
+                                    "<Card A1='" + c.card + "' A3='one'/><Card A1='" + c.card +
+                                    "' A3='two'/></Level1></Lesson></MemorA>";
+            WriteText(path, xml);
+            env.ui->answers = {answer};
+            Doc doc;
+            const bool opened = OpenDocument(*doc, path, false);
+            std::vector<std::string> questions;
+            for (auto& b : env.ui->boxes)
+                if (b.caption == kReadLossCaption) questions.push_back(b.text);
+            EXPECT_EQ(Bytes(path), xml);
+            if (!*c.named) {
+                EXPECT_TRUE(opened);
+                EXPECT_TRUE(questions.empty()) << ::testing::PrintToString(questions);
+                break;
+            }
+            ASSERT_EQ(questions.size(), 1u) << ::testing::PrintToString(env.Captions());   // once per attribute
+            const std::string& q = questions[0];
+            EXPECT_EQ(q.rfind(path + "\n\n", 0), 0u) << q;
+            EXPECT_TRUE(Has(q, "Attribute No. 1 (Entry)")) << q;
+            EXPECT_TRUE(Has(q, c.named)) << q;
+            EXPECT_TRUE(Has(q, std::string("(the first is \"") + c.first + "\")")) << q;
+            if (answer == ui::IdNo) {
+                EXPECT_FALSE(opened);
+                EXPECT_EQ(env.ui->boxes.size(), 1u) << "no second box after No";
+                EXPECT_TRUE(doc->GetLessons().empty());
+                EXPECT_FALSE(doc.host.modified);
+            } else {
+                EXPECT_TRUE(opened);
+                EXPECT_EQ(StackOf(*doc, 0, 1)->GetEntryCount(), 2);
+            }
+        }
+    }
+    // The probe reads no such file: it refuses, naming it, and writes nothing.
+    const std::string in = TempDir() + "/klingon.xml", out = TempDir() + "/klingon-out.mrm";
+    std::remove(out.c_str());
+    WriteText(in, "<MemorA><Header><AttrLang L1='Klingon' L2='English' L3='English' L4='English'/>"
+                  "<AttrFontCharset FC1='-1' FC2='0' FC3='0' FC4='0'/></Header><Lesson><Name>A</Name><Level1>"
+                  "<Card A1='\xE6\x97\xA5\xE6\x9C\xAC'/></Level1></Lesson></MemorA>");
+    const ProbeRun run = Probe("convert '" + in + "' '" + out + "'");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_TRUE(Has(run.out, in)) << run.out;
+    EXPECT_TRUE(Has(run.out, "character set -1")) << run.out;
+    EXPECT_TRUE(Bytes(out).empty());
+}
