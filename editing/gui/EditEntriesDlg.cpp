@@ -812,7 +812,7 @@ bool CEditEntriesDlg::IsCommandEnabled(int command) {
     case kDefinedOrder: return session_.CanDefineOrder();
     case kMoveUp: return session_.CanMoveUp();
     case kMoveDown: return session_.CanMoveDown();
-    case kPaste: return GetClipboard().HasEntryRecords();
+    case kPaste: return GetClipboard().KnownFormats().entryRecords;
     case kInsertFromDictionary: return session_.GetStack() && session_.GetStack()->IsOwningStack();
     case kDictionary:
     case kAnalyze: return s && s->CanSearchDictionary(session_.FocusCellText(), FocusColumnFont());
