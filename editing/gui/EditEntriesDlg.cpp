@@ -1080,8 +1080,10 @@ void CEditEntriesDlg::AskAndClose() {
     HideTip();
     bool keep = false;
     if (session_.IsModified())
-        keep = GetUi().MessageBox("Do you want to keep your modifications?", "Modified entries!", ui::YesNo,
-                                  ui::Warning) == ui::IdYes;
+        // Answered with Yes or No only: an Escape too many must not throw
+        // the edits away.
+        keep = GetUi().MessageBox("Do you want to keep your modifications?", "Modified entries!",
+                                  ui::YesNo | ui::MustAnswer, ui::Warning) == ui::IdYes;
     session_.Close(keep);
     SyncToGrid();
     if (IsModal())
