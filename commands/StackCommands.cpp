@@ -239,7 +239,7 @@ void InsertFromDictionary(CStack&) {
 
 void Shuffle(CStack& stack) { stack.Shuffle(); }
 
-bool CanPaste() { return GetClipboard().HasEntryRecords(); }
+bool CanPaste() { return GetClipboard().KnownFormats().entryRecords; }
 
 bool CopyToClipboard(const CStack& stack) {
     WaitCursor wait;
@@ -274,7 +274,7 @@ void Paste(CStack& stack) {
 }
 
 int PasteFromClipboard(CStack& stack) {
-    if (!CanPaste()) return 0;
+    if (!GetClipboard().HasEntryRecords()) return 0;
     WaitCursor wait;
     std::optional<std::string> text;
     std::string refused;

@@ -42,7 +42,8 @@ void InsertFromDictionary(CStack& stack);
 // Shuffle as the stack does it (the document is not marked modified).
 void Shuffle(CStack& stack);
 
-// The clipboard holds entry records.
+// The clipboard holds entry records, as last known (never waits: menu
+// states use it).
 bool CanPaste();
 // Every entry's record onto the clipboard; false when the clipboard did not
 // take them.

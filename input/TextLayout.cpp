@@ -582,7 +582,9 @@ void CTextLayout::DeleteSelection() {
 
 int HitTestTextAt(const std::string& text, int codePage, ITextMeasurer& measurer, int width, int originX,
                   int originY, int x, int y) {
-    CTextLayout layout(codePage, es::kMultiLine);
+    // As a layout made with no window: no wrapping, lines end only at line
+    // feeds.
+    CTextLayout layout(codePage, 0);
     layout.SetOrigin(originX, originY);
     layout.SetText(text);
     layout.MeasureGlyphs(measurer);

@@ -183,8 +183,8 @@ private:
 int EllipsisWidth(ITextMeasurer* measurer);
 
 // The glyph index under (x, y) of a text laid out as a renderer draws it at
-// an origin inside a rectangle: multi-line, wrapped at width, the first line
-// at the origin. x counts from the rectangle's left (the origin included), y
+// an origin inside a rectangle: never wrapped, a new line only after a line
+// feed, the first line at the origin. x counts from the rectangle's left (the origin included), y
 // from its top; -1 outside the text.
 int HitTestTextAt(const std::string& text, int codePage, ITextMeasurer& measurer, int width, int originX,
                   int originY, int x, int y);

@@ -296,7 +296,7 @@ std::shared_ptr<CLanguageStrategy> CLanguageTools::GetLanguageStrategy() {
 
 // ---- clipboard -------------------------------------------------------------------------------
 
-bool CLanguageTools::IsClipboardTextAvailable() const { return GetClipboard().HasText(); }
+bool CLanguageTools::IsClipboardTextAvailable() const { return GetClipboard().KnownFormats().text; }
 
 bool CLanguageTools::PasteFromClipboard(std::string& text, const FontSpec* font) {
     std::optional<std::u16string> wide = GetClipboard().GetText();

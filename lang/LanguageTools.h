@@ -136,6 +136,7 @@ public:
     virtual std::shared_ptr<CLanguageStrategy> GetEdictLineStrategy() { return GetLanguageStrategy(); }
 
     // ---- clipboard --------------------------------------------------------------
+    // Text on the clipboard, as last known (never waits: menu states use it).
     virtual bool IsClipboardTextAvailable() const;
     // Takes the clipboard text converted to the code page of font (null: code
     // page 0); text is left as it was when there is none.

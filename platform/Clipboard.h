@@ -14,11 +14,26 @@ struct ClipboardData {
     std::optional<std::string> html;
 };
 
+// The formats the clipboard holds.
+struct ClipboardFormats {
+    bool text = false;
+    bool entryRecords = false;
+    bool html = false;
+};
+
 class IClipboard {
 public:
     virtual ~IClipboard() = default;
     // Replaces the clipboard's whole content; false when it cannot be opened.
     virtual bool Set(const ClipboardData& data) = 0;
+    // The formats last known to be on the clipboard, answered at once without
+    // asking the clipboard's owner. Menu and button states use this: they are
+    // updated inside every modal run, a native dialog's too, where a request
+    // that waits for the owner stalls the dialog. Kept current by the
+    // clipboard's change notices and at once by this program's own writes.
+    virtual ClipboardFormats KnownFormats() const = 0;
+    // The rest asks the clipboard's owner now and may wait for its answer:
+    // for commands the user runs, never for menu or button states.
     virtual bool HasText() const = 0;
     virtual bool HasEntryRecords() const = 0;
     virtual bool HasHtml() const = 0;
@@ -38,6 +53,9 @@ public:
         data = d;
         ++setCount;
         return true;
+    }
+    ClipboardFormats KnownFormats() const override {
+        return {data.text.has_value(), data.entryRecords.has_value(), data.html.has_value()};
     }
     bool HasText() const override { return data.text.has_value(); }
     bool HasEntryRecords() const override { return data.entryRecords.has_value(); }

@@ -6,7 +6,7 @@ WaitCursor::WaitCursor() { GetUi().BeginWaitCursor(); }
 WaitCursor::~WaitCursor() { GetUi().EndWaitCursor(); }
 
 int DefaultAnswer(int buttons) {
-    switch (buttons) {
+    switch (buttons & ~ui::MustAnswer) {
     case ui::YesNo:
     case ui::YesNoCancel: return ui::IdYes;
     case ui::RetryCancel: return ui::IdCancel;

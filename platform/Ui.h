@@ -9,6 +9,9 @@ namespace ui {
 enum Buttons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
 enum Icon { NoIcon = 0, Error = 0x10, Question = 0x20, Warning = 0x30, Information = 0x40 };
 enum Answer { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
+// Added to YesNo: the box is answered with its buttons only; Escape and the
+// close box do nothing (for a question whose No throws work away).
+constexpr int MustAnswer = 0x100;
 }
 
 struct FileDialogRequest {

@@ -59,6 +59,14 @@ void CInPlaceEdit::ConvertToKanji() {
     ignoreFocusLoss_ = false;
 }
 
+void CInPlaceEdit::Paste() {
+    // The refusal box takes the focus; the edit goes on behind it.
+    ignoreFocusLoss_ = true;
+    CStrategyEdit::Paste();
+    ignoreFocusLoss_ = false;
+    if (!ended_) SetFocus();
+}
+
 void CInPlaceEdit::FitToText() {
     if (!GetParent() || fitting_ || ended_) return;
     fitting_ = true;

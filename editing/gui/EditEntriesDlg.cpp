@@ -812,7 +812,7 @@ bool CEditEntriesDlg::IsCommandEnabled(int command) {
     case kDefinedOrder: return session_.CanDefineOrder();
     case kMoveUp: return session_.CanMoveUp();
     case kMoveDown: return session_.CanMoveDown();
-    case kPaste: return GetClipboard().HasEntryRecords();
+    case kPaste: return GetClipboard().KnownFormats().entryRecords;
     case kInsertFromDictionary: return session_.GetStack() && session_.GetStack()->IsOwningStack();
     case kDictionary:
     case kAnalyze: return s && s->CanSearchDictionary(session_.FocusCellText(), FocusColumnFont());
@@ -1080,8 +1080,10 @@ void CEditEntriesDlg::AskAndClose() {
     HideTip();
     bool keep = false;
     if (session_.IsModified())
-        keep = GetUi().MessageBox("Do you want to keep your modifications?", "Modified entries!", ui::YesNo,
-                                  ui::Warning) == ui::IdYes;
+        // Answered with Yes or No only: an Escape too many must not throw
+        // the edits away.
+        keep = GetUi().MessageBox("Do you want to keep your modifications?", "Modified entries!",
+                                  ui::YesNo | ui::MustAnswer, ui::Warning) == ui::IdYes;
     session_.Close(keep);
     SyncToGrid();
     if (IsModal())

@@ -714,6 +714,10 @@ CImportWizard::CImportWizard(wxWindow* parent, IImportWizardHost& host) : host_(
     GetPageAreaSizer()->Add(preview_);
     Bind(wxEVT_WIZARD_PAGE_CHANGING, &CImportWizard::OnPageChanging, this);
     Bind(wxEVT_WIZARD_PAGE_CHANGED, &CImportWizard::OnPageChanged, this);
+    // Back on the first page goes nowhere (the toolkit would end the wizard).
+    Bind(wxEVT_WIZARD_BEFORE_PAGE_CHANGED, [this](wxWizardEvent& e) {
+        if (!e.GetDirection() && e.GetPage() == source_) e.Veto();
+    });
     Bind(wxEVT_WIZARD_HELP, [](wxWizardEvent&) { OpenHelpTopic(helptopic::kListImportWizard); });
     Bind(wxEVT_HELP, [](wxHelpEvent&) { OpenHelpTopic(helptopic::kListImportWizard); });
     SetIcon(pic::Icon(pic::WizardSource));
@@ -757,6 +761,8 @@ void CImportWizard::ActivatePage(wxWizardPage* page) {
     const int index = page == source_ ? 0 : page == attributes_ ? 1 : page == preview_ ? 2 : -1;
     if (index < 0) return;
     SetTitle(kPageCaptions[index]);
+    // Back is enabled on every page; on the first it does nothing.
+    if (wxWindow* back = FindWindow(wxID_BACKWARD)) back->Enable();
     if (page == source_) source_->OnActivated();
     else if (page == attributes_) attributes_->OnActivated();
     else preview_->OnActivated();

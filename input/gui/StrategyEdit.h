@@ -94,7 +94,7 @@ public:
     void PaintTo(wxDC& dc);
     void Copy();
     void Cut();
-    void Paste();
+    virtual void Paste();
     void Clear();
     virtual void ConvertToKanji();
 

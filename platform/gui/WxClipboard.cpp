@@ -1,8 +1,10 @@
 #include <sstream>
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -28,6 +30,72 @@ public:
     explicit operator bool() const { return open_; }
 private:
     bool open_;
+};
+
+// The formats last known to be on the clipboard. Asking the clipboard's owner
+// and waiting for the answer runs a loop that holds back every other event
+// (a native dialog shown at that moment draws nothing and takes no keys, and
+// may never get them); so the formats are asked for without waiting, each
+// time the clipboard changes owner, and the answer arrives as an event.
+class ClipboardWatch : public wxEvtHandler {
+public:
+    static ClipboardWatch& Get() {
+        // Never destroyed: the toolkit may still report after the program's
+        // objects are gone.
+        static ClipboardWatch* watch = new ClipboardWatch;
+        return *watch;
+    }
+    const ClipboardFormats& Known() const { return known_; }
+    void Written(const ClipboardFormats& formats) { known_ = formats; }
+
+private:
+    ClipboardWatch() {
+        Bind(wxEVT_CLIPBOARD_CHANGED, &ClipboardWatch::OnFormats, this);
+        WatchOwner();
+        Ask();
+    }
+    // Asks for the formats; a question asked while one is on its way is
+    // asked again when the first answer arrives (the owner may have changed
+    // in between).
+    void Ask() {
+        if (!wxTheApp || !wxTheClipboard) return;
+        if (asking_) {
+            again_ = true;
+            return;
+        }
+        asking_ = true;  // the answer may come before the call returns
+        if (!wxTheClipboard->IsSupportedAsync(this)) asking_ = false;
+    }
+    void OnFormats(wxClipboardEvent& e) {
+        asking_ = false;
+        known_.text = e.SupportsFormat(wxDF_UNICODETEXT) || e.SupportsFormat(wxDF_TEXT);
+        known_.entryRecords = e.SupportsFormat(EntryFormat());
+        known_.html = e.SupportsFormat(HtmlFormat());
+        if (again_) {
+            again_ = false;
+            Ask();
+        }
+    }
+    // The toolkit tells of every new owner of the clipboard, this program's
+    // own writes included.
+    void WatchOwner() {
+        using GetClipboard = void* (*)(void*);
+        using InternAtom = void* (*)(const char*, int);
+        using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+        auto get = FindToolkitFunction<GetClipboard>("gtk_clipboard_get");
+        auto intern = FindToolkitFunction<InternAtom>("gdk_atom_intern");
+        auto connect = FindToolkitFunction<Connect>("g_signal_connect_data");
+        if (!get || !intern || !connect) return;
+        void* clipboard = get(intern("CLIPBOARD", 0));
+        if (!clipboard) return;
+        using OwnerChange = void (*)(void*, void*, void*);
+        OwnerChange changed = [](void*, void*, void* self) { static_cast<ClipboardWatch*>(self)->Ask(); };
+        connect(clipboard, "owner-change", reinterpret_cast<void (*)()>(changed), this, nullptr, 0);
+    }
+
+    ClipboardFormats known_;
+    bool asking_ = false;
+    bool again_ = false;
 };
 
 std::optional<std::string> ReadCustom(const wxDataFormat& fmt, bool stripNul) {
@@ -82,9 +150,16 @@ bool WxClipboard::Set(const ClipboardData& data) {
     }
     if (data.text) composite->Add(new wxTextDataObject(WxFromU16(*data.text)), !data.entryRecords && !data.html);
     bool ok = wxTheClipboard->SetData(composite);
-    if (ok) wxTheClipboard->Flush();
+    if (ok) {
+        wxTheClipboard->Flush();
+        ClipboardWatch::Get().Written({data.text.has_value(), data.entryRecords.has_value(), data.html.has_value()});
+    }
     return ok;
 }
+
+WxClipboard::WxClipboard() { ClipboardWatch::Get(); }
+
+ClipboardFormats WxClipboard::KnownFormats() const { return ClipboardWatch::Get().Known(); }
 
 bool WxClipboard::HasText() const {
     ClipboardLock lock;

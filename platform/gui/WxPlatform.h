@@ -80,7 +80,10 @@ wxString ToWxWildcard(const std::string& filter);
 
 class WxClipboard : public IClipboard {
 public:
+    // Starts following the clipboard's formats (KnownFormats).
+    WxClipboard();
     bool Set(const ClipboardData& data) override;
+    ClipboardFormats KnownFormats() const override;
     bool HasText() const override;
     bool HasEntryRecords() const override;
     bool HasHtml() const override;

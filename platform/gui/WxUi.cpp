@@ -151,6 +151,8 @@ int WxUi::MessageBox(const std::string& text, const std::string& caption, int bu
 
 int WxUi::ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, int buttons,
                          int icon) {
+    const bool mustAnswer = buttons & ui::MustAnswer;
+    buttons &= ~ui::MustAnswer;
     long style = 0;
     switch (buttons) {
     case ui::OKCancel: style = wxOK | wxCANCEL; break;
@@ -174,7 +176,8 @@ int WxUi::ShowMessageBox(wxWindow* owner, const std::string& text, const std::st
     if (buttons == ui::AbortRetryIgnore) dlg.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
     // Escape never confirms: a Yes/No box without Cancel takes it as No (the
     // toolkit would click its affirmative button, Yes).
-    if (buttons == ui::YesNo) dlg.SetEscapeId(wxID_NO);
+    if (buttons == ui::YesNo) dlg.SetEscapeId(mustAnswer ? wxID_NONE : wxID_NO);
+    if (mustAnswer) dlg.Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& e) { if (e.CanVeto()) e.Veto(); });
     int r = dlg.ShowModal();
     switch (buttons) {
     case ui::OK: return ui::IdOk;  // closing a box with one button is its OK

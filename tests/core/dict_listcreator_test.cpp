@@ -890,6 +890,16 @@ TEST(TextHitTest, CharacterUnderThePoint) {
     // The point's line counts from the rectangle's top: y 1 is the first line.
     EXPECT_EQ(HitTestTextAt(word, 932, measurer, 300, 2, 2, 2, 0), 0);
     EXPECT_EQ(HitTestTextAt(word, 932, measurer, 300, 2, 2, 2, -1), -1);
+    // A text wider than the rectangle is not wrapped: the character past its
+    // width is still on the first line; only a line feed starts a line.
+    std::string wide;
+    for (int i = 0; i < 40; ++i) wide += Sjis("食");
+    EXPECT_EQ(hit(wide, 355), 35);
+    const std::string twoLines = Sjis("食べる") + "\n" + Sjis("あ");
+    EXPECT_EQ(HitTestTextAt(twoLines, 932, measurer, 300, 2, 2, 2 + 5, 1 + 12), 4);
+    std::string blanks;
+    for (int i = 0; i < 80; ++i) blanks += "a ";
+    EXPECT_EQ(hit(blanks, 5 * 70), 70);
 }
 
 namespace {

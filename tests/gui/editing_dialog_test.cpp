@@ -1069,3 +1069,102 @@ TEST_F(EditDialogGui, LeavingACellWithACharacterItsLanguageCannotHoldIsRefused) 
     });
     stackcmd::Edit(*stack);
 }
+
+// Escape never throws edits away: Escape in the cell editor drops only what
+// was typed there, Escape asks "Modified entries!", and a third Escape on that
+// question changes nothing: the question stays, the dialog keeps its rows,
+// and Yes then keeps the edit.
+TEST_F(EditDialogGui, ThreeEscapesKeepTheEdits) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"x", "y"}}}}});
+    ASSERT_TRUE(Start({path}));
+    ScopedUi<WxUi> real;
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    bool questionStayed = false, asked = false;
+    int rowsAtQuestion = 0;
+    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        d->Raise();
+        ASSERT_TRUE(WaitFor([&] { return d->IsActive(); }, 3000));
+        EditCell(d, RowOf(d, "x"), 0, "changed");
+        d->GetGrid()->SetGridCursor(RowOf(d, "y"), 0);
+        d->SyncFromGrid();
+        d->BeginCellEdit();
+        ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
+        wxUIActionSimulator sim;
+        sim.Text("typed");
+        Pump(50);
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(WaitFor([&] { return !d->IsEditingCell(); }, 2000));
+        WhenDialogShows("Modified entries!", [&, d](wxDialog* box) {
+            asked = true;
+            WaitFor([&] { return box->IsActive(); }, 3000);
+            wxUIActionSimulator keys;
+            keys.Char(WXK_ESCAPE);
+            Pump(400);
+            questionStayed = box->IsShown() && box->IsModal();
+            rowsAtQuestion = d->GetGrid()->GetNumberRows();
+            if (box->IsModal()) box->EndModal(wxID_YES);
+        });
+        sim.Char(WXK_ESCAPE);
+    });
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(questionStayed) << "Escape answered the question";
+    EXPECT_GE(rowsAtQuestion, 2);
+    EXPECT_EQ(StoredTexts(path, 0, 3).size(), 2u);  // not saved yet: the document holds it
+    std::vector<std::string> texts;
+    for (CEntry* e : stack->GetEntries()) texts.push_back(e->GetAttr(0));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"changed", "y"}));
+}
+
+// A paste refused for a character the cell's code page cannot hold leaves
+// the editor open on a new row with the text it had, and the row stays.
+TEST_F(EditDialogGui, ARefusedPasteKeepsTheNewRowAndItsEditor) {
+    const std::string path = dir.File("kana.mrm");
+    ASSERT_TRUE(Start());
+    WriteJapaneseDocument(path, {"\x82\xA9"});
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    Pump(30);
+    ScopedUi<WxUi> real;
+    clipboard->data.text = u"\u00DCbung \u20AC caf\u00E9";
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    bool refused = false, editingAfter = false;
+    wxString textAfter, title;
+    int rowsBefore = 0, rowsAfter = 0;
+    WhenDialogShows("Edit: Kana, Level 3 [1 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        d->Raise();
+        ASSERT_TRUE(WaitFor([&] { return d->IsActive(); }, 3000));
+        d->RunCommand(CEditEntriesDlg::kInsert);
+        ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
+        rowsBefore = d->GetGrid()->GetNumberRows();
+        SetEditorText(d->GetCellEditor(), "ab");
+        WhenDialogShows("Paste", [&](wxDialog* box) {
+            refused = true;
+            WaitFor([&] { return box->IsActive(); }, 3000);
+            wxUIActionSimulator keys;
+            keys.Char(WXK_RETURN);
+        });
+        wxUIActionSimulator sim;
+        sim.Char('v', wxMOD_CONTROL);
+        WaitFor([&] { return refused && !FindTopLevel("Paste"); }, 5000);
+        Pump(300);
+        editingAfter = d->IsEditingCell();
+        if (editingAfter) textAfter = EditorText(d->GetCellEditor());
+        rowsAfter = d->GetGrid()->GetNumberRows();
+        title = d->GetTitle();
+        if (CInPlaceEdit* ed = d->GetCellEditor()) ed->Cancel();
+        d->Session().Close(false);
+        d->EndModal(wxID_CANCEL);
+    });
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(editingAfter) << "the editor closed";
+    EXPECT_EQ(textAfter, "ab");
+    EXPECT_EQ(rowsAfter, rowsBefore);
+    EXPECT_TRUE(title.StartsWith("Edit: Kana, Level 3 [2 entries]")) << title;
+}

@@ -118,6 +118,24 @@ protected:
 
 // A UTF-8 file with TAB-separated words, imported into a new document with
 // the default three tokens; the document is saved and read back.
+// Back is enabled on the first page and does nothing there: the wizard stays
+// on that page with its text.
+TEST_F(ImportWizardTest, BackOnTheFirstPageStaysThere) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunWizard([&](CImportWizard& w) {
+        EXPECT_EQ(w.GetCurrentPageIndex(), 0);
+        wxWindow* back = w.FindWindow(wxID_BACKWARD);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->IsEnabled());
+        Back(w);
+        Pump(50);
+        EXPECT_TRUE(w.IsShown());
+        EXPECT_TRUE(w.IsModal());
+        EXPECT_EQ(w.GetCurrentPageIndex(), 0);
+        EXPECT_EQ(w.GetTitle(), kPage1);
+    }));
+}
+
 TEST_F(ImportWizardTest, TabSeparatedUtf8FileIntoANewDocument) {
     ASSERT_TRUE(Start());
     ASSERT_EQ(Active(), nullptr);
@@ -426,8 +444,8 @@ TEST_F(ImportWizardTest, CommandIsEnabledAndHelpOpensTheWizardPage) {
         w.SourcePage()->SetText("kept\r\n");
         Click(w.SourcePage(), CImportWizardSourcePage::kOpenFile);
         EXPECT_EQ(w.SourcePage()->GetText(), "kept\r\n");
-        // The first page has no page before it.
-        EXPECT_FALSE(w.FindWindow(wxID_BACKWARD)->IsEnabled());
+        // Back is enabled on the first page too (it goes nowhere there).
+        EXPECT_TRUE(w.FindWindow(wxID_BACKWARD)->IsEnabled());
         w.SourcePage()->SetText("x\r\n");
         Next(w);
         Back(w);

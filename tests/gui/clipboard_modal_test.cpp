@@ -1,0 +1,276 @@
+// Menu and button states never ask the clipboard's owner and wait: they are
+// updated inside every modal run, a native file dialog's too, and a waiting
+// request there holds back the dialog's own events.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "app/DocCommands.h"
+#include "app/MainFrame.h"
+#include "commands/StackCommands.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Selection.h"
+#include "model/Stack.h"
+#include "model/ViewInterfaces.h"
+#include "persist/DocumentIo.h"
+#include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/ShellFixture.h"
+#include "tests/support/CountingClipboard.h"
+
+namespace {
+class ClipboardInModalRuns : public ShellTest {
+protected:
+    void TearDown() override {
+        CSelectable::DeselectAll();
+        ShellTest::TearDown();
+    }
+    // Starts the shell on x.mrm (two entries in level 2) with that stack
+    // selected.
+    CStack* OpenWithSelectedStack() {
+        path = dir.File("x.mrm");
+        WriteDocument(path, {{"Lesson 1", {{2, {"eins", "zwei"}}}}});
+        if (!Start({path}) || !Active()) return nullptr;
+        CMemoraDoc* doc = Active();
+        if (!HasDocumentCommands(*doc)) BindDocumentCommands(*doc, [doc] { return doc->GetDocData(); });
+        CSelectable::DeselectAll();
+        CStack* stack = doc->GetDocData()->GetLessons().at(0)->GetStack(2);
+        stack->GetButton().SelectByClick();
+        return stack;
+    }
+    std::string path;
+};
+
+// Lets the idle-time updates of every window run for a while.
+void RunIdleUpdates(int ms) {
+    wxLongLong end = wxGetLocalTimeMillis() + ms;
+    while (wxGetLocalTimeMillis() < end) {
+        wxWakeUpIdle();
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
+// Ends the process when a step does not finish in time: a run that hangs in
+// the toolkit takes no timer or event of the test any more.
+class Watchdog {
+public:
+    Watchdog(int seconds, std::string what) : what_(std::move(what)) {
+        thread_ = std::thread([this, seconds] {
+            std::unique_lock<std::mutex> lock(m_);
+            if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+                std::fprintf(stderr, "FAILED: %s did not finish within %d s (the process hangs)\n", what_.c_str(),
+                             seconds);
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        });
+    }
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+private:
+    std::string what_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// The toolkit window that has the keyboard focus now (null: none of ours).
+void* ActiveToolkitWindow() {
+    using ListToplevels = void* (*)();
+    using IsActive = int (*)(void*);
+    using ListFree = void (*)(void*);
+    struct GList { void* data; GList* next; GList* prev; };
+    static auto list = FindToolkitFunction<ListToplevels>("gtk_window_list_toplevels");
+    static auto isActive = FindToolkitFunction<IsActive>("gtk_window_is_active");
+    static auto freeList = FindToolkitFunction<ListFree>("g_list_free");
+    if (!list || !isActive || !freeList) return nullptr;
+    auto* all = static_cast<GList*>(list());
+    void* found = nullptr;
+    for (GList* l = all; l; l = l->next)
+        if (isActive(l->data)) found = l->data;
+    freeList(all);
+    return found;
+}
+
+bool IsWxWindow(void* toolkitWindow) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->GetHandle() == toolkitWindow) return true;
+    return false;
+}
+
+const char* TitleOf(void* window) {
+    using GetTitle = const char* (*)(void*);
+    static auto get = FindToolkitFunction<GetTitle>("gtk_window_get_title");
+    const char* t = window && get ? get(window) : nullptr;
+    return t ? t : "";
+}
+
+class CallbackTimer : public wxTimer {
+public:
+    explicit CallbackTimer(std::function<void()> f) : f_(std::move(f)) { Start(50); }
+    void Notify() override { f_(); }
+private:
+    std::function<void()> f_;
+};
+
+// Answers the native file dialog titled title as a user does, from inside its
+// run: types the name and Enter when the dialog has the focus, then Enter
+// again in the toolkit's question whether to replace the existing file. Two
+// timers: the keys of the first are handled, the question included, before
+// its call returns.
+class FileDialogTyper {
+public:
+    FileDialogTyper(wxString title, wxString name)
+        : title_(std::move(title)), name_(std::move(name)),
+          typeName_([this] { TypeName(); }), answerQuestion_([this] { AnswerQuestion(); }) {}
+    int step = 0;
+private:
+    void TypeName() {
+        if (step != 0) return;
+        void* active = ActiveToolkitWindow();
+        if (!active || wxString::FromUTF8(TitleOf(active)) != title_) return;
+        if (++settle_ < 6) return;  // the name field takes the focus after the window
+        step = 1;
+        chooser_ = active;
+        wxUIActionSimulator sim;
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text(name_.utf8_str());
+        sim.Char(WXK_RETURN);
+    }
+    void AnswerQuestion() {
+        if (step != 1) return;
+        void* active = ActiveToolkitWindow();
+        if (!active || active == chooser_ || IsWxWindow(active)) return;
+        if (++question_ < 6) return;
+        step = 2;
+        wxUIActionSimulator sim;
+        sim.Char(WXK_RETURN);  // "Replace", the question's default
+    }
+    wxString title_, name_;
+    void* chooser_ = nullptr;
+    int settle_ = 0, question_ = 0;
+    CallbackTimer typeName_, answerQuestion_;
+};
+}  // namespace
+
+// While the Edit dialog and a message box run modally over a document whose
+// stack is selected, with entry records on the clipboard, no menu or button
+// state asks the clipboard's owner.
+TEST_F(ClipboardInModalRuns, NoStateUpdateAsksTheClipboardOwner) {
+    ScopedClipboard<CountingClipboard> clipboard;
+    CStack* stack = OpenWithSelectedStack();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(stackcmd::CopyToClipboard(*stack));
+    bool ran = false;
+    WhenDialogShows("Edit: Lesson 1, Level 2 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        clipboard->counting = true;
+        RunIdleUpdates(300);
+        // Paste is enabled from what is known of the clipboard.
+        EXPECT_TRUE(d->IsCommandEnabled(CEditEntriesDlg::kPaste));
+        clipboard->counting = false;
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(clipboard->requests.empty()) << testing::PrintToString(clipboard->requests);
+    clipboard->requests.clear();
+
+    // The document's own Paste, while a box of the program runs.
+    ScopedUi<WxUi> real;
+    WhenDialogShows("Note", [&](wxDialog* d) {
+        clipboard->counting = true;
+        RunIdleUpdates(300);
+        clipboard->counting = false;
+        d->EndModal(wxID_OK);
+    });
+    real->MessageBox("a box", "Note", ui::OK, ui::Information);
+    EXPECT_TRUE(clipboard->requests.empty()) << testing::PrintToString(clipboard->requests);
+}
+
+// The real clipboard: Paste is enabled at once after the program's own Copy,
+// and stays so without asking anybody.
+TEST_F(ClipboardInModalRuns, PasteIsEnabledRightAfterCopy) {
+    ScopedClipboard<WxClipboard> clipboard;
+    CStack* stack = OpenWithSelectedStack();
+    ASSERT_NE(stack, nullptr);
+    ClipboardData plain;
+    plain.text = u"just text";
+    ASSERT_TRUE(clipboard->Set(plain));
+    EXPECT_FALSE(stackcmd::CanPaste());
+    ASSERT_TRUE(stackcmd::CopyToClipboard(*stack));
+    EXPECT_TRUE(stackcmd::CanPaste());
+    // The toolkit's answer about the new owner agrees.
+    RunIdleUpdates(200);
+    EXPECT_TRUE(stackcmd::CanPaste());
+}
+
+// The native file dialog, answered with real keys, over an existing file:
+// Save As and Export each replace it after the toolkit's own question, and
+// the process goes on answering. Repeated: the stall came 1 time in 4.
+TEST_F(ClipboardInModalRuns, FileDialogOverAnExistingFileAnswersRealKeys) {
+    ScopedClipboard<WxClipboard> clipboard;
+    CStack* stack = OpenWithSelectedStack();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(stackcmd::CopyToClipboard(*stack));
+    ScopedUi<WxUi> real;
+    CMemoraDoc* doc = Active();
+    App().GetMainFrameWnd()->Raise();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const std::string lesson = "Added " + std::to_string(round);
+        doc->GetDocData()->NewLesson()->SetName(lesson, false);
+        doc->Modify(true);
+        {
+            Watchdog dog(40, "Save As onto x.mrm");
+            FileDialogTyper typer("Save As", "x.mrm");
+            EXPECT_TRUE(doc->SaveAs());
+            EXPECT_EQ(typer.step, 2) << "the toolkit asked whether to replace x.mrm";
+        }
+        EXPECT_FALSE(doc->IsModified());
+        CDocumentData reread;
+        MemoryDocHost host;
+        reread.SetDocument(&host);
+        ASSERT_TRUE(OpenDocument(reread, path, false));
+        std::vector<std::string> names;
+        for (CLesson* l : reread.GetLessons()) names.push_back(l->GetName());
+        reread.SetDocument(nullptr);
+        EXPECT_EQ(names.back(), lesson);
+
+        const std::string list = dir.File("list.txt");
+        WriteFileBytes(list, "old\n");
+        {
+            Watchdog dog(40, "Export entries to file onto list.txt");
+            FileDialogTyper typer("Export - select the format", "list.txt");
+            EXPECT_EQ(stackcmd::ExportToFile(*stack), "list.txt");
+            EXPECT_EQ(typer.step, 2) << "the toolkit asked whether to replace list.txt";
+        }
+        const std::string bytes = ReadFileBytes(list);
+        EXPECT_NE(bytes.find("eins"), std::string::npos) << bytes;
+        EXPECT_EQ(bytes.find("old"), std::string::npos) << bytes;
+        // Still answering, Paste still enabled.
+        EXPECT_TRUE(stackcmd::CanPaste());
+    }
+}
