@@ -252,7 +252,8 @@ TEST_F(DictToolsGui, HostMakesToolsOnDemandByNumber) {
 }
 
 // The list of dictionaries: a click (the X server's) toggles its own row and
-// the dictionary's active flag; the other rows stay as they are.
+// the dictionary's active flag; the other rows stay as they are. The arrow
+// keys move the current row without changing what is active; Space toggles.
 TEST_F(DictToolsGui, AClickOnADictionaryTogglesItsRowOnly) {
     StartWithDocument();
     CDictFileSettings second = ReadDictFileSettings(0);
@@ -287,6 +288,23 @@ TEST_F(DictToolsGui, AClickOnADictionaryTogglesItsRowOnly) {
     EXPECT_TRUE(list->IsSelected(1));
     EXPECT_TRUE(active(0));
     EXPECT_TRUE(active(1));
+
+    // The keys (the X server's): Down moves to the second row and leaves both
+    // on; Space turns the current row off, Up and Space the first one.
+    ASSERT_TRUE(WaitFor([&] { return HasFocusIn(list); }));
+    wxUIActionSimulator sim;
+    struct Press { int key; bool first, second; } presses[] = {
+        {WXK_DOWN, true, true}, {WXK_SPACE, true, false}, {WXK_UP, true, false},
+        {WXK_SPACE, false, false}, {WXK_SPACE, true, false}, {WXK_END, true, false},
+    };
+    for (const Press& p : presses) {
+        sim.Char(p.key);
+        Pump(150);
+        EXPECT_TRUE(WaitFor([&] { return list->IsSelected(0) == p.first && list->IsSelected(1) == p.second; }, 2000))
+            << p.key;
+        EXPECT_EQ(active(0), p.first) << p.key;
+        EXPECT_EQ(active(1), p.second) << p.key;
+    }
 }
 
 TEST_F(DictToolsGui, DictionariesMenuCommandsOpenTheTools) {
