@@ -1,5 +1,6 @@
 #include "dicttools/ListCreator.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/button.h>
@@ -396,10 +397,9 @@ CListCreator::CListCreator() : timer_(this, 101) {
         freePath(path);
         return row;
     };
-    auto toggle = [this, rows, putBack, treeView, dictionarySelChange](int row) {
-        std::vector<bool> selected = rows();
-        selected[size_t(row)] = !selected[size_t(row)];
-        // The toolkit's cursor goes to the row (which selects it alone)...
+    // The toolkit's cursor goes to the row (which selects that row alone),
+    // then every row shows again what is active.
+    auto moveTo = [putBack, treeView](int row, const std::vector<bool>& selected) {
         using SetCursor = void (*)(void*, void*, void*, int);
         using NewPath = void* (*)(int, ...);
         using Free = void (*)(void*);
@@ -411,8 +411,12 @@ CListCreator::CListCreator() : timer_(this, 101) {
             setCursor(view, path, nullptr, 0);
             freePath(path);
         }
-        // ...and every row then shows what is active.
         putBack(selected);
+    };
+    auto toggle = [rows, moveTo, dictionarySelChange](int row) {
+        std::vector<bool> selected = rows();
+        selected[size_t(row)] = !selected[size_t(row)];
+        moveTo(row, selected);
         dictionarySelChange();
     };
     auto toggleRow = [this, toggle](wxMouseEvent& e) {
@@ -426,7 +430,7 @@ CListCreator::CListCreator() : timer_(this, 101) {
     };
     dictionaries_->Bind(wxEVT_LEFT_DOWN, toggleRow);
     dictionaries_->Bind(wxEVT_LEFT_DCLICK, toggleRow);
-    dictionaries_->Bind(wxEVT_KEY_DOWN, [this, rows, putBack, toggle, cursorRow, dictionarySelChange](wxKeyEvent& e) {
+    dictionaries_->Bind(wxEVT_KEY_DOWN, [this, rows, putBack, moveTo, toggle, cursorRow, dictionarySelChange](wxKeyEvent& e) {
         const int count = int(dictionaries_->GetCount());
         if (e.GetKeyCode() == WXK_TAB || count == 0) {
             e.Skip();
@@ -437,8 +441,26 @@ CListCreator::CListCreator() : timer_(this, 101) {
             toggle(row >= 0 && row < count ? row : 0);
             return;
         }
-        // The toolkit moves its cursor and selects the row it lands on alone:
-        // the selection is put back as it was.
+        // The moving keys go to the row themselves (the toolkit's own would
+        // select the row they land on alone).
+        int to = -1;
+        const int at = std::max(0, cursorRow());
+        switch (e.GetKeyCode()) {
+        case WXK_UP: to = std::max(0, at - 1); break;
+        case WXK_DOWN: to = std::min(count - 1, at + 1); break;
+        case WXK_HOME:
+        case WXK_PAGEUP: to = 0; break;
+        case WXK_END:
+        case WXK_PAGEDOWN: to = count - 1; break;
+        default: break;
+        }
+        if (to >= 0 && !e.ControlDown() && !e.AltDown()) {
+            moveTo(to, rows());
+            dictionarySelChange();  // (the toolkit reported its own selection on the way)
+            return;
+        }
+        // Any other key the toolkit would take to select rows leaves the
+        // selection as it was.
         const std::vector<bool> before = rows();
         e.Skip();
         CallAfter([this, before, rows, putBack, dictionarySelChange] {

@@ -296,6 +296,8 @@ TEST_F(DictToolsGui, AClickOnADictionaryTogglesItsRowOnly) {
     struct Press { int key; bool first, second; } presses[] = {
         {WXK_DOWN, true, true}, {WXK_SPACE, true, false}, {WXK_UP, true, false},
         {WXK_SPACE, false, false}, {WXK_SPACE, true, false}, {WXK_END, true, false},
+        // With none active, too.
+        {WXK_HOME, true, false}, {WXK_SPACE, false, false}, {WXK_DOWN, false, false}, {WXK_SPACE, false, true},
     };
     for (const Press& p : presses) {
         sim.Char(p.key);
