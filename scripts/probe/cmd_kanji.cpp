@@ -1,5 +1,6 @@
 // memora-probe kanji, kanji-search and analyze: the KANJIDIC reader and the
 // Japanese word analysis without windows (UTF-8 in and out).
+#include <climits>
 #include <unistd.h>
 
 #include <cstdio>
@@ -147,8 +148,18 @@ int KanjiSearch(std::vector<std::string> args) {
         last = std::strtol(args[2].c_str(), &end, 10);
         ok = ok && *end == '\0' && !args[2].empty();
     }
-    if (!ok || first < 0 || last < first || last - first > 100000) {
+    if (!ok || first < 0 || last < first) {
         std::fprintf(stderr, "kanji-search: FIRST and LAST are numbers, FIRST <= LAST\n");
+        return 2;
+    }
+    const long kMaxSpan = 100000;
+    if (last - first > kMaxSpan) {
+        std::fprintf(stderr, "kanji-search: %ld..%ld is too long a range: LAST - FIRST is at most %ld\n", first, last,
+                     kMaxSpan);
+        return 2;
+    }
+    if (last > INT_MAX) {
+        std::fprintf(stderr, "kanji-search: %ld is too large: LAST is at most %d\n", last, INT_MAX);
         return 2;
     }
     int hits = 0;
