@@ -1,5 +1,7 @@
 #include "dicttools/ListCreator.h"
 
+#include <algorithm>
+#include <memory>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -384,21 +386,128 @@ CListCreator::CListCreator() : timer_(this, 101) {
     Bind(wxEVT_LISTBOX, [dictionarySelChange](wxCommandEvent&) { dictionarySelChange(); }, kDictionariesId);
     // A click toggles its own row and leaves the others as they are (the
     // toolkit's own multiple list makes the clicked row the only one).
-    auto toggleRow = [this, dictionarySelChange](wxMouseEvent& e) {
+    // The keys move the current row without touching the selection, and
+    // Space toggles the current row. The current row is the toolkit's cursor.
+    auto rows = [this] {
+        std::vector<bool> selected(dictionaries_->GetCount());
+        for (unsigned i = 0; i < selected.size(); ++i) selected[i] = dictionaries_->IsSelected(int(i));
+        return selected;
+    };
+    auto putBack = [this](const std::vector<bool>& selected) {
+        if (selected.size() != dictionaries_->GetCount()) return;
+        for (unsigned i = 0; i < selected.size(); ++i)
+            if (dictionaries_->IsSelected(int(i)) != selected[i]) {
+                if (selected[i])
+                    dictionaries_->SetSelection(int(i), true);
+                else
+                    dictionaries_->Deselect(int(i));
+            }
+    };
+    auto treeView = [this]() -> void* {
+#ifdef __WXGTK__
+        using Child = void* (*)(void*);
+        using TypeOf = unsigned long (*)();
+        using IsA = int (*)(void*, unsigned long);
+        static auto childOf = FindToolkitFunction<Child>("gtk_bin_get_child");
+        static auto viewType = FindToolkitFunction<TypeOf>("gtk_tree_view_get_type");
+        static auto isA = FindToolkitFunction<IsA>("g_type_check_instance_is_a");
+        void* w = dictionaries_->GetHandle();
+        if (!w || !childOf || !viewType || !isA) return nullptr;
+        if (!isA(w, viewType())) w = childOf(w);
+        return w && isA(w, viewType()) ? w : nullptr;
+#else
+        return nullptr;
+#endif
+    };
+    auto cursorRow = [treeView]() -> int {
+        using GetCursor = void (*)(void*, void**, void**);
+        using Indices = int* (*)(void*);
+        using Free = void (*)(void*);
+        static auto getCursor = FindToolkitFunction<GetCursor>("gtk_tree_view_get_cursor");
+        static auto indices = FindToolkitFunction<Indices>("gtk_tree_path_get_indices");
+        static auto freePath = FindToolkitFunction<Free>("gtk_tree_path_free");
+        void* view = treeView();
+        if (!view || !getCursor || !indices || !freePath) return -1;
+        void* path = nullptr;
+        getCursor(view, &path, nullptr);
+        if (!path) return -1;
+        const int* at = indices(path);
+        const int row = at ? at[0] : -1;
+        freePath(path);
+        return row;
+    };
+    // The toolkit's cursor goes to the row (which selects that row alone),
+    // then every row shows again what is active.
+    auto moveTo = [putBack, treeView](int row, const std::vector<bool>& selected) {
+        using SetCursor = void (*)(void*, void*, void*, int);
+        using NewPath = void* (*)(int, ...);
+        using Free = void (*)(void*);
+        static auto setCursor = FindToolkitFunction<SetCursor>("gtk_tree_view_set_cursor");
+        static auto newPath = FindToolkitFunction<NewPath>("gtk_tree_path_new_from_indices");
+        static auto freePath = FindToolkitFunction<Free>("gtk_tree_path_free");
+        if (void* view = treeView(); view && setCursor && newPath && freePath) {
+            void* path = newPath(row, -1);
+            setCursor(view, path, nullptr, 0);
+            freePath(path);
+        }
+        putBack(selected);
+    };
+    auto toggle = [rows, moveTo, dictionarySelChange](int row) {
+        std::vector<bool> selected = rows();
+        selected[size_t(row)] = !selected[size_t(row)];
+        moveTo(row, selected);
+        dictionarySelChange();
+    };
+    auto toggleRow = [this, toggle](wxMouseEvent& e) {
         const int row = dictionaries_->HitTest(e.GetPosition());
         if (row == wxNOT_FOUND) {
             e.Skip();
             return;
         }
         dictionaries_->SetFocus();
-        if (dictionaries_->IsSelected(row))
-            dictionaries_->Deselect(row);
-        else
-            dictionaries_->SetSelection(row, true);
-        dictionarySelChange();
+        toggle(row);
     };
     dictionaries_->Bind(wxEVT_LEFT_DOWN, toggleRow);
     dictionaries_->Bind(wxEVT_LEFT_DCLICK, toggleRow);
+    dictionaries_->Bind(wxEVT_KEY_DOWN, [this, rows, putBack, moveTo, toggle, cursorRow, dictionarySelChange](wxKeyEvent& e) {
+        const int count = int(dictionaries_->GetCount());
+        if (e.GetKeyCode() == WXK_TAB || count == 0) {
+            e.Skip();
+            return;
+        }
+        if (e.GetKeyCode() == WXK_SPACE && !e.HasAnyModifiers()) {
+            const int row = cursorRow();
+            toggle(row >= 0 && row < count ? row : 0);
+            return;
+        }
+        // The moving keys go to the row themselves (the toolkit's own would
+        // select the row they land on alone).
+        int to = -1;
+        const int at = std::max(0, cursorRow());
+        switch (e.GetKeyCode()) {
+        case WXK_UP: to = std::max(0, at - 1); break;
+        case WXK_DOWN: to = std::min(count - 1, at + 1); break;
+        case WXK_HOME:
+        case WXK_PAGEUP: to = 0; break;
+        case WXK_END:
+        case WXK_PAGEDOWN: to = count - 1; break;
+        default: break;
+        }
+        if (to >= 0 && !e.ControlDown() && !e.AltDown()) {
+            moveTo(to, rows());
+            dictionarySelChange();  // (the toolkit reported its own selection on the way)
+            return;
+        }
+        // Any other key the toolkit would take to select rows leaves the
+        // selection as it was.
+        const std::vector<bool> before = rows();
+        e.Skip();
+        CallAfter([this, before, rows, putBack, dictionarySelChange] {
+            if (rows() == before) return;
+            putBack(before);
+            dictionarySelChange();
+        });
+    });
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         ReadSettings();
         position_->Enable(model_.Filters().matchMode == 4);

@@ -809,6 +809,11 @@ void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
 
 void CStrategyEdit::OnChar(wxKeyEvent& event) {
     wxChar code = event.GetUnicodeKey();
+    // Plain typing over a kept font: a character that font's code page cannot
+    // hold is refused here, never shown now and read back as "?" later.
+    if (plainTyping_ && native_ && code >= 0x20 && code != 0x7f && !event.ControlDown() && !event.AltDown() &&
+        !IsReadOnly() && !FirstUnstorableCharacter(wxString(code).utf8_string(), GetCodePage()).empty())
+        return;
     if (code == WXK_NONE || !strategy_ || event.ControlDown() || event.AltDown()) {
         event.Skip();
         return;

@@ -1,5 +1,6 @@
 // memora-probe kanji, kanji-search and analyze: the KANJIDIC reader and the
 // Japanese word analysis without windows (UTF-8 in and out).
+#include <climits>
 #include <unistd.h>
 
 #include <cctype>
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kEucJp = 20932;
 const char kDefaultKanjidic[] = "/usr/share/edict/kanjidic";
-// The numbers one search by index runs through, at most.
-constexpr long kMostNumbers = 100001;
 
 std::string FromEuc(const std::string& euc) { return CodePageToUtf8(euc, kEucJp); }
 
@@ -207,9 +206,14 @@ int KanjiSearch(std::vector<std::string> args) {
         std::fprintf(stderr, "kanji-search: FIRST and LAST are numbers, FIRST <= LAST\n");
         return 2;
     }
-    if (last - first >= kMostNumbers) {
-        std::fprintf(stderr, "kanji-search: %ld to %ld spans %ld numbers; one search takes at most %ld\n", first, last,
-                     last - first + 1, kMostNumbers);
+    const long kMaxSpan = 100000;
+    if (last - first > kMaxSpan) {
+        std::fprintf(stderr, "kanji-search: %ld..%ld is too long a range: LAST - FIRST is at most %ld\n", first, last,
+                     kMaxSpan);
+        return 2;
+    }
+    if (last > INT_MAX) {
+        std::fprintf(stderr, "kanji-search: %ld is too large: LAST is at most %d\n", last, INT_MAX);
         return 2;
     }
     int hits = 0;

@@ -42,11 +42,20 @@ TEST_F(KanjiProbe, SearchByNumberAndText) {
     EXPECT_EQ(r.out, "水\tスイ; みず\twater\n1 hits\n");
     EXPECT_EQ(Run("kanji-search text water").out, "水\tスイ; みず\twater\n1 hits\n");
     EXPECT_EQ(Run("kanji-search in x").status, 2);
-    // A span beyond one search says the limit.
-    r = Run("kanji-search nelson 2410 24242010");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("one search takes at most 100001"), std::string::npos) << r.out;
     EXPECT_EQ(Run("kanji-search colour 1").status, 2);
+    // A range the probe does not walk says so, and names the limit.
+    struct Refusal { const char* args; const char* said; } refusals[] = {
+        {"kanji-search in 3 1", "kanji-search: FIRST and LAST are numbers, FIRST <= LAST\n"},
+        {"kanji-search nelson 2410 24242010",
+         "kanji-search: 2410..24242010 is too long a range: LAST - FIRST is at most 100000\n"},
+        {"kanji-search in 4294967296 4294967297", "kanji-search: 4294967297 is too large: LAST is at most 2147483647\n"},
+    };
+    for (const Refusal& c : refusals) {
+        const ProbeRun r = Run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.out, c.said) << c.args;
+    }
+    EXPECT_EQ(Run("kanji-search in 1 100001").status, 0);
 }
 
 TEST(AnalyzeProbe, WordsAndVerbCandidates) {

@@ -34,6 +34,7 @@
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
 #include "input/KanaConverter.h"
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
@@ -52,6 +53,45 @@
 namespace {
 std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
 std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
+
+// One press of a key the X server's keyboard map has no key for (as a second
+// layout gives it), then the ASCII keys of "then": a spare key code is mapped
+// to the key symbol for the press and unmapped once "arrived" holds (within a
+// time limit). False where the X functions are missing or on the time limit.
+bool PressUnmappedKeyThen(unsigned long keysym, const char* then, const std::function<bool()>& arrived) {
+    using Display = void;
+    auto display = FindToolkitFunction<Display* (*)()>("gdk_x11_get_default_xdisplay");
+    auto keycodes = FindToolkitFunction<int (*)(Display*, int*, int*)>("XDisplayKeycodes");
+    auto getMap = FindToolkitFunction<unsigned long* (*)(Display*, unsigned char, int, int*)>("XGetKeyboardMapping");
+    auto changeMap = FindToolkitFunction<int (*)(Display*, int, int, unsigned long*, int)>("XChangeKeyboardMapping");
+    auto release = FindToolkitFunction<int (*)(void*)>("XFree");
+    auto sync = FindToolkitFunction<int (*)(Display*, int)>("XSync");
+    auto fakeKey = FindToolkitFunction<int (*)(Display*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
+    if (!display || !keycodes || !getMap || !changeMap || !release || !sync || !fakeKey || !display()) return false;
+    Display* d = display();
+    int lo = 0, hi = 0, per = 0;
+    keycodes(d, &lo, &hi);
+    unsigned long* map = getMap(d, static_cast<unsigned char>(lo), hi - lo + 1, &per);
+    int spare = 0;
+    for (int k = hi; k >= lo && !spare && map; --k)
+        if (std::all_of(map + (k - lo) * per, map + (k - lo + 1) * per, [](unsigned long s) { return s == 0; })) spare = k;
+    if (map) release(map);
+    if (!spare) return false;
+    unsigned long symbols[2] = {keysym, keysym};
+    changeMap(d, spare, 2, symbols, 1);
+    sync(d, 0);
+    Pump(200);  // the toolkit takes the new map
+    fakeKey(d, unsigned(spare), 1, 0);
+    fakeKey(d, unsigned(spare), 0, 0);
+    sync(d, 0);
+    wxUIActionSimulator().Text(then);
+    const bool ok = WaitFor(arrived, 3000);
+    unsigned long none[2] = {0, 0};
+    changeMap(d, spare, 2, none, 1);
+    sync(d, 0);
+    Pump(100);
+    return ok;
+}
 
 // A kanji window as the kanji tools plug in: records what the host asks.
 class RecordingKanjiWindow : public CToolbarDialog, public IKanjiToolWindow {
@@ -212,7 +252,8 @@ TEST_F(DictToolsGui, HostMakesToolsOnDemandByNumber) {
 }
 
 // The list of dictionaries: a click (the X server's) toggles its own row and
-// the dictionary's active flag; the other rows stay as they are.
+// the dictionary's active flag; the other rows stay as they are. The arrow
+// keys move the current row without changing what is active; Space toggles.
 TEST_F(DictToolsGui, AClickOnADictionaryTogglesItsRowOnly) {
     StartWithDocument();
     CDictFileSettings second = ReadDictFileSettings(0);
@@ -247,6 +288,25 @@ TEST_F(DictToolsGui, AClickOnADictionaryTogglesItsRowOnly) {
     EXPECT_TRUE(list->IsSelected(1));
     EXPECT_TRUE(active(0));
     EXPECT_TRUE(active(1));
+
+    // The keys (the X server's): Down moves to the second row and leaves both
+    // on; Space turns the current row off, Up and Space the first one.
+    ASSERT_TRUE(WaitFor([&] { return HasFocusIn(list); }));
+    wxUIActionSimulator sim;
+    struct Press { int key; bool first, second; } presses[] = {
+        {WXK_DOWN, true, true}, {WXK_SPACE, true, false}, {WXK_UP, true, false},
+        {WXK_SPACE, false, false}, {WXK_SPACE, true, false}, {WXK_END, true, false},
+        // With none active, too.
+        {WXK_HOME, true, false}, {WXK_SPACE, false, false}, {WXK_DOWN, false, false}, {WXK_SPACE, false, true},
+    };
+    for (const Press& p : presses) {
+        sim.Char(p.key);
+        Pump(150);
+        EXPECT_TRUE(WaitFor([&] { return list->IsSelected(0) == p.first && list->IsSelected(1) == p.second; }, 2000))
+            << p.key;
+        EXPECT_EQ(active(0), p.first) << p.key;
+        EXPECT_EQ(active(1), p.second) << p.key;
+    }
 }
 
 TEST_F(DictToolsGui, DictionariesMenuCommandsOpenTheTools) {
@@ -413,11 +473,11 @@ TEST_F(DictToolsGui, TheCarriedOverTextpadTypesAsTheNewLanguage) {
     struct Case {
         const char* kept;    // the pad's text before the change
         const char* typed;
-        const char* result;  // the pad's text afterwards
+        const char* result;  // the pad's text afterwards ("é" and "x" typed last)
         size_t boxes;        // boxes that say the font stays
     } cases[] = {
-        {"", "hello world", "hello world", 0},
-        {"日本 ", "hello world", "日本 hello world", 1},
+        {"", "hello world", "hello worldéx", 0},
+        {"日本 ", "hello world", "日本 hello worldx", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kept);
@@ -441,8 +501,14 @@ TEST_F(DictToolsGui, TheCarriedOverTextpadTypesAsTheNewLanguage) {
         sim.Char(WXK_END, wxMOD_CONTROL);
         Pump(20);
         sim.Text(c.typed);
-        const std::string want = pad->GetEdit()->GetCodePage() == 932 ? Sjis(c.result) : std::string(c.result);
-        EXPECT_TRUE(WaitFor([&] { return edit->GetText() == want; }, 3000)) << FromSjis(edit->GetText());
+        // The text as the pad hands it on (to the dictionary, the clipboard).
+        auto read = [&] { return AttributeTextToUtf8(edit->GetText(), edit->GetCodePage()); };
+        const std::string typed = std::string(c.kept) + c.typed;
+        EXPECT_TRUE(WaitFor([&] { return read() == typed; }, 3000)) << read();
+        // Then "é" from a second layout and "x": the kept Japanese font has no
+        // "é", so the key is refused (never shown, and read back as "?").
+        ASSERT_TRUE(PressUnmappedKeyThen(0xe9 /* eacute */, "x", [&] { return read().back() == 'x'; }));
+        EXPECT_EQ(read(), c.result);
         const std::vector<std::string> boxes = BoxTexts();
         ASSERT_EQ(boxes.size() - before, c.boxes);
         if (c.boxes) EXPECT_EQ(boxes.back(), std::string("Quillfox TextPad: ") + CTextpadDialog::kHeldToFontText);
