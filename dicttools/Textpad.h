@@ -35,8 +35,9 @@ public:
     // the font it was written in, so that nothing of it is lost.
     void FollowGeneralFont();
     static constexpr const char* kHeldToFontText =
-        "The Textpad keeps the font of its text, which the new language's characters cannot hold.\n"
-        "Its text stays as it is; empty the Textpad to type the new language's characters.";
+        "The new language's code page cannot hold the text of the Textpad, so the Textpad keeps the font of "
+        "its text and takes only the characters that font holds.\n"
+        "Empty the Textpad to type in the new language.";
     bool IsHeldToFont() const { return heldToFont_; }
     // Whether a toolbar command is enabled now, and its action.
     bool IsCommandEnabled(int command) const;
