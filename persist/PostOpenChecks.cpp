@@ -6,6 +6,7 @@
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/NameText.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -88,7 +89,7 @@ void CheckAttributeCharsets(CDocumentData& doc) {
         const int stored = doc.GetAttributeCharset(i);
         if (present == stored) continue;
         if (doc.GetSourceKind() == source::Text && stored == 0) continue;
-        std::string question = CharsetQuestionText(i, doc.GetAttributeName(i), stored, present);
+        std::string question = CharsetQuestionText(i, NameToUtf8(doc.GetAttributeName(i)), stored, present);
         // Propagate File Options asks about several documents in a row.
         if (g_nameDocumentInQuestions) question = "Document '" + DocumentName(doc) + "':\n" + question;
         const int answer = GetUi().MessageBox(question, "Confirm conversion", ui::YesNo, ui::Question);
@@ -99,7 +100,7 @@ void CheckAttributeCharsets(CDocumentData& doc) {
         // the texts and their character set stay.
         if (!IsCodePageAvailable(from) || !IsCodePageAvailable(to)) {
             GetUi().MessageBox(
-                CharsetFailureText(i, doc.GetAttributeName(i), IsCodePageAvailable(from) ? to : from, DocumentName(doc)),
+                CharsetFailureText(i, NameToUtf8(doc.GetAttributeName(i)), IsCodePageAvailable(from) ? to : from, DocumentName(doc)),
                 "Error", ui::OK, ui::Error);
             continue;
         }
@@ -125,7 +126,7 @@ void CheckAttributeCharsets(CDocumentData& doc) {
             continue;
         }
         if (lossy > 0 &&
-            GetUi().MessageBox(CharsetLossText(i, doc.GetAttributeName(i), present, lossy, firstLost, DocumentName(doc)),
+            GetUi().MessageBox(CharsetLossText(i, NameToUtf8(doc.GetAttributeName(i)), present, lossy, firstLost, DocumentName(doc)),
                                "Confirm conversion", ui::YesNo, ui::Warning) != ui::IdYes)
             continue;
         for (auto& [e, text] : converted) e->SetAttr(i, text);

@@ -249,6 +249,24 @@ TEST(PersistPostOpen, ConversionThatLosesCharactersAsksAgain) {
     }
 }
 
+// An attribute named outside ASCII (held in the ANSI code page, 1252 here)
+// reads as UTF-8 in both conversion questions, never as raw bytes that
+// leave the box empty.
+TEST(PersistPostOpen, ConversionQuestionsNameAnAttributeOutsideAscii) {
+    Env env;
+    env.ui->answers = {ui::IdYes, ui::IdNo};
+    Doc doc;
+    doc->SetAttrLanguages("English", "English", "English", "English");
+    doc->SetAttributeName(0, "\xDC" "bersetzung");
+    doc->SetAttributeCharset(0, 128);
+    CEntry* e = AddEntry(*doc, "caf\x83\x4E");
+    VerifyAttributeLanguages(*doc);
+    ASSERT_EQ(env.ui->boxes.size(), 2u);
+    for (const auto& box : env.ui->boxes)
+        EXPECT_NE(box.text.find("(\xC3\x9C" "bersetzung)"), std::string::npos) << box.text;
+    EXPECT_EQ(e->GetAttr1(), "caf\x83\x4E");
+}
+
 // A code page that cannot be opened (a wrong AnsiCodePage, a wrong
 // Codepages row) converts nothing: one error naming the document, every text
 // and the stored character set as they were.
