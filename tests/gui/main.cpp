@@ -17,6 +17,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "app/MemoraApp.h"
 #include "tests/gui/GuiTest.h"
@@ -80,7 +81,11 @@ public:
             Stop();
             auto action = action_;
             delete this;
+            wxWeakRef<wxDialog> shown(dlg);
             action(dlg);
+            // A failed assertion returns from the action early: end the
+            // dialog's run, or the test would wait in it for ever.
+            if (testing::Test::HasFatalFailure() && shown && shown->IsModal()) shown->EndModal(wxID_CANCEL);
             return;
         }
         if (wxGetLocalTimeMillis() > end_) {
