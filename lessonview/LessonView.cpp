@@ -506,6 +506,14 @@ void CLessonPane::ShowKeyboardMenu() {
     }
     if (CStack* s = doc_->GetCurrentStack()) {
         const int row = RowOf(s->GetLesson());
+        // A wholly selected lesson: its menu (Rename among its commands), at
+        // its title, as a right click on the title opens it.
+        if (row >= 0 && s->GetLesson()->AreAllStacksSelected()) {
+            ScrollCurrentStackIntoView();
+            const wxPoint screen = ClientToScreen(ClientPointOf(row, 0));
+            lessonmenu::RightClickLessonTitle(*s->GetLesson(), screen.x, screen.y);
+            return;
+        }
         if (row >= 0) {
             ScrollCurrentStackIntoView();
             ShowStackMenu(*s, ClientToScreen(ClientPointOf(row, s->GetLevel())));

@@ -9,6 +9,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -18,13 +19,18 @@
 #include <wx/timer.h>
 #include <wx/time.h>
 
+#include "app/DocManager.h"
 #include "app/MainFrame.h"
+#include "commands/StackCommands.h"
 #include "dict/DictFilesSetup.h"
 #include "dict/DictionaryFile.h"
 #include "dict/EdictDictionary.h"
 #include "dict/KanjidicDictionary.h"
 #include "dicttools/EdictIndexDlg.h"
 #include "dicttools/KanjiSelectDlg.h"
+#include "dicttools/SelectCandidateDlg.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "input/KanaConverter.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
@@ -33,13 +39,19 @@
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "lang/gui/SelectLanguageDlg.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
 #include "model/Selection.h"
+#include "model/Stack.h"
+#include "persist/DocumentIo.h"
 #include "platform/Services.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "widgets/Ids.h"
+#include "widgets/InPlaceEdit.h"
 #include "widgets/ToolbarDialog.h"
 #include "widgets/WaitDialog.h"
 
@@ -483,6 +495,114 @@ TEST_F(DictKeys, KanjiSelectionTakesTheKeysAfterTheSetupQuestion) {
     wxUIActionSimulator().Text("water");
     EXPECT_TRUE(Within([&] { return window->GetQueryField()->GetText() == "water"; }, 2000, "typed"))
         << window->GetQueryField()->GetText();
+}
+
+// The candidate popup opened by F5 in a cell of the Edit dialog runs
+// modally over the dialog: its list has the keys at once, so the first Down
+// moves to the next candidate. Keys only: F5 opens it, Down moves, Escape
+// closes it; a watchdog ends both loops if a key gets lost.
+TEST_F(DictKeys, TheFirstDownMovesInTheCandidatePopupOverTheEditDialog) {
+    const std::string path = dir.File("words.mrm");
+    {
+        CDocumentData data;
+        MemoryDocHost host;
+        data.SetDocument(&host);
+        data.SetAttrLanguages("Japanese", "English", "English", "English");
+        CLesson* l = data.NewLesson();
+        l->SetName("Words", false);
+        auto* e = new CEntry(l->GetStack(3), 0, 0);
+        e->SetAttr1("x");
+        l->GetStack(3)->InsertEntry(e, true);
+        data.CreateDefaultSkills();
+        ASSERT_TRUE(SaveDocument(data, path));
+        data.SetDocument(nullptr);
+    }
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    ASSERT_TRUE(Within([&] { return Active() != nullptr; }, 3000, "document open"));
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    CEditEntriesDlg* dlg = nullptr;
+    int before = -2, after = -2;
+    bool closedByKey = false;
+    size_t next = 0;
+    int stuckAt = -1;
+    std::vector<std::function<bool()>> steps = {
+        [&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<CEditEntriesDlg*>(w); d && d->IsModal()) dlg = d;
+            return dlg != nullptr;
+        },
+        [&] { return dlg->IsActive(); },
+        [&] {
+            dlg->GetGrid()->SetGridCursor(0, 0);
+            dlg->SyncFromGrid();
+            dlg->BeginCellEdit();
+            return true;
+        },
+        [&] { return dlg->GetCellEditor() && HasFocusIn(dlg->GetCellEditor()); },
+        [&] {
+            GetKanaConverter()->SetHiraganaMode(1);
+            dlg->GetCellEditor()->SelectAll();
+            wxUIActionSimulator().Text("taberu");
+            return true;
+        },
+        [&] { return FromSjis(dlg->GetCellEditor()->GetText()) == "たべる"; },
+        [&] {
+            dlg->GetCellEditor()->SelectAll();
+            wxUIActionSimulator().Char(WXK_F5);
+            return true;
+        },
+        [&] {
+            return popup->IsModal() && popup->IsActive() && popup->GetLines().size() > 1 &&
+                   HasFocusIn(popup->GetList());
+        },
+        [&] {
+            before = popup->GetList()->GetSelection();
+            wxUIActionSimulator().Char(WXK_DOWN);
+            return true;
+        },
+        [&] {
+            after = popup->GetList()->GetSelection();
+            return after != before;
+        },
+        [&] {
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+            return true;
+        },
+        [&] { return (closedByKey = !popup->IsShown()); },
+    };
+    wxTimer timer;
+    const wxLongLong end = wxGetLocalTimeMillis() + 10000;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (next < steps.size() && steps[next]()) ++next;
+        if (next == steps.size() || wxGetLocalTimeMillis() > end) {
+            if (next < steps.size()) {
+                stuckAt = int(next);
+                SaveScreenshot("candidate popup step " + std::to_string(next));
+            }
+            next = steps.size();
+            if (!dlg)
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* d = dynamic_cast<CEditEntriesDlg*>(w)) dlg = d;
+            if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
+            else if (dlg && dlg->IsModal()) {
+                if (dlg->GetCellEditor()) dlg->GetCellEditor()->Cancel();
+                dlg->EndModal(wxID_CANCEL);
+            }
+        }
+    });
+    timer.Start(50);
+    stackcmd::Edit(*stack);
+    timer.Stop();
+    GetKanaConverter()->SetHiraganaMode(0);
+    ASSERT_NE(dlg, nullptr) << "the Edit dialog did not show";
+    EXPECT_EQ(stuckAt, -1) << "stopped at step " << stuckAt << ", the keys in " << Describe(wxWindow::FindFocus());
+    EXPECT_NE(before, -2) << "the popup did not take the keys: " << Describe(wxWindow::FindFocus());
+    EXPECT_NE(after, before) << "the first Down did nothing (selection " << before << ")";
+    EXPECT_TRUE(closedByKey) << "Escape left the popup open";
+    ReleaseCandidateDialog();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <cstdlib>
 #include <set>
 
 #include <wx/toolbar.h>
@@ -642,13 +643,24 @@ TEST_F(EditDialogGui, RowsShowTheirLanguageFlagAndTheEntryDetailsTip) {
         wxGrid* g = d->GetGrid();
         EXPECT_EQ(d->RowImage(0), 4) << "the Japanese flag";
         EXPECT_EQ(g->GetCellValue(0, 0), wxString::FromUTF8("\xE3\x81\x8B"));
-        // The tip shows the row under the pointer, 16 pixels below it.
+        // The tip shows the row under the pointer, 16 pixels below it, once
+        // the window manager has placed the dialog (it may still move it when
+        // the dialog first shows) and the tip.
         const wxRect cell = g->CellToRect(1, 2);
         const wxPoint at = g->CalcScrolledPosition(cell.GetPosition()) + wxPoint(5, 5);
+        wxPoint placed(-1, -1);
+        WaitFor([&] {
+            const wxPoint now = d->GetScreenPosition();
+            const bool still = now == placed;
+            placed = now;
+            Pump(5);
+            return still && d->IsActive();
+        }, 3000);
         ASSERT_TRUE(d->ShowTipAt(at));
         CHoverTipDlg* tip = d->GetTip();
         EXPECT_TRUE(tip->IsShown());
-        EXPECT_EQ(tip->GetPosition().y, g->GetGridWindow()->ClientToScreen(at).y + 16);
+        auto tipOffset = [&] { return tip->GetPosition().y - g->GetGridWindow()->ClientToScreen(at).y; };
+        EXPECT_TRUE(WaitFor([&] { return std::abs(tipOffset() - 16) <= 2; }, 3000)) << "tip at +" << tipOffset();
         EXPECT_EQ(tip->GetSlot(0)->GetLabel(), g->GetCellValue(1, 0));
         EXPECT_EQ(tip->GetSlot(2)->GetLabel(), g->GetCellValue(1, 2));
         EXPECT_FALSE(tip->GetSlot(1)->IsShown()) << "an empty reading takes no room";

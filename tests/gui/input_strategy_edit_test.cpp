@@ -460,10 +460,9 @@ TEST_F(StrategyEditGui, LongTextScrollsWithTheWheelAndTheScrollBarAndShowsFromTh
     e->SetSelection(0, 0);
     e->Refresh();
     e->Update();
-    Pump(20);
     auto* fe = static_cast<CFarEastTextInput*>(e->GetStrategy());
-    ASSERT_NE(e->GetVerticalScrollBar(), nullptr);
-    EXPECT_TRUE(e->GetVerticalScrollBar()->IsShown());
+    // The field lays the text out and makes its scroll bar once it has its size.
+    ASSERT_TRUE(WaitFor([&] { return e->GetVerticalScrollBar() && e->GetVerticalScrollBar()->IsShown(); }, 3000));
     EXPECT_EQ(e->GetVerticalScrollBar()->GetRange(), fe->Layout().LineCount());
     EXPECT_EQ(fe->FirstLine(), 0);
     // The wheel scrolls the view; the caret stays where it was.
@@ -479,8 +478,7 @@ TEST_F(StrategyEditGui, LongTextScrollsWithTheWheelAndTheScrollBarAndShowsFromTh
     // The scroll bar follows the view, and moves it.
     e->Refresh();
     e->Update();
-    Pump(10);
-    EXPECT_EQ(e->GetVerticalScrollBar()->GetThumbPosition(), 3);
+    EXPECT_TRUE(WaitFor([&] { return e->GetVerticalScrollBar()->GetThumbPosition() == 3; }, 3000));
     wxScrollEvent drag(wxEVT_SCROLL_THUMBTRACK, e->GetVerticalScrollBar()->GetId(), 150, wxVERTICAL);
     drag.SetEventObject(e->GetVerticalScrollBar());
     e->GetVerticalScrollBar()->GetEventHandler()->ProcessEvent(drag);
@@ -494,7 +492,9 @@ TEST_F(StrategyEditGui, LongTextScrollsWithTheWheelAndTheScrollBarAndShowsFromTh
     e->SetText(text.substr(0, 40 * 7));
     fe->SetFirstLine(3);
     e->SetSize(400, 2000);
-    Pump(20);
+    // The size reaches the field through the toolkit's configure.
+    EXPECT_TRUE(WaitFor([&] { return fe->FirstLine() == 0 && !e->GetVerticalScrollBar()->IsShown(); }, 3000))
+        << "first line " << fe->FirstLine();
     EXPECT_EQ(fe->FirstLine(), 0);
     EXPECT_FALSE(e->GetVerticalScrollBar()->IsShown());
 }

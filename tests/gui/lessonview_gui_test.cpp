@@ -522,6 +522,26 @@ TEST_F(LessonViewGui, KeysOpenTheMenuOfTheFocusedItem) {
     EXPECT_EQ(title(6), "[0 Entries]");
 }
 
+// With a whole lesson selected (its stacks chosen one by one, the focus on
+// one of them), Shift+F10 and the Menu key open the lesson's menu at its
+// title, so Rename is reachable without the mouse.
+TEST_F(LessonViewGui, KeysOpenTheMenuOfAWhollySelectedLesson) {
+    Open(ThreeLessons());
+    auto& shown = (*presenter)->shown;
+    ClickStack(1, 3);
+    ASSERT_TRUE(Pane()->HasFocus());
+    Lesson(1)->SelectAllStacks();
+    Pump(10);
+    for (bool shiftF10 : {true, false}) {
+        const size_t before = shown.size();
+        MenuKey(shiftF10);
+        ASSERT_EQ(shown.size(), before + 1) << (shiftF10 ? "Shift+F10" : "Menu");
+        EXPECT_EQ(StripMenuPadding(shown.back().menu.items.at(0).text), "[Nouns]");
+        EXPECT_NE(shown.back().menu.Find("Rename"), nullptr);
+        EXPECT_EQ(wxPoint(shown.back().x, shown.back().y), Pane()->ClientToScreen(Pane()->ClientPointOf(1, 0)));
+    }
+}
+
 // A focused stack scrolled out of view comes into view before its menu opens
 // there.
 TEST_F(LessonViewGui, TheMenuKeyScrollsTheFocusedStackIntoView) {
