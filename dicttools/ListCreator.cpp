@@ -13,6 +13,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -348,7 +349,37 @@ int CListCreator::WxId(int command) {
     return ids::WxId(command);
 }
 
+namespace {
+// Counts the modal dialogs that run now, native ones included. Reading the
+// clipboard waits for its owner's answer, and a wait inside a native dialog's
+// run can leave that dialog blank and deaf to keys: auto-paste holds off
+// while any dialog runs.
+class ModalRuns : public wxModalDialogHook {
+public:
+    static ModalRuns& Get() {
+        // Never destroyed: the hook list is the toolkit's and may outlive us.
+        static ModalRuns* runs = new ModalRuns;
+        return *runs;
+    }
+    bool Any() const { return open_ > 0; }
+
+protected:
+    int Enter(wxDialog*) override {
+        ++open_;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {
+        if (open_ > 0) --open_;
+    }
+
+private:
+    ModalRuns() { Register(); }
+    int open_ = 0;
+};
+}  // namespace
+
 CListCreator::CListCreator() : timer_(this, 101) {
+    ModalRuns::Get();
     model_.SetView(this);
     model_.SetCodePage(GeneralCodePage());
     Create(nullptr, wxID_ANY, "Dictionary",
@@ -1025,7 +1056,7 @@ void CListCreator::OnActivate(wxActivateEvent& e) {
 }
 
 void CListCreator::OnTimer(wxTimerEvent&) {
-    if (!IsShown() || !model_.IsAutoPaste() || model_.IsBusy()) return;
+    if (!IsShown() || !model_.IsAutoPaste() || model_.IsBusy() || ModalRuns::Get().Any()) return;
     if (model_.AutoPasteTick()) {
         BringToTop();
         PasteClipboard();

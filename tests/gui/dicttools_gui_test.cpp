@@ -49,6 +49,7 @@
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/BoxOwnerUi.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/support/CountingClipboard.h"
 
 namespace {
 std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
@@ -1214,6 +1215,31 @@ TEST_F(DictToolsGui, AutoPasteLooksUpNewClipboardTextAndEscapeHides) {
     Dict()->GetEventHandler()->ProcessEvent(escape);
     EXPECT_FALSE(Dict()->IsShown());
     EXPECT_TRUE(Host().HasTool(ListCreator));
+}
+
+// Auto-paste never reads the clipboard while a dialog runs (a read waits for
+// the clipboard's owner, which inside a native dialog's run can leave the
+// dialog blank); it takes the new text after the dialog.
+TEST_F(DictToolsGui, AutoPasteHoldsOffWhileADialogRuns) {
+    StartWithDocument();
+    ScopedClipboard<CountingClipboard> counted;
+    RunMain(ids::Dictionary);
+    Dict()->RunCommand(CListCreator::kAutoPaste);
+    counted->data.text = u"書きます";
+    ASSERT_TRUE(WaitFor([&] { return Column(0) == "書く"; }, 3000)) << Column(0);
+    ScopedUi<WxUi> real;
+    WhenDialogShows("Note", [&](wxDialog* d) {
+        counted->data.text = u"食べます";
+        counted->counting = true;
+        Pump(1300);  // more than two ticks of the half-second poll
+        counted->counting = false;
+        d->EndModal(wxID_OK);
+    });
+    real->MessageBox("a box", "Note", ui::OK, ui::Information);
+    EXPECT_TRUE(counted->requests.empty()) << testing::PrintToString(counted->requests);
+    EXPECT_EQ(Column(0), "書く");
+    ASSERT_TRUE(WaitFor([&] { return Column(0) == "食べる"; }, 3000)) << Column(0);
+    Dict()->RunCommand(CListCreator::kAutoPaste);
 }
 
 TEST_F(DictToolsGui, WithoutActiveDictionaryTheFirstShowOffersTheSetup) {
