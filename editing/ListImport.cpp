@@ -14,6 +14,7 @@
 #include "lang/NameText.h"
 #include "lang/StringUtil.h"
 #include "model/DocumentData.h"
+#include "persist/TextFormat.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
@@ -400,6 +401,37 @@ void UpdateTarget(TargetState& state, const CDocumentData* doc, bool adjust) {
     }
 }
 
+namespace {
+
+bool KeepsCharsets(const ImportRequest& request) { return request.target != kNewDocument; }
+
+// The code page an imported cell of column c is stored in.
+int StoredCodePage(const CDocumentData& doc, const ImportRequest& request, int c) {
+    if (!KeepsCharsets(request) || doc.GetAttributeLanguage(c) == kLegacyNotSpecified)
+        return request.codePages[size_t(c)];
+    return AttributeCodePage(doc.GetAttributeCharset(c));
+}
+
+}  // namespace
+
+ColumnLoss DocumentLoss(const CDocumentData& doc, const ImportRequest& request) {
+    ColumnLoss loss;
+    if (!KeepsCharsets(request)) return loss;
+    for (const PreviewRow& row : request.rows)
+        for (int c = 0; c < request.columns && c < kAttributes && size_t(c) < row.size(); ++c) {
+            const int from = request.codePages[size_t(c)], to = StoredCodePage(doc, request, c);
+            if (from == to || row[size_t(c)].empty()) continue;
+            std::string character =
+                FirstUnstorableCharacter(AttributeTextForDisplay(row[size_t(c)], from), to);
+            if (!character.empty()) {
+                loss.column = c;
+                loss.character = character;
+                return loss;
+            }
+        }
+    return loss;
+}
+
 CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request) {
     // Every entry is made before the document changes.
     std::vector<std::unique_ptr<CEntry>> entries;
@@ -412,6 +444,9 @@ CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request) {
                 std::string converted = text;
                 if (request.convertTyped(converted)) text = converted;
             }
+            const int from = request.codePages[size_t(c)], to = StoredCodePage(doc, request, c);
+            if (from != to && !text.empty())
+                text = AttributeTextFromInput(AttributeTextForDisplay(text, from), to);
             e->SetAttr(c, text);
         }
         entries.push_back(std::move(e));
@@ -455,7 +490,19 @@ CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request) {
         languages[size_t(i)] = used ? request.languages[size_t(i)] : request.sourceLanguage;
     }
     doc.SetAttrNames(names[0], names[1], names[2], names[3]);
-    doc.SetAttrLanguages(languages[0], languages[1], languages[2], languages[3]);
+    if (KeepsCharsets(request)) {
+        // The texts already there keep the character set they are stored in.
+        bool hadNone[kAttributes];
+        for (int i = 0; i < kAttributes; ++i) {
+            hadNone[i] = doc.GetAttributeLanguage(i) == kLegacyNotSpecified;
+            doc.SetAttributeLanguage(i, languages[size_t(i)]);
+        }
+        doc.CreateAttributeFonts();
+        for (int i = 0; i < kAttributes; ++i)
+            if (hadNone[i]) doc.LabelAttributeCharset(i);
+    } else {
+        doc.SetAttrLanguages(languages[0], languages[1], languages[2], languages[3]);
+    }
     doc.SetModified(true);
     doc.Refresh(true, true);
     return lesson;
