@@ -237,8 +237,8 @@ struct ImportRequest {
 //
 // Into an existing document (any target but "new document") the texts the
 // document holds keep their character set: the new languages take the place
-// of the old ones, but only an attribute that had no language is labelled
-// with its new language's character set. The imported cells are stored in
+// of the old ones, but only an attribute that had no language, or whose
+// texts are all ASCII, is labelled with its new language's character set. The imported cells are stored in
 // the character set each attribute keeps; a character it cannot hold becomes
 // '?' (DocumentLoss finds it first, for the question).
 CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request);

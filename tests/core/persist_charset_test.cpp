@@ -204,14 +204,19 @@ TEST(PersistCharset, AListImportIntoADocumentKeepsItsTexts) {
         listimport::PreviewRow row;
         std::array<int, 4> codePages;
         int lossColumn;   // -1: every imported character fits
+        const char* lost;  // the first character the kept character set cannot hold
+        int charset3;      // attribute 3's character set afterwards
     };
     const Case cases[] = {
         {"English words, new lesson", listimport::kNewLesson, {"English", "German", "English", "English"},
-         {"dog", "Hund"}, {0, 0, 0, 0}, -1},
+         {"dog", "Hund"}, {0, 0, 0, 0}, -1, "", 0},
         {"English words, selected lesson", listimport::kSelectedLesson, {"English", "German", "English", "English"},
-         {"cat", "Katze"}, {0, 0, 0, 0}, -1},
-        {"Japanese into the English attribute 3", listimport::kNewLesson,
-         {"Japanese", "Japanese", "Japanese", "English"}, {"\x90\x85", "", "\x90\x85"}, {932, 932, 932, 0}, 2},
+         {"cat", "Katze"}, {0, 0, 0, 0}, -1, "", 0},
+        // Attribute 3 holds only ASCII: it takes the new language's character set.
+        {"Japanese into the ASCII attribute 3", listimport::kNewLesson, {"Japanese", "Japanese", "Japanese", "English"},
+         {"\x90\x85", "", "\x90\x85"}, {932, 932, 932, 0}, -1, "", 128},
+        {"Korean into the Japanese attribute 1", listimport::kNewLesson, {"Korean", "Japanese", "English", "English"},
+         {"\xC7\xD1"}, {949, 932, 0, 0}, 0, "\xED\x95\x9C", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,7 +235,7 @@ TEST(PersistCharset, AListImportIntoADocumentKeepsItsTexts) {
         r.codePages = c.codePages;
         const listimport::ColumnLoss loss = listimport::DocumentLoss(*doc, r);
         EXPECT_EQ(loss.column, c.lossColumn);
-        if (loss.Any()) EXPECT_EQ(loss.character, "\xE6\xB0\xB4");
+        EXPECT_EQ(loss.character, c.lost);
         listimport::ImportEntries(*doc, r);
         EXPECT_EQ(doc->GetAttributeCharset(0), 128);
         EXPECT_EQ(doc->GetAttributeLanguage(0), c.languages[0]);
@@ -241,6 +246,7 @@ TEST(PersistCharset, AListImportIntoADocumentKeepsItsTexts) {
         Doc reopened;
         ASSERT_TRUE(OpenDocument(*reopened, path, false));
         EXPECT_EQ(reopened->GetAttributeCharset(0), 128);
+        EXPECT_EQ(reopened->GetAttributeCharset(2), c.charset3);
         const CEntry* old = StackOf(*reopened, 0, 3)->GetEntries()[0];
         EXPECT_EQ(old->GetAttr1(), "\x93\xFA\x96\x7B");   // 日本 in Shift-JIS
         EXPECT_EQ(old->GetAttr3(), "Japan");
