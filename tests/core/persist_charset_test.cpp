@@ -190,6 +190,9 @@ TEST(PersistCharset, AReadingThatWouldLoseCharactersAsksFirst) {
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_TRUE(Has(run.out, in)) << run.out;
     EXPECT_TRUE(Has(run.out, "character set -1")) << run.out;
+    // The file is named once, and the question's sentences read as sentences.
+    EXPECT_EQ(run.out.find(in), run.out.rfind(in)) << run.out;
+    EXPECT_FALSE(Has(run.out, ".:")) << run.out;
     EXPECT_TRUE(Bytes(out).empty());
 }
 
