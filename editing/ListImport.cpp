@@ -14,6 +14,7 @@
 #include "lang/NameText.h"
 #include "lang/StringUtil.h"
 #include "model/DocumentData.h"
+#include "persist/TextFormat.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
@@ -400,8 +401,64 @@ void UpdateTarget(TargetState& state, const CDocumentData* doc, bool adjust) {
     }
 }
 
+namespace {
+
+bool KeepsCharsets(const ImportRequest& request) { return request.target != kNewDocument; }
+
+// Which attributes take the character set of their new language: all of a
+// new document's; in an existing one those that had no language, and those
+// whose texts read the same in any code page (ASCII only, or none at all).
+// The others keep the character set their texts are stored in.
+std::array<bool, kAttributes> Relabelled(const CDocumentData& doc, const ImportRequest& request) {
+    std::array<bool, kAttributes> relabel;
+    relabel.fill(true);
+    if (!KeepsCharsets(request)) return relabel;
+    for (const CLesson* l : doc.GetLessons())
+        for (int level = 1; level <= l->GetLevelCount(); ++level)
+            for (const CEntry* e : l->GetStack(level)->GetEntries())
+                for (int i = 0; i < kAttributes; ++i)
+                    if (relabel[size_t(i)])
+                        for (unsigned char ch : e->GetAttr(i))
+                            if (ch >= 0x80) {
+                                relabel[size_t(i)] = false;
+                                break;
+                            }
+    for (int i = 0; i < kAttributes; ++i)
+        if (doc.GetAttributeLanguage(i) == kLegacyNotSpecified) relabel[size_t(i)] = true;
+    return relabel;
+}
+
+// The code page an imported cell of column c is stored in.
+int StoredCodePage(const CDocumentData& doc, const ImportRequest& request, const std::array<bool, kAttributes>& relabel,
+                   int c) {
+    if (relabel[size_t(c)]) return request.codePages[size_t(c)];
+    return AttributeCodePage(doc.GetAttributeCharset(c));
+}
+
+}  // namespace
+
+ColumnLoss DocumentLoss(const CDocumentData& doc, const ImportRequest& request) {
+    ColumnLoss loss;
+    if (!KeepsCharsets(request)) return loss;
+    const std::array<bool, kAttributes> relabel = Relabelled(doc, request);
+    for (const PreviewRow& row : request.rows)
+        for (int c = 0; c < request.columns && c < kAttributes && size_t(c) < row.size(); ++c) {
+            const int from = request.codePages[size_t(c)], to = StoredCodePage(doc, request, relabel, c);
+            if (from == to || row[size_t(c)].empty()) continue;
+            std::string character =
+                FirstUnstorableCharacter(AttributeTextForDisplay(row[size_t(c)], from), to);
+            if (!character.empty()) {
+                loss.column = c;
+                loss.character = character;
+                return loss;
+            }
+        }
+    return loss;
+}
+
 CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request) {
     // Every entry is made before the document changes.
+    const std::array<bool, kAttributes> relabel = Relabelled(doc, request);
     std::vector<std::unique_ptr<CEntry>> entries;
     entries.reserve(request.rows.size());
     for (const PreviewRow& row : request.rows) {
@@ -412,6 +469,9 @@ CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request) {
                 std::string converted = text;
                 if (request.convertTyped(converted)) text = converted;
             }
+            const int from = request.codePages[size_t(c)], to = StoredCodePage(doc, request, relabel, c);
+            if (from != to && !text.empty())
+                text = AttributeTextFromInput(AttributeTextForDisplay(text, from), to);
             e->SetAttr(c, text);
         }
         entries.push_back(std::move(e));
@@ -455,7 +515,15 @@ CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request) {
         languages[size_t(i)] = used ? request.languages[size_t(i)] : request.sourceLanguage;
     }
     doc.SetAttrNames(names[0], names[1], names[2], names[3]);
-    doc.SetAttrLanguages(languages[0], languages[1], languages[2], languages[3]);
+    if (KeepsCharsets(request)) {
+        // The texts already there keep the character set they are stored in.
+        for (int i = 0; i < kAttributes; ++i) doc.SetAttributeLanguage(i, languages[size_t(i)]);
+        doc.CreateAttributeFonts();
+        for (int i = 0; i < kAttributes; ++i)
+            if (relabel[size_t(i)]) doc.LabelAttributeCharset(i);
+    } else {
+        doc.SetAttrLanguages(languages[0], languages[1], languages[2], languages[3]);
+    }
     doc.SetModified(true);
     doc.Refresh(true, true);
     return lesson;

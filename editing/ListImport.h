@@ -218,6 +218,9 @@ struct ImportRequest {
     std::array<std::string, kAttributes> names;
     std::array<std::string, kAttributes> languages;  // "" for an unused attribute
     std::string sourceLanguage;
+    // The code page each column's cells are in (the code page of its
+    // mapping language).
+    std::array<int, kAttributes> codePages{};
     // The conversion of typed text of a pinyin language (tone digits to tone
     // marks); empty when the current language has none. Answers whether it
     // changed the text.
@@ -231,6 +234,18 @@ struct ImportRequest {
 // empty name, the source language), and the document is marked modified
 // and refreshed. The entries are made before anything changes. Returns the
 // lesson that received them.
+//
+// Into an existing document (any target but "new document") the texts the
+// document holds keep their character set: the new languages take the place
+// of the old ones, but only an attribute that had no language, or whose
+// texts are all ASCII, is labelled with its new language's character set. The imported cells are stored in
+// the character set each attribute keeps; a character it cannot hold becomes
+// '?' (DocumentLoss finds it first, for the question).
 CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request);
+
+// The first imported cell whose character the code page of its attribute in
+// an existing document cannot hold (the attribute's kept character set); no
+// loss for a new document.
+ColumnLoss DocumentLoss(const CDocumentData& doc, const ImportRequest& request);
 
 }  // namespace listimport

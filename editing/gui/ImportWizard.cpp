@@ -675,6 +675,14 @@ bool CImportWizardPreviewPage::ImportEntries() {
         request.languages[size_t(i)] = attributes->MappingLanguage(i);
     }
     request.sourceLanguage = wizard_->SourcePage()->GetSourceLanguage();
+    request.codePages = columnCodePages_;
+    // An existing document keeps the character sets of its texts: cells
+    // its attributes cannot hold are asked about as any other loss.
+    if (const listimport::ColumnLoss kept = listimport::DocumentLoss(*doc, request); kept.Any()) {
+        const std::string attribute = Utf8(Decode(attributes->Mapping().GetMappingRow(kept.column).name, 0));
+        if (!stackcmd::AskImportWithLoss(attribute, doc->GetAttributeLanguage(kept.column), kept.character))
+            return false;
+    }
     if (std::shared_ptr<CLanguageStrategy> strategy = GetLanguageTools()->GetLanguageStrategy();
         strategy && strategy->UsesPinyin())
         request.convertTyped = [strategy](std::string& text) {

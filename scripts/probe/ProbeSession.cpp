@@ -36,12 +36,15 @@ std::string ProbeSession::LastBox(const std::string& namedPath) const {
     // The box's lines (first line, path, reason) joined into one.
     std::string out, line;
     const std::string& t = ui->boxes.back();
-    const bool fileBox = !namedPath.empty() && t.find("\n" + namedPath + "\n") != std::string::npos;
+    const bool fileBox = !namedPath.empty() && (t.find("\n" + namedPath + "\n") != std::string::npos ||
+                                                t.rfind(namedPath + "\n", 0) == 0);
     for (size_t i = 0; i <= t.size(); ++i) {
         if (i == t.size() || t[i] == '\n' || t[i] == '\r') {
             while (!line.empty() && line.back() == ' ') line.pop_back();
             const bool named = fileBox && (line == namedPath || line == "Load Failure" || line == "Save Failure");
-            if (!line.empty() && !named) out += (out.empty() ? "" : ": ") + line;
+            // A line that ends a sentence is followed by the next one as in a text.
+            const bool sentence = !out.empty() && (out.back() == '.' || out.back() == '?' || out.back() == '!');
+            if (!line.empty() && !named) out += (out.empty() ? "" : sentence ? " " : ": ") + line;
             line.clear();
         } else {
             line += t[i];

@@ -3,6 +3,7 @@
 // that chose it; a reading that would turn characters into "?" asks first.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "persist/FileIo.h"
 #include "persist/PostOpenChecks.h"
 #include "persist/XmlForm.h"
+#include "editing/ListImport.h"
 #include "persist_support.h"
 #include "probe_support.h"
 
@@ -188,5 +190,76 @@ TEST(PersistCharset, AReadingThatWouldLoseCharactersAsksFirst) {
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_TRUE(Has(run.out, in)) << run.out;
     EXPECT_TRUE(Has(run.out, "character set -1")) << run.out;
+    // The file is named once, and the question's sentences read as sentences.
+    EXPECT_EQ(run.out.find(in), run.out.rfind(in)) << run.out;
+    EXPECT_FALSE(Has(run.out, ".:")) << run.out;
     EXPECT_TRUE(Bytes(out).empty());
+}
+
+// A list imported into an open document leaves the texts already there in
+// the character set they are stored in; the imported cells are stored in
+// that character set too. Saved and reopened, 日本 still reads 日本.
+TEST(PersistCharset, AListImportIntoADocumentKeepsItsTexts) {
+    struct Case {
+        const char* what;
+        int target;
+        std::array<std::string, 4> languages;
+        listimport::PreviewRow row;
+        std::array<int, 4> codePages;
+        int lossColumn;   // -1: every imported character fits
+        const char* lost;  // the first character the kept character set cannot hold
+        int charset3;      // attribute 3's character set afterwards
+    };
+    const Case cases[] = {
+        {"English words, new lesson", listimport::kNewLesson, {"English", "German", "English", "English"},
+         {"dog", "Hund"}, {0, 0, 0, 0}, -1, "", 0},
+        {"English words, selected lesson", listimport::kSelectedLesson, {"English", "German", "English", "English"},
+         {"cat", "Katze"}, {0, 0, 0, 0}, -1, "", 0},
+        // Attribute 3 holds only ASCII: it takes the new language's character set.
+        {"Japanese into the ASCII attribute 3", listimport::kNewLesson, {"Japanese", "Japanese", "Japanese", "English"},
+         {"\x90\x85", "", "\x90\x85"}, {932, 932, 932, 0}, -1, "", 128},
+        {"Korean into the Japanese attribute 1", listimport::kNewLesson, {"Korean", "Japanese", "English", "English"},
+         {"\xC7\xD1"}, {949, 932, 0, 0}, 0, "\xED\x95\x9C", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Env env;
+        Doc doc;
+        FillJapanese(*doc);
+        doc->GetLessons()[0]->GetRowWindow().SelectByClick();
+        listimport::ImportRequest r;
+        r.target = c.target;
+        r.lessonName = "Imported 1";
+        r.rows = {c.row};
+        r.columns = int(c.row.size());
+        r.names = {"Word", "Meaning", "Note", ""};
+        r.languages = c.languages;
+        r.sourceLanguage = "English";
+        r.codePages = c.codePages;
+        const listimport::ColumnLoss loss = listimport::DocumentLoss(*doc, r);
+        EXPECT_EQ(loss.column, c.lossColumn);
+        EXPECT_EQ(loss.character, c.lost);
+        listimport::ImportEntries(*doc, r);
+        EXPECT_EQ(doc->GetAttributeCharset(0), 128);
+        EXPECT_EQ(doc->GetAttributeLanguage(0), c.languages[0]);
+        const std::string path = TempDir() + "/imported.mrm";
+        std::remove(path.c_str());
+        ASSERT_TRUE(SaveDocument(*doc, path));
+        env.ui->defaultAnswer = ui::IdNo;   // no conversion on the way in
+        Doc reopened;
+        ASSERT_TRUE(OpenDocument(*reopened, path, false));
+        EXPECT_EQ(reopened->GetAttributeCharset(0), 128);
+        EXPECT_EQ(reopened->GetAttributeCharset(2), c.charset3);
+        const CEntry* old = StackOf(*reopened, 0, 3)->GetEntries()[0];
+        EXPECT_EQ(old->GetAttr1(), "\x93\xFA\x96\x7B");   // 日本 in Shift-JIS
+        EXPECT_EQ(old->GetAttr3(), "Japan");
+        if (c.lossColumn < 0) {
+            bool found = false;
+            for (CLesson* l : reopened->GetLessons())
+                for (int level = 1; level <= 5; ++level)
+                    for (const CEntry* e : l->GetStack(level)->GetEntries())
+                        found = found || e->GetAttr1() == c.row[0];
+            EXPECT_TRUE(found) << "the imported word";
+        }
+    }
 }
