@@ -63,29 +63,14 @@ bool IsEdictLine(std::string line) {
 }
 
 // Whether one of the first lines of the file (at most 100, within its first
-// megabyte) is an EDICT line. False also when the file cannot be read (the
+// megabyte) is an EDICT line. True when the file cannot be read (the
 // reader then says why).
 bool LooksLikeEdict(const std::string& path) {
     const int fd = OpenRegularFileForReading(path);
     if (fd < 0) return true;
-    std::string head(1 << 20, '\0');
-    size_t got = 0;
-    while (got < head.size()) {
-        const ssize_t n = ::read(fd, &head[got], head.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
-    }
+    const bool edict = AnyOfTheFirstLines(fd, IsEdictLine);
     ::close(fd);
-    head.resize(got);
-    size_t start = 0;
-    for (int line = 0; line < 100 && start < head.size(); ++line) {
-        size_t end = head.find('\n', start);
-        if (end == std::string::npos) end = head.size();
-        if (IsEdictLine(head.substr(start, end - start))) return true;
-        start = end + 1;
-    }
-    return false;
+    return edict;
 }
 
 // Whether the folder that is to hold the file exists; false with the reason

@@ -43,25 +43,7 @@ bool IsKanjidicLine(const std::string& line) {
 
 // Whether one of the first 100 lines of the open file (within its first
 // megabyte) is a KANJIDIC line.
-bool LooksLikeKanjidic(int fd) {
-    std::string head(1 << 20, '\0');
-    size_t got = 0;
-    while (got < head.size()) {
-        const ssize_t n = ::read(fd, &head[got], head.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
-    }
-    head.resize(got);
-    size_t start = 0;
-    for (int line = 0; line < 100 && start < head.size(); ++line) {
-        size_t end = head.find('\n', start);
-        if (end == std::string::npos) end = head.size();
-        if (IsKanjidicLine(head.substr(start, end - start))) return true;
-        start = end + 1;
-    }
-    return false;
-}
+bool LooksLikeKanjidic(int fd) { return AnyOfTheFirstLines(fd, IsKanjidicLine); }
 
 // Takes "--file PATH" out of args; the KANJIDIC path is that, else the
 // "Kanjidic" setting of the installation, else the Debian data file.
