@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "lang/LanguageTools.h"
@@ -218,7 +219,8 @@ void ReadCard(ReaderState& st, XmlNode node) {
     CDocumentData& doc = st.doc;
     CStack* stack = doc.GetReaderStack();
     if (!stack) return;   // a card outside a level element is skipped
-    auto* entry = new CEntry(nullptr, 0, 0);
+    // Owned here until the stack takes it: a read the user stops ends here.
+    auto entry = std::make_unique<CEntry>(nullptr, 0, 0);
     unsigned id = 0;
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         const char* n = a.name();
@@ -249,7 +251,7 @@ void ReadCard(ReaderState& st, XmlNode node) {
     // Appended in file order; the refresh after the read sorts every stack
     // stably by the current colour mode, which gives the order that inserting
     // one by one would give.
-    stack->InsertEntry(entry, true);
+    stack->InsertEntry(entry.release(), true);
 }
 
 void ReadModeAttributes(CDocumentData& doc, int id, CXmlAttrMap& m) {
