@@ -285,14 +285,16 @@ TEST_F(ShellTest, TheTextpadKeepsItsTextAcrossAChangeOfLanguage) {
         before->GetEdit()->SetText(AttributeTextFromInput(c.text, 932));
         before->Show();
         before->Move(200, 150);
-        Pump(30);
-        const wxPoint where = before->GetPosition();
+        // The window manager places the shown window after the move.
+        const wxPoint where(200, 150);
+        ASSERT_TRUE(WaitFor([&] { return before->GetPosition() == where; }, 3000)) << before->GetPosition().x;
 
         switchTo(english, "English");
         CTextpadDialog* after = pad();
         ASSERT_NE(after, nullptr);
         EXPECT_TRUE(after->IsShown());
-        EXPECT_EQ(after->GetPosition(), where);
+        EXPECT_TRUE(WaitFor([&] { return after->GetPosition() == where; }, 3000))
+            << after->GetPosition().x << "," << after->GetPosition().y;
         const int codePage = after->GetEdit()->GetCodePage();
         EXPECT_EQ(codePage == 932, c.keepsJapaneseFont) << codePage;
         EXPECT_EQ(AttributeTextForDisplay(after->GetEdit()->GetText(), codePage), c.text);
