@@ -94,6 +94,18 @@ protected:
         GetKanaConverter()->SetHiraganaMode(0);
         DestroyLanguageTools();
     }
+    // Makes the one active dictionary an EDICT file in dir holding the
+    // given UTF-8 lines (after the file's first line), read without index.
+    void UseTestDictionary(const TempDir& dir, const std::string& lines) {
+        WriteFileBytes(dir.File("edict"), Utf8ToCodePage("？？？ /EDICT test/\n" + lines, 20932));
+        CDictFileSettings s;
+        s.active = 1;
+        s.title = "Test";
+        s.textPath = dir.File("edict");
+        s.useIndex = false;
+        ASSERT_TRUE(WriteDictFileSettings(0, s));
+        profile->WriteInt("DictFiles", "EdictCount", 1);
+    }
     CStrategyEdit* MakeEdit(const FontSpec& font, unsigned style = 0, int index = 0) {
         auto* e = new CStrategyEdit(frame, 7001, index, style, wxPoint(10, 10), wxSize(400, 120));
         e->SetFont(font);
@@ -235,14 +247,8 @@ TEST_F(StrategyEditGui, SjisFontOnAWesternSystemIsEmulated) {
 
 TEST_F(StrategyEditGui, KanjiConversionThroughTheSelectCandidatePopup) {
     TempDir dir;
-    WriteFileBytes(dir.File("edict"), Utf8ToCodePage("？？？ /EDICT test/\n日本語 [にほんご] /Japanese language/\n", 20932));
-    CDictFileSettings s;
-    s.active = 1;
-    s.title = "Test";
-    s.textPath = dir.File("edict");
-    s.useIndex = false;
-    ASSERT_TRUE(WriteDictFileSettings(0, s));
-    profile->WriteInt("DictFiles", "EdictCount", 1);
+    UseTestDictionary(dir, "日本語 [にほんご] /Japanese language/\n");
+    if (HasFatalFailure()) return;
     ScopedInstall<ICandidatePopup> popup(std::make_shared<CCandidatePopupService>());
 
     CStrategyEdit* e = MakeEdit(Font(128));
@@ -275,15 +281,8 @@ TEST_F(StrategyEditGui, KanjiConversionThroughTheSelectCandidatePopup) {
 // activation saw meanwhile. A reading without candidates leaves no popup.
 TEST_F(StrategyEditGui, CandidatePopupWritesOnlyTheUsersChoice) {
     TempDir dir;
-    WriteFileBytes(dir.File("edict"),
-                   Utf8ToCodePage("？？？ /EDICT test/\n神 [かみ] /god/\nネ申 [かみ] /god (slang)/\n紙 [かみ] /paper/\n", 20932));
-    CDictFileSettings s;
-    s.active = 1;
-    s.title = "Test";
-    s.textPath = dir.File("edict");
-    s.useIndex = false;
-    ASSERT_TRUE(WriteDictFileSettings(0, s));
-    profile->WriteInt("DictFiles", "EdictCount", 1);
+    UseTestDictionary(dir, "神 [かみ] /god/\nネ申 [かみ] /god (slang)/\n紙 [かみ] /paper/\n");
+    if (HasFatalFailure()) return;
     ScopedInstall<ICandidatePopup> popup(std::make_shared<CCandidatePopupService>());
 
     CStrategyEdit* e = MakeEdit(Font(128));
@@ -572,14 +571,8 @@ TEST_F(StrategyEditGui, PasteOfACharacterTheCodePageCannotHoldIsRefused) {
 TEST_F(StrategyEditGui, NativeFieldTypesOnBehindAConvertedWord) {
     ScopedLangId japanese("1041");
     TempDir dir;
-    WriteFileBytes(dir.File("edict"), Utf8ToCodePage("？？？ /EDICT test/\n食べる [たべる] /to eat/\n", 20932));
-    CDictFileSettings s;
-    s.active = 1;
-    s.title = "Test";
-    s.textPath = dir.File("edict");
-    s.useIndex = false;
-    ASSERT_TRUE(WriteDictFileSettings(0, s));
-    profile->WriteInt("DictFiles", "EdictCount", 1);
+    UseTestDictionary(dir, "食べる [たべる] /to eat/\n");
+    if (HasFatalFailure()) return;
     ScopedInstall<ICandidatePopup> popup(std::make_shared<CCandidatePopupService>());
 
     struct Field {
@@ -654,14 +647,8 @@ public:
 // showed first (the window manager keeps a hidden window's last place).
 TEST_F(StrategyEditGui, CandidatePopupOpensUnderTheCaretEachTime) {
     TempDir dir;
-    WriteFileBytes(dir.File("edict"), Utf8ToCodePage("？？？ /EDICT test/\n食べる [たべる] /to eat/\n", 20932));
-    CDictFileSettings s;
-    s.active = 1;
-    s.title = "Test";
-    s.textPath = dir.File("edict");
-    s.useIndex = false;
-    ASSERT_TRUE(WriteDictFileSettings(0, s));
-    profile->WriteInt("DictFiles", "EdictCount", 1);
+    UseTestDictionary(dir, "食べる [たべる] /to eat/\n");
+    if (HasFatalFailure()) return;
     auto service = std::make_shared<PlacedPopupService>();
     ScopedInstall<ICandidatePopup> popup(service);
 
