@@ -164,6 +164,10 @@ T* ShownModal() {
 
 // A real left click in the middle of a control.
 void ClickOn(wxWindow* w) {
+    if (!w) {
+        ADD_FAILURE() << "no control to click";
+        return;
+    }
     wxUIActionSimulator sim;
     const wxRect r = w->GetScreenRect();
     sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
