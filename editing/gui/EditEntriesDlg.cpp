@@ -1,7 +1,9 @@
 #include "editing/gui/EditEntriesDlg.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -25,6 +27,7 @@
 #include "widgets/ToolbarArt.h"
 #include "commands/CommandTable.h"
 #include "commands/gui/CommandUi.h"
+#include "editing/GridCellPaint.h"
 #include "editing/gui/SelectStackDlg.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/AttributeText.h"
@@ -68,30 +71,142 @@ wxString FromEditor(wxString text) {
 constexpr int kImageWidth = 26;
 constexpr int kImageHeight = 25;
 
-// Column 0: the row's image, then the text.
-class CRowImageRenderer : public wxGridCellStringRenderer {
+// Widths of text in a device context's font, per UTF-16 code unit (the
+// first unit of a pair adds nothing; the pair counts at its second).
+class DcTextWidths : public gridcell::ITextWidths {
 public:
-    explicit CRowImageRenderer(std::function<wxBitmap(int)> image) : image_(std::move(image)) {}
-    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
-              bool isSelected) override {
-        wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
-        const wxBitmap b = image_(row);
-        if (b.IsOk()) {
-            wxDCClipper clip(dc, rect);
-            dc.DrawBitmap(b, rect.x + 1, rect.y + (rect.height - b.GetHeight()) / 2, true);
+    explicit DcTextWidths(wxDC& dc) : dc_(dc) {}
+    std::vector<int> PrefixWidths(const std::u16string& text) override {
+        std::vector<int> out;
+        out.reserve(text.size());
+        wxArrayInt chars;
+        const wxString s = WxFromU16(text);
+        dc_.GetPartialTextExtents(s, chars);
+        size_t points = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (!IsFirstOfPair(text, i)) ++points;
+        if (chars.size() != points) {  // measured one prefix at a time
+            for (size_t i = 0; i < text.size(); ++i) out.push_back(Width(text.substr(0, i + 1)));
+            return out;
         }
-        wxRect text = rect;
-        text.x += kImageWidth;
-        text.width -= kImageWidth;
-        if (text.width > 0) wxGridCellStringRenderer::Draw(grid, attr, dc, text, row, col, isSelected);
+        int last = 0;
+        size_t k = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (!IsFirstOfPair(text, i)) last = chars[k++];
+            out.push_back(last);
+        }
+        return out;
     }
-    wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override {
-        return wxGridCellStringRenderer::GetBestSize(grid, attr, dc, row, col) + wxSize(kImageWidth, 0);
-    }
-    wxGridCellRenderer* Clone() const override { return new CRowImageRenderer(image_); }
+    int Width(const std::u16string& text) override { return dc_.GetTextExtent(WxFromU16(text)).x; }
 
 private:
-    std::function<wxBitmap(int)> image_;
+    static bool IsFirstOfPair(const std::u16string& t, size_t i) {
+        return t[i] >= 0xD800 && t[i] < 0xDC00 && i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] < 0xE000;
+    }
+    wxDC& dc_;
+};
+
+wxColour SystemColour(gridcell::FrameColour c) {
+    switch (c) {
+        case gridcell::FrameColour::Shadow: return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+        case gridcell::FrameColour::Face: return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        case gridcell::FrameColour::DarkShadow: return wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW);
+        case gridcell::FrameColour::Highlight: return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+    }
+    return *wxBLACK;
+}
+
+void FillBox(wxDC& dc, const gridcell::Box& b, const wxColour& c) {
+    dc.SetBrush(wxBrush(c));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(b.left, b.top, b.right - b.left, b.bottom - b.top);
+}
+
+// Every cell of the entry grid: the background by the row's state, the row's
+// image in front of column 0, then one line of text in the column's font,
+// cut with "..." at the cell's edge (a language's own layout is cut there),
+// and in cell mode the sunken frame of the focus cell.
+class CEntryCellRenderer : public wxGridCellRenderer {
+public:
+    struct Source {
+        bool cellMode = true;
+        std::function<wxBitmap(int)> image;                  // the row's image
+        std::function<std::string(int, int)> storedText;     // 8-bit, in the column's code page
+        std::vector<std::shared_ptr<CTextRenderer>> renderers;  // one per column
+    };
+    explicit CEntryCellRenderer(std::shared_ptr<const Source> source) : source_(std::move(source)) {}
+
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override {
+        gridcell::CellState state;
+        state.cellMode = source_->cellMode;
+        state.rowFocused = row == grid.GetGridCursorRow();
+        state.rowSelected = isSelected;
+        state.colourColumn = col == 4;
+        state.focusColumn = col == grid.GetGridCursorCol();
+        const gridcell::Look look = gridcell::LookOf(state);
+        wxColour fill, ink;
+        switch (look.fill) {
+            case gridcell::Fill::RowColour: fill = attr.GetBackgroundColour(); break;
+            case gridcell::Fill::ButtonFace: fill = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE); break;
+            case gridcell::Fill::Highlight: fill = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT); break;
+            case gridcell::Fill::Window: fill = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW); break;
+        }
+        switch (look.ink) {
+            case gridcell::Ink::RowText: ink = attr.GetTextColour(); break;
+            case gridcell::Ink::HighlightText: ink = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT); break;
+            case gridcell::Ink::WindowText: ink = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT); break;
+        }
+        wxDCClipper clipCell(dc, rect);
+        FillBox(dc, {rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1}, fill);
+        wxRect label = rect;
+        if (col == 0 && source_->image) {
+            const wxBitmap b = source_->image(row);
+            if (b.IsOk()) dc.DrawBitmap(b, rect.x + 1, rect.y + (rect.height - b.GetHeight()) / 2, true);
+            label.x += kImageWidth;
+            label.width -= kImageWidth;
+        }
+        if (label.width <= 0) return;
+        const gridcell::Box cell{label.x, label.y, label.GetRight() + 1, label.GetBottom() + 1};
+        const wxFont oldFont = dc.GetFont();
+        const wxColour oldInk = dc.GetTextForeground();
+        dc.SetFont(attr.GetFont());
+        dc.SetTextForeground(ink);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        const CTextRenderer* renderer =
+            size_t(col) < source_->renderers.size() ? source_->renderers[size_t(col)].get() : nullptr;
+        DcTextWidths widths(dc);
+        if (renderer && renderer->GetCodePage() != 0) {
+            // A language's own layout, from its origin inside the insets.
+            const gridcell::Box b = gridcell::FitCellText(u"", cell, widths).box;
+            const wxRect box(b.left, b.top, b.Width(), b.bottom - b.top);
+            wxDCClipper clip(dc, box);
+            renderer->DrawTextAt(dc, box, source_->storedText(row, col), gridcell::kTextFormat,
+                                 gridcell::kTextOriginX, gridcell::kTextOriginY);
+        } else {
+            const gridcell::CellText t = gridcell::FitCellText(U16FromWx(grid.GetCellValue(row, col)), cell, widths);
+            const wxRect box(t.box.left, t.box.top, t.box.Width(), t.box.bottom - t.box.top);
+            if (box.width > 0) {
+                wxDCClipper clip(dc, box);
+                dc.DrawLabel(WxFromU16(t.shown), box, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+            }
+        }
+        dc.SetTextForeground(oldInk);
+        dc.SetFont(oldFont);
+        if (look.sunkenFrame)
+            for (const gridcell::FrameLine& line : gridcell::SunkenFrame(cell))
+                FillBox(dc, line.box, SystemColour(line.colour));
+    }
+    wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override {
+        dc.SetFont(attr.GetFont());
+        wxSize size = dc.GetTextExtent(grid.GetCellValue(row, col)) + wxSize(2 * gridcell::kTextInset, 4);
+        if (col == 0) size.x += kImageWidth;
+        return size;
+    }
+    wxGridCellRenderer* Clone() const override { return new CEntryCellRenderer(source_); }
+
+private:
+    std::shared_ptr<const Source> source_;
 };
 
 // The grid with the sort mark drawn at the right of the sorted column's
@@ -100,17 +215,16 @@ class CEntryGrid : public wxGrid {
 public:
     CEntryGrid(wxWindow* parent, int id, const wxSize& size, std::function<int(int)> markOf)
         : wxGrid(parent, id, wxDefaultPosition, size), markOf_(std::move(markOf)) {
-        // Without the focus the toolkit draws the selected rows on light
-        // grey: their text is dark then, so it stays readable.
-        SetSelectionForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
-        GetGridWindow()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
-            SetSelectionForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+        // The focused row is drawn whole on the button face: when the focus
+        // cell moves, both rows are drawn again.
+        Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
             e.Skip();
+            RefreshRow(GetGridCursorRow());
+            RefreshRow(e.GetRow());
         });
-        GetGridWindow()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-            SetSelectionForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
-            e.Skip();
-        });
+    }
+    void RefreshRow(int row) {
+        if (row >= 0 && row < GetNumberRows() && GetNumberCols() > 0) RefreshBlock(row, 0, row, GetNumberCols() - 1);
     }
     void DrawColLabel(wxDC& dc, int col) override {
         wxGrid::DrawColLabel(dc, col);
@@ -145,8 +259,18 @@ public:
         for (auto* a : attrs_) a->DecRef();
         readOnly_->DecRef();
     }
+    void Use(wxGridCellAttr* a) {
+        renderer_->IncRef();
+        a->SetRenderer(renderer_);
+    }
     int CodePageOf(int col) const { return col >= 0 && col < 4 ? codePages_[col] : (col == 4 ? 1252 : 0); }
-    void SetRowImages(std::function<wxBitmap(int)> image) { attrs_[0]->SetRenderer(new CRowImageRenderer(std::move(image))); }
+    // Every cell is drawn by one renderer.
+    void SetCellRenderer(wxGridCellRenderer* renderer) {
+        renderer_ = renderer;
+        for (auto* a : attrs_) Use(a);
+        Use(readOnly_);
+        renderer_->DecRef();
+    }
 
     int GetNumberRows() override { return session_.GetRowCount(); }
     int GetNumberCols() override { return 7; }
@@ -174,6 +298,7 @@ public:
             a->SetBackgroundColour(FromBgr(bg));
             a->SetTextColour(FromBgr(CStackListModel::TextColorOn(bg)));
             a->SetReadOnly();
+            if (renderer_) Use(a);
             return a;
         }
         readOnly_->IncRef();
@@ -186,6 +311,7 @@ private:
     int codePages_[4] = {};
     wxGridCellAttr* attrs_[4] = {};
     wxGridCellAttr* readOnly_ = nullptr;
+    wxGridCellRenderer* renderer_ = nullptr;  // held by the attributes
 };
 
 int CEditEntriesDlg::WxIdOf(int command) {
@@ -377,10 +503,26 @@ void CEditEntriesDlg::BuildControls() {
     std::vector<wxBitmap> images;
     for (int i = 0; i < 8; ++i)
         images.push_back(LanguageFlag(kPairCodePages[i / 2], wxSize(kImageWidth - 2, kImageHeight - 2), i % 2 == 1));
-    table_->SetRowImages([this, images](int row) {
+    // Each cell in its column's font, by the language's renderer for it.
+    auto source = std::make_shared<CEntryCellRenderer::Source>();
+    source->cellMode = true;
+    source->image = [this, images](int row) {
         const int i = RowImage(row);
         return i >= 0 && i < int(images.size()) ? images[size_t(i)] : wxBitmap();
-    });
+    };
+    source->storedText = [this](int row, int col) { return session_.Grid().GetText(row, col); };
+    for (int c = 0; c < 7; ++c) {
+        const FontSpec* font = c < 4 ? &session_.GetDocument().GetAttributeFont(c) : nullptr;
+        source->renderers.push_back(font ? std::shared_ptr<CTextRenderer>(CreateTextRenderer(font))
+                                         : std::make_shared<CTextRenderer>(0));
+    }
+    table_->SetCellRenderer(new CEntryCellRenderer(source));
+    // The focus cell shows by its frame and its row by the button face: the
+    // grid draws no cursor of its own, and a text never runs on into the
+    // empty cell beside it.
+    grid_->SetCellHighlightPenWidth(0);
+    grid_->SetCellHighlightROPenWidth(0);
+    grid_->SetDefaultCellOverflow(false);
 
     // The entry details tip, shown when the pointer rests on a row.
     for (int i = 0; i < 4; ++i) {
@@ -565,8 +707,9 @@ int CEditEntriesDlg::ClickedCharIndex(int row, const wxPoint& cellAreaPoint) {
     const FontSpec& font = session_.GetDocument().GetAttributeFont(0);
     wxClientDC dc(grid_->GetGridWindow());
     dc.SetFont(MakeFont(font));
-    // The row's image, then the text one pixel in (as the cell draws it).
-    const int textLeft = cell.x + kImageWidth + 2;
+    // The row's image, then the text inside its inset from the layout's
+    // origin (as the cell draws it).
+    const int textLeft = cell.x + kImageWidth + gridcell::kTextInset + gridcell::kTextOriginX;
     const std::unique_ptr<CTextRenderer> renderer = CreateTextRenderer(&font);
     return HitTestCellText(dc, *renderer, text, p.x - textLeft);
 }

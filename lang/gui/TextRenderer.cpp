@@ -78,8 +78,10 @@ private:
     wxDC& dc_;
 };
 
+// As a layout made with no window (as HitTestTextAt lays it out): no
+// wrapping, lines end only at line feeds.
 CTextLayout LayoutAt(wxDC& dc, const wxRect& rect, const std::string& text, int codePage, int originX, int originY) {
-    CTextLayout layout(codePage, es::kMultiLine);
+    CTextLayout layout(codePage, 0);
     layout.SetOrigin(originX, originY);
     layout.SetText(text);
     DcMeasurer measurer(dc);

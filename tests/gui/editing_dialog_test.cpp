@@ -770,7 +770,9 @@ TEST_F(EditDialogGui, EnterSearchesAndADoubleClickOpensKanjiInformationOnTheClic
         const wxString word = wxString::FromUTF8("食べる");
         for (int k = 0; k < 3; ++k) {
             const int mid = (dc.GetTextExtent(word.Left(size_t(k))).x + dc.GetTextExtent(word.Left(size_t(k + 1))).x) / 2;
-            const wxPoint at = g->CalcScrolledPosition(wxPoint(cell.x + 26 + 2 + mid, cell.y + cell.height / 2));
+            // The row's image (26 pixels), the text's inset (5) and the
+            // layout's origin (2).
+            const wxPoint at = g->CalcScrolledPosition(wxPoint(cell.x + 26 + 7 + mid, cell.y + cell.height / 2));
             EXPECT_EQ(d->ClickedCharIndex(row, at), k);
         }
         EXPECT_EQ(d->ClickedCharIndex(row, g->CalcScrolledPosition(wxPoint(cell.x + 5, cell.y + 3))), -1)

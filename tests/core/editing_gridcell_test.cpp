@@ -1,0 +1,118 @@
+// How a cell of the entry grid is painted: its one line of text cut with
+// "..." at the cell's edge, the colours by row state, and the focus cell's
+// sunken frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editing/GridCellPaint.h"
+
+namespace {
+using namespace gridcell;
+
+// A font of fixed widths: a dot 3 pixels (so "..." is 9), every other
+// character 7, a character of two code units counted at its second unit.
+class FixedWidths : public ITextWidths {
+public:
+    std::vector<int> PrefixWidths(const std::u16string& text) override {
+        std::vector<int> out;
+        int w = 0;
+        for (char16_t c : text) {
+            if (!(c >= 0xD800 && c < 0xDC00)) w += c == u'.' ? 3 : 7;
+            out.push_back(w);
+        }
+        return out;
+    }
+    int Width(const std::u16string& text) override {
+        const std::vector<int> p = PrefixWidths(text);
+        return p.empty() ? 0 : p.back();
+    }
+};
+
+TEST(GridCellText, StaysOnOneLineInsideTheCellAndEndsWithDotsWhenCut) {
+    // A cell 100 pixels wide at x 40: the text has the 90 pixels between the
+    // insets, from 45 to 135.
+    const Box cell{40, 10, 140, 35};
+    struct Case {
+        std::u16string text;
+        std::u16string shown;
+        bool cut;
+    };
+    const Case cases[] = {
+        {u"to eat", u"to eat", false},
+        {u"abcdefghijkl", u"abcdefghijkl", false},                          // 84 pixels: fits
+        {u"abcdefghijklm", u"abcdefghijk...", true},                        // 91: 77 + 9 fit, 84 + 9 not
+        {u"to eat; to have a meal; to consume", u"to eat; to ...", true},  // a long translation
+        {u"one\r\ntwo\nsix", u"one two six", false},                        // line breaks do not break it
+        {u"", u"", false},
+    };
+    FixedWidths widths;
+    for (const Case& c : cases) {
+        const CellText t = FitCellText(c.text, cell, widths);
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        EXPECT_EQ(t.shown, c.shown);
+        EXPECT_EQ(t.cut, c.cut);
+        EXPECT_EQ(t.box, (Box{45, 10, 135, 35}));
+        EXPECT_LE(t.box.left + widths.Width(t.shown), t.box.right) << "nothing drawn past the inset";
+    }
+    // The ellipsis never splits a character made of two code units.
+    const std::u16string pairs = u"abcdefghij\U0001F600\U0001F600\U0001F600\U0001F600";
+    const CellText t = FitCellText(pairs, Box{0, 0, 90, 20}, widths);  // room: 80, so 71 before the dots
+    EXPECT_EQ(t.shown, u"abcdefghij...");
+    // A cell too narrow for the dots keeps no character.
+    EXPECT_EQ(FitCellText(u"abc", Box{0, 0, 16, 20}, widths).shown, u"...");
+}
+
+TEST(GridCellLook, FocusedRowLiesOnTheButtonFaceInCellModeAndTheFocusCellIsSunken) {
+    struct Case {
+        CellState state;
+        Fill fill;
+        Ink ink;
+        bool frame;
+    };
+    // cellMode, rowFocused, rowSelected, colourColumn, focusColumn
+    const Case cases[] = {
+        {{true, true, true, false, true}, Fill::ButtonFace, Ink::WindowText, true},      // the focus cell
+        {{true, true, true, false, false}, Fill::ButtonFace, Ink::WindowText, false},    // its row
+        {{true, true, false, false, false}, Fill::ButtonFace, Ink::WindowText, false},   // focused, not selected
+        {{true, false, true, false, true}, Fill::Highlight, Ink::HighlightText, false},  // another selected row
+        {{true, false, false, false, true}, Fill::Window, Ink::WindowText, false},
+        {{true, true, true, true, true}, Fill::RowColour, Ink::RowText, true},           // colour cell keeps its colour
+        {{false, true, true, false, true}, Fill::Highlight, Ink::HighlightText, false},  // a plain row list
+        {{false, true, false, false, true}, Fill::Window, Ink::WindowText, false},
+        {{false, false, true, true, false}, Fill::RowColour, Ink::RowText, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Look look = LookOf(cases[i].state);
+        EXPECT_EQ(look.fill, cases[i].fill) << i;
+        EXPECT_EQ(look.ink, cases[i].ink) << i;
+        EXPECT_EQ(look.sunkenFrame, cases[i].frame) << i;
+    }
+}
+
+TEST(GridCellLook, TheSunkenFrameIsDarkTopLeftAndLightBottomRightTwoPixelsDeep) {
+    const Box cell{10, 20, 60, 45};
+    // The colour of each pixel the frame paints (none: not painted).
+    auto colourAt = [&](int x, int y) {
+        int found = -1;
+        for (const FrameLine& l : SunkenFrame(cell))
+            if (x >= l.box.left && x < l.box.right && y >= l.box.top && y < l.box.bottom) found = int(l.colour);
+        return found;
+    };
+    const int shadow = int(FrameColour::Shadow), dark = int(FrameColour::DarkShadow);
+    const int face = int(FrameColour::Face), light = int(FrameColour::Highlight);
+    struct Case {
+        int x, y, colour;
+    };
+    const Case cases[] = {
+        {30, 20, shadow}, {10, 30, shadow}, {30, 21, dark},  {11, 30, dark},   // top and left
+        {30, 44, face},   {59, 30, face},   {30, 43, light}, {58, 30, light},  // bottom and right
+        {10, 20, shadow}, {59, 44, face},   {11, 21, dark},  {58, 43, light},  // corners
+        {30, 22, -1},     {12, 30, -1},     {30, 42, -1},    {57, 30, -1},     // inside: the text's
+        {9, 30, -1},      {60, 30, -1},     {30, 19, -1},    {30, 45, -1},     // outside: the neighbours'
+    };
+    for (const Case& c : cases) EXPECT_EQ(colourAt(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
+}  // namespace
