@@ -447,8 +447,6 @@ void CEditEntriesDlg::BuildControls() {
     content->Add(grid_, 1, wxEXPAND);
     SetupToolBar(content);
     content->Show(searchSizer_, false);
-    // The size without the search bar, which the dialog has once it shows.
-    Fit();
     SetMinSize(wxSize(600, 150));
     Layout();
 
