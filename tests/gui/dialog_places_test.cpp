@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -105,6 +106,13 @@ TEST_F(PlacesTest, ALoadFailureBeforeTheMainWindowShowsIsCentredOnTheScreen) {
     bool centred = false, ran = false;
     wxRect rect;
     const wxRect screen = wxDisplay(0u).GetGeometry();
+    // Another program's window in the middle of the screen: a window
+    // manager that places new windows where they cover the least puts a
+    // box without a place of its own away from it.
+    auto* other = new wxFrame(nullptr, wxID_ANY, "another program", wxDefaultPosition, wxSize(600, 500));
+    other->Show();
+    other->Move(Centre(screen) - wxPoint(300, 250));
+    ASSERT_TRUE(WaitFor([&] { return other->IsShownOnScreen() && other->GetScreenRect().Contains(Centre(screen)); }));
     WhenDialogShows("Memora", [&](wxDialog* d) {
         ran = true;
         centred = CentredOn(d, Centre(screen));
@@ -112,6 +120,7 @@ TEST_F(PlacesTest, ALoadFailureBeforeTheMainWindowShowsIsCentredOnTheScreen) {
         d->EndModal(wxID_OK);
     });
     Start({path});
+    other->Destroy();
     ASSERT_TRUE(ran);
     EXPECT_TRUE(centred) << Describe(rect) << " on a screen of " << Describe(screen);
 }
