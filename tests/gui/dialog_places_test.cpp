@@ -58,6 +58,19 @@ void ClosePopup(wxMenu* menu) {
     if (popdown && menu->m_menu) popdown(menu->m_menu);
 }
 
+// Waits until the window's place and size have stayed the same for a while
+// (the window manager's configure has come and the window settled).
+bool Settled(wxWindow* w, int ms = 5000) {
+    wxRect last;
+    int stable = 0;
+    return WaitFor([&] {
+        const wxRect now = w->GetScreenRect();
+        stable = w->IsShownOnScreen() && now == last ? stable + 1 : 0;
+        last = now;
+        return stable >= 20;
+    }, ms);
+}
+
 class PlacesTest : public ShellTest {
 protected:
     CDocumentData& Data(CMemoraDoc* d) { return *d->GetDocData(); }
@@ -139,6 +152,7 @@ TEST_F(PlacesTest, TheEditDialogsDefinedOrderMenuOpensAtTheLowerLeftCornerOfItsB
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         ASSERT_TRUE(WaitFor([&] { return d->IsActive(); }, 3000));
+        ASSERT_TRUE(Settled(d));
         wxToolBar* bar = d->GetDialogToolBar();
         ASSERT_NE(bar, nullptr);
         // Sorted by the first column the rows leave their defined order, and
@@ -166,6 +180,7 @@ TEST_F(PlacesTest, TheEditDialogsDefinedOrderMenuOpensAtTheLowerLeftCornerOfItsB
         Pump(30);
         sim.MouseMove(middle);
         Pump(30);
+        ASSERT_EQ(d->ToolScreenRect(id), button) << "the dialog stays where it is";
         sim.MouseClick();
         ASSERT_TRUE(WaitFor([&] { return !menus->shown.empty(); }, 3000)) << "the click reaches the button";
         const auto& shown = menus->shown.front();
