@@ -62,6 +62,9 @@ CEdictIndexDialog::CEdictIndexDialog(wxWindow* parent)
     row->Add(close_, 0, wxLEFT, 4);
     top->Add(row, 0, wxEXPAND | wxALL, 8);
     status_ = new wxStaticText(this, kStatusId, kCaution, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    // Room for a status that names whole paths, from the start: the dialog
+    // keeps its size while the status changes.
+    status_->SetMinSize(wxSize(-1, kStatusLines * status_->GetCharHeight()));
     top->Add(status_, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
     progress_ = new wxGauge(this, kProgressId, 1);
     top->Add(progress_, 0, wxEXPAND | wxALL, 8);
@@ -104,37 +107,41 @@ bool CEdictIndexDialog::TransferDataFromWindow() {
 
 wxString CEdictIndexDialog::GetStatusText() const { return statusText_.empty() ? status_->GetLabel() : statusText_; }
 
-// The status names whole paths: it is wrapped to the dialog's width (a path
-// without blanks breaks at its slashes) and the dialog grows to show it all.
+// The status names whole paths: it is wrapped to the status line's width (a
+// path without blanks breaks at its slashes) on the lines the dialog holds
+// for it; a text longer than those loses its middle to "...", and the tool
+// tip shows it whole.
 void CEdictIndexDialog::SetStatus(const wxString& text) {
     statusText_ = text;
     const int width = std::max(status_->GetSize().x, 40);
-    wxString wrapped, line;
     auto fits = [&](const wxString& s) { return status_->GetTextExtent(s).x <= width; };
-    wxString word;
-    auto flushWord = [&] {
-        // A word too long for a line of its own is cut where it no longer fits.
-        while (!word.empty()) {
-            if (fits(line + word)) { line += word; word.clear(); break; }
-            if (!line.empty()) { wrapped += line + "\n"; line.clear(); continue; }
-            size_t n = word.size();
-            while (n > 1 && !fits(word.Left(n))) --n;
-            wrapped += word.Left(n) + "\n";
-            word = word.Mid(n);
+    auto wrap = [&](const wxString& whole) {
+        wxString wrapped, line, word;
+        auto flushWord = [&] {
+            // A word too long for a line of its own is cut where it no longer fits.
+            while (!word.empty()) {
+                if (fits(line + word)) { line += word; word.clear(); break; }
+                if (!line.empty()) { wrapped += line + "\n"; line.clear(); continue; }
+                size_t n = word.size();
+                while (n > 1 && !fits(word.Left(n))) --n;
+                wrapped += word.Left(n) + "\n";
+                word = word.Mid(n);
+            }
+        };
+        for (wxUniChar c : whole) {
+            word += c;
+            if (c == ' ' || c == '/') flushWord();
         }
+        flushWord();
+        return wrapped + line;
     };
-    for (wxUniChar c : text) {
-        word += c;
-        if (c == ' ' || c == '/') flushWord();
+    wxString wrapped = wrap(text);
+    for (size_t cut = 1; int(wrapped.Freq('\n')) >= kStatusLines && cut < text.size(); ++cut) {
+        const size_t keep = text.size() - cut;
+        wrapped = wrap(text.Left(keep - keep / 2) + "..." + text.Right(keep / 2));
     }
-    flushWord();
-    wrapped += line;
     status_->SetLabel(wrapped);
     status_->SetToolTip(text);
-    const int lines = int(wrapped.Freq('\n')) + 1;
-    status_->SetMinSize(wxSize(-1, lines * status_->GetCharHeight()));
-    GetSizer()->SetSizeHints(this);
-    Layout();
 }
 
 void CEdictIndexDialog::SetIdle(bool idle) {

@@ -52,6 +52,7 @@ private:
     wxGauge* progress_;
     wxStaticText* status_;
     wxString statusText_;  // the status unwrapped
+    static constexpr int kStatusLines = 4;  // the lines the status has room for
     bool stopRequested_ = false;
     bool generating_ = false;
 };

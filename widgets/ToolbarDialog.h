@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/gdicmn.h>
 
 #include "widgets/CommonDialogBase.h"
 
@@ -38,6 +39,9 @@ public:
     // modal).
     virtual bool SetupToolBar(wxSizer* content);
     wxToolBar* GetDialogToolBar() const { return toolbar_; }
+    // The screen rectangle of the bar's button with this window id; empty
+    // when the bar has no such button.
+    wxRect ToolScreenRect(int wxId) const;
 
     // Puts the clipboard text into the dialog's query; nothing here.
     virtual void PasteClipboard() {}

@@ -9,6 +9,7 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -39,6 +40,7 @@
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
+#include "model/PopupMenuBuilder.h"
 #include "model/Stack.h"
 #include "model/ViewInterfaces.h"
 #include "persist/EntryClipboard.h"
@@ -398,6 +400,32 @@ int CEditEntriesDlg::ShowModal() {
             disabled.emplace_back(w);
         }
     }
+    // Centred on the window it was opened from, whole on its screen: the
+    // dialog has no parent when it edits a selection, and the toolkit put
+    // it in the middle of the screen, wherever that window was. The
+    // toolkit settles the dialog's size as it shows it: the sizes it takes
+    // in its first moments place it again.
+    wxWindow* over = origin_ ? origin_ : GetParent() ? GetParent() : main;
+    if (over && !over->IsShown()) over = nullptr;
+    const wxLongLong shown = wxGetLocalTimeMillis();
+    auto centre = [this, over] {
+        const wxRect around = over->GetScreenRect();
+        const wxSize size = GetSize();
+        const int display = wxDisplay::GetFromWindow(over);
+        const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+        wxPoint at(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2);
+        at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
+        at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
+        Move(at);
+    };
+    auto settle = [&](wxSizeEvent& e) {
+        e.Skip();
+        if (wxGetLocalTimeMillis() - shown < 500) CallAfter(centre);
+    };
+    if (over) {
+        centre();
+        Bind(wxEVT_SIZE, settle);
+    }
     SetReturnCode(0);
     Show();
     Raise();
@@ -407,6 +435,7 @@ int CEditEntriesDlg::ShowModal() {
     loop.Run();
     modalLoop_ = nullptr;
     modal_ = false;
+    if (over) Unbind(wxEVT_SIZE, settle);
     // The main window is usable again before the dialog goes, so that the
     // desktop may hand it the keys.
     for (wxWeakRef<wxWindow>& w : disabled)
@@ -1156,15 +1185,19 @@ void CEditEntriesDlg::ShowSearchFontMenu() {
 }
 
 void CEditEntriesDlg::ShowDefinedOrderMenu() {
-    wxMenu menu;
-    for (int c : {kDefineOrderItem, kShowOrderItem}) menu.Append(WxIdOf(c), CommandMenuText(kScope, c));
-    wxPoint at = ScreenToClient(wxGetMousePosition());
-    if (wxToolBar* bar = GetDialogToolBar()) {
-        const wxRect r = bar->GetScreenRect();
-        at = ScreenToClient(wxPoint(r.GetLeft(), r.GetBottom()));
+    PopupMenuLayout layout;
+    for (int c : {kDefineOrderItem, kShowOrderItem}) {
+        PopupMenuNode item;
+        item.text = CommandMenuText(kScope, c).utf8_string();
+        item.id = unsigned(c);
+        layout.items.push_back(item);
     }
-    const int id = GetPopupMenuSelectionFromUser(menu, at);
-    if (const int c = CommandOfWxId(id)) RunCommand(c);
+    // Below the button, at its left edge.
+    wxPoint at = wxGetMousePosition();
+    const wxRect r = ToolScreenRect(WxIdOf(kDefinedOrder));
+    if (!r.IsEmpty()) at = r.GetBottomLeft() + wxPoint(0, 1);
+    const unsigned chosen = GetPopupPresenter().Show(layout, at.x, at.y);
+    if (chosen == unsigned(kDefineOrderItem) || chosen == unsigned(kShowOrderItem)) RunCommand(int(chosen));
 }
 
 void CEditEntriesDlg::ShowContextMenu(const wxPoint& screen) {

@@ -89,6 +89,9 @@ public:
     // dictionary, kanji and Textpad windows take clicks and keys.
     int ShowModal() override;
     void EndModal(int retCode) override;
+    // The window the dialog opens centred on (else its parent, else the
+    // main window).
+    void SetOrigin(wxWindow* origin) { origin_ = origin; }
     bool IsModal() const override { return modal_; }
 
     CEditSession& Session() { return session_; }
@@ -159,6 +162,7 @@ private:
     CEditSession session_;
     wxGUIEventLoop* modalLoop_ = nullptr;
     bool modal_ = false;
+    wxWindow* origin_ = nullptr;
     // The focus cell was put there after the dialog showed (by a click, a
     // key or a command); a click on it then edits it. The cell the grid
     // starts on takes a first click only as focus.

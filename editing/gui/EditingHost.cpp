@@ -31,6 +31,7 @@ public:
             CEditEntriesDlg dlg(parent, doc_);
             dlg.SetName(name_);
             dlg.SetStack(stack_);
+            dlg.SetOrigin(origin ? origin.get() : top);
             dlg.Open();
             open_ = &dlg;
             result = dlg.ShowModal();

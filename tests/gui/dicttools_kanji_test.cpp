@@ -572,6 +572,43 @@ TEST_F(DictFilesDialogTest, TheIndexStatusShowsTheWholePath) {
     EXPECT_FALSE(static_cast<wxCheckBox*>(box)->GetValue());  // an unusable box shows no tick
 }
 
+// The index dialog keeps its size, as the window manager gave it, when the
+// success line naming a long index path appears, and that line is read
+// whole within it.
+TEST_F(DictFilesDialogTest, TheIndexDialogKeepsItsSizeWhenTheSuccessLineShows) {
+    const std::string folder = dir.File(std::string(60, 'd') + "/" + std::string(50, 'e'));
+    ASSERT_TRUE(wxFileName::Mkdir(Wx(folder), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    CDictFilesDlg dlg(nullptr);
+    dlg.proposalFolders = {dir.Path()};
+    dlg.Init();
+    static_cast<wxTextCtrl*>(dlg.FindWindow(CDictFilesDlg::kIndexPathId))->SetValue(Wx(folder + "/edict.jdx"));
+    std::string status;
+    GenerateWith(dlg, [&](CEdictIndexDialog* index) {
+        // Once shown, the size settles (the window manager's configure).
+        wxSize last;
+        int stable = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            const wxSize now = index->GetSize();
+            stable = index->IsShownOnScreen() && now == last ? stable + 1 : 0;
+            last = now;
+            return stable >= 10;
+        }, 5000));
+        const wxSize size = index->GetSize(), client = index->GetClientSize();
+        index->OnGenerate();
+        status = Utf8(index->GetStatusText());
+        ASSERT_EQ(status.rfind("SUCCESS: ", 0), 0u) << status;
+        const bool changed = WaitFor([&] { return index->GetSize() != size || index->GetClientSize() != client; }, 1000);
+        EXPECT_FALSE(changed) << index->GetSize().x << "x" << index->GetSize().y << " from " << size.x << "x" << size.y;
+        auto* line = static_cast<wxStaticText*>(index->FindWindow(CEdictIndexDialog::kStatusId));
+        const wxArrayString lines = wxSplit(line->GetLabel(), '\n', 0);
+        EXPECT_EQ(wxJoin(lines, ' ', 0).Freq('/'), Wx(status).Freq('/')) << line->GetLabel();
+        for (const wxString& l : lines) EXPECT_LE(line->GetTextExtent(l).x, line->GetSize().x) << l;
+        EXPECT_GE(line->GetSize().y, int(lines.size()) * line->GetCharHeight());
+        EXPECT_LE(line->GetRect().GetBottom(), index->FindWindow(CEdictIndexDialog::kProgressId)->GetRect().GetTop());
+    });
+    EXPECT_NE(status.find(folder + "/edict.jdx"), std::string::npos) << status;
+}
+
 // An index that cannot be written: the error box names the index file and
 // the reason; the dialog goes back to idle without a success.
 TEST_F(DictFilesDialogTest, AnIndexThatCannotBeWrittenIsNamedWithTheReason) {
