@@ -3,6 +3,8 @@
 // and real keys reach it (run under a window manager, with XTest keys).
 #include <wx/aui/auibar.h>
 #include <wx/eventfilter.h>
+#include <wx/evtloop.h>
+#include <wx/mdi.h>
 #include <wx/modalhook.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -285,6 +287,70 @@ TEST_F(FocusShellGui, ANewDocumentTakesTheKeysAndRepaintsWhatTheyChange) {
         EXPECT_TRUE(Within([&] { return paints > 0; }, 2000, "Space repaints"));
         EXPECT_TRUE(Data().GetCurrentStack() && Data().GetCurrentStack()->GetButton().IsSelected());
         CSelectable::DeselectAll();
+    }
+}
+
+namespace {
+// Handles the program's events for ms milliseconds with no idle time, then
+// gives it the idle time the main loop gives once events are handled (again
+// while a window asks for more), and returns what check says then: the state
+// the user sees when no further event comes (WaitFor and Pump send idle
+// events at every turn, which hides what waits for a second idle time).
+bool AfterEventsAndTheirIdleTime(int ms, const std::function<bool()>& check) {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const long withoutIdle = wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_CLIPBOARD;
+    const wxLongLong end = wxGetLocalTimeMillis() + ms;
+    do {
+        loop.YieldFor(withoutIdle);
+        wxMilliSleep(5);
+    } while (wxGetLocalTimeMillis() < end);
+    loop.YieldFor(withoutIdle);
+    while (wxTheApp->ProcessIdle()) {
+    }
+    return check();
+}
+
+// The menus in the menu bar the user sees in the main window.
+std::string ShownMenus(wxFrame* main) {
+    std::vector<wxMenuBar*> bars{main->GetMenuBar()};
+    if (auto* mdi = dynamic_cast<wxMDIParentFrame*>(main))
+        for (wxWindow* w : mdi->GetClientWindow()->GetChildren())
+            if (auto* child = dynamic_cast<wxMDIChildFrame*>(w); child && child->GetMenuBar())
+                bars.push_back(child->GetMenuBar());
+    std::string shown;
+    for (wxMenuBar* bar : bars) {
+        if (!bar || !bar->IsShownOnScreen()) continue;
+        shown += "[";
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            shown += (i ? " " : "") + std::string(bar->GetMenuLabelText(i).utf8_str());
+        shown += "]";
+    }
+    return shown;
+}
+}  // namespace
+
+// After Ctrl+N the main window shows the document's menus (Tools among
+// them) once the new document is shown, with no click or other event to
+// bring them: from the window without documents and with one open.
+TEST_F(FocusShellGui, ANewDocumentShowsItsMenuBarAtOnce) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(KnownState(Main()));
+    ASSERT_TRUE(Documents().empty());
+    auto* main = dynamic_cast<wxFrame*>(Main());
+    const std::string none = ShownMenus(main);
+    ASSERT_EQ(none.find("Tools"), std::string::npos) << none;
+    for (size_t round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(KnownState(Main()));
+        wxUIActionSimulator sim;
+        sim.Char('N', wxMOD_CONTROL);
+        std::string shown;
+        EXPECT_TRUE(AfterEventsAndTheirIdleTime(1500, [&] {
+            shown = ShownMenus(main);
+            return Documents().size() == round && Active() &&
+                   shown == "[File Options Tools Wordlists Dictionaries Window Help]";
+        })) << "menus shown: " << shown << " (documents: " << Documents().size() << ")";
     }
 }
 
