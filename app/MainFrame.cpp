@@ -124,9 +124,21 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
     // window carries its own): redraw it once the change happened, so that
     // no menu stays missing until one is opened.
     wxMDIChildFrame* child = GetActiveChild();
+    wxMenuBar* wanted = child && child->GetMenuBar() ? child->GetMenuBar() : GetMenuBar();
     if (child != shownChild_) {
         shownChild_ = child;
-        if (wxMenuBar* bar = child && child->GetMenuBar() ? child->GetMenuBar() : GetMenuBar()) bar->Refresh();
+        menuBarPasses_ = 0;
+        if (wanted) wanted->Refresh();
+    }
+    // The toolkit puts a new document's menu bar in place of the shown one
+    // only at the idle time after the one that brought its page to the
+    // front, and nothing may come to bring that time: the menus of the
+    // window without documents then stayed until a click. Ask for it while
+    // the bar shown is not the one of the document in front (a few times at
+    // most, so that a bar the toolkit keeps hidden costs no busy loop).
+    if (wanted && !wanted->IsShown() && menuBarPasses_ < 8) {
+        ++menuBarPasses_;
+        event.RequestMore();
     }
     event.Skip();
 }

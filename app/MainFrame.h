@@ -93,6 +93,7 @@ private:
     CCommandRouter router_;
     std::set<int> built_;
     wxMDIChildFrame* shownChild_ = nullptr;
+    int menuBarPasses_ = 0;  // idle times asked for to show its menu bar
 };
 
 // The main frame while it exists, else null.

@@ -3,6 +3,8 @@
 // and real keys reach it (run under a window manager, with XTest keys).
 #include <wx/aui/auibar.h>
 #include <wx/eventfilter.h>
+#include <wx/evtloop.h>
+#include <wx/mdi.h>
 #include <wx/modalhook.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -19,7 +21,10 @@
 #include "widgets/InPlaceEdit.h"
 #include "widgets/WaitDialog.h"
 #include "app/MemoraView.h"
+#include "lessonview/LessonPainter.h"
 #include "lessonview/LessonView.h"
+#include "model/LessonViewLayout.h"
+#include "model/Selection.h"
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
@@ -97,55 +102,92 @@ protected:
     }
     // Down moves the focused stack from lesson 1 to lesson 2 (level 2): the
     // lesson view has the keys.
-    void ExpectLessonViewHasTheKeys(const std::string& how) {
+    // With level 0, from whatever stack of lesson 1 has the focus (a command
+    // on the whole file or a column may have moved it).
+    void ExpectLessonViewHasTheKeys(const std::string& how, int level = 2) {
         EXPECT_TRUE(Within([&] { return Main()->IsActive() && Main()->IsEnabled(); }, 3000, how + ": main active"));
         EXPECT_TRUE(KeysReachFocusedControl(how));
         EXPECT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, how + ": lesson view focused"))
             << "focus: " << Describe(wxWindow::FindFocus());
-        ASSERT_TRUE(Data().IsCurrentStack(Lesson(0)->GetStack(2))) << how;
+        CStack* current = Data().GetCurrentStack();
+        if (level == 0 && current && current->GetLesson() == Lesson(0)) level = current->GetLevel();
+        ASSERT_TRUE(level > 0 && Data().IsCurrentStack(Lesson(0)->GetStack(level))) << how;
         RealKey(WXK_DOWN);
-        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(1)->GetStack(2)); }, 2000, how + ": Down"));
+        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(1)->GetStack(level)); }, 2000, how + ": Down"));
         RealKey(WXK_UP);
-        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(0)->GetStack(2)); }, 2000, how + ": Up"));
+        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(0)->GetStack(level)); }, 2000, how + ": Up"));
     }
 };
 }  // namespace
 
 // A training window opened from a popup menu (keyboard or mouse) and closed
-// with Alt+F4 gives the keys back to the lesson view.
+// with Alt+F4 gives the keys back to the lesson view: the stack's menu, the
+// selection's menu (several stacks, or a level title) and the "Memora!"
+// button's menu of the whole file.
 TEST_F(FocusShellGui, ATrainingWindowOpenedFromAPopupMenuGivesTheKeysBackWhenClosed) {
     OpenTwoLessons();
+    enum Open { RightClick, ShiftF10, MenuKey, SecondStackThenShiftF10, LevelTitle, MenuButton };
     const struct {
         const char* how;
-        int open;  // 0: right click, else the key (with Shift for F10)
+        Open open;
         const char* item;
         TrainingWindow which;
     } cases[] = {
-        {"Shift+F10, Learn", WXK_F10, "Learn", TrainingWindow::Learn},
-        {"Menu key, Test", WXK_MENU, "Test", TrainingWindow::Test},
-        {"right click, Match", 0, "Match", TrainingWindow::Match},
-        {"right click, Learn", 0, "Learn", TrainingWindow::Learn},
+        {"Shift+F10, Learn", ShiftF10, "Learn", TrainingWindow::Learn},
+        {"Menu key, Test", MenuKey, "Test", TrainingWindow::Test},
+        {"right click, Match", RightClick, "Match", TrainingWindow::Match},
+        {"right click, Learn", RightClick, "Learn", TrainingWindow::Learn},
+        {"selection menu by Shift+F10, Learn", SecondStackThenShiftF10, "Learn selection", TrainingWindow::Learn},
+        {"selection menu at a level title, Test", LevelTitle, "Test selection", TrainingWindow::Test},
+        {"Memora! button, Learn entire file", MenuButton, "Learn entire file", TrainingWindow::Learn},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         ASSERT_TRUE(KnownState(Main()));
-        ClickStack(0, 2);
+        if (c.open == SecondStackThenShiftF10) {
+            // Two stacks selected: the keyboard's menu is the selection's.
+            ClickStack(1, 2);
+            ASSERT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(1)->GetStack(2)); }, 2000, "stack 2"));
+            ui->ctrl = true;  // the modifier the selection reads with the click
+            ClickStack(0, 2);
+            const bool added = WaitFor([&] { return CountSelectedButtons(0) == 2; }, 2000);
+            ui->ctrl = false;
+            ASSERT_TRUE(added) << "Ctrl+click adds the stack";
+        } else {
+            ClickStack(0, 2);
+        }
         ASSERT_TRUE(Within([&] { return Pane()->HasFocus() && Data().IsCurrentStack(Lesson(0)->GetStack(2)); },
                            2000, "stack focused"));
         PopupMenuChooser chooser(c.item);
-        if (c.open == 0) ClickStack(0, 2, true);
-        else {
-            wxUIActionSimulator sim;
-            sim.Char(c.open, c.open == WXK_F10 ? wxMOD_SHIFT : 0);
+        wxUIActionSimulator sim;
+        switch (c.open) {
+        case RightClick: ClickStack(0, 2, true); break;
+        case ShiftF10:
+        case SecondStackThenShiftF10: sim.Char(WXK_F10, wxMOD_SHIFT); break;
+        case MenuKey: sim.Char(WXK_MENU); break;
+        case LevelTitle:
+        case MenuButton: {
+            CHeaderRowWindow* header =
+                dynamic_cast<CMemoraView*>(Active()->GetFirstView())->GetLessonView()->GetHeader();
+            wxWindow* target = header;
+            wxPoint at = lvpaint::ToWx(lvlayout::LevelTitleRect(2)).GetPosition() + wxPoint(10, 5);
+            if (c.open == MenuButton) {
+                target = header->GetMenuButton();
+                at = wxPoint(target->GetSize().x / 2, target->GetSize().y / 2);
+            }
+            sim.MouseMove(target->ClientToScreen(at));
+            Pump(20);
+            sim.MouseClick(c.open == MenuButton ? wxMOUSE_BTN_LEFT : wxMOUSE_BTN_RIGHT);
+            break;
+        }
         }
         CTrainingFrame* w = nullptr;
         ASSERT_TRUE(Within([&] { return (w = Window(c.which)) && w->IsShown() && w->IsActive(); }, 3000,
                            "training window open"));
         EXPECT_TRUE(chooser.Chosen());
-        wxUIActionSimulator sim;
         sim.Char(WXK_F4, wxMOD_ALT);  // the window manager closes the window
         ASSERT_TRUE(Within([&] { return !w->IsShown(); }, 3000, "training window closed"));
-        ExpectLessonViewHasTheKeys(c.how);
+        ExpectLessonViewHasTheKeys(c.how, c.open == LevelTitle || c.open == MenuButton ? 0 : 2);
     }
 }
 
@@ -245,6 +287,70 @@ TEST_F(FocusShellGui, ANewDocumentTakesTheKeysAndRepaintsWhatTheyChange) {
         EXPECT_TRUE(Within([&] { return paints > 0; }, 2000, "Space repaints"));
         EXPECT_TRUE(Data().GetCurrentStack() && Data().GetCurrentStack()->GetButton().IsSelected());
         CSelectable::DeselectAll();
+    }
+}
+
+namespace {
+// Handles the program's events for ms milliseconds with no idle time, then
+// gives it the idle time the main loop gives once events are handled (again
+// while a window asks for more), and returns what check says then: the state
+// the user sees when no further event comes (WaitFor and Pump send idle
+// events at every turn, which hides what waits for a second idle time).
+bool AfterEventsAndTheirIdleTime(int ms, const std::function<bool()>& check) {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const long withoutIdle = wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_CLIPBOARD;
+    const wxLongLong end = wxGetLocalTimeMillis() + ms;
+    do {
+        loop.YieldFor(withoutIdle);
+        wxMilliSleep(5);
+    } while (wxGetLocalTimeMillis() < end);
+    loop.YieldFor(withoutIdle);
+    while (wxTheApp->ProcessIdle()) {
+    }
+    return check();
+}
+
+// The menus in the menu bar the user sees in the main window.
+std::string ShownMenus(wxFrame* main) {
+    std::vector<wxMenuBar*> bars{main->GetMenuBar()};
+    if (auto* mdi = dynamic_cast<wxMDIParentFrame*>(main))
+        for (wxWindow* w : mdi->GetClientWindow()->GetChildren())
+            if (auto* child = dynamic_cast<wxMDIChildFrame*>(w); child && child->GetMenuBar())
+                bars.push_back(child->GetMenuBar());
+    std::string shown;
+    for (wxMenuBar* bar : bars) {
+        if (!bar || !bar->IsShownOnScreen()) continue;
+        shown += "[";
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            shown += (i ? " " : "") + std::string(bar->GetMenuLabelText(i).utf8_str());
+        shown += "]";
+    }
+    return shown;
+}
+}  // namespace
+
+// After Ctrl+N the main window shows the document's menus (Tools among
+// them) once the new document is shown, with no click or other event to
+// bring them: from the window without documents and with one open.
+TEST_F(FocusShellGui, ANewDocumentShowsItsMenuBarAtOnce) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(KnownState(Main()));
+    ASSERT_TRUE(Documents().empty());
+    auto* main = dynamic_cast<wxFrame*>(Main());
+    const std::string none = ShownMenus(main);
+    ASSERT_EQ(none.find("Tools"), std::string::npos) << none;
+    for (size_t round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(KnownState(Main()));
+        wxUIActionSimulator sim;
+        sim.Char('N', wxMOD_CONTROL);
+        std::string shown;
+        EXPECT_TRUE(AfterEventsAndTheirIdleTime(1500, [&] {
+            shown = ShownMenus(main);
+            return Documents().size() == round && Active() &&
+                   shown == "[File Options Tools Wordlists Dictionaries Window Help]";
+        })) << "menus shown: " << shown << " (documents: " << Documents().size() << ")";
     }
 }
 
