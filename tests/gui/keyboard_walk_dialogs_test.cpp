@@ -17,6 +17,8 @@
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -31,6 +33,7 @@
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/ImportWizard.h"
 #include "lang/gui/SelectLanguageDlg.h"
+#include "lang/gui/TextRenderer.h"
 #include "lessonview/LessonView.h"
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
@@ -105,6 +108,9 @@ wxWindow* Focused(wxDialog* d) { return FocusedControlIn(d); }
 // cells), not a bare panel or a painted strip that draws no focus.
 bool ShowsFocus(wxWindow* w) {
     if (!w) return false;
+    // Labels and pictures take no keys.
+    if (dynamic_cast<CStrategyStatic*>(w) || dynamic_cast<wxStaticText*>(w) || dynamic_cast<wxStaticBitmap*>(w))
+        return false;
     if (dynamic_cast<wxControl*>(w) || dynamic_cast<wxGrid*>(w)) return true;
     for (wxWindow* p = w->GetParent(); p && !p->IsTopLevel(); p = p->GetParent())
         if (dynamic_cast<wxGrid*>(p)) return true;
