@@ -100,6 +100,10 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
         wxWindow* tabs = GetClientWindow();
         if (e.GetKeyCode() != WXK_TAB || e.ControlDown() || e.AltDown() || !pane || !tabs || pane == tabs)
             return e.Skip();
+        // A dialog of the frame passes its keys on to it: its Tab stays in
+        // the dialog.
+        auto* from = dynamic_cast<wxWindow*>(e.GetEventObject());
+        if (from && wxGetTopLevelParent(from) != this) return e.Skip();
         wxWindow* now = FindFocus();
         if (now && now != pane && pane->IsDescendant(now)) return e.Skip();  // renaming a lesson
         if (now == pane) tabs->SetFocus();

@@ -68,7 +68,11 @@ public:
         : wxWindow(parent, id, wxDefaultPosition, wxSize(-1, 23)), page_(page) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+        SetCanFocus(false);
     }
+    // A picture: Tab passes it by.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
 private:
     void Paint() {
@@ -78,6 +82,14 @@ private:
         lvpaint::PaintLegend(dc, GetClientRect(), page_.WorkingSet(), false, legend::kNameContrast);
     }
     const COptRepAdvPage& page_;
+};
+
+// The coloured ground of a language name: Tab passes it by.
+class LabelBack : public wxPanel {
+public:
+    explicit LabelBack(wxWindow* parent) : wxPanel(parent) { SetCanFocus(false); }
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 };
 
 wxStaticText* Head(wxWindow* parent, const char* text) {
@@ -115,7 +127,7 @@ COptGeneralPageWnd::COptGeneralPageWnd(wxWindow* parent, COptGeneralPage& page)
         grid->Add(names_[i], 1, wxEXPAND);
         // The label sits on a panel of its own whose colour shows the
         // highlight (GTK draws static texts without a background).
-        labelBacks_[i] = new wxPanel(this);
+        labelBacks_[i] = new LabelBack(this);
         labels_[i] = new wxStaticText(labelBacks_[i], IdLabel0 + i, wxEmptyString);
         auto* back = new wxBoxSizer(wxHORIZONTAL);
         back->Add(labels_[i], 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(3));

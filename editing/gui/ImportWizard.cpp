@@ -475,6 +475,12 @@ CImportWizardPreviewPage::CImportWizardPreviewPage(CImportWizard* wizard)
     grid_->EnableEditing(false);
     grid_->SetRowLabelSize(0);
     grid_->DisableDragRowSize();
+    // A list of rows, not of cells: Tab goes on to the next control (the
+    // grid would keep it, moving from cell to cell and then doing nothing).
+    grid_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() != WXK_TAB || e.ControlDown() || e.AltDown()) return e.Skip();
+        if (wxWindow* next = e.ShiftDown() ? wizard_->FindWindow(wxID_CANCEL) : ControlAfterGrid()) next->SetFocus();
+    });
     top->Add(grid_, 1, wxEXPAND | wxBOTTOM, 6);
     // The entry details tip, shown when the pointer rests on a row.
     tip_ = new CHoverTipDlg(this);
@@ -697,6 +703,22 @@ bool CImportWizardPreviewPage::ImportEntries() {
     }
     host.DocumentChanged();
     return true;
+}
+
+wxWindow* CImportWizardPreviewPage::ControlAfterGrid() const {
+    bool after = false;
+    for (wxWindow* w : GetChildren()) {
+        if (w == grid_) {
+            after = true;
+            continue;
+        }
+        if (!after || w->IsTopLevel() || !w->IsShown() || !w->IsEnabled() || !w->AcceptsFocusFromKeyboard())
+            continue;
+        // Of the target radios, the chosen one.
+        if (auto* radio = dynamic_cast<wxRadioButton*>(w); radio && !radio->GetValue()) continue;
+        return w;
+    }
+    return wizard_->FindWindow(wxID_BACKWARD);
 }
 
 void CImportWizardPreviewPage::ImportAndRestart() {

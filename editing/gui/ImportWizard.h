@@ -188,6 +188,8 @@ public:
     bool ShowTipAt(const wxPoint& cellAreaPoint);
 
 private:
+    // The control Tab goes to from the grid.
+    wxWindow* ControlAfterGrid() const;
     void SetupColumns();
     void ShowTarget();
     CImportWizard* wizard_;

@@ -193,6 +193,7 @@ CStrategyStatic::CStrategyStatic(wxWindow* parent, wxWindowID id, bool scaleToHe
     : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), scale_(scaleToHeight) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CStrategyStatic::OnPaint, this);
+    SetCanFocus(false);
     // Before it has a font of its own the general font decides.
     const StaticPainterChoice choice = GetLanguageTools()->ChooseStaticPainter(false, nullptr, 0);
     codePage_ = choice.kind == StaticPainterKind::FarEast ? choice.codePage : 0;

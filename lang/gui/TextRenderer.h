@@ -102,6 +102,9 @@ public:
     void SetMultiLine(bool multiLine) { multiLine_ = multiLine; InvalidateBestSize(); Refresh(); }
     // Draws the control's face and text into dc (its client area at 0, 0).
     void DrawTo(wxDC& dc);
+    // A label: Tab passes it by.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
 private:
     void OnPaint(wxPaintEvent&);

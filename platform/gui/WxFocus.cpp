@@ -8,6 +8,8 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include "platform/gui/ToolkitCall.h"
+
 namespace focus {
 namespace {
 
@@ -58,9 +60,37 @@ wxWindow* FirstInTabOrder(wxWindow* parent) {
     return nullptr;
 }
 
+// The innermost control of parent whose toolkit widget is widget or holds
+// it (null: none).
+wxWindow* ControlHolding(wxWindow* parent, void* widget, int (*isAncestor)(void*, void*)) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        void* own = child->GetHandle();
+        if (!own || (own != widget && !isAncestor(widget, own))) continue;
+        wxWindow* inner = ControlHolding(child, widget, isAncestor);
+        return inner ? inner : child;
+    }
+    return nullptr;
+}
+
+// The toolkit gives the focus of some controls to an inner part that wx does
+// not follow (the button of a drop-down list): wx then reports no focus
+// while the control has the keys. The toolkit's own focus of the window
+// names it.
+wxWindow* ToolkitFocusIn(wxTopLevelWindow* window) {
+    using GetFocus = void* (*)(void*);
+    using IsAncestor = int (*)(void*, void*);
+    static auto getFocus = FindToolkitFunction<GetFocus>("gtk_window_get_focus");
+    static auto isAncestor = FindToolkitFunction<IsAncestor>("gtk_widget_is_ancestor");
+    if (!getFocus || !isAncestor || !window->GetHandle()) return nullptr;
+    void* widget = getFocus(window->GetHandle());
+    return widget ? ControlHolding(window, widget, isAncestor) : nullptr;
+}
+
 wxWindow* FocusIn(wxTopLevelWindow* window) {
     wxWindow* f = wxWindow::FindFocus();
-    return f && f != window && Within(f, window) ? f : nullptr;
+    if (f && f != window && Within(f, window)) return f;
+    return window && window->IsActive() ? ToolkitFocusIn(window) : nullptr;
 }
 
 wxWeakRef<wxTopLevelWindow>& LastActivated() {
@@ -90,6 +120,11 @@ public:
                     GiveFocusBack(w);
                 });
             }
+        } else if (type == wxEVT_ACTIVATE) {
+            // Left for a box, a menu or another window: a control wx does not
+            // follow (a drop-down list) is the one to come back to.
+            if (auto* top = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()); top && !wxWindow::FindFocus())
+                if (wxWindow* inner = ToolkitFocusIn(top)) RecordOf(top).last = inner;
         }
         return Event_Skip;
     }
@@ -138,6 +173,10 @@ wxWindow* GiveFocusBack(wxTopLevelWindow* window) {
     if (!window->IsActive()) window->Raise();
     if (target) target->SetFocus();
     return target;
+}
+
+wxWindow* FocusedControl(wxTopLevelWindow* window) {
+    return window ? FocusIn(window) : nullptr;
 }
 
 wxTopLevelWindow* ActiveWindow() {

@@ -49,6 +49,11 @@ wxWindow* LastFocused(wxTopLevelWindow* window);
 // is gone, hidden or has no control that takes the focus).
 wxWindow* GiveFocusBack(wxTopLevelWindow* window);
 
+// The control of window that has the keyboard focus (null: none), also where
+// the toolkit gave the focus to an inner part of a control that wx does not
+// report (wxWindow::FindFocus() returns null for a focused drop-down list).
+wxWindow* FocusedControl(wxTopLevelWindow* window);
+
 // The top-level window the user works in: the shown one the desktop marks
 // active, else the one it activated last (null: none). The window to give
 // the focus back to after a modal dialog it opened.

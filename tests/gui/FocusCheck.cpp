@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "platform/gui/WxFocus.h"
 #include "tests/gui/GuiTest.h"
 
 std::string SaveScreenshot(const std::string& what) {
@@ -43,7 +44,9 @@ wxTopLevelWindow* ActiveTopLevel() {
 }
 
 wxWindow* FocusedControlIn(wxTopLevelWindow* window) {
-    wxWindow* f = wxWindow::FindFocus();
+    // Also a drop-down list, whose focus the toolkit gives to an inner part
+    // that wxWindow::FindFocus() does not report.
+    wxWindow* f = focus::FocusedControl(window);
     return window && f && f != window && wxGetTopLevelParent(f) == window ? f : nullptr;
 }
 
@@ -95,7 +98,8 @@ wxWindow* SentinelKey(int ms) {
                << " (focus: " << Describe(wxWindow::FindFocus()) << "; screenshot: " << shot << ")";
     }
     wxWindow* got = SentinelKey(ms);
-    if (got == focused) return ::testing::AssertionSuccess();
+    // A control made of parts (the grid) takes its keys in one of them.
+    if (got && (got == focused || focused->IsDescendant(got))) return ::testing::AssertionSuccess();
     const std::string shot = SaveScreenshot(step);
     return ::testing::AssertionFailure() << step << ": a key went to " << Describe(got) << ", not to the focused "
                                          << Describe(focused) << " (screenshot: " << shot << ")";

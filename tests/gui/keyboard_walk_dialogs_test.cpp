@@ -1,0 +1,384 @@
+// The keyboard walk through the dialogs: each dialog opened as the user
+// opens it (a real key where one opens it, else its menu command), then each way of opening and closing something inside it
+// (a Tab round, a page change, a drop-down list, a popup menu, a dialog of
+// its own, a cell editor). After every step the dialog is active, holds a
+// focused control that shows it has the focus, and a real key reaches that
+// control; closed, it gives the keys back to the lesson view.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/control.h>
+#include <wx/dialog.h>
+#include <wx/eventfilter.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include "app/AboutDlg.h"
+#include "app/FindEntriesDlg.h"
+#include "app/MainFrame.h"
+#include "app/MemoraView.h"
+#include "colormodes/gui/ColorModeDetailsDlg.h"
+#include "colormodes/gui/OptionsSheetDlg.h"
+#include "dicttools/DictFilesDlg.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "editing/gui/ImportWizard.h"
+#include "lang/gui/SelectLanguageDlg.h"
+#include "lang/gui/TextRenderer.h"
+#include "lessonview/LessonView.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/TrainingFixture.h"
+#include "widgets/Ids.h"
+#include "widgets/InPlaceEdit.h"
+
+namespace {
+
+// Runs action on the next modal dialog for which is() holds, from that
+// dialog's own event loop once it is active. A fatal failure inside ends
+// the dialog, so the test does not wait in it.
+class ModalRunner : public wxModalDialogHook {
+public:
+    ModalRunner(std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action)
+        : is_(std::move(is)), action_(std::move(action)) {
+        Register();
+    }
+    ~ModalRunner() override { Unregister(); }
+    bool shown = false, done = false;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (shown || !is_(dialog)) return wxID_NONE;
+        shown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        dialog->CallAfter([this, weak] {
+            if (weak) WaitFor([&] { return !weak || weak->IsActive(); }, 3000);
+            if (weak) action_(weak.get());
+            if (weak && weak->IsModal() && ::testing::Test::HasFatalFailure()) weak->EndModal(wxID_CANCEL);
+            done = true;
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<bool(wxDialog*)> is_;
+    std::function<void(wxDialog*)> action_;
+};
+
+template <class T>
+std::function<bool(wxDialog*)> Is() {
+    return [](wxDialog* d) { return dynamic_cast<T*>(d) != nullptr; };
+}
+
+// Closes the next popup menu with real keys (Down, then Escape) and tells
+// whether one opened and closed.
+class MenuEscaper : public wxEventFilter {
+public:
+    MenuEscaper() { wxEvtHandler::AddFilter(this); }
+    ~MenuEscaper() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU_OPEN && !opened) {
+            opened = true;
+            wxUIActionSimulator().Char(WXK_DOWN);
+        } else if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT && opened && !escaped) {
+            escaped = true;
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        } else if (event.GetEventType() == wxEVT_MENU_CLOSE) {
+            closed = true;
+        }
+        return Event_Skip;
+    }
+    bool opened = false, escaped = false, closed = false;
+};
+
+wxWindow* Focused(wxDialog* d) { return FocusedControlIn(d); }
+
+// A Tab stop the user sees: a control (buttons, fields, lists, the grid's
+// cells), not a bare panel or a painted strip that draws no focus.
+bool ShowsFocus(wxWindow* w) {
+    if (!w) return false;
+    // Labels and pictures take no keys.
+    if (dynamic_cast<CStrategyStatic*>(w) || dynamic_cast<wxStaticText*>(w) || dynamic_cast<wxStaticBitmap*>(w))
+        return false;
+    if (dynamic_cast<wxControl*>(w) || dynamic_cast<wxGrid*>(w)) return true;
+    for (wxWindow* p = w->GetParent(); p && !p->IsTopLevel(); p = p->GetParent())
+        if (dynamic_cast<wxGrid*>(p)) return true;
+    return false;
+}
+
+// Tab (or Shift+Tab) goes from stop to stop, each one a control that shows
+// the focus, and comes back to where it started.
+::testing::AssertionResult TabRound(wxDialog* d, bool backward, const std::string& step) {
+    wxWindow* start = Focused(d);
+    if (!start) return ::testing::AssertionFailure() << step << ": no focused control to start from";
+    std::string path = Describe(start);
+    wxWindow* last = start;
+    bool again = false;  // a box with a field and a button takes two stops
+    for (int i = 0; i < 40; ++i) {
+        RealKey(WXK_TAB, backward ? wxMOD_SHIFT : 0);
+        wxWindow* now = nullptr;
+        WaitFor([&] { return (now = Focused(d)) != nullptr && now != last; }, 1000);
+        path += " > " + Describe(now);
+        if (!now) return ::testing::AssertionFailure() << step << ": Tab left no focused control: " << path;
+        if (now == last && dynamic_cast<wxComboBox*>(now) && !again) {
+            again = true;
+            continue;
+        }
+        again = false;
+        if (now == last)
+            return ::testing::AssertionFailure() << step << ": Tab does nothing on " << Describe(now) << ": " << path
+                                                 << " (screenshot: " << SaveScreenshot(step) << ")";
+        if (!ShowsFocus(now))
+            return ::testing::AssertionFailure() << step << ": a Tab stop that shows no focus: " << path
+                                                 << " (screenshot: " << SaveScreenshot(step) << ")";
+        if (now == start) return ::testing::AssertionSuccess();
+        last = now;
+    }
+    return ::testing::AssertionFailure() << step << ": Tab never came back: " << path;
+}
+
+// Tab until the focused control is one for which pred holds.
+bool TabTo(wxDialog* d, const std::function<bool(wxWindow*)>& pred) {
+    for (int i = 0; i < 40; ++i) {
+        if (pred(Focused(d))) return true;
+        RealKey(WXK_TAB);
+        WaitFor([&] { return Focused(d) != nullptr; }, 500);
+    }
+    return pred(Focused(d));
+}
+
+std::function<bool(wxWindow*)> ButtonLabelled(const wxString& label) {
+    return [label](wxWindow* w) {
+        auto* b = dynamic_cast<wxButton*>(w);
+        return b && b->GetLabel() == label;
+    };
+}
+
+class DialogKeysGui : public TrainingGui {
+protected:
+    wxTopLevelWindow* Main() { return App().GetMainFrameWnd(); }
+    CLessonPane* Pane() {
+        return dynamic_cast<CMemoraView*>(Active()->GetFirstView())->GetLessonView()->GetPane();
+    }
+    void Start() {
+        Open({{"Lesson 1", {{2, {"eins", "zwei"}}}}, {"Lesson 2", {{2, {"drei"}}}}});
+        ASSERT_TRUE(KnownState(Main()));
+        ASSERT_TRUE(Within([&] { return Pane()->IsShownOnScreen() && Pane()->GetLastPaintedRows().last > 0; },
+                           3000, "lesson view painted"));
+        wxUIActionSimulator sim;
+        sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(0, 2)));
+        Pump(20);
+        sim.MouseClick();
+        ASSERT_TRUE(Within([&] { return Pane()->HasFocus() && Data().IsCurrentStack(Lesson(0)->GetStack(2)); },
+                           2000, "stack focused"));
+    }
+    // After each step: the dialog is active and a real key reaches its
+    // focused control.
+    static void ExpectKeys(wxDialog* d, const std::string& step) {
+        EXPECT_TRUE(Within([&] { return d->IsActive(); }, 3000, step + ": dialog active"))
+            << "active: " << Describe(ActiveTopLevel());
+        EXPECT_TRUE(KeysReachFocusedControl(step));
+        EXPECT_TRUE(ShowsFocus(Focused(d))) << step << ": the focus is on " << Describe(Focused(d));
+    }
+    void ExpectLessonViewHasTheKeys(const std::string& step) {
+        EXPECT_TRUE(Within([&] { return Main()->IsActive(); }, 3000, step + ": main window active"));
+        EXPECT_TRUE(KeysReachFocusedControl(step));
+        EXPECT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, step + ": lesson view focused"))
+            << "focus: " << Describe(wxWindow::FindFocus());
+    }
+    // A command of the menu bar, as its item sends it.
+    void Menu(int command) {
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
+        e.SetEventObject(Main());
+        Main()->GetEventHandler()->ProcessEvent(e);
+    }
+};
+
+// Closes dialog d with Escape.
+void EscapeCloses(wxDialog* d, const std::string& step) {
+    wxWeakRef<wxDialog> weak(d);
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    EXPECT_TRUE(Within([&] { return !weak || !weak->IsShown(); }, 3000, step + ": Escape closes"));
+    if (weak && weak->IsModal()) weak->EndModal(wxID_CANCEL);
+}
+
+}  // namespace
+
+// The walk, one row per dialog: how the user opens it, then what is done in
+// it. Each row ends with the dialog closed by Escape and the keys back in
+// the lesson view.
+TEST_F(DialogKeysGui, KeyboardWalk) {
+    Start();
+    struct Row {
+        const char* name;
+        std::function<bool(wxDialog*)> is;  // null: a dialog without a modal run
+        std::function<void()> open;
+        std::function<void(wxDialog*)> steps;
+    };
+    const std::vector<Row> rows = {
+        // Every page, its Tab round, a drop-down list, the language chooser
+        // and a detail dialog opened from it.
+        {"File Options", Is<COptionsSheetDlg>(), [&] { Menu(ids::FileOptions); }, [&](wxDialog* d) {
+             ExpectKeys(d, "opened");
+             EXPECT_TRUE(TabRound(d, false, "Entries: Tab round"));
+             EXPECT_TRUE(TabRound(d, true, "Entries: Shift+Tab round"));
+             // The language chooser of attribute 1 and back.
+             ASSERT_TRUE(TabTo(d, ButtonLabelled("...")));
+             wxWindow* pick = Focused(d);
+             {
+                 ModalRunner chooser(Is<CSelectLanguageDlg>(), [](wxDialog* l) {
+                     ExpectKeys(l, "Select Language opened");
+                     EscapeCloses(l, "Select Language");
+                 });
+                 RealKey(WXK_SPACE);
+                 EXPECT_TRUE(Within([&] { return chooser.done; }, 5000, "Select Language shown and closed"));
+             }
+             ExpectKeys(d, "after Select Language");
+             EXPECT_EQ(Focused(d), pick) << Describe(Focused(d));
+             // ColorMode: its Tab round and the details dialog.
+             RealKey(WXK_PAGEDOWN, wxMOD_CONTROL);
+             ExpectKeys(d, "ColorMode page");
+             EXPECT_TRUE(TabRound(d, false, "ColorMode: Tab round"));
+             ASSERT_TRUE(TabTo(d, ButtonLabelled("Advanced...")));
+             wxWindow* advanced = Focused(d);
+             {
+                 ModalRunner details([](wxDialog* x) { return x->GetTitle().EndsWith("Details"); }, [](wxDialog* x) {
+                     ExpectKeys(x, "details opened");
+                     EscapeCloses(x, "details");
+                 });
+                 RealKey(WXK_SPACE);
+                 EXPECT_TRUE(Within([&] { return details.done; }, 5000, "details shown and closed"));
+             }
+             ExpectKeys(d, "after the details");
+             EXPECT_EQ(Focused(d), advanced) << Describe(Focused(d));
+             // TestDialog: a drop-down list opened and closed with keys keeps the
+             // focus on its box.
+             RealKey(WXK_PAGEDOWN, wxMOD_CONTROL);
+             ExpectKeys(d, "TestDialog page");
+             EXPECT_TRUE(TabRound(d, false, "TestDialog: Tab round"));
+             ASSERT_TRUE(TabTo(d, [](wxWindow* w) { return dynamic_cast<wxChoice*>(w) && !dynamic_cast<wxComboBox*>(w); }));
+             wxWindow* box = Focused(d);
+             RealKey(WXK_SPACE);
+             Pump(300);
+             RealKey(WXK_ESCAPE);
+             ExpectKeys(d, "after the drop-down list");
+             EXPECT_EQ(Focused(d), box) << Describe(Focused(d));
+             for (const char* page : {"LearnDialog page", "MatchDialog page"}) {
+                 RealKey(WXK_PAGEDOWN, wxMOD_CONTROL);
+                 ExpectKeys(d, page);
+                 EXPECT_TRUE(TabRound(d, false, std::string(page) + ": Tab round"));
+             }
+             EscapeCloses(d, "File Options");
+         }},
+        // The cell editor (F2, Escape; Insert, Escape), the context menu from
+        // Shift+F10 and from the Menu key, and the question at the end.
+        {"Edit dialog", Is<CEditEntriesDlg>(), [&] {
+             ui->answers = {ui::IdNo};
+             wxUIActionSimulator().Char(WXK_F2);
+         }, [&](wxDialog* d) {
+             auto* dlg = dynamic_cast<CEditEntriesDlg*>(d);
+             ExpectKeys(d, "opened");
+             EXPECT_TRUE(dlg->GetGrid()->IsDescendant(Focused(d))) << Describe(Focused(d));
+             RealKey(WXK_F2);
+             EXPECT_TRUE(Within([&] { return dlg->GetCellEditor() && dlg->GetCellEditor()->HasFocus(); }, 2000,
+                                "F2 edits the cell"));
+             ExpectKeys(d, "cell editor");
+             RealKey(WXK_ESCAPE);
+             EXPECT_TRUE(d->IsShown()) << "Escape in the cell editor only ends the editing";
+             ExpectKeys(d, "cell editor cancelled");
+             EXPECT_TRUE(dlg->GetGrid()->IsDescendant(Focused(d))) << Describe(Focused(d));
+             for (int key : {int(WXK_F10), int(WXK_MENU)}) {
+                 const std::string how = key == WXK_F10 ? "Shift+F10 menu" : "Menu key menu";
+                 MenuEscaper esc;
+                 wxUIActionSimulator().Char(key, key == WXK_F10 ? wxMOD_SHIFT : 0);
+                 EXPECT_TRUE(Within([&] { return esc.closed; }, 3000, how + " opened and closed"));
+                 ExpectKeys(d, how);
+                 EXPECT_TRUE(dlg->GetGrid()->IsDescendant(Focused(d))) << Describe(Focused(d));
+             }
+             RealKey(WXK_INSERT);
+             EXPECT_TRUE(Within([&] { return dlg->GetCellEditor() && dlg->GetCellEditor()->HasFocus(); }, 2000,
+                                "Insert edits a new row"));
+             ExpectKeys(d, "new row");
+             RealKey(WXK_ESCAPE);
+             ExpectKeys(d, "new row cancelled");
+             EscapeCloses(d, "Edit dialog");
+         }},
+        // The Tab round of each page, Next and Back.
+        {"List Import Wizard", Is<CImportWizard>(), [&] { Menu(ids::ImportWizard); }, [&](wxDialog* d) {
+             auto* w = dynamic_cast<CImportWizard*>(d);
+             ExpectKeys(d, "page 1 opened");
+             EXPECT_TRUE(TabRound(d, false, "page 1: Tab round"));
+             EXPECT_TRUE(TabRound(d, true, "page 1: Shift+Tab round"));
+             for (int page : {1, 2}) {
+                 const std::string name = "page " + std::to_string(page + 1);
+                 ASSERT_TRUE(TabTo(d, ButtonLabelled("&Next >")) || TabTo(d, ButtonLabelled("Next >")))
+                     << Describe(Focused(d));
+                 RealKey(WXK_SPACE);
+                 EXPECT_TRUE(Within([&] { return w->GetCurrentPageIndex() == page; }, 3000, name + " shown"));
+                 ExpectKeys(d, name + " opened");
+                 EXPECT_TRUE(TabRound(d, false, name + ": Tab round"));
+             }
+             ASSERT_TRUE(TabTo(d, ButtonLabelled("< &Back")) || TabTo(d, ButtonLabelled("< Back")));
+             RealKey(WXK_SPACE);
+             EXPECT_TRUE(Within([&] { return w->GetCurrentPageIndex() == 1; }, 3000, "Back to page 2"));
+             ExpectKeys(d, "Back to page 2");
+             EscapeCloses(d, "wizard");
+         }},
+        // Typing, Enter, the Tab rounds.
+        {"Find entries", nullptr, [] { wxUIActionSimulator().Char('f', wxMOD_CONTROL); }, [&](wxDialog* d) {
+             ExpectKeys(d, "opened");
+             wxUIActionSimulator().Text("zw");
+             RealKey(WXK_RETURN);
+             auto* find = dynamic_cast<CFindEntriesDlg*>(d);
+             EXPECT_TRUE(Within([&] { return find->GetResultCount() == 1; }, 2000, "Enter applies the filter"));
+             ExpectKeys(d, "filter applied");
+             EXPECT_TRUE(TabRound(d, false, "Tab round"));
+             EXPECT_TRUE(TabRound(d, true, "Shift+Tab round"));
+             EscapeCloses(d, "Find");
+         }},
+        {"About", Is<CAboutDlg>(), [&] { Menu(ids::AppAbout); }, [&](wxDialog* d) {
+             ExpectKeys(d, "About opened");
+             EXPECT_TRUE(TabRound(d, false, "About: Tab round"));
+             EscapeCloses(d, "About");
+         }},
+        {"Select Language", Is<CSelectLanguageDlg>(), [&] { Menu(ids::Languages); }, [&](wxDialog* d) {
+             ExpectKeys(d, "Select Language opened");
+             EXPECT_TRUE(TabRound(d, false, "Select Language: Tab round"));
+             EscapeCloses(d, "Select Language");
+         }},
+        {"Dictionary files", Is<CDictFilesDlg>(), [&] { Menu(ids::DictSetup); }, [&](wxDialog* d) {
+             ExpectKeys(d, "opened");
+             EXPECT_TRUE(TabRound(d, false, "Tab round"));
+             EscapeCloses(d, "Dictionary files");
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(KnownState(Main()));
+        ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "lesson view focused at start"));
+        if (row.is) {
+            ModalRunner runner(row.is, row.steps);
+            row.open();
+            ASSERT_TRUE(Within([&] { return runner.shown; }, 5000, "dialog shown"));
+            ASSERT_TRUE(Within([&] { return runner.done; }, 60000, "dialog steps done"));
+        } else {
+            row.open();
+            wxDialog* d = nullptr;
+            ASSERT_TRUE(Within([&] { return (d = dynamic_cast<wxDialog*>(ActiveTopLevel())) != nullptr; }, 3000,
+                               "dialog shown"));
+            row.steps(d);
+        }
+        ExpectLessonViewHasTheKeys(std::string(row.name) + " closed");
+    }
+}
