@@ -119,6 +119,7 @@ public:
     // pages, the text as it is). 0 while a search or re-filtering runs.
     int RunQuery(const CJString& query);
     bool IsBusy() const { return busy_ || filtering_; }
+    bool IsFiltering() const { return filtering_; }
     // Ends the running search of the current dictionary (Escape).
     void StopSearch();
     // Reads ahead what the first search of each dictionary reads once per

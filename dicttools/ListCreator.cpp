@@ -206,10 +206,11 @@ int KeyOf(const wxKeyEvent& e) { return e.GetRawKeyFlags() ? int(e.GetRawKeyFlag
 // Watches the key-ups: those of every window of the program (a key released
 // in the progress window a shortcut opened, say), and those the window's own
 // top-level widget sees before its controls (a field that draws its text
-// itself never reports them).
+// itself never reports them). It also hands the window the key-downs of its
+// own progress window.
 class CListCreator::KeyUpWatch : public wxEventFilter {
 public:
-    KeyUpWatch(wxWindow* window, CHeldKeys& keys) : keys_(keys) {
+    KeyUpWatch(CListCreator* window, CHeldKeys& keys) : window_(window), keys_(keys) {
         wxEvtHandler::AddFilter(this);
 #ifdef __WXGTK__
         using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
@@ -233,6 +234,8 @@ public:
     }
     int FilterEvent(wxEvent& e) override {
         if (e.GetEventType() == wxEVT_KEY_UP) keys_.Release(KeyOf(static_cast<wxKeyEvent&>(e)));
+        if (e.GetEventType() == wxEVT_KEY_DOWN && window_->TakeWaitWindowKey(static_cast<wxKeyEvent&>(e)))
+            return Event_Processed;
         return Event_Skip;
     }
     // The window has the keyboard again: a key-up sent while no window of
@@ -289,6 +292,7 @@ private:
     void* widget_ = nullptr;
     unsigned long handler_ = 0;
 #endif
+    CListCreator* window_;
     CHeldKeys& keys_;
 };
 
@@ -590,6 +594,10 @@ CListCreator::CListCreator() : timer_(this, 101) {
     }, wxID_CANCEL);
     Bind(wxEVT_CHAR_HOOK, &CListCreator::OnCharHook, this);
     keyUps_ = std::make_unique<KeyUpWatch>(this, model_.HeldKeys());
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        e.Skip();
+        RunPendingShortcut();
+    });
     Bind(wxEVT_ACTIVATE, &CListCreator::OnActivate, this);
     Bind(wxEVT_TIMER, &CListCreator::OnTimer, this);
     Bind(wxEVT_CLOSE_WINDOW, &CListCreator::OnClose, this);
@@ -1017,9 +1025,43 @@ void CListCreator::OnCharHook(wxKeyEvent& e) {
     // Ctrl + key sent to one of the controls, not repeated, without Alt
     // (Shift does not matter).
     if (CListCreatorModel::AcceptsShortcut(e.ControlDown(), e.AltDown(), repeated, e.GetEventObject() != this)) {
+        // A press while the rows are being filtered again waits for its end
+        // (its filtering would mix the two settings in the rows).
+        if (key > ' ' && key < 128 && model_.IsFiltering()) {
+            pendingShortcut_ = key;
+            return;
+        }
         if (key < 128 && model_.HandleShortcut(key)) return;
     }
     e.Skip();
+}
+
+// Re-filtering the rows shows the progress window, which takes the keyboard
+// while it is there: a shortcut pressed as it flashes reaches it and not
+// this window. Such a press counts as one made here; it runs when the work
+// that showed the window has ended.
+bool CListCreator::TakeWaitWindowKey(wxKeyEvent& e) {
+    auto* source = dynamic_cast<wxWindow*>(e.GetEventObject());
+    auto* wait = source ? dynamic_cast<wxDialog*>(wxGetTopLevelParent(source)) : nullptr;
+    // The window while the work runs, or just gone with it (the key was
+    // sent to it while it was there).
+    wxWindow* owner = wait ? wait->GetParent() : nullptr;
+    if (!wait || wait == this || !owner || wxGetTopLevelParent(owner) != this || wait->IsModal() ||
+        !(model_.IsBusy() || !wait->IsShown() || wait->IsBeingDeleted()))
+        return false;
+    const bool repeated = !model_.HeldKeys().Press(KeyOf(e));
+    const int key = e.GetKeyCode();
+    if (!CListCreatorModel::AcceptsShortcut(e.ControlDown(), e.AltDown(), repeated, true) || key <= ' ' || key >= 128)
+        return false;
+    pendingShortcut_ = key;
+    return true;
+}
+
+void CListCreator::RunPendingShortcut() {
+    if (!pendingShortcut_ || model_.IsFiltering()) return;
+    const int key = pendingShortcut_;
+    pendingShortcut_ = 0;
+    model_.HandleShortcut(key);
 }
 
 void CListCreator::FillDictionaryList() {

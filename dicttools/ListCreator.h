@@ -148,6 +148,10 @@ private:
     void OnCommand(wxCommandEvent& e);
     void OnUpdateCommand(wxUpdateUIEvent& e);
     void OnCharHook(wxKeyEvent& e);
+    // A key-down in the window's own progress window: true when it is a
+    // shortcut of this window, kept to run once the work in progress ends.
+    bool TakeWaitWindowKey(wxKeyEvent& e);
+    void RunPendingShortcut();
     bool QueryHasFocus() const;
     void OnContextMenu(wxContextMenuEvent& e);
     // Widens the window when its toolbar does not fit whole.
@@ -186,6 +190,7 @@ private:
     bool checkedDictionaries_ = false;
     bool askSetup_ = false;
     bool rowsFontPrepared_ = false;
+    int pendingShortcut_ = 0;  // pressed in the progress window, still to run
     std::chrono::steady_clock::time_point lastShown_;
     int clickedChar_ = -1;
     // Whether the selected headwords hold a kanji, for a selection of

@@ -303,7 +303,7 @@ TEST_F(DictKeys, AKeyReleasedOutsideTheDictionaryWindowIsNoLongerHeld) {
             if (!released) {
                 released = true;
                 wxWindow* wait = FindTopLevel("Please wait...");
-                Within([&] { return wait && wait->IsShownOnScreen() && wxGetActiveWindow() == wait; }, 3000,
+                Within([&] { return wait && wait->IsShownOnScreen() && ActiveTopLevel() == wait; }, 3000,
                        "wait window active");
                 std::unique_ptr<OtherProgram> other;
                 if (nowhere) {
@@ -345,6 +345,65 @@ TEST_F(DictKeys, AKeyReleasedOutsideTheDictionaryWindowIsNoLongerHeld) {
         Key('e', wxMOD_CONTROL);
         EXPECT_TRUE(Within([&] { return f.matchMode == 1; }, 2000, "second press")) << where << ": " << f.matchMode;
     }
+}
+
+// A shortcut pressed while the wait window of the previous one still shows
+// (quick taps on a long result) reaches the wait window, which has the
+// keyboard: it counts as pressed in the dictionary window and takes effect
+// once the running re-filtering ends.
+TEST_F(DictKeys, AShortcutPressedInTheWaitWindowCounts) {
+    TypedQuery("eat", "食べる|食う");
+    CListCreator* dict = Dict();
+    const DictionaryFilters& f = dict->Model().Filters();
+    struct PressingProgress : IProgress {
+        CWaitProgress real{"Please wait..."};
+        bool pressed = false;
+        bool* reached = nullptr;
+        void SetRange(long long total) override { real.SetRange(total); }
+        bool Step(long long position) override {
+            if (!pressed) {
+                pressed = true;
+                wxWindow* wait = FindTopLevel("Please wait...");
+                *reached = Within([&] { return wait && wait->IsShownOnScreen() && ActiveTopLevel() == wait; }, 3000,
+                                  "wait window active");
+                // A whole tap (key-down and key-up) while the window is there.
+                wxUIActionSimulator().Char('h', wxMOD_CONTROL);
+                WaitFor([] { return false; }, 300);
+            }
+            return real.Step(position);
+        }
+        bool Stopped() const override { return real.Stopped(); }
+    };
+    struct Factory : IProgressFactory {
+        int made = 0;
+        bool reached = false;
+        std::unique_ptr<IProgress> Create(const std::string&) override {
+            auto p = std::make_unique<PressingProgress>();
+            p->reached = &reached;
+            p->pressed = made++ > 0;  // the later re-filterings as usual
+            return p;
+        }
+    };
+    {
+        ScopedProgressFactory<Factory> progress;
+        ASSERT_TRUE(KnownState(dict));
+        dict->Model().Filters().matchMode = -1;
+        Key('e', wxMOD_CONTROL);
+        ASSERT_TRUE(Within([&] { return progress->made > 0; }, 3000, "first press"));
+        ASSERT_TRUE(Within([&] { return progress->reached; }, 3000, "the tap in the wait window"));
+        EXPECT_TRUE(Within([&] { return f.matchMode == 2 && !dict->Model().IsBusy(); }, 3000, "press in the wait window"))
+            << "match mode " << f.matchMode;
+        ASSERT_TRUE(Within([&] { return !FindTopLevel("Please wait..."); }, 3000, "wait window gone"));
+    }
+    // The rows are those of the mode the last press chose, and the keys
+    // still work.
+    const std::string rows = Column(0);
+    ASSERT_TRUE(KnownState(dict));
+    dict->Model().Filters().matchMode = -1;
+    Key('h', wxMOD_CONTROL);
+    EXPECT_TRUE(Within([&] { return f.matchMode == 2; }, 2000, "next press")) << f.matchMode;
+    EXPECT_TRUE(Within([&] { return !dict->Model().IsBusy(); }, 2000, "filtered"));
+    EXPECT_EQ(Column(0), rows);
 }
 
 // A query of three wrapped lines run with Enter leaves the query field
