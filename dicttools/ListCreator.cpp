@@ -847,6 +847,11 @@ void CListCreator::RowsChanged(bool force) {
         list_->Refresh();
     if (!reportView_) FillHeadwords();
     SetTitle(Wx(model_.GetTitle()));
+    // Rows filtered again (the filter panel hidden, a filter changed) start
+    // on the first row, as after a search: the arrow keys move from there.
+    wxListCtrl* shown = ShownList();
+    if (force && shown->GetItemCount() > 0 && shown->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0)
+        MakeFirstRowCurrent();
 }
 
 void CListCreator::SetControlsEnabled(bool on) {
@@ -919,6 +924,11 @@ void CListCreator::SearchFinished() {
     wxListCtrl* list = ShownList();
     list->SetFocus();
     focus::SetDefaultControl(this, list);
+    MakeFirstRowCurrent();
+}
+
+void CListCreator::MakeFirstRowCurrent() {
+    wxListCtrl* list = ShownList();
     model_.SetFocusColumn(0);
     list->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
     list->EnsureVisible(0);

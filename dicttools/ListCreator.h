@@ -129,6 +129,9 @@ private:
     void ShowRowsNow() override;
     void SettingsChanged() override;
     void SearchFinished() override;
+    // The first row becomes the current one and the anchor of Shift with the
+    // arrows.
+    void MakeFirstRowCurrent();
     void ShowQueryText(const std::string& text) override;
     void FocusColumnChanged() override;
     std::string QueryFieldText() const override;

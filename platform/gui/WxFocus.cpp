@@ -107,6 +107,22 @@ public:
             if (control && !control->IsTopLevel())
                 if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(control)))
                     RecordOf(top).last = control;
+        } else if (type == wxEVT_KILL_FOCUS) {
+            // The toolkit takes the focus from a control that is disabled or
+            // hidden and leaves its window with none, where no key does
+            // anything: unless the code that did it places the focus itself,
+            // the window's default control takes it.
+            auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
+            if (control && !control->IsTopLevel() && wxTheApp &&
+                (!control->IsEnabled() || !control->IsShownOnScreen()))
+                if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(control))) {
+                    wxWeakRef<wxTopLevelWindow> weak(top);
+                    wxTheApp->CallAfter([weak] {
+                        wxTopLevelWindow* w = weak.get();
+                        if (!w || !w->IsShown() || !w->IsEnabled() || !w->IsActive() || FocusIn(w)) return;
+                        GiveFocusBack(w);
+                    });
+                }
         } else if (type == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive()) {
             // Activated with no control focused (on opening, or the toolkit
             // lost the window's focus while a box or a menu had the keys):

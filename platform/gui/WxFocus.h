@@ -16,7 +16,8 @@ class wxTopLevelWindow;
 // with SetDefaultControl (the control its opening focuses), else the first
 // control that takes the focus in Tab order. The default control takes the
 // focus when the window is activated (on opening too) with no control of its
-// own focused.
+// own focused, and when the toolkit takes the focus from a control that is
+// disabled or hidden and nothing else places it.
 //
 // Code that gives the keyboard back to a window (after a popup menu, a
 // message box, a wait window, a training window, a tool window or a modal

@@ -648,15 +648,16 @@ TEST_F(DictToolsGui, TypingGoesOnAfterAKanjiConversionInTheQueryField) {
     ASSERT_TRUE(WaitFor([&] { return field->HasFocus(); }, 3000));
     GetKanaConverter()->SetHiraganaMode(0);
     wxUIActionSimulator sim;
-    auto settle = [] { Pump(150); };
+    // Each key is awaited by its effect (a loaded machine delivers the keys
+    // late).
+    auto text = [&] { return FromSjis(field->GetText()); };
     sim.Char(WXK_F2);
-    settle();
-    ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+    ASSERT_TRUE(WaitFor([&] { return GetKanaConverter()->IsHiraganaMode() == 1; }, 3000));
     sim.Text("taberu");
-    settle();
-    ASSERT_EQ(FromSjis(field->GetText()), "たべる");
+    EXPECT_TRUE(WaitFor([&] { return text() == "たべる"; }, 3000));
+    ASSERT_EQ(text(), "たべる");
     sim.Char(WXK_HOME, wxMOD_SHIFT);
-    settle();
+    ASSERT_TRUE(WaitFor([&] { return FromSjis(field->GetSelText()) == "たべる"; }, 3000));
     sim.Char(WXK_F5);
     CSelectCandidateDialog* popup = GetCandidateDialog();
     ASSERT_TRUE(WaitFor([&] { return popup->IsShown() && !popup->GetLines().empty(); }, 3000));
@@ -668,21 +669,21 @@ TEST_F(DictToolsGui, TypingGoesOnAfterAKanjiConversionInTheQueryField) {
     // Down to the word (the list starts without a row chosen, or on the first).
     const int row = int(eat - lines.begin());
     for (int i = 0; i < 10 && popup->GetList()->GetSelection() != row; ++i) {
-        sim.Char(popup->GetList()->GetSelection() < row ? WXK_DOWN : WXK_UP);
-        settle();
+        const int before = popup->GetList()->GetSelection();
+        sim.Char(before < row ? WXK_DOWN : WXK_UP);
+        ASSERT_TRUE(WaitFor([&] { return popup->GetList()->GetSelection() != before; }, 3000));
     }
     ASSERT_EQ(popup->GetList()->GetSelection(), row);
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return !popup->IsShown() && field->HasFocus(); }, 3000));
-    settle();
     sim.Text("mono");
-    settle();
-    EXPECT_EQ(FromSjis(field->GetText()), "食べるもの");
+    EXPECT_TRUE(WaitFor([&] { return text() == "食べるもの"; }, 3000));
+    EXPECT_EQ(text(), "食べるもの");
     // Focus from another control selects the whole text again.
     Dict()->GetResultList()->SetFocus();
-    settle();
+    ASSERT_TRUE(WaitFor([&] { return HasFocusIn(Dict()->GetResultList()); }, 3000));
     field->SetFocus();
-    settle();
+    EXPECT_TRUE(WaitFor([&] { return field->HasFocus() && FromSjis(field->GetSelText()) == "食べるもの"; }, 3000));
     EXPECT_EQ(FromSjis(field->GetSelText()), "食べるもの");
     GetKanaConverter()->SetHiraganaMode(0);
 }

@@ -502,7 +502,12 @@ TEST_F(DictKeys, TheIndexGeneratorKeepsTheKeysAfterGenerate) {
                 wxUIActionSimulator().Char(' ');
                 return true;
             },
-            [&] { return !dlg.IsGenerating() && generate->IsEnabled() && (!c.indexExists || !ui->boxes.empty()); },
+            // The work has run (the idle state alone is also the one before
+            // Space arrived: an Escape sent then would stop the work).
+            [&] {
+                return !dlg.IsGenerating() && generate->IsEnabled() &&
+                       (c.indexExists ? !ui->boxes.empty() : FileExists(index));
+            },
             [&] {
                 wxUIActionSimulator().Char(WXK_ESCAPE);
                 return true;

@@ -10,6 +10,8 @@
 #include <wx/uiaction.h>
 
 #include <wx/grid.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
@@ -616,4 +618,30 @@ TEST_F(FocusShellGui, ARefusedCloseKeepsTheTrainingWindowInFrontWithTheRefusedPa
     Data().SetAttrLanguages("English", "English", "English", "English");
     TrainingGui::Tool(learn, trainingcmd::kLearnEdit);
     learn->Close();
+}
+
+// A window that disables or hides its focused control (a button that starts
+// a work, a panel put away) keeps the keys: the toolkit leaves the window with
+// no focused control, and the window's default control takes the keys.
+TEST_F(FocusShellGui, AWindowWhoseFocusedControlIsDisabledOrHiddenKeepsTheKeys) {
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        wxDialog dlg(Main(), wxID_ANY, "focus rule");
+        auto* field = new wxTextCtrl(&dlg, wxID_ANY, "", wxPoint(10, 10), wxSize(200, -1));
+        auto* start = new wxButton(&dlg, wxID_ANY, "Start", wxPoint(10, 50));
+        dlg.SetSize(300, 150);
+        focus::SetDefaultControl(&dlg, field);
+        dlg.Show();
+        ASSERT_TRUE(KnownState(&dlg));
+        start->SetFocus();
+        ASSERT_TRUE(Within([&] { return start->HasFocus(); }, 2000, "button focused"));
+        if (hide) start->Hide();
+        else start->Disable();
+        EXPECT_TRUE(KeysReachFocusedControl(hide ? "button hidden" : "button disabled"));
+        EXPECT_TRUE(Within([&] { return field->HasFocus(); }, 2000, "default control focused"))
+            << "focus: " << Describe(wxWindow::FindFocus());
+        RealKey('a');
+        EXPECT_TRUE(Within([&] { return field->GetValue() == "a"; }, 2000, "typed"));
+        dlg.Hide();
+    }
 }
