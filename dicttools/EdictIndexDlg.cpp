@@ -70,6 +70,9 @@ CEdictIndexDialog::CEdictIndexDialog(wxWindow* parent)
     top->Add(progress_, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
     stop_->Disable();
+    // Enter closes the dialog, as its Close button is the default one; the
+    // keys go back to Generate after a run.
+    close_->SetDefault();
     focus::SetDefaultControl(this, generate_);
 
     generate_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGenerate(); });

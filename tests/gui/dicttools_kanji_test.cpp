@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/dcclient.h>
 #include <wx/gauge.h>
+#include <wx/uiaction.h>
 #include <wx/stattext.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -607,6 +608,28 @@ TEST_F(DictFilesDialogTest, TheIndexDialogKeepsItsSizeWhenTheSuccessLineShows) {
         EXPECT_LE(line->GetRect().GetBottom(), index->FindWindow(CEdictIndexDialog::kProgressId)->GetRect().GetTop());
     });
     EXPECT_NE(status.find(folder + "/edict.jdx"), std::string::npos) << status;
+}
+
+// Close is the dialog's default button: Enter where the dialog opens (on its
+// first control, the read-only dictionary path) closes it.
+TEST_F(DictFilesDialogTest, EnterClosesTheIndexDialog) {
+    CDictFilesDlg dlg(nullptr);
+    dlg.proposalFolders = {dir.Path()};
+    dlg.Init();
+    bool shown = false, closed = false;
+    WhenDialogShows("Generate Edict index file", [&](wxDialog* d) {
+        shown = true;
+        ASSERT_TRUE(WaitFor([&] {
+            wxWindow* f = wxWindow::FindFocus();
+            return d->IsActive() && f && d->IsDescendant(f);
+        }, 5000));
+        wxUIActionSimulator().Char(WXK_RETURN);
+        closed = WaitFor([&] { return !d->IsShown(); }, 3000);
+        if (!closed) d->EndModal(wxID_CANCEL);
+    });
+    dlg.OnGenerateIndex();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(closed) << "Enter left the index dialog open";
 }
 
 // An index that cannot be written: the error box names the index file and
