@@ -32,6 +32,7 @@
 #include "model/Stack.h"
 #include "platform/gui/WxFocus.h"
 #include "tests/gui/FocusCheck.h"
+#include "tests/gui/MenuKeys.h"
 #include "commands/CommandIds.h"
 #include "input/gui/StrategyEdit.h"
 #include "tests/gui/BoxOwnerUi.h"
@@ -41,49 +42,6 @@
 #include "training/gui/TrainingPanes.h"
 
 namespace {
-// Picks an item of the popup menu that opens next, with real keys: Down
-// until the item whose text starts with label is highlighted, then Enter.
-// Driven by the menu's own events (the menu runs a loop of its own).
-class PopupMenuChooser : public wxEventFilter {
-public:
-    explicit PopupMenuChooser(wxString label) : label_(std::move(label)) { wxEvtHandler::AddFilter(this); }
-    ~PopupMenuChooser() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        if (done_) return Event_Skip;
-        if (event.GetEventType() == wxEVT_MENU_OPEN && !menu_) {
-            menu_ = static_cast<wxMenuEvent&>(event).GetMenu();
-            if (menu_) Next();
-        } else if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT && menu_) {
-            wxMenuItem* item = menu_->FindItem(static_cast<wxMenuEvent&>(event).GetMenuId());
-            if (!item) return Event_Skip;  // the item left (no item highlighted)
-            if (item->GetItemLabelText().StartsWith(label_)) {
-                done_ = chosen_ = true;
-                sim_.Char(WXK_RETURN);
-            } else {
-                Next();
-            }
-        }
-        return Event_Skip;
-    }
-    bool Opened() const { return menu_ != nullptr; }
-    bool Chosen() const { return chosen_; }
-
-private:
-    void Next() {
-        if (++downs_ > 20) {
-            done_ = true;
-            sim_.Char(WXK_ESCAPE);
-        } else {
-            sim_.Char(WXK_DOWN);
-        }
-    }
-    wxUIActionSimulator sim_;
-    wxString label_;
-    wxMenu* menu_ = nullptr;
-    int downs_ = 0;
-    bool done_ = false, chosen_ = false;
-};
-
 class FocusShellGui : public TrainingGui {
 protected:
     CLessonPane* Pane() {
@@ -160,7 +118,7 @@ TEST_F(FocusShellGui, ATrainingWindowOpenedFromAPopupMenuGivesTheKeysBackWhenClo
         }
         ASSERT_TRUE(Within([&] { return Pane()->HasFocus() && Data().IsCurrentStack(Lesson(0)->GetStack(2)); },
                            2000, "stack focused"));
-        PopupMenuChooser chooser(c.item);
+        MenuItemChooser chooser(c.item);
         wxUIActionSimulator sim;
         switch (c.open) {
         case RightClick: ClickStack(0, 2, true); break;
@@ -405,7 +363,7 @@ TEST_F(FocusShellGui, ATrainingWindowsOptionsSheetBelongsToIt) {
     OpenTwoLessons();
     ClickStack(0, 2);
     ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
-    PopupMenuChooser chooser("Learn");
+    MenuItemChooser chooser("Learn");
     wxUIActionSimulator sim;
     sim.Char(WXK_F10, wxMOD_SHIFT);
     CLearnFrame* learn = nullptr;
@@ -434,29 +392,6 @@ TEST_F(FocusShellGui, ATrainingWindowsOptionsSheetBelongsToIt) {
 }
 
 namespace {
-// Closes the popup menus and menu-bar menus that open while it lives with a
-// real Escape, and tells whether one opened and closed.
-class MenuEscaper : public wxEventFilter {
-public:
-    MenuEscaper() { wxEvtHandler::AddFilter(this); }
-    ~MenuEscaper() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        // Down first: once an item is highlighted the menu has the keys,
-        // and Escape closes it.
-        if (event.GetEventType() == wxEVT_MENU_OPEN && !opened) {
-            opened = true;
-            wxUIActionSimulator().Char(WXK_DOWN);
-        } else if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT && opened && !escaped) {
-            escaped = true;
-            wxUIActionSimulator().Char(WXK_ESCAPE);
-        } else if (event.GetEventType() == wxEVT_MENU_CLOSE) {
-            closed = true;
-        }
-        return Event_Skip;
-    }
-    bool opened = false, escaped = false, closed = false;
-};
-
 // Runs the next modal dialog and closes it with a real key.
 class DialogKey : public wxModalDialogHook {
 public:

@@ -43,6 +43,7 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/FocusCheck.h"
+#include "tests/gui/MenuKeys.h"
 #include "tests/gui/TrainingFixture.h"
 #include "training/gui/LearnFrame.h"
 #include "training/gui/MatchFrame.h"
@@ -53,48 +54,6 @@
 
 namespace {
 std::string Fixture(const std::string& name) { return std::string(MEMORA_FIXTURES) + "/dict/" + name; }
-
-// Picks the item of the popup menu that opens next with real keys: Down
-// until the item whose text starts with label is highlighted, then Enter.
-class MenuItemChooser : public wxEventFilter {
-public:
-    explicit MenuItemChooser(wxString label) : label_(std::move(label)) { wxEvtHandler::AddFilter(this); }
-    ~MenuItemChooser() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        if (done_) return Event_Skip;
-        if (event.GetEventType() == wxEVT_MENU_OPEN && !menu_) {
-            menu_ = static_cast<wxMenuEvent&>(event).GetMenu();
-            if (menu_) Next();
-        } else if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT && menu_) {
-            wxMenuItem* item = menu_->FindItem(static_cast<wxMenuEvent&>(event).GetMenuId());
-            if (!item) return Event_Skip;
-            if (item->GetItemLabelText().StartsWith(label_)) {
-                done_ = chosen_ = true;
-                sim_.Char(WXK_RETURN);
-            } else {
-                Next();
-            }
-        }
-        return Event_Skip;
-    }
-    bool Opened() const { return menu_ != nullptr; }
-    bool Chosen() const { return chosen_; }
-
-private:
-    void Next() {
-        if (++downs_ > 20) {
-            done_ = true;
-            sim_.Char(WXK_ESCAPE);
-        } else {
-            sim_.Char(WXK_DOWN);
-        }
-    }
-    wxUIActionSimulator sim_;
-    wxString label_;
-    wxMenu* menu_ = nullptr;
-    int downs_ = 0;
-    bool done_ = false, chosen_ = false;
-};
 
 // What the user does while modal windows run: steps taken one after the
 // other from a timer (each returns true once done; a step waiting for a

@@ -38,6 +38,7 @@
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
 #include "tests/gui/FocusCheck.h"
+#include "tests/gui/MenuKeys.h"
 #include "tests/gui/TrainingFixture.h"
 #include "widgets/Ids.h"
 #include "widgets/InPlaceEdit.h"
@@ -80,27 +81,6 @@ template <class T>
 std::function<bool(wxDialog*)> Is() {
     return [](wxDialog* d) { return dynamic_cast<T*>(d) != nullptr; };
 }
-
-// Closes the next popup menu with real keys (Down, then Escape) and tells
-// whether one opened and closed.
-class MenuEscaper : public wxEventFilter {
-public:
-    MenuEscaper() { wxEvtHandler::AddFilter(this); }
-    ~MenuEscaper() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == wxEVT_MENU_OPEN && !opened) {
-            opened = true;
-            wxUIActionSimulator().Char(WXK_DOWN);
-        } else if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT && opened && !escaped) {
-            escaped = true;
-            wxUIActionSimulator().Char(WXK_ESCAPE);
-        } else if (event.GetEventType() == wxEVT_MENU_CLOSE) {
-            closed = true;
-        }
-        return Event_Skip;
-    }
-    bool opened = false, escaped = false, closed = false;
-};
 
 wxWindow* Focused(wxDialog* d) { return FocusedControlIn(d); }
 
