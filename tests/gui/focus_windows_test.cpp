@@ -164,6 +164,31 @@ protected:
     CLessonPane* Pane() {
         return dynamic_cast<CMemoraView*>(Active()->GetFirstView())->GetLessonView()->GetPane();
     }
+    // Writes a document of two lessons, each with 水 (みず, "water") at level
+    // 2 and Japanese first attributes, as the file name and opens it.
+    void OpenWaterDocument(const std::string& name) {
+        path = dir.File(name);
+        {
+            CDocumentData data;
+            MemoryDocHost host;
+            data.SetDocument(&host);
+            data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
+            for (const char* lesson : {"Lesson 1", "Lesson 2"}) {
+                CLesson* l = data.NewLesson();
+                l->SetName(lesson, false);
+                auto* e = new CEntry(l->GetStack(2), 0, 0);
+                e->SetAttr1(Utf8ToCodePage("\xE6\xB0\xB4", 932));
+                e->SetAttr2(Utf8ToCodePage("\xE3\x81\xBF\xE3\x81\x9A", 932));
+                e->SetAttr3("water");
+                l->GetStack(2)->InsertEntry(e, true);
+            }
+            data.CreateDefaultSkills();
+            ASSERT_TRUE(SaveDocument(data, path));
+            data.SetDocument(nullptr);
+        }
+        ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+        ASSERT_TRUE(Within([&] { return Active() != nullptr; }, 3000, "document open"));
+    }
     void WaitLessonView() {
         ASSERT_TRUE(KnownState(Main()));
         ASSERT_TRUE(Within([&] { return Pane()->IsShownOnScreen() && Pane()->GetLastPaintedRows().last > 0; },
@@ -309,27 +334,7 @@ TEST_F(FocusWindowsGui, TheConversionQuestionAfterATrainingWindowsOptionsBelongs
     } chooser;
     ASSERT_TRUE(Start());
     // Written once the program runs: the languages are defined then.
-    path = dir.File("words.mrm");
-    {
-        CDocumentData data;
-        MemoryDocHost host;
-        data.SetDocument(&host);
-        data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
-        for (const char* name : {"Lesson 1", "Lesson 2"}) {
-            CLesson* l = data.NewLesson();
-            l->SetName(name, false);
-            auto* e = new CEntry(l->GetStack(2), 0, 0);
-            e->SetAttr1(Utf8ToCodePage("\xE6\xB0\xB4", 932));
-            e->SetAttr2(Utf8ToCodePage("\xE3\x81\xBF\xE3\x81\x9A", 932));
-            e->SetAttr3("water");
-            l->GetStack(2)->InsertEntry(e, true);
-        }
-        data.CreateDefaultSkills();
-        ASSERT_TRUE(SaveDocument(data, path));
-        data.SetDocument(nullptr);
-    }
-    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
-    ASSERT_TRUE(Within([&] { return Active() != nullptr; }, 3000, "document open"));
+    ASSERT_NO_FATAL_FAILURE(OpenWaterDocument("words.mrm"));
     WaitLessonView();
     ClickStack(0, 2);
     RealKey(WXK_F3);
@@ -459,26 +464,7 @@ TEST_F(DictionaryGui, TheRefusalOfATakenTitleBelongsToTheDictionaryFilesDialog) 
 TEST_F(DictionaryGui, TheLessonViewHasTheKeysAfterTheEditDialogWithKanjiInformationClosesWithYes) {
     ScopedUi<WxUi> real;
     ASSERT_TRUE(Start());
-    path = dir.File("kanji.mrm");
-    {
-        CDocumentData data;
-        MemoryDocHost host;
-        data.SetDocument(&host);
-        data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
-        for (const char* name : {"Lesson 1", "Lesson 2"}) {
-            CLesson* l = data.NewLesson();
-            l->SetName(name, false);
-            auto* e = new CEntry(l->GetStack(2), 0, 0);
-            e->SetAttr1(Utf8ToCodePage("\xE6\xB0\xB4", 932));  // water
-            e->SetAttr3("water");
-            l->GetStack(2)->InsertEntry(e, true);
-        }
-        data.CreateDefaultSkills();
-        ASSERT_TRUE(SaveDocument(data, path));
-        data.SetDocument(nullptr);
-    }
-    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
-    ASSERT_TRUE(Within([&] { return Active() != nullptr; }, 3000, "document open"));
+    ASSERT_NO_FATAL_FAILURE(OpenWaterDocument("kanji.mrm"));
     ToJapanese();
     WaitLessonView();
     ClickStack(0, 2);
