@@ -223,6 +223,40 @@ public:
             e.Skip();
             RefreshRow(GetGridCursorRow());
             RefreshRow(e.GetRow());
+            if (!extending_) anchor_ = e.GetRow();
+        });
+        // Shift with Up, Down, Page Up, Page Down, Home or End moves the
+        // focus row and selects the rows from the anchor (the row the focus
+        // last went to without Shift) to it, as in a list.
+        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            const int key = e.GetKeyCode();
+            const bool moves = key == WXK_UP || key == WXK_DOWN || key == WXK_PAGEUP || key == WXK_PAGEDOWN ||
+                               key == WXK_HOME || key == WXK_END;
+            const int rows = GetNumberRows();
+            if (!moves || !e.ShiftDown() || e.ControlDown() || e.AltDown() || IsCellEditControlEnabled() ||
+                rows == 0 || GetNumberCols() == 0 || GetGridCursorRow() < 0) {
+                e.Skip();
+                return;
+            }
+            const int from = GetGridCursorRow();
+            if (anchor_ < 0 || anchor_ >= rows) anchor_ = from;
+            const int page = std::max(1, GetGridWindow()->GetClientSize().y / std::max(1, GetRowSize(from)) - 1);
+            int to = from;
+            switch (key) {
+                case WXK_UP: to = from - 1; break;
+                case WXK_DOWN: to = from + 1; break;
+                case WXK_PAGEUP: to = from - page; break;
+                case WXK_PAGEDOWN: to = from + page; break;
+                case WXK_HOME: to = 0; break;
+                default: to = rows - 1; break;
+            }
+            to = std::clamp(to, 0, rows - 1);
+            extending_ = true;
+            SetGridCursor(to, GetGridCursorCol());
+            extending_ = false;
+            MakeCellVisible(to, GetGridCursorCol());
+            ClearSelection();
+            SelectBlock(std::min(anchor_, to), 0, std::max(anchor_, to), GetNumberCols() - 1);
         });
     }
     void RefreshRow(int row) {
@@ -239,6 +273,8 @@ public:
 
 private:
     std::function<int(int)> markOf_;
+    int anchor_ = -1;
+    bool extending_ = false;
 };
 
 std::shared_ptr<CLanguageStrategy> Strategy() { return GetLanguageTools()->GetLanguageStrategy(); }

@@ -1,6 +1,7 @@
 // The Edit entries dialog on real documents in the running shell: cell
 // editing, insert, remove, sort, the target-stack question, the clipboard
 // between two documents, the commit and Cancel.
+#include <algorithm>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/grid.h>
@@ -529,6 +530,66 @@ TEST_F(EditDialogGui, AFirstClickFocusesTheCellAndEnterInTheGridDoesNothing) {
         Pump(50);
         sim.Char(WXK_RETURN);
         EXPECT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == 1; }, 2000)) << "Enter in the field searches";
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+}
+
+// Shift with the arrows, Home and End moves the focus row and selects from
+// the anchor, the row clicked (or reached without Shift) last, as in a list.
+TEST_F(EditDialogGui, ShiftWithTheArrowsSelectsFromTheAnchorRow) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"a", "b", "c", "d", "e"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    WhenDialogShows("Edit: Verbs, Level 3 [5 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        d->Raise();
+        // The dialog settles in its place first (it is centred again once its
+        // size is final).
+        wxPoint last;
+        int stable = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            const wxPoint now = g->GetGridWindow()->GetScreenPosition();
+            stable = d->IsActive() && now == last ? stable + 1 : 0;
+            last = now;
+            return stable >= 10;
+        }, 5000));
+        const wxRect cell = g->CellToRect(1, 0);
+        wxUIActionSimulator sim;
+        sim.MouseMove(g->GetGridWindow()->ClientToScreen(
+            g->CalcScrolledPosition(wxPoint(cell.x + cell.width * 2 / 3, cell.y + cell.height / 2))));
+        Pump(30);
+        sim.MouseClick();
+        ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == 1 && g->GetGridWindow()->HasFocus(); }, 3000));
+        auto selected = [g] {
+            wxArrayInt rows = g->GetSelectedRows();
+            std::vector<int> v(rows.begin(), rows.end());
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        const struct {
+            int key, modifiers, cursor;
+            std::vector<int> rows;  // selected afterwards (empty: not checked)
+        } steps[] = {
+            {WXK_DOWN, wxMOD_SHIFT, 2, {1, 2}},
+            {WXK_DOWN, wxMOD_SHIFT, 3, {1, 2, 3}},
+            {WXK_UP, wxMOD_SHIFT, 2, {1, 2}},
+            {WXK_HOME, wxMOD_SHIFT, 0, {0, 1}},
+            {WXK_END, wxMOD_SHIFT, 4, {1, 2, 3, 4}},
+            {WXK_UP, 0, 3, {}},
+            {WXK_UP, wxMOD_SHIFT, 2, {2, 3}},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(::testing::Message() << "key " << step.key << " to row " << step.cursor);
+            sim.Char(step.key, step.modifiers);
+            EXPECT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == step.cursor; }, 2000))
+                << "focus row " << g->GetGridCursorRow();
+            if (!step.rows.empty())
+                EXPECT_TRUE(WaitFor([&] { return selected() == step.rows; }, 2000))
+                    << ::testing::PrintToString(selected());
+        }
         d->AskAndClose();
     });
     stackcmd::Edit(*stack);
