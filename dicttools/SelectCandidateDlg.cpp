@@ -42,6 +42,21 @@ CSelectCandidateDialog::CSelectCandidateDialog()
     });
     list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         userChoosing_ = true;
+        // The popup opens with nothing chosen and the first row as the
+        // current one: Down goes on to the second candidate and Up stays on
+        // the first (the list alone would only choose the first row on Down).
+        if (list_->GetSelection() == wxNOT_FOUND && !lines_.empty() && !e.HasAnyModifiers()) {
+            int to = wxNOT_FOUND;
+            if (e.GetKeyCode() == WXK_DOWN || e.GetKeyCode() == WXK_NUMPAD_DOWN)
+                to = std::min(1, int(lines_.size()) - 1);
+            else if (e.GetKeyCode() == WXK_UP || e.GetKeyCode() == WXK_NUMPAD_UP)
+                to = 0;
+            if (to != wxNOT_FOUND) {
+                list_->SetSelection(to);
+                AcceptSelection();
+                return;
+            }
+        }
         e.Skip();
     });
     list_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
