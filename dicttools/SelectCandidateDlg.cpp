@@ -74,9 +74,11 @@ CSelectCandidateDialog::CSelectCandidateDialog()
     });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
     Bind(wxEVT_ACTIVATE, &CSelectCandidateDialog::OnActivate, this);
+    wxEvtHandler::AddFilter(this);
 }
 
 CSelectCandidateDialog::~CSelectCandidateDialog() {
+    wxEvtHandler::RemoveFilter(this);
     if (Popup() == this) Popup() = nullptr;
 }
 
@@ -167,6 +169,35 @@ void CSelectCandidateDialog::Cancel() {
 void CSelectCandidateDialog::OnActivate(wxActivateEvent& event) {
     event.Skip();
     if (!event.GetActive() && !busy_) Hide();
+}
+
+int CSelectCandidateDialog::FilterEvent(wxEvent& event) {
+    if (event.GetEventType() != wxEVT_CHAR_HOOK || busy_ || lines_.empty() || !IsShown()) return Event_Skip;
+    auto* target = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (!target || wxGetTopLevelParent(target) == this) return Event_Skip;
+    auto& key = static_cast<wxKeyEvent&>(event);
+    if (key.HasAnyModifiers()) return Event_Skip;
+    switch (key.GetKeyCode()) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        Accept();
+        return Event_Processed;
+    case WXK_ESCAPE:
+        Cancel();
+        return Event_Processed;
+    case WXK_DOWN: case WXK_UP: case WXK_PAGEDOWN: case WXK_PAGEUP: case WXK_HOME: case WXK_END:
+    case WXK_NUMPAD_DOWN: case WXK_NUMPAD_UP: case WXK_NUMPAD_PAGEDOWN: case WXK_NUMPAD_PAGEUP:
+    case WXK_NUMPAD_HOME: case WXK_NUMPAD_END: {
+        wxKeyEvent moved(key);
+        moved.SetEventType(wxEVT_KEY_DOWN);
+        moved.SetEventObject(list_);
+        moved.SetId(list_->GetId());
+        list_->GetEventHandler()->ProcessEvent(moved);
+        return Event_Processed;
+    }
+    default:
+        return Event_Skip;
+    }
 }
 
 CSelectCandidateDialog* GetCandidateDialog() {

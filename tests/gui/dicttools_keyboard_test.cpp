@@ -814,4 +814,36 @@ TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidate) {
     ReleaseCandidateDialog();
 }
 
+// The same in the dictionary window's query field, where the popup is not
+// modal: F5 and Down typed together choose the second candidate.
+TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidateInTheQueryField) {
+    ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    GetLanguageTools()->ShowDictionary(std::string());
+    ASSERT_TRUE(KnownState(Dict()));
+    CStrategyEdit* field = Dict()->GetQueryField();
+    ASSERT_TRUE(Within([&] { return HasFocusIn(field); }, 2000, "query field focused"));
+    GetKanaConverter()->SetHiraganaMode(1);
+    wxUIActionSimulator().Text("taberu");
+    const bool typed = Within([&] { return FromSjis(field->GetText()) == "たべる"; }, 3000, "typed");
+    GetKanaConverter()->SetHiraganaMode(0);
+    ASSERT_TRUE(typed) << FromSjis(field->GetText());
+    field->SelectAll();
+    ASSERT_TRUE(FastKeys({0xFFC2 /* F5 */, 0xFF54 /* Down */})) << "no XTest in the process";
+    const bool up = Within([&] { return popup->IsShown() && popup->GetLines().size() > 1; }, 3000, "popup up");
+    // The keys before the sentinel are handled when it lands.
+    if (up) SentinelKey(2000);
+    const int selected = popup->GetList()->GetSelection();
+    const std::string shown = FromSjis(field->GetText());
+    const std::string second = popup->GetLines().size() > 1 ? FromSjis(CandidateText(popup->GetLines()[1])) : "";
+    if (popup->IsShown()) wxUIActionSimulator().Char(WXK_ESCAPE);
+    const bool closed = Within([&] { return !popup->IsShown(); }, 2000, "popup closed by Escape");
+    if (!closed) popup->Cancel();
+    ReleaseCandidateDialog();
+    ASSERT_TRUE(up);
+    EXPECT_EQ(selected, 1) << "one Down did not move to the second candidate";
+    EXPECT_EQ(shown, second) << "the query field does not show the second candidate";
+    EXPECT_TRUE(closed) << "Escape left the popup open";
+}
+
 }  // namespace
