@@ -42,6 +42,21 @@ CSelectCandidateDialog::CSelectCandidateDialog()
     });
     list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         userChoosing_ = true;
+        // The popup opens with nothing chosen and the first row as the
+        // current one: Down goes on to the second candidate and Up stays on
+        // the first (the list alone would only choose the first row on Down).
+        if (list_->GetSelection() == wxNOT_FOUND && !lines_.empty() && !e.HasAnyModifiers()) {
+            int to = wxNOT_FOUND;
+            if (e.GetKeyCode() == WXK_DOWN || e.GetKeyCode() == WXK_NUMPAD_DOWN)
+                to = std::min(1, int(lines_.size()) - 1);
+            else if (e.GetKeyCode() == WXK_UP || e.GetKeyCode() == WXK_NUMPAD_UP)
+                to = 0;
+            if (to != wxNOT_FOUND) {
+                list_->SetSelection(to);
+                AcceptSelection();
+                return;
+            }
+        }
         e.Skip();
     });
     list_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
@@ -59,9 +74,11 @@ CSelectCandidateDialog::CSelectCandidateDialog()
     });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
     Bind(wxEVT_ACTIVATE, &CSelectCandidateDialog::OnActivate, this);
+    wxEvtHandler::AddFilter(this);
 }
 
 CSelectCandidateDialog::~CSelectCandidateDialog() {
+    wxEvtHandler::RemoveFilter(this);
     if (Popup() == this) Popup() = nullptr;
 }
 
@@ -152,6 +169,35 @@ void CSelectCandidateDialog::Cancel() {
 void CSelectCandidateDialog::OnActivate(wxActivateEvent& event) {
     event.Skip();
     if (!event.GetActive() && !busy_) Hide();
+}
+
+int CSelectCandidateDialog::FilterEvent(wxEvent& event) {
+    if (event.GetEventType() != wxEVT_CHAR_HOOK || busy_ || lines_.empty() || !IsShown()) return Event_Skip;
+    auto* target = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (!target || wxGetTopLevelParent(target) == this) return Event_Skip;
+    auto& key = static_cast<wxKeyEvent&>(event);
+    if (key.HasAnyModifiers()) return Event_Skip;
+    switch (key.GetKeyCode()) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        Accept();
+        return Event_Processed;
+    case WXK_ESCAPE:
+        Cancel();
+        return Event_Processed;
+    case WXK_DOWN: case WXK_UP: case WXK_PAGEDOWN: case WXK_PAGEUP: case WXK_HOME: case WXK_END:
+    case WXK_NUMPAD_DOWN: case WXK_NUMPAD_UP: case WXK_NUMPAD_PAGEDOWN: case WXK_NUMPAD_PAGEUP:
+    case WXK_NUMPAD_HOME: case WXK_NUMPAD_END: {
+        wxKeyEvent moved(key);
+        moved.SetEventType(wxEVT_KEY_DOWN);
+        moved.SetEventObject(list_);
+        moved.SetId(list_->GetId());
+        list_->GetEventHandler()->ProcessEvent(moved);
+        return Event_Processed;
+    }
+    default:
+        return Event_Skip;
+    }
 }
 
 CSelectCandidateDialog* GetCandidateDialog() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 
 #include "dict/EdictDictionary.h"
 #include "dict/KanjidicDictionary.h"
@@ -15,7 +16,7 @@
 // opened for, in place of the typed kana. Moving through the list writes
 // each candidate at once; Enter or a double click keeps it, Escape puts the
 // text it was opened on back. Opening it writes nothing. One popup per process (GetCandidateDialog).
-class CSelectCandidateDialog : public wxDialog {
+class CSelectCandidateDialog : public wxDialog, private wxEventFilter {
 public:
     CSelectCandidateDialog();
     ~CSelectCandidateDialog() override;
@@ -37,6 +38,10 @@ public:
 private:
     void AddLine(const std::string& line);
     void OnActivate(wxActivateEvent& event);
+    // Keys typed right after the popup was opened, before the window manager
+    // gave it the keyboard, reach the window it was opened from: the moving
+    // keys, Enter and Escape among them are the popup's.
+    int FilterEvent(wxEvent& event) override;
     void MoveToPlace();
 
     CColorListBox* list_;

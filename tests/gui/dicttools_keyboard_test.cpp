@@ -22,6 +22,7 @@
 #include "app/DocManager.h"
 #include "app/MainFrame.h"
 #include "commands/StackCommands.h"
+#include "dict/CandidateSearch.h"
 #include "dict/DictFilesSetup.h"
 #include "dict/DictionaryFile.h"
 #include "dict/EdictDictionary.h"
@@ -58,6 +59,26 @@
 namespace {
 std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
 std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
+
+// Taps the keys (X keysyms) one after the other through XTest with nothing
+// handled in between, as a fast typist's keys reach the X server: the
+// simulator of wx handles each key before sending the next. False when the
+// process has no XTest.
+bool FastKeys(const std::vector<unsigned long>& keysyms) {
+    using Display = void;
+    static auto display = FindToolkitFunction<Display* (*)()>("gdk_x11_get_default_xdisplay");
+    static auto toCode = FindToolkitFunction<unsigned char (*)(Display*, unsigned long)>("XKeysymToKeycode");
+    static auto fake = FindToolkitFunction<int (*)(Display*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
+    static auto flush = FindToolkitFunction<int (*)(Display*)>("XFlush");
+    if (!display || !toCode || !fake || !flush || !display()) return false;
+    for (unsigned long sym : keysyms) {
+        const unsigned code = toCode(display(), sym);
+        fake(display(), code, 1, 0);
+        fake(display(), code, 0, 0);
+    }
+    flush(display());
+    return true;
+}
 std::string Fixture(const std::string& name) { return std::string(MEMORA_FIXTURES) + "/dict/" + name; }
 
 // A kanji window as the kanji tools plug in: records what it is asked.
@@ -667,6 +688,167 @@ TEST_F(DictKeys, TheFirstDownMovesInTheCandidatePopupOverTheEditDialog) {
     EXPECT_NE(after, before) << "the first Down did nothing (selection " << before << ")";
     EXPECT_TRUE(closedByKey) << "Escape left the popup open";
     ReleaseCandidateDialog();
+}
+
+
+// The popup opens with nothing chosen and the first candidate as the current
+// one: one Down moves to the second candidate and writes it into the cell,
+// whether the Down is typed together with F5 (it arrives before the window
+// manager has given the popup the keyboard) or once the popup is up.
+TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidate) {
+    const std::string path = dir.File("words.mrm");
+    {
+        CDocumentData data;
+        MemoryDocHost host;
+        data.SetDocument(&host);
+        data.SetAttrLanguages("Japanese", "English", "English", "English");
+        CLesson* l = data.NewLesson();
+        l->SetName("Words", false);
+        auto* e = new CEntry(l->GetStack(3), 0, 0);
+        e->SetAttr1("x");
+        l->GetStack(3)->InsertEntry(e, true);
+        data.CreateDefaultSkills();
+        ASSERT_TRUE(SaveDocument(data, path));
+        data.SetDocument(nullptr);
+    }
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    ASSERT_TRUE(Within([&] { return Active() != nullptr; }, 3000, "document open"));
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    constexpr unsigned long kF5 = 0xFFC2, kDown = 0xFF54;
+    for (bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "Down typed together with F5" : "Down typed once the popup has the keyboard");
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        CEditEntriesDlg* dlg = nullptr;
+        int selected = -2;
+        std::string shown, second;
+        bool closedByKey = false, sent = true;
+        size_t next = 0;
+        int stuckAt = -1;
+        std::vector<std::function<bool()>> steps = {
+            [&] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* d = dynamic_cast<CEditEntriesDlg*>(w); d && d->IsModal()) dlg = d;
+                return dlg != nullptr;
+            },
+            [&] { return dlg->IsActive(); },
+            [&] {
+                dlg->GetGrid()->SetGridCursor(0, 0);
+                dlg->SyncFromGrid();
+                dlg->BeginCellEdit();
+                return true;
+            },
+            [&] { return dlg->GetCellEditor() && HasFocusIn(dlg->GetCellEditor()); },
+            [&] {
+                GetKanaConverter()->SetHiraganaMode(1);
+                dlg->GetCellEditor()->SelectAll();
+                wxUIActionSimulator().Text("taberu");
+                return true;
+            },
+            [&] { return FromSjis(dlg->GetCellEditor()->GetText()) == "たべる"; },
+            [&] {
+                dlg->GetCellEditor()->SelectAll();
+                sent = atOnce ? FastKeys({kF5, kDown}) : FastKeys({kF5});
+                return true;
+            },
+            [&] {
+                return popup->IsModal() && popup->GetLines().size() > 1 &&
+                       (atOnce || (popup->IsActive() && HasFocusIn(popup->GetList())));
+            },
+            [&] {
+                if (!atOnce) sent = sent && FastKeys({kDown});
+                return true;
+            },
+            // The keys before the sentinel are handled when it lands.
+            [&] { return SentinelKey(200) != nullptr; },
+            [&] {
+                selected = popup->GetList()->GetSelection();
+                second = FromSjis(CandidateText(popup->GetLines()[1]));
+                shown = dlg->GetCellEditor() ? FromSjis(dlg->GetCellEditor()->GetText()) : "";
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+                return true;
+            },
+            [&] { return (closedByKey = !popup->IsShown()); },
+        };
+        // Ends whatever is left open. The watchdog has its own timer: a step
+        // caught in a nested loop cannot keep the run waiting.
+        auto endAll = [&] {
+            if (!dlg)
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* d = dynamic_cast<CEditEntriesDlg*>(w)) dlg = d;
+            if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
+            else if (popup->IsShown()) popup->Hide();
+            if (dlg && dlg->IsModal()) {
+                if (dlg->GetCellEditor()) dlg->GetCellEditor()->Cancel();
+                dlg->EndModal(wxID_CANCEL);
+            }
+        };
+        wxTimer timer, watchdog;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (next < steps.size() && steps[next]()) ++next;
+            if (next == steps.size()) {
+                timer.Stop();
+                endAll();
+            }
+        });
+        watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (next < steps.size()) {
+                stuckAt = int(next);
+                SaveScreenshot("candidate popup step " + std::to_string(next));
+                next = steps.size();
+            }
+            timer.Stop();
+            endAll();
+            watchdog.Start(500, wxTIMER_ONE_SHOT);  // again, should a dialog still be up
+        });
+        timer.Start(50);
+        watchdog.Start(15000, wxTIMER_ONE_SHOT);
+        stackcmd::Edit(*stack);
+        timer.Stop();
+        watchdog.Stop();
+        GetKanaConverter()->SetHiraganaMode(0);
+        ASSERT_NE(dlg, nullptr) << "the Edit dialog did not show";
+        ASSERT_TRUE(sent) << "no XTest in the process";
+        EXPECT_EQ(stuckAt, -1) << "stopped at step " << stuckAt << ", the keys in "
+                               << Describe(wxWindow::FindFocus());
+        EXPECT_EQ(selected, 1) << "one Down did not move to the second candidate";
+        EXPECT_EQ(shown, second) << "the cell does not show the second candidate";
+        EXPECT_TRUE(closedByKey) << "Escape left the popup open";
+    }
+    ReleaseCandidateDialog();
+}
+
+// The same in the dictionary window's query field, where the popup is not
+// modal: F5 and Down typed together choose the second candidate.
+TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidateInTheQueryField) {
+    ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    GetLanguageTools()->ShowDictionary(std::string());
+    ASSERT_TRUE(KnownState(Dict()));
+    CStrategyEdit* field = Dict()->GetQueryField();
+    ASSERT_TRUE(Within([&] { return HasFocusIn(field); }, 2000, "query field focused"));
+    GetKanaConverter()->SetHiraganaMode(1);
+    wxUIActionSimulator().Text("taberu");
+    const bool typed = Within([&] { return FromSjis(field->GetText()) == "たべる"; }, 3000, "typed");
+    GetKanaConverter()->SetHiraganaMode(0);
+    ASSERT_TRUE(typed) << FromSjis(field->GetText());
+    field->SelectAll();
+    ASSERT_TRUE(FastKeys({0xFFC2 /* F5 */, 0xFF54 /* Down */})) << "no XTest in the process";
+    const bool up = Within([&] { return popup->IsShown() && popup->GetLines().size() > 1; }, 3000, "popup up");
+    // The keys before the sentinel are handled when it lands.
+    if (up) SentinelKey(2000);
+    const int selected = popup->GetList()->GetSelection();
+    const std::string shown = FromSjis(field->GetText());
+    const std::string second = popup->GetLines().size() > 1 ? FromSjis(CandidateText(popup->GetLines()[1])) : "";
+    if (popup->IsShown()) wxUIActionSimulator().Char(WXK_ESCAPE);
+    const bool closed = Within([&] { return !popup->IsShown(); }, 2000, "popup closed by Escape");
+    if (!closed) popup->Cancel();
+    ReleaseCandidateDialog();
+    ASSERT_TRUE(up);
+    EXPECT_EQ(selected, 1) << "one Down did not move to the second candidate";
+    EXPECT_EQ(shown, second) << "the query field does not show the second candidate";
+    EXPECT_TRUE(closed) << "Escape left the popup open";
 }
 
 }  // namespace
