@@ -45,6 +45,23 @@ CSelectCandidateDialog::CSelectCandidateDialog()
         // The popup opens with nothing chosen and the first row as the
         // current one: Down goes on to the second candidate and Up stays on
         // the first (the list alone would only choose the first row on Down).
+        // Page Down and Page Up move a page less one row from the current
+        // row and stop at the last and the first row (the toolkit's list
+        // goes to the top row it scrolled to, which can be above).
+        const int key = e.GetKeyCode();
+        if ((key == WXK_PAGEDOWN || key == WXK_PAGEUP || key == WXK_NUMPAD_PAGEDOWN || key == WXK_NUMPAD_PAGEUP) &&
+            !lines_.empty() && !e.HasAnyModifiers()) {
+            const int count = int(lines_.size());
+            const int shown = int(list_->GetVisibleRowsEnd()) - int(list_->GetVisibleRowsBegin());
+            const int page = std::max(1, shown - 1);
+            const int from = list_->GetSelection() == wxNOT_FOUND ? 0 : list_->GetSelection();
+            const bool down = key == WXK_PAGEDOWN || key == WXK_NUMPAD_PAGEDOWN;
+            const int to = std::clamp(down ? from + page : from - page, 0, count - 1);
+            list_->SetSelection(to);
+            list_->ScrollToRow(to);
+            AcceptSelection();
+            return;
+        }
         if (list_->GetSelection() == wxNOT_FOUND && !lines_.empty() && !e.HasAnyModifiers()) {
             int to = wxNOT_FOUND;
             if (e.GetKeyCode() == WXK_DOWN || e.GetKeyCode() == WXK_NUMPAD_DOWN)

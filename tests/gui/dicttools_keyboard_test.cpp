@@ -851,4 +851,51 @@ TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidateInTheQueryField) {
     EXPECT_TRUE(closed) << "Escape left the popup open";
 }
 
+// Page Down and Page Up move the chosen candidate down and up a page, stop
+// at the last and the first row, and write the candidate they reach.
+TEST_F(DictKeys, PageKeysInTheCandidatePopupMoveThatWayAndWriteTheCandidate) {
+    ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    GetLanguageTools()->ShowDictionary(std::string());
+    ASSERT_TRUE(KnownState(Dict()));
+    CStrategyEdit* field = Dict()->GetQueryField();
+    ASSERT_TRUE(Within([&] { return HasFocusIn(field); }, 2000, "query field focused"));
+    GetKanaConverter()->SetHiraganaMode(1);
+    wxUIActionSimulator().Text("taberu");
+    const bool typed = Within([&] { return FromSjis(field->GetText()) == "たべる"; }, 3000, "typed");
+    GetKanaConverter()->SetHiraganaMode(0);
+    ASSERT_TRUE(typed) << FromSjis(field->GetText());
+    field->SelectAll();
+    wxUIActionSimulator().Char(WXK_F5);
+    const bool up = Within([&] { return popup->IsShown() && popup->IsActive() && popup->GetLines().size() > 1; },
+                           3000, "popup up");
+    if (up) {
+        const int last = int(popup->GetLines().size()) - 1;
+        const struct {
+            int key;
+            bool down;
+        } steps[] = {{WXK_DOWN, true}, {WXK_PAGEDOWN, true}, {WXK_PAGEDOWN, true}, {WXK_PAGEUP, false},
+                     {WXK_PAGEUP, false}, {WXK_PAGEDOWN, true}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(::testing::Message() << "key " << step.key);
+            const int before = popup->GetList()->GetSelection();
+            wxUIActionSimulator().Char(step.key);
+            SentinelKey(2000);
+            const int after = popup->GetList()->GetSelection();
+            if (step.down)
+                EXPECT_TRUE(after > before || (after == last && before == last)) << before << " -> " << after;
+            else
+                EXPECT_TRUE(after < before || (after == 0 && before == 0)) << before << " -> " << after;
+            if (after >= 0)
+                EXPECT_EQ(FromSjis(field->GetText()), FromSjis(CandidateText(popup->GetLines()[size_t(after)])));
+        }
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    }
+    const bool closed = Within([&] { return !popup->IsShown(); }, 2000, "popup closed by Escape");
+    if (!closed) popup->Cancel();
+    ReleaseCandidateDialog();
+    ASSERT_TRUE(up);
+    EXPECT_TRUE(closed);
+}
+
 }  // namespace
