@@ -250,14 +250,28 @@ public:
                 case WXK_HOME: to = 0; break;
                 default: to = rows - 1; break;
             }
-            to = std::clamp(to, 0, rows - 1);
-            extending_ = true;
-            SetGridCursor(to, GetGridCursorCol());
-            extending_ = false;
-            MakeCellVisible(to, GetGridCursorCol());
-            ClearSelection();
-            SelectBlock(std::min(anchor_, to), 0, std::max(anchor_, to), GetNumberCols() - 1);
+            ExtendTo(std::clamp(to, 0, rows - 1), GetGridCursorCol());
         });
+        // Shift+click does the same up to the clicked row.
+        Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
+            if (!e.ShiftDown() || e.ControlDown() || e.GetRow() < 0 || IsCellEditControlEnabled() ||
+                GetGridCursorRow() < 0) {
+                e.Skip();
+                return;
+            }
+            if (anchor_ < 0 || anchor_ >= GetNumberRows()) anchor_ = GetGridCursorRow();
+            ExtendTo(e.GetRow(), e.GetCol());
+        });
+    }
+    // Moves the focus cell to (row, col) and selects the rows from the
+    // anchor to it, the anchor staying where it is.
+    void ExtendTo(int row, int col) {
+        extending_ = true;
+        SetGridCursor(row, col);
+        extending_ = false;
+        MakeCellVisible(row, col);
+        ClearSelection();
+        SelectBlock(std::min(anchor_, row), 0, std::max(anchor_, row), GetNumberCols() - 1);
     }
     void RefreshRow(int row) {
         if (row >= 0 && row < GetNumberRows() && GetNumberCols() > 0) RefreshBlock(row, 0, row, GetNumberCols() - 1);

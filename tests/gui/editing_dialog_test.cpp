@@ -535,8 +535,9 @@ TEST_F(EditDialogGui, AFirstClickFocusesTheCellAndEnterInTheGridDoesNothing) {
     stackcmd::Edit(*stack);
 }
 
-// Shift with the arrows, Home and End moves the focus row and selects from
-// the anchor, the row clicked (or reached without Shift) last, as in a list.
+// Shift with the arrows, Home and End, or Shift+click, moves the focus row
+// and selects from the anchor, the row clicked (or reached without Shift)
+// last, as in a list.
 TEST_F(EditDialogGui, ShiftWithTheArrowsSelectsFromTheAnchorRow) {
     const std::string path = dir.File("words.mrm");
     WriteDocument(path, {{"Verbs", {{3, {"a", "b", "c", "d", "e"}}}}});
@@ -590,6 +591,17 @@ TEST_F(EditDialogGui, ShiftWithTheArrowsSelectsFromTheAnchorRow) {
                 EXPECT_TRUE(WaitFor([&] { return selected() == step.rows; }, 2000))
                     << ::testing::PrintToString(selected());
         }
+        // Shift+click: from the same anchor (row 3) to the clicked row.
+        const wxRect fifth = g->CellToRect(4, 0);
+        sim.MouseMove(g->GetGridWindow()->ClientToScreen(
+            g->CalcScrolledPosition(wxPoint(fifth.x + fifth.width * 2 / 3, fifth.y + fifth.height / 2))));
+        Pump(30);
+        sim.KeyDown(WXK_SHIFT);
+        sim.MouseClick();
+        sim.KeyUp(WXK_SHIFT);
+        EXPECT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == 4; }, 2000)) << "focus row " << g->GetGridCursorRow();
+        EXPECT_TRUE(WaitFor([&] { return selected() == std::vector<int>{3, 4}; }, 2000))
+            << ::testing::PrintToString(selected());
         d->AskAndClose();
     });
     stackcmd::Edit(*stack);
