@@ -42,9 +42,6 @@ CSelectCandidateDialog::CSelectCandidateDialog()
     });
     list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         userChoosing_ = true;
-        // The popup opens with nothing chosen and the first row as the
-        // current one: Down goes on to the second candidate and Up stays on
-        // the first (the list alone would only choose the first row on Down).
         // Page Down and Page Up move a page less one row from the current
         // row and stop at the last and the first row (the toolkit's list
         // goes to the top row it scrolled to, which can be above).
@@ -62,11 +59,14 @@ CSelectCandidateDialog::CSelectCandidateDialog()
             AcceptSelection();
             return;
         }
+        // The popup opens with nothing chosen and the first row as the
+        // current one: Down goes on to the second candidate and Up stays on
+        // the first (the list alone would only choose the first row on Down).
         if (list_->GetSelection() == wxNOT_FOUND && !lines_.empty() && !e.HasAnyModifiers()) {
             int to = wxNOT_FOUND;
-            if (e.GetKeyCode() == WXK_DOWN || e.GetKeyCode() == WXK_NUMPAD_DOWN)
+            if (key == WXK_DOWN || key == WXK_NUMPAD_DOWN)
                 to = std::min(1, int(lines_.size()) - 1);
-            else if (e.GetKeyCode() == WXK_UP || e.GetKeyCode() == WXK_NUMPAD_UP)
+            else if (key == WXK_UP || key == WXK_NUMPAD_UP)
                 to = 0;
             if (to != wxNOT_FOUND) {
                 list_->SetSelection(to);

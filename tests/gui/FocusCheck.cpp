@@ -105,18 +105,33 @@ wxWindow* SentinelKey(int ms) {
                                          << Describe(focused) << " (screenshot: " << shot << ")";
 }
 
-::testing::AssertionResult KnownState(wxTopLevelWindow* window, int ms) {
-    wxUIActionSimulator sim;
-    for (int key : {WXK_SHIFT, WXK_CONTROL, WXK_ALT}) sim.KeyUp(key);
-    // Modal boxes of the program end as cancelled, innermost first.
+void EndModalDialogs() {
     for (int round = 0; round < 8; ++round) {
         wxDialog* modal = nullptr;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal()) modal = d;
         if (!modal) break;
         modal->EndModal(wxID_CANCEL);
-        Pump(20);
     }
+}
+
+bool WaitUntilPlaced(wxTopLevelWindow* window, int looks, int ms) {
+    wxPoint placed(-1, -1);
+    int steady = 0;
+    return WaitFor([&] {
+        const wxPoint now = window->GetScreenPosition();
+        steady = now == placed ? steady + 1 : 0;
+        placed = now;
+        Pump(5);
+        return steady >= looks - 1 && window->IsActive();
+    }, ms);
+}
+
+::testing::AssertionResult KnownState(wxTopLevelWindow* window, int ms) {
+    wxUIActionSimulator sim;
+    for (int key : {WXK_SHIFT, WXK_CONTROL, WXK_ALT}) sim.KeyUp(key);
+    EndModalDialogs();
+    Pump(20);
     if (!window) return ::testing::AssertionFailure() << "no window to start from";
     if (!window->IsShown()) window->Show();
     window->Raise();

@@ -41,6 +41,15 @@ wxWindow* SentinelKey(int ms = 2000);
 // shown, activated and awaited.
 ::testing::AssertionResult KnownState(wxTopLevelWindow* window, int ms = 3000);
 
+// Ends the program's modal dialogs as cancelled, innermost first (their
+// loops return once the caller's handler does).
+void EndModalDialogs();
+
+// Waits at most ms milliseconds until the window manager has placed window:
+// it is active and its position stayed the same over looks looks in a row
+// (more looks for a window that may still move once its size settles).
+bool WaitUntilPlaced(wxTopLevelWindow* window, int looks = 2, int ms = 3000);
+
 // A real key press (XTest), with modifiers (wxMOD_*); returns after the
 // sentinel key went through, so the key was handled.
 void RealKey(int key, int modifiers = 0);

@@ -146,6 +146,70 @@ protected:
         for (long r = 0; r < list->GetItemCount(); ++r) out += (r ? "|" : "") + Utf8(list->GetItemText(r, column));
         return out;
     }
+    // Writes and opens a document whose one entry ("x", Japanese first
+    // attribute) stands at level 3 of its lesson; returns that stack.
+    CStack* OpenOneJapaneseEntry() {
+        const std::string path = dir.File("words.mrm");
+        {
+            CDocumentData data;
+            MemoryDocHost host;
+            data.SetDocument(&host);
+            data.SetAttrLanguages("Japanese", "English", "English", "English");
+            CLesson* l = data.NewLesson();
+            l->SetName("Words", false);
+            auto* e = new CEntry(l->GetStack(3), 0, 0);
+            e->SetAttr1("x");
+            l->GetStack(3)->InsertEntry(e, true);
+            data.CreateDefaultSkills();
+            EXPECT_TRUE(SaveDocument(data, path));
+            data.SetDocument(nullptr);
+        }
+        EXPECT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+        if (!Within([&] { return Active() != nullptr; }, 3000, "document open")) return nullptr;
+        return Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    }
+    // The steps, taken while the Edit dialog runs, that find it (into dlg),
+    // edit its first cell and type "taberu" there as kana.
+    static std::vector<std::function<bool()>> KanaInACell(CEditEntriesDlg*& dlg) {
+        return {
+            [&dlg] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* d = dynamic_cast<CEditEntriesDlg*>(w); d && d->IsModal()) dlg = d;
+                return dlg != nullptr;
+            },
+            [&dlg] { return dlg->IsActive(); },
+            [&dlg] {
+                dlg->GetGrid()->SetGridCursor(0, 0);
+                dlg->SyncFromGrid();
+                dlg->BeginCellEdit();
+                return true;
+            },
+            [&dlg] { return dlg->GetCellEditor() && HasFocusIn(dlg->GetCellEditor()); },
+            [&dlg] {
+                GetKanaConverter()->SetHiraganaMode(1);
+                dlg->GetCellEditor()->SelectAll();
+                wxUIActionSimulator().Text("taberu");
+                return true;
+            },
+            [&dlg] { return FromSjis(dlg->GetCellEditor()->GetText()) == "たべる"; },
+        };
+    }
+    // The dictionary window with "taberu" typed as kana into its query
+    // field and selected, ready for F5; returns the field.
+    CStrategyEdit* KanaInTheQueryField() {
+        GetLanguageTools()->ShowDictionary(std::string());
+        EXPECT_TRUE(KnownState(Dict()));
+        CStrategyEdit* field = Dict()->GetQueryField();
+        EXPECT_TRUE(Within([&] { return HasFocusIn(field); }, 2000, "query field focused"));
+        GetKanaConverter()->SetHiraganaMode(1);
+        wxUIActionSimulator().Text("taberu");
+        const bool typed = Within([&] { return FromSjis(field->GetText()) == "たべる"; }, 3000, "typed");
+        GetKanaConverter()->SetHiraganaMode(0);
+        EXPECT_TRUE(typed) << FromSjis(field->GetText());
+        if (!typed) return nullptr;
+        field->SelectAll();
+        return field;
+    }
     // The dictionary window shown on the hits of a query typed into its
     // field and run with Enter.
     void TypedQuery(const std::string& text, const std::string& rows) {
@@ -587,24 +651,8 @@ TEST_F(DictKeys, KanjiSelectionTakesTheKeysAfterTheSetupQuestion) {
 // moves to the next candidate. Keys only: F5 opens it, Down moves, Escape
 // closes it; a watchdog ends both loops if a key gets lost.
 TEST_F(DictKeys, TheFirstDownMovesInTheCandidatePopupOverTheEditDialog) {
-    const std::string path = dir.File("words.mrm");
-    {
-        CDocumentData data;
-        MemoryDocHost host;
-        data.SetDocument(&host);
-        data.SetAttrLanguages("Japanese", "English", "English", "English");
-        CLesson* l = data.NewLesson();
-        l->SetName("Words", false);
-        auto* e = new CEntry(l->GetStack(3), 0, 0);
-        e->SetAttr1("x");
-        l->GetStack(3)->InsertEntry(e, true);
-        data.CreateDefaultSkills();
-        ASSERT_TRUE(SaveDocument(data, path));
-        data.SetDocument(nullptr);
-    }
-    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
-    ASSERT_TRUE(Within([&] { return Active() != nullptr; }, 3000, "document open"));
-    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    CStack* stack = OpenOneJapaneseEntry();
+    ASSERT_NE(stack, nullptr);
     ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
     CSelectCandidateDialog* popup = GetCandidateDialog();
     ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
@@ -613,27 +661,8 @@ TEST_F(DictKeys, TheFirstDownMovesInTheCandidatePopupOverTheEditDialog) {
     bool closedByKey = false;
     size_t next = 0;
     int stuckAt = -1;
-    std::vector<std::function<bool()>> steps = {
-        [&] {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<CEditEntriesDlg*>(w); d && d->IsModal()) dlg = d;
-            return dlg != nullptr;
-        },
-        [&] { return dlg->IsActive(); },
-        [&] {
-            dlg->GetGrid()->SetGridCursor(0, 0);
-            dlg->SyncFromGrid();
-            dlg->BeginCellEdit();
-            return true;
-        },
-        [&] { return dlg->GetCellEditor() && HasFocusIn(dlg->GetCellEditor()); },
-        [&] {
-            GetKanaConverter()->SetHiraganaMode(1);
-            dlg->GetCellEditor()->SelectAll();
-            wxUIActionSimulator().Text("taberu");
-            return true;
-        },
-        [&] { return FromSjis(dlg->GetCellEditor()->GetText()) == "たべる"; },
+    std::vector<std::function<bool()>> steps = KanaInACell(dlg);
+    steps.insert(steps.end(), {
         [&] {
             dlg->GetCellEditor()->SelectAll();
             wxUIActionSimulator().Char(WXK_F5);
@@ -657,7 +686,7 @@ TEST_F(DictKeys, TheFirstDownMovesInTheCandidatePopupOverTheEditDialog) {
             return true;
         },
         [&] { return (closedByKey = !popup->IsShown()); },
-    };
+    });
     wxTimer timer;
     const wxLongLong end = wxGetLocalTimeMillis() + 10000;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -696,24 +725,8 @@ TEST_F(DictKeys, TheFirstDownMovesInTheCandidatePopupOverTheEditDialog) {
 // whether the Down is typed together with F5 (it arrives before the window
 // manager has given the popup the keyboard) or once the popup is up.
 TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidate) {
-    const std::string path = dir.File("words.mrm");
-    {
-        CDocumentData data;
-        MemoryDocHost host;
-        data.SetDocument(&host);
-        data.SetAttrLanguages("Japanese", "English", "English", "English");
-        CLesson* l = data.NewLesson();
-        l->SetName("Words", false);
-        auto* e = new CEntry(l->GetStack(3), 0, 0);
-        e->SetAttr1("x");
-        l->GetStack(3)->InsertEntry(e, true);
-        data.CreateDefaultSkills();
-        ASSERT_TRUE(SaveDocument(data, path));
-        data.SetDocument(nullptr);
-    }
-    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
-    ASSERT_TRUE(Within([&] { return Active() != nullptr; }, 3000, "document open"));
-    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    CStack* stack = OpenOneJapaneseEntry();
+    ASSERT_NE(stack, nullptr);
     ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
     CSelectCandidateDialog* popup = GetCandidateDialog();
     constexpr unsigned long kF5 = 0xFFC2, kDown = 0xFF54;
@@ -726,27 +739,8 @@ TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidate) {
         bool closedByKey = false, sent = true;
         size_t next = 0;
         int stuckAt = -1;
-        std::vector<std::function<bool()>> steps = {
-            [&] {
-                for (wxWindow* w : wxTopLevelWindows)
-                    if (auto* d = dynamic_cast<CEditEntriesDlg*>(w); d && d->IsModal()) dlg = d;
-                return dlg != nullptr;
-            },
-            [&] { return dlg->IsActive(); },
-            [&] {
-                dlg->GetGrid()->SetGridCursor(0, 0);
-                dlg->SyncFromGrid();
-                dlg->BeginCellEdit();
-                return true;
-            },
-            [&] { return dlg->GetCellEditor() && HasFocusIn(dlg->GetCellEditor()); },
-            [&] {
-                GetKanaConverter()->SetHiraganaMode(1);
-                dlg->GetCellEditor()->SelectAll();
-                wxUIActionSimulator().Text("taberu");
-                return true;
-            },
-            [&] { return FromSjis(dlg->GetCellEditor()->GetText()) == "たべる"; },
+        std::vector<std::function<bool()>> steps = KanaInACell(dlg);
+        steps.insert(steps.end(), {
             [&] {
                 dlg->GetCellEditor()->SelectAll();
                 sent = atOnce ? FastKeys({kF5, kDown}) : FastKeys({kF5});
@@ -770,7 +764,7 @@ TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidate) {
                 return true;
             },
             [&] { return (closedByKey = !popup->IsShown()); },
-        };
+        });
         // Ends whatever is left open. The watchdog has its own timer: a step
         // caught in a nested loop cannot keep the run waiting.
         auto endAll = [&] {
@@ -824,16 +818,8 @@ TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidate) {
 TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidateInTheQueryField) {
     ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
     CSelectCandidateDialog* popup = GetCandidateDialog();
-    GetLanguageTools()->ShowDictionary(std::string());
-    ASSERT_TRUE(KnownState(Dict()));
-    CStrategyEdit* field = Dict()->GetQueryField();
-    ASSERT_TRUE(Within([&] { return HasFocusIn(field); }, 2000, "query field focused"));
-    GetKanaConverter()->SetHiraganaMode(1);
-    wxUIActionSimulator().Text("taberu");
-    const bool typed = Within([&] { return FromSjis(field->GetText()) == "たべる"; }, 3000, "typed");
-    GetKanaConverter()->SetHiraganaMode(0);
-    ASSERT_TRUE(typed) << FromSjis(field->GetText());
-    field->SelectAll();
+    CStrategyEdit* field = KanaInTheQueryField();
+    ASSERT_NE(field, nullptr);
     ASSERT_TRUE(FastKeys({0xFFC2 /* F5 */, 0xFF54 /* Down */})) << "no XTest in the process";
     const bool up = Within([&] { return popup->IsShown() && popup->GetLines().size() > 1; }, 3000, "popup up");
     // The keys before the sentinel are handled when it lands.
@@ -856,16 +842,8 @@ TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidateInTheQueryField) {
 TEST_F(DictKeys, PageKeysInTheCandidatePopupMoveThatWayAndWriteTheCandidate) {
     ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
     CSelectCandidateDialog* popup = GetCandidateDialog();
-    GetLanguageTools()->ShowDictionary(std::string());
-    ASSERT_TRUE(KnownState(Dict()));
-    CStrategyEdit* field = Dict()->GetQueryField();
-    ASSERT_TRUE(Within([&] { return HasFocusIn(field); }, 2000, "query field focused"));
-    GetKanaConverter()->SetHiraganaMode(1);
-    wxUIActionSimulator().Text("taberu");
-    const bool typed = Within([&] { return FromSjis(field->GetText()) == "たべる"; }, 3000, "typed");
-    GetKanaConverter()->SetHiraganaMode(0);
-    ASSERT_TRUE(typed) << FromSjis(field->GetText());
-    field->SelectAll();
+    CStrategyEdit* field = KanaInTheQueryField();
+    ASSERT_NE(field, nullptr);
     wxUIActionSimulator().Char(WXK_F5);
     const bool up = Within([&] { return popup->IsShown() && popup->IsActive() && popup->GetLines().size() > 1; },
                            3000, "popup up");

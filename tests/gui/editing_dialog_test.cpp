@@ -42,6 +42,7 @@
 #include "platform/Clipboard.h"
 #include "platform/gui/WxPlatform.h"
 #include "lang/ToolWindowManager.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/SmallControls.h"
@@ -549,14 +550,7 @@ TEST_F(EditDialogGui, ShiftWithTheArrowsSelectsFromTheAnchorRow) {
         d->Raise();
         // The dialog settles in its place first (it is centred again once its
         // size is final).
-        wxPoint last;
-        int stable = 0;
-        ASSERT_TRUE(WaitFor([&] {
-            const wxPoint now = g->GetGridWindow()->GetScreenPosition();
-            stable = d->IsActive() && now == last ? stable + 1 : 0;
-            last = now;
-            return stable >= 10;
-        }, 5000));
+        ASSERT_TRUE(WaitUntilPlaced(d, 11, 5000));
         const wxRect cell = g->CellToRect(1, 0);
         wxUIActionSimulator sim;
         sim.MouseMove(g->GetGridWindow()->ClientToScreen(
@@ -721,14 +715,7 @@ TEST_F(EditDialogGui, RowsShowTheirLanguageFlagAndTheEntryDetailsTip) {
         // the dialog first shows) and the tip.
         const wxRect cell = g->CellToRect(1, 2);
         const wxPoint at = g->CalcScrolledPosition(cell.GetPosition()) + wxPoint(5, 5);
-        wxPoint placed(-1, -1);
-        WaitFor([&] {
-            const wxPoint now = d->GetScreenPosition();
-            const bool still = now == placed;
-            placed = now;
-            Pump(5);
-            return still && d->IsActive();
-        }, 3000);
+        WaitUntilPlaced(d);
         ASSERT_TRUE(d->ShowTipAt(at));
         CHoverTipDlg* tip = d->GetTip();
         EXPECT_TRUE(tip->IsShown());

@@ -25,6 +25,7 @@
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "editing/GridCellPaint.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/LanguageFixture.h"
 #include "widgets/InPlaceEdit.h"
@@ -91,18 +92,6 @@ std::string Describe(const wxImage& image, const wxPoint& p) {
 }
 
 wxColour Sys(wxSystemColour c) { return wxSystemSettings::GetColour(c); }
-
-// Waits until the window manager has placed the dialog and it is active.
-void WaitUntilPlaced(wxDialog* d) {
-    wxPoint placed(-1, -1);
-    WaitFor([&] {
-        const wxPoint now = d->GetScreenPosition();
-        const bool still = now == placed;
-        placed = now;
-        Pump(5);
-        return still && d->IsActive();
-    }, 3000);
-}
 
 // The window's pixels once it has painted itself again (new since the call)
 // and the shot passes ready (or after 3 seconds).

@@ -79,13 +79,7 @@ public:
             stuck_ = steps_[next_].what;
             shot_ = SaveScreenshot("stuck at " + stuck_);
             next_ = steps_.size();
-            for (int round = 0; round < 8; ++round) {
-                wxDialog* modal = nullptr;
-                for (wxWindow* w : wxTopLevelWindows)
-                    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal()) modal = d;
-                if (!modal) break;
-                modal->EndModal(wxID_CANCEL);
-            }
+            EndModalDialogs();
         }
         busy_ = false;
     }
