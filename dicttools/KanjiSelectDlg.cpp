@@ -8,6 +8,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/rawbmp.h>
@@ -132,6 +133,19 @@ CKanjiSelectDlg::CKanjiSelectDlg()
     WriteControls();
     EnableControls(true);
     chart_ = new CRadicalChart(this, this);
+    // The chart belongs to the window: it goes when the window is hidden or
+    // another window becomes active.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        e.Skip();
+        if (!e.IsShown()) chart_->Dismiss();
+    });
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        e.Skip();
+        if (!e.GetActive())
+            CallAfter([this] {
+                if (!IsActive()) chart_->Dismiss();
+            });
+    });
 
     Unbind(wxEVT_MENU, &CCommonDialogBase::OnDictionaryQuery, this, kDictionaryQuery);
     Unbind(wxEVT_MENU, &CCommonDialogBase::OnKanjiInfo, this, kKanjiInfo);
@@ -428,9 +442,7 @@ std::string CKanjiSelectDlg::GetSelectedKanjiText() const {
         std::string selected = query_->GetSelText();
         if (!selected.empty()) return selected;
     }
-    std::vector<std::string> kanji;
-    for (long i = -1; (i = results_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
-        kanji.push_back(WxToSjis(results_->GetItemText(i)));
+    const std::vector<std::string> kanji = SelectedKanji();
     std::string out;
     for (size_t i = 0; i < kanji.size(); ++i) out += (i ? "\r\n" : "") + kanji[i];
     return out;
@@ -466,10 +478,19 @@ void CKanjiSelectDlg::OnResultDblClk() {
         manager->ShowTool(KanjiInfo, true);
 }
 
-bool CKanjiSelectDlg::AddToSelectedStack() {
+std::vector<std::string> CKanjiSelectDlg::SelectedKanji() const {
+    // An enumeration leaves a blank cell for every number no kanji holds:
+    // such cells are passed by.
     std::vector<std::string> kanji;
-    for (long i = -1; (i = results_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
-        kanji.push_back(WxToSjis(results_->GetItemText(i)));
+    for (long i = -1; (i = results_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;) {
+        std::string k = WxToSjis(results_->GetItemText(i));
+        if (!k.empty()) kanji.push_back(std::move(k));
+    }
+    return kanji;
+}
+
+bool CKanjiSelectDlg::AddToSelectedStack() {
+    const std::vector<std::string> kanji = SelectedKanji();
     if (kanji.empty()) return false;
     std::string records;
     {
@@ -486,7 +507,7 @@ bool CKanjiSelectDlg::IsEnabled(int command) const {
     case kAddToTextpadCmd:
     case kCopy: return !GetSelectedKanjiText().empty();
     case kAddToStack:
-    case kInsertKey: return results_->GetSelectedItemCount() > 0;
+    case kInsertKey: return !SelectedKanji().empty();
     case kHiragana:
     case kRomaji: return GetKanaConverter()->IsKanaEntryEnabled();
     default: return true;
@@ -526,7 +547,7 @@ void CKanjiSelectDlg::OnCommand(wxCommandEvent& event) {
 }
 
 void CKanjiSelectDlg::ShowContextMenu(const wxPoint& screen) {
-    const bool s = results_->GetSelectedItemCount() > 0;
+    const bool s = !SelectedKanji().empty();
     CPopupMenuBuilder<CKanjiSelectDlg> menu(this);
     menu.SetImageToolbar(161);
     auto send = [](int command) {
@@ -546,6 +567,10 @@ void CKanjiSelectDlg::ShowContextMenu(const wxPoint& screen) {
 }
 
 void CKanjiSelectDlg::ShowRadicalChart() {
+    if (chart_->IsShown()) {
+        chart_->Dismiss();
+        return;
+    }
     wxWindow* button = FindWindow(kChartButtonId);
     wxRect r = button->GetScreenRect();
     chart_->ShowAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
@@ -554,6 +579,45 @@ void CKanjiSelectDlg::ShowRadicalChart() {
 CKanjiSelectDlg* CreateKanjiSelectionWindow() { return new CKanjiSelectDlg(); }
 
 // ---------------------------------------------------------------------------
+
+// While the chart shows, the program's keys come to it whichever window the
+// toolkit gives them to (the chart holds the pointer, and the toolkit sends
+// the keys to the window that holds it): Escape, and any other key but a
+// modifier, closes it. Without this the window's own Escape hid the window
+// and left the chart holding the pointer and every key of the program.
+class CRadicalChart::KeyFilter : public wxEventFilter {
+public:
+    explicit KeyFilter(CRadicalChart& chart) : chart_(chart) { wxEvtHandler::AddFilter(this); }
+    ~KeyFilter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_DOWN && type != wxEVT_CHAR && type != wxEVT_KEY_UP)
+            return Event_Skip;
+        const int key = static_cast<wxKeyEvent&>(event).GetKeyCode();
+        switch (key) {
+        case WXK_NONE:
+        case WXK_SHIFT:
+        case WXK_CONTROL:
+        case WXK_ALT:
+        case WXK_WINDOWS_LEFT:
+        case WXK_WINDOWS_RIGHT:
+        case WXK_CAPITAL:
+        case WXK_NUMLOCK:
+            return Event_Skip;
+        default: break;
+        }
+        if (type == wxEVT_KEY_UP) return Event_Processed;
+        // Closed after the key's handling: the filter goes with it.
+        wxWeakRef<CRadicalChart> chart(&chart_);
+        chart_.CallAfter([chart] {
+            if (chart) chart->Dismiss();
+        });
+        return Event_Processed;
+    }
+
+private:
+    CRadicalChart& chart_;
+};
 
 CRadicalChart::CRadicalChart(wxWindow* parent, CKanjiSelectionTool* target)
     : wxPopupTransientWindow(parent, wxBORDER_SIMPLE), target_(target) {
@@ -575,7 +639,27 @@ void CRadicalChart::ShowAt(const wxPoint& centre) {
     if (size.y < screen.GetBottom() - centre.y) at.y = centre.y;
     else if (size.y < centre.y - screen.y) at.y = centre.y - size.y;
     Move(at);
+    focusBefore_ = wxWindow::FindFocus();
+    keys_ = std::make_unique<KeyFilter>(*this);
     Popup();
+}
+
+CRadicalChart::~CRadicalChart() { keys_.reset(); }
+
+void CRadicalChart::Dismiss() {
+    keys_.reset();
+    if (!IsShown()) return;
+    wxPopupTransientWindow::Dismiss();
+    // The keys go back to the window's control that had them, unless the
+    // user has put them elsewhere in the window meanwhile.
+    wxWindow* owner = wxGetTopLevelParent(GetParent());
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool elsewhere = focus && focus != this && !IsDescendant(focus) && wxGetTopLevelParent(focus) == owner;
+    if (owner && owner->IsShown() && !elsewhere) {
+        wxWindow* back = focusBefore_ && focusBefore_->IsShownOnScreen() ? focusBefore_.get() : owner;
+        back->SetFocus();
+    }
+    focusBefore_.Release();
 }
 
 void CRadicalChart::OnPaint(wxPaintEvent&) {

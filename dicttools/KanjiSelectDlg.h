@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/popupwin.h>
+#include <wx/weakref.h>
 
 #include "commands/CommandIds.h"
 #include "dict/KanjiLookup.h"
@@ -79,6 +81,9 @@ public:
     CKanjiGlyph* GetRadicalChar() const { return radicalChar_; }
     CPictureStatic* GetRadicalPicture() const { return radicalPicture_; }
 
+    // The texts of the selected cells that hold a kanji (Shift-JIS), in
+    // list order.
+    std::vector<std::string> SelectedKanji() const;
     bool AddToSelectedStack();
     void OnResultClick();
     void OnResultDblClk();
@@ -120,24 +125,32 @@ private:
 
 // The radical chart: all 214 radicals in a grid of 16 x 15 cells grouped by
 // stroke count, a number cell before each group. A click sets the radical of
-// the kanji selection window and closes the chart; it also closes when
-// another window becomes active.
+// the kanji selection window and closes the chart. It behaves as a drop-down:
+// a click outside it, Escape (or any other key but a modifier), and the kanji
+// selection window hidden or no longer active close it, and the keys go back
+// to the control of that window that had them.
 class CRadicalChart : public wxPopupTransientWindow {
 public:
     static constexpr int kCell = 30;
     CRadicalChart(wxWindow* parent, CKanjiSelectionTool* target);
+    ~CRadicalChart() override;
     // The click on 1-based cell m (as the mouse does).
     void ClickCell(int m);
     // Places the chart next to the point (screen coordinates), as the ">"
     // button does, and shows it.
     void ShowAt(const wxPoint& screen);
+    // Closes the chart (nothing when it is hidden).
+    void Dismiss() override;
 
 private:
+    class KeyFilter;
     void OnPaint(wxPaintEvent&);
     void OnLeftUp(wxMouseEvent& e);
     CKanjiSelectionTool* target_;
     wxWindow* panel_;
     std::vector<wxBitmap> pictures_;  // by picture id - 170
+    std::unique_ptr<KeyFilter> keys_;  // while shown
+    wxWindowRef focusBefore_;          // the control that had the keys
 };
 
 CKanjiSelectDlg* CreateKanjiSelectionWindow();

@@ -324,9 +324,13 @@ COptRepAdvPageWnd::COptRepAdvPageWnd(wxWindow* parent, COptRepAdvPage& page)
         Push();
     });
     // Only the user's typing arrives here: Push shows values with ChangeValue.
+    // The text stays as typed: an emptied field or a number being typed is
+    // not replaced by the value in force.
     threshold_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         page_.OnThresholdChanged(Utf8(threshold_->GetValue()));
+        typingThreshold_ = true;
         Push();
+        typingThreshold_ = false;
     });
     untestedOnTop_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         page_.OnUntestedOnTop(untestedOnTop_->GetValue());
@@ -377,7 +381,7 @@ void COptRepAdvPageWnd::Push() {
     unit_->SetLabel(Wx(v.unit));
     // Leaves the text alone while it already shows the value, so typing
     // keeps the caret where it is.
-    if (threshold_->GetValue() != Wx(v.threshold)) threshold_->ChangeValue(Wx(v.threshold));
+    if (!typingThreshold_ && threshold_->GetValue() != Wx(v.threshold)) threshold_->ChangeValue(Wx(v.threshold));
     highlight_->SetValue(v.highlightChecked);
     highlight_->Enable(v.highlightCheckEnabled);
     threshold_->Enable(v.thresholdEnabled);
@@ -537,27 +541,37 @@ void COptLearndlgPageWnd::AddExtraRows(wxSizer* sizer) {
     grid->Add(new wxStaticText(this, wxID_ANY, "Maximum local stack elements"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(localSize_, 0);
     sizer->Add(grid, 0, wxLEFT | wxRIGHT, FromDIP(10));
+    // Only the user's typing arrives here: Push shows values with ChangeValue.
+    localSize_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { sizeTyped_ = true; });
 }
 
 void COptLearndlgPageWnd::Push() {
     CAppearancePageWnd::Push();
     if (!localSize_) return;
     SelectText(localTextSize_, learn_.localStackTextSize);
-    // A refused size stays in the edit for the user to correct.
-    if (!sizeRefused_) localSize_->ChangeValue(wxString::Format("%d", learn_.GetLocalStackSize()));
+    // What the user typed stays in the edit (a refused size for him to
+    // correct): a change of another control on the page must not put the
+    // old value back.
+    if (!sizeTyped_) localSize_->ChangeValue(wxString::Format("%d", learn_.GetLocalStackSize()));
 }
 
 void COptLearndlgPageWnd::Pull() {
     CAppearancePageWnd::Pull();
     if (!localSize_) return;
     learn_.localStackTextSize = SelectedText(localTextSize_);
+    // A typed size in range is taken at once; any other text waits for the
+    // page's exchange, which names the fault.
+    if (!sizeTyped_) return;
+    wxString text = localSize_->GetValue();
+    text.Trim(true).Trim(false);
+    long n = 0;
+    if (text.ToLong(&n) && n >= 1 && n <= 100) learn_.SetLocalStackSize(int(n));
 }
 
 bool COptLearndlgPageWnd::ExchangeExtra() {
     // The page's data exchange: an invalid size brings up the range message
     // and the focus goes back into the edit.
-    sizeRefused_ = localSize_ && !learn_.ExchangeLocalStackSize(Utf8(localSize_->GetValue()));
-    if (!sizeRefused_) return true;
+    if (!localSize_ || learn_.ExchangeLocalStackSize(Utf8(localSize_->GetValue()))) return true;
     localSize_->SetFocus();
     localSize_->SelectAll();
     return false;

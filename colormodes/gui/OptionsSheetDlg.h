@@ -104,6 +104,7 @@ private:
     wxButton* highlightColour_ = nullptr;
     wxButton* setForAll_ = nullptr;
     wxButton* advanced_ = nullptr;
+    bool typingThreshold_ = false;  // Push runs for the threshold's own typing
 };
 
 // "TestDialog" and "LearnDialog": appearance orders, text sizes and skills.
@@ -161,7 +162,7 @@ private:
     COptLearndlgPage& learn_;
     wxChoice* localTextSize_ = nullptr;
     wxTextCtrl* localSize_ = nullptr;
-    bool sizeRefused_ = false;  // the size in the edit was refused
+    bool sizeTyped_ = false;  // the user typed into the size edit
 };
 
 // "MatchDialog": the match list size.

@@ -29,7 +29,10 @@
 #include "app/MemoraView.h"
 #include "colormodes/gui/ColorModeDetailsDlg.h"
 #include "colormodes/gui/OptionsSheetDlg.h"
+#include "dict/DictionaryFile.h"
 #include "dicttools/DictFilesDlg.h"
+#include "dicttools/KanjiSelectDlg.h"
+#include "lang/LanguageTools.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/ImportWizard.h"
 #include "lang/gui/SelectLanguageDlg.h"
@@ -341,6 +344,31 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
              ExpectKeys(d, "opened");
              EXPECT_TRUE(TabRound(d, false, "Tab round"));
              EscapeCloses(d, "Dictionary files");
+         }},
+        // The radical chart from ">" with Tab and Space, twice: Escape closes
+        // the chart and the keys are back on ">".
+        {"Kanji selection", nullptr, [&] {
+             profile->WriteString(kDictFilesSection, kKanjidicValue, std::string(MEMORA_FIXTURES) + "/dict/small.kanjidic");
+             profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
+             profile->WriteString(kDictFilesSection, "Edict1", "+|t|" + std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict||18||0");
+             Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("Japanese") - 1);
+             RealKey(WXK_F7);
+         }, [&](wxDialog* d) {
+             auto* selection = dynamic_cast<CKanjiSelectDlg*>(d);
+             ASSERT_NE(selection, nullptr) << Describe(d);
+             ExpectKeys(d, "opened");
+             for (int round = 1; round <= 2; ++round) {
+                 const std::string step = "radical chart " + std::to_string(round);
+                 ASSERT_TRUE(TabTo(d, ButtonLabelled(">")));
+                 wxUIActionSimulator().Char(WXK_SPACE);
+                 ASSERT_TRUE(Within([&] { return selection->GetRadicalChart()->IsShown(); }, 3000, step + " shown"));
+                 wxUIActionSimulator().Char(WXK_ESCAPE);
+                 EXPECT_TRUE(Within([&] { return !selection->GetRadicalChart()->IsShown(); }, 3000, step + " closed"));
+                 ExpectKeys(d, step + " closed with Escape");
+                 EXPECT_TRUE(ButtonLabelled(">")(Focused(d))) << Describe(Focused(d));
+             }
+             EscapeCloses(d, "Kanji selection");
+             Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("English") - 1);
          }},
     };
     for (const Row& row : rows) {
