@@ -314,21 +314,35 @@ namespace {
 // A multiline text control on GTK lives in a scrolled window, whose policy
 // decides the vertical scroll bar; wx has no call for it after creation.
 // Looked up at run time, so nothing here links against GTK itself.
-void ShowVerticalScrollBar(wxTextCtrl* edit, bool show) {
+void ShowVerticalScrollBar(wxTextCtrl* edit, bool show, int height = -1) {
 #ifdef __WXGTK__
     using SetPolicy = void (*)(void*, int, int);
     using GetPolicy = void (*)(void*, int*, int*);
+    using GetBar = void* (*)(void*);
+    using PreferredHeight = void (*)(void*, int*, int*);
     static auto set = FindToolkitFunction<SetPolicy>("gtk_scrolled_window_set_policy");
     static auto get = FindToolkitFunction<GetPolicy>("gtk_scrolled_window_get_policy");
+    static auto bar = FindToolkitFunction<GetBar>("gtk_scrolled_window_get_vscrollbar");
+    static auto preferred = FindToolkitFunction<PreferredHeight>("gtk_widget_get_preferred_height");
     void* widget = edit->GetHandle();
     if (!set || !get || !widget) return;
-    constexpr int kAlways = 0, kNever = 2;
+    constexpr int kAlways = 0, kNever = 2, kExternal = 3;
     int horizontal = kNever, vertical = kNever;
     get(widget, &horizontal, &vertical);
-    set(widget, horizontal, show ? kAlways : kNever);
+    int wanted = show ? kAlways : kNever;
+    // A pane lower than the bar's own least height shows no bar (the toolkit
+    // refuses to lay a bar out in less); its text still scrolls.
+    if (show && height >= 0 && bar && preferred)
+        if (void* scrollBar = bar(widget)) {
+            int least = 0, natural = 0;
+            preferred(scrollBar, &least, &natural);
+            if (height < least) wanted = kExternal;
+        }
+    if (vertical != wanted) set(widget, horizontal, wanted);
 #else
     (void)edit;
     (void)show;
+    (void)height;
 #endif
 }
 }  // namespace
@@ -382,7 +396,8 @@ void CAttributesPane::UpdateScrollBars() {
         const bool show = !readOnly_ || panes_.GetTextSizeMode(i) != textsize::kFitWhole;
         if (show == scrollBars_[i]) continue;
         scrollBars_[i] = show;
-        if (wxTextCtrl* native = edits_[i]->GetNativeControl()) ShowVerticalScrollBar(native, show);
+        if (wxTextCtrl* native = edits_[i]->GetNativeControl())
+            ShowVerticalScrollBar(native, show, edits_[i]->GetSize().y);
     }
 }
 
@@ -422,7 +437,11 @@ void CAttributesPane::LayoutPanes() {
     const std::vector<PaneRect> rects = panes_.LayoutPanes(size.x, size.y);
     for (int i = 0; i < 4; ++i) {
         const PaneRect& r = rects[i];
-        if (panes_.IsShown(i) && r.height > 0) edits_[i]->SetSize(r.x, r.y, r.width, r.height);
+        if (panes_.IsShown(i) && r.height > 0) {
+            edits_[i]->SetSize(r.x, r.y, r.width, r.height);
+            if (wxTextCtrl* native = edits_[i]->GetNativeControl())
+                ShowVerticalScrollBar(native, scrollBars_[i], r.height);
+        }
     }
     const PaneRect s = panes_.StatusRect(size.x, size.y);
     status_->SetSize(s.x, s.y, s.width, s.height);
