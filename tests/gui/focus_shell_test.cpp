@@ -480,6 +480,13 @@ TEST_F(FocusShellGui, KeyboardWalk) {
              }
              wait.Cancel();
          }},
+        {"detailed list", [this](wxTopLevelWindow* w) {
+             // Learn's list with its attribute radio buttons, on and off.
+             if (w != Window(TrainingWindow::Learn)) return;
+             TrainingGui::Tool(dynamic_cast<wxFrame*>(w), trainingcmd::kDetailed);
+             Pump(50);
+             TrainingGui::Tool(dynamic_cast<wxFrame*>(w), trainingcmd::kDetailed);
+         }},
         {"document tab", [this](wxTopLevelWindow* w) {
              if (w != Main()) return;
              // A second document comes in front; a click on the first one's

@@ -27,13 +27,57 @@ wxColour ColourOf(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF,
 // ---------------------------------------------------------------------------
 // CLocalStackPane
 
+namespace {
+// The radio buttons share the list's width in thirds, often less than their
+// labels need: their labels end in an ellipsis where the text does not fit,
+// and a button is never laid out in less than the toolkit's least size for
+// it (the toolkit refuses that and says so on standard error).
+void EllipsizeLabel(wxWindow* button) {
+#ifdef __WXGTK__
+    using GetChild = void* (*)(void*);
+    using LabelType = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using SetEllipsize = void (*)(void*, int);
+    static auto child = FindToolkitFunction<GetChild>("gtk_bin_get_child");
+    static auto labelType = FindToolkitFunction<LabelType>("gtk_label_get_type");
+    static auto isA = FindToolkitFunction<IsA>("g_type_check_instance_is_a");
+    static auto ellipsize = FindToolkitFunction<SetEllipsize>("gtk_label_set_ellipsize");
+    if (!child || !labelType || !isA || !ellipsize || !button->GetHandle()) return;
+    constexpr int kEllipsizeEnd = 3;  // PANGO_ELLIPSIZE_END
+    void* label = child(button->GetHandle());
+    if (label && isA(label, labelType())) ellipsize(label, kEllipsizeEnd);
+#else
+    (void)button;
+#endif
+}
+
+wxSize ToolkitLeastSize(wxWindow* control) {
+#ifdef __WXGTK__
+    using Preferred = void (*)(void*, int*, int*);
+    static auto width = FindToolkitFunction<Preferred>("gtk_widget_get_preferred_width");
+    static auto height = FindToolkitFunction<Preferred>("gtk_widget_get_preferred_height");
+    int w = 0, h = 0, natural = 0;
+    if (width && height && control->GetHandle()) {
+        width(control->GetHandle(), &w, &natural);
+        height(control->GetHandle(), &h, &natural);
+    }
+    return wxSize(w, h);
+#else
+    (void)control;
+    return wxSize();
+#endif
+}
+}  // namespace
+
 CLocalStackPane::CLocalStackPane(wxWindow* parent) : wxPanel(parent) {
     list_ = new CColorListBox(this, kListId);
     list_->CenterText();
     font_ = list_->GetFont();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         radios_[i] = new wxRadioButton(this, kFirstRadioId + i, "Radio1", wxDefaultPosition, wxDefaultSize,
                                        i == 0 ? wxRB_GROUP : 0);
+        EllipsizeLabel(radios_[i]);
+    }
     Bind(wxEVT_SIZE, &CLocalStackPane::OnSize, this);
 }
 
@@ -128,9 +172,12 @@ void CLocalStackPane::LayoutChildren() {
     list_->Refresh();
     if (radiosShown_) {
         const int third = size.x / 3;
-        radios_[0]->SetSize(0, size.y - kRadioStrip, third, kRadioStrip);
-        radios_[1]->SetSize(third, size.y - kRadioStrip, third, kRadioStrip);
-        radios_[2]->SetSize(2 * third, size.y - kRadioStrip, size.x - 2 * third, kRadioStrip);
+        const int widths[3] = {third, third, size.x - 2 * third};
+        for (int i = 0; i < 3; ++i) {
+            const wxSize least = ToolkitLeastSize(radios_[i]);
+            radios_[i]->SetSize(i * third, size.y - kRadioStrip, std::max(widths[i], least.x),
+                                std::max(kRadioStrip, least.y));
+        }
     }
 }
 
