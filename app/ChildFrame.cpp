@@ -1,11 +1,14 @@
 #include "app/ChildFrame.h"
 
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraDoc.h"
+#include "app/MemoraView.h"
 #include "app/Menus.h"
+#include "lessonview/LessonView.h"
 #include "widgets/ToolbarArt.h"
 
 CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, int menuId)
@@ -35,8 +38,8 @@ void CChildFrame::UpdateLanguageIcon() {
 }
 
 void CChildFrame::OnDocumentChanged() {
-    ApplyDocumentLanguage();
     UpdateLanguageIcon();
+    FollowInFront(false);
 }
 
 void CChildFrame::DoGiveHelp(const wxString& text, bool show) {
@@ -44,10 +47,42 @@ void CChildFrame::DoGiveHelp(const wxString& text, bool show) {
     else wxDocMDIChildFrame::DoGiveHelp(text, show);
 }
 
+wxWindow* CChildFrame::LessonPane() const {
+    auto* view = dynamic_cast<CMemoraView*>(GetView());
+    return view && view->GetLessonView() ? view->GetLessonView()->GetPane() : nullptr;
+}
+
+void CChildFrame::FollowInFront(bool takeKeys) {
+    CMainFrame* main = GetMainFrame();
+    if (!main) {
+        ApplyDocumentLanguage();
+        return;
+    }
+    // Both steps wait until the events before them are handled, in the main
+    // window's queue where the language commands go: when several documents
+    // come to the front at once (files given at start-up or dropped), the
+    // language command queued for one shown before cannot follow this
+    // document's check, and only the document still in front counts. The
+    // tab strip (or the page's first control) takes the keys when the user
+    // switches pages; the lesson view gets them back once that is over.
+    wxWeakRef<CChildFrame> self(this);
+    main->GetEventHandler()->CallAfter([self, main, takeKeys] {
+        if (!self || main->GetActiveChild() != self.get() || self->IsBeingDeleted()) return;
+        self->ApplyDocumentLanguage();
+        // The keys move only within the main window in front (a box or
+        // another window that has them keeps them).
+        if (!takeKeys || !main->IsActive()) return;
+        wxWindow* pane = self->LessonPane();
+        if (!pane || !pane->IsShownOnScreen()) return;
+        wxWindow* focus = wxWindow::FindFocus();
+        if (focus != pane && !pane->IsDescendant(focus)) pane->SetFocus();
+    });
+}
+
 void CChildFrame::OnActivate(wxActivateEvent& event) {
     if (event.GetActive()) {
-        ApplyDocumentLanguage();
         UpdateLanguageIcon();
+        FollowInFront(true);
     }
     event.Skip();
 }

@@ -6,7 +6,7 @@ class CMemoraDoc;
 // The frame of one document (a tab of the main window's MDI client). Its
 // caption is the document's title; its icon shows the script of the
 // document's first attribute; activating it makes the program's current
-// language follow the document.
+// language follow the document and gives the keys to its lesson view.
 class CChildFrame : public wxDocMDIChildFrame {
 public:
     CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, int menuId);
@@ -23,6 +23,11 @@ public:
 
 private:
     void OnActivate(wxActivateEvent& event);
+    // Once the events queued before have run, the document still in front
+    // makes its language current (and its lesson view takes the keys with
+    // takeKeys).
+    void FollowInFront(bool takeKeys);
+    wxWindow* LessonPane() const;
     CMemoraDoc* Doc() const;
     int iconId_ = 0;
 };

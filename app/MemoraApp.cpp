@@ -152,8 +152,9 @@ bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
         mainFrame_->Raise();
     }
     if (splash_ && splash_->IsShown()) {
-        // The splash stays above the main window until it hides.
-        splash_->Raise();
+        // The splash stays above the main window until it hides; the main
+        // window keeps the activation and the keys.
+        splash_->KeepAbove();
         splash_->StartTimer(this);
     }
     return true;

@@ -7,7 +7,35 @@
 #include "widgets/Ids.h"
 #include "widgets/ToolbarArt.h"
 #include "lang/LanguageTools.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
+
+namespace {
+// The splash never takes the keyboard: the window manager is told that it
+// takes no input and is not to be focused when it appears, so the main
+// window keeps the keys while the splash shows above it.
+void RefuseFocus(wxWindow& window) {
+    using SetFlag = void (*)(void*, int);
+    static auto acceptFocus = FindToolkitFunction<SetFlag>("gtk_window_set_accept_focus");
+    static auto focusOnMap = FindToolkitFunction<SetFlag>("gtk_window_set_focus_on_map");
+    void* handle = window.GetHandle();
+    if (!handle) return;
+    if (acceptFocus) acceptFocus(handle, 0);
+    if (focusOnMap) focusOnMap(handle, 0);
+}
+
+// Puts the window on top of its stacking band without activating it (the
+// toolkit's raise of a window asks the window manager to activate it).
+void RaiseWithoutActivating(wxWindow& window) {
+    using GetWindow = void* (*)(void*);
+    using Raise = void (*)(void*);
+    static auto getWindow = FindToolkitFunction<GetWindow>("gtk_widget_get_window");
+    static auto raise = FindToolkitFunction<Raise>("gdk_window_raise");
+    void* handle = window.GetHandle();
+    void* drawable = handle && getWindow ? getWindow(handle) : nullptr;
+    if (drawable && raise) raise(drawable);
+}
+}  // namespace
 
 CStartSplash::CStartSplash() : timer_(this, ids::SplashTimer) {
     bitmap_ = SplashBitmap();
@@ -34,10 +62,15 @@ void CStartSplash::ShowSplash(const std::string& version) {
         // the picture's outline, so none of it falls outside the window.
         DrawVersionText(version_);
         ShapeToBitmap(bitmap_);
+        RefuseFocus(*this);
     }
     closeOnClick_ = true;
     Show();
     Update();
+}
+
+void CStartSplash::KeepAbove() {
+    if (IsShown()) RaiseWithoutActivating(*this);
 }
 
 wxFont CStartSplash::VersionFont() {

@@ -10,6 +10,7 @@ class CMemoraApp;
 
 // The start-up splash: a borderless window shaped to the product picture,
 // with the version text at its bottom right, on top of the other windows.
+// It never takes the keyboard: the main window keeps the keys beneath it.
 // It hides two seconds after the main window appeared (timer 101) or at once
 // when clicked; it is not destroyed until the application ends.
 class CStartSplash : public CCommonDialogBase {
@@ -18,6 +19,9 @@ public:
     void ShowSplash(const std::string& version);
     void StartTimer(CMemoraApp* app);
     void HideSplash();
+    // Puts the shown splash above the other windows without taking the
+    // activation or the keyboard from the window that has them.
+    void KeepAbove();
     // The timer's tick (tests drive it directly).
     void OnTimerTick();
     wxColour GetBkColor() override;

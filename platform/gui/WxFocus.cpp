@@ -80,9 +80,16 @@ wxWindow* ControlHolding(wxWindow* parent, void* widget, int (*isAncestor)(void*
 wxWindow* ToolkitFocusIn(wxTopLevelWindow* window) {
     using GetFocus = void* (*)(void*);
     using IsAncestor = int (*)(void*, void*);
+    using WindowType = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
     static auto getFocus = FindToolkitFunction<GetFocus>("gtk_window_get_focus");
     static auto isAncestor = FindToolkitFunction<IsAncestor>("gtk_widget_is_ancestor");
-    if (!getFocus || !isAncestor || !window->GetHandle()) return nullptr;
+    static auto windowType = FindToolkitFunction<WindowType>("gtk_window_get_type");
+    static auto isA = FindToolkitFunction<IsA>("g_type_check_instance_is_a");
+    if (!getFocus || !isAncestor || !windowType || !isA || !window->GetHandle()) return nullptr;
+    // Only a toolkit window has a focus of its own (a document's frame is a
+    // page of the main window's tabs; a window going away may have none).
+    if (window->IsBeingDeleted() || !isA(window->GetHandle(), windowType())) return nullptr;
     void* widget = getFocus(window->GetHandle());
     return widget ? ControlHolding(window, widget, isAncestor) : nullptr;
 }

@@ -36,6 +36,8 @@
 #include "commands/CommandIds.h"
 #include "input/gui/StrategyEdit.h"
 #include "tests/gui/BoxOwnerUi.h"
+#include "tests/gui/DocumentTabs.h"
+#include "tests/gui/ToolkitWarnings.h"
 #include "tests/gui/TrainingFixture.h"
 #include "training/gui/LearnFrame.h"
 #include "training/gui/TestFrame.h"
@@ -420,6 +422,7 @@ private:
 // something (popup menu, menu bar, toolbar, box, wait window) leaves the
 // window active with a focused control that a real key reaches.
 TEST_F(FocusShellGui, KeyboardWalk) {
+    ToolkitWarnings toolkit;
     OpenTwoLessons();
     struct Way {
         const char* name;
@@ -477,6 +480,31 @@ TEST_F(FocusShellGui, KeyboardWalk) {
              }
              wait.Cancel();
          }},
+        {"detailed list", [this](wxTopLevelWindow* w) {
+             // Learn's list with its attribute radio buttons, on and off.
+             if (w != Window(TrainingWindow::Learn)) return;
+             TrainingGui::Tool(dynamic_cast<wxFrame*>(w), trainingcmd::kDetailed);
+             Pump(50);
+             TrainingGui::Tool(dynamic_cast<wxFrame*>(w), trainingcmd::kDetailed);
+         }},
+        {"document tab", [this](wxTopLevelWindow* w) {
+             if (w != Main()) return;
+             // A second document comes in front; a click on the first one's
+             // tab brings it back with the keys in its lesson view.
+             CMemoraDoc* first = Active();
+             RealKey('N', wxMOD_CONTROL);
+             ASSERT_TRUE(Within([&] { return Active() && Active() != first; }, 3000, "second document"));
+             CMemoraDoc* second = Active();
+             wxUIActionSimulator sim;
+             sim.MouseMove(DocumentTabCentre(App().GetMainFrameWnd(), first->GetFirstView()->GetFrame()));
+             Pump(20);
+             sim.MouseClick();
+             ASSERT_TRUE(Within([&] { return Active() == first; }, 3000, "first document in front"));
+             EXPECT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "lesson view focused"))
+                 << "focus: " << Describe(wxWindow::FindFocus());
+             second->Modify(false);
+             second->GetDocumentManager()->CloseDocument(second);
+         }},
     };
     struct Row {
         const char* name;
@@ -517,6 +545,7 @@ TEST_F(FocusShellGui, KeyboardWalk) {
             EXPECT_TRUE(Pane()->HasFocus()) << Describe(wxWindow::FindFocus());
         }
     }
+    EXPECT_TRUE(toolkit.None());
 }
 
 // Closing a training window with Yes (keep the edits) while a pane holds a

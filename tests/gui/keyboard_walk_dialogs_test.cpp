@@ -43,6 +43,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/MenuKeys.h"
 #include "tests/gui/TrainingFixture.h"
+#include "tests/gui/ToolkitWarnings.h"
 #include "widgets/Ids.h"
 #include "widgets/InPlaceEdit.h"
 
@@ -202,6 +203,7 @@ void EscapeCloses(wxDialog* d, const std::string& step) {
 // it. Each row ends with the dialog closed by Escape and the keys back in
 // the lesson view.
 TEST_F(DialogKeysGui, KeyboardWalk) {
+    ToolkitWarnings toolkit;
     Start();
     struct Row {
         const char* name;
@@ -389,4 +391,5 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
         }
         ExpectLessonViewHasTheKeys(std::string(row.name) + " closed");
     }
+    EXPECT_TRUE(toolkit.None());
 }

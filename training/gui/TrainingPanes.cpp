@@ -27,13 +27,57 @@ wxColour ColourOf(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF,
 // ---------------------------------------------------------------------------
 // CLocalStackPane
 
+namespace {
+// The radio buttons share the list's width in thirds, often less than their
+// labels need: their labels end in an ellipsis where the text does not fit,
+// and a button is never laid out in less than the toolkit's least size for
+// it (the toolkit refuses that and says so on standard error).
+void EllipsizeLabel(wxWindow* button) {
+#ifdef __WXGTK__
+    using GetChild = void* (*)(void*);
+    using LabelType = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using SetEllipsize = void (*)(void*, int);
+    static auto child = FindToolkitFunction<GetChild>("gtk_bin_get_child");
+    static auto labelType = FindToolkitFunction<LabelType>("gtk_label_get_type");
+    static auto isA = FindToolkitFunction<IsA>("g_type_check_instance_is_a");
+    static auto ellipsize = FindToolkitFunction<SetEllipsize>("gtk_label_set_ellipsize");
+    if (!child || !labelType || !isA || !ellipsize || !button->GetHandle()) return;
+    constexpr int kEllipsizeEnd = 3;  // PANGO_ELLIPSIZE_END
+    void* label = child(button->GetHandle());
+    if (label && isA(label, labelType())) ellipsize(label, kEllipsizeEnd);
+#else
+    (void)button;
+#endif
+}
+
+wxSize ToolkitLeastSize(wxWindow* control) {
+#ifdef __WXGTK__
+    using Preferred = void (*)(void*, int*, int*);
+    static auto width = FindToolkitFunction<Preferred>("gtk_widget_get_preferred_width");
+    static auto height = FindToolkitFunction<Preferred>("gtk_widget_get_preferred_height");
+    int w = 0, h = 0, natural = 0;
+    if (width && height && control->GetHandle()) {
+        width(control->GetHandle(), &w, &natural);
+        height(control->GetHandle(), &h, &natural);
+    }
+    return wxSize(w, h);
+#else
+    (void)control;
+    return wxSize();
+#endif
+}
+}  // namespace
+
 CLocalStackPane::CLocalStackPane(wxWindow* parent) : wxPanel(parent) {
     list_ = new CColorListBox(this, kListId);
     list_->CenterText();
     font_ = list_->GetFont();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         radios_[i] = new wxRadioButton(this, kFirstRadioId + i, "Radio1", wxDefaultPosition, wxDefaultSize,
                                        i == 0 ? wxRB_GROUP : 0);
+        EllipsizeLabel(radios_[i]);
+    }
     Bind(wxEVT_SIZE, &CLocalStackPane::OnSize, this);
 }
 
@@ -128,9 +172,12 @@ void CLocalStackPane::LayoutChildren() {
     list_->Refresh();
     if (radiosShown_) {
         const int third = size.x / 3;
-        radios_[0]->SetSize(0, size.y - kRadioStrip, third, kRadioStrip);
-        radios_[1]->SetSize(third, size.y - kRadioStrip, third, kRadioStrip);
-        radios_[2]->SetSize(2 * third, size.y - kRadioStrip, size.x - 2 * third, kRadioStrip);
+        const int widths[3] = {third, third, size.x - 2 * third};
+        for (int i = 0; i < 3; ++i) {
+            const wxSize least = ToolkitLeastSize(radios_[i]);
+            radios_[i]->SetSize(i * third, size.y - kRadioStrip, std::max(widths[i], least.x),
+                                std::max(kRadioStrip, least.y));
+        }
     }
 }
 
@@ -314,21 +361,35 @@ namespace {
 // A multiline text control on GTK lives in a scrolled window, whose policy
 // decides the vertical scroll bar; wx has no call for it after creation.
 // Looked up at run time, so nothing here links against GTK itself.
-void ShowVerticalScrollBar(wxTextCtrl* edit, bool show) {
+void ShowVerticalScrollBar(wxTextCtrl* edit, bool show, int height = -1) {
 #ifdef __WXGTK__
     using SetPolicy = void (*)(void*, int, int);
     using GetPolicy = void (*)(void*, int*, int*);
+    using GetBar = void* (*)(void*);
+    using PreferredHeight = void (*)(void*, int*, int*);
     static auto set = FindToolkitFunction<SetPolicy>("gtk_scrolled_window_set_policy");
     static auto get = FindToolkitFunction<GetPolicy>("gtk_scrolled_window_get_policy");
+    static auto bar = FindToolkitFunction<GetBar>("gtk_scrolled_window_get_vscrollbar");
+    static auto preferred = FindToolkitFunction<PreferredHeight>("gtk_widget_get_preferred_height");
     void* widget = edit->GetHandle();
     if (!set || !get || !widget) return;
-    constexpr int kAlways = 0, kNever = 2;
+    constexpr int kAlways = 0, kNever = 2, kExternal = 3;
     int horizontal = kNever, vertical = kNever;
     get(widget, &horizontal, &vertical);
-    set(widget, horizontal, show ? kAlways : kNever);
+    int wanted = show ? kAlways : kNever;
+    // A pane lower than the bar's own least height shows no bar (the toolkit
+    // refuses to lay a bar out in less); its text still scrolls.
+    if (show && height >= 0 && bar && preferred)
+        if (void* scrollBar = bar(widget)) {
+            int least = 0, natural = 0;
+            preferred(scrollBar, &least, &natural);
+            if (height < least) wanted = kExternal;
+        }
+    if (vertical != wanted) set(widget, horizontal, wanted);
 #else
     (void)edit;
     (void)show;
+    (void)height;
 #endif
 }
 }  // namespace
@@ -382,7 +443,8 @@ void CAttributesPane::UpdateScrollBars() {
         const bool show = !readOnly_ || panes_.GetTextSizeMode(i) != textsize::kFitWhole;
         if (show == scrollBars_[i]) continue;
         scrollBars_[i] = show;
-        if (wxTextCtrl* native = edits_[i]->GetNativeControl()) ShowVerticalScrollBar(native, show);
+        if (wxTextCtrl* native = edits_[i]->GetNativeControl())
+            ShowVerticalScrollBar(native, show, edits_[i]->GetSize().y);
     }
 }
 
@@ -422,7 +484,11 @@ void CAttributesPane::LayoutPanes() {
     const std::vector<PaneRect> rects = panes_.LayoutPanes(size.x, size.y);
     for (int i = 0; i < 4; ++i) {
         const PaneRect& r = rects[i];
-        if (panes_.IsShown(i) && r.height > 0) edits_[i]->SetSize(r.x, r.y, r.width, r.height);
+        if (panes_.IsShown(i) && r.height > 0) {
+            edits_[i]->SetSize(r.x, r.y, r.width, r.height);
+            if (wxTextCtrl* native = edits_[i]->GetNativeControl())
+                ShowVerticalScrollBar(native, scrollBars_[i], r.height);
+        }
     }
     const PaneRect s = panes_.StatusRect(size.x, size.y);
     status_->SetSize(s.x, s.y, s.width, s.height);
