@@ -1,4 +1,5 @@
 #include "app/MemoraDoc.h"
+#include "platform/BoxDefaults.h"
 
 #include <sys/stat.h>
 
@@ -174,7 +175,7 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
     // name, which may exist: it is not replaced without a question.
     struct stat existing;
     if (newName != askedAbout && ::lstat(newName.c_str(), &existing) == 0 &&
-        GetUi().MessageBox(ReplaceQuestionText(newName), "Save As", ui::YesNo, ui::Warning) != ui::IdYes)
+        GetUi().MessageBox(ReplaceQuestionText(newName), "Save As", ui::YesNo | ui::DefaultNo, ui::Warning) != ui::IdYes)
         return false;
     if (!OnSaveDocument(Wx(newName))) return false;
     content_->MarkSavedAsContainer();

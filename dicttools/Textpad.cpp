@@ -129,6 +129,8 @@ void CTextpadDialog::FollowGeneralFont() {
 void CTextpadDialog::ShowHeldNotice() {
     if (!heldNoticeDue_) return;
     heldNoticeDue_ = false;
+    // The box belongs to the pad, which stays in front after it.
+    ScopedBoxOwner owner(this);
     GetUi().MessageBox(kHeldToFontText, "Quillfox TextPad", ui::OK, ui::Information);
 }
 

@@ -35,8 +35,9 @@ public:
     // the font it was written in, so that nothing of it is lost.
     void FollowGeneralFont();
     static constexpr const char* kHeldToFontText =
-        "The new language's code page cannot hold the text of the Textpad, so the Textpad keeps the font of "
-        "its text and takes only the characters that font holds.\n"
+        "The new language's code page cannot hold the text of the Textpad,\n"
+        "so the Textpad keeps the font of its text and takes only the\n"
+        "characters that font holds.\n"
         "Empty the Textpad to type in the new language.";
     bool IsHeldToFont() const { return heldToFont_; }
     // Whether a toolbar command is enabled now, and its action.

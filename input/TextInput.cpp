@@ -463,6 +463,29 @@ std::string CJapaneseTextInput::PendingDisplay() const {
     return shown;
 }
 
+void CJapaneseTextInput::CommitPendingTyping() {
+    if (pending_.empty()) return;
+    const std::string pending = pending_;
+    pending_.clear();
+    if (Host().IsReadOnly()) return;
+    CKanaConverter* kana = GetKanaConverter();
+    const bool katakana = CapsLockOn();
+    std::string text;
+    if (pending == "N") {
+        auto it = kana->Find("N ");
+        if (it != kana->End()) text = (katakana ? it->second.second : it->second.first).GetText();
+    }
+    if (text.empty()) {
+        // The letters as they were shown: lower case unless Caps Lock is on.
+        text = pending;
+        if (!katakana)
+            for (char& ch : text)
+                if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
+    }
+    Host().ReplaceSel(text, false);
+    if (active_) Relayout(true);
+}
+
 void CJapaneseTextInput::Relayout(bool invalidate) {
     if (!GetKanaConverter()->IsHiraganaMode() && window_ && window_->HasFocus()) pending_.clear();
     CFarEastTextInput::Relayout(invalidate);

@@ -154,6 +154,10 @@ public:
     // Text was written from outside the typing (set, pasted, a candidate):
     // letters still waiting for a syllable no longer belong to it.
     virtual void DropPendingTyping() {}
+    // The typing ends here (Enter, the end of a cell's editing, a change of
+    // font): letters still waiting for a syllable are written into the text
+    // as they are shown, a lone "n" as its syllable, and never lost.
+    virtual void CommitPendingTyping() {}
     virtual void SetTextOrigin(int x, int y) {}
     virtual void SetReadOnly(bool readOnly) {}
     virtual bool IsReadOnly() const { return true; }
@@ -261,6 +265,7 @@ public:
     void SetText(const std::string& text) override;
     void ReplaceSel(const std::string& text, bool keepSelected) override;
     void DropPendingTyping() override { pending_.clear(); }
+    void CommitPendingTyping() override;
 
     // One typed character (upper-case letters) through the romaji table;
     // true when it was kept pending.

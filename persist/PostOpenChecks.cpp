@@ -1,4 +1,5 @@
 #include "persist/PostOpenChecks.h"
+#include "platform/BoxDefaults.h"
 
 #include <exception>
 #include <vector>
@@ -127,7 +128,7 @@ void CheckAttributeCharsets(CDocumentData& doc) {
         }
         if (lossy > 0 &&
             GetUi().MessageBox(CharsetLossText(i, NameToUtf8(doc.GetAttributeName(i)), present, lossy, firstLost, DocumentName(doc)),
-                               "Confirm conversion", ui::YesNo, ui::Warning) != ui::IdYes)
+                               "Confirm conversion", ui::YesNo | ui::DefaultNo, ui::Warning) != ui::IdYes)
             continue;
         for (auto& [e, text] : converted) e->SetAttr(i, text);
         doc.SetAttributeCharset(i, present);

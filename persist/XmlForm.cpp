@@ -1,4 +1,5 @@
 #include "persist/XmlForm.h"
+#include "platform/BoxDefaults.h"
 
 #include <algorithm>
 #include <climits>
@@ -210,7 +211,7 @@ void AskBeforeLosingCharacters(ReaderState& st, int i, std::string_view utf8, co
     const std::string character = FirstUnstorableCharacter(std::string(utf8), codePage);
     const std::string text = ReadLossText(st.path, i, st.doc.GetAttributeName(i), st.doc.GetAttributeCharset(i),
                                           character);
-    if (GetUi().MessageBox(text, kReadLossCaption, ui::YesNo, ui::Warning) != ui::IdYes)
+    if (GetUi().MessageBox(text, kReadLossCaption, ui::YesNo | ui::DefaultNo, ui::Warning) != ui::IdYes)
         throw ReadDeclinedError("the user stopped reading " + st.path);
     st.lossAccepted[i] = true;
 }

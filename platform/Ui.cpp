@@ -1,14 +1,16 @@
 #include "platform/Ui.h"
 
+#include "platform/BoxDefaults.h"
+
 #include "platform/Services.h"
 
 WaitCursor::WaitCursor() { GetUi().BeginWaitCursor(); }
 WaitCursor::~WaitCursor() { GetUi().EndWaitCursor(); }
 
 int DefaultAnswer(int buttons) {
-    switch (buttons & ~ui::MustAnswer) {
+    switch (buttons & ~(ui::MustAnswer | ui::DefaultNo)) {
     case ui::YesNo:
-    case ui::YesNoCancel: return ui::IdYes;
+    case ui::YesNoCancel: return (buttons & ui::DefaultNo) ? ui::IdNo : ui::IdYes;
     case ui::RetryCancel: return ui::IdCancel;
     case ui::AbortRetryIgnore: return ui::IdAbort;
     default: return ui::IdOk;

@@ -106,6 +106,8 @@ void CInPlaceEdit::FitToText() {
 bool CInPlaceEdit::Commit() {
     if (ended_) return true;
     if (checking_) return false;
+    // Romaji letters still pending belong to the text the cell gets.
+    CommitPendingTyping();
     if (commitCheck_) {
         checking_ = true;
         const bool ok = commitCheck_();

@@ -245,12 +245,65 @@ CStrategyEdit::CStrategyEdit(wxWindow* parent, wxWindowID id, int languageIndex,
 
 bool CStrategyEdit::SetFont(const wxFont& font) {
     if (!constructed_ || !font.IsOk()) return wxControl::SetFont(font);
-    std::string text = GetText();
-    const std::optional<wxString> shown = ShownNativeText(GetCodePage());
-    font_ = font;
-    ApplyFont();
-    RestoreText(text, shown);
+    Rebuild(GetCodePage(), [&] {
+        font_ = font;
+        ApplyFont();
+    });
     return true;
+}
+
+template <class Apply>
+void CStrategyEdit::Rebuild(int nextCodePage, Apply apply) {
+    CommitPendingTyping();
+    const std::string text = GetText();
+    const std::optional<wxString> shown = ShownNativeText(nextCodePage);
+    const bool samePage = nextCodePage == GetCodePage();
+    const Placement placement = GetPlacement();
+    apply();
+    RestoreText(text, shown);
+    // The same text in the same code page: the caret and the selection
+    // stay where they were (the rebuilt field put the caret at the start).
+    if (samePage && GetText() == text) SetPlacement(placement);
+}
+
+CStrategyEdit::Placement CStrategyEdit::GetPlacement() const {
+    Placement p;
+    if (IsStrategyActive()) {
+        const CTextLayout& layout = static_cast<const CFarEastTextInput*>(strategy_.get())->Layout();
+        p.caret = layout.CaretByteOffset();
+        p.anchor = layout.HasSelection() ? layout.ByteOffsetOfIndex(layout.GetSelectionStart()) : p.caret;
+        if (layout.HasSelection()) p.caret = layout.ByteOffsetOfIndex(layout.GetSelectionEnd());
+    } else if (native_ && nativeHost_) {
+        long from = 0, to = 0;
+        native_->GetSelection(&from, &to);
+        const long ip = native_->GetInsertionPoint();
+        p.caret = nativeHost_->BytesBefore(ip);
+        p.anchor = from == to ? p.caret : nativeHost_->BytesBefore(ip == from ? to : from);
+    }
+    return p;
+}
+
+void CStrategyEdit::SetPlacement(const Placement& p) {
+    if (IsStrategyActive()) {
+        auto* fe = static_cast<CFarEastTextInput*>(strategy_.get());
+        if (p.anchor == p.caret) {
+            fe->Layout().ClearSelection();
+            fe->Layout().SetCaret(fe->Layout().ByteOffsetToIndex(p.caret));
+        } else {
+            fe->Layout().SelectBytes(p.anchor, p.caret);
+        }
+        fe->Relayout(true);
+        UpdateCaret();
+    } else if (native_ && nativeHost_) {
+        const long anchor = nativeHost_->PositionOfByte(p.anchor), caret = nativeHost_->PositionOfByte(p.caret);
+        if (anchor == caret) {
+            native_->SetInsertionPoint(caret);
+        } else {
+            native_->SetSelection(anchor, caret);
+            // The toolkit may put the caret at the selection's first end.
+            if (native_->GetInsertionPoint() != caret) native_->SetSelection(caret, anchor);
+        }
+    }
 }
 
 std::optional<wxString> CStrategyEdit::ShownNativeText(int nextCodePage) const {
@@ -278,29 +331,26 @@ CStrategyEdit::~CStrategyEdit() {
 int CStrategyEdit::GetCodePage() const { return CodePageOfFont(&fontSpec_); }
 
 void CStrategyEdit::SetFont(const FontSpec& font) {
-    std::string text = GetText();
-    const std::optional<wxString> shown = ShownNativeText(CodePageOfFont(&font));
-    fontSpec_ = font;
-    font_ = MakeFont(font);
-    ApplyFont();
-    RestoreText(text, shown);
+    Rebuild(CodePageOfFont(&font), [&] {
+        fontSpec_ = font;
+        font_ = MakeFont(font);
+        ApplyFont();
+    });
 }
 
 void CStrategyEdit::SetFontHeight(int pixelHeight) {
-    std::string text = GetText();
-    const std::optional<wxString> shown = ShownNativeText(GetCodePage());
-    font_.SetPixelSize(wxSize(0, std::max(1, std::abs(pixelHeight))));
-    ApplyFont();
-    RestoreText(text, shown);
+    Rebuild(GetCodePage(), [&] {
+        font_.SetPixelSize(wxSize(0, std::max(1, std::abs(pixelHeight))));
+        ApplyFont();
+    });
 }
 
 void CStrategyEdit::SetPlainTyping(bool plain) {
     if (plain == plainTyping_) return;
-    std::string text = GetText();
-    const std::optional<wxString> shown = ShownNativeText(GetCodePage());
-    plainTyping_ = plain;
-    ApplyFont();
-    RestoreText(text, shown);
+    Rebuild(GetCodePage(), [&] {
+        plainTyping_ = plain;
+        ApplyFont();
+    });
 }
 
 // Picks the branch for the font and makes the strategy for it.
@@ -343,6 +393,9 @@ void CStrategyEdit::MakeBranch() {
         long s = wxBORDER_NONE;
         if (style_ & es::kMultiLine) s |= wxTE_MULTILINE | ((style_ & es::kAutoHScroll) ? wxTE_DONTWRAP : wxTE_WORDWRAP);
         else s |= wxTE_PROCESS_ENTER;
+        // A text of lines and columns takes Tab as its character, as the
+        // drawn field does.
+        if (TakesTab()) s |= wxTE_PROCESS_TAB;
         if (style_ & es::kReadOnly) s |= wxTE_READONLY;
         if (style_ & es::kCenter) s |= wxTE_CENTRE;
         if (style_ & es::kBorder) s = (s & ~wxBORDER_MASK) | wxBORDER_SIMPLE;
@@ -415,6 +468,18 @@ void CStrategyEdit::ReplaceSel(const std::string& text) {
     else if (nativeHost_)
         nativeHost_->ReplaceSel(text, false);
     NotifyIfChanged(before);
+}
+
+void CStrategyEdit::CommitPendingTyping() {
+    if (!strategy_ || IsReadOnly()) return;
+    const std::string before = GetText();
+    {
+        wxRecursionGuard quiet(suppressNativeText_);
+        strategy_->CommitPendingTyping();
+    }
+    NotifyIfChanged(before);
+    UpdateCaret();
+    UpdatePendingOverlay();
 }
 
 void CStrategyEdit::SetSelection(int startByte, int endByte) {
@@ -769,6 +834,15 @@ bool CStrategyEdit::RunAccelerator(const KeyPress& key) {
 
 void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
     KeyPress key = KeyPressFromWx(event.GetKeyCode(), event.ShiftDown(), event.ControlDown());
+    // Return ends the typing (a line break or the field's Enter): the
+    // letters still pending go into the text first.
+    if (key.key == vk::kReturn) CommitPendingTyping();
+    // Shift+Tab leaves a field that types Tab as its character (backward,
+    // as in any other field): the keyboard always has a way out.
+    if (key.key == vk::kTab && key.shift && !key.ctrl && TakesTab()) {
+        Navigate(wxNavigationKeyEvent::IsBackward);
+        return;
+    }
     std::string before = GetText();
     wxRecursionGuard quiet(suppressNativeText_);
     if (key.key && strategy_ && strategy_->FilterKey(key)) {
@@ -799,6 +873,10 @@ void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
             native_->WriteText("\n");
             return;
         }
+    }
+    if (key.key == vk::kTab && TakesTab() && native_) {
+        if (!IsReadOnly()) native_->WriteText("\t");
+        return;
     }
     if (key.key == vk::kTab && !native_ && !key.ctrl) {
         Navigate(key.shift ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);

@@ -66,6 +66,9 @@ public:
     void GetSelText(std::string& out) const { out = GetSelText(); }
     // Replaces the selection; the caret follows the new text.
     void ReplaceSel(const std::string& text);
+    // Writes the romaji letters still pending into the text (as shown, a
+    // lone "n" as its kana): the end of the typing never loses a letter.
+    void CommitPendingTyping();
     // Selects the bytes [start, end) of the text.
     void SetSelection(int startByte, int endByte);
     void SelectAll();
@@ -120,6 +123,11 @@ public:
     // itself (null until the text first needs it; hidden while it fits).
     wxScrollBar* GetVerticalScrollBar() const { return vscroll_; }
     unsigned GetEditStyle() const { return style_; }
+    // A writable field of several lines that takes Return as a line break
+    // takes Tab (and Ctrl+Tab) as a TAB character; Shift+Tab leaves it.
+    bool TakesTab() const {
+        return (style_ & es::kMultiLine) && (style_ & es::kWantReturn) && !(style_ & es::kReadOnly);
+    }
     // Whether the field (or its native text control) has the focus.
     bool HasFocus() const override;
     // Whether the focus the field last got came back from its own candidate
@@ -151,6 +159,18 @@ private:
     class NativeTextHost;
     class FontMeasurer;
 
+    // The caret and the selection's other end, in bytes of the text.
+    struct Placement {
+        int anchor = 0;
+        int caret = 0;
+    };
+    Placement GetPlacement() const;
+    void SetPlacement(const Placement& placement);
+    // Builds the field anew for its font and typing (apply), keeping its
+    // text, its pending letters (written into the text), its caret and its
+    // selection.
+    template <class Apply>
+    void Rebuild(int nextCodePage, Apply apply);
     void ApplyFont();
     // The text a native field shows, kept over a change of font in the same
     // code page (nullopt otherwise), and its return after the change.

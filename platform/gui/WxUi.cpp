@@ -12,6 +12,7 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include "platform/BoxDefaults.h"
 #include "platform/Services.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxFocus.h"
@@ -52,6 +53,14 @@ public:
 protected:
     void AddMessageDialogDetails(wxSizer* sizer) override { sizer->Add(MinimumWidth(), 0); }
 };
+
+// Lets the toolkit draw the focus ring in a top-level window at once (it
+// draws none until a key was pressed in the window).
+void ShowFocusRing(wxWindow& topLevel) {
+    using SetFocusVisible = void (*)(void*, int);
+    if (auto set = FindToolkitFunction<SetFocusVisible>("gtk_window_set_focus_visible"))
+        if (void* handle = topLevel.GetHandle()) set(handle, 1);
+}
 }  // namespace
 
 wxString ToWxWildcard(const std::string& filter) {
@@ -152,7 +161,8 @@ int WxUi::MessageBox(const std::string& text, const std::string& caption, int bu
 int WxUi::ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, int buttons,
                          int icon) {
     const bool mustAnswer = buttons & ui::MustAnswer;
-    buttons &= ~ui::MustAnswer;
+    const bool defaultNo = buttons & ui::DefaultNo;
+    buttons &= ~(ui::MustAnswer | ui::DefaultNo);
     long style = 0;
     switch (buttons) {
     case ui::OKCancel: style = wxOK | wxCANCEL; break;
@@ -171,7 +181,15 @@ int WxUi::ShowMessageBox(wxWindow* owner, const std::string& text, const std::st
     // an icon of its own, asserts and draws the error icon.
     default: break;
     }
+    if (defaultNo && (buttons == ui::YesNo || buttons == ui::YesNoCancel)) style |= wxNO_DEFAULT;
     CaptionWideMessageDialog dlg(owner, Wx(text), Wx(caption), style);
+    // The default button shows its focus ring from the start, also in a box
+    // that is the program's first window (the toolkit draws the ring only
+    // after a key was pressed in the window).
+    dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& e) {
+        e.Skip();
+        if (e.IsShown()) ShowFocusRing(dlg);
+    });
     if (buttons == ui::RetryCancel) dlg.SetOKCancelLabels("&Retry", "Cancel");
     if (buttons == ui::AbortRetryIgnore) dlg.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
     // Escape never confirms: a Yes/No box without Cancel takes it as No (the

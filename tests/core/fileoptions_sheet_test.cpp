@@ -141,7 +141,7 @@ TEST(FileOptionsSheet, NewLanguageOffersTheConversionOfItsTexts) {
         CDocumentData& d = *doc;
         CEntry* e = d.GetLessons()[0]->GetStack(3)->GetEntries()[0];
         e->SetAttr(0, "caf\xE9");
-        env.ui->answers = {answer};
+        env.ui->answers = {answer, ui::IdYes};
         COptionsPropSheet sheet;
         sheet.LoadFromDocument(d, 0);
         const std::string labels[4] = {"Japanese (Ansi)", "English (Ansi)", "English (Ansi)", "English (Ansi)"};
@@ -149,7 +149,7 @@ TEST(FileOptionsSheet, NewLanguageOffersTheConversionOfItsTexts) {
         sheet.StoreToDocument(d);
         EXPECT_EQ(d.GetAttributeLanguage(0), "Japanese");
         // Yes brings the second question about the e-acute Shift-JIS cannot
-        // hold; its default answer converts.
+        // hold; its Yes converts (its default is No).
         ASSERT_EQ(env.ui->boxes.size(), answer == ui::IdYes ? 2u : 1u);
         EXPECT_EQ(env.ui->boxes[0].caption, "Confirm conversion");
         if (answer == ui::IdYes)

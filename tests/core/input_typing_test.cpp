@@ -99,6 +99,7 @@ TEST_F(InputTyping, RomajiTable) {
         {"-,.?!", "ー、。？！", "", false},
         {"12", "", "", false},          // begin no key: dropped
         {"n1ka", "んか", "", false},    // after N a stray digit no longer blocks typing
+        {"n1a", "んあ", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -266,6 +267,38 @@ TEST_F(InputTyping, BackAndDeleteAtASoftWrapTakeWholeCharacters) {
         // The caret stands where the character was taken out.
         EXPECT_EQ(l.CaretByteOffset(), c.key == vk::kBack ? caretByte - int(text.size() - want.size()) : caretByte);
     }
+}
+
+// The end of the typing writes the pending letters into the text as they
+// are shown, a lone "n" as ん (ン with Caps Lock), and nothing is pending after.
+TEST_F(InputTyping, CommittedTypingKeepsThePendingLetters) {
+    struct Case {
+        const char* keys;
+        bool caps;
+        const char* text;  // UTF-8, after the commit
+    };
+    const Case cases[] = {
+        {"k", false, "k"}, {"n", false, "ん"}, {"ky", false, "ky"}, {"kan", false, "かん"},
+        {"ky", true, "KY"}, {"n", true, "ン"},  {"ka", false, "か"}, {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        caps->on = c.caps;
+        CJapaneseTextInput in(&window, 932);
+        Type(in, c.keys);
+        in.CommitPendingTyping();
+        EXPECT_EQ(in.GetText(), Sjis(c.text));
+        EXPECT_EQ(in.GetPendingRomaji(), "");
+        in.CommitPendingTyping();  // a second commit adds nothing
+        EXPECT_EQ(in.GetText(), Sjis(c.text));
+    }
+    caps->on = false;
+    window.style |= es::kReadOnly;
+    CJapaneseTextInput readOnly(&window, 932);
+    readOnly.SetReadOnly(true);
+    Type(readOnly, "k");
+    readOnly.CommitPendingTyping();
+    EXPECT_EQ(readOnly.GetText(), "");
 }
 
 TEST_F(InputTyping, TextWrittenFromOutsideEmptiesThePendingRomaji) {

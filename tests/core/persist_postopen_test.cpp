@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/BoxDefaults.h"
 #include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
 #include "model/Skill.h"
@@ -105,7 +106,7 @@ TEST(PersistPostOpen, ConversionQuestionAndAnswers) {
               "Do you want to convert the text to 'Unicode' now?\n");
     for (int answer : {ui::IdYes, ui::IdNo}) {
         Env env;
-        env.ui->answers = {answer};
+        env.ui->answers = {answer, ui::IdYes};
         Doc doc;
         doc->SetAttrLanguages("English", "English", "English", "English");
         doc->SetAttributeCharset(0, 128);   // stored as Shift-JIS, language now Western
@@ -115,7 +116,7 @@ TEST(PersistPostOpen, ConversionQuestionAndAnswers) {
         l->GetStack(1)->InsertEntry(e, true);
         VerifyAttributeLanguages(*doc);
         // Yes brings the second question about the katakana that Western
-        // cannot hold; its default answer converts.
+        // cannot hold; its Yes converts (its default is No).
         const size_t boxes = answer == ui::IdYes ? 2u : 1u;
         ASSERT_EQ(env.ui->boxes.size(), boxes);
         EXPECT_EQ(env.ui->boxes[0].caption, "Confirm conversion");
@@ -228,7 +229,7 @@ TEST(PersistPostOpen, ConversionThatLosesCharactersAsksAgain) {
         EXPECT_EQ(env.ui->boxes[0].text, CharsetQuestionText(0, "Entry", 128, 0));   // the question unchanged
         const auto& loss = env.ui->boxes[1];
         EXPECT_EQ(loss.caption, "Confirm conversion");
-        EXPECT_EQ(loss.buttons, ui::YesNo);
+        EXPECT_EQ(loss.buttons, ui::YesNo | ui::DefaultNo);
         EXPECT_EQ(loss.text, CharsetLossText(0, "Entry", 0, 2, "\xE3\x81\x98", "words.mrm"));
         EXPECT_NE(loss.text.find("2 entries"), std::string::npos);
         EXPECT_NE(loss.text.find("'words.mrm'"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <wx/docview.h>
 #include <wx/mdi.h>
 
+#include "platform/BoxDefaults.h"
 #include "app/DocManager.h"
 #include "app/MainFrame.h"
 #include "app/MemoraDoc.h"
@@ -119,7 +120,7 @@ TEST_F(ShellTest, SaveAsAsksBeforeReplacingTheFileTheExtensionLeadsTo) {
     EXPECT_FALSE(doc->SaveAs());
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(ui->boxes[0].text, CMemoraDoc::ReplaceQuestionText(other));
-    EXPECT_EQ(ui->boxes[0].buttons, ui::YesNo);
+    EXPECT_EQ(ui->boxes[0].buttons, ui::YesNo | ui::DefaultNo);
     EXPECT_EQ(ReadFileBytes(other), otherBefore);
     EXPECT_EQ(ReadFileBytes(work), workBefore);
     EXPECT_EQ(doc->GetPathName(), work);

@@ -303,7 +303,18 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
         {"List Import Wizard", Is<CImportWizard>(), [&] { Menu(ids::ImportWizard); }, [&](wxDialog* d) {
              auto* w = dynamic_cast<CImportWizard*>(d);
              ExpectKeys(d, "page 1 opened");
-             EXPECT_TRUE(TabRound(d, false, "page 1: Tab round"));
+             // The source text takes Tab as a TAB (English: a native field);
+             // Shift+Tab leaves it.
+             CStrategyEdit* source = w->SourcePage()->GetEdit();
+             w->SourcePage()->SelectLanguage(w->SourcePage()->GetLanguageBox()->FindString("English"));
+             source->SetFocus();
+             ASSERT_TRUE(Within([&] { return source->HasFocus(); }, 2000, "source text focused"));
+             for (const char* part : {"dog", "\t", "Hund", "\t", "noun one"}) {
+                 if (*part == '\t') RealKey(WXK_TAB);
+                 else wxUIActionSimulator().Text(part);
+             }
+             ExpectKeys(d, "Tab typed in the source text");
+             EXPECT_EQ(source->GetText(), "dog\tHund\tnoun one");
              EXPECT_TRUE(TabRound(d, true, "page 1: Shift+Tab round"));
              for (int page : {1, 2}) {
                  const std::string name = "page " + std::to_string(page + 1);
