@@ -531,12 +531,26 @@ void CLanguageTools::AddMissingPredefinedLanguages() {
     const int count = GetLanguageCount();
     FontSpec font = generalFont_;
     int next = count + 1;
+    bool added = false;
+    const IProfile& profile = GetProfile();
     for (const auto& def : predefined_) {
         std::string name = def.FillLogFont(font);
-        if (FindLanguageIndex(name) == -1) {
-            WriteLanguage(next, name, font, 0, 101);
-            ++next;
-        }
+        if (FindLanguageIndex(name) != -1) continue;
+        // Only a number within the bound that holds no record: records the
+        // read did not reach (beyond the bound, or past a gap) are left as
+        // they are, never written over.
+        while (next <= kMaxLanguageRecords && profile.HasValue(kLanguages, RecordValueName(next))) ++next;
+        if (next > kMaxLanguageRecords) break;
+        WriteLanguage(next, name, font, 0, 101);
+        ++next;
+        added = true;
     }
-    SetLanguageCount(next - 1);
+    // The count covers the records read and those added; a count that
+    // reaches records past the bound (which the read did not reach) stays as
+    // it is, a count beyond the records there are is corrected.
+    const int stored = profile.GetInt(kLanguages, "LangCnt", 0);
+    int newCount = added ? next - 1 : count;
+    if (stored > kMaxLanguageRecords && profile.HasValue(kLanguages, RecordValueName(kMaxLanguageRecords + 1)))
+        newCount = std::max(stored, newCount);
+    if (newCount != stored || !profile.HasValue(kLanguages, "LangCnt")) SetLanguageCount(newCount);
 }

@@ -219,8 +219,11 @@ public:
     void ReadLanguage(int number, std::string& name, FontSpec& font) const;
     std::string GetLanguageName(int number) const;
 
-    // Record number of the name (exact, or without regard to ASCII letter
-    // case), -1 when none.
+    // Record number of the name, -1 when none. Each record in turn is
+    // compared exactly and then without regard to letter case as the ANSI
+    // code page reads the names (NamesEqualIgnoringCase: "FRAN\xC7AIS" finds
+    // "Fran\xE7ais" in code page 1252, full-width letters too), so an earlier
+    // record that matches only without case wins over a later exact match.
     int FindLanguageIndex(const std::string& name) const;
     bool IsLanguageListed(const std::string& name) const { return FindLanguageIndex(name) != -1; }
     // Character set of the named language and its font in font; 0 when not found.

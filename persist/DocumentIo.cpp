@@ -70,7 +70,7 @@ bool LoadDom(CXmlDocument& xml, const std::vector<uint8_t>& bytes, bool compress
         return false;
     }
     if (xml.LoadPlainBytes(bytes.data(), bytes.size())) return true;
-    reason = "not well-formed XML";
+    reason = xml.LastParseProblem().encoding.empty() ? "not well-formed XML" : xml.LastParseProblem().encoding;
     return false;
 }
 

@@ -78,6 +78,20 @@ std::string CharsetFailureText(int i, const std::string& attributeName, int code
            " cannot be opened on this system.\nThe texts stay as they are.";
 }
 
+namespace {
+// UTF-7 gives some ASCII characters ("+") another meaning.
+constexpr int kUtf7CodePage = 65000;
+
+bool HoldsOnlyAscii(const CDocumentData& doc, int i) {
+    for (const CLesson* lesson : doc.GetLessons())
+        for (const CStack* stack : lesson->GetStacks())
+            for (const CEntry* e : stack->GetEntries())
+                for (unsigned char c : e->GetAttr(i))
+                    if (c >= 0x80) return false;
+    return true;
+}
+}  // namespace
+
 void CheckAttributeCharsets(CDocumentData& doc) {
     for (int i = 0; i < 4; ++i) {
         auto tools = GetLanguageTools();
@@ -90,6 +104,16 @@ void CheckAttributeCharsets(CDocumentData& doc) {
         const int stored = doc.GetAttributeCharset(i);
         if (present == stored) continue;
         if (doc.GetSourceKind() == source::Text && stored == 0) continue;
+        // Texts that read the same in either character set (ASCII only, or
+        // none at all) have nothing to convert: the attribute takes the
+        // language's character set without a question, so that what is
+        // typed into it later is stored in that language's code page. The
+        // texts are unchanged, and so is the document.
+        if (HoldsOnlyAscii(doc, i) && CodePageOfCharset(stored) != kUtf7CodePage &&
+            CodePageOfCharset(present) != kUtf7CodePage) {
+            doc.SetAttributeCharset(i, present);
+            continue;
+        }
         std::string question = CharsetQuestionText(i, NameToUtf8(doc.GetAttributeName(i)), stored, present);
         // Propagate File Options asks about several documents in a row.
         if (g_nameDocumentInQuestions) question = "Document '" + DocumentName(doc) + "':\n" + question;

@@ -1,6 +1,10 @@
 #include "persist/XmlDocument.h"
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -302,10 +306,137 @@ bool SplitPlainXml(const char* text, size_t length, size_t groupBytes, XmlPlainS
     }
 }
 
+namespace {
+
+bool EqualsNoCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = char(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = char(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return i == a.size() && b[i] == 0;
+}
+
+// The converter name for a declared encoding: Shift-JIS as Windows writes
+// it (code page 932: its yen sign is the backslash, its wave dash the
+// full-width tilde), EUC-JP with the same table, others by their own name.
+std::string ConverterName(const std::string& declared) {
+    for (const char* sjis : {"Shift_JIS", "Shift-JIS", "SJIS", "MS_Kanji", "x-sjis", "Windows-31J", "CP932",
+                             "csShiftJIS", "x-ms-cp932"})
+        if (EqualsNoCase(declared, sjis)) return "CP932";
+    for (const char* euc : {"EUC-JP", "EUCJP", "x-euc-jp", "csEUCPkdFmtJapanese"})
+        if (EqualsNoCase(declared, euc)) return "EUC-JP-MS";
+    return declared;
+}
+
+// Encodings the parser reads by itself: the Unicode forms (told by their
+// byte-order mark or first bytes) and no declared encoding at all.
+bool ParserReadsItself(const std::string& declared) {
+    if (declared.empty()) return true;
+    for (const char* own : {"UTF-8", "UTF8", "UTF-16", "UTF-16LE", "UTF-16BE", "UTF-32", "UTF-32LE", "UTF-32BE",
+                            "ISO-10646-UCS-2", "ISO-10646-UCS-4", "UCS-2", "UCS-4"})
+        if (EqualsNoCase(declared, own)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string DeclaredXmlEncoding(const void* data, size_t size) {
+    const char* s = static_cast<const char*>(data);
+    // Only a declaration in single bytes at the very start names an
+    // encoding to convert from; a byte-order mark tells a Unicode form.
+    if (size < 6 || std::memcmp(s, "<?xml", 5) != 0) return std::string();
+    if (!(s[5] == ' ' || s[5] == '\t' || s[5] == '\r' || s[5] == '\n')) return std::string();
+    const void* endAt = std::memchr(s, '>', std::min(size, size_t(4096)));
+    if (!endAt) return std::string();
+    const std::string decl(s, size_t(static_cast<const char*>(endAt) - s));
+    size_t at = 0;
+    while ((at = decl.find("encoding", at)) != std::string::npos) {
+        const bool spaceBefore = at > 0 && (decl[at - 1] == ' ' || decl[at - 1] == '\t' || decl[at - 1] == '\r' ||
+                                            decl[at - 1] == '\n');
+        size_t i = at + 8;
+        at = i;
+        if (!spaceBefore) continue;
+        while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n')) ++i;
+        if (i >= decl.size() || decl[i] != '=') continue;
+        ++i;
+        while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n')) ++i;
+        if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\'')) continue;
+        const size_t close = decl.find(decl[i], i + 1);
+        if (close == std::string::npos) return std::string();
+        return decl.substr(i + 1, close - i - 1);
+    }
+    return std::string();
+}
+
+bool DecodeDeclaredXml(const void* data, size_t size, const std::string& declared, std::string& utf8,
+                       std::string& reason) {
+    utf8.clear();
+    const std::string name = ConverterName(declared);
+    // A name is made of letters, digits and a few signs; anything else is
+    // no encoding name (and never reaches the converter's name parser).
+    bool plainName = !name.empty() && name.size() <= 40;
+    for (char c : name)
+        plainName = plainName && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                  c == '-' || c == '_' || c == '.' || c == ':');
+    iconv_t cd = plainName ? iconv_open("UTF-8", name.c_str()) : iconv_t(-1);
+    if (cd == iconv_t(-1)) {
+        reason = "the document declares the encoding \"" + declared +
+                 "\", which this installation cannot decode";
+        return false;
+    }
+    char* in = const_cast<char*>(static_cast<const char*>(data));
+    size_t inLeft = size;
+    utf8.resize(size * 3 + 16);
+    char* out = &utf8[0];
+    size_t outLeft = utf8.size();
+    bool ok = true;
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1)) continue;
+        if (errno == E2BIG) {
+            const size_t done = size_t(out - &utf8[0]);
+            utf8.resize(utf8.size() * 2);
+            out = &utf8[0] + done;
+            outLeft = utf8.size() - done;
+            continue;
+        }
+        ok = false;
+        break;
+    }
+    if (ok && iconv(cd, nullptr, nullptr, &out, &outLeft) == size_t(-1)) ok = false;
+    iconv_close(cd);
+    if (!ok) {
+        const size_t offset = size - inLeft;
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", inLeft > 0 ? unsigned(static_cast<unsigned char>(*in)) : 0u);
+        reason = "the document declares the encoding \"" + declared + "\", but its byte " + byte + " at offset " +
+                 std::to_string(offset) + " is no character of that encoding";
+        if (inLeft == 0) reason = "the document declares the encoding \"" + declared + "\", but its text ends "
+                                  "within a character";
+        utf8.clear();
+        return false;
+    }
+    utf8.resize(size_t(out - &utf8[0]));
+    return true;
+}
+
 bool CXmlDocument::LoadPlainBytes(const void* data, size_t size) {
     doc_.reset();
     parent_ = doc_;
-    pugi::xml_parse_result r = doc_.load_buffer(data, size, XmlParseOptions(), pugi::encoding_auto);
+    problem_ = XmlParseProblem();
+    const std::string declared = DeclaredXmlEncoding(data, size);
+    pugi::xml_parse_result r;
+    if (ParserReadsItself(declared)) {
+        r = doc_.load_buffer(data, size, XmlParseOptions(), pugi::encoding_auto);
+    } else {
+        // The parser knows no legacy encodings (it would read them as
+        // UTF-8): the text is converted first, then parsed as UTF-8.
+        std::string utf8;
+        if (!DecodeDeclaredXml(data, size, declared, utf8, problem_.encoding)) return false;
+        r = doc_.load_buffer(utf8.data(), utf8.size(), XmlParseOptions(), pugi::encoding_utf8);
+    }
     if (!r) {
         doc_.reset();
         parent_ = doc_;

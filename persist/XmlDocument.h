@@ -14,6 +14,9 @@ struct XmlParseProblem {
     bool empty = false;
     size_t line = 0;
     std::string what;   // the parser's own words
+    // Set instead when a plain text could not be decoded from the encoding
+    // it declares: the whole reason for the user.
+    std::string encoding;
 };
 // The reason for the user: "the document's XML is empty" or "the document's
 // XML is not well formed at line N (...)"; linesBefore is added to the line
@@ -73,7 +76,10 @@ public:
     // Container load from bytes in memory; status tells why it failed
     // (BadXml: LastParseProblem says why).
     bool LoadContainerBytes(const uint8_t* data, size_t size, ContainerStatus* status = nullptr);
-    // Plain XML from bytes (any encoding the parser detects); false when refused.
+    // Plain XML from bytes in the encoding they declare (a Unicode form, or
+    // any encoding the C library converts: "Shift_JIS" as code page 932);
+    // false when refused (LastParseProblem().encoding then names an encoding
+    // that cannot be decoded).
     bool LoadPlainBytes(const void* data, size_t size);
 
     // UTF-8 text parsed where it lies (the parser writes into it): the whole
@@ -123,6 +129,14 @@ struct XmlPlainSplit {
 // any other shape or any fault, and for a root without child elements: such
 // a text is parsed whole, and the parser reports what is wrong.
 bool SplitPlainXml(const char* text, size_t length, size_t groupBytes, XmlPlainSplit& out);
+
+// The encoding named by the XML declaration at the start of a text given in
+// single bytes ("" when there is none), and such a text converted to UTF-8;
+// false with the reason for the user when the encoding is unknown here or
+// the text is not in it.
+std::string DeclaredXmlEncoding(const void* data, size_t size);
+bool DecodeDeclaredXml(const void* data, size_t size, const std::string& declared, std::string& utf8,
+                       std::string& reason);
 
 // The node's name in the ANSI code page ("#text" for a text node,
 // "#document" for the document node).

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 
 #include "lang/LanguageTools.h"
+#include "lang/NameText.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -18,6 +20,7 @@
 #include "lang/CodePage.h"
 #include "persist/PersistText.h"
 #include "platform/Services.h"
+#include "platform/Utf8.h"
 
 const char* const kOpeningVerifyTitle = "Opening document: Verify Attribute names and languages";
 const char* const kReadLossCaption = "Open document";
@@ -34,9 +37,22 @@ std::string ReadLossText(const std::string& path, int i, const std::string& attr
         where = "the character set " + std::to_string(storedCharset) + " (" + name + ", code page " +
                 std::to_string(ResolveCodePage(CodePageOfCharset(storedCharset))) +
                 "), which cannot hold all of its texts";
-    return path + "\n\nAttribute No. " + std::to_string(i + 1) + " (" + attributeName + ") is stored with " + where +
-           ".\nRead, the characters it lacks become \"?\" (the first is \"" + character +
-           "\"), and saving writes the \"?\" into the file.\n\n"
+    // A character is shown as it is; bytes that are no UTF-8 (a file in
+    // another encoding than it declares) are named by their numbers, so that
+    // the question is always text the box can show.
+    std::string first = "\"" + character + "\"";
+    if (character.empty() || !IsValidUtf8(character)) {
+        first = character.size() == 1 ? "the byte" : "the bytes";
+        for (unsigned char c : character) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, " 0x%02X", c);
+            first += hex;
+        }
+        if (character.empty()) first = "a character";
+    }
+    return path + "\n\nAttribute No. " + std::to_string(i + 1) + " (" + NameToUtf8(attributeName) +
+           ") is stored with " + where + ".\nRead, the characters it lacks become \"?\" (the first is " + first +
+           "), and saving writes the \"?\" into the file.\n\n"
            "Open the file anyway? No stops opening it and leaves the file as it is.";
 }
 
@@ -546,8 +562,15 @@ void CXmlPieceReader::ReadSubtree(XmlNode top) {
     }
 }
 
+namespace {
+size_t g_lineScanBytes = 0;
+}  // namespace
+
+size_t LastContainerLineScanBytes() { return g_lineScanBytes; }
+
 bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, ContainerStatus& status,
                       std::string* xmlReason, const std::string& path) {
+    g_lineScanBytes = 0;
     char* text = nullptr;
     size_t length = 0;
     status = UnpackContainerUtf8(data, size, std::malloc, std::free, text, length);
@@ -577,9 +600,19 @@ bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, Cont
     CXmlPieceReader reader(doc, path);
     reader.ReadNode(xml.GetCurrentParent());
     reader.ReadNode(xml.GetCurrentParent().first_child());
+    // Lines are counted once, forward from group to group: a group's own
+    // lines before the parser writes into it, those between groups (white
+    // space the parser never sees) on the way.
+    size_t counted = 0, lines = 0;
+    auto countTo = [&](size_t end) {
+        lines += size_t(std::count(text + counted, text + end, '\n'));
+        g_lineScanBytes += end - counted;
+        counted = end;
+    };
     for (const auto& group : split.groups) {
-        // The group's lines are counted before the parser writes into it.
-        const size_t linesBefore = size_t(std::count(text, text + group.first, '\n'));
+        countTo(group.first);
+        const size_t linesBefore = lines;
+        countTo(group.second);
         if (!xml.LoadUtf8InPlace(text + group.first, group.second - group.first, true)) {
             status = ContainerStatus::BadXml;
             if (xmlReason) *xmlReason = XmlProblemReason(xml.LastParseProblem(), linesBefore);

@@ -78,6 +78,9 @@ private:
 // model throws.
 bool ReadContainerXml(CDocumentData& doc, const uint8_t* data, size_t size, ContainerStatus& status,
                       std::string* xmlReason = nullptr, const std::string& path = std::string());
+// The bytes the last ReadContainerXml examined to count lines (each byte of
+// the text at most once, whatever the number of groups).
+size_t LastContainerLineScanBytes();
 
 // Title of the load-time verification sheet.
 extern const char* const kOpeningVerifyTitle;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,10 +55,11 @@ std::string NameOut(const std::string& name) {
             out += c;
             continue;
         }
-        if (c == '\n' || c == '\r') c = ' ';  // a name never spans lines
+        // A name never spans lines, and the file never holds a NUL byte.
+        if (c == '\n' || c == '\r' || c == '\0') c = ' ';
         const bool plain = u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
                            (c >= 'A' && c <= 'Z') || std::strchr(kPlain, c);
-        if (!plain || c == '\0') out += '\\';
+        if (!plain) out += '\\';
         out += c;
     }
     return out;
@@ -116,7 +118,10 @@ std::string ValueOut(const std::string& value) {
 }  // namespace
 
 std::string ProfileStoredForm(const std::string& value) {
-    if (IsValidUtf8(value) && value.compare(0, kMarkerLength, kBytesMarker) != 0) return value;
+    // A NUL byte goes in hex too: a file that holds one is no settings file.
+    if (IsValidUtf8(value) && value.find('\0') == std::string::npos &&
+        value.compare(0, kMarkerLength, kBytesMarker) != 0)
+        return value;
     static const char digits[] = "0123456789abcdef";
     std::string out = kBytesMarker;
     out.reserve(kMarkerLength + 2 * value.size());
@@ -153,6 +158,47 @@ bool FileProfile::NoCaseEqual::operator()(const std::string& a, const std::strin
     return true;
 }
 
+namespace {
+
+// Whether a line (or the first kMaxProfileLine bytes of a longer one,
+// complete false) is one of a settings file: blank, a comment, "[section]"
+// or "key=value". The key is a name as this store writes it (a backslash
+// takes the next byte); markup, quotes and control characters in it tell
+// another kind of text.
+bool IsBlankOrComment(const char* line, size_t length) {
+    size_t i = 0;
+    while (i < length && IsBlank(line[i])) ++i;
+    return i == length || line[i] == ';' || line[i] == '#';
+}
+
+bool IsSettingsLine(const char* line, size_t length, bool complete) {
+    size_t i = 0;
+    while (i < length && IsBlank(line[i])) ++i;
+    if (i == length || line[i] == ';' || line[i] == '#') return true;
+    if (line[i] == '[') {
+        size_t e = i + 1;
+        while (e < length && line[e] != ']') e += line[e] == '\\' ? 2 : 1;
+        if (e >= length) return false;
+        for (++e; e < length; ++e)
+            if (!IsBlank(line[e])) return false;
+        return complete;
+    }
+    for (size_t e = i; e < length; ++e) {
+        const unsigned char c = static_cast<unsigned char>(line[e]);
+        if (c == '\\') {
+            ++e;
+            continue;
+        }
+        if (c == '=') return e > i;
+        if ((c < 0x20 && c != '\t') || c == 0x7F || c == '<' || c == '>' || c == '[' || c == ']' || c == '"' ||
+            c == '{' || c == '}')
+            return false;
+    }
+    return false;   // no "=": not a value
+}
+
+}  // namespace
+
 FileProfile::FileProfile(const std::string& path) : path_(path) {
     std::string reason;
     const int fd = path_.empty() ? -1 : OpenRegularFileForReading(path_, &reason);
@@ -161,16 +207,35 @@ FileProfile::FileProfile(const std::string& path) : path_(path) {
         // there (a folder, a pipe, a file we may not read) is left alone.
         struct stat st;
         writable_ = !path_.empty() && ::lstat(path_.c_str(), &st) != 0 && errno == ENOENT;
+        if (!path_.empty() && !writable_) Refuse(reason);
         return;
     }
     // One pass in blocks: a line is held up to the bound, the rest of a longer
-    // one is passed over.
+    // one is passed over. A file that is no settings file (a document, a
+    // picture, random bytes: NUL bytes anywhere, or a first line other than
+    // blanks and comments that is neither "[section]" nor "key=value") is
+    // refused whole: the program runs with its defaults and the file is never
+    // written over. Once a settings file has begun so, a damaged line further
+    // down is passed over as before.
     std::string line;
     bool skipping = false;
     bool first = true;
+    size_t lineNumber = 1;
+    bool begun = false;   // a first "[section]" or "key=value" line was met
+    std::string refusal;
     Section* current = nullptr;
     std::vector<char> block(1 << 16);
-    for (;;) {
+    auto take = [&](bool complete) {
+        if (!begun && !IsSettingsLine(line.data(), line.size(), complete)) {
+            refusal = "line " + std::to_string(lineNumber) +
+                      " is no \"[section]\" or \"key=value\" line: it is not a settings file";
+            return false;
+        }
+        if (!begun) begun = !IsBlankOrComment(line.data(), line.size());
+        if (complete) ParseLine(line.data(), line.size(), current);
+        return true;
+    };
+    while (refusal.empty()) {
         const ssize_t r = ::read(fd, block.data(), block.size());
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;
@@ -180,8 +245,12 @@ FileProfile::FileProfile(const std::string& path) : path_(path) {
             first = false;
             if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3, n -= 3;
         }
+        if (std::memchr(p, '\0', n)) {
+            refusal = "it holds NUL bytes: it is not a settings file";
+            break;
+        }
         size_t at = 0;
-        while (at < n) {
+        while (at < n && refusal.empty()) {
             const void* found = nullptr;
             for (size_t i = at; i < n; ++i)
                 if (p[i] == '\n' || p[i] == '\r') {
@@ -191,6 +260,9 @@ FileProfile::FileProfile(const std::string& path) : path_(path) {
             const size_t end = found ? size_t(static_cast<const char*>(found) - p) : n;
             if (!skipping) {
                 if (line.size() + (end - at) > kMaxProfileLine) {
+                    // Judged by the part that is held.
+                    line.append(p + at, kMaxProfileLine - line.size());
+                    if (!take(false)) break;
                     skipping = true;
                     line.clear();
                     line.shrink_to_fit();
@@ -199,15 +271,30 @@ FileProfile::FileProfile(const std::string& path) : path_(path) {
                 }
             }
             if (!found) break;
-            if (!skipping) ParseLine(line.data(), line.size(), current);
+            if (!skipping && !take(true)) break;
+            if (p[end] == '\n' || end + 1 >= n || p[end + 1] != '\n') ++lineNumber;
             line.clear();
             skipping = false;
             at = end + 1;
         }
     }
-    if (!skipping) ParseLine(line.data(), line.size(), current);
+    if (refusal.empty() && !skipping) take(true);
     ::close(fd);
+    if (!refusal.empty()) {
+        sections_.clear();
+        sectionIndex_.clear();
+        writable_ = false;
+        Refuse(refusal);
+    }
     dirty_ = false;
+}
+
+void FileProfile::Refuse(const std::string& reason) {
+    refusal_ = reason;
+    std::fprintf(stderr,
+                 "memora: the settings file %s is not used (%s); the program runs with its default settings "
+                 "and writes nothing there\n",
+                 path_.c_str(), reason.c_str());
 }
 
 FileProfile::~FileProfile() { Flush(); }

@@ -14,12 +14,16 @@
 // hex and read back byte for byte.
 //
 // Reading is one pass over the file and costs the same whatever it holds:
-// lines longer than kMaxProfileLine are passed over without being held, a
-// line that is neither a section, a value nor a comment is ignored, and a
-// value named twice in a section keeps the later one. Nothing of this is
-// reported: the file is the program's own, and a damaged one must never keep
-// the program from starting. Lookups are by hash, so thousands of records
-// cost no more per lookup than five.
+// lines longer than kMaxProfileLine are passed over without being held
+// (judged by their first kMaxProfileLine bytes), and a value named twice in a
+// section keeps the later one. A file that is no settings file (NUL bytes
+// anywhere, or a first line other than blanks and comments that is neither
+// "[section]" nor "key=value": a document named as the settings file, random
+// bytes) never keeps the program from starting and is never written over:
+// the store starts empty, says once on standard error which file it does not
+// use and why, and writes nothing there. In a file that begins as settings,
+// a later line that is neither is passed over. Lookups are by hash, so
+// thousands of records cost no more per lookup than five.
 //
 // Changes are written by Flush (and on destruction) through a temporary file
 // renamed over the old one, and only when something changed.
@@ -27,8 +31,10 @@ constexpr size_t kMaxProfileLine = 64 * 1024;
 
 class FileProfile : public IProfile {
 public:
-    // Reads the file at path; a missing or unreadable file (a folder, a named
-    // pipe) gives an empty store, and such a file is never written over.
+    // Reads the file at path; a missing file gives an empty store (made by
+    // the first Flush); an unreadable one (a folder, a named pipe) or one
+    // that is no settings file gives an empty store, is reported on standard
+    // error and is never written over.
     explicit FileProfile(const std::string& path);
     ~FileProfile() override;
 
@@ -44,6 +50,8 @@ public:
     void Flush() override;
 
     const std::string& Path() const { return path_; }
+    // Why the file at Path is not used ("" when it is, or is missing).
+    const std::string& Refusal() const { return refusal_; }
     // Reads settings text held in memory (what the constructor does with the
     // file's bytes); the fuzz target uses it.
     void Parse(const char* data, size_t size);
@@ -76,12 +84,14 @@ private:
     Section& SectionForWrite(const std::string& name);
     void Put(Section& section, const std::string& name, std::string stored);
     void ParseLine(const char* line, size_t length, Section*& current);
+    void Refuse(const std::string& reason);
 
     std::string path_;
     std::vector<std::unique_ptr<Section>> sections_;
     Index sectionIndex_;
     bool dirty_ = false;
     bool writable_ = true;
+    std::string refusal_;
 };
 
 // The stored form of a value and back (the "8bit:" hex form for bytes that

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -150,7 +152,7 @@ void CAdvancedScriptDlg::OnScriptChange() {
     int script = SelectedScript();
     if (script >= 0) {
         font_.charset = script;
-        charsetText_->SetLabel(wxString::Format("%d", script));
+        SetNumber(charsetText_, script);
     }
     // A character set without a script row still shows its code page.
     const int charset = script >= 0 ? script : font_.charset;
@@ -171,15 +173,31 @@ void CAdvancedScriptDlg::OnScriptChange() {
 void CAdvancedScriptDlg::OnCodePageChange() {
     int cp = SelectedCodePage();
     if (cp < 0) {
-        codePageText_->SetLabel(wxString());
+        SetNumber(codePageText_, -1);
     } else {
-        codePageText_->SetLabel(wxString::Format("%d", cp));
+        SetNumber(codePageText_, cp);
         // The code page of a script is a setting of the whole installation,
         // stored at once.
         int script = SelectedScript();
         if (script >= 0) SetCodePageSetting(cp, script);
     }
     RefreshTestArea();
+}
+
+void CAdvancedScriptDlg::SetNumber(wxStaticText* label, int number) {
+    const wxString text = number < 0 ? wxString() : wxString::Format("%d", number);
+    if (label->GetLabel() == text) return;
+    label->SetLabel(text);
+    // The row is laid out again for the new text: the label keeps the width
+    // of its whole number, the list beside it takes the rest.
+    label->InvalidateBestSize();
+    label->SetMinSize(wxDefaultSize);
+    if (wxSizer* sizer = GetSizer()) {
+        const wxSize need = sizer->CalcMin(), have = GetClientSize();
+        if (need.x > have.x || need.y > have.y)
+            SetClientSize(std::max(need.x, have.x), std::max(need.y, have.y));
+        Layout();
+    }
 }
 
 void CAdvancedScriptDlg::DoReset() {

@@ -132,6 +132,8 @@ public:
 
 private:
     void SelectScriptRow(int charset);
+    // Shows a number (none when negative) and lays its row out again.
+    void SetNumber(wxStaticText* label, int number);
     void EnableScriptControls();
     void RefreshTestArea();
 

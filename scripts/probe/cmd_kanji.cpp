@@ -184,8 +184,18 @@ int KanjiSearch(std::vector<std::string> args) {
         last = std::strtol(args[2].c_str(), &end, 10);
         ok = ok && *end == '\0' && !args[2].empty();
     }
-    if (!ok || first < 0 || last < first) {
+    if (!ok) {
         std::fprintf(stderr, "kanji-search: FIRST and LAST are numbers, FIRST <= LAST\n");
+        return 2;
+    }
+    // Index numbers count from 1: a number below it is named.
+    for (long n : {first, last})
+        if (n < 1) {
+            std::fprintf(stderr, "kanji-search: %ld is below 1: index numbers start at 1\n", n);
+            return 2;
+        }
+    if (last < first) {
+        std::fprintf(stderr, "kanji-search: FIRST %ld is greater than LAST %ld: FIRST <= LAST\n", first, last);
         return 2;
     }
     const long kMaxSpan = 100000;

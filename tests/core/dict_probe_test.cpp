@@ -45,7 +45,11 @@ TEST_F(KanjiProbe, SearchByNumberAndText) {
     EXPECT_EQ(Run("kanji-search colour 1").status, 2);
     // A range the probe does not walk says so, and names the limit.
     struct Refusal { const char* args; const char* said; } refusals[] = {
-        {"kanji-search in 3 1", "kanji-search: FIRST and LAST are numbers, FIRST <= LAST\n"},
+        {"kanji-search in 3 1", "kanji-search: FIRST 3 is greater than LAST 1: FIRST <= LAST\n"},
+        {"kanji-search nelson -5 3", "kanji-search: -5 is below 1: index numbers start at 1\n"},
+        {"kanji-search nelson 0", "kanji-search: 0 is below 1: index numbers start at 1\n"},
+        {"kanji-search haig 5 -2", "kanji-search: -2 is below 1: index numbers start at 1\n"},
+        {"kanji-search in 2 x", "kanji-search: FIRST and LAST are numbers, FIRST <= LAST\n"},
         {"kanji-search nelson 2410 24242010",
          "kanji-search: 2410..24242010 is too long a range: LAST - FIRST is at most 100000\n"},
         {"kanji-search in 4294967296 4294967297", "kanji-search: 4294967297 is too large: LAST is at most 2147483647\n"},

@@ -377,6 +377,7 @@ TEST_F(HostileInput, ManyLanguageRecordsCostALookupEach) {
     EXPECT_EQ(tools.FindLanguageIndex("Lang1000"), 1000);
     EXPECT_EQ(tools.FindLanguageIndex("Lang1001"), -1);
     tools.AddMissingPredefinedLanguages();
-    EXPECT_EQ(tools.GetLanguageName(1001), "English");
-    EXPECT_EQ(tools.GetLanguageCount(), 1000) << "a record beyond the bound is written but not read";
+    EXPECT_EQ(tools.GetLanguageName(1001), "Lang1001") << "a record beyond the bound is never written over";
+    EXPECT_EQ(profile->GetInt("Languages", "LangCnt", 0), 200000);
+    EXPECT_EQ(tools.GetLanguageCount(), 1000);
 }

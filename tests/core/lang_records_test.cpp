@@ -24,7 +24,7 @@ TEST_F(LangToolsTest, AddMissingPredefinedLanguagesWritesTheFiveRecordsOnce) {
 
     size_t writes = profile->WriteCount();
     tools->AddMissingPredefinedLanguages();
-    EXPECT_EQ(profile->WriteCount(), writes + 1);  // "LangCnt" only
+    EXPECT_EQ(profile->WriteCount(), writes);  // nothing: every record is there
     EXPECT_EQ(profile->GetInt("Languages", "LangCnt", -1), 5);
     EXPECT_EQ(profile->ValueNames("Languages").size(), 6u);
 }
