@@ -27,6 +27,7 @@
 #include "commands/DictionaryCommands.h"
 #include "commands/gui/CommandUi.h"
 #include "widgets/Pictures.h"
+#include "widgets/SmallControls.h"
 #include "input/gui/StrategyEdit.h"
 #include "input/KanaConverter.h"
 #include "lang/CodePage.h"
@@ -676,6 +677,22 @@ CListCreator::CListCreator() : timer_(this, 101) {
     list_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { model_.OnColumnClick(e.GetColumn()); });
     list_->DrawFocusedCellOnPaint();
     if (wxWindow* rows = list_->RowsWindow()) {
+        // The entry details tip, shown when the pointer rests on a row.
+        tip_ = new CHoverTipDlg(this);
+        tip_->Hide();
+        AttachHoverTip(
+            rows, tip_, &tipTimer_,
+            [this](const wxPoint& p) {
+                int flags = 0;
+                return list_->HitTest(p, flags);
+            },
+            [this](const wxPoint& p) { ShowTipAt(p); }, [this] {
+            if (tip_->IsShown()) tip_->Hide();
+        });
+        rows->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+            e.Skip();
+            if (tip_->IsShown()) tip_->Hide();
+        });
         // A click moves the focused cell to the cell clicked.
         rows->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
             e.Skip();
@@ -722,10 +739,23 @@ CListCreator::CListCreator() : timer_(this, 101) {
 CListCreator::~CListCreator() {
     keyUps_.reset();
     timer_.Stop();
+    tipTimer_.Stop();
     model_.SetView(nullptr);
 }
 
 wxListCtrl* CListCreator::GetResultList() const { return list_; }
+
+bool CListCreator::ShowTipAt(const wxPoint& rowsPoint) {
+    wxWindow* rows = list_->RowsWindow();
+    if (!tip_ || !rows || !reportView_ || !IsShown()) return false;
+    int flags = 0;
+    const long row = list_->HitTest(rowsPoint, flags);
+    if (row < 0 || size_t(row) >= model_.GetRowCount()) return false;
+    std::array<std::string, 4> texts;
+    for (int i = 0; i < 4; ++i) texts[size_t(i)] = model_.GetCell(size_t(row), i);
+    return tip_->ShowTexts(texts, rows->ClientToScreen(rowsPoint),
+                           list_->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
+}
 
 std::vector<DialogTool> CListCreator::Tools() const {
     static const int japanese[] = {kQuery, kAnalyzeSelection, kKanjiInfoCmd, kSelectKanjiCmd, kAddToTextpad, 0,
@@ -838,6 +868,7 @@ void CListCreator::RowsChanged(bool force) {
     if (!force && now - lastShown_ < std::chrono::milliseconds(100)) return;
     lastShown_ = now;
     kanjiCache_.valid = false;
+    if (tip_ && tip_->IsShown()) tip_->Hide();  // it showed a row that may be gone
     list_->SetItemCount(long(model_.GetRowCount()));
     // The rows only: the header stays as it is (drawing it costs as much as
     // the rows).
@@ -1225,8 +1256,11 @@ void CListCreator::SetupFonts() {
     const wxFont display = MakeFont(tools->GetLanguageStrategy()->GetDisplayFont());
     const wxFont fonts[4] = {general, display, western, western};
     int height = 0;
+    const FontSpec specs[4] = {tools->GetGeneralFont(), tools->GetLanguageStrategy()->GetDisplayFont(),
+                               tools->GetWesternFont(), tools->GetWesternFont()};
     for (int c = 0; c < 4; ++c) {
         list_->SetColumnFont(c, fonts[c].IsOk() ? fonts[c] : *wxNORMAL_FONT);
+        if (tip_) tip_->SetAttributeFont(c, list_->GetColumnFont(c), model_.GetCodePage(), specs[c].charset == 128);
         wxClientDC dc(list_);
         dc.SetFont(list_->GetColumnFont(c));
         height = std::max(height, dc.GetCharHeight());

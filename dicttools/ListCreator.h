@@ -27,6 +27,7 @@ class wxToggleButton;
 class wxSizer;
 class CStrategyEdit;
 class CResultList;
+class CHoverTipDlg;
 
 // The dictionary window ("Dictionary"): a query field with "Go!" and
 // "Analyze", the dictionaries of the current language, the filter panel and
@@ -77,6 +78,10 @@ public:
     wxListCtrl* GetHeadwordList() const { return headwords_; }
     // The list the rows are shown in now.
     wxListCtrl* ShownList() const;
+    // The entry details tip of the result list's rows: shows the row under
+    // a point of the rows' window; false when no row's texts show.
+    CHoverTipDlg* GetTip() const { return tip_; }
+    bool ShowTipAt(const wxPoint& rowsPoint);
     wxListBox* GetDictionaryList() const { return dictionaries_; }
     // Indexes of the selected rows, in row order.
     std::vector<size_t> SelectedRows() const;
@@ -187,6 +192,8 @@ private:
     CResultList* list_ = nullptr;
     wxListCtrl* headwords_ = nullptr;
     wxTimer timer_;
+    CHoverTipDlg* tip_ = nullptr;
+    wxTimer tipTimer_;
     bool reportView_ = true;
     bool typeColumn_ = true;
     bool updating_ = false;

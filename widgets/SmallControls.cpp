@@ -1,6 +1,7 @@
 #include "widgets/SmallControls.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -10,6 +11,7 @@
 #include <wx/weakref.h>
 
 #include "lang/gui/TextRenderer.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -251,16 +253,46 @@ void CHoverTipDlg::FitToTexts() {
     SetClientSize(std::max(widest + 10, TitleBarWidth(*this)), y);
 }
 
-void AttachHoverTip(wxWindow* cells, CHoverTipDlg* tip, wxTimer* timer,
+bool CHoverTipDlg::ShowTexts(const std::array<std::string, 4>& texts, const wxPoint& pointer, int rightLimit) {
+    if (std::all_of(texts.begin(), texts.end(), [](const std::string& t) { return t.empty(); })) {
+        if (IsShown()) Hide();
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) SetAttributeText(i, texts[size_t(i)]);
+    FitToTexts();
+    const wxPoint at(std::min(pointer.x, rightLimit), pointer.y + 16);
+    Move(at);
+    ShowWithoutActivating();
+    // The toolkit keeps the place and size a hidden window had when it was
+    // shown before, and may keep a size request of a showing it gave up: the
+    // shown window is given its size and place again, as requests of its own.
+    wxSize client(TitleBarWidth(*this), 5);
+    for (CStrategyStatic* s : slots_)
+        if (s->IsShown()) client = wxSize(std::max(client.x, s->GetRect().GetRight() + 1 + 5), s->GetRect().GetBottom() + 1 + 5);
+    using SizeCall = void (*)(void*, int, int);
+    static const auto request = FindToolkitFunction<SizeCall>("gtk_widget_set_size_request");
+    static const auto resize = FindToolkitFunction<SizeCall>("gtk_window_resize");
+    static const auto move = FindToolkitFunction<SizeCall>("gtk_window_move");
+    if (void* window = GetHandle(); window && request && resize && move) {
+        request(window, client.x, client.y);
+        resize(window, client.x, client.y);
+        move(window, at.x, at.y);
+    }
+    return true;
+}
+
+void AttachHoverTip(wxWindow* cells, CHoverTipDlg* tip, wxTimer* timer, std::function<long(const wxPoint&)> rowAt,
                     std::function<void(const wxPoint&)> showAt, std::function<void()> hide) {
     // The tip shows only over the cells of the window the user works in: not
     // after the pointer went to a menu, nor over a window that came to the
     // front meanwhile (the tip stays on top of every window).
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(cells));
-    timer->Bind(wxEVT_TIMER, [cells, top, showAt](wxTimerEvent&) {
+    auto shownRow = std::make_shared<long>(-1);
+    timer->Bind(wxEVT_TIMER, [cells, top, rowAt, showAt, shownRow](wxTimerEvent&) {
         if (top && !top->IsActive()) return;
         const wxPoint at = cells->ScreenToClient(wxGetMousePosition());
         if (!wxRect(cells->GetClientSize()).Contains(at)) return;
+        *shownRow = rowAt(at);
         showAt(at);
     });
     cells->Bind(wxEVT_RIGHT_DOWN, [timer, hide](wxMouseEvent& e) {
@@ -277,15 +309,24 @@ void AttachHoverTip(wxWindow* cells, CHoverTipDlg* tip, wxTimer* timer,
             timer->Stop();
             hide();
         });
-    cells->Bind(wxEVT_MOTION, [cells, tip, timer, hide](wxMouseEvent& e) {
+    cells->Bind(wxEVT_MOTION, [cells, tip, timer, rowAt, hide, shownRow](wxMouseEvent& e) {
         e.Skip();
-        // The tip stays while the pointer is near the place it was shown for.
+        // The tip stays while the pointer is near the place it was shown for
+        // and on the row it shows.
         if (tip->IsShown()) {
             wxRect around = tip->GetScreenRect();
             around.y -= 32;
             around.height += 32;
-            if (!around.Contains(cells->ClientToScreen(e.GetPosition()) + wxPoint(0, 16))) hide();
+            if (!around.Contains(cells->ClientToScreen(e.GetPosition()) + wxPoint(0, 16)) ||
+                rowAt(e.GetPosition()) != *shownRow)
+                hide();
         }
+        if (!tip->IsShown()) timer->StartOnce(600);
+    });
+    // The pointer comes back to the cells, also from the tip it rested on
+    // (which then hid): it rests there again without moving.
+    cells->Bind(wxEVT_ENTER_WINDOW, [tip, timer](wxMouseEvent& e) {
+        e.Skip();
         if (!tip->IsShown()) timer->StartOnce(600);
     });
     cells->Bind(wxEVT_LEAVE_WINDOW, [timer, hide](wxMouseEvent& e) {

@@ -132,6 +132,11 @@ public:
     void SetAttributeFont(int slot, const wxFont& font, int codePage, bool shiftJis);
     void SetAttributeText(int slot, const std::string& text);
     void FitToTexts();
+    // Shows the four texts of a row, sized to them, with the tip's top-left
+    // corner 16 pixels below the pointer (screen coordinates) and at most at
+    // rightLimit; a row without texts hides the tip. Returns whether the tip
+    // shows.
+    bool ShowTexts(const std::array<std::string, 4>& texts, const wxPoint& pointer, int rightLimit);
     CStrategyStatic* GetSlot(int slot) const { return slots_[size_t(slot)]; }
 
 private:
@@ -142,6 +147,8 @@ private:
 
 // Shows a hover tip over a grid's cells: when the pointer has rested on the
 // cells for 600 ms (timer), showAt gets the pointer in the cells' coordinates;
-// moving away from the tip, or leaving the cells, hides it through hide.
-void AttachHoverTip(wxWindow* cells, CHoverTipDlg* tip, wxTimer* timer,
+// moving away from the tip or onto another row (rowAt tells the row under a
+// point of the cells), or leaving the cells, hides it through hide, and the
+// next rest shows the tip again.
+void AttachHoverTip(wxWindow* cells, CHoverTipDlg* tip, wxTimer* timer, std::function<long(const wxPoint&)> rowAt,
                     std::function<void(const wxPoint&)> showAt, std::function<void()> hide);

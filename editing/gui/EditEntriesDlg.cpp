@@ -215,15 +215,19 @@ private:
 // header.
 class CEntryGrid : public wxGrid {
 public:
-    CEntryGrid(wxWindow* parent, int id, const wxSize& size, std::function<int(int)> markOf)
-        : wxGrid(parent, id, wxDefaultPosition, size), markOf_(std::move(markOf)) {
+    // programmatic tells whether the owner is moving the focus cell itself
+    // (showing its rows again after a command): such a move keeps the anchor.
+    CEntryGrid(wxWindow* parent, int id, const wxSize& size, std::function<int(int)> markOf,
+               std::function<bool()> programmatic)
+        : wxGrid(parent, id, wxDefaultPosition, size), markOf_(std::move(markOf)), programmatic_(std::move(programmatic)) {
         // The focused row is drawn whole on the button face: when the focus
-        // cell moves, both rows are drawn again.
+        // cell moves, both rows are drawn again. Only the user's move or
+        // click without Shift sets the anchor.
         Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
             e.Skip();
             RefreshRow(GetGridCursorRow());
             RefreshRow(e.GetRow());
-            if (!extending_) anchor_ = e.GetRow();
+            if (!extending_ && !(programmatic_ && programmatic_())) anchor_ = e.GetRow();
         });
         // Shift with Up, Down, Page Up, Page Down, Home or End moves the
         // focus row and selects the rows from the anchor (the row the focus
@@ -256,6 +260,8 @@ public:
         Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
             if (!e.ShiftDown() || e.ControlDown() || e.GetRow() < 0 || IsCellEditControlEnabled() ||
                 GetGridCursorRow() < 0) {
+                // A click without Shift sets the anchor, also on the focus row.
+                if (!e.ShiftDown() && e.GetRow() >= 0) anchor_ = e.GetRow();
                 e.Skip();
                 return;
             }
@@ -287,6 +293,7 @@ public:
 
 private:
     std::function<int(int)> markOf_;
+    std::function<bool()> programmatic_;
     int anchor_ = -1;
     bool extending_ = false;
 };
@@ -561,7 +568,8 @@ void CEditEntriesDlg::BuildControls() {
     searchSizer_->Add(hide, 0, wxALIGN_CENTER_VERTICAL);
 
     // Grid.
-    grid_ = new CEntryGrid(this, kGridId, wxSize(900, 420), [this](int col) { return SortMarkOf(col); });
+    grid_ = new CEntryGrid(this, kGridId, wxSize(900, 420), [this](int col) { return SortMarkOf(col); },
+                           [this] { return syncing_; });
     table_ = new CEntryGridTable(session_, session_.GetDocument());
     grid_->SetTable(table_, true, wxGrid::wxGridSelectRows);
     shownRows_ = session_.GetRowCount();
@@ -619,7 +627,9 @@ void CEditEntriesDlg::BuildControls() {
     tip_->Hide();
     tipTimer_ = new wxTimer();
     wxWindow* cells = grid_->GetGridWindow();
-    AttachHoverTip(cells, tip_, tipTimer_, [this](const wxPoint& p) { ShowTipAt(p); }, [this] { HideTip(); });
+    AttachHoverTip(
+        cells, tip_, tipTimer_, [this](const wxPoint& p) { return long(grid_->YToRow(grid_->CalcUnscrolledPosition(p).y)); },
+        [this](const wxPoint& p) { ShowTipAt(p); }, [this] { HideTip(); });
     cells->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
         HideTip();
@@ -645,10 +655,11 @@ void CEditEntriesDlg::BuildControls() {
     // Commands of the toolbar and the menus.
     // Toolbar buttons and menu items alike (one event type).
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-        if (int c = CommandOfWxId(e.GetId()))
-            RunCommand(c);
-        else
-            e.Skip();
+        const int c = CommandOfWxId(e.GetId());
+        if (!c) return e.Skip();
+        // The tools' keys share their buttons' ids: they act only when enabled.
+        if ((c == kDictionary || c == kKanjiInfo || c == kSelectKanjiCmd) && !IsCommandEnabled(c)) return;
+        RunCommand(c);
     });
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
         const int c = CommandOfWxId(e.GetId());
@@ -662,7 +673,8 @@ void CEditEntriesDlg::BuildControls() {
         }
     });
     // F6, F8, F7 and F9 of the dialogs' key table run the dialog's own
-    // commands on the focus cell and the selected rows. The cell editor and
+    // commands on the focus cell and the selected rows, each only while its
+    // command is enabled (as its button and menu item). The cell editor and
     // the search field keep theirs.
     const std::pair<int, int> utilKeys[] = {{utilcmd::kDictionary, kDictionary},
                                             {utilcmd::kKanjiInfo, kKanjiInfo},
@@ -672,7 +684,7 @@ void CEditEntriesDlg::BuildControls() {
         Bind(wxEVT_MENU, [this, command = command](wxCommandEvent& e) {
             wxWindow* focus = FindFocus();
             if (IsEditingCell() || (focus && IsOwnedBy(focus, searchEdit_))) return e.Skip();
-            RunCommand(command);
+            if (IsCommandEnabled(command)) RunCommand(command);
         }, key);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); }, kSearchButton);
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnSearch(); }, kSearchEdit);
@@ -971,25 +983,10 @@ bool CEditEntriesDlg::ShowTipAt(const wxPoint& cellAreaPoint) {
     const wxPoint logical = grid_->CalcUnscrolledPosition(cellAreaPoint);
     const int row = grid_->YToRow(logical.y);
     if (row < 0 || row >= session_.GetRowCount()) return false;
-    bool any = false;
-    for (int i = 0; i < 4; ++i) {
-        const std::string text = session_.Grid().GetText(row, i);
-        any = any || !text.empty();
-        tip_->SetAttributeText(i, text);
-    }
-    // A row without texts shows no tip.
-    if (!any) {
-        HideTip();
-        return false;
-    }
-    tip_->FitToTexts();
-    wxWindow* cells = grid_->GetGridWindow();
-    wxPoint at = cells->ClientToScreen(cellAreaPoint) + wxPoint(0, 16);
-    const int right = grid_->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
-    at.x = std::min(at.x, right);
-    tip_->Move(at);
-    tip_->ShowWithoutActivating();
-    return true;
+    std::array<std::string, 4> texts;
+    for (int i = 0; i < 4; ++i) texts[size_t(i)] = session_.Grid().GetText(row, i);
+    return tip_->ShowTexts(texts, grid_->GetGridWindow()->ClientToScreen(cellAreaPoint),
+                           grid_->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
 }
 
 std::string CEditEntriesDlg::FocusCellText() {
@@ -1120,9 +1117,13 @@ void CEditEntriesDlg::RunCommand(int command) {
         if (s) s->QueryDictionary(std::string(), false);
         return;
     case kKanjiInfo:
+        // The kanji of cell 0 of each selected row; without a selected row,
+        // those of the focus cell, whose text enabled the command.
         if (s) {
+            const std::vector<int> rows = session_.Grid().GetSelectedRows();
             s->ClearKanjiInfo();
-            for (int r : session_.Grid().GetSelectedRows()) s->ShowKanjiInfo(session_.Grid().GetText(r, 0), 0);
+            if (rows.empty()) s->ShowKanjiInfo(session_.FocusCellText(), 0);
+            for (int r : rows) s->ShowKanjiInfo(session_.Grid().GetText(r, 0), 0);
         }
         return;
     case kSelectKanjiCmd:

@@ -486,7 +486,10 @@ CImportWizardPreviewPage::CImportWizardPreviewPage(CImportWizard* wizard)
     tip_ = new CHoverTipDlg(this);
     tip_->Hide();
     tipTimer_ = new wxTimer();
-    AttachHoverTip(grid_->GetGridWindow(), tip_, tipTimer_, [this](const wxPoint& p) { ShowTipAt(p); }, [this] {
+    AttachHoverTip(
+        grid_->GetGridWindow(), tip_, tipTimer_,
+        [this](const wxPoint& p) { return long(grid_->YToRow(grid_->CalcUnscrolledPosition(p).y)); },
+        [this](const wxPoint& p) { ShowTipAt(p); }, [this] {
         if (tip_->IsShown()) tip_->Hide();
     });
 
@@ -624,22 +627,10 @@ bool CImportWizardPreviewPage::ShowTipAt(const wxPoint& cellAreaPoint) {
     const int row = grid_->YToRow(logical.y);
     if (row < 0 || size_t(row) >= rows_.size()) return false;
     const listimport::PreviewRow& r = rows_[size_t(row)];
-    bool any = false;
-    for (int i = 0; i < 4; ++i) {
-        const std::string text = i < columns_ && size_t(i) < r.size() ? r[size_t(i)] : std::string();
-        any = any || !text.empty();
-        tip_->SetAttributeText(i, text);
-    }
-    if (!any) {
-        tip_->Hide();
-        return false;
-    }
-    tip_->FitToTexts();
-    wxPoint at = grid_->GetGridWindow()->ClientToScreen(cellAreaPoint) + wxPoint(0, 16);
-    at.x = std::min(at.x, grid_->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
-    tip_->Move(at);
-    tip_->ShowWithoutActivating();
-    return true;
+    std::array<std::string, 4> texts;
+    for (int i = 0; i < 4 && i < columns_ && size_t(i) < r.size(); ++i) texts[size_t(i)] = r[size_t(i)];
+    return tip_->ShowTexts(texts, grid_->GetGridWindow()->ClientToScreen(cellAreaPoint),
+                           grid_->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
 }
 
 bool CImportWizardPreviewPage::ImportEntries() {

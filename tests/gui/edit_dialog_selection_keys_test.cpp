@@ -1,0 +1,253 @@
+// The Edit dialog with real keys and clicks (XTest) under the window
+// manager: the Shift-selection anchor stays where the user put it while
+// commands run, and F6 to F8 act exactly when their commands are enabled.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <wx/grid.h>
+#include <wx/uiaction.h>
+
+#include "app/DocManager.h"
+#include "commands/StackCommands.h"
+#include "dict/DictionaryFile.h"
+#include "dicttools/ListCreator.h"
+#include "dicttools/ToolWindowHost.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "input/gui/StrategyEdit.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Selection.h"
+#include "model/Stack.h"
+#include "persist/DocumentIo.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/ShellFixture.h"
+#include "tests/support/TestServices.h"
+
+namespace {
+
+class EditDialogKeys : public ShellTest {
+protected:
+    ScopedClipboard<> clipboard;
+    void TearDown() override {
+        CSelectable::DeselectAll();
+        SetToolWindowCreator(KanjiInfo, nullptr);
+        SetToolWindowCreator(KanjiSelection, nullptr);
+        ShellTest::TearDown();
+    }
+    static std::vector<int> Selected(wxGrid* g) {
+        wxArrayInt rows = g->GetSelectedRows();
+        std::vector<int> v(rows.begin(), rows.end());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    // A real click in the middle of a row's first cell, Shift held or not.
+    static void ClickRow(wxGrid* g, int row, bool shift = false) {
+        const wxRect cell = g->CellToRect(row, 0);
+        wxUIActionSimulator sim;
+        sim.MouseMove(g->GetGridWindow()->ClientToScreen(
+            g->CalcScrolledPosition(wxPoint(cell.x + cell.width * 2 / 3, cell.y + cell.height / 2))));
+        Pump(30);
+        if (shift) sim.KeyDown(WXK_SHIFT);
+        sim.MouseClick();
+        if (shift) sim.KeyUp(WXK_SHIFT);
+        SentinelKey();
+    }
+};
+
+// A kanji window as the shell plugs one in: records what it is asked to show.
+class RecordingKanjiWindow : public CToolbarDialog, public IKanjiToolWindow {
+public:
+    std::vector<std::string>* calls;
+    explicit RecordingKanjiWindow(std::vector<std::string>* c) : calls(c) {
+        Create(nullptr, wxID_ANY, "Kanji test", wxCAPTION | wxDIALOG_NO_PARENT);
+    }
+    void ShowText(const std::string& text, int index) override {
+        calls->push_back("info " + CodePageToUtf8(text, 932) + " " + std::to_string(index));
+    }
+    void Query(const std::string& text, int) override { calls->push_back("select " + CodePageToUtf8(text, 932)); }
+};
+
+}  // namespace
+
+// Click row 2, Shift+Down twice, a command (Ctrl+C), Shift+Up three times:
+// rows 1 and 2 are selected, as in a list; after another command a
+// Shift+click extends from the anchor too, and only a move or a click
+// without Shift sets a new anchor.
+TEST_F(EditDialogKeys, TheShiftSelectionAnchorSurvivesCommands) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"a", "b", "c", "d", "e", "f", "g"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    bool ran = false;
+    WhenDialogShows("Edit: Verbs, Level 3 [7 entries]", [&](wxDialog* w) {
+        ran = true;
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        d->Raise();
+        ASSERT_TRUE(WaitUntilPlaced(d, 11, 5000));
+        ClickRow(g, 2);
+        ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == 2 && g->GetGridWindow()->HasFocus(); }, 3000));
+        const struct {
+            int key, modifiers;  // 0: a click on row `row` (Shift with wxMOD_SHIFT)
+            int row;
+            std::vector<int> rows;
+        } steps[] = {
+            {WXK_DOWN, wxMOD_SHIFT, 3, {2, 3}},
+            {WXK_DOWN, wxMOD_SHIFT, 4, {2, 3, 4}},
+            {'C', wxMOD_CONTROL, 4, {2, 3, 4}},
+            {WXK_UP, wxMOD_SHIFT, 3, {2, 3}},
+            {WXK_UP, wxMOD_SHIFT, 2, {2}},
+            {WXK_UP, wxMOD_SHIFT, 1, {1, 2}},
+            {'C', wxMOD_CONTROL, 1, {1, 2}},
+            {0, wxMOD_SHIFT, 5, {2, 3, 4, 5}},
+            {WXK_INSERT, wxMOD_CONTROL, 5, {2, 3, 4, 5}},
+            {0, wxMOD_SHIFT, 0, {0, 1, 2}},
+            {'C', wxMOD_CONTROL, 0, {0, 1, 2}},
+            // A move without Shift sets the anchor.
+            {WXK_DOWN, 0, 1, {}},
+            {'C', wxMOD_CONTROL, 1, {}},
+            {WXK_DOWN, wxMOD_SHIFT, 2, {1, 2}},
+            {'C', wxMOD_CONTROL, 2, {1, 2}},
+            {0, wxMOD_SHIFT, 6, {1, 2, 3, 4, 5, 6}},
+            // So does a click without Shift.
+            {0, 0, 3, {3}},
+            {'C', wxMOD_CONTROL, 3, {3}},
+            {WXK_UP, wxMOD_SHIFT, 2, {2, 3}},
+        };
+        for (size_t n = 0; n < sizeof steps / sizeof steps[0]; ++n) {
+            const auto& step = steps[n];
+            SCOPED_TRACE(::testing::Message() << "step " << n + 1);
+            if (step.key == 0)
+                ClickRow(g, step.row, step.modifiers == wxMOD_SHIFT);
+            else
+                RealKey(step.key, step.modifiers);
+            EXPECT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == step.row; }, 2000))
+                << "focus row " << g->GetGridCursorRow();
+            if (!step.rows.empty()) {
+                EXPECT_EQ(Selected(g), step.rows);
+            }
+        }
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(ran);
+}
+
+// F6 and F8 act when their commands are enabled: on a Japanese headword F6
+// queries the dictionary with it and F8 shows its kanji, also when no row is
+// selected (on the focus cell), and with rows selected on the first cell of
+// each.
+TEST_F(EditDialogKeys, FunctionKeysFollowTheirCommandsEnabling) {
+    {
+        CDictFileSettings s;
+        s.active = 1;
+        s.title = "Fixture";
+        s.textPath = std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict";
+        s.useIndex = false;
+        ASSERT_TRUE(WriteDictFileSettings(0, s));
+        profile->WriteInt("DictFiles", "EdictCount", 1);
+    }
+    const std::string path = dir.File("mixed.mrm");
+    ASSERT_TRUE(Start());
+    const struct {
+        const char *headword, *reading;
+    } rows[] = {{"日本", "rìběn"}, {"漢字", "hànzì"}, {"中国", "zhōngguó"}};
+    {
+        CDocumentData data;
+        MemoryDocHost host;
+        data.SetDocument(&host);
+        data.SetAttrLanguages("Japanese", "Chinese simplified", "English", "English");
+        CLesson* l = data.NewLesson();
+        l->SetName("Mixed", false);
+        for (const auto& r : rows) {
+            auto* e = new CEntry(l->GetStack(3), 0, 0);
+            e->SetAttr1(Utf8ToCodePage(r.headword, 932));
+            e->SetAttr2(Utf8ToCodePage(r.reading, 936));
+            e->SetAttr3("country");
+            l->GetStack(3)->InsertEntry(e, true);
+        }
+        data.CreateDefaultSkills();
+        ASSERT_TRUE(SaveDocument(data, path));
+        data.SetDocument(nullptr);
+    }
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    Pump(30);
+    std::vector<std::string> calls;
+    SetToolWindowCreator(KanjiInfo, [&calls] { return new RecordingKanjiWindow(&calls); });
+    SetToolWindowCreator(KanjiSelection, [&calls] { return new RecordingKanjiWindow(&calls); });
+    auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+    ASSERT_NE(host, nullptr);
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    bool ran = false;
+    WhenDialogShows("Edit: Mixed, Level 3 [3 entries]", [&](wxDialog* w) {
+        ran = true;
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        ASSERT_TRUE(KnownState(d));
+        ASSERT_TRUE(WaitUntilPlaced(d, 11, 5000));
+        g->GetGridWindow()->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return g->GetGridWindow()->HasFocus(); }, 3000));
+        auto queryText = [&] {
+            CListCreator* dict = host->HasTool(ListCreator) ? host->GetListCreator() : nullptr;
+            return dict && dict->IsShown() ? CodePageToUtf8(dict->GetQueryField()->GetText(), 932) : std::string();
+        };
+        auto rowOf = [&](const char* headword) {
+            for (int r = 0; r < g->GetNumberRows(); ++r)
+                if (CodePageToUtf8(d->Session().Grid().GetText(r, 0), 932) == headword) return r;
+            return -1;
+        };
+        // The headwords, with no row selected: F6 queries the focus cell, F8
+        // shows its kanji; right after F2 and Escape too.
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.headword);
+            const int row = rowOf(r.headword);
+            g->ClearSelection();
+            g->SetGridCursor(row, 1);
+            g->GetGridWindow()->SetFocus();
+            RealKey(WXK_LEFT);
+            ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorCol() == 0; }, 2000));
+            RealKey(WXK_F2);
+            ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
+            RealKey(WXK_ESCAPE);
+            ASSERT_TRUE(WaitFor([&] { return !d->IsEditingCell(); }, 2000));
+            ASSERT_TRUE(Selected(g).empty());
+            calls.clear();
+            RealKey(WXK_F8);
+            EXPECT_TRUE(WaitFor([&] { return !calls.empty(); }, 2000));
+            EXPECT_EQ(calls, std::vector<std::string>{std::string("info ") + r.headword + " 0"});
+            d->Raise();
+            ASSERT_TRUE(WaitFor([&] { return d->IsActive(); }, 3000));
+            g->GetGridWindow()->SetFocus();
+            RealKey(WXK_F6);
+            EXPECT_TRUE(WaitFor([&] { return queryText() == r.headword; }, 3000)) << queryText();
+            d->Raise();
+            ASSERT_TRUE(WaitFor([&] { return d->IsActive(); }, 3000));
+            g->GetGridWindow()->SetFocus();
+        }
+        // Rows selected: F8 shows the first cell of each, wherever the focus
+        // cell is.
+        g->ClearSelection();
+        g->SetGridCursor(0, 0);
+        g->SelectRow(0);
+        g->SelectRow(2, true);
+        g->SetGridCursor(2, 0);
+        calls.clear();
+        RealKey(WXK_F8);
+        EXPECT_TRUE(WaitFor([&] { return calls.size() == 2; }, 2000));
+        std::vector<std::string> want;
+        for (int row : {0, 2})
+            want.push_back("info " + CodePageToUtf8(d->Session().Grid().GetText(row, 0), 932) + " 0");
+        EXPECT_EQ(calls, want);
+        d->Raise();
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(ran);
+}

@@ -1,0 +1,250 @@
+// The entry details tip at every showing, with the real pointer (XTest)
+// under the window manager: the pointer rests on one row after another
+// without leaving the rows, and each tip shows that row's texts, sized to
+// them and 16 pixels below the pointer, once the window manager placed it.
+// The Edit dialog's grid, the List Import Wizard's preview and the
+// dictionary window's result list show the same tip.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include <wx/dcclient.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
+#include <wx/uiaction.h>
+
+#include "commands/StackCommands.h"
+#include "dict/DictionaryFile.h"
+#include "dicttools/ListCreator.h"
+#include "dicttools/ToolWindowHost.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "editing/gui/ImportWizard.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
+#include "lang/gui/AttributeTextWx.h"
+#include "widgets/Ids.h"
+#include "app/MainFrame.h"
+#include "input/gui/StrategyEdit.h"
+#include "lang/gui/TextRenderer.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/ShellFixture.h"
+#include "widgets/SmallControls.h"
+
+namespace {
+
+// The client size the tip's texts need: each shown text at its best size
+// (at most 400 x 100) with 5 pixels around, and at least the title's width.
+wxSize SizeForTexts(CHoverTipDlg* tip) {
+    int widest = 0, y = 5;
+    for (int i = 0; i < 4; ++i) {
+        CStrategyStatic* s = tip->GetSlot(i);
+        if (s->GetLabel().empty()) continue;
+        const wxSize best = s->GetBestSize();
+        widest = std::max(widest, std::min(best.x, 400));
+        y += std::min(best.y, 100) + 5;
+    }
+    return wxSize(std::max(widest + 10, TitleBarWidth(*tip)), y);
+}
+
+// The widest line of a text in a window's font.
+int TextWidth(wxWindow* w, const wxString& text) {
+    wxClientDC dc(w);
+    dc.SetFont(w->GetFont());
+    int widest = 0;
+    for (const wxString& line : wxSplit(text, '\n')) widest = std::max(widest, dc.GetTextExtent(line).x);
+    return widest;
+}
+
+struct Showing {
+    int row = -1;
+    wxPoint pointer;   // on the screen
+    wxString first;    // the row's first text
+};
+
+// Rests the real pointer on each row in turn and checks every showing:
+// shown, with that row's first text, its client area as its texts need (the
+// first text whole), its top-left corner 16 pixels below the pointer (x cut
+// at rightLimit). Each check holds over several looks: the window manager
+// has placed the tip.
+void WalkRows(CHoverTipDlg* tip, const std::vector<Showing>& showings, int rightLimit) {
+    wxUIActionSimulator sim;
+    for (size_t n = 0; n < showings.size(); ++n) {
+        const Showing& s = showings[n];
+        SCOPED_TRACE(::testing::Message() << "showing " << n + 1 << ", row " << s.row);
+        sim.MouseMove(s.pointer);
+        const wxPoint want(std::min(s.pointer.x, rightLimit), s.pointer.y + 16);
+        std::ostringstream seen;
+        auto right = [&] {
+            if (!tip->IsShown() || tip->GetSlot(0)->GetLabel() != s.first) return false;
+            const wxSize need = SizeForTexts(tip), size = tip->GetClientSize();
+            const wxPoint at = tip->GetScreenPosition();
+            seen.str("");
+            seen << "tip at " << at.x << "," << at.y << " (want " << want.x << "," << want.y << "), client "
+                 << size.x << "x" << size.y << " (want " << need.x << "x" << need.y << ")";
+            return std::abs(at.x - want.x) <= 2 && std::abs(at.y - want.y) <= 2 && std::abs(size.x - need.x) <= 2 &&
+                   std::abs(size.y - need.y) <= 2 && size.x >= std::min(TextWidth(tip->GetSlot(0), s.first), 400) + 10;
+        };
+        int steady = 0;
+        const bool ok = Within([&] {
+            steady = right() ? steady + 1 : 0;
+            Pump(20);
+            return steady >= 4;
+        }, 5000, "entry details tip");
+        EXPECT_TRUE(ok) << seen.str();
+    }
+}
+
+class EntryDetailsTipTest : public ShellTest {};
+
+// Texts of different lengths, so that every tip has a size of its own.
+std::vector<std::string> Words(int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back(std::string(size_t(3 + (i * 7) % 23), char('a' + i)) + " word");
+    return out;
+}
+
+const int kWalk[] = {0, 6, 2, 9, 4, 11};
+
+}  // namespace
+
+TEST_F(EntryDetailsTipTest, EditDialogShowsTheRightTipAtEveryShowing) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, Words(14)}}}}, "reading of ");
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    bool ran = false;
+    WhenDialogShows("Edit: Verbs, Level 3 [14 entries]", [&](wxDialog* w) {
+        ran = true;
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        d->SetSize(d->GetSize().x, 700);
+        d->Raise();
+        ASSERT_TRUE(WaitUntilPlaced(d, 11, 5000));
+        wxWindow* cells = g->GetGridWindow();
+        std::vector<Showing> walk;
+        for (int row : kWalk) {
+            const wxRect cell = g->CellToRect(row, 1);
+            const wxPoint inCells = g->CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+            ASSERT_LT(inCells.y, cells->GetClientSize().y) << "row " << row << " is shown";
+            walk.push_back({row, cells->ClientToScreen(inCells), g->GetCellValue(row, 0)});
+        }
+        WalkRows(d->GetTip(), walk, g->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
+        wxUIActionSimulator().MouseMove(d->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
+        EXPECT_TRUE(WaitFor([&] { return !d->GetTip()->IsShown(); }, 3000)) << "the pointer left: the tip goes";
+        d->AskAndClose();
+    });
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(ran);
+}
+
+// The List Import Wizard's preview: the same walk over the rows to import.
+TEST_F(EntryDetailsTipTest, ImportPreviewShowsTheRightTipAtEveryShowing) {
+    ASSERT_TRUE(Start());
+    const std::string source = dir.File("words.txt");
+    std::string text;
+    for (const std::string& w : Words(14)) text += w + "\tmeaning of " + w + "\tcomment\n";
+    WriteFileBytes(source, text);
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {source};
+    ui->fileAnswers.push_back(chosen);
+    bool ran = false;
+    WhenDialogShows("List Import Wizard (1/3) - Enter Source Data", [&](wxDialog* dialog) {
+        ran = true;
+        auto* w = dynamic_cast<CImportWizard*>(dialog);
+        ASSERT_NE(w, nullptr);
+        auto click = [](wxWindow* parent, int id) {
+            wxCommandEvent e(wxEVT_BUTTON, id);
+            e.SetEventObject(parent->FindWindow(id));
+            parent->FindWindow(id)->GetEventHandler()->ProcessEvent(e);
+            Pump(10);
+        };
+        w->SourcePage()->SelectLanguage(w->SourcePage()->GetLanguageBox()->FindString("English"));
+        click(w->SourcePage(), CImportWizardSourcePage::kOpenFile);
+        click(w, wxID_FORWARD);
+        click(w, wxID_FORWARD);
+        CImportWizardPreviewPage* p = w->PreviewPage();
+        ASSERT_TRUE(p->IsShownOnScreen());
+        wxGrid* g = p->GetGrid();
+        ASSERT_EQ(g->GetNumberRows(), 14);
+        w->Raise();
+        ASSERT_TRUE(WaitUntilPlaced(w, 11, 5000));
+        wxWindow* cells = g->GetGridWindow();
+        std::vector<Showing> walk;
+        for (int row : kWalk) {
+            const wxRect cell = g->CellToRect(row, 1);
+            const wxPoint inCells = g->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2));
+            if (inCells.y >= cells->GetClientSize().y) continue;  // below the rows shown
+            walk.push_back({row, cells->ClientToScreen(inCells), g->GetCellValue(row, 0)});
+        }
+        ASSERT_GE(walk.size(), 5u) << "five showings at least";
+        WalkRows(p->GetTip(), walk, g->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
+        wxUIActionSimulator().MouseMove(w->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
+        EXPECT_TRUE(WaitFor([&] { return !p->GetTip()->IsShown(); }, 3000));
+        w->EndModal(wxID_CANCEL);
+    });
+    wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
+    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+    EXPECT_TRUE(ran);
+}
+
+// The dictionary window's result list: resting the pointer on a row shows
+// the same tip with the row's headword, reading, meaning and type.
+TEST_F(EntryDetailsTipTest, DictionaryResultsShowTheRightTipAtEveryShowing) {
+    // A dictionary of fourteen words with meanings of different lengths.
+    const std::string dictionary = dir.File("words.edict");
+    const char* const kanji[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "百", "千", "万", "円"};
+    std::string edict = "\xA1\xA1\xA1\xA9\xA1\xA9 /EDICT test/\n";
+    for (int i = 0; i < 14; ++i)
+        edict += Utf8ToCodePage(std::string(kanji[i]) + "語 [ご] /(n) ", 20932) + Words(14)[size_t(i)] + " marker/\n";
+    WriteFileBytes(dictionary, edict);
+    CDictFileSettings settings;
+    settings.active = 1;
+    settings.title = "Words";
+    settings.textPath = dictionary;
+    settings.useIndex = false;
+    ASSERT_TRUE(WriteDictFileSettings(0, settings));
+    profile->WriteInt("DictFiles", "EdictCount", 1);
+    const std::string path = dir.File("words.mrm");
+    MakeDocumentFile(path, {"Verbs"});
+    ASSERT_TRUE(Start({path}));
+    // Japanese as the current language, as the Options menu makes it.
+    const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
+    ASSERT_GT(japanese, 0);
+    wxCommandEvent language(wxEVT_MENU, ids::WxId(ids::LanguageFirst + japanese - 1));
+    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(language);
+    Pump(10);
+    ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
+    GetLanguageTools()->ShowDictionary("marker");
+    auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+    ASSERT_NE(host, nullptr);
+    CListCreator* dict = host->GetListCreator();
+    ASSERT_NE(dict, nullptr);
+    wxListCtrl* list = dict->GetResultList();
+    ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 14; }, 5000)) << list->GetItemCount();
+    dict->SetSize(dict->GetSize().x, 760);
+    ASSERT_TRUE(KnownState(dict));
+    ASSERT_TRUE(WaitUntilPlaced(dict, 11, 5000));
+    wxWindow* rows = dict->GetRowsWindow();
+    std::vector<Showing> walk;
+    for (int row : kWalk) {
+        wxRect r;
+        ASSERT_TRUE(list->GetItemRect(row, r));
+        const wxPoint inRows(list->GetColumnWidth(0) + 10, r.y - rows->GetPosition().y + r.height / 2);
+        ASSERT_LT(inRows.y, rows->GetClientSize().y) << "row " << row << " is shown";
+        walk.push_back({row, rows->ClientToScreen(inRows),
+                        AttributeTextToWx(dict->Model().GetCell(size_t(row), 0), dict->GetCodePage())});
+    }
+    WalkRows(dict->GetTip(), walk, list->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
+    EXPECT_EQ(dict->GetTip()->GetSlot(2)->GetLabel(), AttributeTextToWx(dict->Model().GetCell(11, 2), dict->GetCodePage()));
+    wxUIActionSimulator().MouseMove(dict->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
+    EXPECT_TRUE(WaitFor([&] { return !dict->GetTip()->IsShown(); }, 3000)) << "the pointer left: the tip goes";
+}
