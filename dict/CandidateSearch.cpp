@@ -27,25 +27,23 @@ int FindKanjiCandidates(const std::string& query, CKanjidicDictionary& kanjidic,
     const int dictionaries = GetEdictCount();
     for (int i = 0; i < dictionaries; ++i) {
         if (!edict.Open(q, i, 0)) continue;
-        bool matched = false;
-        for (bool going = true; going;) {
+        // Every entry of the search is read: through the index, the whole run
+        // of entries whose key begins with the reading (headword endings such
+        // as the tail of 汗じみる come among the readings); without it, the
+        // whole text. A headword is offered when one of its entries has
+        // exactly the reading, wherever that entry stands.
+        for (;;) {
             if (!keepGoing()) {
                 edict.Close();
                 return count;
             }
             std::unique_ptr<CEntry> entry = edict.Next();
             if (!entry) break;
+            if (entry->GetAttr2() != q) continue;
             std::string headword = CJString(entry->GetAttr1(), CJString::kEuc).ToSJIS();
             if (!seen.insert(headword).second) continue;
-            if (entry->GetAttr2() == q) {
-                ++count;
-                matched = true;
-                add(headword + "   [" + CJString(entry->GetAttr3(), CJString::kEuc).ToSJIS() + "]");
-            } else {
-                // After the first match of a dictionary, the first new headword
-                // with another reading ends that dictionary.
-                going = !matched;
-            }
+            ++count;
+            add(headword + "   [" + CJString(entry->GetAttr3(), CJString::kEuc).ToSJIS() + "]");
         }
         edict.Close();
     }

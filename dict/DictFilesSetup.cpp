@@ -240,7 +240,9 @@ bool CDictFilesSetup::IndexReadable() const {
 
 bool CDictFilesSetup::EditKanjidicPath(const std::string& path, bool showProgress) {
     kanjidic_ = path;
-    if (CanOpenDictFile(path)) {
+    // Only a KANJIDIC file is stored: an EDICT file or another text would
+    // show every kanji information field empty.
+    if (IsKanjidicFile(path)) {
         GetProfile().WriteString(kDictFilesSection, kKanjidicValue, path);
         CacheAllKanji(showProgress);
         return true;
@@ -271,7 +273,7 @@ bool CDictFilesSetup::Save() {
     const int count = std::min<int>(int(records_.size()), kMaxEdictRecords);
     profile.WriteInt(kDictFilesSection, kEdictCountValue, count);
     for (int i = 0; i < count; ++i) WriteDictFileSettings(i, records_[size_t(i)].settings);
-    if (CanOpenDictFile(kanjidic_)) {
+    if (IsKanjidicFile(kanjidic_)) {
         profile.WriteString(kDictFilesSection, kKanjidicValue, kanjidic_);
     } else if (!kanjidic_.empty()) {
         profile.Flush();

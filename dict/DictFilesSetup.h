@@ -110,8 +110,8 @@ public:
     bool IndexReadable() const;
 
     const std::string& KanjidicPath() const { return kanjidic_; }
-    // The path field of KANJIDIC as the user edits it: a readable file is
-    // written to the settings at once and read whole into the kanji cache;
+    // The path field of KANJIDIC as the user edits it: a readable KANJIDIC
+    // file (by IsKanjidicFile) is written to the settings at once and read whole into the kanji cache;
     // otherwise the cache is emptied. True when it was written.
     bool EditKanjidicPath(const std::string& path, bool showProgress);
     void SetKanjidicPath(const std::string& path) { kanjidic_ = path; }
@@ -123,8 +123,9 @@ public:
     // OK: counts uncounted records, writes "EdictCount" and the records, then
     // the KANJIDIC path. A "|" in a title, path or language cannot be stored:
     // that record's title is named in the message and nothing is written.
-    // An unreadable non-empty KANJIDIC path gives "Wrong kanjidic file" (the
-    // records are written). True when the dialog may close.
+    // A non-empty KANJIDIC path that is no readable KANJIDIC file (an EDICT
+    // file given there, say) gives "Wrong kanjidic file" (the records are
+    // written). True when the dialog may close.
     bool Save();
 
 private:

@@ -544,11 +544,19 @@ int CEdictDictionary::OpenWith(const CJString& query, const CDictFileSettings& s
     progressInterval_ = settings.lineCount;
 
     textPath_ = settings.textPath;
-    textFd_ = OpenRegularFileForReading(textPath_);
+    std::string reason;
+    textFd_ = OpenRegularFileForReading(textPath_, &reason);
     struct stat st;
-    if (textFd_ < 0 || ::fstat(textFd_, &st) != 0) {
+    if (textFd_ >= 0 && ::fstat(textFd_, &st) != 0) reason = std::strerror(errno);
+    if (textFd_ < 0 || !reason.empty()) {
         CloseFiles();
-        GetUi().MessageBox("Edict file error", "file error", ui::OK);
+        // The old text stays as the first line; which dictionary, which file
+        // and why follow it.
+        GetUi().MessageBox("Edict file error\n\nDictionary \"" + settings.title + "\"\n" +
+                               (textPath_.empty() ? std::string("(no file named)") : textPath_) + "\n" +
+                               (textPath_.empty() ? std::string("no EDICT file is set for this dictionary")
+                                                  : reason),
+                           "file error", ui::OK);
         return 0;
     }
     textSize_ = (unsigned long long)st.st_size;

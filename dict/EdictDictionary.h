@@ -57,7 +57,8 @@ public:
     // Prepares the search of dictionary n (from 0) of the settings. Answers 0
     // (and shows nothing) for an inactive dictionary, one of another language
     // than the current one, or a query line shorter than two bytes; 0 after
-    // "Edict file error" / "file error" when the text cannot be opened.
+    // "Edict file error" / "file error" when the text cannot be opened; the
+    // box names the dictionary's title, the path and the reason after it.
     // The query's lines (split at CR or LF, blanks before a line skipped) are
     // the terms; a query tagged Shift-JIS is converted to EUC-JP first.
     // wholeField: the scan asks the headword, the reading or all the glosses

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -363,4 +364,44 @@ bool CacheAllKanji(bool showProgress) {
         CKanjidicDictionary::AddToCache(e);
     reader.SetShowProgress(1);
     return true;
+}
+
+bool IsKanjidicLine(const std::string& line) {
+    auto high = [&](size_t i) { return i < line.size() && static_cast<unsigned char>(line[i]) >= 0xA1; };
+    size_t at = static_cast<unsigned char>(line.empty() ? 0 : line[0]) == 0x8F ? 1 : 0;
+    if (!high(at) || !high(at + 1)) return false;
+    at += 2;
+    if (line.size() < at + 5 || line[at] != ' ') return false;
+    for (size_t i = at + 1; i < at + 5; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(line[i]))) return false;
+    return line.size() == at + 5 || line[at + 5] == ' ' || line[at + 5] == '\r';
+}
+
+bool LooksLikeKanjidic(int fd) {
+    std::string head(1 << 20, '\0');
+    size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(fd, &head[got], head.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    head.resize(got);
+    size_t start = 0;
+    for (int line = 0; line < 100 && start < head.size(); ++line) {
+        size_t end = head.find('\n', start);
+        if (end == std::string::npos) end = head.size();
+        if (IsKanjidicLine(head.substr(start, end - start))) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool IsKanjidicFile(const std::string& path) {
+    if (path.empty()) return false;
+    const int fd = OpenRegularFileForReading(path);
+    if (fd < 0) return false;
+    const bool kanjidic = LooksLikeKanjidic(fd);
+    ::close(fd);
+    return kanjidic;
 }

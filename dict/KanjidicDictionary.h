@@ -96,3 +96,13 @@ void ClearKanjiCache();
 // window when showProgress). False when the file does not exist; true
 // otherwise, also after Stop.
 bool CacheAllKanji(bool showProgress);
+
+// Whether the line reads as a KANJIDIC line: a kanji in EUC-JP (two bytes,
+// or three of the supplementary set), a space and its four-digit hex JIS code.
+bool IsKanjidicLine(const std::string& line);
+// Whether one of the first 100 lines of the open file (within its first
+// megabyte, read from where the file stands) is a KANJIDIC line. An EDICT
+// file, a word list or any other text has none.
+bool LooksLikeKanjidic(int fd);
+// The same for a path: false also when it does not open as a regular file.
+bool IsKanjidicFile(const std::string& path);

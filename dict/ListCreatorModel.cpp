@@ -589,11 +589,23 @@ void CListCreatorModel::CheckDictionaries() {
     if (!HasSelectedDictionary()) OfferDictionarySetup();
 }
 
+void CListCreatorModel::RefreshDictionaryRows() {
+    if (FillDictionaryList()) view_->DictionaryRowsChanged();
+}
+
 void CListCreatorModel::OfferDictionarySetup() {
+    // One question at a time: the box's own event loop lets the window's
+    // first-showing offer or another search ask again behind it.
+    if (askingSetup_) return;
+    askingSetup_ = true;
+    ++setupQuestions_;
     if (GetUi().MessageBox(kConfigQuestion, "Dictionary Configuration", ui::YesNo, ui::Question) == ui::IdYes) {
         CSetupForMissingDictionary missing;
         GetToolWindowManager()->RunDictionarySetup(nullptr, std::string());
     }
+    askingSetup_ = false;
+    // The rows show what the setup made, so the next search does not ask.
+    RefreshDictionaryRows();
 }
 
 std::string CListCreatorModel::GetFirstSelectedDictionary() const {

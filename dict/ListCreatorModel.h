@@ -66,6 +66,8 @@ public:
     virtual void ShowQueryText(const std::string& text) { (void)text; }
     // The focused cell moved to another column.
     virtual void FocusColumnChanged() {}
+    // The rows of the dictionary list were read again (after a setup).
+    virtual void DictionaryRowsChanged() {}
     // What the query field holds now (typed or not yet searched).
     virtual std::string QueryFieldText() const { return std::string(); }
 };
@@ -227,8 +229,14 @@ public:
     void CheckDictionaries();
     bool HasSelectedDictionary() const;
     // "No dictionary is defined for the current language. ..." and, on Yes,
-    // the dictionary files setup.
+    // the dictionary files setup; the rows are read again after it. Nothing
+    // while that question is open already.
     void OfferDictionarySetup();
+    bool IsAskingSetup() const { return askingSetup_; }
+    // How many setup questions this window has asked.
+    int GetSetupQuestionCount() const { return setupQuestions_; }
+    // Reads the rows again when the settings changed; the view is told.
+    void RefreshDictionaryRows();
     // The title of the first selected row, empty when none.
     std::string GetFirstSelectedDictionary() const;
 
@@ -300,5 +308,7 @@ private:
     std::vector<uint32_t> rows_;
     DictionaryFilters filters_;
     std::vector<DictListRow> dictRows_;
+    bool askingSetup_ = false;
+    int setupQuestions_ = 0;
     CHeldKeys heldKeys_;
 };

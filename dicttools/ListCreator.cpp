@@ -611,6 +611,12 @@ CListCreator::CListCreator() : timer_(this, 101) {
         checkedDictionaries_ = true;
         if (!askSetup_) return;
         CallAfter([this] {
+            // The search that opened the window (F6 on a text) asks the same
+            // question: once is enough, whatever the answer. A setup made
+            // meanwhile leaves nothing to ask.
+            if (model_.IsAskingSetup() || model_.GetSetupQuestionCount() != 0) return;
+            FillDictionaryList();
+            if (model_.HasSelectedDictionary()) return;
             {
                 ScopedBoxOwner owner(this);
                 model_.OfferDictionarySetup();
@@ -812,20 +818,25 @@ wxSizer* CListCreator::BuildControls() {
     wxArrayString modes, restrictions;
     for (const char* m : kMatchModeItems) modes.Add(m);
     for (const char* r : kRestrictionItems) restrictions.Add(r);
+    // Made in the order they stand on the screen, which is their Tab order:
+    // each "Apply" follows its own field.
     matchMode_ = new wxChoice(panel_, kMatchModeId, wxDefaultPosition, wxDefaultSize, modes);
     position_ = new wxTextCtrl(panel_, kPositionId, "1", wxDefaultPosition, wxSize(40, -1));
+    auto* applyMatch = new wxButton(panel_, kApplyMatchId, "Apply", wxDefaultPosition, wxSize(60, -1));
     restriction_ = new wxChoice(panel_, kRestrictionId, wxDefaultPosition, wxDefaultSize, restrictions);
     rangeFrom_ = new wxTextCtrl(panel_, kRangeFromId, "", wxDefaultPosition, wxSize(50, -1));
+    auto* dash = new wxStaticText(panel_, kDashId, "-");
     rangeTo_ = new wxTextCtrl(panel_, kRangeToId, "", wxDefaultPosition, wxSize(50, -1));
+    auto* applyRange = new wxButton(panel_, kApplyRangeId, "Apply", wxDefaultPosition, wxSize(60, -1));
     row1->Add(matchMode_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     row1->Add(position_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    row1->Add(new wxButton(panel_, kApplyMatchId, "Apply", wxDefaultPosition, wxSize(60, -1)), 0, wxALL, 2);
+    row1->Add(applyMatch, 0, wxALL, 2);
     row1->AddSpacer(20);
     row1->Add(restriction_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     row1->Add(rangeFrom_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    row1->Add(new wxStaticText(panel_, kDashId, "-"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row1->Add(dash, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     row1->Add(rangeTo_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    row1->Add(new wxButton(panel_, kApplyRangeId, "Apply", wxDefaultPosition, wxSize(60, -1)), 0, wxALL, 2);
+    row1->Add(applyRange, 0, wxALL, 2);
     rows->Add(row1);
     auto* boxes = new wxFlexGridSizer(3, 2, 12);
     boxes->Add(new wxCheckBox(panel_, kCompoundsId, "Compounds"));
@@ -1106,7 +1117,10 @@ void CListCreator::RunPendingShortcut() {
 }
 
 void CListCreator::FillDictionaryList() {
-    if (!model_.FillDictionaryList()) return;
+    if (model_.FillDictionaryList()) DictionaryRowsChanged();
+}
+
+void CListCreator::DictionaryRowsChanged() {
     dictionaries_->Clear();
     for (const DictListRow& row : model_.GetDictionaryRows()) {
         // Titles are stored as UTF-8, as the setup writes them.
@@ -1367,10 +1381,18 @@ void CListCreator::RunCommand(int command) {
         if (!model_.CopySelectionAsEntries(SelectedRows())) GetUi().MessageBox("Copy failed", "Error", ui::OK, ui::NoIcon);
         return;
     case kPrintButton: ShowPrintMenu(); return;
-    case kPrintSelectedList: model_.PrintRows(SelectedRows(), false, printmode::kList); return;
-    case kPrintSelectedCards: model_.PrintRows(SelectedRows(), false, printmode::kFlashcards); return;
-    case kPrintAllList: model_.PrintRows(SelectedRows(), true, printmode::kList); return;
-    case kPrintAllCards: model_.PrintRows(SelectedRows(), true, printmode::kFlashcards); return;
+    case kPrintSelectedList:
+    case kPrintSelectedCards:
+    case kPrintAllList:
+    case kPrintAllCards: {
+        // The Print dialog (and its boxes) belong to this window, also when
+        // its menu has just taken the focus away.
+        ScopedBoxOwner owner(this);
+        const bool all = command == kPrintAllList || command == kPrintAllCards;
+        const bool list = command == kPrintSelectedList || command == kPrintAllList;
+        model_.PrintRows(SelectedRows(), all, list ? printmode::kList : printmode::kFlashcards);
+        return;
+    }
     case kAutoPaste:
         model_.SetAutoPaste(!model_.IsAutoPaste());
         query_->SetColors(model_.IsAutoPaste() ? wxColour(255, 248, 248) : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW),

@@ -138,6 +138,7 @@ private:
     // arrows.
     void MakeFirstRowCurrent();
     void ShowQueryText(const std::string& text) override;
+    void DictionaryRowsChanged() override;
     void FocusColumnChanged() override;
     std::string QueryFieldText() const override;
     bool SelectionHasKanji() const;

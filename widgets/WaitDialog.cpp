@@ -44,7 +44,10 @@ CWaitDialog::~CWaitDialog() { Cancel(); }
 
 CWaitDialog* CWaitDialog::Create(bool show) {
     if (dialog_) Cancel();
-    auto* win = new WaitDialogWindow(this, wxGetActiveWindow());
+    // The toolkit answers the focused control as the active window: the
+    // window belongs to, and is centred on, that control's top-level window.
+    wxWindow* active = wxGetActiveWindow();
+    auto* win = new WaitDialogWindow(this, active ? wxGetTopLevelParent(active) : DialogParent());
     dialog_ = win;
     gauge_ = win->gauge;
     gauge_->SetRange(100);

@@ -139,9 +139,12 @@ IPrintBackend::Outcome WxPrintBackend::Print(const std::string& jobName,
     WxJobPrintout printout(jobName, body);
     errno = 0;
     // The dialog belongs to the window whose command prints (and shows that
-    // window's icon), not to whichever window the toolkit would pick.
+    // window's icon), not to whichever window the toolkit would pick: the
+    // owner the window named for its boxes, else the top-level window of the
+    // focused control. Right after a popup menu no control holds the focus:
+    // then the window the user works in.
     wxWindow* active = wxGetActiveWindow();
-    wxWindow* owner = active ? wxGetTopLevelParent(active) : nullptr;
+    wxWindow* owner = !ScopedBoxOwner::Current() && active ? wxGetTopLevelParent(active) : DialogParent();
     if (printer.Print(owner, &printout, true)) {
         PrintData() = printer.GetPrintDialogData().GetPrintData();
         return {PrintStatus::Printed, 0};

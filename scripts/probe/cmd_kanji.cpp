@@ -28,23 +28,6 @@ const char kDefaultKanjidic[] = "/usr/share/edict/kanjidic";
 
 std::string FromEuc(const std::string& euc) { return CodePageToUtf8(euc, kEucJp); }
 
-// Whether the line reads as a KANJIDIC line: a kanji in EUC-JP (two bytes,
-// or three of the supplementary set), a space and its four-digit hex JIS code.
-bool IsKanjidicLine(const std::string& line) {
-    auto high = [&](size_t i) { return i < line.size() && static_cast<unsigned char>(line[i]) >= 0xA1; };
-    size_t at = static_cast<unsigned char>(line.empty() ? 0 : line[0]) == 0x8F ? 1 : 0;
-    if (!high(at) || !high(at + 1)) return false;
-    at += 2;
-    if (line.size() < at + 5 || line[at] != ' ') return false;
-    for (size_t i = at + 1; i < at + 5; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(line[i]))) return false;
-    return line.size() == at + 5 || line[at + 5] == ' ' || line[at + 5] == '\r';
-}
-
-// Whether one of the first 100 lines of the open file (within its first
-// megabyte) is a KANJIDIC line.
-bool LooksLikeKanjidic(int fd) { return AnyOfTheFirstLines(fd, IsKanjidicLine); }
-
 // Takes "--file PATH" out of args; the KANJIDIC path is that, else the
 // "Kanjidic" setting of the installation, else the Debian data file.
 bool UseKanjidic(std::vector<std::string>& args, const char* verb) {

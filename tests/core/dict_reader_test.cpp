@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 
 #include "dict/EdictDictionary.h"
@@ -589,11 +590,28 @@ TEST_F(ReaderTest, FlippedBitsInIndexEntriesAreFoundAndTheScanAnswers) {
 }
 
 TEST_F(ReaderTest, SkippedDictionaries) {
-    Configure(dir / "missing", "");
-    EXPECT_EQ(Query("rice"), "");
-    ASSERT_EQ(ui->boxes.size(), 1u);
-    EXPECT_EQ(ui->boxes[0].text, "Edict file error");
-    EXPECT_EQ(ui->boxes[0].caption, "file error");
+    // A text that cannot be read: the box keeps its first line and names the
+    // dictionary, the file and the reason, at every search.
+    struct Unreadable {
+        std::string path, reason;
+    };
+    ::mkdir((dir / "folder").c_str(), 0700);
+    for (const Unreadable& c : std::vector<Unreadable>{{dir / "missing", "No such file or directory"},
+                                                       {dir / "folder", "it is a folder, not a file"},
+                                                       {"", "no EDICT file is set for this dictionary"}}) {
+        Configure(c.path, "");
+        for (int search = 1; search <= 2; ++search) {
+            ui->boxes.clear();
+            EXPECT_EQ(Query("rice"), "");
+            ASSERT_EQ(ui->boxes.size(), 1u) << c.path;
+            EXPECT_EQ(ui->boxes[0].text, "Edict file error\n\nDictionary \"Test dictionary\"\n" +
+                                             (c.path.empty() ? std::string("(no file named)") : c.path) + "\n" +
+                                             c.reason)
+                << search;
+            EXPECT_EQ(ui->boxes[0].text.substr(0, 17), "Edict file error\n");
+            EXPECT_EQ(ui->boxes[0].caption, "file error");
+        }
+    }
 
     ui->boxes.clear();
     Configure(Fixture("small.euc.edict"), "", true, "Klingon");

@@ -66,7 +66,7 @@ TEST_F(DictSetupTest, ProposesTheFirstFolderHoldingEachFile) {
 
 TEST_F(DictSetupTest, FirstUseFromEmptySettings) {
     WriteFile(dir / "edict", "a /x/\nb /y/\n");
-    WriteFile(dir / "kanjidic", "# c\n");
+    WriteFile(dir / "kanjidic", "# c\n" + Euc("亜 3021 U4e9c N43 {Asia}\n"));
     CDictFilesSetup s;
     s.Load();
     EXPECT_TRUE(s.Records().empty());
@@ -220,6 +220,32 @@ TEST_F(DictSetupTest, KanjidicPathIsWrittenWhenItNamesAFile) {
     profile->WriteString(kDictFilesSection, kKanjidicValue, dir / "gone");
     s.Load();
     EXPECT_EQ(s.KanjidicPath(), "");
+}
+
+// An EDICT file (or another text) given as the KANJIDIC path is refused, at
+// once in the path field and at OK, by the check of `memora-probe kanji
+// --file`: kanji information would otherwise show every field empty.
+TEST_F(DictSetupTest, AnEdictFileIsNoKanjidicFile) {
+    WriteFile(dir / "words.txt", "dog\tHund\n");
+    for (const std::string& wrong : {Fixture("small.euc.edict"), Fixture("small.sjis.edict"), dir / "words.txt"}) {
+        EXPECT_FALSE(IsKanjidicFile(wrong)) << wrong;
+        CDictFilesSetup s;
+        s.Add("ok");
+        ui->boxes.clear();
+        for (int round = 1; round <= 2; ++round) {
+            EXPECT_FALSE(s.EditKanjidicPath(wrong, false)) << wrong;
+            EXPECT_FALSE(profile->HasValue(kDictFilesSection, kKanjidicValue)) << wrong;
+            EXPECT_EQ(GetKanjiCacheCount(), 0) << wrong;
+            EXPECT_FALSE(s.Save()) << wrong;
+            ASSERT_EQ(ui->boxes.size(), size_t(round)) << wrong;
+            EXPECT_EQ(ui->boxes.back().text, "Wrong kanjidic file");
+            EXPECT_EQ(ui->boxes.back().caption, "Error");
+            EXPECT_FALSE(profile->HasValue(kDictFilesSection, kKanjidicValue)) << wrong;
+        }
+    }
+    EXPECT_TRUE(IsKanjidicFile(Fixture("small.kanjidic")));
+    if (::access("/usr/share/edict/kanjidic", R_OK) == 0) EXPECT_TRUE(IsKanjidicFile("/usr/share/edict/kanjidic"));
+    if (::access("/usr/share/edict/edict", R_OK) == 0) EXPECT_FALSE(IsKanjidicFile("/usr/share/edict/edict"));
 }
 
 TEST_F(DictSetupTest, FirstUseCheckAsksUntilCompleteOrDeclined) {

@@ -1,0 +1,446 @@
+// The dictionary window at its edges, with real keys (XTest) under the window
+// manager: the Tab order of the filter panel, the setup question that F6
+// asks, and the windows it opens ("Please wait...", the Print dialog) shown
+// over it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "app/AppServices.h"
+#include "app/MainFrame.h"
+#include "dict/DictFilesSetup.h"
+#include "dict/DictionaryFile.h"
+#include "dict/EdictDictionary.h"
+#include "dict/KanjidicDictionary.h"
+#include "dicttools/ListCreator.h"
+#include "dicttools/ToolWindowHost.h"
+#include "input/gui/StrategyEdit.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
+#include "platform/Progress.h"
+#include "platform/Services.h"
+#include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/ShellFixture.h"
+#include "widgets/Ids.h"
+#include "widgets/WaitDialog.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) { return std::string(MEMORA_FIXTURES) + "/dict/" + name; }
+
+// Whether the keyboard focus is in the window (or one of its parts).
+bool HasFocusIn(wxWindow* window) {
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == window) return true;
+    return false;
+}
+
+// The window the toolkit keeps the top-level window transient for (its
+// owner for the window manager), as a GtkWindow handle.
+void* TransientParent(void* gtkWindow) {
+    static auto get = FindToolkitFunction<void* (*)(void*)>("gtk_window_get_transient_for");
+    return get && gtkWindow ? get(gtkWindow) : nullptr;
+}
+
+// The toolkit's shown top-level windows whose title is title (native
+// dialogs that are no wx window among them).
+std::vector<void*> ToolkitWindowsTitled(const std::string& title) {
+    struct GList {
+        void* data;
+        GList* next;
+        GList* prev;
+    };
+    static auto list = FindToolkitFunction<GList* (*)()>("gtk_window_list_toplevels");
+    static auto getTitle = FindToolkitFunction<const char* (*)(void*)>("gtk_window_get_title");
+    static auto visible = FindToolkitFunction<int (*)(void*)>("gtk_widget_get_visible");
+    static auto freeList = FindToolkitFunction<void (*)(GList*)>("g_list_free");
+    std::vector<void*> out;
+    if (!list || !getTitle || !visible || !freeList) return out;
+    GList* all = list();
+    for (GList* l = all; l; l = l->next) {
+        const char* t = getTitle(l->data);
+        if (t && title == t && visible(l->data)) out.push_back(l->data);
+    }
+    freeList(all);
+    return out;
+}
+
+// Whether a popup menu of the toolkit is shown.
+bool PopupMenuShown() {
+    struct GList {
+        void* data;
+        GList* next;
+        GList* prev;
+    };
+    static auto list = FindToolkitFunction<GList* (*)()>("gtk_window_list_toplevels");
+    static auto type = FindToolkitFunction<int (*)(void*)>("gtk_window_get_window_type");
+    static auto visible = FindToolkitFunction<int (*)(void*)>("gtk_widget_get_visible");
+    static auto freeList = FindToolkitFunction<void (*)(GList*)>("g_list_free");
+    if (!list || !type || !visible || !freeList) return false;
+    bool shown = false;
+    GList* all = list();
+    for (GList* l = all; l; l = l->next)
+        if (type(l->data) == 1 && visible(l->data)) shown = true;  // GTK_WINDOW_POPUP
+    freeList(all);
+    return shown;
+}
+
+class DictEdges : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ResetDictSetupState();
+        ClearKanjiCache();
+        CEdictDictionary::ForgetIndexWarnings();
+    }
+    void TearDown() override {
+        for (int key : {WXK_SHIFT, WXK_CONTROL, WXK_ALT}) wxUIActionSimulator().KeyUp(key);
+        SetDictionarySetupRunner(nullptr);
+        ClearKanjiCache();
+        ShellTest::TearDown();
+        ResetDictSetupState();
+    }
+    // The program with a Japanese dictionary and KANJIDIC, Japanese current.
+    void StartWithDictionary() {
+        profile->WriteString(kDictFilesSection, kKanjidicValue, Fixture("small.kanjidic"));
+        profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
+        profile->WriteString(kDictFilesSection, "Edict1", "+|t|" + Fixture("small.euc.edict") + "||18||0");
+        ASSERT_TRUE(Start());
+        MakeJapaneseCurrent();
+    }
+    void MakeJapaneseCurrent() {
+        const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
+        ASSERT_GT(japanese, 0);
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::LanguageFirst + japanese - 1));
+        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+        Pump(10);
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
+    }
+    CDocumentDictHost& Host() {
+        auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+        EXPECT_NE(host, nullptr);
+        return *host;
+    }
+    CListCreator* Dict() { return Host().GetListCreator(); }
+    // The dictionary window shown with the rows of "eat", placed by the
+    // window manager and holding the keys.
+    CListCreator* ShowWithRows() {
+        GetLanguageTools()->ShowDictionary("eat");
+        CListCreator* dict = Dict();
+        if (!Within([&] { return dict->IsShown() && dict->GetResultList()->GetItemCount() > 0; }, 3000, "rows"))
+            return nullptr;
+        if (!KnownState(dict)) return nullptr;
+        return dict;
+    }
+};
+
+// ---- the filter panel's Tab order ---------------------------------------------
+
+// Tab walks the filter panel as it stands on the screen: each "Apply" right
+// after its own field, the check boxes after the second; Shift+Tab walks it
+// back. The same on the panel's second showing.
+TEST_F(DictEdges, TheFilterPanelTabOrderFollowsTheScreen) {
+    StartWithDictionary();
+    CListCreator* dict = ShowWithRows();
+    ASSERT_NE(dict, nullptr);
+    // Every field enabled: match mode "position" and a kanji restriction,
+    // chosen as their lists send them.
+    auto choose = [&](int id, int item) {
+        auto* box = static_cast<wxChoice*>(dict->FindWindow(id));
+        box->SetSelection(item);
+        wxCommandEvent e(wxEVT_CHOICE, id);
+        e.SetEventObject(box);
+        e.SetInt(item);
+        box->GetEventHandler()->ProcessEvent(e);
+    };
+    const std::vector<int> order = {CListCreator::kMatchModeId, CListCreator::kPositionId,
+                                    CListCreator::kApplyMatchId, CListCreator::kRestrictionId,
+                                    CListCreator::kRangeFromId, CListCreator::kRangeToId,
+                                    CListCreator::kApplyRangeId, CListCreator::kCompoundsId};
+    auto name = [&](wxWindow* w) {
+        for (wxWindow* p = w; p && p != dict; p = p->GetParent())
+            if (p->GetId() >= 1000 && p->GetId() < 2000) return std::to_string(p->GetId());
+        return Describe(w);
+    };
+    // The control holding the toolkit's focus (a drop-down list's focus is
+    // on a part of it that wx does not know).
+    static auto getFocus = FindToolkitFunction<void* (*)(void*)>("gtk_window_get_focus");
+    static auto isAncestor = FindToolkitFunction<int (*)(void*, void*)>("gtk_widget_is_ancestor");
+    ASSERT_TRUE(getFocus && isAncestor);
+    auto focusedId = [&] {
+        void* focus = getFocus(dict->GetHandle());
+        if (!focus) return 0;
+        for (int id : order) {
+            void* control = dict->FindWindow(id)->GetHandle();
+            if (focus == control || isAncestor(focus, control)) return id;
+        }
+        return -1;
+    };
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE("showing " + std::to_string(showing));
+        RealKey('f', wxMOD_CONTROL);
+        ASSERT_TRUE(Within([&] { return dict->IsFilterPanelShown(); }, 2000, "panel shown"));
+        wxWindow* first = dict->FindWindow(CListCreator::kMatchModeId);
+        ASSERT_TRUE(Within([&] { return first->IsShownOnScreen(); }, 2000, "panel on screen"));
+        choose(CListCreator::kMatchModeId, 4);
+        choose(CListCreator::kRestrictionId, 1);
+        ASSERT_TRUE(Within([&] { return !dict->Model().IsFiltering(); }, 3000, "filtered"));
+        ASSERT_TRUE(dict->FindWindow(CListCreator::kPositionId)->IsEnabled());
+        ASSERT_TRUE(dict->FindWindow(CListCreator::kRangeFromId)->IsEnabled());
+        // From the match mode box, forward and back with real keys.
+        first->SetFocus();
+        ASSERT_TRUE(Within([&] { return focusedId() == CListCreator::kMatchModeId; }, 2000, "match mode focused"));
+        for (size_t i = 1; i < order.size(); ++i) {
+            RealKey(WXK_TAB);
+            EXPECT_TRUE(Within([&] { return focusedId() == order[i]; }, 2000, "Tab to " + std::to_string(order[i])))
+                << "after " << order[i - 1] << " the focus is on " << focusedId() << " " << name(wxWindow::FindFocus());
+        }
+        for (size_t i = order.size() - 1; i-- > 0;) {
+            RealKey(WXK_TAB, wxMOD_SHIFT);
+            EXPECT_TRUE(
+                Within([&] { return focusedId() == order[i]; }, 2000, "Shift+Tab to " + std::to_string(order[i])))
+                << "before " << order[i + 1] << " the focus is on " << focusedId() << " " << name(wxWindow::FindFocus());
+        }
+        RealKey('f', wxMOD_CONTROL);
+        ASSERT_TRUE(Within([&] { return !dict->IsFilterPanelShown(); }, 2000, "panel hidden"));
+    }
+}
+
+// ---- the setup question ----------------------------------------------------------
+
+// Real boxes: each one counted as it opens, and answered with a real key
+// once it has the keys.
+class BoxWatch : public wxModalDialogHook {
+public:
+    explicit BoxWatch(int answerKey) : key_(answerKey) {
+        Register();
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        timer_.Start(100);
+    }
+    ~BoxWatch() override {
+        timer_.Stop();
+        Unregister();
+    }
+    void Answer(int key) { key_ = key; }
+    int questions = 0;  // "Dictionary Configuration" boxes shown
+    int most = 0;       // the most of them open at once
+    int open = 0;
+
+protected:
+    // (A box's modal run may tell its start twice, nested.)
+    int Enter(wxDialog* d) override {
+        if (d->GetTitle() == "Dictionary Configuration" && depth_[d]++ == 0) {
+            ++questions;
+            most = std::max(most, ++open);
+            ticks_ = 0;
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* d) override {
+        auto it = depth_.find(d);
+        if (it == depth_.end() || --it->second > 0) return;
+        depth_.erase(it);
+        --open;
+    }
+
+private:
+    void Tick() {
+        // A moment for a second box to come up over the first.
+        if (open == 0 || ++ticks_ < 6) return;
+        ticks_ = 0;
+        wxUIActionSimulator().Char(key_);
+    }
+    int key_;
+    int ticks_ = 0;
+    wxTimer timer_;
+    std::map<wxDialog*, int> depth_;
+};
+
+// Fresh settings: F6 on a word (the dictionary window opens and searches it)
+// asks "Dictionary Configuration" once, not once for the window's first
+// showing and once more for the search. After No, the next search asks again
+// (once); after Yes and a completed setup, nothing asks any more and the
+// search finds its rows.
+TEST_F(DictEdges, F6AsksTheSetupQuestionOnce) {
+    ASSERT_TRUE(Start());
+    MakeJapaneseCurrent();
+    int setups = 0;
+    SetDictionarySetupRunner(SetupFollowedByItsLanguage([&](wxWindow*, const std::string&) {
+        ++setups;
+        CDictFileSettings s;
+        s.title = "Japanese <-> English";
+        s.textPath = Fixture("small.euc.edict");
+        s.language = "Japanese";
+        s.useIndex = false;
+        s.active = 1;
+        WriteDictFileSettings(0, s);
+        profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
+        return true;
+    }));
+    ScopedUi<WxUi> real;
+    BoxWatch boxes(WXK_ESCAPE);
+    auto f6 = [&](const char* word) {
+        // What F6 on a cell holding the word does.
+        GetLanguageTools()->ShowDictionary(word);
+        ASSERT_TRUE(Within([&] { return boxes.open == 0 && Dict() && Dict()->IsShown(); }, 8000, "F6 done"));
+        // Whatever was to follow has come once a real key went through.
+        ASSERT_TRUE(KnownState(Dict()));
+        ASSERT_TRUE(KeysReachFocusedControl("after the question"));
+    };
+    f6("eat");
+    EXPECT_EQ(boxes.questions, 1);
+    EXPECT_EQ(boxes.most, 1);
+    // Escape hides the window; the second F6 searches again and asks again.
+    RealKey(WXK_ESCAPE);
+    ASSERT_TRUE(Within([&] { return !Dict()->IsShown(); }, 2000, "hidden"));
+    f6("water");
+    EXPECT_EQ(boxes.questions, 2);
+    EXPECT_EQ(boxes.most, 1);
+    EXPECT_EQ(setups, 0);
+    // Yes: the setup runs and completes.
+    RealKey(WXK_ESCAPE);
+    ASSERT_TRUE(Within([&] { return !Dict()->IsShown(); }, 2000, "hidden"));
+    boxes.Answer(WXK_RETURN);
+    GetLanguageTools()->ShowDictionary("eat");
+    ASSERT_TRUE(Within([&] { return setups == 1 && boxes.open == 0; }, 8000, "setup done"));
+    ASSERT_TRUE(Within([&] { return Dict() && Dict()->IsShown(); }, 5000, "window back"));
+    ASSERT_TRUE(KnownState(Dict()));
+    ASSERT_TRUE(KeysReachFocusedControl("after the setup"));
+    EXPECT_EQ(boxes.questions, 3);
+    EXPECT_EQ(boxes.most, 1);
+    for (const char* word : {"eat", "rice", "camera"}) {
+        RealKey(WXK_ESCAPE);
+        ASSERT_TRUE(Within([&] { return !Dict()->IsShown(); }, 2000, "hidden"));
+        f6(word);
+        EXPECT_GT(Dict()->GetResultList()->GetItemCount(), 0) << word;
+    }
+    EXPECT_EQ(boxes.questions, 3);
+    EXPECT_EQ(setups, 1);
+}
+
+// ---- the windows it opens ------------------------------------------------------
+
+// "Please wait..." of a search (its progress window) belongs to the dictionary
+// window and stands centred on it, whichever of its controls has the focus:
+// the query field in the window's top-left corner or the rows. Twice each.
+TEST_F(DictEdges, PleaseWaitIsCentredOnTheDictionaryWindow) {
+    StartWithDictionary();
+    CListCreator* dict = ShowWithRows();
+    ASSERT_NE(dict, nullptr);
+    // A window larger than the progress window, away from the screen's centre.
+    dict->SetSize(60, 60, 900, 600);
+    ASSERT_TRUE(WaitUntilPlaced(dict));
+    const std::vector<std::pair<const char*, wxWindow*>> focus = {
+        {"query field", dict->GetQueryField()}, {"rows", dict->GetResultList()}};
+    for (int round = 1; round <= 2; ++round) {
+        for (const auto& [what, control] : focus) {
+            SCOPED_TRACE(std::string(what) + ", round " + std::to_string(round));
+            // The focus put there by a click, as the user does.
+            wxUIActionSimulator sim;
+            wxWindow* at = control == dict->GetResultList() ? dict->GetRowsWindow() : control;
+            sim.MouseMove(at->GetScreenRect().GetPosition() + wxPoint(40, 12));
+            Pump(20);
+            sim.MouseClick();
+            ASSERT_TRUE(Within([&] { return dict->IsActive() && HasFocusIn(control); }, 2000, "focus"))
+                << Describe(wxWindow::FindFocus());
+            // What a search does as it starts.
+            CWaitDialog waiting;
+            waiting.Create(true);
+            wxWindow* wait = waiting.GetWindow();
+            ASSERT_NE(wait, nullptr);
+            EXPECT_EQ(wait->GetParent(), dict) << Describe(wait->GetParent());
+            EXPECT_EQ(TransientParent(wait->GetHandle()), dict->GetHandle());
+            const wxRect outer = dict->GetScreenRect();
+            // Placed by the window manager: its place stays over a few looks.
+            wxPoint last(-1, -1);
+            int same = 0;
+            ASSERT_TRUE(Within(
+                [&] {
+                    const wxPoint now = wait->GetScreenRect().GetPosition();
+                    same = now == last && wait->IsShownOnScreen() ? same + 1 : 0;
+                    last = now;
+                    Pump(30);
+                    return same >= 3;
+                },
+                3000, "progress window placed"));
+            const wxRect r = wait->GetScreenRect();
+            const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+            const wxPoint want(outer.x + outer.width / 2, outer.y + outer.height / 2);
+            EXPECT_LE(std::abs(centre.x - want.x), 40) << "centre " << centre.x << "," << centre.y << " window "
+                                                        << want.x << "," << want.y;
+            EXPECT_LE(std::abs(centre.y - want.y), 40) << "centre " << centre.x << "," << centre.y << " window "
+                                                        << want.x << "," << want.y;
+            waiting.Cancel();
+            ASSERT_TRUE(Within([&] { return ToolkitWindowsTitled("Please wait...").empty(); }, 2000,
+                               "progress window gone"));
+        }
+    }
+}
+
+// The Print dialog of the dictionary window's result commands is transient
+// for the dictionary window (it stays above it and opens over it), also the
+// second time; Escape closes it and the window has the keys again.
+TEST_F(DictEdges, ThePrintDialogBelongsToTheDictionaryWindow) {
+    StartWithDictionary();
+    ScopedUi<WxUi> real;
+    CListCreator* dict = ShowWithRows();
+    ASSERT_NE(dict, nullptr);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(KnownState(dict));
+        void* owner = nullptr;
+        bool seen = false;
+        int step = 0, ticks = 0;
+        // Runs from the menu's and the dialog's own event loops: the menu
+        // once shown gets Down and Return; the Print dialog once shown is
+        // looked at and gets Escape.
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (step == 0 && PopupMenuShown() && ++ticks >= 3) {
+                step = 1;
+                wxUIActionSimulator sim;
+                sim.Char(WXK_DOWN);
+                sim.Char(WXK_RETURN);
+            } else if (step == 1) {
+                std::vector<void*> shown = ToolkitWindowsTitled("Print");
+                if (shown.empty()) return;
+                step = 2;
+                seen = true;
+                owner = TransientParent(shown[0]);
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+            }
+        });
+        timer.Start(100);
+        // The toolbar's Print button clicked, its menu's first item ("Print
+        // selection as list") chosen with Down and Return.
+        const wxRect tool = dict->ToolRect(CListCreator::kPrintButton);
+        ASSERT_FALSE(tool.IsEmpty());
+        wxUIActionSimulator sim;
+        sim.MouseMove(tool.GetPosition() + wxPoint(tool.width / 2, tool.height / 2));
+        Pump(20);
+        sim.MouseClick();
+        ASSERT_TRUE(Within([&] { return seen && ToolkitWindowsTitled("Print").empty(); }, 10000, "Print dialog"));
+        timer.Stop();
+        EXPECT_EQ(owner, dict->GetHandle()) << "the Print dialog is transient for another window";
+        EXPECT_TRUE(Within([&] { return dict->IsActive(); }, 3000, "dictionary window active again"));
+    }
+}
+
+}  // namespace
