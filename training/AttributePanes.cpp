@@ -124,5 +124,5 @@ int FitListItemHeight(int w, int h, int n) {
     int s = (h - 2 * n) / n;
     s = std::min(s, 50);
     s = std::min(s, w - 5);
-    return std::max(1, s);
+    return std::max(0, s);
 }

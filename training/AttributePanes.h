@@ -90,5 +90,6 @@ private:
 int FitTextHeight(int mode, int h, const std::function<int(int)>& lineCount);
 
 // Font height of a list of n items in an area of w x h: (h - 2n) / n, at most
-// 50 and at most w - 5, at least 1. 0 for an empty list (keep the font).
+// 50 and at most w - 5. 0 for an empty list (keep the font) and where the rows
+// do not fit at a height of 1 (the font's default size: the list scrolls).
 int FitListItemHeight(int w, int h, int n);

@@ -161,8 +161,16 @@ void CColorListBox::SetFontHeight(int pixelHeight) {
     // two high (a list laid out before its window has its size) does not
     // grow back.
     wxFont f = baseFont_.IsOk() ? baseFont_ : GetFont();
-    f.SetPixelSize(wxSize(0, std::max(1, pixelHeight)));
+    if (pixelHeight > 0)
+        f.SetPixelSize(wxSize(0, pixelHeight));
+    else
+        f.SetPointSize(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize());
     ApplyFont(f);
+}
+
+bool CColorListBox::SetFont(const wxFont& font) {
+    rowHeight_ = 0;
+    return wxVListBox::SetFont(font);
 }
 
 wxColour CColorListBox::GetItemTextColour(size_t n) const {
@@ -174,6 +182,11 @@ wxColour CColorListBox::GetItemTextColour(size_t n) const {
 }
 
 wxCoord CColorListBox::OnMeasureItem(size_t) const {
+    if (rowHeight_ <= 0) rowHeight_ = MeasureRowHeight();
+    return rowHeight_;
+}
+
+wxCoord CColorListBox::MeasureRowHeight() const {
     wxClientDC dc(const_cast<CColorListBox*>(this));
     dc.SetFont(GetFont());
     return dc.GetCharHeight() + GetExtraItemHeight();

@@ -96,7 +96,11 @@ public:
     // was made from, for which the language tools choose the renderer (mode
     // as their factory takes it: 1 for Shift-JIS texts at the Japanese level).
     void SetItemFont(const wxFont& font, const FontSpec& language, int mode = 0);
+    // The item font at this pixel height; 0 (or less): at the default size
+    // of the system's font (the rows then scroll when they do not fit).
     void SetFontHeight(int pixelHeight);
+    // A new font is measured again at the next layout of the rows.
+    bool SetFont(const wxFont& font) override;
     const CTextRenderer& GetRenderer() const { return *renderer_; }
     int GetExtraItemHeight() const { return 2; }
     // The text colour the item is drawn in.
@@ -105,7 +109,12 @@ public:
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
     void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
+    // Every row is as high as the font's characters plus the extra height.
+    // The rows share one measurement per font: measuring builds a device
+    // context, which costs the toolkit far more than a row.
     wxCoord OnMeasureItem(size_t n) const override;
+    // Measures the row height in the current font.
+    virtual wxCoord MeasureRowHeight() const;
 
 private:
     struct Item {
@@ -119,6 +128,7 @@ private:
     int mode_ = 0;
     uint32_t selection_ = 0;
     bool centre_ = false;
+    mutable wxCoord rowHeight_ = 0;  // 0: not measured in the current font
     std::unique_ptr<CTextRenderer> renderer_;
 };
 

@@ -35,8 +35,9 @@ bool CToolbarDialog::SetupToolBar(wxSizer* content) {
     return true;
 }
 
-wxRect CToolbarDialog::ToolScreenRect(int wxId) const {
-    wxToolBar* bar = toolbar_;
+wxRect CToolbarDialog::ToolScreenRect(int wxId) const { return ToolbarToolScreenRect(toolbar_, wxId); }
+
+wxRect ToolbarToolScreenRect(wxToolBar* bar, int wxId) {
     if (!bar) return wxRect();
     const int pos = bar->GetToolPos(wxId);
     if (pos < 0) return wxRect();

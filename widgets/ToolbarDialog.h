@@ -19,6 +19,10 @@ struct DialogTool {
     bool check = false;
 };
 
+// The screen rectangle of the button of bar (null: none) with this window id;
+// empty when the bar has no such button.
+wxRect ToolbarToolScreenRect(wxToolBar* bar, int wxId);
+
 // A common dialog with a toolbar above its controls. The buttons' enabled and
 // check states come from the dialog's wxUpdateUIEvent handlers and their
 // clicks reach its command handlers.

@@ -87,7 +87,10 @@ TEST(AttributePanes, LocalStackFontFillsTheList) {
         {40, 200, 4, 35},   // width - 5
         {300, 300, 2, 50},  // at most 50
         {300, 200, 0, 0},   // an empty list keeps its font
-        {300, 3, 2, 1},     // a list laid out tiny still gets a font
+        {300, 6, 2, 1},     // one pixel still fits
+        {300, 3, 2, 0},     // less: the default size, scrolled
+        {300, 250, 100, 0},  // 100 slots in the default window
+        {4, 200, 4, 0},      // too narrow for any height
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitListItemHeight(c.w, c.h, c.n), c.want) << c.w << "x" << c.h << " with " << c.n;

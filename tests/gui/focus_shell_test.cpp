@@ -40,6 +40,7 @@
 #include "tests/gui/ToolkitWarnings.h"
 #include "tests/gui/TrainingFixture.h"
 #include "training/gui/LearnFrame.h"
+#include "training/gui/MatchFrame.h"
 #include "training/gui/TestFrame.h"
 #include "training/gui/TrainingPanes.h"
 
@@ -510,11 +511,13 @@ TEST_F(FocusShellGui, KeyboardWalk) {
         const char* name;
         int key;  // opens the window from the lesson view (0: the main window)
         TrainingWindow which;
+        bool onMore = false;  // the window opens with the keys on "more"
     };
     const Row rows[] = {{"main window", 0, TrainingWindow::Learn},
                         {"Learn", WXK_F3, TrainingWindow::Learn},
                         {"Test", WXK_F4, TrainingWindow::Test},
-                        {"Match", WXK_F5, TrainingWindow::Match}};
+                        {"Match", WXK_F5, TrainingWindow::Match},
+                        {"Match again, keys on more", WXK_F5, TrainingWindow::Match, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(KnownState(Main()));
@@ -528,6 +531,10 @@ TEST_F(FocusShellGui, KeyboardWalk) {
             CTrainingFrame* t = nullptr;
             ASSERT_TRUE(Within([&] { return (t = Window(row.which)) && t->IsActive(); }, 3000, "window open"));
             w = t;
+            if (auto* match = dynamic_cast<CMatchFrame*>(t); match && row.onMore)
+                EXPECT_TRUE(Within([&] { return FocusedControlIn(t) == match->Buttons()->MoreTarget(); }, 3000,
+                                   "more focused"))
+                    << Describe(FocusedControlIn(t));
         }
         EXPECT_TRUE(KeysReachFocusedControl(std::string(row.name) + " opened"));
         for (const Way& way : ways) {

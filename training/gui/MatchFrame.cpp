@@ -78,6 +78,7 @@ CMatchFrame::CMatchFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
         Bind(wxEVT_UPDATE_UI, [this, c](wxUpdateUIEvent& e) { e.Check(session_.IsColumnOn(c)); },
              ids::WxId(kConsider1 + c));
     }
+    Bind(wxEVT_ACTIVATE, &CMatchFrame::OnActivate, this);
 }
 
 CMatchFrame::~CMatchFrame() { session_.onCloseRequest = nullptr; }
@@ -104,6 +105,14 @@ void CMatchFrame::Sync() {
     buttons_->UpdateButtons(session_.HasSource());
     UpdateWindowUI(wxUPDATE_UI_RECURSE);
     syncing_ = false;
+}
+
+void CMatchFrame::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    // As in Learn and Test, the window is played from its buttons: the
+    // first key after opening (or coming back) acts on "more".
+    if (!event.GetActive() || session_.IsEmpty()) return;
+    buttons_->FocusMore();
 }
 
 void CMatchFrame::ShowInstructions() {

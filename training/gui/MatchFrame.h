@@ -30,6 +30,7 @@ public:
 
 private:
     void Act(void (CMatchSession::*action)());
+    void OnActivate(wxActivateEvent& event);
 
     CMatchSession session_;
     CLocalStackPane* columns_[CMatchSession::kColumns] = {};

@@ -21,6 +21,7 @@
 #include "platform/gui/WxFocus.h"
 #include "training/gui/TrainingPanes.h"
 #include "widgets/Pictures.h"
+#include "widgets/ToolbarDialog.h"
 
 namespace {
 }  // namespace
@@ -190,7 +191,10 @@ void CTrainingFrame::ShowSkillMenu(const int order[4]) {
             },
             true, unsigned(item.commandId), item.checked);
     }
-    // Under the pointer, which is over the skill tool that was clicked.
-    const wxPoint at = wxGetMousePosition();
+    // Below the skill button, at its left edge, however the button was
+    // pressed (the pointer may be anywhere after a key).
+    wxPoint at = wxGetMousePosition();
+    const wxRect tool = ToolbarToolScreenRect(GetToolBar(), ids::WxId(trainingcmd::kSkills));
+    if (!tool.IsEmpty()) at = tool.GetBottomLeft() + wxPoint(0, 1);
     builder.Track(at.x, at.y);
 }

@@ -99,7 +99,7 @@ void CLocalStackPane::SetListFont(const wxFont& font, const FontSpec& language) 
     if (font == font_ && language == language_) return;
     font_ = font;
     language_ = language;
-    fitted_ = 0;
+    fitted_ = kNotFitted;
     list_->SetItemFont(font, language);
     FitItemHeight();
 }
@@ -109,9 +109,9 @@ void CLocalStackPane::SetFitItemHeight(bool fit) {
     fit_ = fit;
     if (fit) {
         FitItemHeight();
-    } else if (fitted_) {
+    } else if (fitted_ != kNotFitted) {
         // Back to the attribute's own size.
-        fitted_ = 0;
+        fitted_ = kNotFitted;
         list_->SetItemFont(font_, language_);
     }
 }
@@ -123,8 +123,11 @@ void CLocalStackPane::FitItemHeight(int w, int h) {
         w = size.x;
         h = size.y;
     }
+    // An empty list keeps its font; rows that do not fit at one pixel are
+    // drawn at the default size (0), and the list scrolls.
+    if (list_->GetItemCount() == 0) return;
     const int px = FitListItemHeight(w, h, int(list_->GetItemCount()));
-    if (px <= 0 || px == fitted_) return;
+    if (px == fitted_) return;
     fitted_ = px;
     list_->SetFontHeight(px);
 }
@@ -139,11 +142,12 @@ void CLocalStackPane::SetItems(const std::vector<Item>& items, int selection) {
         const bool focused = list_->HasFocus();
         {
             CWindowHider hide(HideableOf(list_));
-            list_->ResetContent();
-            for (const Item& it : items) {
-                const int at = list_->AddString(it.text);
-                if (it.presented) list_->SetItemColor(at, kPresentedItemColor);
-            }
+            std::vector<std::string> texts;
+            texts.reserve(items.size());
+            for (const Item& it : items) texts.push_back(it.text);
+            list_->Set(texts);
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].presented) list_->SetItemColor(int(i), kPresentedItemColor);
             FitItemHeight();
         }
         if (focused && list_->IsEnabled()) list_->SetFocus();

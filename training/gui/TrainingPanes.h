@@ -66,7 +66,8 @@ private:
     wxRadioButton* radios_[3];
     wxFont font_;
     FontSpec language_;
-    int fitted_ = 0;  // the font height last fitted (0: the font as given)
+    static constexpr int kNotFitted = -1;
+    int fitted_ = kNotFitted;  // the font height last fitted (0: the default size)
     bool radiosShown_ = true;
     bool fit_ = true;
 };

@@ -1,0 +1,148 @@
+// The training windows with large lists (run under a display, e.g.
+// xvfb-run). A document of 150 entries in one stack, the window shown at its
+// default size; one action, its list refill and layout included:
+//
+//   BM_MatchMore/N       Match with N rows: "more" shuffles the three columns
+//   BM_LearnRestart/N    Learn with a local stack of N: "Start directly"
+//                        fills all N slots again
+//   BM_LearnDown/N       Learn, the local stack holding N - 1 items: the down
+//                        button adds the Nth
+//
+// Target: one action on 100 rows costs less than 50 ms of CPU.
+#include <benchmark/benchmark.h>
+
+#include "bench/GuiBenchMain.h"
+
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include "commands/CommandIds.h"
+#include "dict/FarEastLanguageTools.h"
+#include "lang/LanguageTools.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Selection.h"
+#include "model/Stack.h"
+#include "model/ViewInterfaces.h"
+#include "platform/Services.h"
+#include "training/gui/LearnFrame.h"
+#include "training/gui/MatchFrame.h"
+#include "training/gui/TrainingPanes.h"
+#include "widgets/Ids.h"
+
+namespace {
+
+constexpr int kEntries = 150;
+
+struct Document {
+    MemoryDocHost host;
+    CDocumentData doc;
+    Document() {
+        doc.SetDocument(&host);
+        CLesson* lesson = doc.NewLesson();
+        lesson->SetName("Lesson 1", false);
+        CStack* stack = lesson->GetStack(1);
+        for (int i = 1; i <= kEntries; ++i) {
+            auto* e = new CEntry(stack, 0, 0);
+            e->SetAttr1("word " + std::to_string(i));
+            e->SetAttr2("reading " + std::to_string(i));
+            e->SetAttr3("meaning " + std::to_string(i));
+            stack->InsertEntry(e, true);
+        }
+        doc.Refresh(false, true);
+        CSelectable::DeselectAll();
+        stack->GetButton().Select();
+    }
+    ~Document() {
+        CSelectable::DeselectAll();
+        doc.SetDocument(nullptr);
+    }
+};
+
+void Settle() {
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(2);
+    }
+}
+
+// A training window of the document, shown.
+template <class Frame>
+struct Window {
+    ScopedProfile<> profile;
+    Document document;
+    Frame* frame;
+    explicit Window(const std::function<void(CDocumentData&)>& options) {
+        CreateJapaneseLanguageTools();
+        options(document.doc);
+        frame = new Frame();
+        frame->Show();
+        frame->SetDocument(document.doc);
+        Settle();
+    }
+    ~Window() {
+        frame->Destroy();
+        wxYield();
+        DestroyLanguageTools();
+    }
+    void Command(int command) {
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
+        e.SetEventObject(frame);
+        frame->ProcessWindowEvent(e);
+    }
+};
+
+void BM_MatchMore(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    Window<CMatchFrame> w([rows](CDocumentData& d) { d.SetMatchListSize(rows); });
+    if (int(w.frame->Column(0)->List()->GetItemCount()) != rows) state.SkipWithError("the columns are not full");
+    for (auto _ : state) {
+        w.frame->Buttons()->Press(CButtonsPane::More);
+        w.frame->Update();
+    }
+}
+BENCHMARK(BM_MatchMore)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void LearnOptions(CDocumentData& d, int slots) {
+    d.SetLocalStackSize(slots);
+    d.SetLocalStackAutoSize(1);
+}
+
+void BM_LearnRestart(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    Window<CLearnFrame> w([rows](CDocumentData& d) { LearnOptions(d, rows); });
+    for (auto _ : state) {
+        w.Command(trainingcmd::kStartDirectly);
+        w.frame->Update();
+    }
+    if (int(w.frame->LocalStack()->List()->GetItemCount()) != rows) state.SkipWithError("the stack is not full");
+}
+BENCHMARK(BM_LearnRestart)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_LearnDown(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    Window<CLearnFrame> w([rows](CDocumentData& d) { LearnOptions(d, rows); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A gradual start, grown to N - 1 items without the window, then
+        // shown.
+        w.Command(trainingcmd::kStartGradually);
+        for (int i = 1; i < rows - 1; ++i) w.frame->Learn().OnDown();
+        w.frame->Sync();
+        w.frame->Update();
+        state.ResumeTiming();
+        w.frame->Buttons()->Press(CButtonsPane::Down);
+        w.frame->Update();
+    }
+    if (int(w.frame->LocalStack()->List()->GetItemCount()) != rows) state.SkipWithError("the stack is not full");
+}
+BENCHMARK(BM_LearnDown)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, "bench_training"); }

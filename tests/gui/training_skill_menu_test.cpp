@@ -1,0 +1,118 @@
+// The skill menu of Learn and Test opens below its toolbar button, where the
+// user looks, whether the button was clicked or pressed with the pointer
+// elsewhere.
+#include <cstdlib>
+
+#include <wx/eventfilter.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include "commands/CommandIds.h"
+#include "platform/gui/ToolkitCall.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/GuiTest.h"
+#include "tests/gui/TrainingKeysFixture.h"
+#include "training/gui/LearnFrame.h"
+#include "training/gui/MatchFrame.h"
+#include "training/gui/TestFrame.h"
+#include "training/gui/TrainingPanes.h"
+#include "widgets/ToolbarDialog.h"
+
+namespace {
+
+// Where the menu that opens next shows on the screen, taken once it has the
+// keys (an item highlighted); then closed with Escape.
+class MenuPlace : public wxEventFilter {
+public:
+    MenuPlace() { wxEvtHandler::AddFilter(this); }
+    ~MenuPlace() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU_OPEN && !menu) {
+            menu = static_cast<wxMenuEvent&>(event).GetMenu();
+            wxUIActionSimulator().Char(WXK_DOWN);
+        } else if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT && menu && !placed) {
+            placed = true;
+            at = Origin(menu);
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        } else if (event.GetEventType() == wxEVT_MENU_CLOSE) {
+            closed = true;
+        }
+        return Event_Skip;
+    }
+    wxMenu* menu = nullptr;
+    bool placed = false, closed = false;
+    wxPoint at{-1, -1};
+
+private:
+    // The screen origin of the toolkit window that holds the menu.
+    static wxPoint Origin(wxMenu* m) {
+        wxPoint p(-1, -1);
+#ifdef __WXGTK__
+        using Widget = void* (*)(void*);
+        using GetOrigin = int (*)(void*, int*, int*);
+        static auto toplevel = FindToolkitFunction<Widget>("gtk_widget_get_toplevel");
+        static auto windowOf = FindToolkitFunction<Widget>("gtk_widget_get_window");
+        static auto origin = FindToolkitFunction<GetOrigin>("gdk_window_get_origin");
+        if (toplevel && windowOf && origin && m->m_menu)
+            if (void* top = toplevel(m->m_menu))
+                if (void* g = windowOf(top)) origin(g, &p.x, &p.y);
+#endif
+        return p;
+    }
+};
+
+class SkillMenuGui : public TrainingKeysGui {};
+
+}  // namespace
+
+// The skill menu of Learn and Test opens at the lower left corner of its
+// button: clicked with the pointer at the button's middle, and pressed with
+// the pointer far away (as after a key), each twice, in two openings.
+TEST_F(SkillMenuGui, TheSkillMenuOpensBelowItsButton) {
+    OpenEntries(20);
+    const struct {
+        const char* name;
+        int key;
+        TrainingWindow which;
+    } windows[] = {{"Learn", WXK_F3, TrainingWindow::Learn},
+                   {"Test", WXK_F4, TrainingWindow::Test},
+                   {"Learn again", WXK_F3, TrainingWindow::Learn}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        CTrainingFrame* frame = OpenWith<CTrainingFrame>(w.key, w.which);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(WaitUntilPlaced(frame, 3));
+        wxToolBar* bar = frame->GetToolBar();
+        ASSERT_NE(bar, nullptr);
+        const wxRect tool = ToolbarToolScreenRect(bar, ids::WxId(trainingcmd::kSkills));
+        ASSERT_FALSE(tool.IsEmpty());
+        for (int round = 1; round <= 2; ++round) {
+            for (bool click : {true, false}) {
+                SCOPED_TRACE(std::string(click ? "clicked" : "pressed away from the pointer") + ", round " +
+                             std::to_string(round));
+                wxUIActionSimulator sim;
+                MenuPlace place;
+                if (click) {
+                    sim.MouseMove(tool.GetPosition() + wxPoint(tool.width / 2, tool.height / 2));
+                    Pump(30);
+                    sim.MouseClick();
+                } else {
+                    const wxRect r = frame->GetScreenRect();
+                    sim.MouseMove(r.GetRight() - 20, r.GetBottom() - 20);
+                    Pump(30);
+                    TrainingGui::Tool(frame, trainingcmd::kSkills);
+                }
+                ASSERT_TRUE(Within([&] { return place.closed; }, 5000, "skill menu shown and closed"));
+                ASSERT_TRUE(place.placed);
+                const wxPoint want = tool.GetBottomLeft();
+                EXPECT_LE(std::abs(place.at.x - want.x), 6) << place.at.x << "," << place.at.y << " want "
+                                                             << want.x << "," << want.y;
+                EXPECT_LE(std::abs(place.at.y - want.y), 6) << place.at.x << "," << place.at.y << " want "
+                                                             << want.x << "," << want.y;
+                EXPECT_TRUE(Within([&] { return frame->IsActive(); }, 3000, "window active again"));
+            }
+        }
+        CloseWithAltF4(frame);
+    }
+}
