@@ -139,6 +139,7 @@ TEST(EdictProbe, RefusalsNameTheFileAndTheReason) {
                       noFile = "No such file or directory";
     struct Case {
         std::string args, file, reason;
+        std::string notMade = {};  // a path the run must not create
     } cases[] = {
         {query + "'" + fifo + "' 食べる", fifo, notRegular},
         {query + "/dev/null 食べる", "/dev/null", notRegular},
@@ -155,7 +156,8 @@ TEST(EdictProbe, RefusalsNameTheFileAndTheReason) {
         {"kanji --file '" + folder + "' 亜", folder, isFolder},
         {"kanji-search --file '" + missing + "' in 1", missing, noFile},
         // No folders are made for an index.
-        {"edict-index '" + dict + "' '" + noDir + "/x.jdx'", noDir + "/x.jdx", "its folder " + noDir + " does not exist"},
+        {"edict-index '" + dict + "' '" + noDir + "/x.jdx'", noDir + "/x.jdx", "its folder " + noDir + " does not exist",
+         dir / "nonexistent"},
         // A file whose first lines are none of the kind.
         {"edict-index '" + noise + "' '" + dir / "noise.jdx" + "'", noise,
          "the file does not look like an EDICT dictionary"},
@@ -170,6 +172,8 @@ TEST(EdictProbe, RefusalsNameTheFileAndTheReason) {
         EXPECT_EQ(r.out.find("SUCCESS"), std::string::npos) << c.args;
         EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.file + ": " + c.reason), std::string::npos) << c.args << "\n" << r.out;
+        struct stat made;
+        if (!c.notMade.empty()) EXPECT_NE(::stat(c.notMade.c_str(), &made), 0) << c.args << " made " << c.notMade;
     }
 
     // A folder its user may not write: the superuser writes anywhere, so the

@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -116,15 +117,7 @@ void EndModalDialogs() {
 }
 
 bool WaitUntilPlaced(wxTopLevelWindow* window, int looks, int ms) {
-    wxPoint placed(-1, -1);
-    int steady = 0;
-    return WaitFor([&] {
-        const wxPoint now = window->GetScreenPosition();
-        steady = now == placed ? steady + 1 : 0;
-        placed = now;
-        Pump(5);
-        return steady >= looks - 1 && window->IsActive();
-    }, ms);
+    return bool(gui::WaitUntilPlaced(window, {looks, true, {}, ms}));
 }
 
 ::testing::AssertionResult KnownState(wxTopLevelWindow* window, int ms) {
@@ -145,3 +138,10 @@ void RealKey(int key, int modifiers) {
     sim.Char(key, modifiers);
     SentinelKey(1000);
 }
+
+int DoubleClickTime() {
+    const int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    return ms > 0 ? ms : 400;
+}
+
+void WaitOutDoubleClick() { Pump(DoubleClickTime() + 50); }

@@ -45,11 +45,46 @@ wxWindow* SentinelKey(int ms = 2000);
 // loops return once the caller's handler does).
 void EndModalDialogs();
 
-// Waits at most ms milliseconds until the window manager has placed window:
-// it is active and its position stayed the same over looks looks in a row
-// (more looks for a window that may still move once its size settles).
-bool WaitUntilPlaced(wxTopLevelWindow* window, int looks = 2, int ms = 3000);
-
 // A real key press (XTest), with modifiers (wxMOD_*); returns after the
 // sentinel key went through, so the key was handled.
 void RealKey(int key, int modifiers = 0);
+
+// The toolkit's double-click time in milliseconds (two clicks on one spot
+// closer than that make a double click).
+int DoubleClickTime();
+// Lets the toolkit's double-click time pass, so that the next click is a
+// click of its own, not the second press of a double click.
+void WaitOutDoubleClick();
+
+// The steps of the GUI tests (modal runs, placement, lesson view,
+// dictionaries, documents).
+#include "tests/gui/GuiSteps.h"
+
+// ---- compat -----------------------------------------------------------------
+// Earlier names of the steps above, forwarding to them, for code written
+// against them; to be removed once nothing uses them.
+bool WaitUntilPlaced(wxTopLevelWindow* window, int looks = 2, int ms = 3000);
+using UserSteps = gui::ModalSteps;
+// Runs action on the next modal dialog for which is() holds, once active.
+class ModalRunner {
+public:
+    ModalRunner(std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action)
+        : steps_({gui::OnModal("the dialog", std::move(is),
+                               [this, action = std::move(action)](wxDialog* d) {
+                                   action(d);
+                                   done = true;
+                               },
+                               &shown)},
+                 60000) {}
+    bool shown = false, done = false;
+private:
+    gui::ModalSteps steps_;
+};
+// A real key to the next modal dialog, once active.
+class DialogKey {
+public:
+    explicit DialogKey(int key) : steps_({gui::KeyToModal(key, 0, &shown)}) {}
+    bool shown = false;
+private:
+    gui::ModalSteps steps_;
+};

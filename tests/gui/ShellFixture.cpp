@@ -11,57 +11,34 @@
 #include "model/Lesson.h"
 #include "model/ViewInterfaces.h"
 #include "persist/DocumentIo.h"
+#include "tests/gui/GuiSteps.h"
 
 void MakeDocumentFile(const std::string& path, const std::vector<std::string>& lessons) {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    for (auto& name : lessons) data.NewLesson()->SetName(name, false);
-    data.CreateDefaultSkills();
-    ASSERT_TRUE(SaveDocument(data, path)) << path;
-    data.SetDocument(nullptr);
+    gui::DocSpec spec;
+    for (const std::string& name : lessons) spec.lessons.push_back({name, {}});
+    gui::WriteDoc(path, spec);
 }
 
 void WriteJapaneseDocument(const std::string& path, const std::vector<std::string>& kana) {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
+    gui::DocLesson lesson{"Kana", {}};
+    for (const std::string& t : kana)
+        lesson.entries.push_back({3, {t, "", t.empty() ? "" : "meaning " + std::to_string(t.size())}});
     // Shift-JIS texts, whether or not the settings define the languages yet.
-    data.SetAttributeCharset(0, 128);
-    data.SetAttributeCharset(1, 128);
-    CLesson* l = data.NewLesson();
-    l->SetName("Kana", false);
-    for (const std::string& t : kana) {
-        auto* e = new CEntry(l->GetStack(3), 0, 0);
-        e->SetAttr1(t);
-        if (!t.empty()) e->SetAttr3("meaning " + std::to_string(t.size()));
-        l->GetStack(3)->InsertEntry(e, true);
-    }
-    data.CreateDefaultSkills();
-    ASSERT_TRUE(SaveDocument(data, path)) << path;
-    data.SetDocument(nullptr);
+    gui::WriteDoc(path, {{"Japanese", "Japanese"}, {lesson}, true, [](CDocumentData& data) {
+                             data.SetAttributeCharset(0, 128);
+                             data.SetAttributeCharset(1, 128);
+                         }});
 }
 
 void WriteDocument(const std::string& path, const std::vector<LessonSpec>& lessons, const char* readingPrefix) {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    for (const LessonSpec& spec : lessons) {
-        CLesson* l = data.NewLesson();
-        l->SetName(spec.name, false);
-        for (auto& [level, texts] : spec.stacks)
-            for (const std::string& t : texts) {
-                auto* e = new CEntry(l->GetStack(level), 0, 0);
-                e->SetAttr1(t);
-                if (readingPrefix) e->SetAttr2(readingPrefix + t);
-                e->SetAttr3("to " + t);
-                l->GetStack(level)->InsertEntry(e, true);
-            }
+    gui::DocSpec spec;
+    for (const LessonSpec& l : lessons) {
+        spec.lessons.push_back({l.name, {}});
+        for (auto& [level, texts] : l.stacks)
+            for (const std::string& t : texts)
+                spec.lessons.back().entries.push_back({level, {t, readingPrefix ? readingPrefix + t : "", "to " + t}});
     }
-    data.CreateDefaultSkills();
-    ASSERT_TRUE(SaveDocument(data, path)) << path;
-    data.SetDocument(nullptr);
+    gui::WriteDoc(path, spec);
 }
 
 void ShellTest::SetUp() {

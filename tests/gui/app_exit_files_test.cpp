@@ -22,6 +22,7 @@
 #include "persist/DocumentIo.h"
 #include "platform/ProfileFile.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "widgets/Ids.h"
 #include "widgets/ToolbarDialog.h"
@@ -231,19 +232,13 @@ TEST_F(ShellTest, AFailedOpenLeavesNoTabAndKeepsTheUsersTabActive) {
 
 namespace {
 void WriteListInLanguage(const std::string& path, const char* language, const char* lesson) {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    data.SetAttrLanguages(language, language, "English", "English");
     // The character set of the language, whether or not the settings define
     // it yet.
     const int charset = std::string(language) == "Japanese" ? 128 : 0;
-    data.SetAttributeCharset(0, charset);
-    data.SetAttributeCharset(1, charset);
-    data.NewLesson()->SetName(lesson, false);
-    data.CreateDefaultSkills();
-    ASSERT_TRUE(SaveDocument(data, path)) << path;
-    data.SetDocument(nullptr);
+    gui::WriteDoc(path, {{language, language}, {{lesson, {}}}, true, [charset](CDocumentData& data) {
+                             data.SetAttributeCharset(0, charset);
+                             data.SetAttributeCharset(1, charset);
+                         }});
 }
 }  // namespace
 

@@ -29,6 +29,8 @@
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/CountingClipboard.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/XTestClient.h"
 
 namespace {
 class ClipboardInModalRuns : public ShellTest {
@@ -140,8 +142,8 @@ private:
 // its call returns.
 class FileDialogTyper {
 public:
-    FileDialogTyper(wxString title, wxString name)
-        : title_(std::move(title)), name_(std::move(name)),
+    FileDialogTyper(wxString title, wxString name, std::function<void()> shown = {})
+        : title_(std::move(title)), name_(std::move(name)), shown_(std::move(shown)),
           typeName_([this] { TypeName(); }), answerQuestion_([this] { AnswerQuestion(); }) {}
     int step = 0;
 private:
@@ -149,6 +151,7 @@ private:
         if (step != 0) return;
         void* active = ActiveToolkitWindow();
         if (!active || wxString::FromUTF8(TitleOf(active)) != title_) return;
+        if (settle_ == 0 && shown_) shown_();
         if (++settle_ < 6) return;  // the name field takes the focus after the window
         step = 1;
         chooser_ = active;
@@ -167,6 +170,7 @@ private:
         sim.Char(WXK_RETURN);  // "Replace", the question's default
     }
     wxString title_, name_;
+    std::function<void()> shown_;
     void* chooser_ = nullptr;
     int settle_ = 0, question_ = 0;
     CallbackTimer typeName_, answerQuestion_;
@@ -227,9 +231,52 @@ TEST_F(ClipboardInModalRuns, PasteIsEnabledRightAfterCopy) {
     EXPECT_TRUE(stackcmd::CanPaste());
 }
 
+// Ends a wait on the clipboard's owner that lasts longer than ms
+// milliseconds from Start() (the owner then refuses what it was asked), and
+// tells that it had to; a thread of its own, as the program's loop may be
+// the one waiting.
+class Deadline {
+public:
+    Deadline(int ms, SilentClipboardOwner* owner) : ms_(ms), owner_(owner) {}
+    ~Deadline() { Stop(); }
+    void Start() {
+        if (thread_.joinable()) return;
+        thread_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_);
+            if (!cv_.wait_for(lock, std::chrono::milliseconds(ms_), [this] { return done_; })) {
+                passed_ = true;
+                if (owner_) owner_->Refuse();
+            }
+        });
+    }
+    // Stops the clock; true when the time had run out.
+    bool Stop() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        return passed_;
+    }
+private:
+    int ms_;
+    SilentClipboardOwner* owner_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::atomic<bool> passed_{false};
+    std::thread thread_;
+};
+
 // The native file dialog, answered with real keys, over an existing file:
 // Save As and Export each replace it after the toolkit's own question, and
-// the process goes on answering. Repeated: the stall came 1 time in 4.
+// the program answers the next key, within 5 s of the dialog's showing (and
+// 15 s of the command, which includes the dialog's start), with the
+// program's own entries on the clipboard and with another program holding
+// the clipboard that never answers a request (the toolkit gives up on such
+// an owner only after 30 s: a menu or button state that asks it stalls the
+// dialog).
 TEST_F(ClipboardInModalRuns, FileDialogOverAnExistingFileAnswersRealKeys) {
     ScopedClipboard<WxClipboard> clipboard;
     CStack* stack = OpenWithSelectedStack();
@@ -237,17 +284,46 @@ TEST_F(ClipboardInModalRuns, FileDialogOverAnExistingFileAnswersRealKeys) {
     ASSERT_TRUE(stackcmd::CopyToClipboard(*stack));
     ScopedUi<WxUi> real;
     CMemoraDoc* doc = Active();
-    App().GetMainFrameWnd()->Raise();
-    for (int round = 0; round < 4; ++round) {
-        SCOPED_TRACE(round);
-        const std::string lesson = "Added " + std::to_string(round);
+    wxTopLevelWindow* main = App().GetMainFrameWnd();
+    ASSERT_TRUE(KnownState(main));
+    const int kLimitMs = 5000, kCommandLimitMs = 15000;
+    std::unique_ptr<SilentClipboardOwner> owner;
+    const struct {
+        const char* owner;
+        bool silent;
+    } rows[] = {
+        {"this program", false},
+        {"a silent program", true},
+        {"a silent program, second time", true},
+    };
+    int round = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.owner);
+        if (row.silent && !owner) {
+            owner = std::make_unique<SilentClipboardOwner>();
+            ASSERT_TRUE(owner->Owns()) << "the test's X client took the clipboard";
+        }
+        // Answers the key after a file dialog: the main window is in front
+        // and takes it.
+        auto answersTheNextKey = [&](const std::string& after) {
+            EXPECT_TRUE(Within([&] { return main->IsActive(); }, kLimitMs, "main window active after " + after));
+            EXPECT_NE(SentinelKey(kLimitMs), nullptr) << "no window of the program took the key after " << after;
+        };
+        const std::string lesson = "Added " + std::to_string(++round);
         doc->GetDocData()->NewLesson()->SetName(lesson, false);
         doc->Modify(true);
         {
-            Watchdog dog(40, "Save As onto x.mrm");
-            FileDialogTyper typer("Save As", "x.mrm");
+            Watchdog dog(60, "Save As onto x.mrm");
+            Deadline command(kCommandLimitMs, owner.get()), deadline(kLimitMs, owner.get());
+            command.Start();
+            FileDialogTyper typer("Save As", "x.mrm", [&] { deadline.Start(); });
             EXPECT_TRUE(doc->SaveAs());
             EXPECT_EQ(typer.step, 2) << "the toolkit asked whether to replace x.mrm";
+            answersTheNextKey("Save As");
+            EXPECT_TRUE(typer.step > 0) << "the dialog showed";
+            EXPECT_FALSE(deadline.Stop()) << "Save As and the next key took longer than " << kLimitMs
+                                          << " ms: the program waited on the clipboard's owner";
+            EXPECT_FALSE(command.Stop()) << "Save As took longer than " << kCommandLimitMs << " ms";
         }
         EXPECT_FALSE(doc->IsModified());
         CDocumentData reread;
@@ -262,15 +338,27 @@ TEST_F(ClipboardInModalRuns, FileDialogOverAnExistingFileAnswersRealKeys) {
         const std::string list = dir.File("list.txt");
         WriteFileBytes(list, "old\n");
         {
-            Watchdog dog(40, "Export entries to file onto list.txt");
-            FileDialogTyper typer("Export - select the format", "list.txt");
+            Watchdog dog(60, "Export entries to file onto list.txt");
+            Deadline command(kCommandLimitMs, owner.get()), deadline(kLimitMs, owner.get());
+            command.Start();
+            FileDialogTyper typer("Export - select the format", "list.txt", [&] { deadline.Start(); });
             EXPECT_EQ(stackcmd::ExportToFile(*stack), "list.txt");
             EXPECT_EQ(typer.step, 2) << "the toolkit asked whether to replace list.txt";
+            answersTheNextKey("Export");
+            EXPECT_FALSE(deadline.Stop()) << "Export and the next key took longer than " << kLimitMs
+                                          << " ms: the program waited on the clipboard's owner";
+            EXPECT_FALSE(command.Stop()) << "Export took longer than " << kCommandLimitMs << " ms";
         }
         const std::string bytes = ReadFileBytes(list);
         EXPECT_NE(bytes.find("eins"), std::string::npos) << bytes;
         EXPECT_EQ(bytes.find("old"), std::string::npos) << bytes;
-        // Still answering, Paste still enabled.
-        EXPECT_TRUE(stackcmd::CanPaste());
+        // With its own entries on the clipboard, Paste is still enabled.
+        if (!row.silent) {
+            EXPECT_TRUE(stackcmd::CanPaste());
+        }
+        if (HasFailure()) break;
+    }
+    if (owner) {
+        EXPECT_GT(owner->Requests(), 0) << "the program never asked the silent owner";
     }
 }

@@ -30,6 +30,7 @@
 #include "model/Stack.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/ScriptedPopupPresenter.h"
 
@@ -41,14 +42,10 @@ std::string Describe(const wxRect& r) {
            std::to_string(r.height);
 }
 
-// True once the window's centre lies within tolerance of the point, waiting
-// for the window manager's placement.
-bool CentredOn(wxWindow* w, const wxPoint& want, int tolerance = 4, int ms = 3000) {
-    return WaitFor([&] {
-        if (!w->IsShownOnScreen()) return false;
-        const wxPoint got = Centre(w->GetScreenRect());
-        return std::abs(got.x - want.x) <= tolerance && std::abs(got.y - want.y) <= tolerance;
-    }, ms);
+// True once the window manager has placed the window with its centre
+// within 4 pixels of the point.
+bool CentredOn(wxWindow* w, const wxPoint& want) {
+    return bool(gui::WaitUntilPlaced(w, {2, false, gui::CentredAt(want, 4), 3000}));
 }
 
 // Closes a popup menu that is open (the toolkit's own dismissal).
@@ -58,18 +55,6 @@ void ClosePopup(wxMenu* menu) {
     if (popdown && menu->m_menu) popdown(menu->m_menu);
 }
 
-// Waits until the window's place and size have stayed the same for a while
-// (the window manager's configure has come and the window settled).
-bool Settled(wxWindow* w, int ms = 5000) {
-    wxRect last;
-    int stable = 0;
-    return WaitFor([&] {
-        const wxRect now = w->GetScreenRect();
-        stable = w->IsShownOnScreen() && now == last ? stable + 1 : 0;
-        last = now;
-        return stable >= 20;
-    }, ms);
-}
 
 class PlacesTest : public ShellTest {
 protected:
@@ -152,7 +137,8 @@ TEST_F(PlacesTest, TheEditDialogsDefinedOrderMenuOpensAtTheLowerLeftCornerOfItsB
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         ASSERT_TRUE(WaitFor([&] { return d->IsActive(); }, 3000));
-        ASSERT_TRUE(Settled(d));
+        // Its place and size settled (the window manager's configure came).
+        ASSERT_TRUE(gui::WaitUntilPlaced(d, {20, false, {}, 5000}));
         wxToolBar* bar = d->GetDialogToolBar();
         ASSERT_NE(bar, nullptr);
         // Sorted by the first column the rows leave their defined order, and

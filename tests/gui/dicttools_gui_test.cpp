@@ -47,6 +47,7 @@
 #include "platform/Progress.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/BoxOwnerUi.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/CountingClipboard.h"
@@ -283,7 +284,7 @@ TEST_F(DictToolsGui, AClickOnADictionaryTogglesItsRowOnly) {
     EXPECT_FALSE(active(0));
     EXPECT_TRUE(active(1));
     // A second click (not so soon that it makes a double click) selects it again.
-    wxMilliSleep(600);
+    WaitOutDoubleClick();
     ClickAt(list, first);
     EXPECT_TRUE(WaitFor([&] { return list->IsSelected(0); }));
     EXPECT_TRUE(list->IsSelected(1));
@@ -1051,9 +1052,7 @@ TEST_F(DictToolsGui, ToolbarMenusOpenAtTheLeftBottomCornerOfTheirButtons) {
         armed = true;
         sim.MouseClick();
         WaitFor([&] { return opened.size() > before; }, 3000);
-        Pump(50);
-        wxMilliSleep(500);  // no double click with the next one
-        Pump(10);
+        WaitOutDoubleClick();  // no double click with the next one
         return opened.size() > before ? opened.back() : 0;
     };
     for (int button : {int(CListCreator::kCopyButton), int(CListCreator::kPrintButton)}) {

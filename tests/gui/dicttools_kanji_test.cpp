@@ -32,6 +32,7 @@
 #include "persist/ImportExportFilter.h"
 #include "platform/Shell.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/support/LanguageFixture.h"
 #include "tests/support/RecordingDesktop.h"
@@ -40,7 +41,7 @@
 namespace {
 
 std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
-std::string Fixture(const std::string& name) { return std::string(MEMORA_FIXTURES) + "/dict/" + name; }
+using gui::DictFixture;
 std::vector<std::string> Items(wxListBox* list) {
     std::vector<std::string> out;
     for (unsigned i = 0; i < list->GetCount(); ++i) out.push_back(Utf8(list->GetString(i)));
@@ -72,9 +73,9 @@ protected:
     void SetUp() override {
         JapaneseLanguagesTest::SetUp();
         ClearKanjiCache();
-        profile->WriteString(kDictFilesSection, kKanjidicValue, Fixture("small.kanjidic"));
+        profile->WriteString(kDictFilesSection, kKanjidicValue, DictFixture("small.kanjidic"));
         profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
-        profile->WriteString(kDictFilesSection, "Edict1", "+|t|" + Fixture("small.euc.edict") + "||18||0");
+        profile->WriteString(kDictFilesSection, "Edict1", "+|t|" + DictFixture("small.euc.edict") + "||18||0");
         previous = GetToolWindowManager();
         SetToolWindowManager(manager);
         info = CreateKanjiInfoWindow();
@@ -451,8 +452,8 @@ protected:
     void SetUp() override {
         JapaneseLanguagesTest::SetUp();
         ResetDictSetupState();
-        WriteFileBytes(dir.File("edict"), ReadFileBytes(Fixture("small.euc.edict")));
-        WriteFileBytes(dir.File("kanjidic"), ReadFileBytes(Fixture("small.kanjidic")));
+        WriteFileBytes(dir.File("edict"), ReadFileBytes(DictFixture("small.euc.edict")));
+        WriteFileBytes(dir.File("kanjidic"), ReadFileBytes(DictFixture("small.kanjidic")));
     }
     void TearDown() override {
         ResetDictSetupState();
@@ -586,14 +587,7 @@ TEST_F(DictFilesDialogTest, TheIndexDialogKeepsItsSizeWhenTheSuccessLineShows) {
     std::string status;
     GenerateWith(dlg, [&](CEdictIndexDialog* index) {
         // Once shown, the size settles (the window manager's configure).
-        wxSize last;
-        int stable = 0;
-        ASSERT_TRUE(WaitFor([&] {
-            const wxSize now = index->GetSize();
-            stable = index->IsShownOnScreen() && now == last ? stable + 1 : 0;
-            last = now;
-            return stable >= 10;
-        }, 5000));
+        ASSERT_TRUE(gui::WaitUntilPlaced(index, {10, false, {}, 5000}));
         const wxSize size = index->GetSize(), client = index->GetClientSize();
         index->OnGenerate();
         status = Utf8(index->GetStatusText());
@@ -723,21 +717,11 @@ TEST_F(DictFilesDialogTest, AddRemoveAndPathsAsTheUserEditsThem) {
 
 namespace {
 
-class KanjiShellTest : public ShellTest {
+class KanjiShellTest : public gui::WithTestDictionaries<ShellTest> {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        ResetDictSetupState();
-        ClearKanjiCache();
-        profile->WriteString(kDictFilesSection, kKanjidicValue, Fixture("small.kanjidic"));
-        profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
-        profile->WriteString(kDictFilesSection, "Edict1", "+|t|" + Fixture("small.euc.edict") + "||18||0");
+        WithTestDictionaries::SetUp();
         ASSERT_TRUE(Start());
-    }
-    void TearDown() override {
-        ClearKanjiCache();
-        ShellTest::TearDown();
-        ResetDictSetupState();
     }
     void RunMain(int command) {
         wxCommandEvent e(wxEVT_MENU, ids::WxId(command));

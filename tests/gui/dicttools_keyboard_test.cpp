@@ -79,7 +79,7 @@ bool FastKeys(const std::vector<unsigned long>& keysyms) {
     flush(display());
     return true;
 }
-std::string Fixture(const std::string& name) { return std::string(MEMORA_FIXTURES) + "/dict/" + name; }
+using gui::DictFixture;
 
 // A kanji window as the kanji tools plug in: records what it is asked.
 class RecordingKanjiWindow : public CToolbarDialog, public IKanjiToolWindow {
@@ -107,16 +107,10 @@ void Key(int key, int modifiers = 0) {
     Pump(30);
 }
 
-class DictKeys : public ShellTest {
+class DictKeys : public gui::WithTestDictionaries<ShellTest> {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        ResetDictSetupState();
-        ClearKanjiCache();
-        CEdictDictionary::ForgetIndexWarnings();
-        profile->WriteString(kDictFilesSection, kKanjidicValue, Fixture("small.kanjidic"));
-        profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
-        profile->WriteString(kDictFilesSection, "Edict1", "+|t|" + Fixture("small.euc.edict") + "||18||0");
+        WithTestDictionaries::SetUp();
         ASSERT_TRUE(Start());
         const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
         ASSERT_GT(japanese, 0);
@@ -126,13 +120,10 @@ protected:
         ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
     }
     void TearDown() override {
-        for (int key : {WXK_SHIFT, WXK_CONTROL, WXK_ALT}) wxUIActionSimulator().KeyUp(key);
         CSelectable::DeselectAll();
         SetToolWindowCreator(KanjiInfo, nullptr);
         SetToolWindowCreator(KanjiSelection, nullptr);
-        ClearKanjiCache();
-        ShellTest::TearDown();
-        ResetDictSetupState();
+        WithTestDictionaries::TearDown();
     }
     CDocumentDictHost& Host() {
         auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
@@ -150,20 +141,7 @@ protected:
     // attribute) stands at level 3 of its lesson; returns that stack.
     CStack* OpenOneJapaneseEntry() {
         const std::string path = dir.File("words.mrm");
-        {
-            CDocumentData data;
-            MemoryDocHost host;
-            data.SetDocument(&host);
-            data.SetAttrLanguages("Japanese", "English", "English", "English");
-            CLesson* l = data.NewLesson();
-            l->SetName("Words", false);
-            auto* e = new CEntry(l->GetStack(3), 0, 0);
-            e->SetAttr1("x");
-            l->GetStack(3)->InsertEntry(e, true);
-            data.CreateDefaultSkills();
-            EXPECT_TRUE(SaveDocument(data, path));
-            data.SetDocument(nullptr);
-        }
+        gui::WriteDoc(path, {{"Japanese"}, {{"Words", {{3, {"x"}}}}}});
         EXPECT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
         if (!Within([&] { return Active() != nullptr; }, 3000, "document open")) return nullptr;
         return Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
@@ -512,23 +490,27 @@ TEST_F(DictKeys, TheQueryFieldTakesKeysAfterALongQuery) {
     EXPECT_TRUE(Within([&] { return field->GetText() == "rice"; }, 2000, "typed after the query")) << field->GetText();
 }
 
-// Steps run from a timer while a modal dialog runs: each step returns true
-// when done, and the next one starts; the dialog ends as cancelled after
-// the last step or after ms milliseconds.
-void RunModalSteps(wxDialog& dialog, std::vector<std::function<bool()>> steps, int ms = 8000) {
-    size_t next = 0;
-    wxTimer timer;
-    const wxLongLong end = wxGetLocalTimeMillis() + ms;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!dialog.IsModal()) return;
-        if (next < steps.size() && steps[next]()) ++next;
-        if (next == steps.size() || wxGetLocalTimeMillis() > end) {
-            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
-        }
-    });
-    timer.Start(50);
-    dialog.ShowModal();
-    timer.Stop();
+using gui::RunModalSteps;
+
+// Steps named by their number.
+std::vector<gui::UserStep> Numbered(const std::vector<std::function<bool()>>& steps) {
+    std::vector<gui::UserStep> named;
+    for (const auto& s : steps) named.push_back({"candidate popup step " + std::to_string(named.size()), s});
+    return named;
+}
+
+// Ends the candidate popup and the Edit dialog (its cell editor cancelled)
+// that are still open.
+void EndEditAndPopup(CEditEntriesDlg*& dlg, CSelectCandidateDialog* popup) {
+    if (!dlg)
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<CEditEntriesDlg*>(w)) dlg = d;
+    if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
+    else if (popup->IsShown()) popup->Hide();
+    if (dlg && dlg->IsModal()) {
+        if (dlg->GetCellEditor()) dlg->GetCellEditor()->Cancel();
+        dlg->EndModal(wxID_CANCEL);
+    }
 }
 
 // Select Language opens with the keys in its list: Down chooses the next
@@ -556,7 +538,7 @@ TEST_F(DictKeys, SelectLanguageOpensWithTheKeysInItsList) {
 // not keep them): Escape closes it.
 TEST_F(DictKeys, TheIndexGeneratorKeepsTheKeysAfterGenerate) {
     const std::string dictionary = dir.File("edict");
-    WriteFileBytes(dictionary, ReadFileBytes(Fixture("small.euc.edict")));
+    WriteFileBytes(dictionary, ReadFileBytes(DictFixture("small.euc.edict")));
     struct Case {
         const char* name;
         bool indexExists;
@@ -625,19 +607,12 @@ TEST_F(DictKeys, KanjiSelectionTakesTheKeysAfterTheSetupQuestion) {
     } modal;
     // Escape as soon as the box shows and has the keys.
     bool answered = false;
-    wxTimer timer;
-    int ticks = 0;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (answered || modal.open == 0 || ++ticks < 6) return;
-        answered = true;
-        wxUIActionSimulator().Char(WXK_ESCAPE);
-    });
-    timer.Start(100);
+    gui::ModalSteps escape({gui::KeyToModal(WXK_ESCAPE, 0, &answered)}, 8000);
     GetLanguageTools()->ShowKanjiSelection(std::string());
     auto* window = dynamic_cast<CKanjiSelectDlg*>(Host().FindWindow(KanjiSelection));
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(Within([&] { return answered && modal.open == 0; }, 8000, "setup question answered"));
-    timer.Stop();
+    ASSERT_TRUE(Within([&] { return escape.Done() && modal.open == 0; }, 8000, "setup question answered"));
+    EXPECT_TRUE(answered);
     ASSERT_TRUE(Within([&] { return window->IsActive(); }, 3000, "kanji selection active"));
     EXPECT_TRUE(Within([&] { return HasFocusIn(window->GetQueryField()); }, 3000, "query field focused"))
         << Describe(wxWindow::FindFocus());
@@ -659,8 +634,6 @@ TEST_F(DictKeys, TheFirstDownMovesInTheCandidatePopupOverTheEditDialog) {
     CEditEntriesDlg* dlg = nullptr;
     int before = -2, after = -2;
     bool closedByKey = false;
-    size_t next = 0;
-    int stuckAt = -1;
     std::vector<std::function<bool()>> steps = KanaInACell(dlg);
     steps.insert(steps.end(), {
         [&] {
@@ -687,32 +660,11 @@ TEST_F(DictKeys, TheFirstDownMovesInTheCandidatePopupOverTheEditDialog) {
         },
         [&] { return (closedByKey = !popup->IsShown()); },
     });
-    wxTimer timer;
-    const wxLongLong end = wxGetLocalTimeMillis() + 10000;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (next < steps.size() && steps[next]()) ++next;
-        if (next == steps.size() || wxGetLocalTimeMillis() > end) {
-            if (next < steps.size()) {
-                stuckAt = int(next);
-                SaveScreenshot("candidate popup step " + std::to_string(next));
-            }
-            next = steps.size();
-            if (!dlg)
-                for (wxWindow* w : wxTopLevelWindows)
-                    if (auto* d = dynamic_cast<CEditEntriesDlg*>(w)) dlg = d;
-            if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
-            else if (dlg && dlg->IsModal()) {
-                if (dlg->GetCellEditor()) dlg->GetCellEditor()->Cancel();
-                dlg->EndModal(wxID_CANCEL);
-            }
-        }
-    });
-    timer.Start(50);
+    gui::ModalSteps run(Numbered(steps), 10000, [&] { EndEditAndPopup(dlg, popup); });
     stackcmd::Edit(*stack);
-    timer.Stop();
     GetKanaConverter()->SetHiraganaMode(0);
     ASSERT_NE(dlg, nullptr) << "the Edit dialog did not show";
-    EXPECT_EQ(stuckAt, -1) << "stopped at step " << stuckAt << ", the keys in " << Describe(wxWindow::FindFocus());
+    EXPECT_TRUE(run.AllDone(0)) << "the keys in " << Describe(wxWindow::FindFocus());
     EXPECT_NE(before, -2) << "the popup did not take the keys: " << Describe(wxWindow::FindFocus());
     EXPECT_NE(after, before) << "the first Down did nothing (selection " << before << ")";
     EXPECT_TRUE(closedByKey) << "Escape left the popup open";
@@ -737,8 +689,6 @@ TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidate) {
         int selected = -2;
         std::string shown, second;
         bool closedByKey = false, sent = true;
-        size_t next = 0;
-        int stuckAt = -1;
         std::vector<std::function<bool()>> steps = KanaInACell(dlg);
         steps.insert(steps.end(), {
             [&] {
@@ -765,47 +715,14 @@ TEST_F(DictKeys, OneDownAfterF5ChoosesTheSecondCandidate) {
             },
             [&] { return (closedByKey = !popup->IsShown()); },
         });
-        // Ends whatever is left open. The watchdog has its own timer: a step
-        // caught in a nested loop cannot keep the run waiting.
-        auto endAll = [&] {
-            if (!dlg)
-                for (wxWindow* w : wxTopLevelWindows)
-                    if (auto* d = dynamic_cast<CEditEntriesDlg*>(w)) dlg = d;
-            if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
-            else if (popup->IsShown()) popup->Hide();
-            if (dlg && dlg->IsModal()) {
-                if (dlg->GetCellEditor()) dlg->GetCellEditor()->Cancel();
-                dlg->EndModal(wxID_CANCEL);
-            }
-        };
-        wxTimer timer, watchdog;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (next < steps.size() && steps[next]()) ++next;
-            if (next == steps.size()) {
-                timer.Stop();
-                endAll();
-            }
-        });
-        watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (next < steps.size()) {
-                stuckAt = int(next);
-                SaveScreenshot("candidate popup step " + std::to_string(next));
-                next = steps.size();
-            }
-            timer.Stop();
-            endAll();
-            watchdog.Start(500, wxTIMER_ONE_SHOT);  // again, should a dialog still be up
-        });
-        timer.Start(50);
-        watchdog.Start(15000, wxTIMER_ONE_SHOT);
+        // Whatever is left open ends, also when a step is caught in a
+        // nested loop.
+        gui::ModalSteps run(Numbered(steps), 15000, [&] { EndEditAndPopup(dlg, popup); });
         stackcmd::Edit(*stack);
-        timer.Stop();
-        watchdog.Stop();
         GetKanaConverter()->SetHiraganaMode(0);
         ASSERT_NE(dlg, nullptr) << "the Edit dialog did not show";
         ASSERT_TRUE(sent) << "no XTest in the process";
-        EXPECT_EQ(stuckAt, -1) << "stopped at step " << stuckAt << ", the keys in "
-                               << Describe(wxWindow::FindFocus());
+        EXPECT_TRUE(run.AllDone(0)) << "the keys in " << Describe(wxWindow::FindFocus());
         EXPECT_EQ(selected, 1) << "one Down did not move to the second candidate";
         EXPECT_EQ(shown, second) << "the cell does not show the second candidate";
         EXPECT_TRUE(closedByKey) << "Escape left the popup open";

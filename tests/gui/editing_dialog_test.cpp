@@ -550,7 +550,7 @@ TEST_F(EditDialogGui, ShiftWithTheArrowsSelectsFromTheAnchorRow) {
         d->Raise();
         // The dialog settles in its place first (it is centred again once its
         // size is final).
-        ASSERT_TRUE(WaitUntilPlaced(d, 11, 5000));
+        ASSERT_TRUE(gui::WaitUntilPlaced(d, {11, true, {}, 5000}));
         const wxRect cell = g->CellToRect(1, 0);
         wxUIActionSimulator sim;
         sim.MouseMove(g->GetGridWindow()->ClientToScreen(
@@ -715,7 +715,7 @@ TEST_F(EditDialogGui, RowsShowTheirLanguageFlagAndTheEntryDetailsTip) {
         // the dialog first shows) and the tip.
         const wxRect cell = g->CellToRect(1, 2);
         const wxPoint at = g->CalcScrolledPosition(cell.GetPosition()) + wxPoint(5, 5);
-        WaitUntilPlaced(d);
+        EXPECT_TRUE(gui::WaitUntilPlaced(d));
         ASSERT_TRUE(d->ShowTipAt(at));
         CHoverTipDlg* tip = d->GetTip();
         EXPECT_TRUE(tip->IsShown());
@@ -1145,22 +1145,23 @@ TEST_F(EditDialogGui, LeavingACellWithACharacterItsLanguageCannotHoldIsRefused) 
 }
 
 // Escape never throws edits away: Escape in the cell editor drops only what
-// was typed there, Escape asks "Modified entries!", and a third Escape on that
-// question changes nothing: the question stays, the dialog keeps its rows,
-// and Yes then keeps the edit.
+// was typed there, Escape asks "Modified entries!", and more Escapes on that
+// question, and its close box, change nothing: the question stays with the
+// keys, the dialog keeps its rows, and Yes then keeps the edit. Each key is
+// sent once the window it is meant for is active.
 TEST_F(EditDialogGui, ThreeEscapesKeepTheEdits) {
     const std::string path = dir.File("words.mrm");
     WriteDocument(path, {{"Verbs", {{3, {"x", "y"}}}}});
     ASSERT_TRUE(Start({path}));
     ScopedUi<WxUi> real;
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
-    bool questionStayed = false, asked = false;
+    bool questionStayed = true, asked = false;
     int rowsAtQuestion = 0;
     WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         d->Raise();
-        ASSERT_TRUE(WaitFor([&] { return d->IsActive(); }, 3000));
+        ASSERT_TRUE(Within([&] { return d->IsActive(); }, 3000, "Edit dialog active"));
         EditCell(d, RowOf(d, "x"), 0, "changed");
         d->GetGrid()->SetGridCursor(RowOf(d, "y"), 0);
         d->SyncFromGrid();
@@ -1168,24 +1169,47 @@ TEST_F(EditDialogGui, ThreeEscapesKeepTheEdits) {
         ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
         wxUIActionSimulator sim;
         sim.Text("typed");
-        Pump(50);
+        SentinelKey();
+        // Escape 1, in the cell editor.
+        ASSERT_TRUE(Within([&] { return d->IsActive(); }, 3000, "Edit dialog active before Escape 1"));
         sim.Char(WXK_ESCAPE);
         ASSERT_TRUE(WaitFor([&] { return !d->IsEditingCell(); }, 2000));
         WhenDialogShows("Modified entries!", [&, d](wxDialog* box) {
             asked = true;
-            WaitFor([&] { return box->IsActive(); }, 3000);
+            bool closeAsked = false;
+            auto onClose = [&](wxCloseEvent& e) {
+                closeAsked = true;
+                e.Skip();
+            };
+            box->Bind(wxEVT_CLOSE_WINDOW, onClose);
             wxUIActionSimulator keys;
-            keys.Char(WXK_ESCAPE);
-            Pump(400);
-            questionStayed = box->IsShown() && box->IsModal();
+            // Escape 3 and 4, then the close box (the window manager's close,
+            // Alt+F4): none of them answers.
+            for (const std::string how : {"Escape 3", "Escape 4", "close box"}) {
+                SCOPED_TRACE(how);
+                EXPECT_TRUE(Within([&] { return box->IsActive(); }, 3000, "box active before " + how));
+                if (how == "close box") {
+                    keys.Char(WXK_F4, wxMOD_ALT);
+                    EXPECT_TRUE(Within([&] { return closeAsked; }, 3000, "the close box asked to close"));
+                } else {
+                    keys.Char(WXK_ESCAPE);
+                }
+                // The key was handled, and the box still has the keys.
+                wxWindow* got = SentinelKey();
+                EXPECT_TRUE(got && wxGetTopLevelParent(got) == box) << "the next key went to " << Describe(got);
+                questionStayed = questionStayed && box->IsShown() && box->IsModal();
+            }
             rowsAtQuestion = d->GetGrid()->GetNumberRows();
+            box->Unbind(wxEVT_CLOSE_WINDOW, onClose);
             if (box->IsModal()) box->EndModal(wxID_YES);
         });
+        // Escape 2, in the dialog.
+        ASSERT_TRUE(Within([&] { return d->IsActive(); }, 3000, "Edit dialog active before Escape 2"));
         sim.Char(WXK_ESCAPE);
     });
     stackcmd::Edit(*stack);
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(questionStayed) << "Escape answered the question";
+    EXPECT_TRUE(questionStayed) << "Escape or the close box answered the question";
     EXPECT_GE(rowsAtQuestion, 2);
     EXPECT_EQ(StoredTexts(path, 0, 3).size(), 2u);  // not saved yet: the document holds it
     std::vector<std::string> texts;

@@ -187,7 +187,7 @@ TEST_F(EditGridCells, LongTextStopsAtItsCellAndTheFocusCellIsSunkenOnTheFocusedR
         ASSERT_GE(selectedRow, 0);
         ASSERT_GE(focusRow, 0);
         ASSERT_GT(g->GetColSize(2), 40);
-        WaitUntilPlaced(d);
+        EXPECT_TRUE(gui::WaitUntilPlaced(d));
         const auto cellRect = [&](int row, int col) { return CellRect(g, row, col); };
         const auto screenPoint = [&](int row, int col) {
             const wxRect r = cellRect(row, col);
@@ -313,7 +313,7 @@ TEST_F(EditGridCells, ALongJapaneseHeadwordStaysOnOneLineInItsCell) {
             (g->GetCellValue(r, 0) == wxString::FromUTF8(kana) ? longRow : otherRow) = r;
         ASSERT_GE(longRow, 0);
         ASSERT_GE(otherRow, 0);
-        WaitUntilPlaced(d);
+        EXPECT_TRUE(gui::WaitUntilPlaced(d));
         // The focus on the other row, the pointer away from the cells.
         g->ClearSelection();
         g->SetGridCursor(otherRow, 2);

@@ -33,29 +33,20 @@
 #include "persist/XmlForm.h"
 #include "commands/StackCommands.h"
 #include "editing/gui/EditEntriesDlg.h"
+#include "editing/gui/ImportWizard.h"
+#include "widgets/InPlaceEdit.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "tests/core/probe_support.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/XTestClient.h"
 
 namespace {
 
 void WriteWordList(const std::string& path, const char* firstLanguage = "English") {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    data.SetAttrLanguages(firstLanguage, "English", "English", "English");
-    CLesson* l = data.NewLesson();
-    l->SetName("Verbs", false);
-    for (const char* t : {"go", "eat", "see"}) {
-        auto* e = new CEntry(l->GetStack(3), 0, 0);
-        e->SetAttr1(t);
-        l->GetStack(3)->InsertEntry(e, true);
-    }
-    data.CreateDefaultSkills();
-    ASSERT_TRUE(SaveDocument(data, path)) << path;
-    data.SetDocument(nullptr);
+    gui::WriteDoc(path, {{firstLanguage}, {{"Verbs", {{3, {"go"}}, {3, {"eat"}}, {3, {"see"}}}}}});
 }
 
 template <class T>
@@ -485,8 +476,10 @@ TEST_F(FileOptionsGui, TheRepeatAdvisorDescriptionWrapsBetweenTheColourButtons) 
 
 // A language named outside ASCII ("Français", held as code page 1252 bytes)
 // reads the same in every window and box that names it: the attribute
-// language labels of the file options, the refusal of a text the attribute
-// cannot hold, the import questions and refusals and the dictionary setup.
+// language labels of the file options, the refusal of 日 typed into a cell
+// of the Edit dialog, the import question and refusal, the List Import
+// wizard's message and question (each box as the program shows it) and the
+// dictionary setup.
 TEST_F(FileOptionsGui, ALanguageNamedOutsideAsciiReadsTheSameWhereverItIsShown) {
     const std::string held = "Fran\xE7" "ais";
     const std::string shown = "Fran\xC3\xA7" "ais";
@@ -506,6 +499,46 @@ TEST_F(FileOptionsGui, ALanguageNamedOutsideAsciiReadsTheSameWhereverItIsShown) 
     ASSERT_EQ(Data().GetAttributeLanguage(0), held);
     const std::string japanese = "\xE6\x97\xA5";  // 日, which code page 1252 cannot hold
 
+    // The boxes are read as the program shows them: the first one since
+    // before with this caption.
+    auto BoxSince = [&](size_t before, const std::string& caption) {
+        for (size_t i = before; i < ui->boxes.size(); ++i)
+            if (ui->boxes[i].caption == caption) return ui->boxes[i].text;
+        return "(no box \"" + caption + "\" among " + std::to_string(ui->boxes.size() - before) + " boxes)";
+    };
+    auto ToJapanese = [&] {
+        const int number = GetLanguageTools()->FindLanguageIndex("Japanese");
+        ASSERT_GT(number, 0);
+        Choose(ids::LanguageFirst + number - 1);
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
+    };
+    // The List Import wizard on a UTF-8 file of text, its source language
+    // the one named outside ASCII; then Finish when finish (the question is
+    // answered No).
+    auto RunListImport = [&](const std::string& text, bool finish) {
+        const std::string file = dir.File("liste.txt");
+        WriteFileBytes(file, text + "\tday\n");
+        ui->fileAnswers = {FileDialogResult{true, {file}, 1}};
+        ui->answers = {ui::IdOk, ui::IdNo};
+        bool ran = false;
+        WhenDialogShows("List Import Wizard (1/3) - Enter Source Data", [&](wxDialog* d) {
+            ran = true;
+            auto* w = dynamic_cast<CImportWizard*>(d);
+            if (w) {
+                wxChoice* languages = w->SourcePage()->GetLanguageBox();
+                EXPECT_NE(languages->FindString(wxString::FromUTF8(shown.c_str())), wxNOT_FOUND);
+                Pick(languages, wxString::FromUTF8(shown.c_str()));
+                Click(w->SourcePage()->FindWindow(CImportWizardSourcePage::kOpenFile));
+                for (int page = 0; finish && page < 3; ++page) Click(w->FindWindow(wxID_FORWARD));
+            } else {
+                ADD_FAILURE() << "not the wizard";
+            }
+            if (d->IsModal()) d->EndModal(wxID_CANCEL);
+        });
+        Choose(ids::ImportWizard);
+        EXPECT_TRUE(ran) << "the wizard showed";
+    };
+
     struct Place {
         const char* where;
         std::function<std::string()> text;
@@ -521,36 +554,68 @@ TEST_F(FileOptionsGui, ALanguageNamedOutsideAsciiReadsTheSameWhereverItIsShown) 
              });
              return label;
          }},
-        {"refusal of a text the attribute cannot hold",
+        {"Edit dialog: refusal of 日 typed into the attribute's cell",
          [&] {
-             auto* edit = new CStrategyEdit(App().GetMainFrameWnd(), wxID_ANY);
-             edit->SetFont(FontSpec{"Arial"});
-             std::string refusal;
-             if (edit->IsNative()) {
-                 edit->GetNativeControl()->ChangeValue(wxString::FromUTF8(japanese.c_str()));
-                 refusal = edit->RefusalOfShownText(1252, held);
-             } else {
-                 ADD_FAILURE() << "a Western field is a native one";
-             }
-             edit->Destroy();
-             return refusal;
+             const size_t before = ui->boxes.size();
+             bool shown = false;
+             WhenDialogShows("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
+                 shown = true;
+                 auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+                 ASSERT_NE(d, nullptr);
+                 d->Raise();
+                 EXPECT_TRUE(Within([&] { return d->IsActive(); }, 3000, "Edit dialog active"));
+                 d->GetGrid()->SetGridCursor(0, 0);
+                 d->SyncFromGrid();
+                 d->BeginCellEdit();
+                 CInPlaceEdit* ed = nullptr;
+                 EXPECT_TRUE(Within([&] { return (ed = d->GetCellEditor()) && ed->IsDescendant(wxWindow::FindFocus()); },
+                                    3000, "cell editor focused"));
+                 // The user types 日 and Enter, with real keys.
+                 EXPECT_TRUE(TypeCharacter(japanese)) << "a real key for the character";
+                 wxUIActionSimulator().Char(WXK_RETURN);
+                 SentinelKey();
+                 WaitFor([&] { return ui->boxes.size() > before; }, 2000);
+                 if ((ed = d->GetCellEditor())) ed->Cancel();
+                 d->Session().Close(false);
+                 d->EndModal(wxID_CANCEL);
+             });
+             stackcmd::Edit(*Data().GetLessons().at(0)->GetStack(3));
+             EXPECT_TRUE(shown);
+             return BoxSince(before, "Edit");
          }},
         {"import: question before '?' is stored",
-         [&] { return stackcmd::ImportLossQuestion("Entry", held, japanese); }},
+         [&] {
+             ToJapanese();
+             const std::string file = dir.File("nihon.txt");
+             WriteFileBytes(file, japanese + "\tday\n");
+             ui->fileAnswers = {FileDialogResult{true, {file}, 1}};  // Unicode (UTF-8)
+             ui->answers = {ui::IdNo};
+             const size_t before = ui->boxes.size();
+             stackcmd::ImportFromFile(*Data().GetLessons().at(0)->GetStack(3));
+             return BoxSince(before, "Import");
+         }},
         {"import: Japanese text refused",
          [&] {
-             std::vector<std::unique_ptr<CEntry>> read;
-             read.push_back(std::make_unique<CEntry>(nullptr, 0, 0));
-             read.back()->SetAttr1("\x93\xFA");
-             try {
-                 stackcmd::RefuseTextTheAttributesCannotHold(read, 2, &Data());
-             } catch (const std::exception& e) {
-                 return std::string(e.what());
-             }
-             return std::string("not refused");
+             ToJapanese();
+             const std::string file = dir.File("nihon.euc");
+             WriteFileBytes(file, "\xC6\xFC\tday\n");  // 日 in EUC-JP
+             ui->fileAnswers = {FileDialogResult{true, {file}, 3}};  // EUC-JP
+             const size_t before = ui->boxes.size();
+             stackcmd::ImportFromFile(*Data().GetLessons().at(0)->GetStack(3));
+             return BoxSince(before, kFilterFailedCaption);
          }},
-        {"list import: source language message", [&] { return listimport::SourceLossMessage(held, japanese); }},
-        {"list import: source language question", [&] { return listimport::SourceLossQuestion("Entry", held, japanese); }},
+        {"list import: source language message",
+         [&] {
+             const size_t before = ui->boxes.size();
+             RunListImport(japanese, false);
+             return BoxSince(before, "List Import Wizard");
+         }},
+        {"list import: source language question",
+         [&] {
+             const size_t before = ui->boxes.size();
+             RunListImport(japanese, true);
+             return BoxSince(before + 1, "Import");
+         }},
         {"dictionary setup: language field",
          [&] {
              CDictFileSettings settings;

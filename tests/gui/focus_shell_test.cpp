@@ -44,6 +44,8 @@
 #include "training/gui/TestFrame.h"
 #include "training/gui/TrainingPanes.h"
 
+using gui::ExpectLessonViewHasTheKeys;
+
 namespace {
 class FocusShellGui : public TrainingGui {
 protected:
@@ -58,28 +60,11 @@ protected:
                            3000, "lesson view painted"));
     }
     void ClickStack(size_t lesson, int level, bool right = false) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(int(lesson), level)));
-        Pump(20);
-        sim.MouseClick(right ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT);
+        gui::ClickStack(Pane(), lesson, level, right ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT);
     }
-    // Down moves the focused stack from lesson 1 to lesson 2 (level 2): the
-    // lesson view has the keys.
-    // With level 0, from whatever stack of lesson 1 has the focus (a command
-    // on the whole file or a column may have moved it).
-    void ExpectLessonViewHasTheKeys(const std::string& how, int level = 2) {
-        EXPECT_TRUE(Within([&] { return Main()->IsActive() && Main()->IsEnabled(); }, 3000, how + ": main active"));
-        EXPECT_TRUE(KeysReachFocusedControl(how));
-        EXPECT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, how + ": lesson view focused"))
-            << "focus: " << Describe(wxWindow::FindFocus());
-        CStack* current = Data().GetCurrentStack();
-        if (level == 0 && current && current->GetLesson() == Lesson(0)) level = current->GetLevel();
-        ASSERT_TRUE(level > 0 && Data().IsCurrentStack(Lesson(0)->GetStack(level))) << how;
-        RealKey(WXK_DOWN);
-        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(1)->GetStack(level)); }, 2000, how + ": Down"));
-        RealKey(WXK_UP);
-        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(0)->GetStack(level)); }, 2000, how + ": Up"));
-    }
+    // (ExpectLessonViewHasTheKeys: with level 0, from whatever stack of
+    // lesson 1 has the focus, as a command on the whole file or a column may
+    // have moved it.)
 };
 }  // namespace
 
@@ -151,47 +136,6 @@ TEST_F(FocusShellGui, ATrainingWindowOpenedFromAPopupMenuGivesTheKeysBackWhenClo
         sim.Char(WXK_F4, wxMOD_ALT);  // the window manager closes the window
         ASSERT_TRUE(Within([&] { return !w->IsShown(); }, 3000, "training window closed"));
         ExpectLessonViewHasTheKeys(c.how, c.open == LevelTitle || c.open == MenuButton ? 0 : 2);
-    }
-}
-
-// After the Edit dialog closes with Yes ("Modified entries!"), the lesson
-// view it was opened from has the keys, not the tool window that had them
-// while the dialog was open (the kanji information opened from a cell).
-TEST_F(FocusShellGui, TheLessonViewHasTheKeysAfterTheEditDialogClosesWithYes) {
-    OpenTwoLessons();
-    ClickStack(0, 2);
-    ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "stack focused"));
-    for (int answer : {ui::IdYes, ui::IdNo}) {
-        SCOPED_TRACE(answer == ui::IdYes ? "Yes" : "No");
-        ASSERT_TRUE(KnownState(Main()));
-        ui->answers = {answer};
-        bool shown = false;
-        wxFrame* tool = nullptr;
-        WhenDialogShows("Edit: Lesson 1, Level 2 [1 entries]", [&](wxDialog* w) {
-            shown = true;
-            auto* d = dynamic_cast<CEditEntriesDlg*>(w);
-            d->GetGrid()->SetGridCursor(0, 0);
-            d->SyncFromGrid();
-            d->BeginCellEdit();
-            if (CInPlaceEdit* ed = d->GetCellEditor()) {
-                ed->SetText(AttributeTextFromWx("changed", ed->GetCodePage()));
-                ed->Commit();
-            }
-            // A tool window of the main window takes the keys.
-            tool = new wxFrame(Main(), wxID_ANY, "Kanji information", wxDefaultPosition, wxDefaultSize,
-                               wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
-            auto* field = new wxTextCtrl(tool, wxID_ANY);
-            tool->Show();
-            tool->Raise();
-            field->SetFocus();
-            WaitFor([&] { return tool->IsActive() && field->HasFocus(); }, 2000);
-            d->AskAndClose();
-        });
-        stackcmd::Edit(*Lesson(0)->GetStack(2));
-        ASSERT_TRUE(shown);
-        ExpectLessonViewHasTheKeys(answer == ui::IdYes ? "Yes" : "No");
-        if (tool) tool->Destroy();
-        Pump(20);
     }
 }
 
@@ -393,31 +337,6 @@ TEST_F(FocusShellGui, ATrainingWindowsOptionsSheetBelongsToIt) {
     learn->Close();
     ASSERT_TRUE(Within([&] { return !learn->IsShown(); }, 3000, "Learn closed"));
 }
-
-namespace {
-// Runs the next modal dialog and closes it with a real key.
-class DialogKey : public wxModalDialogHook {
-public:
-    explicit DialogKey(int key) : key_(key) { Register(); }
-    ~DialogKey() override { Unregister(); }
-    bool shown = false;
-protected:
-    int Enter(wxDialog* dialog) override {
-        shown = true;
-        wxWeakRef<wxDialog> weak(dialog);
-        const int key = key_;
-        dialog->CallAfter([weak, key] {
-            if (!weak) return;
-            WaitFor([&] { return weak && weak->IsActive(); }, 3000);
-            wxUIActionSimulator().Char(key);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-private:
-    int key_;
-};
-}  // namespace
 
 // The keyboard walk: in each window, each way of opening and closing
 // something (popup menu, menu bar, toolbar, box, wait window) leaves the

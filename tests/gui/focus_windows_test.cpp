@@ -52,106 +52,9 @@
 #include "widgets/InPlaceEdit.h"
 #include "widgets/SmallControls.h"
 
+using namespace gui;
+
 namespace {
-std::string Fixture(const std::string& name) { return std::string(MEMORA_FIXTURES) + "/dict/" + name; }
-
-// What the user does while modal windows run: steps taken one after the
-// other from a timer (each returns true once done; a step waiting for a
-// window returns false until it is there). A step never blocks: it sends
-// real keys and clicks, which the running modal loop handles. When the time
-// is up, a screenshot is taken and the modal windows end, innermost first.
-class UserSteps : public wxTimer {
-public:
-    struct Step {
-        std::string what;
-        std::function<bool()> run;
-    };
-    UserSteps(std::vector<Step> steps, int ms = 15000)
-        : steps_(std::move(steps)), end_(wxGetLocalTimeMillis() + ms) {
-        Start(40);
-    }
-    ~UserSteps() override { Stop(); }
-    void Notify() override {
-        if (busy_ || next_ >= steps_.size()) return;
-        busy_ = true;
-        if (steps_[next_].run()) ++next_;
-        if (next_ < steps_.size() && wxGetLocalTimeMillis() > end_) {
-            stuck_ = steps_[next_].what;
-            shot_ = SaveScreenshot("stuck at " + stuck_);
-            next_ = steps_.size();
-            EndModalDialogs();
-        }
-        busy_ = false;
-    }
-    // Waits for the steps left (they may need no modal window), within the
-    // time given.
-    ::testing::AssertionResult AllDone() {
-        WaitFor([&] { return next_ >= steps_.size(); }, 5000);
-        if (next_ >= steps_.size() && stuck_.empty()) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "stuck at: " << (stuck_.empty() ? steps_[next_].what : stuck_)
-                                             << " (screenshot: " << shot_ << ")";
-    }
-
-private:
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    bool busy_ = false;
-    wxLongLong end_;
-    std::string stuck_, shot_;
-};
-
-// The shown modal dialog with this title (null: none).
-wxDialog* ModalTitled(const wxString& title) {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal() && d->GetTitle() == title)
-            return d;
-    return nullptr;
-}
-
-template <class T>
-T* ShownModal() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<T*>(w); d && d->IsShown() && d->IsModal()) return d;
-    return nullptr;
-}
-
-// A real left click in the middle of a control.
-void ClickOn(wxWindow* w) {
-    if (!w) {
-        ADD_FAILURE() << "no control to click";
-        return;
-    }
-    wxUIActionSimulator sim;
-    const wxRect r = w->GetScreenRect();
-    sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-    sim.MouseClick();
-}
-
-// What the user met of a box: the window it belonged to, and whether it
-// came in front with the keys.
-struct BoxSeen {
-    wxWindow* owner = nullptr;  // the top-level window it belonged to (compared only: it may be gone)
-    std::string ownerName;
-    bool active = false;
-    bool shown = false;
-};
-
-// A step that waits for the box, notes what the user sees of it and
-// answers it with a real key.
-UserSteps::Step AnswerBox(const wxString& title, int key, BoxSeen& seen) {
-    return {"box " + std::string(title.utf8_str()), [title, key, &seen] {
-                wxDialog* box = ModalTitled(title);
-                if (!box) return false;
-                seen.shown = true;
-                seen.owner = box->GetParent() ? wxGetTopLevelParent(box->GetParent()) : nullptr;
-                seen.ownerName = Describe(seen.owner);
-                if (!box->IsActive()) return false;
-                seen.active = true;
-                wxUIActionSimulator().Char(key);
-                return true;
-            }};
-}
-
 class FocusWindowsGui : public TrainingGui {
 protected:
     wxTopLevelWindow* Main() { return App().GetMainFrameWnd(); }
@@ -162,24 +65,9 @@ protected:
     // 2 and Japanese first attributes, as the file name and opens it.
     void OpenWaterDocument(const std::string& name) {
         path = dir.File(name);
-        {
-            CDocumentData data;
-            MemoryDocHost host;
-            data.SetDocument(&host);
-            data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
-            for (const char* lesson : {"Lesson 1", "Lesson 2"}) {
-                CLesson* l = data.NewLesson();
-                l->SetName(lesson, false);
-                auto* e = new CEntry(l->GetStack(2), 0, 0);
-                e->SetAttr1(Utf8ToCodePage("\xE6\xB0\xB4", 932));
-                e->SetAttr2(Utf8ToCodePage("\xE3\x81\xBF\xE3\x81\x9A", 932));
-                e->SetAttr3("water");
-                l->GetStack(2)->InsertEntry(e, true);
-            }
-            data.CreateDefaultSkills();
-            ASSERT_TRUE(SaveDocument(data, path));
-            data.SetDocument(nullptr);
-        }
+        const DocEntry water{2, {Utf8ToCodePage("\xE6\xB0\xB4", 932), Utf8ToCodePage("\xE3\x81\xBF\xE3\x81\x9A", 932),
+                                 "water"}};
+        ASSERT_NO_FATAL_FAILURE(WriteDoc(path, {{"Japanese", "Japanese"}, {{"Lesson 1", {water}}, {"Lesson 2", {water}}}}));
         ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
         ASSERT_TRUE(Within([&] { return Active() != nullptr; }, 3000, "document open"));
     }
@@ -189,25 +77,9 @@ protected:
                            3000, "lesson view painted"));
     }
     void ClickStack(size_t lesson, int level) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(int(lesson), level)));
-        Pump(20);
-        sim.MouseClick();
+        gui::ClickStack(Pane(), lesson, level);
         ASSERT_TRUE(Within([&] { return Pane()->HasFocus() && Data().IsCurrentStack(Lesson(lesson)->GetStack(level)); },
                            2000, "stack focused"));
-    }
-    // The lesson view has the keys: Down moves the focused stack from
-    // lesson 1 to lesson 2 (level 2), Up back.
-    void ExpectLessonViewHasTheKeys(const std::string& how) {
-        EXPECT_TRUE(Within([&] { return Main()->IsActive() && Main()->IsEnabled(); }, 3000, how + ": main active"))
-            << "active: " << Describe(ActiveTopLevel());
-        EXPECT_TRUE(KeysReachFocusedControl(how));
-        ASSERT_TRUE(Data().IsCurrentStack(Lesson(0)->GetStack(2))) << how;
-        RealKey(WXK_DOWN);
-        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(1)->GetStack(2)); }, 2000, how + ": Down"))
-            << "focus: " << Describe(wxWindow::FindFocus());
-        RealKey(WXK_UP);
-        EXPECT_TRUE(Within([&] { return Data().IsCurrentStack(Lesson(0)->GetStack(2)); }, 2000, how + ": Up"));
     }
 };
 
@@ -338,7 +210,7 @@ TEST_F(FocusWindowsGui, TheConversionQuestionAfterATrainingWindowsOptionsBelongs
 
     wxWeakRef<wxWindow> sheetParent;
     BoxSeen box;
-    UserSteps steps({
+    ModalSteps steps({
         {"options sheet", [&] {
              auto* sheet = ShownModal<COptionsSheetDlg>();
              if (!sheet || !sheet->IsActive()) return false;
@@ -370,25 +242,9 @@ TEST_F(FocusWindowsGui, TheConversionQuestionAfterATrainingWindowsOptionsBelongs
 }
 
 namespace {
-class DictionaryGui : public FocusWindowsGui {
+class DictionaryGui : public WithTestDictionaries<FocusWindowsGui> {
 protected:
-    void SetUp() override {
-        FocusWindowsGui::SetUp();
-        ResetDictSetupState();
-        ClearKanjiCache();
-        CEdictDictionary::ForgetIndexWarnings();
-        profile->WriteString(kDictFilesSection, kKanjidicValue, Fixture("small.kanjidic"));
-        profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
-        profile->WriteString(kDictFilesSection, "Edict1",
-                             std::string("+|") + CDictFilesSetup::kDefaultTitle + "|" + Fixture("small.euc.edict") +
-                                 "||18||0");
-    }
-    void TearDown() override {
-        for (int key : {WXK_SHIFT, WXK_CONTROL, WXK_ALT}) wxUIActionSimulator().KeyUp(key);
-        ClearKanjiCache();
-        FocusWindowsGui::TearDown();
-        ResetDictSetupState();
-    }
+    DictionaryGui() { title = CDictFilesSetup::kDefaultTitle; }
     void ToJapanese() {
         const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
         ASSERT_GT(japanese, 0);
@@ -413,7 +269,7 @@ TEST_F(DictionaryGui, TheRefusalOfATakenTitleBelongsToTheDictionaryFilesDialog) 
     wxDialog* shown = nullptr;  // compared only: it is gone at the end
     BoxSeen box;
     bool frontAgain = false;
-    UserSteps steps({
+    ModalSteps steps({
         {"Dictionary files", [&] {
              auto* d = ShownModal<CDictFilesDlg>();
              if (!d || !d->IsActive()) return false;
@@ -452,77 +308,90 @@ TEST_F(DictionaryGui, TheRefusalOfATakenTitleBelongsToTheDictionaryFilesDialog) 
     EXPECT_TRUE(frontAgain) << "the dialog was not in front with the keys after the box";
 }
 
-// After the Edit dialog closes with Yes ("Modified entries!") while the
-// kanji information opened from one of its cells (F8) is open, the lesson
-// view it was opened from has the keys, not the kanji information.
-TEST_F(DictionaryGui, TheLessonViewHasTheKeysAfterTheEditDialogWithKanjiInformationClosesWithYes) {
+// After the Edit dialog closes with Yes or No ("Modified entries!", answered
+// with real keys) while the kanji information opened from one of its cells
+// (F8) is open, the lesson view it was opened from has the keys, not the
+// kanji information; Yes keeps the edit, No drops it.
+TEST_F(DictionaryGui, TheLessonViewHasTheKeysAfterTheEditDialogWithKanjiInformationClosesWithYesOrNo) {
     ScopedUi<WxUi> real;
     ASSERT_TRUE(Start());
     ASSERT_NO_FATAL_FAILURE(OpenWaterDocument("kanji.mrm"));
     ToJapanese();
     WaitLessonView();
-    ClickStack(0, 2);
-
-    wxWeakRef<CEditEntriesDlg> dlg;
-    wxWeakRef<wxTopLevelWindow> info;
-    bool clicked = false;
-    BoxSeen box;
-    UserSteps steps({
-        {"Edit dialog", [&] {
-             auto* d = ShownModal<CEditEntriesDlg>();
-             if (!d || !d->IsActive()) return false;
-             dlg = d;
-             // An edit to keep, in the translation.
-             d->GetGrid()->SetGridCursor(0, 2);
-             d->SyncFromGrid();
-             d->BeginCellEdit();
-             if (CInPlaceEdit* ed = d->GetCellEditor()) {
-                 ed->SetText(AttributeTextFromWx("changed", ed->GetCodePage()));
-                 ed->Commit();
-             }
-             d->GetGrid()->SetGridCursor(0, 0);
-             d->GetGrid()->SelectRow(0);
-             d->SyncFromGrid();
-             d->GetGrid()->SetFocus();
-             return true;
-         }},
-        {"F8 on the kanji", [&] {
-             if (!dlg || !dlg->IsActive() || !dlg->GetGrid()->IsDescendant(wxWindow::FindFocus())) return false;
-             wxUIActionSimulator().Char(WXK_F8);
-             return true;
-         }},
-        {"kanji information open", [&] {
-             info = dynamic_cast<wxTopLevelWindow*>(Host().FindWindow(KanjiInfo));
-             // It comes to the front with the keys.
-             return info && info->IsShownOnScreen() && info->IsActive();
-         }},
-        {"Edit dialog closed with Escape", [&] {
-             if (!dlg) return false;
-             // Back to the dialog with a click below its rows when the
-             // kanji information took the keys.
-             if (!dlg->IsActive() || !dlg->IsDescendant(wxWindow::FindFocus())) {
-                 if (!clicked) {
-                     wxWindow* cells = dlg->GetGrid()->GetGridWindow();
-                     const wxRect r = cells->GetScreenRect();
-                     wxUIActionSimulator sim;
-                     sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height - 5));
-                     sim.MouseClick();
-                     clicked = true;
+    const struct {
+        const char* answer;
+        int key, modifiers;  // the real key that answers the box
+        const char* typed;   // the edit made in the translation
+        const char* kept;    // the translation afterwards
+    } rows[] = {
+        {"Yes", WXK_RETURN, 0, "changed", "changed"},  // Enter: Yes, the default
+        {"No", 'n', wxMOD_ALT, "changed again", "changed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.answer);
+        ASSERT_TRUE(KnownState(Main()));
+        ClickStack(0, 2);
+        wxWeakRef<CEditEntriesDlg> dlg;
+        wxWeakRef<wxTopLevelWindow> info;
+        bool clicked = false;
+        BoxSeen box;
+        ModalSteps steps({
+            {"Edit dialog", [&] {
+                 auto* d = ShownModal<CEditEntriesDlg>();
+                 if (!d || !d->IsActive()) return false;
+                 dlg = d;
+                 // An edit, in the translation.
+                 d->GetGrid()->SetGridCursor(0, 2);
+                 d->SyncFromGrid();
+                 d->BeginCellEdit();
+                 if (CInPlaceEdit* ed = d->GetCellEditor()) {
+                     ed->SetText(AttributeTextFromWx(row.typed, ed->GetCodePage()));
+                     ed->Commit();
                  }
-                 return false;
-             }
-             wxUIActionSimulator().Char(WXK_ESCAPE);
-             return true;
-         }},
-        AnswerBox("Modified entries!", WXK_RETURN, box),  // Enter: Yes
-        {"Edit dialog closed", [&] { return !dlg || !dlg->IsShown(); }},
-    });
-    stackcmd::Edit(*Lesson(0)->GetStack(2));
-    EXPECT_TRUE(steps.AllDone());
-    EXPECT_TRUE(box.shown);
-    EXPECT_EQ(Lesson(0)->GetStack(2)->GetEntries().at(0)->GetAttr3(), "changed") << "the edits were not kept";
-    ASSERT_TRUE(info && info->IsShown()) << "the kanji information is open";
-    ExpectLessonViewHasTheKeys("after Yes");
-    EXPECT_FALSE(info->IsActive());
-    info->Hide();
+                 d->GetGrid()->SetGridCursor(0, 0);
+                 d->GetGrid()->SelectRow(0);
+                 d->SyncFromGrid();
+                 d->GetGrid()->SetFocus();
+                 return true;
+             }},
+            {"F8 on the kanji", [&] {
+                 if (!dlg || !dlg->IsActive() || !dlg->GetGrid()->IsDescendant(wxWindow::FindFocus())) return false;
+                 wxUIActionSimulator().Char(WXK_F8);
+                 return true;
+             }},
+            {"kanji information open", [&] {
+                 info = dynamic_cast<wxTopLevelWindow*>(Host().FindWindow(KanjiInfo));
+                 // It comes to the front with the keys.
+                 return info && info->IsShownOnScreen() && info->IsActive();
+             }},
+            {"Edit dialog closed with Escape", [&] {
+                 if (!dlg) return false;
+                 // Back to the dialog with a click below its rows when the
+                 // kanji information took the keys.
+                 if (!dlg->IsActive() || !dlg->IsDescendant(wxWindow::FindFocus())) {
+                     if (!clicked) {
+                         wxWindow* cells = dlg->GetGrid()->GetGridWindow();
+                         const wxRect r = cells->GetScreenRect();
+                         wxUIActionSimulator sim;
+                         sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height - 5));
+                         sim.MouseClick();
+                         clicked = true;
+                     }
+                     return false;
+                 }
+                 wxUIActionSimulator().Char(WXK_ESCAPE);
+                 return true;
+             }},
+            AnswerBox("Modified entries!", row.key, box, row.modifiers),
+            {"Edit dialog closed", [&] { return !dlg || !dlg->IsShown(); }},
+        });
+        stackcmd::Edit(*Lesson(0)->GetStack(2));
+        EXPECT_TRUE(steps.AllDone());
+        EXPECT_TRUE(box.shown);
+        EXPECT_EQ(Lesson(0)->GetStack(2)->GetEntries().at(0)->GetAttr3(), row.kept) << "the answer was not followed";
+        ASSERT_TRUE(info && info->IsShown()) << "the kanji information is open";
+        ExpectLessonViewHasTheKeys(std::string("after ") + row.answer);
+        EXPECT_FALSE(info->IsActive());
+        info->Hide();
+    }
 }

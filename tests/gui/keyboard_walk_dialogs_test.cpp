@@ -49,38 +49,6 @@
 
 namespace {
 
-// Runs action on the next modal dialog for which is() holds, from that
-// dialog's own event loop once it is active. A fatal failure inside ends
-// the dialog, so the test does not wait in it.
-class ModalRunner : public wxModalDialogHook {
-public:
-    ModalRunner(std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action)
-        : is_(std::move(is)), action_(std::move(action)) {
-        Register();
-    }
-    ~ModalRunner() override { Unregister(); }
-    bool shown = false, done = false;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (shown || !is_(dialog)) return wxID_NONE;
-        shown = true;
-        wxWeakRef<wxDialog> weak(dialog);
-        dialog->CallAfter([this, weak] {
-            if (weak) WaitFor([&] { return !weak || weak->IsActive(); }, 3000);
-            if (weak) action_(weak.get());
-            if (weak && weak->IsModal() && ::testing::Test::HasFatalFailure()) weak->EndModal(wxID_CANCEL);
-            done = true;
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<bool(wxDialog*)> is_;
-    std::function<void(wxDialog*)> action_;
-};
-
 template <class T>
 std::function<bool(wxDialog*)> Is() {
     return [](wxDialog* d) { return dynamic_cast<T*>(d) != nullptr; };
@@ -160,10 +128,7 @@ protected:
         ASSERT_TRUE(KnownState(Main()));
         ASSERT_TRUE(Within([&] { return Pane()->IsShownOnScreen() && Pane()->GetLastPaintedRows().last > 0; },
                            3000, "lesson view painted"));
-        wxUIActionSimulator sim;
-        sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(0, 2)));
-        Pump(20);
-        sim.MouseClick();
+        gui::ClickStack(Pane(), 0, 2);
         ASSERT_TRUE(Within([&] { return Pane()->HasFocus() && Data().IsCurrentStack(Lesson(0)->GetStack(2)); },
                            2000, "stack focused"));
     }
@@ -175,12 +140,8 @@ protected:
         EXPECT_TRUE(KeysReachFocusedControl(step));
         EXPECT_TRUE(ShowsFocus(Focused(d))) << step << ": the focus is on " << Describe(Focused(d));
     }
-    void ExpectLessonViewHasTheKeys(const std::string& step) {
-        EXPECT_TRUE(Within([&] { return Main()->IsActive(); }, 3000, step + ": main window active"));
-        EXPECT_TRUE(KeysReachFocusedControl(step));
-        EXPECT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, step + ": lesson view focused"))
-            << "focus: " << Describe(wxWindow::FindFocus());
-    }
+    // The lesson view has the keys (no arrow keys: the walk's own stack).
+    void ExpectLessonViewHasTheKeys(const std::string& step) { gui::ExpectLessonViewHasTheKeys(step, -1); }
     // A command of the menu bar, as its item sends it.
     void Menu(int command) {
         wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
@@ -389,10 +350,11 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
         ASSERT_TRUE(KnownState(Main()));
         ASSERT_TRUE(Within([&] { return Pane()->HasFocus(); }, 2000, "lesson view focused at start"));
         if (row.is) {
-            ModalRunner runner(row.is, row.steps);
+            bool shown = false;
+            gui::ModalSteps runner({gui::OnModal(row.name, row.is, row.steps, &shown)}, 60000);
             row.open();
-            ASSERT_TRUE(Within([&] { return runner.shown; }, 5000, "dialog shown"));
-            ASSERT_TRUE(Within([&] { return runner.done; }, 60000, "dialog steps done"));
+            ASSERT_TRUE(Within([&] { return shown; }, 5000, "dialog shown"));
+            ASSERT_TRUE(runner.AllDone(60000)) << "dialog steps done";
         } else {
             row.open();
             wxDialog* d = nullptr;

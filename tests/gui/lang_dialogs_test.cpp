@@ -16,6 +16,7 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/LanguageFixture.h"
 #include "widgets/InputTextDlg.h"
@@ -401,16 +402,7 @@ TEST_F(ShellTest, ALanguageNameTypedInTheShellsDialogIsHeldInTheAnsiCodePage) {
     const wxString typed = wxString::FromUTF8("Fran\xC3\xA7" "ais");
     const std::string held = "Fran\xE7" "ais";
     const std::string path = dir.File("french.mrm");
-    {
-        CDocumentData data;
-        MemoryDocHost host;
-        data.SetDocument(&host);
-        data.NewLesson()->SetName("Verbes", false);
-        data.SetAttrLanguages(held, held, held, held);
-        data.CreateDefaultSkills();
-        ASSERT_TRUE(SaveDocument(data, path));
-        data.SetDocument(nullptr);
-    }
+    ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, {{held, held, held, held}, {{"Verbes", {}}}}));
     ASSERT_TRUE(Start());
     std::string advancedTitle;
     // The font and advanced dialogs are answered Cancel; the advanced one's

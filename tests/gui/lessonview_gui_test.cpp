@@ -13,6 +13,7 @@
 #include "model/PopupMenuBuilder.h"
 #include "model/Selection.h"
 #include "model/Stack.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/BoxOwnerUi.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/LanguageFixture.h"
@@ -66,7 +67,8 @@ protected:
         Pump(60);
     }
     void ClickStack(size_t lesson, int level, int button = wxMOUSE_BTN_LEFT) {
-        Click(Pane(), Pane()->ClientPointOf(int(lesson), level), button);
+        gui::ClickStack(Pane(), lesson, level, button);
+        Pump(60);
     }
     void Key(int key) {
         wxUIActionSimulator sim;
@@ -614,17 +616,16 @@ TEST_F(LessonViewGui, InsertDuringARenameAppliesItAndRenamesTheNewLesson) {
     const wxPoint title = Pane()->ClientPointOf(1, 0);
     Click(Pane(), title);
     ASSERT_TRUE(Lesson(1)->GetRowWindow().IsSelected());
-    Pump(400);  // a separate click, not the second press of a double click
+    WaitOutDoubleClick();  // a separate click, not the second press of a double click
     Click(Pane(), title);
     CInPlaceEdit* edit = Pane()->GetRenameEdit();
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(WaitFor([&] { return edit->HasFocus(); }, 2000));
     wxUIActionSimulator sim;
     sim.Text("Nomen");
-    Pump(50);
     sim.Char(WXK_INSERT);
-    Pump(100);
-    ASSERT_EQ(Data().GetLessons().size(), 4u);
+    SentinelKey();  // the keys before it were handled
+    ASSERT_TRUE(WaitFor([&] { return Data().GetLessons().size() == 4u; }, 2000));
     EXPECT_EQ(Lesson(1)->GetName(), "Nomen");
     EXPECT_EQ(Lesson(3)->GetName(), "Lesson 1");
     EXPECT_TRUE(Lesson(3)->AreAllStacksSelected());
@@ -632,12 +633,14 @@ TEST_F(LessonViewGui, InsertDuringARenameAppliesItAndRenamesTheNewLesson) {
     CInPlaceEdit* second = Pane()->GetRenameEdit();
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(WaitFor([&] { return second->IsEditing() && second->HasFocus(); }, 2000));
-    Pump(200);  // nothing queued takes the focus back
+    // Nothing queued takes the focus back: the next key reaches the rename.
+    wxWindow* got = SentinelKey();
+    ASSERT_TRUE(got && (got == second || second->IsDescendant(got))) << "the key went to " << Describe(got);
     ASSERT_TRUE(second->IsEditing() && second->HasFocus());
     sim.Text("Adjektive");
-    Pump(50);
     sim.Char(WXK_RETURN);
-    Pump(50);
+    SentinelKey();
+    EXPECT_TRUE(WaitFor([&] { return Lesson(3)->GetName() == "Adjektive"; }, 2000));
     EXPECT_EQ(Lesson(3)->GetName(), "Adjektive");
     EXPECT_EQ(Lesson(1)->GetName(), "Nomen");
     EXPECT_TRUE(Pane()->HasFocus());

@@ -9,6 +9,7 @@
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/TrainingFixture.h"
 #include "training/gui/MatchFrame.h"
 
@@ -25,10 +26,7 @@ protected:
         Pump(80);
     }
     void ClickStack(size_t lesson, int level) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(int(lesson), level)));
-        Pump(20);
-        sim.MouseClick();
+        gui::ClickStack(Pane(), lesson, level);
         Pump(60);
     }
     // Opens the training window with its key from the lesson view, focused
