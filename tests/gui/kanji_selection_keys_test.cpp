@@ -252,7 +252,7 @@ TEST_F(KanjiSelectionKeys, AddToSelectedStackTakesOnlyTheCellsThatHoldAKanji) {
         return out;
     };
     // All cells (Shift+End from the first), added with the toolbar button,
-    // twice: four entries each time, none empty.
+    // then with the Insert key: four entries each time, none empty.
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         clickCell(0);
@@ -260,9 +260,14 @@ TEST_F(KanjiSelectionKeys, AddToSelectedStackTakesOnlyTheCellsThatHoldAKanji) {
         ASSERT_TRUE(Within([&] { return list->GetSelectedItemCount() == 11; }, 2000, "all cells selected"));
         s->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         EXPECT_TRUE(bar->GetToolEnabled(addTool));
-        const wxRect r = s->ToolScreenRect(addTool);
-        ASSERT_FALSE(r.IsEmpty());
-        ClickOn(bar, bar->ScreenToClient(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+        if (round == 1) {
+            const wxRect r = s->ToolScreenRect(addTool);
+            ASSERT_FALSE(r.IsEmpty());
+            ClickOn(bar, bar->ScreenToClient(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+        } else {
+            ASSERT_TRUE(Within([&] { return s->IsActive() && list->IsDescendant(wxWindow::FindFocus()); }, 2000, "the cells have the keys"));
+            RealKey(WXK_INSERT);
+        }
         EXPECT_TRUE(Within([&] { return stack->GetEntryCount() >= 4 * round; }, 3000, "entries added"))
             << ::testing::PrintToString(BoxTexts());
         Pump(100);
@@ -287,7 +292,10 @@ TEST_F(KanjiSelectionKeys, AddToSelectedStackTakesOnlyTheCellsThatHoldAKanji) {
     EXPECT_FALSE(bar->GetToolEnabled(addTool));
     EXPECT_FALSE(s->IsEnabled(CKanjiSelectDlg::kAddToStack));
     EXPECT_FALSE(s->IsEnabled(CKanjiSelectDlg::kCopy));
-    s->AddToSelectedStack();
+    ASSERT_TRUE(Within([&] { return s->IsActive() && list->IsDescendant(wxWindow::FindFocus()); }, 2000, "the cells have the keys"));
+    RealKey(WXK_INSERT);
     Pump(200);
+    EXPECT_EQ(stack->GetEntryCount(), 8);
+    EXPECT_FALSE(s->AddToSelectedStack());
     EXPECT_EQ(stack->GetEntryCount(), 8);
 }

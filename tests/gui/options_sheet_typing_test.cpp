@@ -74,6 +74,21 @@ void ClickOn(wxWindow* w) {
     return Within([&] { return choice->GetSelection() != before; }, 3000, "another item picked");
 }
 
+// Opens the skills' drop-down list with a click on its arrow and picks the
+// next skill with the keys.
+::testing::AssertionResult PickAnotherSkill(wxComboBox* skills) {
+    const wxString before = skills->GetValue();
+    wxUIActionSimulator sim;
+    sim.MouseMove(skills->ClientToScreen(wxPoint(skills->GetClientSize().x - 8, skills->GetClientSize().y / 2)));
+    Pump(20);
+    sim.MouseClick();
+    Pump(300);
+    RealKey(WXK_DOWN);
+    RealKey(WXK_RETURN);
+    return Within([&] { return skills->GetValue() != before; }, 3000, "another skill picked")
+           << " (the skill shown is \"" << skills->GetValue().utf8_str().data() << "\")";
+}
+
 class OptionsSheetTyping : public ShellTest {
 protected:
     void SetUp() override {
@@ -133,8 +148,8 @@ protected:
 }  // namespace
 
 // "Maximum local stack elements" keeps a typed size through the appearance
-// choices, the local stack's text size, the skill's check box and its
-// delete; OK stores it and the file holds it. Twice, with two sizes.
+// choices, the local stack's text size, the skill chosen from the list and
+// the skill's delete; OK stores it and the file holds it. Twice, with two sizes.
 TEST_F(OptionsSheetTyping, TheLearnPageKeepsATypedLocalStackSize) {
     for (const char* typed : {"7", "13"}) {
         SCOPED_TRACE(typed);
@@ -155,6 +170,9 @@ TEST_F(OptionsSheetTyping, TheLearnPageKeepsATypedLocalStackSize) {
                  }},
                 {"the local stack's text size", [&] {
                      return PickAnother(Ctl<wxChoice>(learn, COptLearndlgPageWnd::IdLocalStackTextSize));
+                 }},
+                {"the skill chosen", [&] {
+                     return PickAnotherSkill(Ctl<wxComboBox>(learn, CAppearancePageWnd::IdSkills));
                  }},
                 {"the skill's delete", [&] {
                      ClickOn(learn->FindWindow(CAppearancePageWnd::IdDelete));
