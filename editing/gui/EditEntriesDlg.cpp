@@ -783,10 +783,13 @@ void CEditEntriesDlg::BuildControls() {
             if (!focus || !wxDynamicCast(focus, wxButton) || focus->GetId() == kSearchButton) return OnSearch();
         }
         const int command = CommandOfKeyEvent(kScope, e);
-        if (command)
-            RunCommand(command);
-        else
-            e.Skip();
+        if (!command) return e.Skip();
+        // F6, F7 and F8 act only while their command is enabled; otherwise
+        // the key does nothing (neither here nor in the key table).
+        if ((command == kDictionary || command == kKanjiInfo || command == kSelectKanjiCmd) &&
+            !IsCommandEnabled(command))
+            return;
+        RunCommand(command);
     });
 }
 

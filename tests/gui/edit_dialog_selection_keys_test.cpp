@@ -231,6 +231,33 @@ TEST_F(EditDialogKeys, FunctionKeysFollowTheirCommandsEnabling) {
             ASSERT_TRUE(WaitFor([&] { return d->IsActive(); }, 3000));
             g->GetGridWindow()->SetFocus();
         }
+        // The Chinese-simplified readings: their commands are disabled, and
+        // F6, F7 and F8 on them do nothing (the query field keeps its text,
+        // no kanji window is asked); Right, sent last, tells that all ran.
+        ASSERT_EQ(queryText(), rows[2].headword);
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.reading);
+            const int row = rowOf(r.headword);
+            g->ClearSelection();
+            g->SetGridCursor(row, 0);
+            g->GetGridWindow()->SetFocus();
+            RealKey(WXK_RIGHT);
+            ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorCol() == 1; }, 2000));
+            ASSERT_FALSE(d->IsCommandEnabled(CEditEntriesDlg::kDictionary));
+            ASSERT_FALSE(d->IsCommandEnabled(CEditEntriesDlg::kKanjiInfo));
+            ASSERT_FALSE(d->IsCommandEnabled(CEditEntriesDlg::kSelectKanjiCmd));
+            calls.clear();
+            RealKey(WXK_F6);
+            RealKey(WXK_F7);
+            RealKey(WXK_F8);
+            RealKey(WXK_RIGHT);
+            const bool reached = WaitFor([&] { return g->GetGridCursorCol() == 2; }, 3000);
+            Pump(5);
+            EXPECT_EQ(queryText(), rows[2].headword);
+            EXPECT_TRUE(calls.empty()) << calls.front();
+            EXPECT_TRUE(d->IsActive());
+            ASSERT_TRUE(reached);
+        }
         // Rows selected: F8 shows the first cell of each, wherever the focus
         // cell is.
         g->ClearSelection();
