@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/aui/auibar.h>
 #include <wx/dnd.h>
@@ -98,6 +99,24 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         wxWindow* pane = focus::DefaultControl(this);
         wxWindow* tabs = GetClientWindow();
+        // Ctrl+Tab and Ctrl+Shift+Tab bring the next and the previous
+        // document to the front (round the tabs), and its lesson view takes
+        // the keys. The toolkit's own Ctrl+Tab moved the focus to no control.
+        if (e.GetKeyCode() == WXK_TAB && e.ControlDown() && !e.AltDown() && tabs) {
+            auto* from = dynamic_cast<wxWindow*>(e.GetEventObject());
+            if (from && wxGetTopLevelParent(from) != this) return e.Skip();
+            std::vector<wxMDIChildFrame*> frames;
+            for (wxWindow* child : tabs->GetChildren())
+                if (auto* frame = dynamic_cast<wxMDIChildFrame*>(child)) frames.push_back(frame);
+            const auto at = std::find(frames.begin(), frames.end(), GetActiveChild());
+            if (frames.size() > 1 && at != frames.end()) {
+                const size_t n = frames.size(), i = size_t(at - frames.begin());
+                frames[e.ShiftDown() ? (i + n - 1) % n : (i + 1) % n]->Activate();
+            } else if (pane && FindFocus() != pane) {
+                pane->SetFocus();
+            }
+            return;
+        }
         if (e.GetKeyCode() != WXK_TAB || e.ControlDown() || e.AltDown() || !pane || !tabs || pane == tabs)
             return e.Skip();
         // A dialog of the frame passes its keys on to it: its Tab stays in

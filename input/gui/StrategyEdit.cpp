@@ -26,6 +26,7 @@
 #include "lang/gui/TextRenderer.h"
 #include "platform/Clipboard.h"
 #include "platform/Services.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -655,21 +656,33 @@ void CStrategyEdit::TakeFocus() {
 
 unsigned CStrategyEdit::GetStyle() const { return style_; }
 
+namespace {
+// The least height the toolkit lays a vertical scroll bar out in, as last
+// measured on a bar shown (a hidden one measures nothing).
+int barLeastHeight = 0;
+
+int LeastHeight(wxWindow* bar) {
+#ifdef __WXGTK__
+    using Preferred = void (*)(void*, int*, int*);
+    static auto height = FindToolkitFunction<Preferred>("gtk_widget_get_preferred_height");
+    int least = 0, natural = 0;
+    if (height && bar && bar->GetHandle()) height(bar->GetHandle(), &least, &natural);
+    return least;
+#else
+    (void)bar;
+    return 0;
+#endif
+}
+}  // namespace
+
 int CStrategyEdit::ClientWidth() const { return std::max(0, GetClientSize().x - ScrollBarWidth()); }
 
 int CStrategyEdit::ScrollBarWidth() const { return vscroll_ && vscroll_->IsShown() ? vscroll_->GetSize().x : 0; }
 
 void CStrategyEdit::SyncScrollBar() {
     auto* fe = IsStrategyActive() ? static_cast<CFarEastTextInput*>(strategy_.get()) : nullptr;
-    const bool wanted = fe && (style_ & es::kMultiLine) && fe->Layout().LineCount() > fe->VisibleLineCount();
-    if (!wanted) {
-        if (vscroll_ && vscroll_->IsShown()) {
-            vscroll_->Hide();
-            if (fe) fe->Relayout(false);  // the text gets the strip back
-        }
-        return;
-    }
-    if (!vscroll_) {
+    const bool more = fe && (style_ & es::kMultiLine) && fe->Layout().LineCount() > fe->VisibleLineCount();
+    if (more && !vscroll_) {
         // The field keeps the keys: the focus given to it never passes on to
         // its scroll bar (which takes no key the field wants).
         struct FieldScrollBar : wxScrollBar {
@@ -678,6 +691,7 @@ void CStrategyEdit::SyncScrollBar() {
             bool AcceptsFocusFromKeyboard() const override { return false; }
         };
         vscroll_ = new FieldScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+        barLeastHeight = std::max(barLeastHeight, LeastHeight(vscroll_));
         vscroll_->Hide();
         auto onScroll = [this](wxScrollEvent& e) {
             if (!IsStrategyActive()) return;
@@ -689,6 +703,16 @@ void CStrategyEdit::SyncScrollBar() {
                           wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
                           wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
             vscroll_->Bind(type, onScroll);
+    }
+    // A field lower than the bar's own least height shows no bar (the
+    // toolkit refuses to lay a bar out in less); its text still scrolls.
+    const bool wanted = more && GetClientSize().y >= barLeastHeight;
+    if (!wanted) {
+        if (vscroll_ && vscroll_->IsShown()) {
+            vscroll_->Hide();
+            if (fe) fe->Relayout(false);  // the text gets the strip back
+        }
+        return;
     }
     const wxSize client = GetClientSize();
     const int width = vscroll_->GetBestSize().x;

@@ -227,3 +227,43 @@ TEST_F(FrontDocumentGui, SeveralFilesLeaveTheLanguageOfTheDocumentInFront) {
         }
     }
 }
+
+// Ctrl+Tab brings the next document to the front and Ctrl+Shift+Tab the
+// previous one, round the tabs, and the keys are in the lesson view of the
+// document shown: Down moves its focused stack at once.
+TEST_F(FrontDocumentGui, CtrlTabShowsTheNextDocumentWithTheKeysInItsLessonView) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i) {
+        paths.push_back(dir.File("tab" + std::to_string(i) + ".mrm"));
+        WriteTwoLessonDocument(paths.back(), "English");
+    }
+    ASSERT_TRUE(Start(paths));
+    ASSERT_EQ(Documents().size(), size_t(3));
+    ASSERT_TRUE(KnownState(Main()));
+    ASSERT_EQ(Active(), DocumentOf(paths[2]));
+    // Forward from the last tab wraps to the first; backward from the first
+    // wraps to the last.
+    const struct {
+        bool shift;
+        int front;
+    } steps[] = {{false, 0}, {false, 1}, {true, 0}, {true, 2}, {false, 0}};
+    for (const auto& step : steps) {
+        CMemoraDoc* doc = DocumentOf(paths[step.front]);
+        const std::string how = std::string(step.shift ? "Ctrl+Shift+Tab" : "Ctrl+Tab") + " to " +
+                                std::to_string(step.front + 1);
+        SCOPED_TRACE(how);
+        RealKey(WXK_TAB, step.shift ? wxMOD_CONTROL | wxMOD_SHIFT : wxMOD_CONTROL);
+        ASSERT_TRUE(Within([&] { return Active() == doc; }, 3000, how + ": in front"));
+        CLessonPane* pane = PaneOf(doc);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(Within([&] { return pane->HasFocus(); }, 2000, how + ": lesson view focused"))
+            << "focus: " << Describe(wxWindow::FindFocus());
+        CDocumentData& data = *doc->GetDocData();
+        data.SetCurrentStack(data.GetLessons()[0]->GetStack(2), false);
+        RealKey(WXK_DOWN);
+        EXPECT_TRUE(
+            Within([&] { return data.IsCurrentStack(data.GetLessons()[1]->GetStack(2)); }, 2000, how + ": Down"));
+    }
+    for (auto* d : Documents()) d->Modify(false);
+    App().ExitInstance();
+}

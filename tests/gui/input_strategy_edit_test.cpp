@@ -28,6 +28,7 @@
 #include "platform/gui/WxPlatform.h"
 #include "platform/Services.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/ToolkitWarnings.h"
 #include "tests/support/TestServices.h"
 
 namespace {
@@ -688,4 +689,44 @@ TEST_F(StrategyEditGui, CandidatePopupOpensUnderTheCaretEachTime) {
     }
     GetKanaConverter()->SetHiraganaMode(0);
     ReleaseCandidateDialog();
+}
+
+// A drawn field lower than its scroll bar's least height (a Japanese pane of
+// the Learn window) shows no bar, and the toolkit has nothing to complain
+// about on standard error; its text still scrolls with the wheel, and the bar
+// comes back when the field is tall enough.
+TEST_F(StrategyEditGui, AFieldLowerThanItsScrollBarShowsNoBarAndLeavesStandardErrorQuiet) {
+    ToolkitWarnings toolkit;
+    // A second child, so that the frame does not stretch the field over it.
+    new wxWindow(frame, wxID_ANY, wxPoint(0, 300), wxSize(10, 10));
+    CStrategyEdit* e = MakeEdit(Font(128, "DejaVu Sans"), es::kMultiLine);
+    ASSERT_TRUE(e->IsStrategyActive());
+    e->SetSize(400, 30);
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += Sjis("行") + std::to_string(i) + "\r\n";
+    e->SetText(text);
+    e->SetSelection(0, 0);
+    auto* fe = static_cast<CFarEastTextInput*>(e->GetStrategy());
+    // The size reaches the field through the toolkit's configure.
+    ASSERT_TRUE(WaitFor([&] {
+        e->Refresh();
+        e->Update();
+        return e->GetSize().y == 30 && fe->Layout().LineCount() > fe->VisibleLineCount();
+    }, 3000));
+    Pump(300);
+    EXPECT_FALSE(e->GetVerticalScrollBar() && e->GetVerticalScrollBar()->IsShown());
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 1;
+    wheel.SetEventObject(e);
+    e->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_EQ(fe->FirstLine(), 1);
+    // Tall enough: the bar shows; low again: it hides.
+    e->SetSize(400, 200);
+    EXPECT_TRUE(WaitFor([&] { return e->GetVerticalScrollBar() && e->GetVerticalScrollBar()->IsShown(); }, 3000));
+    e->SetSize(400, 30);
+    EXPECT_TRUE(WaitFor([&] { return !e->GetVerticalScrollBar()->IsShown(); }, 3000));
+    Pump(300);
+    EXPECT_TRUE(toolkit.None());
 }
