@@ -611,11 +611,10 @@ CListCreator::CListCreator() : timer_(this, 101) {
         if (!askSetup_) return;
         CallAfter([this] {
             // The search that opened the window (F6 on a text) asks the same
-            // question: once is enough, whatever the answer. A setup made
-            // meanwhile leaves nothing to ask.
+            // question: once is enough, whatever the answer. (The rows are
+            // not read again first: the fill at creation made the language's
+            // inactive dictionaries active, and that case is asked about.)
             if (model_.IsAskingSetup() || model_.GetSetupQuestionCount() != 0) return;
-            FillDictionaryList();
-            if (model_.HasSelectedDictionary()) return;
             {
                 ScopedBoxOwner owner(this);
                 model_.OfferDictionarySetup();

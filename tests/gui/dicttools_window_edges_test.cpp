@@ -365,7 +365,10 @@ TEST_F(DictEdges, PleaseWaitIsCentredOnTheDictionaryWindow) {
             waiting.Create(true);
             wxWindow* wait = waiting.GetWindow();
             ASSERT_NE(wait, nullptr);
-            EXPECT_EQ(wait->GetParent(), dict) << Describe(wait->GetParent());
+            // Owned by the focused control (so that the keys stay with it
+            // once the window is gone), which is in the dictionary window.
+            ASSERT_NE(wait->GetParent(), nullptr);
+            EXPECT_EQ(wxGetTopLevelParent(wait->GetParent()), dict) << Describe(wait->GetParent());
             EXPECT_EQ(TransientParent(wait->GetHandle()), dict->GetHandle());
             const wxRect outer = dict->GetScreenRect();
             // Placed by the window manager: its place stays over a few looks.
