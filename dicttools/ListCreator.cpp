@@ -814,6 +814,21 @@ wxSizer* CListCreator::BuildControls() {
     boxes->Add(new wxCheckBox(panel_, kVerbsId, "verbs"));
     boxes->Add(new wxCheckBox(panel_, kOthersId, "others"));
     boxes->Add(new wxCheckBox(panel_, kNoKatakanaId, "no katakana"));
+    // The check boxes are walked by their groups: the word classes under
+    // the match fields follow the first "Apply", column by column; the
+    // script boxes under the kanji fields follow the second.
+    wxWindow* previous = applyMatch;
+    for (int id : {kCompoundsId, kVerbsId, kAdjectivesId, kOthersId}) {
+        wxWindow* box = panel_->FindWindow(id);
+        box->MoveAfterInTabOrder(previous);
+        previous = box;
+    }
+    previous = applyRange;
+    for (int id : {kKanjiHiraganaId, kNoKatakanaId}) {
+        wxWindow* box = panel_->FindWindow(id);
+        box->MoveAfterInTabOrder(previous);
+        previous = box;
+    }
     rows->Add(boxes, 0, wxALL, 4);
     panel_->SetSizer(rows);
     content->Add(panel_, 0, wxEXPAND);
