@@ -612,11 +612,10 @@ CListCreator::CListCreator() : timer_(this, 101) {
         if (!askSetup_) return;
         CallAfter([this] {
             // The search that opened the window (F6 on a text) asks the same
-            // question: once is enough, whatever the answer. A setup made
-            // meanwhile leaves nothing to ask.
+            // question: once is enough, whatever the answer. (The rows are
+            // not read again first: the fill at creation made the language's
+            // inactive dictionaries active, and that case is asked about.)
             if (model_.IsAskingSetup() || model_.GetSetupQuestionCount() != 0) return;
-            FillDictionaryList();
-            if (model_.HasSelectedDictionary()) return;
             {
                 ScopedBoxOwner owner(this);
                 model_.OfferDictionarySetup();
@@ -845,6 +844,21 @@ wxSizer* CListCreator::BuildControls() {
     boxes->Add(new wxCheckBox(panel_, kVerbsId, "verbs"));
     boxes->Add(new wxCheckBox(panel_, kOthersId, "others"));
     boxes->Add(new wxCheckBox(panel_, kNoKatakanaId, "no katakana"));
+    // The check boxes are walked by their groups: the word classes under
+    // the match fields follow the first "Apply", column by column; the
+    // script boxes under the kanji fields follow the second.
+    wxWindow* previous = applyMatch;
+    for (int id : {kCompoundsId, kVerbsId, kAdjectivesId, kOthersId}) {
+        wxWindow* box = panel_->FindWindow(id);
+        box->MoveAfterInTabOrder(previous);
+        previous = box;
+    }
+    previous = applyRange;
+    for (int id : {kKanjiHiraganaId, kNoKatakanaId}) {
+        wxWindow* box = panel_->FindWindow(id);
+        box->MoveAfterInTabOrder(previous);
+        previous = box;
+    }
     rows->Add(boxes, 0, wxALL, 4);
     panel_->SetSizer(rows);
     content->Add(panel_, 0, wxEXPAND);

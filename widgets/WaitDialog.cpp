@@ -45,15 +45,21 @@ CWaitDialog::~CWaitDialog() { Cancel(); }
 CWaitDialog* CWaitDialog::Create(bool show) {
     if (dialog_) Cancel();
     // The toolkit answers the focused control as the active window: the
-    // window belongs to, and is centred on, that control's top-level window.
+    // window belongs to that control and is centred on its top-level window.
     wxWindow* active = wxGetActiveWindow();
-    auto* win = new WaitDialogWindow(this, active ? wxGetTopLevelParent(active) : DialogParent());
+    auto* win = new WaitDialogWindow(this, active ? active : DialogParent());
     dialog_ = win;
     gauge_ = win->gauge;
     gauge_->SetRange(100);
     gauge_->SetValue(0);
     ShowDisplayMode();
-    win->CentreOnParent();
+    if (wxWindow* top = win->GetParent() ? wxGetTopLevelParent(win->GetParent()) : nullptr) {
+        const wxRect outer = top->GetScreenRect();
+        const wxSize size = win->GetSize();
+        win->Move(outer.x + (outer.width - size.x) / 2, outer.y + (outer.height - size.y) / 2);
+    } else {
+        win->CentreOnScreen();
+    }
     if (show) win->Show();
     win->Update();
     running_ = true;

@@ -154,7 +154,7 @@ protected:
 // ---- the filter panel's Tab order ---------------------------------------------
 
 // Tab walks the filter panel as it stands on the screen: each "Apply" right
-// after its own field, the check boxes after the second; Shift+Tab walks it
+// after its own field, the check boxes of each group after its "Apply"; Shift+Tab walks it
 // back. The same on the panel's second showing.
 TEST_F(DictEdges, TheFilterPanelTabOrderFollowsTheScreen) {
     StartWithDictionary();
@@ -170,10 +170,15 @@ TEST_F(DictEdges, TheFilterPanelTabOrderFollowsTheScreen) {
         e.SetInt(item);
         box->GetEventHandler()->ProcessEvent(e);
     };
-    const std::vector<int> order = {CListCreator::kMatchModeId, CListCreator::kPositionId,
-                                    CListCreator::kApplyMatchId, CListCreator::kRestrictionId,
-                                    CListCreator::kRangeFromId, CListCreator::kRangeToId,
-                                    CListCreator::kApplyRangeId, CListCreator::kCompoundsId};
+    // By groups, as they stand: the match fields, their "Apply" and the word
+    // classes under them column by column; then the kanji fields, their
+    // "Apply" and the script boxes under them.
+    const std::vector<int> order = {
+        CListCreator::kMatchModeId,   CListCreator::kPositionId,   CListCreator::kApplyMatchId,
+        CListCreator::kCompoundsId,   CListCreator::kVerbsId,      CListCreator::kAdjectivesId,
+        CListCreator::kOthersId,      CListCreator::kRestrictionId, CListCreator::kRangeFromId,
+        CListCreator::kRangeToId,     CListCreator::kApplyRangeId, CListCreator::kKanjiHiraganaId,
+        CListCreator::kNoKatakanaId};
     auto name = [&](wxWindow* w) {
         for (wxWindow* p = w; p && p != dict; p = p->GetParent())
             if (p->GetId() >= 1000 && p->GetId() < 2000) return std::to_string(p->GetId());
@@ -365,7 +370,10 @@ TEST_F(DictEdges, PleaseWaitIsCentredOnTheDictionaryWindow) {
             waiting.Create(true);
             wxWindow* wait = waiting.GetWindow();
             ASSERT_NE(wait, nullptr);
-            EXPECT_EQ(wait->GetParent(), dict) << Describe(wait->GetParent());
+            // Owned by the focused control (so that the keys stay with it
+            // once the window is gone), which is in the dictionary window.
+            ASSERT_NE(wait->GetParent(), nullptr);
+            EXPECT_EQ(wxGetTopLevelParent(wait->GetParent()), dict) << Describe(wait->GetParent());
             EXPECT_EQ(TransientParent(wait->GetHandle()), dict->GetHandle());
             const wxRect outer = dict->GetScreenRect();
             // Placed by the window manager: its place stays over a few looks.
