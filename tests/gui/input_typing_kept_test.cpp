@@ -171,6 +171,10 @@ TEST_F(TypingKeptGui, TheTextpadKeepsCaretSelectionAndPendingLettersOverALanguag
         }
         std::vector<BoxSeen> boxes;
         EnterOnBox("Quillfox TextPad", boxes);
+        // The user goes to the main window's Options menu for the change.
+        wxTopLevelWindow* mainFrame = App().GetMainFrameWnd();
+        mainFrame->Raise();
+        ASSERT_TRUE(Within([&] { return mainFrame->IsActive(); }, 3000, "main window in front"));
         SwitchLanguage("English");
         ASSERT_TRUE(Within([&] { return boxes.size() == 1; }, 8000, "the box answered"));
         EXPECT_EQ(boxes[0].text, CTextpadDialog::kHeldToFontText);

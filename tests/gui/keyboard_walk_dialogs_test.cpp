@@ -101,10 +101,11 @@ bool ShowsFocus(wxWindow* w) {
 }
 
 // Tab until the focused control is one for which pred holds.
-bool TabTo(wxDialog* d, const std::function<bool(wxWindow*)>& pred) {
+// Walks with Tab (Shift+Tab when backward) until pred holds for the focus.
+bool TabTo(wxDialog* d, const std::function<bool(wxWindow*)>& pred, bool backward = false) {
     for (int i = 0; i < 40; ++i) {
         if (pred(Focused(d))) return true;
-        RealKey(WXK_TAB);
+        RealKey(WXK_TAB, backward ? wxMOD_SHIFT : wxMOD_NONE);
         WaitFor([&] { return Focused(d) != nullptr; }, 500);
     }
     return pred(Focused(d));
@@ -279,7 +280,8 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
              EXPECT_TRUE(TabRound(d, true, "page 1: Shift+Tab round"));
              for (int page : {1, 2}) {
                  const std::string name = "page " + std::to_string(page + 1);
-                 ASSERT_TRUE(TabTo(d, ButtonLabelled("&Next >")) || TabTo(d, ButtonLabelled("Next >")))
+                 // Backward: Tab in the source text types a TAB.
+                 ASSERT_TRUE(TabTo(d, ButtonLabelled("&Next >"), true) || TabTo(d, ButtonLabelled("Next >"), true))
                      << Describe(Focused(d));
                  RealKey(WXK_SPACE);
                  EXPECT_TRUE(Within([&] { return w->GetCurrentPageIndex() == page; }, 3000, name + " shown"));
