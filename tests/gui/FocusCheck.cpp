@@ -116,10 +116,6 @@ void EndModalDialogs() {
     }
 }
 
-bool WaitUntilPlaced(wxTopLevelWindow* window, int looks, int ms) {
-    return bool(gui::WaitUntilPlaced(window, {looks, true, {}, ms}));
-}
-
 ::testing::AssertionResult KnownState(wxTopLevelWindow* window, int ms) {
     wxUIActionSimulator sim;
     for (int key : {WXK_SHIFT, WXK_CONTROL, WXK_ALT}) sim.KeyUp(key);

@@ -59,32 +59,3 @@ void WaitOutDoubleClick();
 // The steps of the GUI tests (modal runs, placement, lesson view,
 // dictionaries, documents).
 #include "tests/gui/GuiSteps.h"
-
-// ---- compat -----------------------------------------------------------------
-// Earlier names of the steps above, forwarding to them, for code written
-// against them; to be removed once nothing uses them.
-bool WaitUntilPlaced(wxTopLevelWindow* window, int looks = 2, int ms = 3000);
-using UserSteps = gui::ModalSteps;
-// Runs action on the next modal dialog for which is() holds, once active.
-class ModalRunner {
-public:
-    ModalRunner(std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action)
-        : steps_({gui::OnModal("the dialog", std::move(is),
-                               [this, action = std::move(action)](wxDialog* d) {
-                                   action(d);
-                                   done = true;
-                               },
-                               &shown)},
-                 60000) {}
-    bool shown = false, done = false;
-private:
-    gui::ModalSteps steps_;
-};
-// A real key to the next modal dialog, once active.
-class DialogKey {
-public:
-    explicit DialogKey(int key) : steps_({gui::KeyToModal(key, 0, &shown)}) {}
-    bool shown = false;
-private:
-    gui::ModalSteps steps_;
-};

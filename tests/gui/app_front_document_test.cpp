@@ -33,24 +33,14 @@ namespace {
 // A document whose first two attributes are in language, with two lessons
 // of one entry each (level 2), so that Down moves the focused stack.
 void WriteTwoLessonDocument(const std::string& path, const char* language) {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
-    data.SetAttrLanguages(language, language, "English", "English");
     const int charset = std::string(language) == "Japanese" ? 128 : 0;
-    data.SetAttributeCharset(0, charset);
-    data.SetAttributeCharset(1, charset);
-    for (const char* name : {"Lesson 1", "Lesson 2"}) {
-        CLesson* l = data.NewLesson();
-        l->SetName(name, false);
-        auto* e = new CEntry(l->GetStack(2), 0, 0);
-        e->SetAttr1("a");
-        e->SetAttr3("to a");
-        l->GetStack(2)->InsertEntry(e, true);
-    }
-    data.CreateDefaultSkills();
-    ASSERT_TRUE(SaveDocument(data, path)) << path;
-    data.SetDocument(nullptr);
+    gui::DocSpec spec{{language, language}, {}, true, {}};
+    for (const char* name : {"Lesson 1", "Lesson 2"}) spec.lessons.push_back({name, {{2, {"a", "", "to a"}}}});
+    spec.also = [charset](CDocumentData& data) {
+        data.SetAttributeCharset(0, charset);
+        data.SetAttributeCharset(1, charset);
+    };
+    gui::WriteDoc(path, spec);
 }
 
 class FrontDocumentGui : public ShellTest {

@@ -351,7 +351,7 @@ TEST_F(DictEdges, PleaseWaitIsCentredOnTheDictionaryWindow) {
     ASSERT_NE(dict, nullptr);
     // A window larger than the progress window, away from the screen's centre.
     dict->SetSize(60, 60, 900, 600);
-    ASSERT_TRUE(WaitUntilPlaced(dict));
+    ASSERT_TRUE(gui::WaitUntilPlaced(dict));
     const std::vector<std::pair<const char*, wxWindow*>> focus = {
         {"query field", dict->GetQueryField()}, {"rows", dict->GetResultList()}};
     for (int round = 1; round <= 2; ++round) {

@@ -91,7 +91,7 @@ TEST_F(EditDialogKeys, TheShiftSelectionAnchorSurvivesCommands) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         wxGrid* g = d->GetGrid();
         d->Raise();
-        ASSERT_TRUE(WaitUntilPlaced(d, 11, 5000));
+        ASSERT_TRUE(gui::WaitUntilPlaced(d, gui::Placed{11, true, {}, 5000}));
         ClickRow(g, 2);
         ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == 2 && g->GetGridWindow()->HasFocus(); }, 3000));
         const struct {
@@ -159,24 +159,10 @@ TEST_F(EditDialogKeys, FunctionKeysFollowTheirCommandsEnabling) {
     const struct {
         const char *headword, *reading;
     } rows[] = {{"日本", "rìběn"}, {"漢字", "hànzì"}, {"中国", "zhōngguó"}};
-    {
-        CDocumentData data;
-        MemoryDocHost host;
-        data.SetDocument(&host);
-        data.SetAttrLanguages("Japanese", "Chinese simplified", "English", "English");
-        CLesson* l = data.NewLesson();
-        l->SetName("Mixed", false);
-        for (const auto& r : rows) {
-            auto* e = new CEntry(l->GetStack(3), 0, 0);
-            e->SetAttr1(Utf8ToCodePage(r.headword, 932));
-            e->SetAttr2(Utf8ToCodePage(r.reading, 936));
-            e->SetAttr3("country");
-            l->GetStack(3)->InsertEntry(e, true);
-        }
-        data.CreateDefaultSkills();
-        ASSERT_TRUE(SaveDocument(data, path));
-        data.SetDocument(nullptr);
-    }
+    gui::DocLesson mixed{"Mixed", {}};
+    for (const auto& r : rows)
+        mixed.entries.push_back({3, {Utf8ToCodePage(r.headword, 932), Utf8ToCodePage(r.reading, 936), "country"}});
+    ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, {{"Japanese", "Chinese simplified"}, {mixed}, true, {}}));
     ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
     Pump(30);
     std::vector<std::string> calls;
@@ -191,7 +177,7 @@ TEST_F(EditDialogKeys, FunctionKeysFollowTheirCommandsEnabling) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         wxGrid* g = d->GetGrid();
         ASSERT_TRUE(KnownState(d));
-        ASSERT_TRUE(WaitUntilPlaced(d, 11, 5000));
+        ASSERT_TRUE(gui::WaitUntilPlaced(d, gui::Placed{11, true, {}, 5000}));
         g->GetGridWindow()->SetFocus();
         ASSERT_TRUE(WaitFor([&] { return g->GetGridWindow()->HasFocus(); }, 3000));
         auto queryText = [&] {

@@ -942,22 +942,8 @@ TEST_F(EditDialogGui, JapaneseAndChineseCellsAndTheSearchFieldAreTypedInTheirScr
     const std::string nihao = Utf8ToCodePage("nǐhǎo", 936);
     // Written once the program runs: the languages are defined then.
     ASSERT_TRUE(Start());
-    {
-        CDocumentData data;
-        MemoryDocHost host;
-        data.SetDocument(&host);
-        data.SetAttrLanguages("Japanese", "Chinese simplified", "English", "English");
-        CLesson* l = data.NewLesson();
-        l->SetName("Mixed", false);
-        for (const char* t : {"a", "b"}) {
-            auto* e = new CEntry(l->GetStack(3), 0, 0);
-            e->SetAttr1(t);
-            l->GetStack(3)->InsertEntry(e, true);
-        }
-        data.CreateDefaultSkills();
-        ASSERT_TRUE(SaveDocument(data, path));
-        data.SetDocument(nullptr);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        gui::WriteDoc(path, {{"Japanese", "Chinese simplified"}, {{"Mixed", {{3, {"a"}}, {3, {"b"}}}}}, true, {}}));
     ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
     Pump(30);
     auto popup = std::make_shared<ChoosingPopup>();

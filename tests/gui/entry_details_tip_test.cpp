@@ -127,7 +127,7 @@ TEST_F(EntryDetailsTipTest, EditDialogShowsTheRightTipAtEveryShowing) {
         wxGrid* g = d->GetGrid();
         d->SetSize(d->GetSize().x, 700);
         d->Raise();
-        ASSERT_TRUE(WaitUntilPlaced(d, 11, 5000));
+        ASSERT_TRUE(gui::WaitUntilPlaced(d, gui::Placed{11, true, {}, 5000}));
         wxWindow* cells = g->GetGridWindow();
         std::vector<Showing> walk;
         for (int row : kWalk) {
@@ -176,7 +176,7 @@ TEST_F(EntryDetailsTipTest, ImportPreviewShowsTheRightTipAtEveryShowing) {
         wxGrid* g = p->GetGrid();
         ASSERT_EQ(g->GetNumberRows(), 14);
         w->Raise();
-        ASSERT_TRUE(WaitUntilPlaced(w, 11, 5000));
+        ASSERT_TRUE(gui::WaitUntilPlaced(w, gui::Placed{11, true, {}, 5000}));
         wxWindow* cells = g->GetGridWindow();
         std::vector<Showing> walk;
         for (int row : kWalk) {
@@ -232,7 +232,7 @@ TEST_F(EntryDetailsTipTest, DictionaryResultsShowTheRightTipAtEveryShowing) {
     ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 14; }, 5000)) << list->GetItemCount();
     dict->SetSize(dict->GetSize().x, 760);
     ASSERT_TRUE(KnownState(dict));
-    ASSERT_TRUE(WaitUntilPlaced(dict, 11, 5000));
+    ASSERT_TRUE(gui::WaitUntilPlaced(dict, gui::Placed{11, true, {}, 5000}));
     wxWindow* rows = dict->GetRowsWindow();
     std::vector<Showing> walk;
     for (int row : kWalk) {

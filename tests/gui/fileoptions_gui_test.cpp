@@ -46,7 +46,7 @@
 namespace {
 
 void WriteWordList(const std::string& path, const char* firstLanguage = "English") {
-    gui::WriteDoc(path, {{firstLanguage}, {{"Verbs", {{3, {"go"}}, {3, {"eat"}}, {3, {"see"}}}}}});
+    gui::WriteDoc(path, {{firstLanguage}, {{"Verbs", {{3, {"go"}}, {3, {"eat"}}, {3, {"see"}}}}}, true, {}});
 }
 
 template <class T>
@@ -671,20 +671,7 @@ public:
 class DeclinedConversion : public FileOptionsGui, public ::testing::WithParamInterface<DeclinedCase> {
 protected:
     void WriteJapanese(const std::string& file) {
-        CDocumentData data;
-        MemoryDocHost host;
-        data.SetDocument(&host);
-        data.SetAttrLanguages("Japanese", "Japanese", "English", "English");
-        CLesson* l = data.NewLesson();
-        l->SetName("Kanji", false);
-        auto* e = new CEntry(l->GetStack(3), 0, 0);
-        e->SetAttr1(kNihon);
-        e->SetAttr2(kMizu);
-        e->SetAttr3("Japan");
-        l->GetStack(3)->InsertEntry(e, true);
-        data.CreateDefaultSkills();
-        ASSERT_TRUE(SaveDocument(data, file));
-        data.SetDocument(nullptr);
+        gui::WriteDoc(file, {{"Japanese", "Japanese"}, {{"Kanji", {{3, {kNihon, kMizu, "Japan"}}}}}, true, {}});
     }
     CMemoraDoc* At(const std::string& file) {
         for (CMemoraDoc* d : Documents())

@@ -366,7 +366,8 @@ TEST_F(FocusShellGui, KeyboardWalk) {
              }
          }},
         {"toolbar", [this](wxTopLevelWindow* w) {
-             DialogKey key(WXK_ESCAPE);
+             bool shown = false;
+             gui::ModalSteps key({gui::KeyToModal(WXK_ESCAPE, 0, &shown)});
              if (w == Main()) {
                  auto* bar = App().GetMainFrameWnd()->GetToolBar(ids::BarSelectedFile);
                  ASSERT_NE(bar, nullptr);
@@ -381,13 +382,14 @@ TEST_F(FocusShellGui, KeyboardWalk) {
                                                                          : trainingcmd::kMatchOptions;
                  TrainingGui::Tool(dynamic_cast<wxFrame*>(w), options);
              }
-             EXPECT_TRUE(Within([&] { return key.shown; }, 3000, "options sheet shown"));
+             EXPECT_TRUE(Within([&] { return shown; }, 3000, "options sheet shown"));
          }},
         {"box", [](wxTopLevelWindow*) {
              WxUi real;
-             DialogKey key(WXK_RETURN);
+             bool shown = false;
+             gui::ModalSteps key({gui::KeyToModal(WXK_RETURN, 0, &shown)});
              real.MessageBox("A box of the keyboard walk.", "Walk", ui::OK, ui::Information);
-             EXPECT_TRUE(key.shown);
+             EXPECT_TRUE(shown);
          }},
         {"wait window", [](wxTopLevelWindow*) {
              CWaitDialog wait;

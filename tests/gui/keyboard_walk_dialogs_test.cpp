@@ -184,12 +184,12 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
              ASSERT_TRUE(TabTo(d, ButtonLabelled("...")));
              wxWindow* pick = Focused(d);
              {
-                 ModalRunner chooser(Is<CSelectLanguageDlg>(), [](wxDialog* l) {
+                 gui::ModalSteps chooser({gui::OnModal("Select Language", Is<CSelectLanguageDlg>(), [](wxDialog* l) {
                      ExpectKeys(l, "Select Language opened");
                      EscapeCloses(l, "Select Language");
-                 });
+                 })});
                  RealKey(WXK_SPACE);
-                 EXPECT_TRUE(Within([&] { return chooser.done; }, 5000, "Select Language shown and closed"));
+                 EXPECT_TRUE(chooser.AllDone(5000)) << "Select Language shown and closed";
              }
              ExpectKeys(d, "after Select Language");
              EXPECT_EQ(Focused(d), pick) << Describe(Focused(d));
@@ -200,12 +200,13 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
              ASSERT_TRUE(TabTo(d, ButtonLabelled("Advanced...")));
              wxWindow* advanced = Focused(d);
              {
-                 ModalRunner details([](wxDialog* x) { return x->GetTitle().EndsWith("Details"); }, [](wxDialog* x) {
-                     ExpectKeys(x, "details opened");
-                     EscapeCloses(x, "details");
-                 });
+                 gui::ModalSteps details({gui::OnModal(
+                     "the details", [](wxDialog* x) { return x->GetTitle().EndsWith("Details"); }, [](wxDialog* x) {
+                         ExpectKeys(x, "details opened");
+                         EscapeCloses(x, "details");
+                     })});
                  RealKey(WXK_SPACE);
-                 EXPECT_TRUE(Within([&] { return details.done; }, 5000, "details shown and closed"));
+                 EXPECT_TRUE(details.AllDone(5000)) << "details shown and closed";
              }
              ExpectKeys(d, "after the details");
              EXPECT_EQ(Focused(d), advanced) << Describe(Focused(d));

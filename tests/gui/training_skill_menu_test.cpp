@@ -82,7 +82,7 @@ TEST_F(SkillMenuGui, TheSkillMenuOpensBelowItsButton) {
         SCOPED_TRACE(w.name);
         CTrainingFrame* frame = OpenWith<CTrainingFrame>(w.key, w.which);
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(WaitUntilPlaced(frame, 3));
+        ASSERT_TRUE(gui::WaitUntilPlaced(frame, gui::Placed{3}));
         wxToolBar* bar = frame->GetToolBar();
         ASSERT_NE(bar, nullptr);
         const wxRect tool = ToolbarToolScreenRect(bar, ids::WxId(trainingcmd::kSkills));
