@@ -56,7 +56,7 @@ protected:
             if (auto* sheet = dynamic_cast<COptionsSheetDlg*>(d)) {
                 shown = true;
                 sheet->CallAfter([sheet, i] {
-                    if (!WaitUntilPlaced(sheet)) ADD_FAILURE() << "the sheet was not placed";
+                    if (!gui::WaitUntilPlaced(sheet)) ADD_FAILURE() << "the sheet was not placed";
                     RealClick(sheet->Page(optionspage::kGeneral)->FindWindow(COptGeneralPageWnd::IdPick0 + i));
                     RealClick(sheet->FindWindow(wxID_OK));
                     // A sheet still open after the clicks is ended: a failing test must not hang.
