@@ -776,7 +776,10 @@ TEST_P(DeclinedConversion, TheSavedFileKeepsTheShiftJisBytesAndReopensAsTheyWere
         Press(wxMOD_CONTROL, 'S');
         break;
     case Then::PropagateSaveAsReopen:
-        ui->answers = {ui::IdNo, ui::IdNo};   // the conversion offered again: declined
+        // The conversion offered again for words.mrm: declined. The other
+        // document's texts are all ASCII: they take the new character sets
+        // without a question.
+        ui->answers = {ui::IdNo};
         WithSheet("Set options for all open files", ids::PropagateFileOptions,
                   [&](COptionsSheetDlg* dlg) { PressButton(dlg, wxID_OK); });
         saved = copy;
