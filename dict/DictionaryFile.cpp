@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -186,4 +187,24 @@ void CDictionaryFile::CloseProgress() {
 
 bool CDictionaryFile::IsSearchRunning() const {
     return running_ && !stopped_ && !(progress_ && progress_->Stopped());
+}
+
+bool AnyOfTheFirstLines(int fd, const std::function<bool(const std::string&)>& isLine) {
+    std::string head(1 << 20, '\0');
+    size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(fd, &head[got], head.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    head.resize(got);
+    size_t start = 0;
+    for (int line = 0; line < 100 && start < head.size(); ++line) {
+        size_t end = head.find('\n', start);
+        if (end == std::string::npos) end = head.size();
+        if (isLine(head.substr(start, end - start))) return true;
+        start = end + 1;
+    }
+    return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -116,3 +117,8 @@ protected:
     bool running_ = false;
     bool stopped_ = false;
 };
+
+// Whether one of the first 100 lines of the open file (within its first
+// megabyte) is a line of the kind isLine knows; reads from the file's
+// current position. How a file is told to be of a dictionary format.
+bool AnyOfTheFirstLines(int fd, const std::function<bool(const std::string&)>& isLine);

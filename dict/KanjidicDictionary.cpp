@@ -1,4 +1,5 @@
 #include "dict/KanjidicDictionary.h"
+#include "dict/DictionaryFile.h"
 #include "platform/RegularFile.h"
 
 #include <fcntl.h>
@@ -377,25 +378,7 @@ bool IsKanjidicLine(const std::string& line) {
     return line.size() == at + 5 || line[at + 5] == ' ' || line[at + 5] == '\r';
 }
 
-bool LooksLikeKanjidic(int fd) {
-    std::string head(1 << 20, '\0');
-    size_t got = 0;
-    while (got < head.size()) {
-        const ssize_t n = ::read(fd, &head[got], head.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
-    }
-    head.resize(got);
-    size_t start = 0;
-    for (int line = 0; line < 100 && start < head.size(); ++line) {
-        size_t end = head.find('\n', start);
-        if (end == std::string::npos) end = head.size();
-        if (IsKanjidicLine(head.substr(start, end - start))) return true;
-        start = end + 1;
-    }
-    return false;
-}
+bool LooksLikeKanjidic(int fd) { return AnyOfTheFirstLines(fd, IsKanjidicLine); }
 
 bool IsKanjidicFile(const std::string& path) {
     if (path.empty()) return false;

@@ -11,7 +11,3 @@ struct ProbeCommand {
     ProbeCommand(const char* name, const char* usage, Handler handler);
 };
 
-// Whether one of the first 100 lines of the open file (within its first
-// megabyte) is a line of the kind isLine knows; reads from the file's
-// current position.
-bool AnyOfTheFirstLines(int fd, const std::function<bool(const std::string&)>& isLine);
