@@ -242,6 +242,16 @@ void ForgetDictionaryState() { ResetDictSetupState(); }
 
 // ---- documents --------------------------------------------------------------
 
+bool ReadDoc(const std::string& path, const std::function<void(CDocumentData&)>& check) {
+    CDocumentData data;
+    MemoryDocHost host;
+    data.SetDocument(&host);
+    const bool opened = OpenDocument(data, path, false);
+    if (opened) check(data);
+    data.SetDocument(nullptr);
+    return opened;
+}
+
 void WriteDoc(const std::string& path, const DocSpec& spec) {
     CDocumentData data;
     MemoryDocHost host;

@@ -184,5 +184,8 @@ struct DocSpec {
 };
 // Writes the document (fails the test when it cannot be written).
 void WriteDoc(const std::string& path, const DocSpec& spec);
+// Opens the document stored at path anew, outside the program's windows, and
+// hands it to check; false (and check not called) when it does not open.
+bool ReadDoc(const std::string& path, const std::function<void(CDocumentData&)>& check);
 
 }  // namespace gui

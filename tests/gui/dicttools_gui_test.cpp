@@ -430,18 +430,13 @@ TEST_F(DictToolsGui, TwoHitsGoIntoTheSelectedStackAndAreSaved) {
     EXPECT_TRUE(Active()->IsModified());
     ASSERT_TRUE(Active()->Save());
 
-    CDocumentData reopened;
-    MemoryDocHost docHost;
-    reopened.SetDocument(&docHost);
-    ASSERT_TRUE(OpenDocument(reopened, path, false));
-    CStack* saved = reopened.GetLessons().at(0)->GetStack(2);
-    ASSERT_EQ(saved->GetEntryCount(), 2);
     std::vector<std::string> texts;
-    for (const CEntry* e : saved->GetEntries())
-        texts.push_back(FromSjis(e->GetAttr1()) + "/" + FromSjis(e->GetAttr2()) + "/" + e->GetAttr3());
+    ASSERT_TRUE(gui::ReadDoc(path, [&](CDocumentData& reopened) {
+        for (const CEntry* e : reopened.GetLessons().at(0)->GetStack(2)->GetEntries())
+            texts.push_back(FromSjis(e->GetAttr1()) + "/" + FromSjis(e->GetAttr2()) + "/" + e->GetAttr3());
+    }));
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"ご飯/ごはん/rice; meal", "米/こめ/rice"}));
-    reopened.SetDocument(nullptr);
 }
 
 // A list handed to the host becomes a new document: the user is told, File

@@ -24,6 +24,7 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
+#include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/RecordingHosts.h"
 #include "tests/support/FileOptionsSheets.h"
@@ -159,14 +160,9 @@ TEST_F(DocCmdsGui, NewLessonThenRenameAndSaveFollowsTheModifiedFlag) {
     Choose("&File", ids::FileSave);
     EXPECT_FALSE(Active()->IsModified());
     EXPECT_FALSE(MenuEnabled("&File", ids::FileSave));
-    CDocumentData reread;
-    MemoryDocHost host;
-    reread.SetDocument(&host);
-    ASSERT_TRUE(OpenDocument(reread, path, false));
     std::vector<std::string> names;
-    reread.GetLessonNames(names);
+    ASSERT_TRUE(gui::ReadDoc(path, [&](CDocumentData& reread) { reread.GetLessonNames(names); }));
     EXPECT_EQ(names, (std::vector<std::string>{"Lesson 1", "Lesson 3", "Verbs"}));
-    reread.SetDocument(nullptr);
 }
 
 TEST_F(DocCmdsGui, MoveLessonsUpAndDown) {

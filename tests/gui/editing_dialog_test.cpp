@@ -50,13 +50,10 @@
 namespace {
 // Attribute-1 texts of a stack of the document stored at path.
 std::vector<std::string> StoredTexts(const std::string& path, size_t lesson, int level, int attr = 0) {
-    CDocumentData data;
-    MemoryDocHost host;
-    data.SetDocument(&host);
     std::vector<std::string> out;
-    if (OpenDocument(data, path, false))
+    gui::ReadDoc(path, [&](CDocumentData& data) {
         for (CEntry* e : data.GetLessons().at(lesson)->GetStack(level)->GetEntries()) out.push_back(e->GetAttr(attr));
-    data.SetDocument(nullptr);
+    });
     std::sort(out.begin(), out.end());
     return out;
 }

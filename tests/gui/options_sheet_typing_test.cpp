@@ -135,12 +135,7 @@ protected:
     // The saved document opened anew.
     template <class F>
     void Reopened(F check) {
-        CDocumentData back;
-        MemoryDocHost host;
-        back.SetDocument(&host);
-        ASSERT_TRUE(OpenDocument(back, path, false));
-        check(back);
-        back.SetDocument(nullptr);
+        ASSERT_TRUE(gui::ReadDoc(path, check)) << path;
     }
     std::string path;
 };
