@@ -26,8 +26,8 @@
 #include "lang/CodePage.h"
 #include "model/Entry.h"
 #include "platform/Services.h"
+#include "bench/BenchProcess.h"
 
-extern char** environ;
 
 namespace {
 
@@ -42,34 +42,10 @@ std::string Euc(const char* utf8) { return Utf8ToCodePage(utf8, 20932); }
 // the CPU time (user + system) it used.
 double RunChild(const std::vector<std::string>& args, long* peakKb = nullptr, bool cLocale = false,
                 double* cpuSeconds = nullptr) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("LC_ALL=", 0) != 0) envStrings.push_back(*e);
-    if (cLocale) envStrings.push_back("LC_ALL=C");
-    std::vector<char*> env;
-    for (std::string& s : envStrings) env.push_back(s.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Not /dev/null: grep stops at the first match when its output goes there.
-    posix_spawn_file_actions_addopen(&actions, 1, "/tmp/memora-bench-child.out", O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) return -1;
-    int status = 0;
-    struct rusage usage;
-    ::wait4(pid, &status, 0, &usage);
-    auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    if (peakKb) *peakKb = usage.ru_maxrss;
-    if (cpuSeconds)
-        *cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return std::chrono::duration<double>(end - start).count();
+    const ChildRun r = SpawnChild(args, cLocale, "/tmp/memora-bench-child.out");
+    if (peakKb) *peakKb = r.peakKb;
+    if (cpuSeconds) *cpuSeconds = r.cpu;
+    return r.wall;
 }
 
 double GrepSeconds(const std::string& eucWord) {

@@ -35,8 +35,8 @@
 #include "persist/ModelLanguages.h"
 #include "tests/support/TestServices.h"
 #include "bench/BenchDocument.h"
+#include "bench/BenchProcess.h"
 
-extern char** environ;
 
 namespace {
 
@@ -60,40 +60,11 @@ std::string Folder() {
     return dir;
 }
 
-struct Run {
-    double wall = 0, cpu = 0;
-    int status = -1;
-};
+using Run = ChildRun;
 
 // Runs a command with its standard output in a file; its wall and CPU time.
 Run RunChild(const std::vector<std::string>& args, bool cLocale = false) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("LC_ALL=", 0) != 0) envStrings.push_back(*e);
-    if (cLocale) envStrings.push_back("LC_ALL=C");
-    std::vector<char*> env;
-    for (std::string& s : envStrings) env.push_back(s.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = Folder() + "/child.out";
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    Run r;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) return r;
-    int status = 0;
-    struct rusage usage;
-    ::wait4(pid, &status, 0, &usage);
-    r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    r.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return SpawnChild(args, cLocale, Folder() + "/child.out");
 }
 
 double Median(std::vector<double> v) {
