@@ -35,21 +35,6 @@ struct JapaneseDoc : Doc {
     }
 };
 
-// The real sheet behind the commands, its attribute 3 set to English before OK.
-struct EnglishThirdSheet : doccmd::IFileOptionsSheet {
-    COptionsPropSheet sheet;
-    void LoadFromDocument(CDocumentData& d, int mode) override { sheet.LoadFromDocument(d, mode); }
-    void SetCaption(const std::string&) override {}
-    void SetStartPage(int) override {}
-    bool DoModal() override {
-        std::string labels[4];
-        for (int i = 0; i < 4; ++i) labels[i] = sheet.General().GetLanguageLabel(i);
-        labels[2] = "English (Ansi)";
-        sheet.General().SetAttributeLanguageLabels(labels);
-        return true;
-    }
-    void StoreToDocument(CDocumentData& d) override { sheet.StoreToDocument(d); }
-};
 
 }  // namespace
 
@@ -69,7 +54,7 @@ TEST(FileOptionsAsciiCharset, AnAttributeWithNothingToConvertTakesTheNewCharsetS
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Env env;
-        ScopedFileOptionsSheets sheets([] { return std::make_unique<EnglishThirdSheet>(); });
+        ScopedFileOptionsSheets sheets([] { return std::make_unique<EnglishAttributeSheet<2>>(); });
         env.ui->defaultAnswer = ui::IdNo;
         JapaneseDoc doc(c.third);
         ASSERT_EQ(doc->GetAttributeCharset(2), 128);
@@ -104,7 +89,7 @@ TEST(FileOptionsAsciiCharset, AnAttributeWithNothingToConvertTakesTheNewCharsetS
 // Shift-JIS text among them is the only one asked about.
 TEST(FileOptionsAsciiCharset, PropagateAsksOnlyAboutTextsToConvert) {
     Env env;
-    ScopedFileOptionsSheets sheets([] { return std::make_unique<EnglishThirdSheet>(); });
+    ScopedFileOptionsSheets sheets([] { return std::make_unique<EnglishAttributeSheet<2>>(); });
     env.ui->defaultAnswer = ui::IdNo;
     JapaneseDoc a({}), b({"one"}), c({"", "two"}), d({"three"}), e({"\x82\xB6"});
     a.host.title = "a.mrm";

@@ -474,31 +474,12 @@ TEST(FileOptionsSheet, PropagateAppliesTheEditedOptionsToEveryDocument) {
     EXPECT_EQ(b->GetLeitnerSystem(), 1);
 }
 
-namespace {
-// The real sheet behind the command: loaded by the command, its first
-// attribute's language set to English before OK.
-struct EnglishFirstSheet : doccmd::IFileOptionsSheet {
-    COptionsPropSheet sheet;
-    void LoadFromDocument(CDocumentData& d, int mode) override { sheet.LoadFromDocument(d, mode); }
-    void SetCaption(const std::string&) override {}
-    void SetStartPage(int) override {}
-    bool DoModal() override {
-        std::string labels[4];
-        for (int i = 0; i < 4; ++i) labels[i] = sheet.General().GetLanguageLabel(i);
-        labels[0] = "English (Ansi)";
-        sheet.General().SetAttributeLanguageLabels(labels);
-        return true;
-    }
-    void StoreToDocument(CDocumentData& d) override { sheet.StoreToDocument(d); }
-};
-}  // namespace
-
 // Propagate File Options asks about one document after another: each
 // conversion question names its document; the same question for one document
 // is the plain one.
 TEST(FileOptionsSheet, PropagateConversionQuestionsNameTheirDocument) {
     Env env;
-    ScopedFileOptionsSheets sheets([] { return std::make_unique<EnglishFirstSheet>(); });
+    ScopedFileOptionsSheets sheets([] { return std::make_unique<EnglishAttributeSheet<0>>(); });
     OptionsDoc a, b;
     a.host.title = "first.mrm";
     b.host.title = "second.mrm";

@@ -24,13 +24,6 @@ using namespace persist_test;
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void WriteText(const std::string& path, const std::string& text) {
     ASSERT_TRUE(WriteFileReplacing(path, text.data(), text.size())) << path;
 }

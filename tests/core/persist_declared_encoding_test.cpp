@@ -23,13 +23,6 @@ namespace {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A word list of two cards in one lesson; the texts are given in the
 // declared encoding's own bytes.
 std::string ListIn(const std::string& declaration, const std::string& language1, const std::string& charset1,

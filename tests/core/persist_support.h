@@ -3,6 +3,8 @@
 // predefined languages, a scripted user interface and a document content
 // object with a headless document host.
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,14 @@ struct Doc {
     CDocumentData& operator*() { return *data; }
     CDocumentData* operator->() { return data.get(); }
 };
+
+// The bytes of the file at path ("" when it cannot be read).
+inline std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 inline std::string Fixture(const std::string& name) { return std::string(MEMORA_FIXTURES) + "/persist/" + name; }
 

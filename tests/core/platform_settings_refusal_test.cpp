@@ -15,13 +15,6 @@ using namespace persist_test;
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void Write(const std::string& path, const std::string& bytes) {
     ASSERT_TRUE(WriteFileReplacing(path, bytes.data(), bytes.size())) << path;
 }

@@ -3,7 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include <string>
+
 #include "commands/DocumentCommands.h"
+#include "commands/FileOptions.h"
 #include "platform/ServiceSlot.h"
 
 // Makes the file-options sheets of a test with the function it is given.
@@ -19,3 +22,21 @@ private:
 
 // Installs the maker for a scope.
 using ScopedFileOptionsSheets = ScopedService<MadeFileOptionsSheets, doccmd::IFileOptionsSheets>;
+
+// The real sheet behind the commands: loaded by the command, one attribute's
+// language set to English before OK.
+template <int Attribute>
+struct EnglishAttributeSheet : doccmd::IFileOptionsSheet {
+    COptionsPropSheet sheet;
+    void LoadFromDocument(CDocumentData& d, int mode) override { sheet.LoadFromDocument(d, mode); }
+    void SetCaption(const std::string&) override {}
+    void SetStartPage(int) override {}
+    bool DoModal() override {
+        std::string labels[4];
+        for (int i = 0; i < 4; ++i) labels[i] = sheet.General().GetLanguageLabel(i);
+        labels[Attribute] = "English (Ansi)";
+        sheet.General().SetAttributeLanguageLabels(labels);
+        return true;
+    }
+    void StoreToDocument(CDocumentData& d) override { sheet.StoreToDocument(d); }
+};
