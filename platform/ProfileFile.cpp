@@ -30,7 +30,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-// A name in the file: a backslash takes the next byte as it is.
+// A name in the file: a backslash takes the next byte as it is. A NUL byte
+// reads as the blank NameOut writes for it, so a name read is the name
+// written.
 std::string NameIn(const char* p, size_t n) {
     std::string out;
     out.reserve(n);
@@ -38,7 +40,7 @@ std::string NameIn(const char* p, size_t n) {
         if (p[i] == '\\') {
             if (++i == n) break;
         }
-        out += p[i];
+        out += p[i] == '\0' ? ' ' : p[i];
     }
     return out;
 }
