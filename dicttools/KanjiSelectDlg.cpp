@@ -405,8 +405,20 @@ void CKanjiSelectDlg::PasteClipboard() {
     Search();
 }
 
+namespace {
+// An enumeration's blank cell (a number no kanji holds) shows an ideographic
+// space, as wide as a kanji, so that every cell keeps its place in the grid.
+const wchar_t kBlankCell = 0x3000;
+}  // namespace
+
 void CKanjiSelectDlg::AddResultRow(const std::string& sjis) {
-    results_->InsertItem(results_->GetItemCount(), SjisToWx(sjis), hasCellImage_ ? 0 : -1);
+    const wxString text = sjis.empty() ? wxString(kBlankCell) : SjisToWx(sjis);
+    results_->InsertItem(results_->GetItemCount(), text, hasCellImage_ ? 0 : -1);
+}
+
+std::string CKanjiSelectDlg::CellKanji(long cell) const {
+    const wxString text = results_->GetItemText(cell);
+    return text == wxString(kBlankCell) ? std::string() : WxToSjis(text);
 }
 
 void CKanjiSelectDlg::Search() {
@@ -432,7 +444,7 @@ void CKanjiSelectDlg::Search() {
 
 std::vector<std::string> CKanjiSelectDlg::ResultTexts() const {
     std::vector<std::string> out;
-    for (int i = 0; i < results_->GetItemCount(); ++i) out.push_back(WxToSjis(results_->GetItemText(i)));
+    for (int i = 0; i < results_->GetItemCount(); ++i) out.push_back(CellKanji(i));
     return out;
 }
 
@@ -453,7 +465,7 @@ wxString CKanjiSelectDlg::GetSelectedText() { return SjisToWx(GetSelectedKanjiTe
 std::string CKanjiSelectDlg::SelectionMarkKanji() const {
     long mark = results_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
     if (mark < 0) mark = results_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    return mark < 0 ? std::string() : WxToSjis(results_->GetItemText(mark));
+    return mark < 0 ? std::string() : CellKanji(mark);
 }
 
 void CKanjiSelectDlg::OnResultClick() {
@@ -483,7 +495,7 @@ std::vector<std::string> CKanjiSelectDlg::SelectedKanji() const {
     // such cells are passed by.
     std::vector<std::string> kanji;
     for (long i = -1; (i = results_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;) {
-        std::string k = WxToSjis(results_->GetItemText(i));
+        std::string k = CellKanji(i);
         if (!k.empty()) kanji.push_back(std::move(k));
     }
     return kanji;

@@ -98,6 +98,7 @@ private:
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnRadicalCheck();
     void AddResultRow(const std::string& sjis);
+    std::string CellKanji(long cell) const;   // "" for a blank cell
     std::string SelectionMarkKanji() const;
 
     CKanjiSelectModel model_;

@@ -234,6 +234,21 @@ TEST_F(KanjiSelectionKeys, AddToSelectedStackTakesOnlyTheCellsThatHoldAKanji) {
     for (const std::string& k : s->ResultTexts()) cells.push_back(FromSjis(k));
     ASSERT_EQ(cells, (std::vector<std::string>{"明", "", "", "水", "", "", "", "本", "", "", "中"}));
     wxListCtrl* list = s->GetResultList();
+    // The blank cells stand in the grid as large as the kanji cells, so the
+    // kanji keep their places by number and an arrow key visibly moves.
+    for (int showing = 0; showing < 2; ++showing) {
+        if (showing == 1) s->Search();
+        wxRect first;
+        ASSERT_TRUE(list->GetItemRect(0, first));
+        EXPECT_GT(first.height, 10);
+        for (long cell = 1; cell < list->GetItemCount(); ++cell) {
+            wxRect r;
+            ASSERT_TRUE(list->GetItemRect(cell, r));
+            EXPECT_EQ(r.GetSize(), first.GetSize()) << "cell " << cell << " of showing " << showing;
+        }
+    }
+    ASSERT_EQ(s->ResultTexts().size(), 11u);
+    EXPECT_EQ(s->ResultTexts()[1], "");
     wxToolBar* bar = s->GetDialogToolBar();
     ASSERT_NE(bar, nullptr);
     const int addTool = CKanjiSelectDlg::WxCommand(CKanjiSelectDlg::kAddToStack);
