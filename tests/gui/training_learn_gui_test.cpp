@@ -159,9 +159,10 @@ TEST_F(LearnGui, ShiftHidesTheMainWindowUntilTheWindowCloses) {
     ASSERT_TRUE(Learn() && Learn()->IsShown());
     EXPECT_FALSE(App().GetMainFrameWnd()->IsShown());
     Learn()->Close();
-    Pump(10);
-    EXPECT_TRUE(App().GetMainFrameWnd()->IsShown());
-    EXPECT_TRUE(App().GetMainFrameWnd()->IsEnabled());
+    wxWindow* main = App().GetMainFrameWnd();
+    EXPECT_TRUE(WaitFor([&] { return main->IsShown() && main->IsEnabled(); }));
+    EXPECT_TRUE(main->IsShown());
+    EXPECT_TRUE(main->IsEnabled());
 }
 
 TEST_F(LearnGui, ADocumentClosedWhileLearningClosesTheWindow) {
