@@ -16,6 +16,7 @@
 #include "dict/KanjidicDictionary.h"
 #include "lang/CodePage.h"
 #include "platform/Services.h"
+#include "bench/BenchFiles.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ const char* kReadings[] = {"みる", "たべる", "か"};
 
 bool HaveEdict() { return ::access(kEdict, R_OK) == 0; }
 
-void EnsureIndex() {
-    static bool done = false;
-    if (done) return;
-    NullProgress p;
-    CEdictIndexGenerator g;
-    g.Generate(kEdict, kIndex, {}, p);
-    done = true;
-}
+void EnsureIndex() { EnsureEdictIndex(kEdict, kIndex); }
 
 // range(0): the reading; range(1): 1 through the index, 0 the whole file.
 void BM_Candidates(benchmark::State& state) {

@@ -26,6 +26,7 @@
 #include "lang/CodePage.h"
 #include "model/Entry.h"
 #include "platform/Services.h"
+#include "bench/BenchFiles.h"
 #include "bench/BenchProcess.h"
 
 
@@ -58,14 +59,7 @@ double GrepSeconds(const std::string& eucWord) {
     return cache[eucWord] = best;
 }
 
-void EnsureIndex() {
-    static bool done = false;
-    if (done) return;
-    NullProgress p;
-    CEdictIndexGenerator g;
-    g.Generate(kEdict, kIndex, {}, p);
-    done = true;
-}
+void EnsureIndex() { EnsureEdictIndex(kEdict, kIndex); }
 
 // Runs one query to its end; answers the number of hits.
 size_t RunQuery(const std::string& eucWord, bool indexed, bool entries = true) {

@@ -35,6 +35,7 @@
 #include "persist/ModelLanguages.h"
 #include "tests/support/TestServices.h"
 #include "bench/BenchDocument.h"
+#include "bench/BenchFiles.h"
 #include "bench/BenchProcess.h"
 
 
@@ -49,16 +50,7 @@ std::string ProbeBinary() {
     return other && *other ? other : MEMORA_PROBE;
 }
 
-std::string Folder() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/memora-bench-process-XXXXXX";
-        std::string d = mkdtemp(tmpl);
-        static std::string removeCmd = "rm -rf '" + d + "'";
-        std::atexit([] { std::system(removeCmd.c_str()); });
-        return d;
-    }();
-    return dir;
-}
+std::string Folder() { return BenchFolder("process"); }
 
 using Run = ChildRun;
 

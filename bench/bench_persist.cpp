@@ -36,6 +36,7 @@
 #include "persist/XmlForm.h"
 #include "tests/support/TestServices.h"
 #include "bench/BenchDocument.h"
+#include "bench/BenchFiles.h"
 
 namespace {
 
@@ -48,16 +49,7 @@ struct Setup {
     }
 };
 
-std::string Folder() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/memora-bench-persist-XXXXXX";
-        std::string d = mkdtemp(tmpl);
-        static std::string removeCmd = "rm -rf '" + d + "'";
-        std::atexit([] { std::system(removeCmd.c_str()); });
-        return d;
-    }();
-    return dir;
-}
+std::string Folder() { return BenchFolder("persist"); }
 
 // A document of n entries in 100 (or the given number of) lessons: Japanese
 // entries and readings, English translations, statistics spread over the
