@@ -1,11 +1,14 @@
 #pragma once
 // The generated documents the file benches open, save and dump.
+#include <cstdlib>
 #include <string>
 
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
+#include "model/ViewInterfaces.h"
+#include "persist/DocumentIo.h"
 
 // Fills doc with n entries in the given number of lessons: Japanese entries
 // and readings, English translations, statistics spread over the levels.
@@ -30,4 +33,14 @@ inline void FillGeneratedDocument(CDocumentData& doc, int n, int lessons) {
         }
     }
     doc.Refresh(false, true);
+}
+
+// Saves a generated document of n entries in the given number of lessons as
+// the compressed file at path.
+inline void SaveGeneratedDocument(const std::string& path, int n, int lessons) {
+    MemoryDocHost host;
+    CDocumentData doc;
+    doc.SetDocument(&host);
+    FillGeneratedDocument(doc, n, lessons);
+    if (!SaveXml(doc, path, true)) std::abort();
 }

@@ -39,14 +39,7 @@ void BM_Candidates(benchmark::State& state) {
     if (indexed) EnsureIndex();
     static ScopedProfile<> profile;
     GetProfile().WriteString(kDictFilesSection, kKanjidicValue, ::access(kKanjidic, R_OK) == 0 ? kKanjidic : "");
-    CDictFileSettings s;
-    s.active = 1;
-    s.title = "edict";
-    s.textPath = kEdict;
-    s.indexPath = indexed ? kIndex : "";
-    s.useIndex = indexed;
-    WriteDictFileSettings(0, s);
-    GetProfile().WriteInt(kDictFilesSection, kEdictCountValue, 1);
+    UseOneEdict(kEdict, kIndex, indexed);
     const std::string query = Utf8ToCodePage(kReadings[state.range(0)], 932);
     CKanjidicDictionary kanjidic;
     CEdictDictionary edict;

@@ -35,22 +35,14 @@
 #include "model/Entry.h"
 #include "platform/Services.h"
 #include "widgets/WaitDialog.h"
+#include "bench/BenchFiles.h"
 
 namespace {
 const char* kEdict = "/usr/share/edict/edict";
 const char* kIndex = "/tmp/memora-bench-dictwindow.jdx";
 bool HaveEdict() { return ::access(kEdict, R_OK) == 0; }
 
-void Configure(bool indexed) {
-    CDictFileSettings s;
-    s.active = 1;
-    s.title = "EDICT";
-    s.textPath = kEdict;
-    s.indexPath = indexed ? kIndex : "";
-    s.useIndex = indexed;
-    WriteDictFileSettings(0, s);
-    GetProfile().WriteInt("DictFiles", "EdictCount", 1);
-}
+void Configure(bool indexed) { UseOneEdict(kEdict, kIndex, indexed); }
 
 void Setup() {
     static bool done = false;

@@ -64,13 +64,7 @@ void EnsureIndex() { EnsureEdictIndex(kEdict, kIndex); }
 // Runs one query to its end; answers the number of hits.
 size_t RunQuery(const std::string& eucWord, bool indexed, bool entries = true) {
     static ScopedProfile<> profile;
-    CDictFileSettings s;
-    s.active = 1;
-    s.title = "edict";
-    s.textPath = kEdict;
-    s.indexPath = indexed ? kIndex : "";
-    s.useIndex = indexed;
-    WriteDictFileSettings(0, s);
+    UseOneEdict(kEdict, kIndex, indexed);
     CEdictDictionary reader;
     if (!reader.Open(CJString(eucWord, CJString::kEuc), 0, 0)) return 0;
     size_t hits = 0;

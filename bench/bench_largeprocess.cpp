@@ -104,12 +104,8 @@ std::string MakeDocument(int n, int lessons, std::string& payload) {
     CreateJapaneseLanguageTools();
     GetLanguageTools()->AddMissingPredefinedLanguages();
     InstallLanguageToolsForModel();
-    MemoryDocHost host;
-    CDocumentData doc;
-    doc.SetDocument(&host);
-    FillGeneratedDocument(doc, n, lessons);
     const std::string path = Folder() + "/doc" + std::to_string(n) + "-" + std::to_string(lessons) + ".mrm";
-    if (!SaveXml(doc, path, true)) std::abort();
+    SaveGeneratedDocument(path, n, lessons);
     std::vector<uint8_t> file;
     ReadWholeFile(path, file);
     const uint32_t size = file[8] | file[9] << 8 | file[10] << 16 | uint32_t(file[11]) << 24;

@@ -59,12 +59,8 @@ std::string MakeDocument(int n, int lessons = 100) {
     static std::map<std::pair<int, int>, std::string> made;
     auto it = made.find({n, lessons});
     if (it != made.end()) return it->second;
-    MemoryDocHost host;
-    CDocumentData doc;
-    doc.SetDocument(&host);
-    FillGeneratedDocument(doc, n, lessons);
     const std::string path = Folder() + "/doc" + std::to_string(n) + "-" + std::to_string(lessons) + ".mrm";
-    if (!SaveXml(doc, path, true)) std::abort();
+    SaveGeneratedDocument(path, n, lessons);
     made[{n, lessons}] = path;
     return path;
 }
