@@ -149,18 +149,10 @@ TEST_F(FrontDocumentGui, AClickOnADocumentsTabGivesTheKeysToItsLessonView) {
             Pump(20);
             sim.MouseClick();
             ASSERT_TRUE(Within([&] { return Active() == doc; }, 3000, how + " in front"));
-            CLessonPane* pane = PaneOf(doc);
-            ASSERT_NE(pane, nullptr);
-            EXPECT_TRUE(Within([&] { return pane->HasFocus(); }, 2000, how + ": lesson view focused"))
-                << "focus: " << Describe(wxWindow::FindFocus());
+            ASSERT_NE(PaneOf(doc), nullptr);
             CDocumentData& data = *doc->GetDocData();
             data.SetCurrentStack(data.GetLessons()[0]->GetStack(2), false);
-            RealKey(WXK_DOWN);
-            EXPECT_TRUE(Within([&] { return data.IsCurrentStack(data.GetLessons()[1]->GetStack(2)); }, 2000,
-                               how + ": Down"));
-            RealKey(WXK_UP);
-            EXPECT_TRUE(Within([&] { return data.IsCurrentStack(data.GetLessons()[0]->GetStack(2)); }, 2000,
-                               how + ": Up"));
+            gui::ExpectLessonViewHasTheKeys(how);
         }
         // The document in front closes: the one shown next has the keys.
         CMemoraDoc* front = Active();
@@ -244,15 +236,10 @@ TEST_F(FrontDocumentGui, CtrlTabShowsTheNextDocumentWithTheKeysInItsLessonView) 
         SCOPED_TRACE(how);
         RealKey(WXK_TAB, step.shift ? wxMOD_CONTROL | wxMOD_SHIFT : wxMOD_CONTROL);
         ASSERT_TRUE(Within([&] { return Active() == doc; }, 3000, how + ": in front"));
-        CLessonPane* pane = PaneOf(doc);
-        ASSERT_NE(pane, nullptr);
-        EXPECT_TRUE(Within([&] { return pane->HasFocus(); }, 2000, how + ": lesson view focused"))
-            << "focus: " << Describe(wxWindow::FindFocus());
+        ASSERT_NE(PaneOf(doc), nullptr);
         CDocumentData& data = *doc->GetDocData();
         data.SetCurrentStack(data.GetLessons()[0]->GetStack(2), false);
-        RealKey(WXK_DOWN);
-        EXPECT_TRUE(
-            Within([&] { return data.IsCurrentStack(data.GetLessons()[1]->GetStack(2)); }, 2000, how + ": Down"));
+        gui::ExpectLessonViewHasTheKeys(how);
     }
     for (auto* d : Documents()) d->Modify(false);
     App().ExitInstance();
