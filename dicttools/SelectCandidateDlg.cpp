@@ -242,3 +242,8 @@ void CCandidatePopupService::Forget(CTextInput& owner) {
     CSelectCandidateDialog* popup = Popup();
     if (popup && popup->GetOwner() == &owner) popup->SetOwner(nullptr);
 }
+
+bool CCandidatePopupService::IsOpenFor(const CTextInput& owner) const {
+    const CSelectCandidateDialog* popup = Popup();
+    return popup && popup->GetOwner() == &owner && popup->IsConverting();
+}

@@ -24,6 +24,8 @@ public:
     void SetQuery(const std::string& text);
     void SetOwner(CTextInput* owner) { owner_ = owner; }
     CTextInput* GetOwner() const { return owner_; }
+    // Searching or shown: the owner's selection is still being converted.
+    bool IsConverting() const { return busy_ || IsShown(); }
     // Where the popup shows (screen coordinates, under the caret).
     void SetPlace(const wxRect& place) { place_ = place; }
     // Shows the popup and lists the candidates; answers their number.
@@ -65,4 +67,5 @@ class CCandidatePopupService : public ICandidatePopup {
 public:
     int Open(CTextInput& owner, const std::string& query, int screenX, int screenY) override;
     void Forget(CTextInput& owner) override;
+    bool IsOpenFor(const CTextInput& owner) const override;
 };

@@ -101,6 +101,15 @@ public:
         in_.Relayout(true);
     }
     bool IsReadOnly() const override { return in_.layout_.IsReadOnly(); }
+    void GetSelectionBytes(int& anchor, int& caret) const override {
+        const CTextLayout& l = in_.layout_;
+        caret = l.CaretByteOffset();
+        anchor = l.HasSelection() ? l.ByteOffsetOfIndex(l.GetSelectionStart()) : caret;
+    }
+    void SelectBytes(int anchor, int caret) override {
+        in_.layout_.SelectBytes(anchor, caret);
+        in_.Relayout(true);
+    }
 
 private:
     CFarEastTextInput& in_;
@@ -235,6 +244,7 @@ bool CFarEastTextInput::HandleKey(const KeyPress& key) {
         return true;
     case 'A':
         if (!key.ctrl) return false;
+        BeginSelection();
         layout_.SelectAll();
         Relayout(true);
         return true;
@@ -278,12 +288,17 @@ void CFarEastTextInput::OnLButtonUp(int, int) {
 void CFarEastTextInput::OnMouseMove(int x, int y, bool leftDown) {
     if (!active_ || !leftDown) return;
     window_->CaptureMouse(true);
+    // The drag begins to select: the pending letters go in at the caret
+    // first, and the selection starts behind them.
+    if (!layout_.HasSelection() && layout_.PointToIndex(x - margin_, y - margin_ - 1, firstLine_) != layout_.GetCaret())
+        BeginSelection();
     layout_.DragTo(x - margin_, y - margin_ - 1, firstLine_);
     Relayout(true);
 }
 
 void CFarEastTextInput::OnLButtonDblClk(int, int) {
     if (!active_) return;
+    BeginSelection();
     layout_.SelectWordAtCaret();
     Relayout(true);
 }
@@ -336,6 +351,7 @@ int CFarEastTextInput::CalcTextRect(ITextMeasurer& measurer, int& width, const s
 
 void CFarEastTextInput::SelectAll() {
     if (!active_) return;
+    BeginSelection();
     layout_.SelectAll();
     Relayout(true);
 }
@@ -396,6 +412,11 @@ bool CJapaneseTextInput::FilterKey(const KeyPress& key) {
         Relayout(true);
         return true;
     }
+    // A moving key with Shift selects (in a native control the page keys
+    // too), Ctrl+A selects everything.
+    const bool moving = (key.key >= vk::kEnd && key.key <= vk::kDown) ||
+                        (!active_ && (key.key == vk::kPrior || key.key == vk::kNext));
+    if ((key.shift && moving) || (key.ctrl && !key.shift && key.key == 'A')) BeginSelection();
     return HandleKey(key);
 }
 
@@ -463,26 +484,58 @@ std::string CJapaneseTextInput::PendingDisplay() const {
     return shown;
 }
 
-void CJapaneseTextInput::CommitPendingTyping() {
-    if (pending_.empty()) return;
-    const std::string pending = pending_;
-    pending_.clear();
-    if (Host().IsReadOnly()) return;
+std::string CJapaneseTextInput::CommittedPending() const {
     CKanaConverter* kana = GetKanaConverter();
     const bool katakana = CapsLockOn();
     std::string text;
-    if (pending == "N") {
+    if (pending_ == "N") {
         auto it = kana->Find("N ");
         if (it != kana->End()) text = (katakana ? it->second.second : it->second.first).GetText();
     }
     if (text.empty()) {
         // The letters as they were shown: lower case unless Caps Lock is on.
-        text = pending;
+        text = pending_;
         if (!katakana)
             for (char& ch : text)
                 if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
     }
+    return text;
+}
+
+void CJapaneseTextInput::CommitPendingTyping() {
+    if (pending_.empty()) return;
+    const std::string text = CommittedPending();
+    pending_.clear();
+    if (Host().IsReadOnly()) return;
     Host().ReplaceSel(text, false);
+    if (active_) Relayout(true);
+}
+
+void CJapaneseTextInput::BeginSelection() {
+    if (pending_.empty()) return;
+    CommitPendingTyping();
+    // The selection starts behind the letters just written.
+    if (active_ && !layout_.HasSelection()) {
+        layout_.AnchorSelection();
+        layout_.ExtendSelection();
+    }
+}
+
+void CJapaneseTextInput::CommitPendingIntoSelection() {
+    if (pending_.empty()) return;
+    ITextHost& host = Host();
+    int anchor = 0, caret = 0;
+    host.GetSelectionBytes(anchor, caret);
+    if (anchor == caret) return;
+    const std::string text = CommittedPending();
+    pending_.clear();
+    if (host.IsReadOnly()) return;
+    // Written at the fixed end, which then stands behind them (as when the
+    // letters go in before the selecting move).
+    host.SetCaretByte(anchor);
+    host.ReplaceSel(text, false);
+    const int n = int(text.size());
+    host.SelectBytes(anchor + n, caret > anchor ? caret + n : caret);
     if (active_) Relayout(true);
 }
 
@@ -505,7 +558,9 @@ void CJapaneseTextInput::OnSetFocus() {
     CFarEastTextInput::OnSetFocus();
     g_kanaEntryOwner = this;
     GetKanaConverter()->EnableKanaEntry(1);
-    if (popupOpen_) {
+    // A box shown during the popup's search gives the field the focus back
+    // while the popup still converts its selection: the selection stays.
+    if (popupOpen_ && !GetService<ICandidatePopup>().IsOpenFor(*this)) {
         popupOpen_ = false;
         keepSelection_ = savedKeepSelection_;
         if (active_) {
@@ -526,6 +581,9 @@ void CJapaneseTextInput::OnKillFocus() {
 
 void CJapaneseTextInput::ConvertToKanji() {
     if (!window_) return;
+    // The conversion ends the typing: no letter is lost to the popup's
+    // writing.
+    CommitPendingTyping();
     popupOpen_ = true;
     savedKeepSelection_ = keepSelection_;
     keepSelection_ = true;

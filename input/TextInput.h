@@ -63,6 +63,10 @@ public:
     virtual int GetCaretByte() const = 0;
     virtual void SetCaretByte(int offset) = 0;
     virtual bool IsReadOnly() const = 0;
+    // The selection's fixed end and the caret, in bytes (the same when
+    // nothing is selected); selecting puts the caret at caret.
+    virtual void GetSelectionBytes(int& anchor, int& caret) const { anchor = caret = GetCaretByte(); }
+    virtual void SelectBytes(int anchor, int caret) { SetCaretByte(caret); }
 };
 
 // What a strategy needs of the window it serves.
@@ -104,6 +108,9 @@ public:
     virtual int Open(CTextInput& owner, const std::string& query, int screenX, int screenY) = 0;
     // Forgets owner (it is being deleted).
     virtual void Forget(CTextInput& owner) = 0;
+    // Whether the popup opened for owner is still searching or shown (a box
+    // shown during its search may give the field the focus meanwhile).
+    virtual bool IsOpenFor(const CTextInput& owner) const { return false; }
 };
 template <>
 std::shared_ptr<ICandidatePopup> MakeDefaultService<ICandidatePopup>();
@@ -158,6 +165,15 @@ public:
     // font): letters still waiting for a syllable are written into the text
     // as they are shown, a lone "n" as its syllable, and never lost.
     virtual void CommitPendingTyping() {}
+    // A move that selects comes next (Shift with a moving key, a drag, a
+    // Shift+click, a double click, select all): the pending letters are
+    // written into the text at the caret first, so that the selection can
+    // take them in. Plain moves leave them pending at the caret.
+    virtual void BeginSelection() {}
+    // After the native control selected by itself (a double click): letters
+    // still pending go into the text at the selection's fixed end, and the
+    // selection keeps its text.
+    virtual void CommitPendingIntoSelection() {}
     virtual void SetTextOrigin(int x, int y) {}
     virtual void SetReadOnly(bool readOnly) {}
     virtual bool IsReadOnly() const { return true; }
@@ -266,6 +282,8 @@ public:
     void ReplaceSel(const std::string& text, bool keepSelected) override;
     void DropPendingTyping() override { pending_.clear(); }
     void CommitPendingTyping() override;
+    void BeginSelection() override;
+    void CommitPendingIntoSelection() override;
 
     // One typed character (upper-case letters) through the romaji table;
     // true when it was kept pending.
@@ -274,6 +292,8 @@ public:
     bool IsPopupOpen() const { return popupOpen_; }
 
 private:
+    // The pending letters as they go into the text (a lone "n" as its kana).
+    std::string CommittedPending() const;
     std::string pending_;
     bool popupOpen_ = false;
     bool savedKeepSelection_ = false;

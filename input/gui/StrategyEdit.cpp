@@ -408,6 +408,8 @@ void CStrategyEdit::MakeBranch() {
         native_->Bind(wxEVT_SET_FOCUS, &CStrategyEdit::OnFocus, this);
         native_->Bind(wxEVT_KILL_FOCUS, &CStrategyEdit::OnFocus, this);
         native_->Bind(wxEVT_CONTEXT_MENU, &CStrategyEdit::OnContextMenu, this);
+        for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION})
+            native_->Bind(type, &CStrategyEdit::OnNativeMouse, this);
         nativeHost_ = std::make_unique<NativeTextHost>(*this, native_);
         m_container.DisableSelfFocus();
     }
@@ -495,10 +497,18 @@ void CStrategyEdit::SetSelection(int startByte, int endByte) {
 
 void CStrategyEdit::SelectAll() {
     selectionLock_ = true;
-    if (IsStrategyActive())
-        strategy_->SelectAll();
-    else if (native_)
-        native_->SelectAll();
+    const std::string before = GetText();
+    {
+        wxRecursionGuard quiet(suppressNativeText_);
+        // The pending letters belong to the text selected.
+        if (strategy_) strategy_->BeginSelection();
+        if (IsStrategyActive())
+            strategy_->SelectAll();
+        else if (native_)
+            native_->SelectAll();
+    }
+    NotifyIfChanged(before);
+    UpdatePendingOverlay();
 }
 
 bool CStrategyEdit::HasSelection() const {
@@ -624,6 +634,8 @@ void CStrategyEdit::Paste() {
         size_t end = text.find_first_of("\r\n");
         if (end != std::string::npos) text.resize(end);
     }
+    // The letters typed before the paste stay in front of it.
+    CommitPendingTyping();
     ReplaceSel(ToCrLf(text));
 }
 
@@ -858,6 +870,9 @@ bool CStrategyEdit::RunAccelerator(const KeyPress& key) {
 
 void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
     KeyPress key = KeyPressFromWx(event.GetKeyCode(), event.ShiftDown(), event.ControlDown());
+    // A native control moves its caret itself, after this handler: the
+    // pending letters follow it once it has.
+    if (native_) CallAfter(&CStrategyEdit::UpdatePendingOverlay);
     // Return ends the typing (a line break or the field's Enter): the
     // letters still pending go into the text first.
     if (key.key == vk::kReturn) CommitPendingTyping();
@@ -931,10 +946,44 @@ void CStrategyEdit::OnChar(wxKeyEvent& event) {
     event.Skip();
 }
 
+void CStrategyEdit::OnNativeMouse(wxMouseEvent& event) {
+    event.Skip();
+    if (!strategy_ || !native_) return;
+    const wxEventType type = event.GetEventType();
+    // The native control handles the press or the drag after this handler:
+    // a Shift+click or a drag is about to select, so the pending letters go
+    // into the text at the caret first. A plain click takes them along.
+    bool selecting = type == wxEVT_LEFT_DOWN && event.ShiftDown();
+    if (type == wxEVT_MOTION && event.LeftIsDown() && !HasSelection()) {
+        long at = 0;
+        selecting = native_->HitTest(event.GetPosition(), &at) == wxTE_HT_UNKNOWN || at != native_->GetInsertionPoint();
+    }
+    if (selecting) CommitPendingTyping();
+    if (type != wxEVT_MOTION || event.LeftIsDown()) CallAfter(&CStrategyEdit::FollowNativeClick);
+}
+
+void CStrategyEdit::FollowNativeClick() {
+    if (!native_ || !strategy_) return;
+    if (HasSelection()) {
+        // The control selected by itself (a double click): nothing pending
+        // stays outside the text.
+        const std::string before = GetText();
+        {
+            wxRecursionGuard quiet(suppressNativeText_);
+            strategy_->CommitPendingIntoSelection();
+        }
+        NotifyIfChanged(before);
+    }
+    UpdatePendingOverlay();
+}
+
 void CStrategyEdit::OnMouse(wxMouseEvent& event) {
     event.Skip();
     if (!IsStrategyActive()) return;
     const wxEventType type = event.GetEventType();
+    // A drag or a double click may write the pending letters into the text.
+    const bool mayWrite = type == wxEVT_LEFT_DCLICK || (type == wxEVT_MOTION && event.LeftIsDown());
+    const std::string before = mayWrite ? GetText() : std::string();
     if (type == wxEVT_LEFT_DOWN) {
         if (!HasFocus()) TakeFocus();
         selectionLock_ = false;
@@ -949,6 +998,7 @@ void CStrategyEdit::OnMouse(wxMouseEvent& event) {
     } else if (type == wxEVT_MOTION) {
         if (!selectionLock_) strategy_->OnMouseMove(event.GetX(), event.GetY(), event.LeftIsDown() && dragging_);
     }
+    if (mayWrite) NotifyIfChanged(before);
     UpdateCaret();
 }
 
@@ -975,6 +1025,12 @@ void CStrategyEdit::OnFocus(wxFocusEvent& event) {
         else
             strategy_->OnKillFocus();
     }
+    // The focus goes to a button of the field's own window (OK, "Go!",
+    // Next): its command ends the typing, so the letters still pending go
+    // into the text it reads. Elsewhere they stay pending.
+    if (!gained && dynamic_cast<wxAnyButton*>(event.GetWindow()) &&
+        wxGetTopLevelParent(event.GetWindow()) == wxGetTopLevelParent(this))
+        CommitPendingTyping();
     UpdateCaret();
     if (pendingOverlay_ && !gained) pendingOverlay_->Hide();
     if (native_ && event.GetEventObject() == native_) {

@@ -181,6 +181,11 @@ private:
     void OnKeyDown(wxKeyEvent&);
     void OnChar(wxKeyEvent&);
     void OnMouse(wxMouseEvent&);
+    // Clicks and drags in the native control.
+    void OnNativeMouse(wxMouseEvent&);
+    // After a click or a drag in the native control: the pending letters are
+    // shown at the caret, or written into a selection the control made.
+    void FollowNativeClick();
     void OnFocus(wxFocusEvent&);
     void OnSize(wxSizeEvent&);
     void OnNativeText(wxCommandEvent&);

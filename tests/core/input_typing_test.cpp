@@ -301,6 +301,168 @@ TEST_F(InputTyping, CommittedTypingKeepsThePendingLetters) {
     EXPECT_EQ(readOnly.GetText(), "");
 }
 
+// A move that selects writes the pending letters into the text at the
+// caret first (a lone n as ん), so the selection can hold them; a plain move
+// keeps them pending at the caret, where typing goes on. The emulated edit
+// and a native control (its keys pass the strategy first) alike.
+TEST_F(InputTyping, ASelectingMoveWritesThePendingLettersFirst) {
+    class NativeText : public ITextHost {
+    public:
+        std::string text;
+        int anchor = 0, caret = 0;
+        std::string GetText() const override { return text; }
+        void SetText(const std::string& t) override { text = t; anchor = caret = int(t.size()); }
+        std::string GetSelText() const override {
+            return text.substr(size_t(std::min(anchor, caret)), size_t(std::abs(caret - anchor)));
+        }
+        void ReplaceSel(const std::string& t, bool) override {
+            const int from = std::min(anchor, caret);
+            text.replace(size_t(from), size_t(std::abs(caret - anchor)), t);
+            anchor = caret = from + int(t.size());
+        }
+        int GetCaretByte() const override { return caret; }
+        void SetCaretByte(int offset) override { anchor = caret = offset; }
+        bool IsReadOnly() const override { return false; }
+        void GetSelectionBytes(int& a, int& c) const override { a = anchor; c = caret; }
+        void SelectBytes(int a, int c) override { anchor = a; caret = c; }
+        // What the native control does with a moving key after the strategy.
+        void Move(const KeyPress& key) {
+            int to = caret;
+            if (key.key == vk::kHome) to = 0;
+            if (key.key == vk::kEnd) to = int(text.size());
+            if (key.key == vk::kLeft) to = std::max(0, caret - 2);  // kana: two bytes each
+            if (key.key == 'A') {
+                anchor = 0;
+                caret = int(text.size());
+                return;
+            }
+            if (!key.shift) anchor = to;
+            caret = to;
+        }
+    };
+    class NativeWindow : public FakeWindow {
+    public:
+        NativeText host;
+        ITextHost* NativeHost() override { return &host; }
+    };
+    struct Case {
+        const char* name;
+        const char* keys;
+        KeyPress move;
+        const char* text;      // UTF-8, after the move
+        const char* selected;  // UTF-8
+        const char* pending;   // as shown
+        const char* after;     // UTF-8, after "a" typed then
+    };
+    const Case cases[] = {
+        {"Shift+Home", "hon", {vk::kHome, true}, "ほん", "ほん", "", "あ"},
+        {"Shift+Left", "kan", {vk::kLeft, true}, "かん", "ん", "", "かあ"},
+        {"Shift+End", "kk", {vk::kEnd, true}, "っk", "", "", "っkあ"},
+        {"Ctrl+A", "hon", {'A', false, true}, "ほん", "ほん", "", "あ"},
+        {"Home", "hon", {vk::kHome}, "ほ", "", "n", "なほ"},
+        {"Left", "mizuk", {vk::kLeft}, "みず", "", "k", "みかず"},
+        {"End", "kan", {vk::kEnd}, "か", "", "n", "かな"},
+    };
+    for (bool native : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (native ? ", native" : ", emulated"));
+            NativeWindow nativeWindow;
+            CJapaneseTextInput in(native ? &nativeWindow : &window, 932);
+            Type(in, c.keys);
+            if (!in.FilterKey(c.move)) nativeWindow.host.Move(c.move);
+            EXPECT_EQ(in.GetText(), Sjis(c.text));
+            EXPECT_EQ(in.GetSelText(), Sjis(c.selected));
+            EXPECT_EQ(in.PendingDisplay(), c.pending);
+            Type(in, "a");
+            EXPECT_EQ(in.GetText(), Sjis(c.after));
+        }
+        // A selection the native control made by itself (a double click)
+        // takes the letters in where it ends at them.
+        NativeWindow nativeWindow;
+        CJapaneseTextInput in(&nativeWindow, 932);
+        Type(in, "kan");
+        nativeWindow.host.SelectBytes(2, 0);  // か, from behind it
+        in.CommitPendingIntoSelection();
+        EXPECT_EQ(in.GetText(), Sjis("かん"));
+        EXPECT_EQ(in.GetSelText(), Sjis("かん"));
+        EXPECT_EQ(in.PendingDisplay(), "");
+    }
+    // The drawn edit's mouse: a click is a plain move, a drag and a double
+    // click select (glyphs 10 pixels wide).
+    struct Mouse {
+        const char* name;
+        void (*act)(CJapaneseTextInput&);
+        const char* text;
+        const char* selected;
+        const char* pending;
+    };
+    const Mouse mice[] = {
+        {"click", [](CJapaneseTextInput& in) { in.OnLButtonDown(2, 5); in.OnLButtonUp(2, 5); }, "ほ", "", "n"},
+        {"drag to the start",
+         [](CJapaneseTextInput& in) {
+             in.OnLButtonDown(11, 5);
+             in.OnMouseMove(1, 5, true);
+             in.OnLButtonUp(1, 5);
+         },
+         "ほん", "ほん", ""},
+        {"double click", [](CJapaneseTextInput& in) { in.OnLButtonDown(11, 5); in.OnLButtonDblClk(11, 5); }, "ほん",
+         "ほん", ""},
+    };
+    for (const Mouse& m : mice) {
+        SCOPED_TRACE(m.name);
+        CJapaneseTextInput in(&window, 932);
+        Type(in, "hon");
+        m.act(in);
+        EXPECT_EQ(in.GetText(), Sjis(m.text));
+        EXPECT_EQ(in.GetSelText(), Sjis(m.selected));
+        EXPECT_EQ(in.PendingDisplay(), m.pending);
+    }
+}
+
+// F5 after Shift+Home on "hon" converts ほん: the popup is asked for it and
+// its choice replaces it. A box shown during the popup's search gives the
+// field the focus back: the selection stays until the popup is gone.
+TEST_F(InputTyping, KanjiConversionTakesThePendingLettersAndOutlivesABox) {
+    struct BoxedPopup : RecordingPopup {
+        bool open = false;
+        int Open(CTextInput& owner, const std::string& q, int sx, int sy) override {
+            query = q;
+            open = true;
+            owner.OnSetFocus();  // the box's end
+            if (!choice.empty()) {
+                owner.ReplaceSel(choice, true);
+                owner.ReplaceSel(Sjis("本"), true);  // another candidate
+            }
+            open = false;
+            owner.OnSetFocus();  // the popup's end
+            return 1;
+        }
+        bool IsOpenFor(const CTextInput&) const override { return open; }
+    };
+    auto popup = std::make_shared<BoxedPopup>();
+    ScopedInstall<ICandidatePopup> slot(popup);
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        CJapaneseTextInput in(&window, 932);
+        Type(in, "hon");
+        EXPECT_TRUE(in.FilterKey({vk::kHome, true}));
+        popup->choice = Sjis("翻");
+        in.ConvertToKanji();
+        EXPECT_EQ(popup->query, Sjis("ほん"));
+        EXPECT_EQ(in.GetText(), Sjis("本"));
+        EXPECT_FALSE(in.HasSelection());
+        Type(in, "desu");
+        EXPECT_EQ(in.GetText(), Sjis("本です"));
+    }
+    // Without a selection F5 writes the letters and asks for nothing.
+    CJapaneseTextInput in(&window, 932);
+    Type(in, "kan");
+    popup->choice.clear();
+    in.ConvertToKanji();
+    EXPECT_EQ(popup->query, "");
+    EXPECT_EQ(in.GetText(), Sjis("かん"));
+}
+
 TEST_F(InputTyping, TextWrittenFromOutsideEmptiesThePendingRomaji) {
     struct Case {
         const char* name;

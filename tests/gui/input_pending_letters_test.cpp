@@ -1,0 +1,540 @@
+// Romaji letters still pending are never lost: a move that selects writes
+// them into the text first (so Convert to Kanji converts the whole word),
+// leaving a training window's edit mode keeps them, a plain move carries
+// them to the caret (in the native field too), and a box shown while the
+// candidate popup searches leaves the popup's selection to it. Real keys and
+// clicks (XTest) under the window manager; the saved file is read back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include "app/DocManager.h"
+#include "app/MainFrame.h"
+#include "commands/CommandIds.h"
+#include "commands/StackCommands.h"
+#include "dict/CandidateSearch.h"
+#include "dict/DictFilesSetup.h"
+#include "dict/DictionaryFile.h"
+#include "dicttools/SelectCandidateDlg.h"
+#include "dicttools/Textpad.h"
+#include "dicttools/ToolWindowHost.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "input/KanaConverter.h"
+#include "input/gui/StrategyEdit.h"
+#include "lang/AttributeText.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Selection.h"
+#include "model/Stack.h"
+#include "platform/Services.h"
+#include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/GuiSteps.h"
+#include "tests/gui/ShellFixture.h"
+#include "tests/gui/ToolkitWarnings.h"
+#include "training/gui/LearnFrame.h"
+#include "training/gui/TestFrame.h"
+#include "training/gui/TrainingPanes.h"
+#include "widgets/Ids.h"
+#include "widgets/InPlaceEdit.h"
+
+namespace {
+
+std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
+std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
+
+bool HasFocusIn(wxWindow* window) {
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == window) return true;
+    return false;
+}
+
+class PendingLetters : public gui::WithTestDictionaries<ShellTest> {
+protected:
+    void SetUp() override {
+        WithTestDictionaries::SetUp();
+        ASSERT_TRUE(Start());
+        SwitchLanguage("Japanese");
+    }
+    void TearDown() override {
+        GetKanaConverter()->SetHiraganaMode(0);
+        CSelectable::DeselectAll();
+        ReleaseCandidateDialog();
+        WithTestDictionaries::TearDown();
+    }
+    void SwitchLanguage(const char* name) {
+        const int index = GetLanguageTools()->FindLanguageIndex(name);
+        ASSERT_GT(index, 0);
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::LanguageFirst + index - 1));
+        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), name);
+    }
+    // Opens a document whose first lesson holds these Japanese entries at
+    // level 3 (all four attributes Japanese); returns that stack.
+    CStack* OpenJapanese(const std::string& path, const std::vector<std::string>& words, int level = 3) {
+        gui::DocLesson lesson{"Words", {}};
+        for (const std::string& w : words) lesson.entries.push_back({level, {Sjis(w), Sjis(w), Sjis(w), Sjis(w)}});
+        gui::DocSpec spec;
+        spec.languages = {"Japanese", "Japanese", "Japanese", "Japanese"};
+        spec.lessons = {lesson};
+        gui::WriteDoc(path, spec);
+        EXPECT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+        if (!Within([&] { return Active() != nullptr; }, 3000, "document open")) return nullptr;
+        return Active()->GetDocData()->GetLessons().at(0)->GetStack(level);
+    }
+    // Ctrl+S in the main window, then the stored first attributes of the
+    // stack's entries.
+    std::multiset<std::string> SaveAndRead(const std::string& path, int level, int attribute = 0) {
+        EXPECT_TRUE(KnownState(App().GetMainFrameWnd()));
+        RealKey('S', wxMOD_CONTROL);
+        EXPECT_TRUE(Within([&] { return Active() && !Active()->IsModified(); }, 3000, "saved"));
+        std::multiset<std::string> stored;
+        EXPECT_TRUE(gui::ReadDoc(path, [&](CDocumentData& data) {
+            for (const CEntry* e : data.GetLessons().at(0)->GetStack(level)->GetEntries())
+                stored.insert(FromSjis(e->GetAttr(attribute)));
+        }));
+        return stored;
+    }
+};
+
+// The Edit dialog's steps for one word: Insert in the last row, the keys in
+// kana mode, Shift+Home, F5, Down to the candidate, Enter on the popup and
+// Enter on the cell. typed is the text the cell shows before Shift+Home.
+struct Word {
+    const char* keys;
+    const char* typed;
+    const char* selected;  // what Shift+Home selects
+    const char* chosen;    // the candidate Down writes
+};
+
+std::vector<gui::UserStep> WordSteps(CEditEntriesDlg*& dlg, CSelectCandidateDialog* popup, const Word& w,
+                                     std::string& selected, std::string& cell) {
+    auto editor = [&dlg] { return dlg->GetCellEditor(); };
+    return {
+        {std::string(w.keys) + ": Insert",
+         [&dlg] {
+             wxGrid* grid = dlg->GetGrid();
+             grid->SetGridCursor(grid->GetNumberRows() - 1, 0);
+             dlg->SyncFromGrid();
+             wxUIActionSimulator().Char(WXK_INSERT);
+             return true;
+         }},
+        {"cell editing", [=] { return editor() && HasFocusIn(editor()); }},
+        {"typed",
+         [=] {
+             GetKanaConverter()->SetHiraganaMode(1);
+             wxUIActionSimulator().Text(w.keys);
+             return true;
+         }},
+        {"the syllables shown", [=] { return FromSjis(editor()->GetText()) == w.typed; }},
+        {"Shift+Home",
+         [=] {
+             wxUIActionSimulator().Char(WXK_HOME, wxMOD_SHIFT);
+             return true;
+         }},
+        {"selected",
+         [=, &selected] {
+             if (!editor()->HasSelection()) return false;
+             selected = FromSjis(editor()->GetSelText());
+             wxUIActionSimulator().Char(WXK_F5);
+             return true;
+         }},
+        {"popup up", [=] { return popup->IsModal() && popup->IsActive() && !popup->GetLines().empty() && HasFocusIn(popup->GetList()); }},
+        {"Down",
+         [] {
+             wxUIActionSimulator().Char(WXK_DOWN);
+             return true;
+         }},
+        {"candidate written",
+         [=] {
+             if (FromSjis(editor()->GetText()) != w.chosen) return false;
+             wxUIActionSimulator().Char(WXK_RETURN);
+             return true;
+         }},
+        {"popup closed", [=] { return !popup->IsShown() && editor() && HasFocusIn(editor()); }},
+        {"Enter on the cell",
+         [=, &cell] {
+             cell = FromSjis(editor()->GetText());
+             wxUIActionSimulator().Char(WXK_RETURN);
+             return true;
+         }},
+        {"cell kept", [&dlg] { return !dlg->IsEditingCell(); }},
+    };
+}
+
+}  // namespace
+
+// In a new row of the Edit dialog, "gohan" leaves ごは and a pending n:
+// Shift+Home selects ごはん and F5 offers ご飯 for it; "jisonshin" in the
+// next row gives 自尊心 the same way. The first popup of the process prints no toolkit
+// warning. Both words are in the saved file.
+TEST_F(PendingLetters, ShiftHomeSelectsThePendingLettersForConvertToKanji) {
+    const std::string path = dir.File("words.mrm");
+    CStack* stack = OpenJapanese(path, {"犬"});
+    ASSERT_NE(stack, nullptr);
+    ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
+    ReleaseCandidateDialog();
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    ui->answers = {ui::IdYes};  // "Modified entries!": keep them
+    const Word words[] = {{"gohan", "ごは", "ごはん", "ご飯"}, {"jisonshin", "じそんし", "じそんしん", "自尊心"}};
+    std::string selected[2], cell[2];
+    CEditEntriesDlg* dlg = nullptr;
+    std::vector<gui::UserStep> steps = {
+        {"dialog", [&] { return (dlg = gui::ShownModal<CEditEntriesDlg>()) != nullptr && dlg->IsActive(); }}};
+    for (int i = 0; i < 2; ++i) {
+        std::vector<gui::UserStep> more = WordSteps(dlg, popup, words[i], selected[i], cell[i]);
+        steps.insert(steps.end(), more.begin(), more.end());
+    }
+    steps.push_back({"Escape",
+                     [] {
+                         wxUIActionSimulator().Char(WXK_ESCAPE);
+                         return true;
+                     }});
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    ToolkitWarnings toolkit;
+    {
+        gui::ModalSteps run(steps, 20000, [&] {
+            if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
+        });
+        stackcmd::Edit(*stack);
+        EXPECT_TRUE(run.AllDone(0)) << run.Stuck() << " in " << Describe(wxWindow::FindFocus());
+    }
+    EXPECT_TRUE(toolkit.None());
+    GetKanaConverter()->SetHiraganaMode(0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(words[i].keys);
+        EXPECT_EQ(selected[i], words[i].selected);
+        EXPECT_EQ(cell[i], words[i].chosen);
+    }
+    EXPECT_EQ(SaveAndRead(path, 3), (std::multiset<std::string>{"犬", "ご飯", "自尊心"}));
+}
+
+// Two dictionaries, the second without its EDICT file: F5 on a selected
+// word shows the file error box during the popup's search. The box takes
+// nothing from the conversion: Escape on the popup leaves the word once,
+// and a candidate replaces it once. Twice, then saved.
+TEST_F(PendingLetters, ABoxDuringTheCandidateSearchLeavesTheSelectionToThePopup) {
+    profile->WriteInt(kDictFilesSection, kEdictCountValue, 2);
+    profile->WriteString(kDictFilesSection, "Edict2", "+|gone|" + dir.File("no-such-edict") + "||18||0");
+    const std::string path = dir.File("words.mrm");
+    CStack* stack = OpenJapanese(path, {"犬"});
+    ASSERT_NE(stack, nullptr);
+    ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
+    ScopedUi<WxUi> real;
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    CEditEntriesDlg* dlg = nullptr;
+    auto editor = [&dlg] { return dlg->GetCellEditor(); };
+    struct Round {
+        int key;             // on the popup
+        const char* result;  // the cell after it
+    };
+    const Round rounds[] = {{WXK_ESCAPE, "たべる"}, {WXK_DOWN, "食べる"}};
+    std::string shown[2];
+    gui::BoxSeen boxes[2], keep;
+    std::vector<gui::UserStep> steps = {
+        {"dialog", [&] { return (dlg = gui::ShownModal<CEditEntriesDlg>()) != nullptr && dlg->IsActive(); }},
+        {"Insert",
+         [&] {
+             wxGrid* grid = dlg->GetGrid();
+             grid->SetGridCursor(grid->GetNumberRows() - 1, 0);
+             dlg->SyncFromGrid();
+             wxUIActionSimulator().Char(WXK_INSERT);
+             return true;
+         }},
+        {"cell editing", [&] { return editor() && HasFocusIn(editor()); }},
+        {"typed",
+         [&] {
+             GetKanaConverter()->SetHiraganaMode(1);
+             wxUIActionSimulator().Text("taberu");
+             return true;
+         }},
+        {"the syllables shown", [&] { return FromSjis(editor()->GetText()) == "たべる"; }},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Round r = rounds[i];
+        std::vector<gui::UserStep> round = {
+            {"Shift+Home",
+             [] {
+                 wxUIActionSimulator().Char(WXK_HOME, wxMOD_SHIFT);
+                 return true;
+             }},
+            {"selected",
+             [&] {
+                 if (FromSjis(editor()->GetSelText()) != "たべる") return false;
+                 wxUIActionSimulator().Char(WXK_F5);
+                 return true;
+             }},
+            gui::AnswerBox("file error", WXK_RETURN, boxes[i]),
+            // The popup takes its keys also while the window the box gave
+            // the front back to stays active.
+            {"popup up", [&] { return popup->IsModal() && !popup->GetLines().empty(); }},
+            {"key on the popup",
+             [r] {
+                 wxUIActionSimulator().Char(r.key);
+                 return true;
+             }},
+        };
+        if (r.key != WXK_ESCAPE)
+            round.push_back({"candidate written, Enter keeps it", [&, r] {
+                                 if (FromSjis(editor()->GetText()) != r.result) return false;
+                                 wxUIActionSimulator().Char(WXK_RETURN);
+                                 return true;
+                             }});
+        round.push_back({"popup closed", [&] { return !popup->IsShown() && editor() && HasFocusIn(editor()); }});
+        round.push_back({"the cell's text", [&, i] {
+                             shown[i] = FromSjis(editor()->GetText());
+                             return true;
+                         }});
+        steps.insert(steps.end(), round.begin(), round.end());
+    }
+    steps.push_back({"Enter on the cell",
+                     [&] {
+                         wxUIActionSimulator().Char(WXK_RETURN);
+                         return true;
+                     }});
+    steps.push_back({"cell kept", [&] { return !dlg->IsEditingCell(); }});
+    steps.push_back({"Escape",
+                     [] {
+                         wxUIActionSimulator().Char(WXK_ESCAPE);
+                         return true;
+                     }});
+    steps.push_back(gui::AnswerBox("Modified entries!", WXK_RETURN, keep));
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    {
+        gui::ModalSteps run(steps, 25000, [&] {
+            if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
+        });
+        stackcmd::Edit(*stack);
+        EXPECT_TRUE(run.AllDone(0)) << run.Stuck() << " in " << Describe(wxWindow::FindFocus());
+    }
+    GetKanaConverter()->SetHiraganaMode(0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(boxes[i].shown) << "no file error box";
+        EXPECT_EQ(shown[i], rounds[i].result);
+    }
+    EXPECT_EQ(SaveAndRead(path, 3), (std::multiset<std::string>{"犬", "食べる"}));
+}
+
+namespace {
+// A real click in the middle of a tool of the window's toolbar (the
+// toolkit's own tool widget tells where it is).
+void ClickTool(wxFrame* frame, int command) {
+    wxToolBar* bar = frame->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    using NthItem = void* (*)(void*, int);
+    using Translate = int (*)(void*, void*, int, int, int*, int*);
+    using Extent = int (*)(void*);
+    static auto nth = FindToolkitFunction<NthItem>("gtk_toolbar_get_nth_item");
+    static auto translate = FindToolkitFunction<Translate>("gtk_widget_translate_coordinates");
+    static auto width = FindToolkitFunction<Extent>("gtk_widget_get_allocated_width");
+    static auto height = FindToolkitFunction<Extent>("gtk_widget_get_allocated_height");
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using Child = void* (*)(void*);
+    static auto toolbarType = FindToolkitFunction<TypeOf>("gtk_toolbar_get_type");
+    static auto isA = FindToolkitFunction<IsA>("g_type_check_instance_is_a");
+    static auto child = FindToolkitFunction<Child>("gtk_bin_get_child");
+    ASSERT_TRUE(nth && translate && width && height && toolbarType && isA && child);
+    // The toolbar widget may sit in a box of the window's own.
+    void* toolbar = bar->GetHandle();
+    while (toolbar && !isA(toolbar, toolbarType())) toolbar = child(toolbar);
+    ASSERT_NE(toolbar, nullptr);
+    void* item = nth(toolbar, bar->GetToolPos(ids::WxId(command)));
+    ASSERT_NE(item, nullptr) << "no tool " << command;
+    int x = 0, y = 0;
+    ASSERT_TRUE(translate(item, bar->GetHandle(), 0, 0, &x, &y));
+    wxUIActionSimulator sim;
+    sim.MouseMove(bar->ClientToScreen(wxPoint(x + width(item) / 2, y + height(item) / 2)));
+    sim.MouseClick();
+}
+}  // namespace
+
+// Learn and Test: the pencil, F2, "kkan" typed after the text, the pencil
+// again: the entry keeps っかん (the ん was pending). A second time on the
+// same entry, then saved.
+TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
+    const std::string path = dir.File("training.mrm");
+    CStack* stack = OpenJapanese(path, {"犬"}, 1);
+    ASSERT_NE(stack, nullptr);
+    struct Window {
+        const char* name;
+        int key;  // of the main window
+        int editCommand;
+    };
+    const Window windows[] = {{"Learn", WXK_F3, trainingcmd::kLearnEdit}, {"Test", WXK_F4, trainingcmd::kTestEdit}};
+    std::map<int, std::string> expected;  // attribute -> text
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        CSelectable::DeselectAll();
+        stack->GetButton().SelectByClick();
+        RealKey(w.key);
+        wxFrame* frame = nullptr;
+        ASSERT_TRUE(Within(
+            [&] {
+                for (wxWindow* t : wxTopLevelWindows)
+                    if ((dynamic_cast<CLearnFrame*>(t) && w.key == WXK_F3) || (dynamic_cast<CTestFrame*>(t) && w.key == WXK_F4))
+                        if (t->IsShown() && static_cast<wxTopLevelWindow*>(t)->IsActive()) frame = static_cast<wxFrame*>(t);
+                return frame != nullptr;
+            },
+            5000, "training window"));
+        CAttributesPane* panes = w.key == WXK_F3 ? static_cast<CLearnFrame*>(frame)->Attributes()
+                                                 : static_cast<CTestFrame*>(frame)->Attributes();
+        for (const char* keys : {"kkan", "hon"}) {
+            SCOPED_TRACE(keys);
+            int attribute = -1;
+            GetKanaConverter()->SetHiraganaMode(0);
+            ClickTool(frame, w.editCommand);
+            CStrategyEdit* edit = nullptr;
+            ASSERT_TRUE(Within(
+                [&] {
+                    for (int i = 0; i < 4; ++i)
+                        if (panes->Edit(i)->HasFocus()) {
+                            edit = panes->Edit(i);
+                            attribute = i;
+                        }
+                    return edit != nullptr && !edit->IsReadOnly();
+                },
+                3000, "edit mode with a focused field"));
+            if (!expected.count(attribute)) expected[attribute] = "犬";
+            RealKey(WXK_F2);
+            RealKey(WXK_END, wxMOD_CONTROL);
+            wxUIActionSimulator().Text(keys);
+            SentinelKey();
+            const std::string typed = std::string(keys) == "kkan" ? "っか" : "ほ";
+            ASSERT_TRUE(Within([&] { return FromSjis(edit->GetText()) == expected[attribute] + typed; }, 3000, "typed"))
+                << FromSjis(edit->GetText());
+            ClickTool(frame, w.editCommand);
+            ASSERT_TRUE(Within([&] { return edit->IsReadOnly(); }, 3000, "edit mode left"));
+            expected[attribute] += std::string(keys) == "kkan" ? "っかん" : "ほん";
+            EXPECT_EQ(FromSjis(stack->GetEntries().at(0)->GetAttr(attribute)), expected[attribute]);
+        }
+        GetKanaConverter()->SetHiraganaMode(0);
+        frame->Close();
+        ASSERT_TRUE(Within([&] { return !frame->IsShown(); }, 3000, "closed"));
+    }
+    ASSERT_FALSE(expected.empty());
+    for (const auto& [attribute, text] : expected) {
+        SCOPED_TRACE(attribute);
+        EXPECT_EQ(SaveAndRead(path, 1, attribute), (std::multiset<std::string>{text}));
+    }
+}
+
+namespace {
+class ScopedLangId {
+public:
+    explicit ScopedLangId(const char* id) {
+        if (const char* old = std::getenv("MEMORA_LANGID")) old_ = old;
+        setenv("MEMORA_LANGID", id, 1);
+    }
+    ~ScopedLangId() {
+        if (old_.empty())
+            unsetenv("MEMORA_LANGID");
+        else
+            setenv("MEMORA_LANGID", old_.c_str(), 1);
+    }
+
+private:
+    std::string old_;
+};
+
+// The pending letters' window stands at the native field's caret.
+bool OverlayAtCaret(CStrategyEdit* edit, const char* letters) {
+    wxWindow* overlay = edit->GetPendingOverlay();
+    wxTextCtrl* native = edit->GetNativeControl();
+    if (!overlay || !overlay->IsShown() || !native) return false;
+    const wxPoint caret = native->PositionToCoords(native->GetInsertionPoint());
+    if (caret == wxDefaultPosition) return false;
+    (void)letters;
+    return overlay->GetPosition() == native->GetPosition() + caret;
+}
+
+// A point of the native field's text: at the left edge of the character at
+// position pos (its middle height), on the screen.
+wxPoint ScreenPointOf(wxTextCtrl* native, long pos) {
+    const wxPoint p = native->PositionToCoords(pos);
+    return native->ClientToScreen(p + wxPoint(1, 6));
+}
+}  // namespace
+
+// On a Japanese system the Textpad's field is the native one. "mizu k",
+// Left twice: the pending k goes with the caret (between み and ず) and "a"
+// writes か there. A click carries the letters along; a Shift+click selects
+// and writes them into the text first. Twice.
+TEST_F(PendingLetters, TheNativeFieldShowsThePendingLettersAtTheCaret) {
+    ScopedLangId japaneseSystem("1041");
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    RealKey(WXK_F9);
+    auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+    ASSERT_NE(host, nullptr);
+    CTextpadDialog* pad = nullptr;
+    ASSERT_TRUE(Within(
+        [&] {
+            pad = host->GetTextpadDialog();
+            return pad && pad->IsShown() && pad->IsActive() && pad->GetEdit()->HasFocus();
+        },
+        5000, "the Textpad with the keys"));
+    CStrategyEdit* edit = pad->GetEdit();
+    ASSERT_TRUE(edit->IsNative());
+    wxTextCtrl* native = edit->GetNativeControl();
+    GetKanaConverter()->SetHiraganaMode(0);
+    RealKey(WXK_F2);
+    ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        edit->SetText(std::string());
+        wxUIActionSimulator().Text("mizu k");
+        SentinelKey();
+        ASSERT_TRUE(Within([&] { return FromSjis(edit->GetText()) == "みず　"; }, 3000, "typed")) << FromSjis(edit->GetText());
+        EXPECT_TRUE(Within([&] { return OverlayAtCaret(edit, "k"); }, 3000, "k at the end"));
+        RealKey(WXK_LEFT);
+        RealKey(WXK_LEFT);
+        ASSERT_EQ(native->GetInsertionPoint(), 1);
+        EXPECT_TRUE(Within([&] { return OverlayAtCaret(edit, "k"); }, 3000, "k between み and ず"));
+        wxUIActionSimulator().Text("a");
+        SentinelKey();
+        EXPECT_TRUE(Within([&] { return FromSjis(edit->GetText()) == "みかず　"; }, 3000, "か at the caret"))
+            << FromSjis(edit->GetText());
+        EXPECT_FALSE(edit->GetPendingOverlay()->IsShown());
+
+        // A click before み: the letters go along.
+        wxUIActionSimulator().Text("k");
+        SentinelKey();
+        WaitOutDoubleClick();
+        wxUIActionSimulator sim;
+        sim.MouseMove(ScreenPointOf(native, 0));
+        sim.MouseClick();
+        EXPECT_TRUE(Within([&] { return native->GetInsertionPoint() == 0 && OverlayAtCaret(edit, "k"); }, 3000,
+                           "k before み"));
+        EXPECT_EQ(FromSjis(edit->GetText()), "みかず　");
+        // Shift+click right of the text selects: the k is written first,
+        // at the caret.
+        WaitOutDoubleClick();
+        sim.MouseMove(ScreenPointOf(native, 4) + wxPoint(40, 0));
+        sim.KeyDown(WXK_SHIFT);
+        sim.MouseClick();
+        sim.KeyUp(WXK_SHIFT);
+        EXPECT_TRUE(Within([&] { return edit->HasSelection(); }, 3000, "Shift+click selects"));
+        EXPECT_EQ(FromSjis(edit->GetText()), "kみかず　");
+        EXPECT_EQ(FromSjis(edit->GetSelText()), "みかず　");
+        EXPECT_FALSE(edit->GetPendingOverlay()->IsShown());
+        WaitOutDoubleClick();
+    }
+    GetKanaConverter()->SetHiraganaMode(0);
+    pad->Hide();
+}
