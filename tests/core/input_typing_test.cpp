@@ -61,6 +61,50 @@ public:
     void Forget(CTextInput&) override {}
 };
 
+// The text of a native text control: its text can be replaced from the
+// program even when the user may not edit it.
+class NativeText : public ITextHost {
+public:
+    std::string text;
+    int anchor = 0, caret = 0;
+    bool readOnly = false;
+    std::string GetText() const override { return text; }
+    void SetText(const std::string& t) override { text = t; anchor = caret = int(t.size()); }
+    std::string GetSelText() const override {
+        return text.substr(size_t(std::min(anchor, caret)), size_t(std::abs(caret - anchor)));
+    }
+    void ReplaceSel(const std::string& t, bool) override {
+        const int from = std::min(anchor, caret);
+        text.replace(size_t(from), size_t(std::abs(caret - anchor)), t);
+        anchor = caret = from + int(t.size());
+    }
+    int GetCaretByte() const override { return caret; }
+    void SetCaretByte(int offset) override { anchor = caret = offset; }
+    bool IsReadOnly() const override { return readOnly; }
+    void GetSelectionBytes(int& a, int& c) const override { a = anchor; c = caret; }
+    void SelectBytes(int a, int c) override { anchor = a; caret = c; }
+    // What the native control does with a moving key after the strategy.
+    void Move(const KeyPress& key) {
+        int to = caret;
+        if (key.key == vk::kHome) to = 0;
+        if (key.key == vk::kEnd) to = int(text.size());
+        if (key.key == vk::kLeft) to = std::max(0, caret - 2);  // kana: two bytes each
+        if (key.key == 'A') {
+            anchor = 0;
+            caret = int(text.size());
+            return;
+        }
+        if (!key.shift) anchor = to;
+        caret = to;
+    }
+};
+
+class NativeWindow : public FakeWindow {
+public:
+    NativeText host;
+    ITextHost* NativeHost() override { return &host; }
+};
+
 std::string Sjis(const char* utf8) { return Utf8ToCodePage(utf8, 932); }
 std::string Gb(const char* utf8) { return Utf8ToCodePage(utf8, 936); }
 
@@ -306,45 +350,6 @@ TEST_F(InputTyping, CommittedTypingKeepsThePendingLetters) {
 // keeps them pending at the caret, where typing goes on. The emulated edit
 // and a native control (its keys pass the strategy first) alike.
 TEST_F(InputTyping, ASelectingMoveWritesThePendingLettersFirst) {
-    class NativeText : public ITextHost {
-    public:
-        std::string text;
-        int anchor = 0, caret = 0;
-        std::string GetText() const override { return text; }
-        void SetText(const std::string& t) override { text = t; anchor = caret = int(t.size()); }
-        std::string GetSelText() const override {
-            return text.substr(size_t(std::min(anchor, caret)), size_t(std::abs(caret - anchor)));
-        }
-        void ReplaceSel(const std::string& t, bool) override {
-            const int from = std::min(anchor, caret);
-            text.replace(size_t(from), size_t(std::abs(caret - anchor)), t);
-            anchor = caret = from + int(t.size());
-        }
-        int GetCaretByte() const override { return caret; }
-        void SetCaretByte(int offset) override { anchor = caret = offset; }
-        bool IsReadOnly() const override { return false; }
-        void GetSelectionBytes(int& a, int& c) const override { a = anchor; c = caret; }
-        void SelectBytes(int a, int c) override { anchor = a; caret = c; }
-        // What the native control does with a moving key after the strategy.
-        void Move(const KeyPress& key) {
-            int to = caret;
-            if (key.key == vk::kHome) to = 0;
-            if (key.key == vk::kEnd) to = int(text.size());
-            if (key.key == vk::kLeft) to = std::max(0, caret - 2);  // kana: two bytes each
-            if (key.key == 'A') {
-                anchor = 0;
-                caret = int(text.size());
-                return;
-            }
-            if (!key.shift) anchor = to;
-            caret = to;
-        }
-    };
-    class NativeWindow : public FakeWindow {
-    public:
-        NativeText host;
-        ITextHost* NativeHost() override { return &host; }
-    };
     struct Case {
         const char* name;
         const char* keys;
@@ -489,23 +494,6 @@ TEST_F(InputTyping, TextWrittenFromOutsideEmptiesThePendingRomaji) {
 TEST_F(InputTyping, ReadOnlyFieldTakesNoTypedText) {
     // A native text control: its text can be replaced from the program even
     // when the user may not edit it, so the typing aids ask it first.
-    class NativeText : public ITextHost {
-    public:
-        std::string text;
-        bool readOnly = true;
-        std::string GetText() const override { return text; }
-        void SetText(const std::string& t) override { text = t; }
-        std::string GetSelText() const override { return std::string(); }
-        void ReplaceSel(const std::string& t, bool) override { text += t; }
-        int GetCaretByte() const override { return int(text.size()); }
-        void SetCaretByte(int) override {}
-        bool IsReadOnly() const override { return readOnly; }
-    };
-    class NativeWindow : public FakeWindow {
-    public:
-        NativeText host;
-        ITextHost* NativeHost() override { return &host; }
-    };
     struct Case {
         const char* name;
         bool native;
@@ -521,6 +509,7 @@ TEST_F(InputTyping, ReadOnlyFieldTakesNoTypedText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NativeWindow native;
+        native.host.readOnly = true;
         FakeWindow& w = c.native ? native : window;
         w.style |= es::kReadOnly;
         std::unique_ptr<CFarEastTextInput> in;
@@ -535,7 +524,6 @@ TEST_F(InputTyping, ReadOnlyFieldTakesNoTypedText) {
     }
     // Writable again: the same typing arrives.
     NativeWindow native;
-    native.host.readOnly = false;
     CJapaneseTextInput in(&native, 932);
     Type(in, "ka");
     EXPECT_EQ(in.GetText(), Sjis("か"));
