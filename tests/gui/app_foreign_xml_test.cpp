@@ -9,6 +9,7 @@
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
+#include "lessonview/LessonView.h"
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
 #include "persist/FileIo.h"
@@ -32,6 +33,9 @@ protected:
         RealKey(WXK_INSERT);
         ASSERT_TRUE(Within([&] { return doc->GetDocData()->GetLessons().size() == before + 1; }, 3000,
                            how + ": Insert adds a lesson"));
+        // Its name is edited in place: Return keeps the proposed one.
+        RealKey(WXK_RETURN);
+        ASSERT_TRUE(Within([&] { return ActiveLessonPane()->HasFocus(); }, 3000, how + ": name taken"));
     }
     static size_t StoredLessons(const std::string& path) {
         size_t n = 0;

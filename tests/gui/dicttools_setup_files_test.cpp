@@ -57,7 +57,7 @@ protected:
     static void TypeAtPace(const std::string& text, int ms) {
         wxUIActionSimulator sim;
         for (char c : text) {
-            sim.Char(c);
+            sim.Text(std::string(1, c).c_str());
             const wxLongLong until = wxGetLocalTimeMillis() + ms;
             WaitFor([&] { return wxGetLocalTimeMillis() >= until; }, ms + 100);
         }

@@ -155,6 +155,7 @@ TEST_F(ImportQuestionsGui, TheWizardNamesALostByteAndEnterImportsNothing) {
             OnModal("source field has the keys", wizardShown, [&](wxDialog* d) {
                 auto* w = dynamic_cast<CImportWizard*>(d);
                 CStrategyEdit* edit = w->SourcePage()->GetEdit();
+                ClickOn(edit);
                 keysInField = Within([&] {
                     for (wxWindow* at = SentinelKey(500); at; at = at->GetParent())
                         if (at == edit) return true;
