@@ -23,6 +23,7 @@
 #include "persist/FileIo.h"
 #include "platform/Clipboard.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/FileAnsweringUi.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "widgets/Ids.h"
@@ -30,17 +31,6 @@
 using namespace gui;
 
 namespace {
-
-// The program's boxes, with the file dialogs answered by the test.
-struct FileAnsweringUi : WxUi {
-    std::vector<FileDialogResult> files;
-    FileDialogResult FileDialog(const FileDialogRequest&) override {
-        if (files.empty()) return {};
-        FileDialogResult r = files.front();
-        files.erase(files.begin());
-        return r;
-    }
-};
 
 // What a box showed before the key answered it.
 struct BoxText {
