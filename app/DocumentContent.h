@@ -30,6 +30,9 @@ public:
     // that file converts it (as an ".mra" file is converted). A save in the
     // container form ends that.
     virtual bool ReadFromTextForm() const { return false; }
+    // Whether the document was read from plain XML of another kind: saving it
+    // over that file goes to the name with ".mrm" appended instead.
+    virtual bool ReadFromForeignXml() const { return false; }
     virtual void MarkSavedAsContainer() {}
     // The language of attribute 1 and its code page (for the frame's icon).
     virtual std::string FirstAttributeLanguage() const = 0;

@@ -152,7 +152,9 @@ bool CMemoraDoc::OnSaveDocument(const wxString& path) {
 }
 
 bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
-    const SavePlan plan = PlanSave(path, path == GetPathName() && content_->ReadFromTextForm());
+    const bool overItself = path == GetPathName();
+    const SavePlan plan =
+        PlanSave(path, overItself && content_->ReadFromTextForm(), overItself && content_->ReadFromForeignXml());
     const bool convert = plan.convert;
     std::string newName = plan.name;
     if (convert) GetUi().MessageBox(kConversionNotice, "File format conversion", ui::OK, ui::Information);

@@ -33,6 +33,7 @@ public:
     bool Save(const std::string& path) override { return SaveDocument(data_, path); }
 
     bool ReadFromTextForm() const override { return data_.GetSourceKind() == source::Text; }
+    bool ReadFromForeignXml() const override { return data_.GetSourceKind() == source::ForeignXml; }
     void MarkSavedAsContainer() override { data_.SetSourceKind(source::Xml); }
 
     std::vector<std::string> LessonNames() const override {

@@ -23,6 +23,7 @@
 #include "persist/FileIo.h"
 #include "persist/FileRules.h"
 #include "persist/PathNames.h"
+#include "platform/BoxDefaults.h"
 #include "platform/Services.h"
 #include "platform/Utf8.h"
 
@@ -133,11 +134,10 @@ std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format
     return read;
 }
 
-std::string ImportLossQuestion(const std::string& attributeUtf8, const std::string& language,
-                               const std::string& character) {
+std::string NamedCharacter(const std::string& character) {
     // A character of any length is shown as it is; bytes that are no UTF-8
-    // character are named by their numbers, so that the question is always
-    // text the window can show.
+    // character are named by their numbers, so that the text is always
+    // text a window can show.
     std::string shown = "\"" + character + "\"";
     if (character.empty() || !IsValidUtf8(character)) {
         shown = character.size() == 1 ? "the byte" : "the bytes";
@@ -148,14 +148,20 @@ std::string ImportLossQuestion(const std::string& attributeUtf8, const std::stri
         }
         if (character.empty()) shown = "a character";
     }
+    return shown;
+}
+
+std::string ImportLossQuestion(const std::string& attributeUtf8, const std::string& language,
+                               const std::string& character) {
     return "The code page of attribute \"" + attributeUtf8 + "\" (" + (language.empty() ? "no language" : NameToUtf8(language)) +
-           ") cannot hold " + shown + ".\nThe imported texts would keep \"?\" in place of such characters.\n\n"
+           ") cannot hold " + NamedCharacter(character) + ".\nThe imported texts would keep \"?\" in place of such characters.\n\n"
            "Import anyway?";
 }
 
 bool AskImportWithLoss(const std::string& attributeUtf8, const std::string& language, const std::string& character) {
-    return GetUi().MessageBox(ImportLossQuestion(attributeUtf8, language, character), "Import", ui::YesNo,
-                              ui::Warning) == ui::IdYes;
+    // Yes stores "?" in place of the characters: Enter answers No.
+    return GetUi().MessageBox(ImportLossQuestion(attributeUtf8, language, character), "Import",
+                              ui::YesNo | ui::DefaultNo, ui::Warning) == ui::IdYes;
 }
 
 bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc, const std::string& file) {
@@ -165,7 +171,7 @@ bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc, const s
     const std::string language = doc ? doc->GetAttributeLanguage(loss.attribute) : std::string();
     if (file.empty()) return AskImportWithLoss(name, language, loss.character);
     return GetUi().MessageBox(file + "\n\n" + ImportLossQuestion(name, language, loss.character), "Import",
-                              ui::YesNo, ui::Warning) == ui::IdYes;
+                              ui::YesNo | ui::DefaultNo, ui::Warning) == ui::IdYes;
 }
 
 void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format, const CDocumentData* doc) {

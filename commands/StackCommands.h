@@ -112,11 +112,14 @@ void RefuseTextTheAttributesCannotHold(const std::vector<std::unique_ptr<CEntry>
 // code page cannot hold: it names the attribute (UTF-8), its language (the
 // held name, ANSI code page) and the
 // first such character. AskImportWithLoss shows it (caption "Import", Yes and
-// No) and returns true for Yes; ConfirmImportLoss asks only when a loss was
+// No, No the default) and returns true for Yes; ConfirmImportLoss asks only when a loss was
 // found, naming the document's attribute (and, when given, the file on the
 // box's first line: one of several files that come in one after the other).
 std::string ImportLossQuestion(const std::string& attributeUtf8, const std::string& language,
                                const std::string& character);
+// A character as these questions name it: in quotes, or, when it is no UTF-8
+// character, "the byte 0xE9" ("the bytes ..."); "a character" when empty.
+std::string NamedCharacter(const std::string& character);
 bool AskImportWithLoss(const std::string& attributeUtf8, const std::string& language, const std::string& character);
 bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc, const std::string& file = std::string());
 void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format,

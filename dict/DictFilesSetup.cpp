@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "dict/IndexKey.h"
 #include "dict/KanjidicDictionary.h"
 #include "lang/LanguageTools.h"
 #include "platform/Services.h"
+#include "platform/Utf8.h"
 
 const char* const kSystemEdictPath = "/usr/share/edict/edict";
 const char* const kSystemKanjidicPath = "/usr/share/edict/kanjidic";
@@ -258,6 +260,41 @@ std::string CDictFilesSetup::IndexPathForGeneration() const {
     return std::string();
 }
 
+std::string EdictFileProblem(const std::string& path) {
+    const int fd = OpenRegularFileForReading(path);
+    if (fd < 0) return std::string();
+    int lines = 0;
+    std::string sample;
+    AnyOfTheFirstLines(fd, [&](const std::string& line) {
+        if (IsEdictLine(line)) ++lines;
+        sample += line;
+        sample += '\n';
+        return false;   // every one of the first lines is looked at
+    });
+    ::close(fd);
+    if (lines == 0) return "none of its first lines is an EDICT line (headword [reading] /meanings/)";
+    const bool wide = std::any_of(sample.begin(), sample.end(), [](char c) { return (unsigned char)c >= 0x80; });
+    if (wide && IsValidUtf8(sample)) return "its text is UTF-8; an EDICT file is EUC-JP";
+    // EUC-JP, or a Shift-JIS copy the reader converts; anything else would
+    // give headwords of wrong characters.
+    const int encoding = DetectDictEncoding(sample.data(), sample.size());
+    if (encoding == CJString::kSjis) return std::string();
+    size_t bad = 0;
+    for (size_t i = 0; i < sample.size();) {
+        const unsigned char c = sample[i];
+        auto high = [&](size_t k) { return k < sample.size() && (unsigned char)sample[k] >= 0xA1 && (unsigned char)sample[k] != 0xFF; };
+        if (c < 0x80) ++i;
+        else if (c == 0x8F && high(i + 1) && high(i + 2)) i += 3;
+        else if ((c == 0x8E || high(i)) && high(i + 1)) i += 2;
+        else { ++bad; ++i; }
+    }
+    return bad == 0 ? std::string() : "its text is not EUC-JP";
+}
+
+std::string WrongEdictFileText(const std::string& path, const std::string& reason) {
+    return "Wrong EDICT file\n\n" + path + "\n" + reason;
+}
+
 bool CDictFilesSetup::Save() {
     for (const Record& r : records_) {
         if (HasBar(r.settings)) {
@@ -266,6 +303,13 @@ bool CDictFilesSetup::Save() {
                                "Error", ui::OK, ui::Warning);
             return false;
         }
+    }
+    for (const Record& r : records_) {
+        const std::string problem = EdictFileProblem(r.settings.textPath);
+        if (problem.empty()) continue;
+        selected_ = r.id;
+        GetUi().MessageBox(WrongEdictFileText(r.settings.textPath, problem), "Error", ui::OK, ui::Warning);
+        return false;
     }
     for (Record& r : records_)
         if (r.settings.lineCount == -1) r.settings.lineCount = CountDictLines(r.settings.textPath);

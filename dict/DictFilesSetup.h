@@ -7,8 +7,8 @@
 
 // The working copy behind the "Dictionary files" dialog: the EDICT records of
 // the "DictFiles" settings and the KANJIDIC path, edited by the dialog and
-// written back only by OK (the KANJIDIC path also when the user types or
-// browses to a readable file). List lines are bound to records by identity,
+// written back only by OK (the KANJIDIC path also when the user browses to a
+// readable file, or leaves the field after typing its path). List lines are bound to records by identity,
 // so two records never answer for one line and Remove takes exactly one
 // record.
 
@@ -34,6 +34,15 @@ DictFilesProposal ProposeDictFiles();
 // The number of lines of a file (a last line without a line end counts); 0
 // for an empty path or a path that is no regular readable file.
 int CountDictLines(const std::string& path);
+
+// Why the file at path is no EDICT file the dictionary window can read, ""
+// when it is one (or does not open: the search then says why). Its first
+// lines (at most 100, within its first megabyte) must hold EDICT lines, in
+// EUC-JP (or Shift-JIS, which the reader converts); compressed data, random
+// bytes and a UTF-8 text are refused.
+std::string EdictFileProblem(const std::string& path);
+// The box of a refused EDICT file: its path and the reason.
+std::string WrongEdictFileText(const std::string& path, const std::string& reason);
 
 // The stored EDICT records ("EdictCount" and each record) as one text, to
 // tell whether a run of the setup changed them.
@@ -123,6 +132,8 @@ public:
     // OK: counts uncounted records, writes "EdictCount" and the records, then
     // the KANJIDIC path. A "|" in a title, path or language cannot be stored:
     // that record's title is named in the message and nothing is written.
+    // A record whose text is no EDICT file (EdictFileProblem) is selected, a
+    // box ("Error") names the file and the reason, and nothing is written.
     // A non-empty KANJIDIC path that is no readable KANJIDIC file (an EDICT
     // file given there, say) gives "Wrong kanjidic file" (the records are
     // written). True when the dialog may close.

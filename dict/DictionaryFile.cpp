@@ -208,3 +208,18 @@ bool AnyOfTheFirstLines(int fd, const std::function<bool(const std::string&)>& i
     }
     return false;
 }
+
+bool IsEdictLine(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (unsigned char c : line)
+        if (c < 0x20 && c != '\t') return false;
+    const size_t space = line.find(' ');
+    if (space == 0 || space == std::string::npos || line.size() < space + 3 || line.back() != '/') return false;
+    size_t at = space + 1;
+    if (line[at] == '[') {
+        const size_t close = line.find(']', at);
+        if (close == std::string::npos || close + 2 >= line.size() || line[close + 1] != ' ') return false;
+        at = close + 2;
+    }
+    return line[at] == '/' && line.size() > at + 1;
+}

@@ -122,3 +122,8 @@ protected:
 // megabyte) is a line of the kind isLine knows; reads from the file's
 // current position. How a file is told to be of a dictionary format.
 bool AnyOfTheFirstLines(int fd, const std::function<bool(const std::string&)>& isLine);
+
+// Whether the line reads as an EDICT line: a headword, an optional
+// "[reading]", then meanings between slashes to the end of the line; no
+// control characters.
+bool IsEdictLine(std::string line);

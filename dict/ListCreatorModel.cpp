@@ -692,7 +692,9 @@ bool CListCreatorModel::AutoPasteTick() {
     LanguageToolsRef tools = GetLanguageTools();
     FontSpec font = tools->GetGeneralFont();
     tools->PasteFromClipboard(text, &font);
-    if (text == lastAutoPasted_) return false;
+    // A clipboard without text (the program's own entry records, or its
+    // owner gone) brings no new query: the query and its results stay.
+    if (text.empty() || text == lastAutoPasted_) return false;
     lastAutoPasted_ = text;
     return true;
 }

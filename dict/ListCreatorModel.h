@@ -262,8 +262,9 @@ public:
     std::vector<size_t> AllRows() const;
     // The clipboard text into the query field and an Analyze query of it.
     int PasteClipboard();
-    // Auto paste: true when the clipboard text changed since the last tick
-    // (it is remembered; the window then comes to the front and pastes).
+    // Auto paste: true when the clipboard holds a text other than the last
+    // one (it is remembered; the window then comes to the front and pastes).
+    // A clipboard without text is no new text.
     bool AutoPasteTick();
     bool IsAutoPaste() const { return autoPaste_; }
     void SetAutoPaste(bool on) { autoPaste_ = on; }

@@ -134,8 +134,17 @@ CDictFilesDlg::CDictFilesDlg(wxWindow* parent)
     });
     useIndex_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { setup_.SetUseIndex(useIndex_->GetValue()); });
     active_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { setup_.SetActive(active_->GetValue()); });
+    // Reading a KANJIDIC file takes a while under its progress window: keys
+    // typed meanwhile would be lost, so a typed path is read when the field
+    // is left.
     kanjidic_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-        if (!filling_) setup_.EditKanjidicPath(Utf8(kanjidic_->GetValue()), true);
+        if (filling_) return;
+        setup_.SetKanjidicPath(Utf8(kanjidic_->GetValue()));
+        kanjidicTyped_ = true;
+    });
+    kanjidic_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        CallAfter([this] { TakeTypedKanjidicPath(); });
     });
 }
 
@@ -294,9 +303,24 @@ void CDictFilesDlg::OnGenerateIndex() {
     ShowFields();
 }
 
+void CDictFilesDlg::TakeTypedKanjidicPath() {
+    // Not after the dialog closed: Cancel stores nothing typed.
+    if (!kanjidicTyped_ || !IsShown()) return;
+    kanjidicTyped_ = false;
+    setup_.EditKanjidicPath(Utf8(kanjidic_->GetValue()), true);
+}
+
 void CDictFilesDlg::OnOk() {
     if (!CommitTitle()) return;
-    if (setup_.Save() && IsModal()) EndModal(wxID_OK);
+    TakeTypedKanjidicPath();
+    ScopedBoxOwner owner(this);
+    if (setup_.Save()) {
+        if (IsModal()) EndModal(wxID_OK);
+        return;
+    }
+    // A refused record is selected: its fields show what was refused.
+    FillList();
+    ShowFields();
 }
 
 bool RunDictFilesDialog(wxWindow* parent, const std::string& initialTitle) {

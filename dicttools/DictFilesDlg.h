@@ -52,10 +52,15 @@ private:
     // A title typed into another record's title is refused when the field
     // is left: the message, and the field shows the record's title again.
     bool CommitTitle();
+    // A KANJIDIC path typed into its field is taken (stored and its kanji
+    // read, when it names a KANJIDIC file) once the field is left or at OK,
+    // never between two keys.
+    void TakeTypedKanjidicPath();
 
     CDictFilesSetup setup_;
     std::string initialTitle_;
     bool filling_ = false;
+    bool kanjidicTyped_ = false;
     wxListBox* list_;
     wxTextCtrl* title_;
     wxToggleButton* active_;

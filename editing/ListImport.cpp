@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <sstream>
 
+#include "commands/StackCommands.h"
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/NameText.h"
@@ -356,14 +357,14 @@ std::string FirstCharacterLostInSource(const std::string& utf8, int sourceCodePa
 }
 
 std::string SourceLossMessage(const std::string& language, const std::string& character) {
-    return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold \"" + character +
-           "\".\nSuch characters show as \"?\" until a language that holds them is chosen.";
+    return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold " +
+           stackcmd::NamedCharacter(character) + ".\nSuch characters show as \"?\" until a language that holds them is chosen.";
 }
 
 std::string SourceLossQuestion(const std::string& attributeUtf8, const std::string& language,
                                const std::string& character) {
-    return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold \"" + character +
-           "\" (attribute \"" + attributeUtf8 +
+    return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold " +
+           stackcmd::NamedCharacter(character) + " (attribute \"" + attributeUtf8 +
            "\").\nThe imported texts would keep \"?\" in place of such characters.\n\nImport anyway?";
 }
 

@@ -21,6 +21,8 @@ namespace source {
 constexpr int New = 0;
 constexpr int Text = 1;
 constexpr int Xml = 2;
+// Plain XML whose root is not the document's own: saved under another name.
+constexpr int ForeignXml = 3;
 }  // namespace source
 
 // The content of one open word-list document: lessons (five stacks each),

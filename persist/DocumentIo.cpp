@@ -78,6 +78,7 @@ bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool co
     WaitCursor wait;
     DeleteLessons(doc);
     std::string reason;
+    bool foreign = false;
     try {
         bool read;
         {
@@ -93,7 +94,12 @@ bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool co
                                                                      : kDamagedReason;
             } else {
                 CXmlDocument xml;
-                read = LoadDom(xml, bytes, compressed, reason) && ReadXmlTree(doc, xml.GetCurrentParent(), path);
+                read = LoadDom(xml, bytes, compressed, reason);
+                // XML of another kind (a web page, say) opens as an empty
+                // document; a save must not replace that file. (The reader
+                // takes the tree apart: the root is looked at first.)
+                foreign = read && std::string(xml.Dom().document_element().name()) != kRootElement;
+                read = read && ReadXmlTree(doc, xml.GetCurrentParent(), path);
             }
         }
         // The freed tree lies in many pieces between the entries: give its
@@ -111,7 +117,7 @@ bool LoadXmlBytes(CDocumentData& doc, const std::vector<uint8_t>& bytes, bool co
         doc.CreateAttributeFonts();
         if (IDocHost* host = doc.GetDocument()) host->UpdateAllViews();
         doc.Refresh(true, true);
-        doc.SetSourceKind(source::Xml);
+        doc.SetSourceKind(foreign ? source::ForeignXml : source::Xml);
         return true;
     } catch (const ReadDeclinedError&) {
         // The user stopped the open at the question: nothing more to say.

@@ -21,11 +21,11 @@ bool IsDesktopFormatPath(const std::string& path) { return path.size() > 4 && En
 
 std::string OldFormatName(const std::string& path) { return path + ".oldformat"; }
 
-SavePlan PlanSave(const std::string& path, bool textFormOverItself) {
+SavePlan PlanSave(const std::string& path, bool textFormOverItself, bool foreignXmlOverItself) {
     SavePlan plan;
     plan.name = path;
     plan.convert = IsDesktopFormatPath(path) || (!path.empty() && textFormOverItself);
-    if (plan.convert) plan.name += ".mrm";
+    if (plan.convert || (!path.empty() && foreignXmlOverItself)) plan.name += ".mrm";
     return plan;
 }
 

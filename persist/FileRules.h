@@ -16,12 +16,14 @@ std::string OldFormatName(const std::string& path);
 // older text form saved over itself (textFormOverItself), are converted: the
 // container form never overwrites them but goes to path + ".mrm", and the old
 // file is moved aside to OldFormatName(path) afterwards. An empty path stays
-// empty (the user is asked for a name).
+// empty (the user is asked for a name). A file read as plain XML of another
+// kind saved over itself (foreignXmlOverItself) goes to path + ".mrm" too,
+// but stays where it is (no conversion).
 struct SavePlan {
     std::string name;
     bool convert = false;
 };
-SavePlan PlanSave(const std::string& path, bool textFormOverItself);
+SavePlan PlanSave(const std::string& path, bool textFormOverItself, bool foreignXmlOverItself = false);
 // A folder entry that start-up opens when no recent file exists: its path is
 // longer than five characters and ends exactly in "mrm".
 bool IsHandheldCandidate(const std::string& path);

@@ -395,7 +395,7 @@ template <> std::shared_ptr<IAttributeVerifier> MakeDefaultService<IAttributeVer
 }
 
 void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {
-    xml.BeginElement("MemorA");
+    xml.BeginElement(kRootElement);
     xml.BeginElement("Header");
     xml.AddTextElement("ver", "#Memora file format v2.0");
     xml.AddTextElement("Name", doc.GetTitle(false));

@@ -12,6 +12,7 @@ class CDocumentData;
 // name, attribute names, languages and fonts, Test and Learn orders, the
 // Leitner flag, the six colour modes, the current mode, the skills) and one
 // "Lesson" per lesson ("Name", "Level1".."Level5" with "Card" elements).
+inline constexpr const char* kRootElement = "MemorA";
 
 // The attribute names and languages as the verification sheet (the reduced
 // file options) shows and returns them.

@@ -32,6 +32,7 @@
 #include "persist/FileRules.h"
 #include "platform/Clipboard.h"
 #include "platform/Help.h"
+#include "platform/BoxDefaults.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
 #include "platform/gui/WxPlatform.h"
@@ -654,7 +655,7 @@ bool CImportWizardPreviewPage::ImportEntries() {
             loss.Any() ? Utf8(Decode(attributes->Mapping().GetMappingRow(loss.column).name, 0)) : std::string();
         if (loss.inSource) {
             if (GetUi().MessageBox(SourceLossQuestion(attribute, source->GetSourceLanguage(), loss.character),
-                                   "Import", ui::YesNo, ui::Warning) != ui::IdYes)
+                                   "Import", ui::YesNo | ui::DefaultNo, ui::Warning) != ui::IdYes)
                 return false;
         } else if (loss.Any() && !stackcmd::AskImportWithLoss(attribute, attributes->MappingLanguage(loss.column),
                                                                loss.character)) {

@@ -44,24 +44,6 @@ bool Readable(const std::string& path, std::string& reason) {
     return true;
 }
 
-// Whether the line reads as an EDICT line: a headword, an optional
-// "[reading]", then meanings between slashes to the end of the line; no
-// control characters.
-bool IsEdictLine(std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    for (unsigned char c : line)
-        if (c < 0x20 && c != '\t') return false;
-    const size_t space = line.find(' ');
-    if (space == 0 || space == std::string::npos || line.size() < space + 3 || line.back() != '/') return false;
-    size_t at = space + 1;
-    if (line[at] == '[') {
-        const size_t close = line.find(']', at);
-        if (close == std::string::npos || close + 2 >= line.size() || line[close + 1] != ' ') return false;
-        at = close + 2;
-    }
-    return line[at] == '/' && line.size() > at + 1;
-}
-
 // Whether one of the first lines of the file (at most 100, within its first
 // megabyte) is an EDICT line. True when the file cannot be read (the
 // reader then says why).

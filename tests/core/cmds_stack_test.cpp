@@ -12,6 +12,7 @@
 #include "persist/ModelLanguages.h"
 #include "persist/EntryTextFilter.h"
 #include "persist/ImportExportFilter.h"
+#include "platform/BoxDefaults.h"
 #include "platform/Utf8.h"
 
 using namespace cmdstest;
@@ -436,7 +437,7 @@ TEST_F(CmdsStack, Utf8ImportAsksBeforeStoringQuestionMarks) {
         }
         ASSERT_EQ(ui->boxes.size(), 1u);
         EXPECT_EQ(ui->boxes[0].caption, "Import");
-        EXPECT_EQ(ui->boxes[0].buttons, ui::YesNo);
+        EXPECT_EQ(ui->boxes[0].buttons, ui::YesNo | ui::DefaultNo);  // Enter: No
         EXPECT_NE(ui->boxes[0].text.find("attribute \"Kanji\" (Japanese) cannot hold \"\xC3\xA2\""), std::string::npos)
             << ui->boxes[0].text;
     }

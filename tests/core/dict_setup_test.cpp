@@ -148,7 +148,7 @@ TEST_F(DictSetupTest, SelectionByPrefixStartsAfterTheFirstLine) {
 }
 
 TEST_F(DictSetupTest, EditsAndSavingManyRecords) {
-    WriteFile(dir / "text", "1\n2\n3");
+    WriteFile(dir / "text", "a /1/\nb /2/\nc /3/");  // three EDICT lines
     WriteFile(dir / "text.jdx", "");
     CDictFilesSetup s;
     for (int i = 0; i < 13; ++i) s.Add("dict " + std::string(1, char('A' + i)));

@@ -25,6 +25,7 @@
 #include "model/Lesson.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/FileAnsweringUi.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "widgets/Ids.h"
@@ -35,16 +36,7 @@ namespace {
 std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
 std::string Shown(CStrategyEdit* edit) { return AttributeTextToUtf8(edit->GetText(), edit->GetCodePage()); }
 
-// The program's boxes, with the file dialog answered by the test.
-struct RealBoxesUi : WxUi {
-    std::vector<FileDialogResult> files;
-    FileDialogResult FileDialog(const FileDialogRequest&) override {
-        if (files.empty()) return {};
-        FileDialogResult r = files.front();
-        files.erase(files.begin());
-        return r;
-    }
-};
+using RealBoxesUi = FileAnsweringUi;
 
 // What a box showed when Enter was pressed on it.
 struct BoxSeen {
