@@ -21,6 +21,8 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "commands/CommandIds.h"
@@ -161,6 +163,7 @@ BENCHMARK(BM_LearnDown)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecon
 //   BM_LearnMoreThenPaints/N    Learn with N slots: "more" picks a slot,
 //                               mostly one out of view
 //   BM_MatchMoreThenPaints/N    Match with N rows: "more"
+//   BM_EventLoopAlone           the half second with no action before it
 //
 // Target: under 50 ms of CPU per action on 100 rows, paints included.
 
@@ -184,13 +187,14 @@ private:
 };
 
 // Runs the event loop for half a second, as the user's program does after a
-// key.
+// key: it waits for events without using the processor (BM_EventLoopAlone
+// is the cost of the wait itself).
 void RunEventsAfterAction() {
-    const wxLongLong end = wxGetLocalTimeMillis() + 500;
-    while (wxGetLocalTimeMillis() < end) {
-        wxYield();
-        wxMilliSleep(1);
-    }
+    wxGUIEventLoop loop;
+    wxTimer end;
+    end.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    end.StartOnce(500);
+    loop.Run();
 }
 
 // Times action with the half second after it; the paints of lists counted.
@@ -212,6 +216,13 @@ void TimeWithPaints(benchmark::State& state, const std::vector<CColorListBox*>& 
     }
     state.counters["paints"] = benchmark::Counter(double(paints), benchmark::Counter::kAvgIterations);
 }
+
+void BM_EventLoopAlone(benchmark::State& state) {
+    Window<CMatchFrame> w([](CDocumentData& d) { d.SetMatchListSize(100); });
+    TimeWithPaints(state, {w.frame->Column(0)->List(), w.frame->Column(1)->List(), w.frame->Column(2)->List()},
+                   nullptr, [] {});
+}
+BENCHMARK(BM_EventLoopAlone)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_MatchClickThenPaints(benchmark::State& state) {
     const int rows = int(state.range(0));
