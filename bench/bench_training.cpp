@@ -13,11 +13,16 @@
 
 #include "bench/GuiBenchMain.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "commands/CommandIds.h"
@@ -142,6 +147,150 @@ void BM_LearnDown(benchmark::State& state) {
     if (int(w.frame->LocalStack()->List()->GetItemCount()) != rows) state.SkipWithError("the stack is not full");
 }
 BENCHMARK(BM_LearnDown)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// ---- actions with the paints that follow them
+//
+// A list that scrolls may go on painting after the action's handler and
+// Update() are done (the toolkit's scroll bar fading in, say). These cases
+// count that too: one action, then half a second of the event loop, the CPU
+// time of both; "paints" is the number of list paints per action.
+//
+//   BM_MatchClickThenPaints/N   Match with N rows, columns 1 and 3 off: a
+//                               click on a row of column 2 (the other two
+//                               columns follow, scrolling)
+//   BM_LearnDownThenPaints/N    Learn, N - 1 slots filled: the down button
+//                               adds the Nth at the bottom of the list
+//   BM_LearnMoreThenPaints/N    Learn with N slots: "more" picks a slot,
+//                               mostly one out of view
+//   BM_MatchMoreThenPaints/N    Match with N rows: "more"
+//   BM_EventLoopAlone           the half second with no action before it
+//
+// Target: under 50 ms of CPU per action on 100 rows, paints included.
+
+// Counts the paints of the lists while it lives.
+class PaintCounter {
+public:
+    explicit PaintCounter(const std::vector<CColorListBox*>& lists) : lists_(lists) {
+        for (CColorListBox* l : lists_) l->Bind(wxEVT_PAINT, &PaintCounter::OnPaint, this);
+    }
+    ~PaintCounter() {
+        for (CColorListBox* l : lists_) l->Unbind(wxEVT_PAINT, &PaintCounter::OnPaint, this);
+    }
+    long paints = 0;
+
+private:
+    void OnPaint(wxPaintEvent& e) {
+        ++paints;
+        e.Skip();
+    }
+    std::vector<CColorListBox*> lists_;
+};
+
+// Runs the event loop for half a second, as the user's program does after a
+// key: it waits for events without using the processor (BM_EventLoopAlone
+// is the cost of the wait itself).
+void RunEventsAfterAction() {
+    wxGUIEventLoop loop;
+    wxTimer end;
+    end.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    end.StartOnce(500);
+    loop.Run();
+}
+
+// Times action with the half second after it; the paints of lists counted.
+void TimeWithPaints(benchmark::State& state, const std::vector<CColorListBox*>& lists,
+                    const std::function<void()>& prepare, const std::function<void()>& action) {
+    PaintCounter counter(lists);
+    long paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (prepare) prepare();
+        RunEventsAfterAction();
+        const long before = counter.paints;
+        state.ResumeTiming();
+        action();
+        RunEventsAfterAction();
+        state.PauseTiming();
+        paints += counter.paints - before;
+        state.ResumeTiming();
+    }
+    state.counters["paints"] = benchmark::Counter(double(paints), benchmark::Counter::kAvgIterations);
+}
+
+void BM_EventLoopAlone(benchmark::State& state) {
+    Window<CMatchFrame> w([](CDocumentData& d) { d.SetMatchListSize(100); });
+    TimeWithPaints(state, {w.frame->Column(0)->List(), w.frame->Column(1)->List(), w.frame->Column(2)->List()},
+                   nullptr, [] {});
+}
+BENCHMARK(BM_EventLoopAlone)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_MatchClickThenPaints(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    Window<CMatchFrame> w([rows](CDocumentData& d) { d.SetMatchListSize(rows); });
+    w.Command(trainingcmd::kConsider1);
+    w.Command(trainingcmd::kConsider3);
+    Settle();
+    CColorListBox* list = w.frame->Column(1)->List();
+    if (int(list->GetItemCount()) != rows || w.frame->Match().IsColumnOn(0) || w.frame->Match().IsColumnOn(2))
+        state.SkipWithError("column 2 alone is not on, or not full");
+    size_t step = 0;
+    TimeWithPaints(state, {w.frame->Column(0)->List(), list, w.frame->Column(2)->List()}, nullptr, [&] {
+        // A row of those in view, another each time.
+        const size_t first = list->GetVisibleRowsBegin(), end = list->GetVisibleRowsEnd();
+        const int row = int(first + (step++ * 7) % std::max<size_t>(1, end - first));
+        list->SetSelection(row);
+        wxCommandEvent click(wxEVT_LISTBOX, list->GetId());
+        click.SetEventObject(list);
+        click.SetInt(row);
+        list->ProcessWindowEvent(click);
+        w.frame->Update();
+    });
+}
+BENCHMARK(BM_MatchClickThenPaints)->Arg(30)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_LearnDownThenPaints(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    Window<CLearnFrame> w([rows](CDocumentData& d) { LearnOptions(d, rows); });
+    TimeWithPaints(state, {w.frame->LocalStack()->List()},
+                   [&] {
+                       w.Command(trainingcmd::kStartGradually);
+                       for (int i = 1; i < rows - 1; ++i) w.frame->Learn().OnDown();
+                       w.frame->Sync();
+                       w.frame->LocalStack()->List()->ScrollToRow(0);
+                       w.frame->Update();
+                   },
+                   [&] {
+                       w.frame->Buttons()->Press(CButtonsPane::Down);
+                       w.frame->Update();
+                   });
+    if (int(w.frame->LocalStack()->List()->GetItemCount()) != rows) state.SkipWithError("the stack is not full");
+}
+BENCHMARK(BM_LearnDownThenPaints)->Arg(30)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_LearnMoreThenPaints(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    Window<CLearnFrame> w([rows](CDocumentData& d) { LearnOptions(d, rows); });
+    w.Command(trainingcmd::kStartDirectly);
+    Settle();
+    if (int(w.frame->LocalStack()->List()->GetItemCount()) != rows) state.SkipWithError("the stack is not full");
+    TimeWithPaints(state, {w.frame->LocalStack()->List()}, nullptr, [&] {
+        w.frame->Buttons()->Press(CButtonsPane::More);
+        w.frame->Update();
+    });
+}
+BENCHMARK(BM_LearnMoreThenPaints)->Arg(30)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_MatchMoreThenPaints(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    Window<CMatchFrame> w([rows](CDocumentData& d) { d.SetMatchListSize(rows); });
+    if (int(w.frame->Column(0)->List()->GetItemCount()) != rows) state.SkipWithError("the columns are not full");
+    TimeWithPaints(state, {w.frame->Column(0)->List(), w.frame->Column(1)->List(), w.frame->Column(2)->List()},
+                   nullptr, [&] {
+                       w.frame->Buttons()->Press(CButtonsPane::More);
+                       w.frame->Update();
+                   });
+}
+BENCHMARK(BM_MatchMoreThenPaints)->Arg(30)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

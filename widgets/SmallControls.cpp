@@ -73,6 +73,32 @@ CPictureStatic::CPictureStatic(wxWindow* parent, wxWindowID id, const wxPoint& p
 CColorListBox::CColorListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxVListBox(parent, id, pos, size, style), language_(GetLanguageTools()->GetGeneralFont()) {
     renderer_ = CreateTextRenderer(&language_, mode_);
+    TakeSystemColours();
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& e) {
+        TakeSystemColours();
+        RefreshAll();
+        e.Skip();
+    });
+}
+
+void CColorListBox::TakeSystemColours() {
+    const wxVisualAttributes list = GetClassDefaultAttributes();
+    colours_.window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    colours_.text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    colours_.highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    colours_.highlightText = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    colours_.grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    // Colours of its own: every paint asks the window for them, and a window
+    // without them asks the toolkit's list for its defaults.
+    SetOwnForegroundColour(list.colFg.IsOk() ? list.colFg : colours_.text);
+    SetOwnBackgroundColour(list.colBg.IsOk() ? list.colBg : colours_.window);
+}
+
+void CColorListBox::UseClassicScrollBar() {
+#ifdef __WXGTK__
+    static auto set = FindToolkitFunction<void (*)(void*, int)>("gtk_scrolled_window_set_overlay_scrolling");
+    if (set && GetHandle()) set(GetHandle(), 0);
+#endif
 }
 
 CColorListBox::~CColorListBox() = default;
@@ -174,10 +200,9 @@ bool CColorListBox::SetFont(const wxFont& font) {
 }
 
 wxColour CColorListBox::GetItemTextColour(size_t n) const {
-    const uint32_t c = ctlrules::ListItemTextColor(
-        items_[n].colour, IsSelected(n), !IsEnabled(), ColourRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)),
-        ColourRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)),
-        ColourRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)));
+    const uint32_t c = ctlrules::ListItemTextColor(items_[n].colour, IsSelected(n), !IsEnabled(),
+                                                   ColourRefOf(colours_.text), ColourRefOf(colours_.highlightText),
+                                                   ColourRefOf(colours_.grey));
     return ColourOf(c);
 }
 
@@ -193,9 +218,7 @@ wxCoord CColorListBox::MeasureRowHeight() const {
 }
 
 void CColorListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const {
-    const wxColour back = IsSelected(n) ? (selection_ ? ColourOf(selection_)
-                                                      : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT))
-                                        : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    const wxColour back = IsSelected(n) ? (selection_ ? ColourOf(selection_) : colours_.highlight) : colours_.window;
     dc.SetBrush(wxBrush(back));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(rect);

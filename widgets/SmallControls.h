@@ -105,6 +105,9 @@ public:
     int GetExtraItemHeight() const { return 2; }
     // The text colour the item is drawn in.
     wxColour GetItemTextColour(size_t n) const;
+    // A scroll bar beside the rows instead of the toolkit's overlay bar, which
+    // fades in after every scroll and repaints all rows on each frame.
+    void UseClassicScrollBar();
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
@@ -122,6 +125,12 @@ private:
         uint32_t colour = 0;
     };
     void ApplyFont(const wxFont& font);
+    // The desktop's colours, looked up once (and again when the desktop's
+    // colours change): asking the toolkit builds a widget each time.
+    void TakeSystemColours();
+    struct Colours {
+        wxColour window, text, highlight, highlightText, grey;
+    } colours_;
     std::vector<Item> items_;
     wxFont baseFont_;  // as SetItemFont gave it
     FontSpec language_;

@@ -192,6 +192,28 @@ TEST_F(OptionsSheetTyping, TheLearnPageKeepsATypedLocalStackSize) {
     }
 }
 
+// A size the page refuses (0, 150, nothing) stays as typed through the
+// appearance choices and the local stack's text size, which do not check it:
+// the page's own check (leaving the page, the skills box, OK) names it to the
+// user. Cancel leaves the document's size.
+TEST_F(OptionsSheetTyping, TheLearnPageKeepsARefusedLocalStackSizeForItsCheck) {
+    const int stored = Data().GetLocalStackSize();
+    for (const char* typed : {"0", "150", ""}) {
+        SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+        WithSheet(optionspage::kLearn, [&](COptionsSheetDlg* d) {
+            wxWindow* learn = d->Page(optionspage::kLearn);
+            auto* size = Ctl<wxTextCtrl>(learn, COptLearndlgPageWnd::IdLocalStackSize);
+            ASSERT_TRUE(TypeInto(size, typed));
+            for (int id : {CAppearancePageWnd::IdAppearance0 + 3, CAppearancePageWnd::IdAppearance0 + 2,
+                           int(COptLearndlgPageWnd::IdLocalStackTextSize)}) {
+                EXPECT_TRUE(PickAnother(Ctl<wxChoice>(learn, id))) << "control " << id;
+                EXPECT_EQ(std::string(size->GetValue().utf8_str()), typed) << "after a change of control " << id;
+            }
+        });
+        EXPECT_EQ(Data().GetLocalStackSize(), stored);
+    }
+}
+
 // The highlight threshold on the ColorMode page: emptied with Backspace the
 // field stays empty while the user types the new number, and the number
 // stays when a check box of the page changes; OK stores it.

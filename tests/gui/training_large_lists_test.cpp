@@ -2,6 +2,7 @@
 // font however many rows fill it, and 100 rows that do not fit the window are
 // drawn at the default size and scroll.
 #include <wx/frame.h>
+#include <wx/sizer.h>
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
@@ -19,12 +20,18 @@
 
 namespace {
 
-// A colour list that counts how often it measures its rows.
+// A colour list that counts how often it measures its rows and how often it
+// is given a font.
 class CountingList : public CColorListBox {
 public:
     using CColorListBox::CColorListBox;
     wxCoord RowHeight(size_t n) const { return OnMeasureItem(n); }
+    bool SetFont(const wxFont& font) override {
+        ++fonts;
+        return CColorListBox::SetFont(font);
+    }
     mutable int measured = 0;
+    int fonts = 0;
 
 protected:
     wxCoord MeasureRowHeight() const override {
@@ -35,13 +42,19 @@ protected:
 
 }  // namespace
 
-// Filling a list of 100 rows, in each way the windows fill one and again
-// (a second and a fifth fill), makes at most 100 measurements; a new font is
-// measured again, so the rows take its height.
-TEST(TrainingListBox, FillingAListOf100RowsMeasuresAtMost100Times) {
+// A list of 100 rows measures its rows once per font: given a new font and
+// then filled five times, in each way the windows fill one, it measures
+// once; the rows take the new font's height.
+TEST(TrainingListBox, FillingAListOf100RowsMeasuresOncePerFont) {
     constexpr int kRows = 100;
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(20, 20), wxSize(240, 300));
-    auto* list = new CountingList(frame, 1068, wxPoint(0, 0), wxSize(220, 260));
+    // A window as the program's are: sized before it shows, its list laid
+    // out by a sizer.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(20, 20), wxSize(300, 400));
+    auto* list = new CountingList(frame, 1068);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(list, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Layout();
     list->SetItemFont(wxFont(wxFontInfo(10).FaceName("DejaVu Sans")), FontSpec{});
     frame->Show();
     ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen(); }, 3000));
@@ -59,17 +72,22 @@ TEST(TrainingListBox, FillingAListOf100RowsMeasuresAtMost100Times) {
          }},
         {"Set", [&](int fill) { list->Set(NumberedTexts(kRows, "set " + std::to_string(fill) + "/")); }},
     };
+    int height = 9;
     for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        // A font of another height, as a window fitting its list gives one.
+        const int fontsBefore = list->fonts, before = list->measured;
+        list->SetFontHeight(++height);
+        ASSERT_EQ(list->fonts - fontsBefore, 1);
         for (int fill = 1; fill <= 5; ++fill) {
-            SCOPED_TRACE(std::string(way.how) + ", fill " + std::to_string(fill));
-            const int before = list->measured;
+            SCOPED_TRACE("fill " + std::to_string(fill));
             way.fill(fill);
             list->SetSelection(kRows - 1);
             list->Update();
-            Pump(20);
             ASSERT_EQ(list->GetItemCount(), size_t(kRows));
-            EXPECT_LE(list->measured - before, kRows);
         }
+        EXPECT_EQ(list->measured - before, 1) << "measurements for one font and five fills";
+        EXPECT_GE(list->RowHeight(0), height);
     }
     // The rows follow the font.
     list->SetFontHeight(30);

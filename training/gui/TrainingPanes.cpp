@@ -69,9 +69,16 @@ wxSize ToolkitLeastSize(wxWindow* control) {
 }
 }  // namespace
 
+int LeastListFontHeight() {
+    static const int px = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPixelSize().y;
+    return px;
+}
+
 CLocalStackPane::CLocalStackPane(wxWindow* parent) : wxPanel(parent) {
     list_ = new CColorListBox(this, kListId);
     list_->CenterText();
+    // The list scrolls with every action of a long local stack.
+    list_->UseClassicScrollBar();
     font_ = list_->GetFont();
     for (int i = 0; i < 3; ++i) {
         radios_[i] = new wxRadioButton(this, kFirstRadioId + i, "Radio1", wxDefaultPosition, wxDefaultSize,
@@ -79,6 +86,13 @@ CLocalStackPane::CLocalStackPane(wxWindow* parent) : wxPanel(parent) {
         EllipsizeLabel(radios_[i]);
     }
     Bind(wxEVT_SIZE, &CLocalStackPane::OnSize, this);
+}
+
+wxSize CLocalStackPane::DoGetBestSize() const {
+    // The pane takes the size its window gives it; the extent its children
+    // had at an earlier, larger size is no least size (a maximized window
+    // restored would keep it).
+    return wxSize(kRadioStrip, radiosShown_ ? 2 * kRadioStrip : kRadioStrip);
 }
 
 bool CLocalStackPane::Enable(bool enable) {
@@ -91,6 +105,7 @@ bool CLocalStackPane::Enable(bool enable) {
 void CLocalStackPane::ShowRadioButtons(bool show) {
     radiosShown_ = show;
     for (auto* r : radios_) r->Show(show);
+    InvalidateBestSize();
     LayoutChildren();
     Refresh();
 }
@@ -123,10 +138,12 @@ void CLocalStackPane::FitItemHeight(int w, int h) {
         w = size.x;
         h = size.y;
     }
-    // An empty list keeps its font; rows that do not fit at one pixel are
-    // drawn at the default size (0), and the list scrolls.
+    // An empty list keeps its font. Rows are never drawn smaller than the
+    // desktop's own text: where they would be, the list takes the size of
+    // the default GUI font (0) and scrolls.
     if (list_->GetItemCount() == 0) return;
-    const int px = FitListItemHeight(w, h, int(list_->GetItemCount()));
+    int px = FitListItemHeight(w, h, int(list_->GetItemCount()));
+    if (px < LeastListFontHeight()) px = 0;
     if (px == fitted_) return;
     fitted_ = px;
     list_->SetFontHeight(px);

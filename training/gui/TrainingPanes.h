@@ -27,6 +27,10 @@ wxColour ColourOf(uint32_t bgr);
 // The text colour of a list item that was presented (Learn) or tried (Match).
 constexpr uint32_t kPresentedItemColor = 0xFA2800;  // RGB(0, 40, 250)
 
+// The pixel height of the desktop's default GUI font: a local stack list
+// fitted to its pane draws no smaller font.
+int LeastListFontHeight();
+
 // The local stack pane: a colour list whose font can grow to fill the pane,
 // over three radio buttons (the attribute the detailed list shows). Learn
 // shows its local stack in one, Match each of its columns.
@@ -58,6 +62,9 @@ public:
     std::vector<std::string> GetTexts() const;
     // Enables or disables the list and the radio buttons with the pane.
     bool Enable(bool enable = true) override;
+
+protected:
+    wxSize DoGetBestSize() const override;
 
 private:
     void OnSize(wxSizeEvent& event);
