@@ -119,21 +119,29 @@ public:
         if (event.GetEventType() == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive())
             if (auto* top = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject())) {
                 LastActive() = top;
-                if (!top->IsEnabled()) BringModalToFront(top);
+                BringModalToFront(top);
             }
         return Event_Skip;
     }
 
 private:
-    // A window a modal box or dialog blocks came to the front (a click on
-    // it): the box goes in front again, with the keys, as the user could
-    // otherwise not see what the program waits for.
-    static void BringModalToFront(wxTopLevelWindow* blocked) {
-        wxDialog* modal = nullptr;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d && d != blocked && d->IsShown() && d->IsModal()) modal = d;
-        if (!modal) return;
-        wxTheApp->CallAfter([front = wxWeakRef<wxDialog>(modal)] {
+    // A window the modal box or dialog in front blocks came to the front (a
+    // click on it): the box goes in front again, with the keys, as the user
+    // could otherwise not see what the program waits for. A box of the
+    // toolkit's blocks every other window; a dialog running a loop of its own
+    // blocks the windows it disabled.
+    static void BringModalToFront(wxTopLevelWindow* activated) {
+        using GetModal = int (*)(void*);
+        static const auto gtkModal = FindToolkitFunction<GetModal>("gtk_window_get_modal");
+        wxDialog* front = nullptr;
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* d = dynamic_cast<wxDialog*>(w);
+            if (!d || d == activated || !d->IsShown() || !d->IsModal() || d->IsDescendant(activated)) continue;
+            const bool blocksAll = gtkModal && d->GetHandle() && gtkModal(d->GetHandle());
+            if (blocksAll || !activated->IsEnabled()) front = d;
+        }
+        if (!front) return;
+        wxTheApp->CallAfter([front = wxWeakRef<wxDialog>(front)] {
             if (front && front->IsShown() && front->IsModal()) front->Raise();
         });
     }

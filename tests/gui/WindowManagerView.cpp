@@ -43,3 +43,30 @@ std::string FrameExtents(wxWindow* topLevel) {
     XCloseDisplay(d);
     return extents;
 }
+
+bool StackedAbove(wxWindow* upper, wxWindow* lower) {
+    const Window above = XWindowOf(upper), below = XWindowOf(lower);
+    if (!above || !below) return false;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    // The client list holds the windows the window manager framed: a
+    // toolkit window is such a client itself.
+    long at = -1, under = -1;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST_STACKING", False), 0, 4096,
+                           False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* windows = reinterpret_cast<const Window*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            if (windows[i] == above) at = long(i);
+            if (windows[i] == below) under = long(i);
+        }
+    }
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    // Bottom to top.
+    return at >= 0 && under >= 0 && at > under;
+}

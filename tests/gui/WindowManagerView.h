@@ -9,3 +9,7 @@ class wxWindow;
 // (_NET_FRAME_EXTENTS: "left right top bottom" in pixels); "" when it draws
 // none because it does not manage the window.
 std::string FrameExtents(wxWindow* topLevel);
+
+// Whether the window manager stacks upper above lower (both managed top-level
+// windows; _NET_CLIENT_LIST_STACKING).
+bool StackedAbove(wxWindow* upper, wxWindow* lower);
