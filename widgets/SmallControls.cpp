@@ -237,7 +237,8 @@ void CColorListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
 
 CHoverTipDlg::CHoverTipDlg(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, "Entry Details", wxDefaultPosition, wxSize(200, 100),
-              wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxCAPTION | wxSTAY_ON_TOP) {
+              wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_SIMPLE) {
+    MarkAsTipWindow(*this);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
     for (int i = 0; i < 4; ++i) {
         slots_[size_t(i)] = new CStrategyStatic(this, 10068 + i);
@@ -247,6 +248,40 @@ CHoverTipDlg::CHoverTipDlg(wxWindow* parent)
         slots_[size_t(i)]->SetBackgroundColour(GetBackgroundColour());
         slots_[size_t(i)]->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
     }
+    Bind(wxEVT_PAINT, &CHoverTipDlg::OnPaint, this);
+}
+
+namespace {
+wxFont CaptionFont(const wxWindow& tip) {
+    wxFont font = tip.GetFont();
+    font.MakeBold();
+    return font;
+}
+}  // namespace
+
+int CHoverTipDlg::CaptionHeight() const {
+    int w = 0, h = 0;
+    const wxFont font = CaptionFont(*this);
+    GetTextExtent(GetTitle(), &w, &h, nullptr, nullptr, &font);
+    return h + 6;
+}
+
+int CHoverTipDlg::CaptionWidth() const {
+    int w = 0, h = 0;
+    const wxFont font = CaptionFont(*this);
+    GetTextExtent(GetTitle(), &w, &h, nullptr, nullptr, &font);
+    return w + 10;
+}
+
+void CHoverTipDlg::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    const wxRect caption(0, 0, GetClientSize().x, CaptionHeight());
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION)));
+    dc.DrawRectangle(caption);
+    dc.SetFont(CaptionFont(*this));
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_CAPTIONTEXT));
+    dc.DrawLabel(GetTitle(), caption.Deflate(5, 0), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
 }
 
 void CHoverTipDlg::SetAttributeFont(int slot, const wxFont& font, int codePage, bool shiftJis) {
@@ -271,7 +306,7 @@ void CHoverTipDlg::SetAttributeText(int slot, const std::string& text) {
 }
 
 void CHoverTipDlg::FitToTexts() {
-    int y = 5, widest = 0;
+    int y = CaptionHeight() + 5, widest = 0;
     for (CStrategyStatic* s : slots_) {
         const wxSize best = s->GetLabel().empty() ? wxSize(0, 0) : s->GetBestSize();
         const wxSize size(std::min(best.x, 400), std::min(best.y, 100));
@@ -284,9 +319,9 @@ void CHoverTipDlg::FitToTexts() {
             s->Hide();
         }
     }
-    // At least as wide as its title ("Entry Details"), which the window
-    // manager would cut down to a few letters.
-    SetClientSize(std::max(widest + 10, TitleBarWidth(*this)), y);
+    // At least as wide as its caption.
+    SetClientSize(std::max(widest + 10, CaptionWidth()), y);
+    Refresh();
 }
 
 bool CHoverTipDlg::ShowTexts(const std::array<std::string, 4>& texts, const wxPoint& pointer, int rightLimit) {
@@ -302,7 +337,7 @@ bool CHoverTipDlg::ShowTexts(const std::array<std::string, 4>& texts, const wxPo
     // The toolkit keeps the place and size a hidden window had when it was
     // shown before, and may keep a size request of a showing it gave up: the
     // shown window is given its size and place again, as requests of its own.
-    wxSize client(TitleBarWidth(*this), 5);
+    wxSize client(CaptionWidth(), CaptionHeight() + 5);
     for (CStrategyStatic* s : slots_)
         if (s->IsShown()) client = wxSize(std::max(client.x, s->GetRect().GetRight() + 1 + 5), s->GetRect().GetBottom() + 1 + 5);
     using SizeCall = void (*)(void*, int, int);

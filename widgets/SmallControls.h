@@ -143,7 +143,9 @@ private:
 
 // "Entry Details": the four attributes of an entry, each in its attribute's
 // font (the first bold and half again as large, the fourth smaller), sized
-// to the texts.
+// to the texts. A tip as the desktop shows one: a window without the window
+// manager's frame, which never takes the focus, headed by its own caption
+// "Entry Details" (no window menu, no buttons).
 class CHoverTipDlg : public wxFrame {
 public:
     explicit CHoverTipDlg(wxWindow* parent);
@@ -157,8 +159,14 @@ public:
     // shows.
     bool ShowTexts(const std::array<std::string, 4>& texts, const wxPoint& pointer, int rightLimit);
     CStrategyStatic* GetSlot(int slot) const { return slots_[size_t(slot)]; }
+    // The caption strip at the top of the client area: its height, and the
+    // width its title needs.
+    int CaptionHeight() const;
+    int CaptionWidth() const;
 
 private:
+    void OnPaint(wxPaintEvent& event);
+
     std::array<CStrategyStatic*, 4> slots_{};
     std::array<int, 4> codePages_{};
     std::array<bool, 4> shiftJis_{};

@@ -71,9 +71,10 @@ wxWindow* DialogParent(wxWindow* parent = nullptr);
 // fixed size gets no maximise button either). wx does so for frames only.
 void MarkAsToolWindow(wxWindow& topLevel);
 
-// The width a top-level window needs for its whole title in the window
-// manager's title bar, beside the window's picture and buttons.
-int TitleBarWidth(wxWindow& topLevel);
+// Marks a top-level window not yet shown as a tip for the window manager:
+// it frames it as a tooltip (no title bar, no buttons) and never gives it
+// the focus, neither when it shows nor on a click.
+void MarkAsTipWindow(wxWindow& topLevel);
 
 // Translates a "desc|pattern|..." list into wx's wildcard form.
 wxString ToWxWildcard(const std::string& filter);

@@ -1,12 +1,14 @@
 #include <algorithm>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -51,7 +53,20 @@ public:
     }
 
 protected:
-    void AddMessageDialogDetails(wxSizer* sizer) override { sizer->Add(MinimumWidth(), 0); }
+    // The widest line of text before it wraps: about 65 characters, and
+    // never narrower than the title needs.
+    int WrapWidth() { return std::max(MinimumWidth(), GetCharWidth() * 65); }
+
+    void AddMessageDialogDetails(wxSizer* sizer) override {
+        // Called once the text's lines are made, before the box takes its
+        // size: a long line is broken at blanks for the screen only (the
+        // box's message keeps its text).
+        const int width = WrapWidth();
+        for (wxWindow* child : GetChildren())
+            if (auto* line = dynamic_cast<wxStaticText*>(child); line && line->GetBestSize().x > width)
+                line->Wrap(width);
+        sizer->Add(MinimumWidth(), 0);
+    }
 };
 
 // Lets the toolkit draw the focus ring in a top-level window at once (it
@@ -102,8 +117,33 @@ class WxUi::ActivationWatch : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive())
-            if (auto* top = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject())) LastActive() = top;
+            if (auto* top = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject())) {
+                LastActive() = top;
+                BringModalToFront(top);
+            }
         return Event_Skip;
+    }
+
+private:
+    // A window the modal box or dialog in front blocks came to the front (a
+    // click on it): the box goes in front again, with the keys, as the user
+    // could otherwise not see what the program waits for. A box of the
+    // toolkit's blocks every other window; a dialog running a loop of its own
+    // blocks the windows it disabled.
+    static void BringModalToFront(wxTopLevelWindow* activated) {
+        using GetModal = int (*)(void*);
+        static const auto gtkModal = FindToolkitFunction<GetModal>("gtk_window_get_modal");
+        wxDialog* front = nullptr;
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* d = dynamic_cast<wxDialog*>(w);
+            if (!d || d == activated || !d->IsShown() || !d->IsModal() || d->IsDescendant(activated)) continue;
+            const bool blocksAll = gtkModal && d->GetHandle() && gtkModal(d->GetHandle());
+            if (blocksAll || !activated->IsEnabled()) front = d;
+        }
+        if (!front) return;
+        wxTheApp->CallAfter([front = wxWeakRef<wxDialog>(front)] {
+            if (front && front->IsShown() && front->IsModal()) front->Raise();
+        });
     }
 };
 
@@ -125,14 +165,17 @@ void MarkAsToolWindow(wxWindow& topLevel) {
         if (void* handle = topLevel.GetHandle()) set(handle, kUtilityHint);
 }
 
-int TitleBarWidth(wxWindow& topLevel) {
-    wxFont font = topLevel.GetFont();
-    font.MakeBold();
-    int w = 0, h = 0;
-    topLevel.GetTextExtent(topLevel.GetLabel(), &w, &h, nullptr, nullptr, &font);
-    // The picture, the buttons a window manager may draw whatever the hints
-    // say, and the frame's margins.
-    return w + 130;
+void MarkAsTipWindow(wxWindow& topLevel) {
+    using SetFlag = void (*)(void*, int);
+    static const auto typeHint = FindToolkitFunction<SetFlag>("gtk_window_set_type_hint");
+    static const auto acceptFocus = FindToolkitFunction<SetFlag>("gtk_window_set_accept_focus");
+    static const auto focusOnMap = FindToolkitFunction<SetFlag>("gtk_window_set_focus_on_map");
+    void* window = topLevel.GetHandle();
+    if (!window) return;
+    constexpr int kTooltipHint = 10;  // GDK_WINDOW_TYPE_HINT_TOOLTIP
+    if (typeHint) typeHint(window, kTooltipHint);
+    if (acceptFocus) acceptFocus(window, 0);
+    if (focusOnMap) focusOnMap(window, 0);
 }
 
 ScopedBoxOwner::ScopedBoxOwner(wxWindow* owner) : previous_(BoxOwner()) { BoxOwner() = owner; }

@@ -104,16 +104,19 @@ TEST(DialogPlacement, TheSetupQuestionBelongsToTheWindowThatAsked) {
     Pump(10);
 }
 
-// The "Select Candidate" popup and the "Entry Details" tip are tool windows
-// for the window manager (no minimise button), and the tip is wide enough
-// for its whole title.
-TEST(DialogPlacement, ThePopupAndTheTipAreToolWindowsWithTheirWholeTitle) {
+// The "Select Candidate" popup is a tool window for the window manager (no
+// minimise button); the "Entry Details" tip is a tooltip, which takes no
+// focus, wide enough for the whole caption it draws.
+TEST(DialogPlacement, ThePopupIsAToolWindowAndTheTipATooltipWithItsWholeCaption) {
     ScopedProfile<> profile;
     CreateJapaneseLanguageTools();
     using GetTypeHint = int (*)(void*);
+    using GetFlag = int (*)(void*);
     auto typeHint = FindToolkitFunction<GetTypeHint>("gtk_window_get_type_hint");
+    auto acceptFocus = FindToolkitFunction<GetFlag>("gtk_window_get_accept_focus");
     ASSERT_NE(typeHint, nullptr);
-    constexpr int kUtility = 5;
+    ASSERT_NE(acceptFocus, nullptr);
+    constexpr int kUtility = 5, kTooltip = 10;
     CSelectCandidateDialog* popup = GetCandidateDialog();
     EXPECT_EQ(typeHint(popup->GetHandle()), kUtility);
     ReleaseCandidateDialog();
@@ -121,8 +124,9 @@ TEST(DialogPlacement, ThePopupAndTheTipAreToolWindowsWithTheirWholeTitle) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "grid");
     frame->Show();
     auto* tip = new CHoverTipDlg(frame);
-    EXPECT_EQ(typeHint(tip->GetHandle()), kUtility);
-    EXPECT_FALSE(tip->HasFlag(wxRESIZE_BORDER));  // a fixed size: no maximise button either
+    EXPECT_EQ(typeHint(tip->GetHandle()), kTooltip);
+    EXPECT_EQ(acceptFocus(tip->GetHandle()), 0);
+    EXPECT_FALSE(tip->HasFlag(wxCAPTION)) << "the window manager draws no title bar";
     const wxFont font(wxFontInfo(10).FaceName("DejaVu Sans"));
     for (int i = 0; i < 4; ++i) tip->SetAttributeFont(i, font, 0, false);
     tip->SetAttributeText(0, "ka");
@@ -131,7 +135,9 @@ TEST(DialogPlacement, ThePopupAndTheTipAreToolWindowsWithTheirWholeTitle) {
     bold.MakeBold();
     int w = 0, h = 0;
     tip->GetTextExtent("Entry Details", &w, &h, nullptr, nullptr, &bold);
-    EXPECT_GE(tip->GetClientSize().x, w + 60);
+    EXPECT_GE(tip->GetClientSize().x, w + 10);
+    EXPECT_GE(tip->CaptionHeight(), h);
+    EXPECT_GE(tip->GetSlot(0)->GetPosition().y, tip->CaptionHeight()) << "the texts below the caption";
     frame->Destroy();
     Pump(10);
     DestroyLanguageTools();

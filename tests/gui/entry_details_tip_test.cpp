@@ -36,14 +36,16 @@
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/WindowManagerView.h"
 #include "widgets/SmallControls.h"
 
 namespace {
 
-// The client size the tip's texts need: each shown text at its best size
-// (at most 400 x 100) with 5 pixels around, and at least the title's width.
+// The client size the tip's texts need: its caption, each shown text at its
+// best size (at most 400 x 100) with 5 pixels around, and at least the
+// caption's width.
 wxSize SizeForTexts(CHoverTipDlg* tip) {
-    int widest = 0, y = 5;
+    int widest = 0, y = tip->CaptionHeight() + 5;
     for (int i = 0; i < 4; ++i) {
         CStrategyStatic* s = tip->GetSlot(i);
         if (s->GetLabel().empty()) continue;
@@ -51,7 +53,7 @@ wxSize SizeForTexts(CHoverTipDlg* tip) {
         widest = std::max(widest, std::min(best.x, 400));
         y += std::min(best.y, 100) + 5;
     }
-    return wxSize(std::max(widest + 10, TitleBarWidth(*tip)), y);
+    return wxSize(std::max(widest + 10, tip->CaptionWidth()), y);
 }
 
 // The widest line of a text in a window's font.
@@ -99,6 +101,15 @@ void WalkRows(CHoverTipDlg* tip, const std::vector<Showing>& showings, int right
             return steady >= 4;
         }, 5000, "entry details tip");
         EXPECT_TRUE(ok) << seen.str();
+        // A tip as the desktop draws one: its own caption and no frame of
+        // the window manager's (no close, minimise or maximise button); the
+        // window the pointer rests over keeps the keys.
+        EXPECT_EQ(tip->GetTitle(), "Entry Details");
+        const std::string frame = FrameExtents(tip);
+        EXPECT_TRUE(frame == "0 0 0 0" || frame.empty()) << "the window manager's frame around the tip: " << frame;
+        EXPECT_FALSE(tip->IsActive());
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(tip->GetParent())))
+            EXPECT_TRUE(top->IsActive()) << "the window under the pointer keeps the keys";
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/scrolbar.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -81,11 +82,16 @@ protected:
     ScopedClipboard<> clipboard;
     ScopedLangId langId{"1033"};
     wxFrame* frame = nullptr;
+    // The fields' parent: a panel filling the frame, as in a real window
+    // (the frame would stretch a lone child field over its whole client
+    // area, before the window manager has given it its size).
+    wxPanel* panel = nullptr;
 
     void SetUp() override {
         CreateJapaneseLanguageTools();
         GetLanguageTools()->AddMissingPredefinedLanguages();
         frame = new wxFrame(nullptr, wxID_ANY, "strategy edit", wxPoint(40, 40), wxSize(500, 300));
+        panel = new wxPanel(frame);
         frame->Show();
         GetKanaConverter()->SetHiraganaMode(0);
     }
@@ -108,7 +114,7 @@ protected:
         profile->WriteInt("DictFiles", "EdictCount", 1);
     }
     CStrategyEdit* MakeEdit(const FontSpec& font, unsigned style = 0, int index = 0) {
-        auto* e = new CStrategyEdit(frame, 7001, index, style, wxPoint(10, 10), wxSize(400, 120));
+        auto* e = new CStrategyEdit(panel, 7001, index, style, wxPoint(10, 10), wxSize(400, 120));
         e->SetFont(font);
         WaitFor([&] { return e->IsShownOnScreen(); });
         return e;
@@ -393,11 +399,11 @@ TEST_F(StrategyEditGui, PinyinAndKoreanInTheEmulatedEdit) {
 TEST_F(StrategyEditGui, DISABLED_ShowScripts) {
     ScopedLangId system(std::getenv("MEMORA_SHOW_LANGID") ? std::getenv("MEMORA_SHOW_LANGID") : "1033");
     frame->SetSize(520, 300);
-    auto* ja = new CStrategyEdit(frame, wxID_ANY, 0, es::kBorder, wxPoint(10, 10), wxSize(480, 34));
+    auto* ja = new CStrategyEdit(panel, wxID_ANY, 0, es::kBorder, wxPoint(10, 10), wxSize(480, 34));
     ja->SetFont(Font(128));
-    auto* zh = new CStrategyEdit(frame, wxID_ANY, 0, es::kBorder, wxPoint(10, 60), wxSize(480, 34));
+    auto* zh = new CStrategyEdit(panel, wxID_ANY, 0, es::kBorder, wxPoint(10, 60), wxSize(480, 34));
     zh->SetFont(Font(134));
-    auto* ko = new CStrategyEdit(frame, wxID_ANY, 0, es::kBorder | es::kMultiLine, wxPoint(10, 110), wxSize(480, 70));
+    auto* ko = new CStrategyEdit(panel, wxID_ANY, 0, es::kBorder | es::kMultiLine, wxPoint(10, 110), wxSize(480, 70));
     ko->SetFont(Font(129));
     zh->SetText(Gb("汉语拼音输入 中文"));
     ko->SetText(Utf8ToCodePage("한국어 문장입니다.\r\n두 번째 줄", 949));
@@ -529,7 +535,7 @@ TEST_F(StrategyEditGui, RenderersAndStaticsComeFromTheLanguageTools) {
     fe->DrawTextAt(dc, wxRect(0, 0, 300, 200), kana, 0, 0, 0);
 
     // A static asks for its painter with each font.
-    auto* s = new CStrategyStatic(frame, wxID_ANY);
+    auto* s = new CStrategyStatic(panel, wxID_ANY);
     s->SetFont(japanese);
     EXPECT_TRUE(s->HasPainter());
     s->SetText(kana);
@@ -585,7 +591,7 @@ TEST_F(StrategyEditGui, NativeFieldTypesOnBehindAConvertedWord) {
         {"dictionary query field", [&] { return MakeEdit(Font(128), es::kMultiLine | es::kBorder); }},
         {"Edit dialog cell editor",
          [&] {
-             auto* cell = new CInPlaceEdit(frame, 7002, wxRect(10, 10, 300, 30), std::string(), Font(128),
+             auto* cell = new CInPlaceEdit(panel, 7002, wxRect(10, 10, 300, 30), std::string(), Font(128),
                                            [](const std::optional<std::string>&) {}, true);
              WaitFor([&] { return cell->IsShownOnScreen(); });
              return static_cast<CStrategyEdit*>(cell);
@@ -654,9 +660,9 @@ TEST_F(StrategyEditGui, CandidatePopupOpensUnderTheCaretEachTime) {
     ScopedInstall<ICandidatePopup> popup(service);
 
     frame->SetSize(500, 420);
-    auto* upper = new CStrategyEdit(frame, 7001, 0, 0, wxPoint(10, 10), wxSize(400, 30));
+    auto* upper = new CStrategyEdit(panel, 7001, 0, 0, wxPoint(10, 10), wxSize(400, 30));
     upper->SetFont(Font(128));
-    auto* lower = new CStrategyEdit(frame, 7002, 0, 0, wxPoint(60, 250), wxSize(300, 30));
+    auto* lower = new CStrategyEdit(panel, 7002, 0, 0, wxPoint(60, 250), wxSize(300, 30));
     lower->SetFont(Font(128));
     frame->Raise();
     ASSERT_TRUE(WaitFor([&] { return frame->IsActive() && lower->IsShownOnScreen(); }));
@@ -697,8 +703,6 @@ TEST_F(StrategyEditGui, CandidatePopupOpensUnderTheCaretEachTime) {
 // comes back when the field is tall enough.
 TEST_F(StrategyEditGui, AFieldLowerThanItsScrollBarShowsNoBarAndLeavesStandardErrorQuiet) {
     ToolkitWarnings toolkit;
-    // A second child, so that the frame does not stretch the field over it.
-    new wxWindow(frame, wxID_ANY, wxPoint(0, 300), wxSize(10, 10));
     CStrategyEdit* e = MakeEdit(Font(128, "DejaVu Sans"), es::kMultiLine);
     ASSERT_TRUE(e->IsStrategyActive());
     e->SetSize(400, 30);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <wx/app.h>
@@ -21,6 +22,7 @@
 
 #include "app/MemoraApp.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/ToolkitWarnings.h"
 
 namespace {
 // The application object of the tests: the real application class, started
@@ -142,6 +144,26 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
+namespace {
+// Every test fails when the toolkit complains while it runs (a widget given
+// a size or a call the toolkit refuses): standard error is recorded from the
+// test's start to its end, the fixture's clean-up included.
+class QuietToolkit : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override { warnings_ = std::make_unique<ToolkitWarnings>(); }
+    void OnTestEnd(const testing::TestInfo&) override {
+        if (!warnings_) return;
+        // Windows closed by the test go at the next idle time.
+        wxTheApp->ProcessIdle();
+        EXPECT_TRUE(warnings_->None()) << "the toolkit complained on standard error during this test";
+        warnings_.reset();
+    }
+
+private:
+    std::unique_ptr<ToolkitWarnings> warnings_;
+};
+}  // namespace
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new TestApp);
@@ -155,6 +177,9 @@ int main(int argc, char** argv) {
         wxEntryCleanup();
         return 1;
     }
+    // Appended after the result printer, so that its end of a test comes
+    // first and a complaint is reported as the test's failure.
+    testing::UnitTest::GetInstance()->listeners().Append(new QuietToolkit);
     int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
