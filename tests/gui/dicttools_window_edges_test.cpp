@@ -225,6 +225,14 @@ TEST_F(DictEdges, TheFilterPanelTabOrderFollowsTheScreen) {
         }
         RealKey('f', wxMOD_CONTROL);
         ASSERT_TRUE(Within([&] { return !dict->IsFilterPanelShown(); }, 2000, "panel hidden"));
+        // Hiding the panel filters the rows again behind the progress window,
+        // which takes the keyboard while it is there: the next key is the
+        // user's once that window is gone and the dictionary window has the
+        // keys again.
+        ASSERT_TRUE(Within(
+            [&] { return !dict->Model().IsFiltering() && !FindTopLevel("Please wait...") && dict->IsActive(); }, 3000,
+            "rows filtered and the keys back"));
+        ASSERT_TRUE(KeysReachFocusedControl("after hiding the panel"));
     }
 }
 
