@@ -128,8 +128,8 @@ void CTextLayout::MeasureGlyphs(ITextMeasurer& measurer) {
     chars.push_back(u' ');
     std::vector<int> widths;
     measurer.MeasureChars(chars, widths);
-    const int blank = widths.size() > glyphs_.size() ? widths[glyphs_.size()] : 0;
-    tabStop_ = std::max(0, blank) * kTabStopBlanks;
+    blankWidth_ = widths.size() > glyphs_.size() ? std::max(0, widths[glyphs_.size()]) : 0;
+    tabStop_ = blankWidth_ * kTabStopBlanks;
     for (size_t i = 0; i < glyphs_.size(); ++i) {
         if (glyphs_[i].ch == u'\r' || glyphs_[i].ch == u'\n')
             glyphs_[i].width = 0;
@@ -144,8 +144,11 @@ void CTextLayout::MeasureGlyphs(ITextMeasurer& measurer) {
 }
 
 int CTextLayout::AdvanceAt(const CGlyph& g, int x) const {
-    if (g.ch != u'\t') return g.width;
-    return tabStop_ > 0 ? tabStop_ - x % tabStop_ : 0;
+    if (g.ch != u'\t' || tabStop_ <= 0) return g.width;
+    // The next stop at least a blank away: text ending just before a stop
+    // still shows its TAB as a gap.
+    const int advance = tabStop_ - x % tabStop_;
+    return advance < blankWidth_ ? advance + tabStop_ : advance;
 }
 
 void CTextLayout::Layout(int width) {

@@ -64,7 +64,8 @@ public:
     const std::string& GetText() const { return text_; }
     // Gives every glyph its width; CR and LF get 0. A TAB is not asked of
     // the measurer: the tab stops stand every kTabStopBlanks blanks of the
-    // font from the start of a line.
+    // font from the start of a line, and a TAB reaches the first stop at
+    // least one blank after the text in front of it.
     void MeasureGlyphs(ITextMeasurer& measurer);
     static constexpr int kTabStopBlanks = 8;
     int GetTabStop() const { return tabStop_; }
@@ -173,6 +174,7 @@ private:
     int caret_ = 0;
     int pendingCaretByte_ = -1;  // where the next Layout puts the caret (-1: keep)
     int lineHeight_ = 20;
+    int blankWidth_ = 0;
     int tabStop_ = 0;  // pixels between tab stops (0: a TAB takes no room)
     std::string text_;
     int convertedLength_ = 0;

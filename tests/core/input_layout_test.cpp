@@ -310,6 +310,22 @@ TEST_F(InputLayout, ATabAfterAWrapCountsFromItsOwnLine) {
     EXPECT_EQ(n.LineWidth(1), 90);
 }
 
+// Text that ends less than a blank before a stop has its TAB reach the
+// stop after: a TAB always shows as a gap.
+TEST_F(InputLayout, ATabIsAtLeastABlankWide) {
+    FixedMeasurer m(10, 25);
+    CTextLayout l(932, es::kMultiLine);
+    l.SetText(Utf8ToCodePage("あああ\tx", 932));
+    l.MeasureGlyphs(m);
+    l.Layout(500);
+    l.SetCaret(4);  // in front of x
+    EXPECT_EQ(l.CaretX(), 160);
+    RecordingDrawer d;
+    l.Draw(d, 0, 0, 500, 100, 0);
+    ASSERT_EQ(d.runs.size(), 2u);
+    EXPECT_EQ(d.runs[1], (std::pair<int, std::u16string>{160, u"x"}));
+}
+
 // The renderer's hit test lays the text out as the edit does; a font whose
 // blank measures nothing gives a TAB no room (and never divides by it).
 TEST_F(InputLayout, TheRenderersHitTestTakesTheTabStops) {
