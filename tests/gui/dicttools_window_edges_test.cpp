@@ -125,14 +125,7 @@ protected:
         ASSERT_TRUE(Start());
         MakeJapaneseCurrent();
     }
-    void MakeJapaneseCurrent() {
-        const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
-        ASSERT_GT(japanese, 0);
-        wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::LanguageFirst + japanese - 1));
-        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
-        Pump(10);
-        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
-    }
+    void MakeJapaneseCurrent() { ASSERT_TRUE(MakeLanguageCurrent("Japanese")); }
     CDocumentDictHost& Host() {
         auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
         EXPECT_NE(host, nullptr);

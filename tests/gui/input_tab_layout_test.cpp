@@ -157,12 +157,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         ASSERT_TRUE(Start());
-        const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
-        ASSERT_GT(japanese, 0);
-        wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::LanguageFirst + japanese - 1));
-        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
-        Pump(10);
-        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
+        ASSERT_TRUE(MakeLanguageCurrent("Japanese"));
     }
     void TearDown() override {
         for (int key : {WXK_SHIFT, WXK_CONTROL}) wxUIActionSimulator().KeyUp(key);
