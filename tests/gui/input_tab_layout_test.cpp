@@ -6,6 +6,7 @@
 // Font: WenQuanYi Micro Hei, 12 pt (fonts-wqy-microhei).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
