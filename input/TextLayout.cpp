@@ -121,20 +121,34 @@ void CTextLayout::SetText(const std::string& input) {
 }
 
 void CTextLayout::MeasureGlyphs(ITextMeasurer& measurer) {
+    // The blank that sets the tab stops is measured with the glyphs.
     std::u16string chars;
-    chars.reserve(glyphs_.size());
+    chars.reserve(glyphs_.size() + 1);
     for (auto& g : glyphs_) chars.push_back(g.ch);
+    chars.push_back(u' ');
     std::vector<int> widths;
     measurer.MeasureChars(chars, widths);
+    blankWidth_ = widths.size() > glyphs_.size() ? std::max(0, widths[glyphs_.size()]) : 0;
+    tabStop_ = blankWidth_ * kTabStopBlanks;
     for (size_t i = 0; i < glyphs_.size(); ++i) {
         if (glyphs_[i].ch == u'\r' || glyphs_[i].ch == u'\n')
             glyphs_[i].width = 0;
+        else if (glyphs_[i].ch == u'\t')
+            glyphs_[i].width = tabStop_;
         else if (i < widths.size())
             glyphs_[i].width = widths[i];
     }
     int h = measurer.LineHeight();
     lineHeight_ = h > 0 ? h : 1;
     EllipsisWidth(&measurer);
+}
+
+int CTextLayout::AdvanceAt(const CGlyph& g, int x) const {
+    if (g.ch != u'\t' || tabStop_ <= 0) return g.width;
+    // The next stop at least a blank away: text ending just before a stop
+    // still shows its TAB as a gap.
+    const int advance = tabStop_ - x % tabStop_;
+    return advance < blankWidth_ ? advance + tabStop_ : advance;
 }
 
 void CTextLayout::Layout(int width) {
@@ -146,7 +160,11 @@ void CTextLayout::Layout(int width) {
     overflow_ = false;
     const bool multi = (style_ & es::kMultiLine) != 0;
     const bool autoH = (style_ & es::kAutoHScroll) != 0;
+    // x is the running width the breaks are decided on (after a break at a
+    // blank it counts the blank too); pos is where the glyph stands in its
+    // line, which decides how far a TAB reaches.
     int x = 0;
+    int pos = 0;
     size_t lineStart = 0;
     long lastBlank = -1;
     const size_t n = glyphs_.size();
@@ -159,7 +177,8 @@ void CTextLayout::Layout(int width) {
         int w = 0;
         for (size_t i = from; i < end; ++i) {
             lineGlyphs_.push_back(glyphs_[i]);
-            w += glyphs_[i].width;
+            lineGlyphs_.back().width = AdvanceAt(glyphs_[i], w);
+            w += lineGlyphs_.back().width;
         }
         lineWidth_.push_back(w);
         CGlyph s;
@@ -177,16 +196,17 @@ void CTextLayout::Layout(int width) {
     for (size_t i = 0; i < n; ++i) {
         const CGlyph& g = glyphs_[i];
         if (g.ch == u' ') lastBlank = long(i);
-        if (x + g.width > width && !autoH) {
+        if (x + AdvanceAt(g, pos) > width && !autoH) {
             if (multi && lastBlank < 0) {
                 endLine(lineStart, i, lineStart);
                 lineStart = i;
-                x = 0;
+                x = pos = 0;
             } else if (multi) {
                 endLine(lineStart, size_t(lastBlank), lineStart);
                 lineStart = size_t(lastBlank) + 1;
-                x = 0;
-                for (size_t k = size_t(lastBlank); k < i; ++k) x += glyphs_[k].width;
+                pos = 0;
+                for (size_t k = lineStart; k < i; ++k) pos += AdvanceAt(glyphs_[k], pos);
+                x = glyphs_[size_t(lastBlank)].width + pos;
             } else {
                 overflow_ = !multi;
             }
@@ -195,10 +215,12 @@ void CTextLayout::Layout(int width) {
         if (g.ch == u'\n') {
             endLine(lineStart, i, lineStart);
             lineStart = i + 1;
-            x = 0;
+            x = pos = 0;
             lastBlank = -1;
         }
-        x += g.width;
+        const int w = AdvanceAt(g, pos);
+        x += w;
+        pos += w;
     }
     endLine(lineStart, n, lineStart);
     if (pendingCaretByte_ >= 0) caret_ = ByteOffsetToIndex(pendingCaretByte_);
@@ -360,7 +382,8 @@ void CTextLayout::Draw(ITextDrawer& drawer, int left, int top, int right, int bo
                 lastGlyph = true;
             }
             bool selected = showSelection_ && IsSelected(i);
-            if (c != u'\r' && x + w <= right) {
+            const bool shown = c != u'\r' && x + w <= right;
+            if (shown && c != u'\t') {
                 if (run.empty() || selected != runSelected) {
                     flush();
                     runX = x;
@@ -369,7 +392,9 @@ void CTextLayout::Draw(ITextDrawer& drawer, int left, int top, int right, int bo
                 if (selected) drawer.FillSelection(x, y, w, lineHeight_);
                 run.push_back(c);
             } else {
+                // A TAB is room up to its stop: the next run starts after it.
                 flush();
+                if (shown && selected) drawer.FillSelection(x, y, w, lineHeight_);
             }
             x += w;
             if (lastGlyph) break;

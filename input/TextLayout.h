@@ -34,7 +34,10 @@ public:
 // One UTF-16 code unit of the text with its place in the code-page bytes.
 struct CGlyph {
     char16_t ch = 0;
-    int width = 0;       // pixels; 0 until measured, always 0 for CR and LF
+    // Pixels; 0 until measured, always 0 for CR and LF. A TAB reaches the
+    // next tab stop: measured, it is one tab stop wide; in a line, the room
+    // up to the next stop from where it stands.
+    int width = 0;
     int byteLength = 0;  // bytes of this character in the code page
     int byteOffset = 0;  // position of its first byte in the code-page text
 };
@@ -59,11 +62,18 @@ public:
     // code page does not define become one U+FFFD glyph each.
     void SetText(const std::string& text);
     const std::string& GetText() const { return text_; }
-    // Gives every glyph its width; CR and LF get 0.
+    // Gives every glyph its width; CR and LF get 0. A TAB is not asked of
+    // the measurer: the tab stops stand every kTabStopBlanks blanks of the
+    // font from the start of a line, and a TAB reaches the first stop at
+    // least one blank after the text in front of it.
     void MeasureGlyphs(ITextMeasurer& measurer);
+    static constexpr int kTabStopBlanks = 8;
+    int GetTabStop() const { return tabStop_; }
     // Breaks the glyphs into lines of at most width pixels.
     void Layout(int width);
-    // Draws the lines from firstLine into the rectangle, by runs of glyphs.
+    // Draws the lines from firstLine into the rectangle, by runs of glyphs;
+    // a TAB is room, never drawn as a character, so each run starts exactly
+    // where the glyph widths put it.
     void Draw(ITextDrawer& drawer, int left, int top, int right, int bottom, int firstLine) const;
     // The glyph index under the point (relative to the text area), or -1.
     int HitTest(int x, int y, int firstLine) const;
@@ -148,6 +158,8 @@ public:
 
 private:
     bool IsSelected(int index) const;
+    // The room glyph g takes when it stands at x pixels from its line's start.
+    int AdvanceAt(const CGlyph& g, int x) const;
     bool IsBlankByte(int index) const;
     char16_t SentinelChar() const;
     // Byte length of the character that starts at byteOffset (0 when none does).
@@ -162,6 +174,8 @@ private:
     int caret_ = 0;
     int pendingCaretByte_ = -1;  // where the next Layout puts the caret (-1: keep)
     int lineHeight_ = 20;
+    int blankWidth_ = 0;
+    int tabStop_ = 0;  // pixels between tab stops (0: a TAB takes no room)
     std::string text_;
     int convertedLength_ = 0;
     int width_ = 0;

@@ -21,8 +21,8 @@ private:
 
 struct RecordingDrawer : ITextDrawer {
     std::vector<std::pair<int, std::u16string>> runs;  // x, text
-    int fills = 0;
-    void FillSelection(int, int, int, int) override { ++fills; }
+    std::vector<std::pair<int, int>> fills;             // x, width
+    void FillSelection(int x, int, int width, int) override { fills.emplace_back(x, width); }
     void DrawRun(int x, int, const std::u16string& text, bool) override { runs.emplace_back(x, text); }
 };
 
@@ -202,7 +202,7 @@ TEST_F(InputLayout, DrawsRunsAndEndsOverflowWithAnEllipsis) {
     ASSERT_EQ(s.runs.size(), 3u);  // a | bc | d
     EXPECT_EQ(s.runs[1].second, u"bc");
     EXPECT_EQ(s.runs[1].first, 10);
-    EXPECT_EQ(s.fills, 2);
+    EXPECT_EQ(s.fills.size(), 2u);
 }
 
 TEST_F(InputLayout, CharactersOutsideTheBasicPlaneInUtf8) {
@@ -216,4 +216,127 @@ TEST_F(InputLayout, CharactersOutsideTheBasicPlaneInUtf8) {
         l.DeleteChars(1);
         EXPECT_EQ(l.GetText(), caret == 1 ? "a\xC3\xA9" : "a" + face) << caret;
     }
+}
+
+// A TAB reaches the next tab stop (eight blanks: 80 px with the 10 px
+// measurer) from the start of its line. Caret, selection, clicks, the drawn
+// runs and the line breaks all take that one width; word moves take it as a
+// blank.
+TEST_F(InputLayout, ATabReachesTheNextTabStopEverywhere) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<int> wordStarts;  // where the caret stands after each Ctrl+Right from 0
+        std::vector<std::pair<int, std::u16string>> runs;
+    };
+    const Case cases[] = {
+        {"one TAB", "ab\tcd", {3, 5}, {{0, u"ab"}, {80, u"cd"}}},
+        {"two TABs", "ab\tcd\tef", {3, 6, 8}, {{0, u"ab"}, {80, u"cd"}, {160, u"ef"}}},
+        {"TAB at a stop", "abcdefgh\tx", {9, 10}, {{0, u"abcdefgh"}, {160, u"x"}}},
+        {"two TABs in a row", "a\t\tb", {3, 4}, {{0, u"a"}, {160, u"b"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTextLayout l = Make(c.text, 500);
+        EXPECT_EQ(l.GetTabStop(), 80);
+        RecordingDrawer d;
+        l.Draw(d, 0, 0, 500, 100, 0);
+        EXPECT_EQ(d.runs, c.runs);
+        // The caret in front of each drawn run stands where the run is drawn;
+        // a click on the left half of the run's first glyph puts it there,
+        // on its right half after that glyph.
+        for (const auto& [x, text] : c.runs) {
+            const int index = l.PointToIndex(x + 5, 2, 0);
+            l.SetCaret(index);
+            EXPECT_EQ(l.CaretX(), x) << "run at " << x;
+            EXPECT_EQ(l.HitTest(x + 5, 2, 0), index);
+            EXPECT_EQ(l.PointToIndex(x + 6, 2, 0), index + 1);
+        }
+        const int lastX = c.runs.back().first + 10 * int(c.runs.back().second.size());
+        EXPECT_EQ(l.LineWidth(0), lastX);
+        l.MoveCaretToEnd();
+        EXPECT_EQ(l.CaretX(), lastX);
+        std::vector<int> starts;
+        l.SetCaret(0);
+        while (l.GetCaret() < l.LastIndex()) starts.push_back(l.MoveWordRight());
+        EXPECT_EQ(starts, c.wordStarts);
+    }
+}
+
+// Shift+Left twice at the end of "ab<TAB>cdef" selects "ef": the filled
+// selection lies under the run that draws "ef", and that is the text copied.
+TEST_F(InputLayout, TheSelectionAfterATabIsFilledUnderItsDrawnGlyphs) {
+    CTextLayout l = Make("ab\tcdef", 500, es::kMultiLine | es::kWantReturn);
+    l.MoveCaretToEnd();
+    l.AnchorSelection();
+    l.MoveLeft();
+    l.MoveLeft();
+    l.ExtendSelection();
+    EXPECT_EQ(l.GetSelectedText(), "ef");
+    EXPECT_EQ(l.CaretX(), 100);
+    RecordingDrawer d;
+    l.Draw(d, 0, 0, 500, 100, 0);
+    ASSERT_EQ(d.runs.size(), 3u);
+    EXPECT_EQ(d.runs[2], (std::pair<int, std::u16string>{100, u"ef"}));
+    EXPECT_EQ(d.fills, (std::vector<std::pair<int, int>>{{100, 10}, {110, 10}}));
+    // A selected TAB is filled over its whole room.
+    l.SetCaret(1);
+    l.AnchorSelection();
+    l.SetCaret(4);
+    l.ExtendSelection();
+    RecordingDrawer t;
+    l.Draw(t, 0, 0, 500, 100, 0);
+    EXPECT_EQ(t.fills, (std::vector<std::pair<int, int>>{{10, 10}, {20, 60}, {80, 10}}));
+    EXPECT_EQ(l.GetSelectedText(), "b\tc");
+}
+
+// A TAB on a line made by a wrap reaches its stop from that line's start,
+// and the break takes the TAB's width there.
+TEST_F(InputLayout, ATabAfterAWrapCountsFromItsOwnLine) {
+    CTextLayout l = Make("aaaaaaa bb\tc", 100);
+    ASSERT_EQ(l.LineCount(), 2);
+    EXPECT_EQ(l.LineWidth(0), 70);
+    EXPECT_EQ(l.LineWidth(1), 90);
+    l.SetCaret(l.FirstIndexOfLine(1) + 3);  // in front of c
+    EXPECT_EQ(l.CaretX(), 80);
+    RecordingDrawer d;
+    l.Draw(d, 0, 0, 100, 100, 0);
+    ASSERT_EQ(d.runs.size(), 3u);
+    EXPECT_EQ(d.runs[2], (std::pair<int, std::u16string>{80, u"c"}));
+    // Without a blank the TAB that does not fit starts the next line.
+    CTextLayout n = Make("aaaaaaaaa\tb", 100);
+    ASSERT_EQ(n.LineCount(), 2);
+    EXPECT_EQ(n.LineWidth(0), 90);
+    EXPECT_EQ(n.LineWidth(1), 90);
+}
+
+// Text that ends less than a blank before a stop has its TAB reach the
+// stop after: a TAB always shows as a gap.
+TEST_F(InputLayout, ATabIsAtLeastABlankWide) {
+    FixedMeasurer m(10, 25);
+    CTextLayout l(932, es::kMultiLine);
+    l.SetText(Utf8ToCodePage("あああ\tx", 932));
+    l.MeasureGlyphs(m);
+    l.Layout(500);
+    l.SetCaret(4);  // in front of x
+    EXPECT_EQ(l.CaretX(), 160);
+    RecordingDrawer d;
+    l.Draw(d, 0, 0, 500, 100, 0);
+    ASSERT_EQ(d.runs.size(), 2u);
+    EXPECT_EQ(d.runs[1], (std::pair<int, std::u16string>{160, u"x"}));
+}
+
+// The renderer's hit test lays the text out as the edit does; a font whose
+// blank measures nothing gives a TAB no room (and never divides by it).
+TEST_F(InputLayout, TheRenderersHitTestTakesTheTabStops) {
+    FixedMeasurer m;
+    EXPECT_EQ(HitTestTextAt("ab\tcd", 1252, m, 500, 0, 0, 85, 2), 3);
+    EXPECT_EQ(HitTestTextAt("ab\tcd", 1252, m, 500, 0, 0, 50, 2), 2);
+    FixedMeasurer none(0, 0);
+    CTextLayout l(1252, es::kMultiLine);
+    l.SetText("a\tb");
+    l.MeasureGlyphs(none);
+    l.Layout(100);
+    EXPECT_EQ(l.GetTabStop(), 0);
+    EXPECT_EQ(l.LineWidth(0), 0);
 }

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "widgets/Ids.h"
 #include "app/Menus.h"
+#include "lang/LanguageTools.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -89,4 +90,13 @@ void ShellTest::Press(int flags, int key) {
             return;
         }
     ADD_FAILURE() << "no accelerator for key " << key;
+}
+
+bool ShellTest::MakeLanguageCurrent(const std::string& name) {
+    const int index = GetLanguageTools()->FindLanguageIndex(name);
+    if (index <= 0) return false;
+    wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::LanguageFirst + index - 1));
+    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+    Pump(10);
+    return GetLanguageTools()->GetCurrentLanguageName() == name;
 }

@@ -49,4 +49,7 @@ protected:
     std::vector<std::string> BoxTexts();
     // A key of the main window's accelerator table: sends its command.
     void Press(int flags, int key);
+    // Makes the language of this name current, as its item of the Options
+    // menu does; false when there is none.
+    bool MakeLanguageCurrent(const std::string& name);
 };

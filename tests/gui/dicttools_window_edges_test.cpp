@@ -125,14 +125,7 @@ protected:
         ASSERT_TRUE(Start());
         MakeJapaneseCurrent();
     }
-    void MakeJapaneseCurrent() {
-        const int japanese = GetLanguageTools()->FindLanguageIndex("Japanese");
-        ASSERT_GT(japanese, 0);
-        wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::LanguageFirst + japanese - 1));
-        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
-        Pump(10);
-        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
-    }
+    void MakeJapaneseCurrent() { ASSERT_TRUE(MakeLanguageCurrent("Japanese")); }
     CDocumentDictHost& Host() {
         auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
         EXPECT_NE(host, nullptr);
@@ -225,6 +218,14 @@ TEST_F(DictEdges, TheFilterPanelTabOrderFollowsTheScreen) {
         }
         RealKey('f', wxMOD_CONTROL);
         ASSERT_TRUE(Within([&] { return !dict->IsFilterPanelShown(); }, 2000, "panel hidden"));
+        // Hiding the panel filters the rows again behind the progress window,
+        // which takes the keyboard while it is there: the next key is the
+        // user's once that window is gone and the dictionary window has the
+        // keys again.
+        ASSERT_TRUE(Within(
+            [&] { return !dict->Model().IsFiltering() && !FindTopLevel("Please wait...") && dict->IsActive(); }, 3000,
+            "rows filtered and the keys back"));
+        ASSERT_TRUE(KeysReachFocusedControl("after hiding the panel"));
     }
 }
 
