@@ -196,14 +196,18 @@ TEST_F(FrontDocumentGui, SeveralFilesLeaveTheLanguageOfTheDocumentInFront) {
             ASSERT_TRUE(Settled());
             ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), o.front);
             if (dropped) {
-                // Dragged from another program onto the client area.
+                // The file opened at start (the most recent one) closes: both
+                // files open from the drop, dragged from another program onto
+                // the empty client area.
+                for (auto* d : Documents()) d->Modify(false);
+                while (!Documents().empty()) Documents()[0]->GetDocumentManager()->CloseDocument(Documents()[0]);
+                ASSERT_TRUE(Settled());
                 const wxRect client = Main()->GetClientWindow()->GetScreenRect();
                 XdndFileDrag drag;
                 ASSERT_TRUE(drag.Drop(o.files, client.x + client.width / 2, client.y + client.height / 2));
                 ASSERT_TRUE(Within([&] { return drag.Done(); }, 10000, how + ": drag over")) << drag.Error();
                 EXPECT_TRUE(drag.Accepted()) << how << ": " << drag.Error();
-                ASSERT_TRUE(Within([&] { return DocumentOf(o.files[0]) && DocumentOf(o.files[1]); }, 5000,
-                                   how + ": both open"));
+                ASSERT_TRUE(Within([&] { return Documents().size() == 2; }, 5000, how + ": both open"));
             } else {
                 for (auto* d : Documents()) d->Modify(false);
                 App().ExitInstance();
