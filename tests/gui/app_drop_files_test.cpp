@@ -304,8 +304,9 @@ void WriteDocumentIn(const std::string& path, const std::string& language, int c
 }  // namespace
 
 // Each document's tab shows the script of its first attribute beside its
-// title, once loaded, while the documents come to the front in turn, and
-// after attribute 1's language changes in File Options (twice).
+// title, once loaded, while the documents come to the front in turn, after
+// attribute 1's language changes in File Options (twice), and on every tab
+// after the options are propagated.
 TEST_F(DocumentTabsGui, EachTabShowsTheScriptOfItsDocument) {
     auto chooser = std::make_shared<ChooseLanguage>();
     auto previous = InstallService<ILanguageChooser>(chooser);
@@ -380,6 +381,25 @@ TEST_F(DocumentTabsGui, EachTabShowsTheScriptOfItsDocument) {
         EXPECT_TRUE(Within([&] { return ScriptOnTab(TabLabels(Main())[3]) == change.icon; }, 3000,
                            "the tab's picture"));
         expectTabs({8009, 8010, 8011, change.icon}, std::string("attribute 1 ") + change.language);
+    }
+    // Propagate from the Japanese document: every tab shows its script.
+    {
+        CMemoraDoc* japanese = DocumentOf(paths[0]);
+        wxUIActionSimulator sim;
+        sim.MouseMove(DocumentTabCentre(Main(), japanese->GetFirstView()->GetFrame()));
+        sim.MouseClick();
+        ASSERT_TRUE(Within([&] { return Main()->GetActiveDocument() == japanese; }, 3000, "Japanese in front"));
+        gui::ModalSteps steps({gui::OnModal(
+            "Propagate, OK", [](wxDialog* d) { return dynamic_cast<COptionsSheetDlg*>(d) != nullptr; },
+            [&](wxDialog* d) {
+                ASSERT_TRUE(gui::WaitUntilPlaced(d));
+                gui::ClickOn(d->FindWindow(wxID_OK));
+            })});
+        wxCommandEvent open(wxEVT_MENU, ids::WxId(ids::PropagateFileOptions));
+        Main()->GetEventHandler()->ProcessEvent(open);
+        ASSERT_TRUE(steps.AllDone());
+        for (CMemoraDoc* doc : Documents()) EXPECT_EQ(doc->GetDocData()->GetFirstAttributeLanguage(), "Japanese");
+        expectTabs({8009, 8009, 8009, 8009}, "propagated from the Japanese document");
     }
     InstallService<ILanguageChooser>(previous);
 }
