@@ -22,30 +22,44 @@ struct SilentClipboardOwner::X {
     Atom clipboard = 0;
 };
 
+namespace {
+
+// Makes window the owner of selection with a real time stamp (the server
+// refuses CurrentTime from nobody); returns the time stamp, 0 when another
+// program kept the selection.
+Time TakeSelection(Display* d, Window window, Atom selection) {
+    XSelectInput(d, window, PropertyChangeMask);
+    XChangeProperty(d, window, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e;
+    XWindowEvent(d, window, PropertyChangeMask, &e);
+    XSetSelectionOwner(d, selection, window, e.xproperty.time);
+    XSync(d, False);
+    return XGetSelectionOwner(d, selection) == window ? e.xproperty.time : 0;
+}
+
+// Ends a client's connection with its window.
+void CloseClient(Display* d, Window window) {
+    if (!d) return;
+    XDestroyWindow(d, window);
+    XCloseDisplay(d);
+}
+
+}  // namespace
+
 SilentClipboardOwner::SilentClipboardOwner() : x_(std::make_unique<X>()) {
     x_->display = XOpenDisplay(nullptr);
     if (!x_->display) return;
     Display* d = x_->display;
     x_->window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
     x_->clipboard = XInternAtom(d, "CLIPBOARD", False);
-    // A real time stamp: the server refuses CurrentTime from nobody.
-    XSelectInput(d, x_->window, PropertyChangeMask);
-    XChangeProperty(d, x_->window, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
-    XEvent e;
-    XWindowEvent(d, x_->window, PropertyChangeMask, &e);
-    XSetSelectionOwner(d, x_->clipboard, x_->window, e.xproperty.time);
-    XSync(d, False);
-    if (XGetSelectionOwner(d, x_->clipboard) != x_->window) lost_ = true;
+    if (!TakeSelection(d, x_->window, x_->clipboard)) lost_ = true;
     thread_ = std::thread([this] { Run(); });
 }
 
 SilentClipboardOwner::~SilentClipboardOwner() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    if (x_->display) {
-        XDestroyWindow(x_->display, x_->window);
-        XCloseDisplay(x_->display);
-    }
+    CloseClient(x_->display, x_->window);
 }
 
 bool SilentClipboardOwner::Owns() const { return x_->display && !lost_; }
@@ -146,10 +160,7 @@ XdndFileDrag::XdndFileDrag() : x_(std::make_unique<X>()) {}
 XdndFileDrag::~XdndFileDrag() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    if (x_->display) {
-        XDestroyWindow(x_->display, x_->source);
-        XCloseDisplay(x_->display);
-    }
+    CloseClient(x_->display, x_->source);
 }
 
 std::string XdndFileDrag::Error() const {
@@ -176,15 +187,9 @@ bool XdndFileDrag::Drop(const std::vector<std::string>& paths, int x, int y) {
     s.selection = atom("XdndSelection");
     s.copy = atom("XdndActionCopy");
     s.uriList = atom("text/uri-list");
-    // A real time stamp for the selection and the messages.
-    XSelectInput(d, s.source, PropertyChangeMask);
-    XChangeProperty(d, s.source, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
-    XEvent e;
-    XWindowEvent(d, s.source, PropertyChangeMask, &e);
-    s.time = e.xproperty.time;
-    XSetSelectionOwner(d, s.selection, s.source, s.time);
-    XSync(d, False);
-    if (XGetSelectionOwner(d, s.selection) != s.source) return false;
+    // The time stamp of the selection goes with the messages.
+    s.time = TakeSelection(d, s.source, s.selection);
+    if (!s.time) return false;
     thread_ = std::thread([this, paths, x, y] { Run(paths, x, y); });
     return true;
 }
