@@ -37,6 +37,20 @@ Time TakeSelection(Display* d, Window window, Atom selection) {
     return XGetSelectionOwner(d, selection) == window ? e.xproperty.time : 0;
 }
 
+// Answers a request for a selection: its data was stored in property
+// (0: none, the data cannot be had).
+void AnswerRequest(Display* d, const XSelectionRequestEvent& r, Atom property) {
+    XEvent answer{};
+    answer.xselection.type = SelectionNotify;
+    answer.xselection.display = d;
+    answer.xselection.requestor = r.requestor;
+    answer.xselection.selection = r.selection;
+    answer.xselection.target = r.target;
+    answer.xselection.property = property;
+    answer.xselection.time = r.time;
+    XSendEvent(d, r.requestor, False, NoEventMask, &answer);
+}
+
 // Ends a client's connection with its window.
 void CloseClient(Display* d, Window window) {
     if (!d) return;
@@ -67,17 +81,7 @@ bool SilentClipboardOwner::Owns() const { return x_->display && !lost_; }
 void SilentClipboardOwner::Run() {
     Display* d = x_->display;
     std::vector<XSelectionRequestEvent> waiting;
-    auto refuse = [d](const XSelectionRequestEvent& r) {
-        XEvent answer{};
-        answer.xselection.type = SelectionNotify;
-        answer.xselection.display = d;
-        answer.xselection.requestor = r.requestor;
-        answer.xselection.selection = r.selection;
-        answer.xselection.target = r.target;
-        answer.xselection.property = 0;  // none: the data cannot be had
-        answer.xselection.time = r.time;
-        XSendEvent(d, r.requestor, False, 0, &answer);
-    };
+    auto refuse = [d](const XSelectionRequestEvent& r) { AnswerRequest(d, r, 0); };
     while (!stop_) {
         while (XPending(d)) {
             XEvent e;
@@ -299,20 +303,13 @@ void XdndFileDrag::Run(std::vector<std::string> paths, int x, int y) {
                 } else if (e.type == SelectionRequest) {
                     const XSelectionRequestEvent& r = e.xselectionrequest;
                     ++requests_;
-                    XEvent answer{};
-                    answer.xselection.type = SelectionNotify;
-                    answer.xselection.display = d;
-                    answer.xselection.requestor = r.requestor;
-                    answer.xselection.selection = r.selection;
-                    answer.xselection.target = r.target;
-                    answer.xselection.time = r.time;
-                    answer.xselection.property = 0;
+                    Atom stored = 0;
                     if (r.selection == s.selection && r.target == s.uriList && r.property) {
                         XChangeProperty(d, r.requestor, r.property, s.uriList, 8, PropModeReplace,
                                         reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
-                        answer.xselection.property = r.property;
+                        stored = r.property;
                     }
-                    XSendEvent(d, r.requestor, False, NoEventMask, &answer);
+                    AnswerRequest(d, r, stored);
                     XFlush(d);
                 }
             }
