@@ -9,7 +9,13 @@
 #include "app/MemoraView.h"
 #include "app/Menus.h"
 #include "lessonview/LessonView.h"
+#include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxPlatform.h"
 #include "widgets/ToolbarArt.h"
+
+namespace {
+constexpr int kTabPictureSize = 16;
+}  // namespace
 
 CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, int menuId)
     : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, doc->GetTitle(), wxDefaultPosition,
@@ -34,7 +40,51 @@ void CChildFrame::UpdateLanguageIcon() {
     if (id != iconId_) {
         iconId_ = id;
         SetIcon(ChildIcon(id));
+        ShowIconOnTab();
     }
+}
+
+void CChildFrame::SetTitle(const wxString& title) {
+    if (title == GetTitle()) return;
+    // The toolkit puts a label of the bare title in the tab's place.
+    wxDocMDIChildFrame::SetTitle(title);
+    ShowIconOnTab();
+}
+
+void CChildFrame::ShowIconOnTab() {
+    // The tab of a document is a label of the client window's notebook; it
+    // becomes a row of the picture and the label.
+    using NewBox = void* (*)(int, int);
+    using NewImage = void* (*)(void*);
+    using NewLabel = void* (*)(const char*);
+    using Pack = void (*)(void*, void*, int, int, unsigned);
+    using Show = void (*)(void*);
+    using SetTabLabel = void (*)(void*, void*, void*);
+    using GetTabLabel = void* (*)(void*, void*);
+    static auto newBox = FindToolkitFunction<NewBox>("gtk_box_new");
+    static auto newImage = FindToolkitFunction<NewImage>("gtk_image_new_from_pixbuf");
+    static auto newLabel = FindToolkitFunction<NewLabel>("gtk_label_new");
+    static auto pack = FindToolkitFunction<Pack>("gtk_box_pack_start");
+    static auto showAll = FindToolkitFunction<Show>("gtk_widget_show_all");
+    static auto setTabLabel = FindToolkitFunction<SetTabLabel>("gtk_notebook_set_tab_label");
+    static auto getTabLabel = FindToolkitFunction<GetTabLabel>("gtk_notebook_get_tab_label");
+    wxMDIParentFrame* parent = GetMDIParent();
+    wxWindow* tabs = parent ? parent->GetClientWindow() : nullptr;
+    if (!newBox || !newImage || !newLabel || !pack || !showAll || !setTabLabel || !getTabLabel || !tabs ||
+        !tabs->GetHandle() || !GetHandle() || !iconId_)
+        return;
+    // Only a page of the notebook has a tab.
+    if (!getTabLabel(tabs->GetHandle(), GetHandle())) return;
+    wxBitmap picture(ChildIcon(iconId_, kTabPictureSize));
+    void* pixbuf = picture.IsOk() ? picture.GetPixbuf() : nullptr;
+    if (!pixbuf) return;
+    void* row = newBox(0 /* horizontal */, 4);
+    void* image = newImage(pixbuf);
+    void* label = newLabel(GetTitle().utf8_str());
+    pack(row, image, 0, 0, 0);
+    pack(row, label, 1, 1, 0);
+    showAll(row);
+    setTabLabel(tabs->GetHandle(), GetHandle(), row);
 }
 
 void CChildFrame::OnDocumentChanged() {

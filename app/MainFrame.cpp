@@ -21,6 +21,7 @@
 #include "lang/LanguageTools.h"
 #include "commands/FileOptionsCommands.h"
 #include "platform/Services.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 #include "lessonview/LessonView.h"
@@ -73,9 +74,7 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
     CreateBars();
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, ids::WxId(ids::StatusBar));
     SetStatusText("Ready");
-    // Files dropped on the frame, its client area or a document's view open.
-    SetDropTarget(MakeDropTarget());
-    if (GetClientWindow()) GetClientWindow()->SetDropTarget(MakeDropTarget());
+    AcceptDropsEverywhere();
     UpdateRecentFileMenus();
 
     AddShellCommands();
@@ -193,6 +192,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 CMainFrame::~CMainFrame() {
+#ifdef __WXGTK__
+    if (windowDrop_) static_cast<wxDropTarget*>(windowDrop_.get())->GtkUnregisterWidget(GetHandle());
+#endif
     aui_.UnInit();
     if (manager_) manager_->SetMainFrame(nullptr);
     if (g_mainFrame == this) g_mainFrame = nullptr;
@@ -293,6 +295,27 @@ void CMainFrame::UpdateRecentFileMenus() {
 }
 
 wxDropTarget* CMainFrame::MakeDropTarget() { return new FileDropTarget(this); }
+
+void CMainFrame::AcceptDropsEverywhere() {
+    // Files dropped on the frame, its toolbars, its client area or a
+    // document's view open.
+    SetDropTarget(MakeDropTarget());
+#ifdef __WXGTK__
+    // The toolkit offers a drop to the widget under the pointer and then to
+    // each one around it, up to the window itself. The menu bar and the
+    // status bar lie outside the frame's client area, so the window itself
+    // is a drop site too: a drop anywhere on it reaches one.
+    windowDrop_.reset(MakeDropTarget());
+    windowDrop_->GtkRegisterWidget(GetHandle());
+    // The document tabs take drops of their own kind only (a tab dragged
+    // from another notebook): over them, and over the client area without
+    // documents, a file drop went no further and failed. Without that site
+    // the drop passes on to the frame's.
+    using Unset = void (*)(void*);
+    static auto unset = FindToolkitFunction<Unset>("gtk_drag_dest_unset");
+    if (unset && GetClientWindow() && GetClientWindow()->GetHandle()) unset(GetClientWindow()->GetHandle());
+#endif
+}
 
 int CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
     int opened = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ private:
     void PackToolbarRow(const wxAuiPaneInfo& toggled);
     void OnIdle(wxIdleEvent& event);
     void CreateBars();
+    // Files dropped on any part of the window open.
+    void AcceptDropsEverywhere();
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void AddShellCommands();
@@ -92,6 +95,8 @@ private:
     std::map<int, wxAuiToolBar*> bars_;
     CCommandRouter router_;
     std::set<int> built_;
+    // The drop site of the whole window (see AcceptDropsEverywhere).
+    std::unique_ptr<wxDropTarget> windowDrop_;
     wxMDIChildFrame* shownChild_ = nullptr;
     int menuBarPasses_ = 0;  // idle times asked for to show its menu bar
 };

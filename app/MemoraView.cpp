@@ -56,6 +56,9 @@ wxString CMemoraView::GetSummaryText() const {
 }
 
 void CMemoraView::OnUpdate(wxView*, wxObject*) {
+    // Options stored into the document (its own, or those propagated from
+    // another) may change the script its tab shows.
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetFrame())) frame->UpdateLanguageIcon();
     if (!panel_) return;
     panel_->LayoutLessonRows();
     panel_->ScrollCurrentStackIntoView();

@@ -191,12 +191,12 @@ wxIcon IconWithSign(int size, const wxColour& back, const wxString& sign, int ch
 
 wxIcon AppIcon(int size) { return IconWithSign(size, wxColour(40, 110, 60), "M", 0); }
 
-wxIcon ChildIcon(int iconId) {
+wxIcon ChildIcon(int iconId, int size) {
     switch (iconId) {
-    case 8009: return IconWithSign(32, wxColour(170, 40, 40), wxString::FromUTF8("\xE6\x97\xA5"), 128);
-    case 8010: return IconWithSign(32, wxColour(190, 120, 20), wxString::FromUTF8("\xE4\xB8\xAD"), 134);
-    case 8011: return IconWithSign(32, wxColour(40, 70, 160), wxString::FromUTF8("\xED\x95\x9C"), 129);
-    default: return IconWithSign(32, wxColour(40, 110, 60), "A", 0);
+    case 8009: return IconWithSign(size, wxColour(170, 40, 40), wxString::FromUTF8("\xE6\x97\xA5"), 128);
+    case 8010: return IconWithSign(size, wxColour(190, 120, 20), wxString::FromUTF8("\xE4\xB8\xAD"), 134);
+    case 8011: return IconWithSign(size, wxColour(40, 70, 160), wxString::FromUTF8("\xED\x95\x9C"), 129);
+    default: return IconWithSign(size, wxColour(40, 110, 60), "A", 0);
     }
 }
 

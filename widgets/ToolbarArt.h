@@ -12,10 +12,11 @@ wxBitmap DrawnToolImage(int commandId);
 
 // The application icon (resource 128) and the child-frame icons by the code
 // page of the document's first attribute (8009 Japanese, 8010 Chinese,
-// 8011 Korean, 129 other).
+// 8011 Korean, 129 other), drawn at the size asked for (32: the window's
+// icon; 16: the document tab's picture).
 int ChildIconIdForCodePage(int codePage);
 wxIcon AppIcon(int size = 32);
-wxIcon ChildIcon(int iconId);
+wxIcon ChildIcon(int iconId, int size = 32);
 
 // The flag of a language with its own script, by code page (932 Japanese,
 // 936 and 950 Chinese, 949 Korean), any other code page a plain blue dot;

@@ -3,6 +3,10 @@
 #include <dlfcn.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <functional>
 #include <vector>
 
 #include "tests/gui/FocusCheck.h"
@@ -18,30 +22,58 @@ struct SilentClipboardOwner::X {
     Atom clipboard = 0;
 };
 
+namespace {
+
+// Makes window the owner of selection with a real time stamp (the server
+// refuses CurrentTime from nobody); returns the time stamp, 0 when another
+// program kept the selection.
+Time TakeSelection(Display* d, Window window, Atom selection) {
+    XSelectInput(d, window, PropertyChangeMask);
+    XChangeProperty(d, window, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e;
+    XWindowEvent(d, window, PropertyChangeMask, &e);
+    XSetSelectionOwner(d, selection, window, e.xproperty.time);
+    XSync(d, False);
+    return XGetSelectionOwner(d, selection) == window ? e.xproperty.time : 0;
+}
+
+// Answers a request for a selection: its data was stored in property
+// (0: none, the data cannot be had).
+void AnswerRequest(Display* d, const XSelectionRequestEvent& r, Atom property) {
+    XEvent answer{};
+    answer.xselection.type = SelectionNotify;
+    answer.xselection.display = d;
+    answer.xselection.requestor = r.requestor;
+    answer.xselection.selection = r.selection;
+    answer.xselection.target = r.target;
+    answer.xselection.property = property;
+    answer.xselection.time = r.time;
+    XSendEvent(d, r.requestor, False, NoEventMask, &answer);
+}
+
+// Ends a client's connection with its window.
+void CloseClient(Display* d, Window window) {
+    if (!d) return;
+    XDestroyWindow(d, window);
+    XCloseDisplay(d);
+}
+
+}  // namespace
+
 SilentClipboardOwner::SilentClipboardOwner() : x_(std::make_unique<X>()) {
     x_->display = XOpenDisplay(nullptr);
     if (!x_->display) return;
     Display* d = x_->display;
     x_->window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
     x_->clipboard = XInternAtom(d, "CLIPBOARD", False);
-    // A real time stamp: the server refuses CurrentTime from nobody.
-    XSelectInput(d, x_->window, PropertyChangeMask);
-    XChangeProperty(d, x_->window, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
-    XEvent e;
-    XWindowEvent(d, x_->window, PropertyChangeMask, &e);
-    XSetSelectionOwner(d, x_->clipboard, x_->window, e.xproperty.time);
-    XSync(d, False);
-    if (XGetSelectionOwner(d, x_->clipboard) != x_->window) lost_ = true;
+    if (!TakeSelection(d, x_->window, x_->clipboard)) lost_ = true;
     thread_ = std::thread([this] { Run(); });
 }
 
 SilentClipboardOwner::~SilentClipboardOwner() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    if (x_->display) {
-        XDestroyWindow(x_->display, x_->window);
-        XCloseDisplay(x_->display);
-    }
+    CloseClient(x_->display, x_->window);
 }
 
 bool SilentClipboardOwner::Owns() const { return x_->display && !lost_; }
@@ -49,17 +81,7 @@ bool SilentClipboardOwner::Owns() const { return x_->display && !lost_; }
 void SilentClipboardOwner::Run() {
     Display* d = x_->display;
     std::vector<XSelectionRequestEvent> waiting;
-    auto refuse = [d](const XSelectionRequestEvent& r) {
-        XEvent answer{};
-        answer.xselection.type = SelectionNotify;
-        answer.xselection.display = d;
-        answer.xselection.requestor = r.requestor;
-        answer.xselection.selection = r.selection;
-        answer.xselection.target = r.target;
-        answer.xselection.property = 0;  // none: the data cannot be had
-        answer.xselection.time = r.time;
-        XSendEvent(d, r.requestor, False, 0, &answer);
-    };
+    auto refuse = [d](const XSelectionRequestEvent& r) { AnswerRequest(d, r, 0); };
     while (!stop_) {
         while (XPending(d)) {
             XEvent e;
@@ -127,4 +149,200 @@ bool TypeCharacter(const std::string& utf8) {
     XSync(d, False);
     XCloseDisplay(d);
     return true;
+}
+
+struct XdndFileDrag::X {
+    Display* display = nullptr;
+    Window source = 0;
+    Time time = 0;
+    Atom aware = 0, proxy = 0, enter = 0, position = 0, status = 0, leave = 0, drop = 0, finished = 0,
+         selection = 0, copy = 0, uriList = 0;
+};
+
+XdndFileDrag::XdndFileDrag() : x_(std::make_unique<X>()) {}
+
+XdndFileDrag::~XdndFileDrag() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    CloseClient(x_->display, x_->source);
+}
+
+std::string XdndFileDrag::Error() const {
+    std::lock_guard<std::mutex> lock(errorLock_);
+    return error_;
+}
+
+bool XdndFileDrag::Drop(const std::vector<std::string>& paths, int x, int y) {
+    if (thread_.joinable()) return false;  // one drag per object
+    X& s = *x_;
+    s.display = XOpenDisplay(nullptr);
+    if (!s.display) return false;
+    Display* d = s.display;
+    s.source = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
+    s.aware = atom("XdndAware");
+    s.proxy = atom("XdndProxy");
+    s.enter = atom("XdndEnter");
+    s.position = atom("XdndPosition");
+    s.status = atom("XdndStatus");
+    s.leave = atom("XdndLeave");
+    s.drop = atom("XdndDrop");
+    s.finished = atom("XdndFinished");
+    s.selection = atom("XdndSelection");
+    s.copy = atom("XdndActionCopy");
+    s.uriList = atom("text/uri-list");
+    // The time stamp of the selection goes with the messages.
+    s.time = TakeSelection(d, s.source, s.selection);
+    if (!s.time) return false;
+    thread_ = std::thread([this, paths, x, y] { Run(paths, x, y); });
+    return true;
+}
+
+namespace {
+
+// The value of a window's property of type ATOM or WINDOW (0 when it has none).
+unsigned long WindowProperty(Display* d, Window w, Atom property, Atom type) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long value = 0;
+    if (XGetWindowProperty(d, w, property, 0, 1, False, type, &actual, &format, &count, &after, &data) ==
+            Success &&
+        data && count == 1 && format == 32)
+        value = *reinterpret_cast<unsigned long*>(data);
+    if (data) XFree(data);
+    return value;
+}
+
+// A path as a file: URI, bytes outside the unreserved set escaped.
+std::string FileUri(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char c : path) {
+        if (isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+}  // namespace
+
+void XdndFileDrag::Run(std::vector<std::string> paths, int x, int y) {
+    X& s = *x_;
+    Display* d = s.display;
+    const Window root = DefaultRootWindow(d);
+    auto fail = [this](const std::string& why) {
+        std::lock_guard<std::mutex> lock(errorLock_);
+        if (error_.empty()) error_ = why;
+    };
+    // The pointer goes where the files are dragged, as the user's hand takes it.
+    XWarpPointer(d, 0, root, 0, 0, 0, 0, x, y);
+    XSync(d, False);
+    // The window under the point that speaks the protocol: from the top-level
+    // window down (the window manager's frame holds the program's window).
+    Window target = 0, at = root, child = 0;
+    unsigned long version = 0;
+    for (int depth = 0; depth < 16; ++depth) {
+        int cx = 0, cy = 0;
+        if (!XTranslateCoordinates(d, root, at, x, y, &cx, &cy, &child) || !child) break;
+        at = child;
+        if ((version = WindowProperty(d, at, s.aware, XA_ATOM)) != 0) {
+            target = at;
+            break;
+        }
+    }
+    if (!target) {
+        fail("no drop site under the point");
+        done_ = true;
+        return;
+    }
+    target_ = target;
+    // A proxy, when the window names one, takes the messages.
+    Window to = target;
+    if (Window proxy = WindowProperty(d, target, s.proxy, XA_WINDOW)) to = proxy;
+    version = std::min<unsigned long>(version, 5);
+    auto send = [&](Atom type, long l1, long l2, long l3, long l4) {
+        XEvent m{};
+        m.xclient.type = ClientMessage;
+        m.xclient.display = d;
+        m.xclient.window = target;
+        m.xclient.message_type = type;
+        m.xclient.format = 32;
+        m.xclient.data.l[0] = long(s.source);
+        m.xclient.data.l[1] = l1;
+        m.xclient.data.l[2] = l2;
+        m.xclient.data.l[3] = l3;
+        m.xclient.data.l[4] = l4;
+        XSendEvent(d, to, False, NoEventMask, &m);
+        XFlush(d);
+    };
+    std::string uris;
+    for (const auto& p : paths) uris += FileUri(p) + "\r\n";
+    // Handles what arrives until done says so or the deadline passes.
+    auto until = [&](const std::function<bool()>& done, int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!stop_ && !done()) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+                if (e.type == ClientMessage && e.xclient.message_type == s.status) {
+                    accepted_ = (e.xclient.data.l[1] & 1) != 0;
+                    statusCount_++;
+                } else if (e.type == ClientMessage && e.xclient.message_type == s.finished) {
+                    // Every report counts: one that takes the files back fails the drop.
+                    const bool took = version < 5 || (e.xclient.data.l[1] & 1) != 0;
+                    succeeded_ = (finishes_ == 0 || succeeded_) && took;
+                    ++finishes_;
+                    finished_ = true;
+                } else if (e.type == SelectionRequest) {
+                    const XSelectionRequestEvent& r = e.xselectionrequest;
+                    ++requests_;
+                    Atom stored = 0;
+                    if (r.selection == s.selection && r.target == s.uriList && r.property) {
+                        XChangeProperty(d, r.requestor, r.property, s.uriList, 8, PropModeReplace,
+                                        reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
+                        stored = r.property;
+                    }
+                    AnswerRequest(d, r, stored);
+                    XFlush(d);
+                }
+            }
+            if (done()) break;
+            if (std::chrono::steady_clock::now() > end) return false;
+            pollfd p{ConnectionNumber(d), POLLIN, 0};
+            poll(&p, 1, 10);
+        }
+        return done();
+    };
+    // Enter with the one type offered, then two moves as a hand makes them
+    // (the second on the drop point), each answered by a status.
+    send(s.enter, long(version << 24), long(s.uriList), 0, 0);
+    for (int step = 0; step < 2 && !stop_; ++step) {
+        const int before = statusCount_;
+        const int px = step == 0 ? x - 1 : x, py = step == 0 ? y - 1 : y;
+        send(s.position, 0, long((px << 16) | (py & 0xFFFF)), long(s.time), long(s.copy));
+        if (!until([&] { return statusCount_ > before; }, 5000)) {
+            fail("no status for the position");
+            send(s.leave, 0, 0, 0, 0);
+            done_ = true;
+            return;
+        }
+    }
+    if (!accepted_) {
+        send(s.leave, 0, 0, 0, 0);
+        fail("the drop was refused");
+        done_ = true;
+        return;
+    }
+    send(s.drop, 0, long(s.time), 0, 0);
+    if (!until([&] { return finished_.load(); }, 30000)) fail("the drop did not finish");
+    done_ = true;
+    // Later requests are answered and later reports counted until the end.
+    until([&] { return stop_.load(); }, 24 * 3600 * 1000);
 }

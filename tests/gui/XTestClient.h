@@ -3,8 +3,10 @@
 // display: to the X server (and to the program) they are other programs.
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Another program that takes the CLIPBOARD selection and never answers a
 // request for it (what the program meets from a stalled owner). Requests
@@ -30,6 +32,53 @@ private:
     std::unique_ptr<X> x_;
     std::atomic<int> requests_{0};
     std::atomic<bool> refuse_{false}, stop_{false}, lost_{false};
+    std::thread thread_;
+};
+
+// Another program (a file manager, say) that drags files over the screen and
+// drops them, speaking the drag-and-drop protocol of X (XDND) on its own
+// connection: it owns the drag selection, enters the window under the point,
+// moves over it, and drops when that window accepts (else it leaves). The
+// window that takes the drop asks for the files as "text/uri-list"; it
+// answers with their file: URIs. Drop() starts the drag and returns; the
+// program handles the drop from its event loop, so wait for Done().
+class XdndFileDrag {
+public:
+    XdndFileDrag();
+    ~XdndFileDrag();
+    XdndFileDrag(const XdndFileDrag&) = delete;
+    XdndFileDrag& operator=(const XdndFileDrag&) = delete;
+
+    // Drags paths to the screen point (x, y) and drops them there. False when
+    // the display could not be opened or the drag selection not be taken.
+    bool Drop(const std::vector<std::string>& paths, int x, int y);
+    // The drag is over: refused (left), or dropped and finished, or given up
+    // after a deadline.
+    bool Done() const { return done_; }
+    // The window under the point speaks the protocol (it is a drop site).
+    bool FoundTarget() const { return target_ != 0; }
+    // The last status the window gave for the point: it takes the drop.
+    bool Accepted() const { return accepted_; }
+    // The window asked for the files.
+    int Requests() const { return requests_; }
+    // The window reported the drop finished; how many such reports came so
+    // far (one: a drop has one end), and whether each said it took the files.
+    bool Finished() const { return finished_; }
+    int Finishes() const { return finishes_; }
+    bool Succeeded() const { return succeeded_; }
+    // What went wrong (empty when nothing did).
+    std::string Error() const;
+
+private:
+    void Run(std::vector<std::string> paths, int x, int y);
+    struct X;
+    std::unique_ptr<X> x_;
+    std::atomic<unsigned long> target_{0};
+    std::atomic<bool> done_{false}, accepted_{false}, finished_{false}, succeeded_{false};
+    std::atomic<int> requests_{0}, statusCount_{0}, finishes_{0};
+    std::atomic<bool> stop_{false};
+    mutable std::mutex errorLock_;
+    std::string error_;
     std::thread thread_;
 };
 

@@ -26,6 +26,7 @@
 #include "tests/gui/DocumentTabs.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/XTestClient.h"
 #include "widgets/Ids.h"
 
 namespace {
@@ -168,9 +169,9 @@ TEST_F(FrontDocumentGui, AClickOnADocumentsTabGivesTheKeysToItsLessonView) {
     }
 }
 
-// Several files at start-up, and several files dropped at once: the document
-// in front (the last one opened) makes its language current, in both orders
-// of a Japanese and an English document.
+// Several files at start-up, and several files dropped at once (a real drag
+// from another program): the document in front (the last one opened) makes
+// its language current, in both orders of a Japanese and an English document.
 TEST_F(FrontDocumentGui, SeveralFilesLeaveTheLanguageOfTheDocumentInFront) {
     const std::string japanese = dir.File("japanese.mrm"), english = dir.File("english.mrm");
     WriteTwoLessonDocument(japanese, "Japanese");
@@ -195,7 +196,18 @@ TEST_F(FrontDocumentGui, SeveralFilesLeaveTheLanguageOfTheDocumentInFront) {
             ASSERT_TRUE(Settled());
             ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), o.front);
             if (dropped) {
-                EXPECT_EQ(Main()->OpenDroppedFiles(o.files), 2);
+                // The file opened at start (the most recent one) closes: both
+                // files open from the drop, dragged from another program onto
+                // the empty client area.
+                for (auto* d : Documents()) d->Modify(false);
+                while (!Documents().empty()) Documents()[0]->GetDocumentManager()->CloseDocument(Documents()[0]);
+                ASSERT_TRUE(Settled());
+                const wxRect client = Main()->GetClientWindow()->GetScreenRect();
+                XdndFileDrag drag;
+                ASSERT_TRUE(drag.Drop(o.files, client.x + client.width / 2, client.y + client.height / 2));
+                ASSERT_TRUE(Within([&] { return drag.Done(); }, 10000, how + ": drag over")) << drag.Error();
+                EXPECT_TRUE(drag.Accepted()) << how << ": " << drag.Error();
+                ASSERT_TRUE(Within([&] { return Documents().size() == 2; }, 5000, how + ": both open"));
             } else {
                 for (auto* d : Documents()) d->Modify(false);
                 App().ExitInstance();
