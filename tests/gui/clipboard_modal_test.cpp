@@ -388,7 +388,6 @@ TEST_F(ClipboardInModalRuns, CtrlVWithASilentOwnerTakesTheNextKeyAtOnce) {
     };
     ASSERT_TRUE(stackcmd::CopyToClipboard(*stack));
     ASSERT_TRUE(WaitFor(pasteShown, 2000)) << "Paste enabled after the program's own Copy";
-    RunIdleUpdates(300);  // the toolkit's own notices of the Copy are in
     SilentClipboardOwner owner;
     ASSERT_TRUE(owner.Owns()) << "the test's X client took the clipboard";
     EXPECT_TRUE(WaitFor([&] { return !pasteShown(); }, 3000)) << "Paste disabled while nothing is known";
@@ -468,7 +467,6 @@ TEST_F(ClipboardInModalRuns, CtrlVInTheLanguageToolsWithASilentOwnerTakesTheNext
     ClipboardData text;
     text.text = u"neko";
     ASSERT_TRUE(clipboard->Set(text));
-    RunIdleUpdates(300);  // the toolkit's own notices of the copy are in
     SilentClipboardOwner owner;
     ASSERT_TRUE(owner.Owns()) << "the test's X client took the clipboard";
     ASSERT_TRUE(WaitFor([] { return !GetLanguageTools()->IsClipboardTextAvailable(); }, 3000))

@@ -87,7 +87,6 @@ protected:
         e.SetEventObject(Main());
         Main()->GetEventHandler()->ProcessEvent(e);
         ASSERT_TRUE(WaitFor([&] { return GetLanguageTools()->GetCurrentLanguageName() == language; }, 2000));
-        Pump(30);
     }
     std::vector<std::string> readOnly;
 };
@@ -238,7 +237,6 @@ TEST_F(MainKeysEnabling, F6OffersTheSetupWhereTheLanguageSearches) {
         // Hide the dictionary window again.
         for (wxWindow* w : wxTopLevelWindows)
             if (w != Main() && w->IsShown()) w->Hide();
-        Pump(30);
         ui->boxes.clear();
     }
 }
