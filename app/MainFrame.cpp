@@ -403,7 +403,24 @@ void CMainFrame::AddShellCommands() {
 }
 
 void CMainFrame::OnCommand(wxCommandEvent& event) {
+    if (const int command = MainKeyCommand(event.GetId())) return RunKeyCommand(command);
     if (!router_.Run(ids::CommandOf(event.GetId()))) event.Skip();
+}
+
+void CMainFrame::RunKeyCommand(int command) {
+    // A disabled command's key does nothing (no other handler gets the key).
+    if (!IsCommandEnabledNow(command)) return;
+    wxCommandEvent run(wxEVT_MENU, ids::WxId(command));
+    ProcessWindowEvent(run);
+}
+
+bool CMainFrame::IsCommandEnabledNow(int command) {
+    // The state its menu item and button get: asked of the same handlers
+    // (the active document's and view's first, then the frame's families).
+    wxUpdateUIEvent state(ids::WxId(command));
+    state.SetEventObject(this);
+    ProcessWindowEvent(state);
+    return state.GetSetEnabled() ? state.GetEnabled() : IsCommandBuilt(command);
 }
 
 bool CMainFrame::PropagateFileOptions() {

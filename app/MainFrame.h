@@ -84,6 +84,10 @@ private:
     // Files dropped on any part of the window open.
     void AcceptDropsEverywhere();
     void OnCommand(wxCommandEvent& event);
+    // A key of the window's table: its command runs only while enabled, as
+    // its menu item and button.
+    void RunKeyCommand(int command);
+    bool IsCommandEnabledNow(int command);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void AddShellCommands();
     void RunFileCommand(int id);

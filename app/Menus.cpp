@@ -153,7 +153,24 @@ const std::vector<AccelEntry>& MainAccelerators() {
     return table;
 }
 
-wxAcceleratorTable MakeMainAcceleratorTable() { return MakeAcceleratorTable(cmd::kMainKeys, true); }
+namespace {
+// The ids the main window's keys send: one per entry of MainAccelerators(),
+// above every command's wx id.
+constexpr int kFirstMainKeyId = 31000;
+}  // namespace
+
+wxAcceleratorTable MakeMainAcceleratorTable() {
+    std::vector<wxAcceleratorEntry> entries;
+    const std::vector<AccelEntry>& keys = MainAccelerators();
+    for (size_t i = 0; i < keys.size(); ++i) entries.emplace_back(keys[i].flags, keys[i].key, kFirstMainKeyId + int(i));
+    return wxAcceleratorTable(int(entries.size()), entries.data());
+}
+
+int MainKeyCommand(int wxId) {
+    const std::vector<AccelEntry>& keys = MainAccelerators();
+    const int i = wxId - kFirstMainKeyId;
+    return i >= 0 && size_t(i) < keys.size() ? keys[size_t(i)].command : 0;
+}
 
 wxMenu* BuildTrayMenu() {
     auto* m = new wxMenu;

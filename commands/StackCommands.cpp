@@ -280,7 +280,9 @@ void Paste(CStack& stack) {
 }
 
 int PasteFromClipboard(CStack& stack) {
-    if (!GetClipboard().HasEntryRecords()) return 0;
+    // Only what Paste is enabled for: asking the clipboard's owner here
+    // would wait on another program, which may never answer.
+    if (!CanPaste()) return 0;
     WaitCursor wait;
     std::optional<std::string> text;
     std::string refused;

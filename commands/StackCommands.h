@@ -57,7 +57,8 @@ bool Cut(CStack& stack);
 // else PasteFromClipboard.
 void Paste(CStack& stack);
 // Appends the clipboard's records as new entries (new IDs), sorts the stack,
-// refreshes the lesson and marks the document modified. A cut record stream
+// refreshes the lesson and marks the document modified; nothing while the
+// clipboard is not known to hold records (CanPaste). A cut record stream
 // adds nothing and shows the reason ("Filter failed"). Returns the number of
 // entries added.
 int PasteFromClipboard(CStack& stack);

@@ -12,17 +12,6 @@
 namespace {
 const int kCommands[] = {ids::Dictionary, ids::SelectKanji, ids::Textpad, ids::DictSetup};
 
-void Run(int command) {
-    LanguageToolsRef tools = GetLanguageTools();
-    switch (command) {
-    case ids::Dictionary: tools->ShowDictionary(std::string()); return;
-    case ids::SelectKanji: tools->ShowKanjiSelection(std::string()); return;
-    case ids::Textpad: tools->ShowTextpad(); return;
-    case ids::DictSetup: tools->RunDictionarySetup(nullptr, std::string()); return;
-    default: return;
-    }
-}
-
 // Each command is there when the current language's strategy can do it.
 bool Enabled(int command) {
     auto strategy = GetLanguageTools()->GetLanguageStrategy();
@@ -32,6 +21,20 @@ bool Enabled(int command) {
     case ids::SelectKanji: return strategy->CanSelectKanji("DummyText", nullptr);
     case ids::Textpad: return strategy->CanAddToTextpad();
     default: return false;
+    }
+}
+
+// A command runs only while it is there, whatever asks for it (its key, its
+// menu item or its button): otherwise it does nothing.
+void Run(int command) {
+    if (!Enabled(command)) return;
+    LanguageToolsRef tools = GetLanguageTools();
+    switch (command) {
+    case ids::Dictionary: tools->ShowDictionary(std::string()); return;
+    case ids::SelectKanji: tools->ShowKanjiSelection(std::string()); return;
+    case ids::Textpad: tools->ShowTextpad(); return;
+    case ids::DictSetup: tools->RunDictionarySetup(nullptr, std::string()); return;
+    default: return;
     }
 }
 }  // namespace

@@ -299,6 +299,9 @@ std::shared_ptr<CLanguageStrategy> CLanguageTools::GetLanguageStrategy() {
 bool CLanguageTools::IsClipboardTextAvailable() const { return GetClipboard().KnownFormats().text; }
 
 bool CLanguageTools::PasteFromClipboard(std::string& text, const FontSpec* font) {
+    // Text not known to be there is not asked for: its owner may be another
+    // program that never answers, and every paste and auto paste would wait.
+    if (!IsClipboardTextAvailable()) return true;
     std::optional<std::u16string> wide = GetClipboard().GetText();
     if (!wide) return true;
     // A code page that cannot be opened pastes nothing, rather than "".

@@ -33,7 +33,9 @@ public:
     // clipboard's change notices and at once by this program's own writes.
     virtual ClipboardFormats KnownFormats() const = 0;
     // The rest asks the clipboard's owner now and may wait for its answer:
-    // for commands the user runs, never for menu or button states.
+    // for commands the user runs, and only for a format KnownFormats names
+    // (another program's formats are known only once it answered), never for
+    // menu or button states.
     virtual bool HasText() const = 0;
     virtual bool HasEntryRecords() const = 0;
     virtual bool HasHtml() const = 0;

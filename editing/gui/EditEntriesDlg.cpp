@@ -1178,7 +1178,9 @@ void CEditEntriesDlg::RunCommand(int command) {
 
 void CEditEntriesDlg::PasteFromClipboard() {
     // A tool window may paste while the dialog closes or after it closed.
-    if (session_.IsClosed() || !GetClipboard().HasEntryRecords()) return;
+    // It pastes only while Paste is enabled: the records are known to be on
+    // the clipboard, and the owner of anything else is never asked.
+    if (session_.IsClosed() || !GetClipboard().KnownFormats().entryRecords) return;
     // A tool window's paste comes while a cell may still be edited.
     if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
     SyncFromGrid();

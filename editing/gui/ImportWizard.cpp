@@ -206,10 +206,13 @@ void CImportWizardSourcePage::ShowBytes(const std::string& bytes) {
 
 void CImportWizardSourcePage::PasteClipboardText() {
     IClipboard& clipboard = GetClipboard();
+    // Only a format known to be there is asked for: the clipboard's owner
+    // may be another program that never answers.
+    const ClipboardFormats known = clipboard.KnownFormats();
     std::optional<std::string> payload;
-    if (clipboard.HasHtml()) {
+    if (known.html) {
         if (auto html = clipboard.GetHtml()) payload = htmlpaste::PayloadToUtf8(*html);
-    } else if (clipboard.HasText()) {
+    } else if (known.text) {
         if (auto text = clipboard.GetText()) payload = Utf16ToUtf8(*text);
     }
     if (!payload) return;  // nothing to paste: the text stays

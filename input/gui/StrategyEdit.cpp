@@ -615,7 +615,8 @@ void CStrategyEdit::Cut() {
 }
 
 void CStrategyEdit::Paste() {
-    if (IsReadOnly()) return;
+    // As its menu item: nothing without text known to be on the clipboard.
+    if (IsReadOnly() || !GetLanguageTools()->IsClipboardTextAvailable()) return;
     // A character the field's code page cannot hold is refused with a box,
     // never pasted as "?".
     if (std::optional<std::u16string> wide = GetClipboard().GetText()) {

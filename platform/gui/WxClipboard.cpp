@@ -68,13 +68,34 @@ private:
     }
     void OnFormats(wxClipboardEvent& e) {
         asking_ = false;
-        known_.text = e.SupportsFormat(wxDF_UNICODETEXT) || e.SupportsFormat(wxDF_TEXT);
-        known_.entryRecords = e.SupportsFormat(EntryFormat());
-        known_.html = e.SupportsFormat(HtmlFormat());
+        // An answer about an owner before the last change tells nothing.
         if (again_) {
             again_ = false;
             Ask();
+            return;
         }
+        known_.text = e.SupportsFormat(wxDF_UNICODETEXT) || e.SupportsFormat(wxDF_TEXT);
+        known_.entryRecords = e.SupportsFormat(EntryFormat());
+        known_.html = e.SupportsFormat(HtmlFormat());
+    }
+    // Another program's formats are unknown until it answers (it may never
+    // do): nothing is pasted from it before. This program's own writes are
+    // known at once (Written).
+    void OwnerChanged() {
+        if (!OwnedHere()) known_ = ClipboardFormats();
+        Ask();
+    }
+    // Whether a window of this program owns the clipboard now. The toolkit
+    // knows another program's window too once it told of it, as a foreign
+    // window.
+    bool OwnedHere() const {
+        using SelectionOwner = void* (*)(void*);
+        using WindowType = int (*)(void*);
+        static auto owner = FindToolkitFunction<SelectionOwner>("gdk_selection_owner_get");
+        static auto type = FindToolkitFunction<WindowType>("gdk_window_get_window_type");
+        const int kForeignWindow = 4;  // GDK_WINDOW_FOREIGN
+        void* window = owner && type && clipboardAtom_ ? owner(clipboardAtom_) : nullptr;
+        return window && type(window) != kForeignWindow;
     }
     // The toolkit tells of every new owner of the clipboard, this program's
     // own writes included.
@@ -86,14 +107,16 @@ private:
         auto intern = FindToolkitFunction<InternAtom>("gdk_atom_intern");
         auto connect = FindToolkitFunction<Connect>("g_signal_connect_data");
         if (!get || !intern || !connect) return;
-        void* clipboard = get(intern("CLIPBOARD", 0));
+        clipboardAtom_ = intern("CLIPBOARD", 0);
+        void* clipboard = get(clipboardAtom_);
         if (!clipboard) return;
         using OwnerChange = void (*)(void*, void*, void*);
-        OwnerChange changed = [](void*, void*, void* self) { static_cast<ClipboardWatch*>(self)->Ask(); };
+        OwnerChange changed = [](void*, void*, void* self) { static_cast<ClipboardWatch*>(self)->OwnerChanged(); };
         connect(clipboard, "owner-change", reinterpret_cast<void (*)()>(changed), this, nullptr, 0);
     }
 
     ClipboardFormats known_;
+    void* clipboardAtom_ = nullptr;
     bool asking_ = false;
     bool again_ = false;
 };

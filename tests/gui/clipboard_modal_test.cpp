@@ -11,6 +11,8 @@
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/aui/auibar.h>
+#include <wx/grid.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -18,6 +20,8 @@
 #include "app/MainFrame.h"
 #include "commands/StackCommands.h"
 #include "editing/gui/EditEntriesDlg.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -31,6 +35,7 @@
 #include "tests/support/CountingClipboard.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/XTestClient.h"
+#include "widgets/Ids.h"
 
 namespace {
 class ClipboardInModalRuns : public ShellTest {
@@ -360,5 +365,145 @@ TEST_F(ClipboardInModalRuns, FileDialogOverAnExistingFileAnswersRealKeys) {
     }
     if (owner) {
         EXPECT_GT(owner->Requests(), 0) << "the program never asked the silent owner";
+    }
+}
+
+// Another program takes the clipboard after this program's Copy and never
+// answers: Paste shows disabled, and Ctrl+V, three times each in the lesson
+// view, in the Edit dialog's grid and in a cell being edited there, pastes
+// nothing and waits for nobody: the next key is taken within 2 s of each.
+// (Without a limit the toolkit gives up on the owner after 30 s; the test
+// makes it refuse after 10 s.)
+TEST_F(ClipboardInModalRuns, CtrlVWithASilentOwnerTakesTheNextKeyAtOnce) {
+    ScopedClipboard<WxClipboard> clipboard;
+    CStack* stack = OpenWithSelectedStack();
+    ASSERT_NE(stack, nullptr);
+    CMainFrame* main = App().GetMainFrameWnd();
+    ASSERT_TRUE(KnownState(main));
+    wxAuiToolBar* bar = main->GetToolBar(ids::BarSelectedStack);
+    ASSERT_NE(bar, nullptr);
+    auto pasteShown = [&] {
+        bar->UpdateWindowUI();
+        return bar->GetToolEnabled(ids::WxId(ids::Paste));
+    };
+    ASSERT_TRUE(stackcmd::CopyToClipboard(*stack));
+    ASSERT_TRUE(WaitFor(pasteShown, 2000)) << "Paste enabled after the program's own Copy";
+    SilentClipboardOwner owner;
+    ASSERT_TRUE(owner.Owns()) << "the test's X client took the clipboard";
+    EXPECT_TRUE(WaitFor([&] { return !pasteShown(); }, 3000)) << "Paste disabled while nothing is known";
+    ASSERT_TRUE(owner.Owns()) << "the test's X client kept the clipboard";
+
+    Watchdog dog(150, "Ctrl+V with a silent clipboard owner");
+    Deadline refuse(10000, &owner);
+    refuse.Start();
+    const int kLimitMs = 2000;
+    auto pressCtrlV = [&](const std::string& where) {
+        for (int press = 1; press <= 3; ++press) {
+            const wxLongLong start = wxGetLocalTimeMillis();
+            wxUIActionSimulator().Char('v', wxMOD_CONTROL);
+            wxWindow* got = SentinelKey(kLimitMs);
+            const long ms = (wxGetLocalTimeMillis() - start).ToLong();
+            EXPECT_TRUE(got != nullptr && ms < kLimitMs)
+                << where << ", Ctrl+V number " << press << ": the next key taken after " << ms << " ms";
+        }
+    };
+    const int entries = stack->GetEntryCount();
+
+    gui::ExpectLessonViewHasTheKeys("lesson view", -1);
+    pressCtrlV("lesson view");
+    EXPECT_EQ(stack->GetEntryCount(), entries);
+    EXPECT_FALSE(Active()->IsModified());
+
+    bool ran = false;
+    gui::ModalSteps steps(
+        {gui::OnModal("the Edit dialog", [](wxDialog* d) { return dynamic_cast<CEditEntriesDlg*>(d) != nullptr; },
+                      [&](wxDialog* w) {
+                          auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+                          ran = true;
+                          ASSERT_TRUE(KnownState(d));
+                          wxGrid* g = d->GetGrid();
+                          g->SetGridCursor(0, 0);
+                          g->GetGridWindow()->SetFocus();
+                          ASSERT_TRUE(WaitFor([&] { return g->GetGridWindow()->HasFocus(); }, 3000));
+                          EXPECT_FALSE(d->IsCommandEnabled(CEditEntriesDlg::kPaste));
+                          pressCtrlV("Edit dialog, grid");
+                          EXPECT_EQ(g->GetNumberRows(), entries);
+                          const std::string cell = d->Session().Grid().GetText(0, 0);
+                          RealKey(WXK_F2);
+                          ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000)) << "F2 edits the cell";
+                          pressCtrlV("Edit dialog, cell editor");
+                          RealKey(WXK_ESCAPE);
+                          ASSERT_TRUE(WaitFor([&] { return !d->IsEditingCell(); }, 2000));
+                          EXPECT_EQ(d->Session().Grid().GetText(0, 0), cell);
+                          EXPECT_EQ(g->GetNumberRows(), entries);
+                          wxUIActionSimulator().Char(WXK_ESCAPE);  // closes the dialog
+                      })},
+        60000);
+    wxUIActionSimulator().Char(WXK_F2);  // the Edit dialog runs inside the wait below
+    EXPECT_TRUE(WaitFor([&] { return steps.Done(); }, 60000)) << steps.Stuck();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(Within([&] { return main->IsActive(); }, 3000, "main window after the Edit dialog"));
+    EXPECT_EQ(stack->GetEntryCount(), entries);
+}
+
+// The language tools' pastes with another program holding the clipboard that
+// never answers: in the dictionary window (F6), Kanji selection (F7) and the
+// Textpad (F9), opened with their keys, Ctrl+V three times pastes nothing and
+// the next key is taken within 2 s of each.
+TEST_F(ClipboardInModalRuns, CtrlVInTheLanguageToolsWithASilentOwnerTakesTheNextKeyAtOnce) {
+    ScopedClipboard<WxClipboard> clipboard;
+    gui::UseTestDictionaries(*profile, "Japanese <-> English");
+    CStack* stack = OpenWithSelectedStack();
+    ASSERT_NE(stack, nullptr);
+    CMainFrame* main = App().GetMainFrameWnd();
+    {
+        LanguageToolsRef tools = GetLanguageTools();
+        wxCommandEvent japanese(wxEVT_MENU, ids::WxId(ids::LanguageFirst + tools->FindLanguageIndex("Japanese") - 1));
+        tools.reset();
+        japanese.SetEventObject(main);
+        main->GetEventHandler()->ProcessEvent(japanese);
+        ASSERT_TRUE(WaitFor([] { return GetLanguageTools()->GetCurrentLanguageName() == "Japanese"; }, 3000));
+    }
+    ClipboardData text;
+    text.text = u"neko";
+    ASSERT_TRUE(clipboard->Set(text));
+    SilentClipboardOwner owner;
+    ASSERT_TRUE(owner.Owns()) << "the test's X client took the clipboard";
+    ASSERT_TRUE(WaitFor([] { return !GetLanguageTools()->IsClipboardTextAvailable(); }, 3000))
+        << "no text known while the owner has not answered";
+    ASSERT_TRUE(owner.Owns()) << "the test's X client kept the clipboard";
+    Watchdog dog(150, "Ctrl+V in the language tools with a silent clipboard owner");
+    Deadline refuse(10000, &owner);
+    refuse.Start();
+    const struct {
+        const char* tool;
+        int key, type;
+    } rows[] = {{"dictionary window", WXK_F6, ListCreator},
+                {"Kanji selection", WXK_F7, KanjiSelection},
+                {"Textpad", WXK_F9, Textpad}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tool);
+        ASSERT_TRUE(KnownState(main));
+        gui::ExpectLessonViewHasTheKeys(row.tool, -1);
+        RealKey(row.key);
+        wxTopLevelWindow* tool = nullptr;
+        ASSERT_TRUE(Within(
+            [&] {
+                tool = ActiveTopLevel();
+                return tool && tool != main && GetToolWindowManager()->IsToolVisible(row.type);
+            },
+            3000, std::string(row.tool) + " in front"));
+        wxWindow* focused = FocusedControlIn(tool);
+        for (int press = 1; press <= 3; ++press) {
+            const wxLongLong start = wxGetLocalTimeMillis();
+            wxUIActionSimulator().Char('v', wxMOD_CONTROL);
+            wxWindow* got = SentinelKey(2000);
+            const long ms = (wxGetLocalTimeMillis() - start).ToLong();
+            EXPECT_TRUE(got != nullptr && ms < 2000)
+                << "Ctrl+V number " << press << " in " << Describe(focused) << ": the next key taken after " << ms
+                << " ms";
+        }
+        EXPECT_TRUE(ui->boxes.empty()) << testing::PrintToString(BoxTexts());
+        GetToolWindowManager()->ShowTool(row.type, false);
     }
 }

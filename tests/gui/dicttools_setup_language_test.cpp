@@ -96,19 +96,21 @@ TEST_F(DictionarySetupLanguage, OtherSetupsLeaveTheLanguageAlone) {
     RunMain(ids::DictSetup);
     ASSERT_TRUE(WaitFor([&] { return Current() == "Japanese"; }, 3000));
     LanguageToolsRef tools = GetLanguageTools();
-    RunMain(ids::LanguageFirst + tools->FindLanguageIndex("English") - 1);
+    RunMain(ids::LanguageFirst + tools->FindLanguageIndex("Chinese simplified") - 1);
     tools.reset();
-    ASSERT_EQ(Current(), "English");
+    ASSERT_EQ(Current(), "Chinese simplified");
     UseSetup("Japanese");
     RunMain(ids::DictSetup);
+    ASSERT_TRUE(WaitFor([&] { return setups == 4; }, 3000)) << "the setup ran";
     Pump(50);
-    EXPECT_EQ(Current(), "English");
+    EXPECT_EQ(Current(), "Chinese simplified");
     EXPECT_FALSE(Host()->IsToolVisible(ListCreator));
 }
 
-// A document in a language without a dictionary made that language current:
-// F6 asks, and a setup the user confirms without changing anything brings
-// the language of the dictionaries back; a cancelled one does not.
+// A document in a language whose dictionaries can be searched but none is
+// set up made that language current: F6 asks, and a setup the user confirms
+// without changing anything brings the language of the dictionaries back; a
+// cancelled one does not.
 TEST_F(DictionarySetupLanguage, AConfirmedSetupAfterTheQuestionServesTheDictionaries) {
     for (bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
@@ -122,10 +124,10 @@ TEST_F(DictionarySetupLanguage, AConfirmedSetupAfterTheQuestionServesTheDictiona
         WriteDictFileSettings(0, s);
         profile->WriteInt("DictFiles", "EdictCount", 1);
         LanguageToolsRef tools = GetLanguageTools();
-        const int english = ids::LanguageFirst + tools->FindLanguageIndex("English") - 1;
+        const int chinese = ids::LanguageFirst + tools->FindLanguageIndex("Chinese simplified") - 1;
         tools.reset();
-        RunMain(english);
-        ASSERT_EQ(Current(), "English");
+        RunMain(chinese);
+        ASSERT_EQ(Current(), "Chinese simplified");
         SetDictionarySetupRunner(SetupFollowedByItsLanguage([this, confirm](wxWindow*, const std::string&) {
             ++setups;
             return confirm;
@@ -137,7 +139,7 @@ TEST_F(DictionarySetupLanguage, AConfirmedSetupAfterTheQuestionServesTheDictiona
         ASSERT_TRUE(WaitFor([&] { return setups == before + 1; }, 3000));
         EXPECT_EQ(Questions(), asked + 1);
         Pump(50);
-        EXPECT_EQ(Current(), confirm ? "Japanese" : "English");
+        EXPECT_EQ(Current(), confirm ? "Japanese" : "Chinese simplified");
     }
 }
 
