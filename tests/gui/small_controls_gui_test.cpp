@@ -139,7 +139,8 @@ TEST(SmallControlsGui, HoverTipShowsOnlyFilledAttributes) {
     EXPECT_TRUE(tip->GetSlot(3)->IsShown());
     EXPECT_EQ(tip->GetSlot(3)->GetLabel(), "verb,\r\nichidan");
     EXPECT_TRUE(tip->GetSlot(0)->GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
-    EXPECT_EQ(tip->GetClientSize().y, 5 + tip->GetSlot(0)->GetSize().y + 5 + tip->GetSlot(3)->GetSize().y + 5);
+    EXPECT_EQ(tip->GetClientSize().y,
+              tip->CaptionHeight() + 5 + tip->GetSlot(0)->GetSize().y + 5 + tip->GetSlot(3)->GetSize().y + 5);
 }
 
 namespace {
@@ -200,7 +201,7 @@ TEST_F(HoverTipLanguages, EveryPieceShowsOnItsOwnLineInEveryLanguage) {
         EXPECT_EQ(PaintedLines(tip->GetSlot(3), &left), 2);
         EXPECT_LE(left, 4);
         // The tip is as high as the lines it shows.
-        EXPECT_EQ(tip->GetClientSize().y, 5 + tip->GetSlot(0)->GetSize().y + 5 + tip->GetSlot(2)->GetSize().y + 5 +
+        EXPECT_EQ(tip->GetClientSize().y, tip->CaptionHeight() + 5 + tip->GetSlot(0)->GetSize().y + 5 + tip->GetSlot(2)->GetSize().y + 5 +
                                               tip->GetSlot(3)->GetSize().y + 5);
         tip->Destroy();
         Pump(10);
