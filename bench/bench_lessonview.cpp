@@ -6,6 +6,15 @@
 //   BM_OpenToPaintedWindow  a stored document of 10,000 entries in 10,000
 //                           lessons: load it, make the view, lay it out and
 //                           paint it
+//   BM_SelectWholeFile/L    a shown view of L lessons with 5 entries each,
+//                           nothing selected: the selection of the file
+//                           button "Memora!" (every "... entire file"
+//                           command), the titles kept in step
+//   BM_ClickLevelTitle/L    the same view: a plain click on a level title,
+//                           "3 neutral" and "4 good" by turns
+//
+// Target: the whole file under 100 ms and a level title under 20 ms of CPU
+// at 3,000 lessons.
 #include <benchmark/benchmark.h>
 
 #include "bench/GuiBenchMain.h"
@@ -23,6 +32,8 @@
 
 #include "lessonview/LessonView.h"
 #include "model/DocumentData.h"
+#include "model/Selection.h"
+#include "model/SelectionRules.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
@@ -130,6 +141,55 @@ void BM_OpenToPaintedWindow(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_OpenToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The view of a document of the given number of lessons, shown, nothing
+// selected.
+struct SelectionView {
+    MemoryDocHost host;
+    std::unique_ptr<CDocumentData> doc;
+    std::unique_ptr<ViewWindow> view;
+    explicit SelectionView(int lessons) : doc(MakeDocument(host, lessons, 5)) {
+        view = std::make_unique<ViewWindow>(doc.get());
+        view->Settle();
+        CSelectable::DeselectAll();
+    }
+    ~SelectionView() {
+        view.reset();
+        CSelectable::DeselectAll();
+        doc->SetDocument(nullptr);
+    }
+};
+
+void BM_SelectWholeFile(benchmark::State& state) {
+    const int lessons = int(state.range(0));
+    SelectionView v(lessons);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CSelectable::DeselectAll();
+        state.ResumeTiming();
+        selrules::SelectWholeFile(*v.doc);
+    }
+    if (CountSelectedButtons(selkind::Stack) != 5 * lessons || CountSelectedButtons(selkind::Level) != 5 ||
+        CountSelectedButtons(selkind::Lesson) != lessons)
+        state.SkipWithError("not the whole file");
+}
+BENCHMARK(BM_SelectWholeFile)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_ClickLevelTitle(benchmark::State& state) {
+    const int lessons = int(state.range(0));
+    SelectionView v(lessons);
+    selrules::CLevelTitle* three = v.view->panel->GetHeader()->GetLevelTitle(3);
+    selrules::CLevelTitle* four = v.view->panel->GetHeader()->GetLevelTitle(4);
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        selrules::ClickLevelTitle(odd ? *three : *four);
+    }
+    selrules::CLevelTitle* last = odd ? three : four;
+    if (CountSelectedButtons(selkind::Stack) != lessons || !last->IsSelected() || (odd ? four : three)->IsSelected())
+        state.SkipWithError("not the column of the last title");
+}
+BENCHMARK(BM_ClickLevelTitle)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

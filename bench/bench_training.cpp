@@ -9,6 +9,18 @@
 //                        button adds the Nth
 //
 // Target: one action on 100 rows costs less than 50 ms of CPU.
+//
+// The same stack of 150 entries trained in a document of E entries (E - 150
+// of them in 999 other lessons), 100 rows, one action:
+//
+//   BM_LargeLearnMore/E     Learn: "more"
+//   BM_LargeLearnVerdict/E  Learn: "known" (undone outside the timing)
+//   BM_LargeTestVerdict/E   Test: "known" (undone outside the timing)
+//   BM_LargeTestPutBack/E   Test: put back
+//   BM_LargeMatchMore/E     Match: "more"
+//
+// Target: at 100,000 entries within 20 % of the same action at 150 entries,
+// and under 50 ms of CPU.
 #include <benchmark/benchmark.h>
 
 #include "bench/GuiBenchMain.h"
@@ -37,6 +49,7 @@
 #include "platform/Services.h"
 #include "training/gui/LearnFrame.h"
 #include "training/gui/MatchFrame.h"
+#include "training/gui/TestFrame.h"
 #include "training/gui/TrainingPanes.h"
 #include "widgets/Ids.h"
 
@@ -44,10 +57,12 @@ namespace {
 
 constexpr int kEntries = 150;
 
+// The trained stack of kEntries in the first lesson; `others` more entries
+// spread over 999 more lessons and their levels.
 struct Document {
     MemoryDocHost host;
     CDocumentData doc;
-    Document() {
+    explicit Document(int others = 0) {
         doc.SetDocument(&host);
         CLesson* lesson = doc.NewLesson();
         lesson->SetName("Lesson 1", false);
@@ -58,6 +73,19 @@ struct Document {
             e->SetAttr2("reading " + std::to_string(i));
             e->SetAttr3("meaning " + std::to_string(i));
             stack->InsertEntry(e, true);
+        }
+        constexpr int kOtherLessons = 999;
+        for (int l = 0; others > 0 && l < kOtherLessons; ++l) {
+            CLesson* other = doc.NewLesson();
+            other->SetName("Lesson " + std::to_string(l + 2), false);
+            const int n = others / kOtherLessons + (l < others % kOtherLessons ? 1 : 0);
+            for (int i = 0; i < n; ++i) {
+                CStack* s = other->GetStack(1 + (i + l) % 5);
+                auto* e = new CEntry(s, 0, 0);
+                e->SetAttr1("other " + std::to_string(i));
+                e->SetAttr3("meaning");
+                s->InsertEntry(e, true);
+            }
         }
         doc.Refresh(false, true);
         CSelectable::DeselectAll();
@@ -82,7 +110,8 @@ struct Window {
     ScopedProfile<> profile;
     Document document;
     Frame* frame;
-    explicit Window(const std::function<void(CDocumentData&)>& options) {
+    explicit Window(const std::function<void(CDocumentData&)>& options, int otherEntries = 0)
+        : document(otherEntries) {
         CreateJapaneseLanguageTools();
         options(document.doc);
         frame = new Frame();
@@ -291,6 +320,77 @@ void BM_MatchMoreThenPaints(benchmark::State& state) {
                    });
 }
 BENCHMARK(BM_MatchMoreThenPaints)->Arg(30)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// ---- one action in a large document
+
+int OtherEntries(const benchmark::State& state) { return int(state.range(0)) - kEntries; }
+
+void BM_LargeLearnMore(benchmark::State& state) {
+    Window<CLearnFrame> w([](CDocumentData& d) { LearnOptions(d, 100); }, OtherEntries(state));
+    w.Command(trainingcmd::kStartDirectly);
+    w.frame->Update();
+    for (auto _ : state) {
+        w.frame->Buttons()->Press(CButtonsPane::More);
+        w.frame->Update();
+    }
+    if (int(w.frame->LocalStack()->List()->GetItemCount()) != 100) state.SkipWithError("the stack is not full");
+}
+
+void BM_LargeLearnVerdict(benchmark::State& state) {
+    Window<CLearnFrame> w([](CDocumentData& d) { LearnOptions(d, 100); }, OtherEntries(state));
+    w.Command(trainingcmd::kStartDirectly);
+    w.frame->Update();
+    for (auto _ : state) {
+        w.frame->Buttons()->Press(CButtonsPane::PutRight);
+        w.frame->Update();
+        state.PauseTiming();
+        w.frame->Learn().OnUndo();
+        w.frame->Sync();
+        w.frame->Update();
+        state.ResumeTiming();
+    }
+    if (int(w.frame->LocalStack()->List()->GetItemCount()) != 100) state.SkipWithError("the stack is not full");
+}
+
+void BM_LargeTestVerdict(benchmark::State& state) {
+    Window<CTestFrame> w([](CDocumentData&) {}, OtherEntries(state));
+    for (auto _ : state) {
+        w.frame->Buttons()->Press(CButtonsPane::PutRight);
+        w.frame->Update();
+        state.PauseTiming();
+        w.frame->Test().OnUndo();
+        w.frame->Sync();
+        w.frame->Update();
+        state.ResumeTiming();
+    }
+    if (!w.frame->Test().GetCurrentCard()) state.SkipWithError("no card");
+}
+
+void BM_LargeTestPutBack(benchmark::State& state) {
+    Window<CTestFrame> w([](CDocumentData&) {}, OtherEntries(state));
+    for (auto _ : state) {
+        w.frame->Buttons()->Press(CButtonsPane::PutBack);
+        w.frame->Update();
+    }
+    if (!w.frame->Test().GetCurrentCard()) state.SkipWithError("no card");
+}
+
+void BM_LargeMatchMore(benchmark::State& state) {
+    Window<CMatchFrame> w([](CDocumentData& d) { d.SetMatchListSize(100); }, OtherEntries(state));
+    if (int(w.frame->Column(0)->List()->GetItemCount()) != 100) state.SkipWithError("the columns are not full");
+    for (auto _ : state) {
+        w.frame->Buttons()->Press(CButtonsPane::More);
+        w.frame->Update();
+    }
+}
+
+#define LARGE_CASE(name) BENCHMARK(name)->Arg(kEntries)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
+LARGE_CASE(BM_LargeLearnMore);
+LARGE_CASE(BM_LargeLearnVerdict);
+LARGE_CASE(BM_LargeTestVerdict);
+LARGE_CASE(BM_LargeTestPutBack);
+LARGE_CASE(BM_LargeMatchMore);
+#undef LARGE_CASE
 
 }  // namespace
 

@@ -86,6 +86,7 @@ void CDocumentData::RemoveLesson(CLesson* lesson) {
     findCursor_ = size_t(-1);
     if (!lesson) return;
     if (readerLesson_ == lesson) SetReaderCursor(nullptr, nullptr);
+    NoteEntriesRemoved();
     delete lesson;
 }
 

@@ -69,6 +69,11 @@ public:
     void InsertLessonSorted(CLesson* lesson);
     // Takes every occurrence out of the list, then deletes it (null: nothing).
     void RemoveLesson(CLesson* lesson);
+    // Counts the times entries left the document (a lesson removed, an entry
+    // taken out of its stack for good): whoever keeps pointers to entries
+    // needs to look for gone ones only when it changed.
+    unsigned long GetEntryRemovals() const { return entryRemovals_; }
+    void NoteEntriesRemoved() { ++entryRemovals_; }
     // base + " " + N with the smallest N from 1 that no lesson uses.
     std::string MakeUniqueLessonName(const std::string& base) const;
     bool IsFirstLesson(const CLesson* lesson) const;
@@ -261,6 +266,7 @@ private:
     CFileHeaderRow header_;
     LessonList lessons_;
     IDocHost* host_ = nullptr;
+    unsigned long entryRemovals_ = 0;
 
     // While the colour modes compute their ranges (Refresh), the extremes of
     // all six modes come from one pass over the entries.

@@ -237,11 +237,11 @@ bool CLesson::ApplyLearningRule(int level, CEntry* entry, bool known) {
     bool moved = false;
     if (targetStack) {
         CStack* owner = entry->GetStack();
-        if (sourceStack) sourceStack->RemoveEntry(entry);
+        if (sourceStack) sourceStack->MoveEntryOut(entry);
         // An entry whose owner is not the stack of `level` must not end up
         // listed in two owning stacks.
         if (owner && owner != sourceStack && owner != targetStack && owner->IsOwningStack())
-            owner->RemoveEntry(entry);
+            owner->MoveEntryOut(entry);
         targetStack->InsertEntry(entry, !sorted);
         moved = true;
     }

@@ -78,6 +78,7 @@ void MoveFocusLesson(CDocumentData& doc, bool next) {
 }
 
 void SelectStackRange(CDocumentData& doc) {
+    selrules::CColumnCounting counting;
     const LessonList& lessons = doc.GetLessons();
     int minLevel = 0, maxLevel = 0;
     long first = -1, last = -1;
@@ -104,6 +105,7 @@ void SelectStackRange(CDocumentData& doc) {
 }
 
 void SelectLevelColumn(CDocumentData& doc, int level) {
+    selrules::CColumnCounting counting;
     for (CLesson* l : doc.GetLessons()) l->SelectLevel(level, false);
     // The focus moves to the first lesson's stack of the level (SetCurrentStack
     // repaints it and the stack that had the focus).
@@ -120,6 +122,7 @@ bool IsLevelColumnSelected(const CDocumentData& doc, int level) {
 }
 
 void DeselectLevelColumn(CDocumentData& doc, int level) {
+    selrules::CColumnCounting counting;
     for (CLesson* l : doc.GetLessons()) l->DeselectLevel(level);
 }
 

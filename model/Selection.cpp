@@ -6,21 +6,64 @@
 #include "platform/Services.h"
 
 namespace {
-std::vector<CSelectable*>& List() {
-    static std::vector<CSelectable*> list;
+// The list keeps a hole (null) where a button left, so that a removal never
+// shifts the rest; the holes are squeezed out when they outnumber the
+// buttons and before the list is handed out.
+struct SelectionList {
+    std::vector<CSelectable*> places;
+    size_t holes = 0;
+    size_t head = 0;  // no button lies before this place
+    unsigned long quietStackChanges = 0;
+};
+
+SelectionList& List() {
+    static SelectionList list;
     return list;
+}
+
+template <class Fn>
+void ForEachSelected(Fn fn) {
+    const SelectionList& l = List();
+    for (size_t i = l.head; i < l.places.size(); ++i)
+        if (CSelectable* b = l.places[i]) fn(b);
 }
 }  // namespace
 
 CSelectable::~CSelectable() {
-    auto& l = List();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    if (listed_ > 0 && IsKind(selkind::Stack)) ++List().quietStackChanges;
+    Unlist();
 }
 
-bool CSelectable::IsSelected() const {
-    const auto& l = List();
-    return std::find(l.begin(), l.end(), this) != l.end();
+void CSelectable::Enlist() {
+    SelectionList& l = List();
+    if (listed_++ == 0) place_ = l.places.size();
+    l.places.push_back(this);
 }
+
+void CSelectable::Unlist() {
+    if (listed_ == 0) return;
+    SelectionList& l = List();
+    if (listed_ == 1) {
+        l.places[place_] = nullptr;
+        ++l.holes;
+    } else {
+        for (CSelectable*& b : l.places)
+            if (b == this) {
+                b = nullptr;
+                ++l.holes;
+            }
+    }
+    listed_ = 0;
+    while (l.head < l.places.size() && !l.places[l.head]) ++l.head;
+    if (l.head == l.places.size()) {
+        l.places.clear();
+        l.holes = l.head = 0;
+    } else if (l.holes * 2 > l.places.size()) {
+        GetSelectionList();
+    }
+}
+
+bool CSelectable::IsSelected() const { return listed_ > 0; }
 
 void CSelectable::KeepOneDocument() {
     CDocumentData* mine = GetSelectDocument();
@@ -31,7 +74,7 @@ void CSelectable::KeepOneDocument() {
 void CSelectable::Select() {
     if (!IsSelected()) {
         KeepOneDocument();
-        List().push_back(this);
+        Enlist();
         OnSelected();
     }
     Repaint();
@@ -39,8 +82,7 @@ void CSelectable::Select() {
 
 void CSelectable::Deselect() {
     if (IsSelected()) {
-        auto& l = List();
-        l.erase(std::remove(l.begin(), l.end(), this), l.end());
+        Unlist();
         OnDeselected();
     }
     Repaint();
@@ -60,43 +102,67 @@ void CSelectable::SelectByClick() {
 
 void CSelectable::AddToSelection() {
     KeepOneDocument();
-    List().push_back(this);
+    if (IsKind(selkind::Stack)) ++List().quietStackChanges;
+    Enlist();
     Repaint();
 }
 
 void CSelectable::RemoveFromSelection() {
-    auto& l = List();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    if (listed_ > 0 && IsKind(selkind::Stack)) ++List().quietStackChanges;
+    Unlist();
     Repaint();
 }
 
 void CSelectable::DeselectAll() {
-    auto& l = List();
-    while (!l.empty()) {
-        CSelectable* b = l.front();
-        l.erase(std::remove(l.begin(), l.end(), b), l.end());
+    while (CSelectable* b = GetFirstSelected()) {
+        if (b->IsKind(selkind::Stack)) ++List().quietStackChanges;
+        b->Unlist();
         b->Deselect();  // no longer listed: only repaints
     }
 }
 
-const std::vector<CSelectable*>& CSelectable::GetSelectionList() { return List(); }
+const std::vector<CSelectable*>& CSelectable::GetSelectionList() {
+    SelectionList& l = List();
+    if (l.holes > 0) {
+        size_t n = 0;
+        for (CSelectable* b : l.places)
+            if (b) {
+                b->place_ = n;
+                l.places[n++] = b;
+            }
+        l.places.resize(n);
+        l.holes = l.head = 0;
+    }
+    return l.places;
+}
+
+CSelectable* CSelectable::GetFirstSelected() {
+    const SelectionList& l = List();
+    return l.head < l.places.size() ? l.places[l.head] : nullptr;
+}
+
+unsigned long CSelectable::GetQuietStackChanges() { return List().quietStackChanges; }
 
 CDocumentData* CSelectable::GetSelectionDocument() {
-    for (CSelectable* b : List())
-        if (CDocumentData* d = b->GetSelectDocument()) return d;
+    const SelectionList& l = List();
+    for (size_t i = l.head; i < l.places.size(); ++i)
+        if (l.places[i])
+            if (CDocumentData* d = l.places[i]->GetSelectDocument()) return d;
     return nullptr;
 }
 
 void CollectSelectedStacks(std::vector<CStack*>& out) {
-    for (CSelectable* b : List())
+    ForEachSelected([&](CSelectable* b) {
         if (b->IsKind(selkind::Stack))
             if (CStack* s = b->GetSelectStack()) out.push_back(s);
+    });
 }
 
 int CountSelectedButtons(int kind) {
     int n = 0;
-    for (CSelectable* b : List())
+    ForEachSelected([&](CSelectable* b) {
         if (b->IsKind(kind)) ++n;
+    });
     return n;
 }
 
@@ -109,9 +175,9 @@ int CountSelectedEntries() {
 }
 
 CStack* GetSelectedStack() {
-    const auto& l = List();
-    if (CountSelectedButtons(selkind::Stack) != 1 || l.empty() || !l.front()->IsKind(selkind::Stack)) return nullptr;
-    return l.front()->GetSelectStack();
+    CSelectable* first = CSelectable::GetFirstSelected();
+    if (!first || !first->IsKind(selkind::Stack) || CountSelectedButtons(selkind::Stack) != 1) return nullptr;
+    return first->GetSelectStack();
 }
 
 CStack* GetSelectedStackChecked(int mode) {

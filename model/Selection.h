@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 class CDocumentData;
@@ -21,6 +22,8 @@ constexpr int Other = 4;
 // The selection is one process-wide ordered list of selected buttons, in the
 // order in which they were added. It never spans two documents: adding a
 // button of another document than the one the selection holds first clears it.
+// Each button counts its own places in the list, so asking whether it is
+// selected and taking it out cost the same however long the list is.
 class CSelectable {
 public:
     explicit CSelectable(int kind) : kind_(kind) {}
@@ -55,6 +58,12 @@ public:
     static void DeselectAll();
     // The selected buttons in selection order.
     static const std::vector<CSelectable*>& GetSelectionList();
+    // The earliest selected button (null when none).
+    static CSelectable* GetFirstSelected();
+    // Counts the changes of stack buttons' places that ran no hook
+    // (AddToSelection, RemoveFromSelection, DeselectAll, a destroyed button):
+    // whoever follows the stacks through their hooks knows to look afresh.
+    static unsigned long GetQuietStackChanges();
     // The document that owns the selected buttons (null when none).
     static CDocumentData* GetSelectionDocument();
 
@@ -65,7 +74,13 @@ protected:
 private:
     // Clears the selection when it holds buttons of another document.
     void KeepOneDocument();
+    // Appends the button to the list / takes every place of it out.
+    void Enlist();
+    void Unlist();
     int kind_;
+    // Places of the button in the list, and the one place while it is 1.
+    int listed_ = 0;
+    size_t place_ = 0;
 };
 
 // Queries over the selection.

@@ -15,6 +15,52 @@ std::vector<CLevelTitle*>& Titles() {
     return titles;
 }
 
+struct ColumnCount {
+    const CDocumentData* doc;
+    int level;
+    int unselected;
+    unsigned long quiet;  // CSelectable::GetQuietStackChanges when counted
+};
+
+struct Counting {
+    int depth = 0;
+    std::vector<ColumnCount> columns;
+};
+
+Counting& Columns() {
+    static Counting counting;
+    return counting;
+}
+
+int CountUnselected(const CDocumentData& doc, int level) {
+    int n = 0;
+    for (const CLesson* l : doc.GetLessons()) {
+        const CStack* s = l->GetStack(level);
+        if (s && !s->IsSelected()) ++n;
+    }
+    return n;
+}
+
+// Whether every stack of the column is selected; `changed`, when given, is
+// the stack of the column whose selection just changed through its hook.
+bool IsColumnSelected(const CDocumentData& doc, int level, const CStack* changed) {
+    Counting& c = Columns();
+    if (c.depth == 0) return nav::IsLevelColumnSelected(doc, level);
+    const unsigned long quiet = CSelectable::GetQuietStackChanges();
+    for (ColumnCount& col : c.columns) {
+        if (col.doc != &doc || col.level != level) continue;
+        if (col.quiet != quiet) {
+            col.unselected = CountUnselected(doc, level);
+            col.quiet = quiet;
+        } else if (changed) {
+            col.unselected += changed->IsSelected() ? -1 : 1;
+        }
+        return col.unselected == 0;
+    }
+    c.columns.push_back({&doc, level, CountUnselected(doc, level), quiet});
+    return c.columns.back().unselected == 0;
+}
+
 void SyncLessonRow(CLesson& lesson) {
     if (lesson.GetStacks().empty()) return;
     CLessonRow& row = lesson.GetRowWindow();
@@ -49,7 +95,11 @@ void CLevelTitle::OnDeselected() {
 
 void CLevelTitle::SyncWithColumn() {
     if (!doc_ || doc_->GetLessons().empty()) return;
-    bool all = nav::IsLevelColumnSelected(*doc_, level_);
+    SetColumnSelected(IsColumnSelected(*doc_, level_, nullptr));
+}
+
+void CLevelTitle::SetColumnSelected(bool all) {
+    if (!doc_ || doc_->GetLessons().empty()) return;
     if (IsSelected() && !all)
         RemoveFromSelection();
     else if (!IsSelected() && all)
@@ -62,13 +112,26 @@ void SyncSelectionTitles(CDocumentData& doc) {
         if (t->GetSelectDocument() == &doc) t->SyncWithColumn();
 }
 
+CColumnCounting::CColumnCounting() { ++Columns().depth; }
+
+CColumnCounting::~CColumnCounting() {
+    Counting& c = Columns();
+    if (--c.depth == 0) c.columns.clear();
+}
+
 void SyncTitlesOfStack(CStack& stack) {
     CLesson* lesson = stack.GetLesson();
     CDocumentData* doc = lesson ? lesson->GetDocData() : nullptr;
     if (!doc) return;
     SyncLessonRow(*lesson);
+    // The column is decided once for all its titles: the count follows this
+    // one change once.
+    int decided = -1;
     for (CLevelTitle* t : Titles())
-        if (t->GetSelectDocument() == doc && t->GetLevel() == stack.GetLevel()) t->SyncWithColumn();
+        if (t->GetSelectDocument() == doc && t->GetLevel() == stack.GetLevel()) {
+            if (decided < 0) decided = IsColumnSelected(*doc, stack.GetLevel(), &stack) ? 1 : 0;
+            t->SetColumnSelected(decided == 1);
+        }
 }
 
 void ClickStack(CStack& stack) {
@@ -117,6 +180,7 @@ void SelectHeaderRow(CDocumentData& doc, int levels) {
     // A button of another document clears the selection first.
     if (CSelectable::GetSelectionDocument() && CSelectable::GetSelectionDocument() != &doc)
         CSelectable::DeselectAll();
+    CColumnCounting counting;
     for (int level = 1; level <= levels; ++level) {
         // The level title selects its column through its hook; without a title
         // (no view yet) the column is selected directly.

@@ -38,6 +38,8 @@ public:
     void SetRepaint(std::function<void()> f) { repaint_ = std::move(f); }
     // Selected exactly when the column is, without hooks.
     void SyncWithColumn();
+    // Selected exactly when `all` is, without hooks.
+    void SetColumnSelected(bool all);
     // All level titles alive (of every document).
     static const std::vector<CLevelTitle*>& All();
 
@@ -49,6 +51,20 @@ private:
     CDocumentData* doc_;
     int level_;
     std::function<void()> repaint_;
+};
+
+// Counts the level columns for one command that changes many stacks: while
+// one is alive, each column a stack change touches is counted once (its
+// unselected stacks) and from then on follows the changes of its stacks, so
+// that the level titles keep in step in constant time per stack. Such
+// commands open one around their work; they nest, and the counts live until
+// the outermost one ends. The lessons of a document must not change meanwhile.
+class CColumnCounting {
+public:
+    CColumnCounting();
+    ~CColumnCounting();
+    CColumnCounting(const CColumnCounting&) = delete;
+    CColumnCounting& operator=(const CColumnCounting&) = delete;
 };
 
 // Lesson rows and level titles of the document follow their stacks. Every

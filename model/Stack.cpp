@@ -285,7 +285,7 @@ size_t CStack::InsertEntry(CEntry* entry, bool append) {
     return pos;
 }
 
-bool CStack::RemoveEntry(CEntry* entry) {
+bool CStack::MoveEntryOut(CEntry* entry) {
     auto it = std::remove(entries_.begin(), entries_.end(), entry);
     bool found = it != entries_.end();
     entries_.erase(it, entries_.end());
@@ -293,11 +293,23 @@ bool CStack::RemoveEntry(CEntry* entry) {
     return found;
 }
 
+bool CStack::RemoveEntry(CEntry* entry) {
+    if (!MoveEntryOut(entry)) return false;
+    NoteRemoval();
+    return true;
+}
+
 EntryList CStack::TakeEntries() {
     EntryList out;
     out.swap(entries_);
     findCursor_ = npos;
+    if (!out.empty()) NoteRemoval();
     return out;
+}
+
+void CStack::NoteRemoval() {
+    if (temporary_) return;
+    if (CDocumentData* doc = GetDocData()) doc->NoteEntriesRemoved();
 }
 
 void CStack::DeleteAllEntries() {

@@ -195,9 +195,14 @@ public:
     // is >= the entry's. Returns the index of the inserted entry.
     size_t InsertEntry(CEntry* entry, bool append);
     // Takes every occurrence of the entry out of the list (not deleted); true
-    // when it was listed.
+    // when it was listed. From an owning stack the entry leaves the document
+    // (CDocumentData::NoteEntriesRemoved).
     bool RemoveEntry(CEntry* entry);
-    // Empties the list and hands the entries to the caller (not deleted).
+    // As RemoveEntry, for an entry that moves on to another stack of the same
+    // document.
+    bool MoveEntryOut(CEntry* entry);
+    // Empties the list and hands the entries to the caller (not deleted); as
+    // RemoveEntry, they leave the document.
     EntryList TakeEntries();
     // Deletes every entry (an owning stack) or just empties the list (temporary).
     void DeleteAllEntries();
@@ -241,6 +246,8 @@ public:
 
 private:
     friend class CStackButton;
+    // Entries left an owning stack of a document: the document counts it.
+    void NoteRemoval();
     // Where the button's view is kept: the lesson's one view of its buttons,
     // or (a button of no lesson, or one bound to another view than the
     // other buttons of its lesson) a table of such buttons.

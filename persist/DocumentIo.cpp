@@ -50,6 +50,7 @@ void DeleteLessons(CDocumentData& doc) {
     // All at once from the end: a removal by name would search the whole
     // list for each lesson (a refused file may hold a hundred thousand).
     doc.SetReaderCursor(nullptr, nullptr);
+    doc.NoteEntriesRemoved();
     LessonList& lessons = doc.GetLessons();
     while (!lessons.empty()) {
         CLesson* lesson = lessons.back();

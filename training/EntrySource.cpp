@@ -42,7 +42,7 @@ void CEntrySource::DeclareInStack(CEntry* entry, CStack* stack, bool known) {
 
 // ---------------------------------------------------------------------------
 
-CSelectedStacksSource::CSelectedStacksSource(CDocumentData& doc) : doc_(&doc), working_(true) {
+CSelectedStacksSource::CSelectedStacksSource(CDocumentData& doc) : doc_(&doc), removalsSeen_(doc.GetEntryRemovals()), working_(true) {
     std::vector<CStack*> stacks;
     CollectSelectedStacks(stacks);
     // Only stacks of this document (the selection never spans two, but a
@@ -92,12 +92,12 @@ CEntry* CSelectedStacksSource::Next() {
 }
 
 void CSelectedStacksSource::DeclareUnknown(CEntry* entry) {
-    if (!IsLive(entry)) return;
+    if (!IsHeldLive(entry)) return;
     DeclareUnknownInStack(entry, entry->GetStack());
 }
 
 void CSelectedStacksSource::DeclareKnown(CEntry* entry) {
-    if (!IsLive(entry)) return;
+    if (!IsHeldLive(entry)) return;
     DeclareKnownInStack(entry, entry->GetStack());
 }
 
@@ -107,7 +107,7 @@ CEntry* CSelectedStacksSource::Undo() {
         undo_.pop_back();
         CEntry* e = snap.entry;
         // An entry that left the document meanwhile cannot be restored.
-        if (!IsLive(e)) continue;
+        if (!IsHeldLive(e)) continue;
         // The statistics come back exactly as they were (refresh date to the
         // second, both counts).
         e->CopyStatistics(snap.copy);
@@ -116,7 +116,7 @@ CEntry* CSelectedStacksSource::Undo() {
         CLesson* lesson = present ? present->GetLesson() : nullptr;
         const bool random = doc_->GetColorModeSet().IsRandomOrder();
         if (present != recorded && recorded && IsLiveStack(recorded)) {
-            if (present) present->RemoveEntry(e);
+            if (present) present->MoveEntryOut(e);
             recorded->InsertEntry(e, random);
         }
         if (lesson) lesson->UpdateStacks(true, !random);
@@ -146,6 +146,13 @@ bool CSelectedStacksSource::IsLiveStack(const CStack* stack) const {
     return false;
 }
 
+bool CSelectedStacksSource::MayHoldDeadEntries() const { return doc_->GetEntryRemovals() != removalsSeen_; }
+
+bool CSelectedStacksSource::IsHeldLive(const CEntry* entry) const {
+    if (!entry) return false;
+    return !MayHoldDeadEntries() || IsLive(entry);
+}
+
 bool CSelectedStacksSource::IsLive(const CEntry* entry) const {
     if (!entry) return false;
     for (const CLesson* l : doc_->GetLessons())
@@ -164,6 +171,7 @@ std::unordered_set<const CEntry*> CSelectedStacksSource::CollectLiveEntries() co
 }
 
 bool CSelectedStacksSource::DropDeadEntries() {
+    removalsSeen_ = doc_->GetEntryRemovals();
     const std::unordered_set<const CEntry*> live = CollectLiveEntries();
     auto dead = [&](const CEntry* e) { return live.count(e) == 0; };
     bool dropped = false;

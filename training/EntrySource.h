@@ -98,6 +98,9 @@ public:
     // Whether the entry (or stack) still belongs to the document. Compares
     // pointers only, so a deleted entry is never read.
     bool IsLive(const CEntry* entry) const;
+    // IsLive for an entry that this source or its session holds: without a
+    // removal since the last DropDeadEntries every such entry is.
+    bool IsHeldLive(const CEntry* entry) const;
     bool IsLiveStack(const CStack* stack) const;
     // Drops every entry that left the document (deleted while the window was
     // open) from the working list, the given-back list and the undo records,
@@ -105,11 +108,15 @@ public:
     bool DropDeadEntries();
     // Every entry the document's stacks list now.
     std::unordered_set<const CEntry*> CollectLiveEntries() const;
+    // Whether entries left the document since the last DropDeadEntries (or
+    // since the source was made): only then can anything held be gone.
+    bool MayHoldDeadEntries() const;
 
 private:
     CEntry* TakeFirstEntry();
 
     CDocumentData* doc_;
+    unsigned long removalsSeen_;
     CEntry* current_ = nullptr;
     CStack working_;
     std::string name_;

@@ -34,7 +34,8 @@ std::vector<SkillMenuItem> CTrainingSession::GetSkillMenu(const int order[4]) co
 }
 
 bool CTrainingSession::DropDeadEntries() {
-    if (!source_) return false;
+    // Nothing held can be gone while no entry left the document.
+    if (!source_ || !source_->MayHoldDeadEntries()) return false;
     const bool dropped = source_->DropDeadEntries();
     if (!dropped && !HoldsDeadEntries()) return false;
     OnEntriesDropped();

@@ -44,10 +44,11 @@ protected:
         }
     }
 
-    std::string Selection() {
+    // The selected buttons' names, sorted, or in selection order.
+    std::string Selection(bool sorted = true) {
         std::vector<std::string> names;
         for (const CSelectable* s : CSelectable::GetSelectionList()) names.push_back(Name(s));
-        std::sort(names.begin(), names.end());
+        if (sorted) std::sort(names.begin(), names.end());
         std::string out;
         for (auto& n : names) out += (out.empty() ? "" : " ") + n;
         return out;
@@ -61,7 +62,8 @@ protected:
     // One action: [ctrl|shift] click X | title N | lesson X | file | header |
     // key Left/Right/Up/Down/Space | drag X | focus X (the document's focus
     // with click-select) | space (the document's Space) | select X | deselect X
-    // (the stack button alone, as any other path would).
+    // (the stack button alone, as any other path would) | untitle N (the
+    // level title deselected, with its hook).
     void Do(const std::string& action) {
         std::istringstream in(action);
         std::string word;
@@ -83,6 +85,7 @@ protected:
         else if (word == "space") doc.data.ClickSelectCurrentStack();
         else if (word == "select") StackOf(arg)->GetButton().Select();
         else if (word == "deselect") StackOf(arg)->GetButton().Deselect();
+        else if (word == "untitle") titles[size_t(std::stoi(arg) - 1)]->Deselect();
         else if (word == "key") {
             if (arg == "Left") nav::MoveFocusLevel(doc.data, false);
             if (arg == "Right") nav::MoveFocusLevel(doc.data, true);
@@ -138,6 +141,15 @@ TEST_F(CmdsNav, SelectionRulesTable) {
         {{"select A3", "select B3", "select C3"}, "A3 B3 C3 T3", "-"},
         {{"title 3", "deselect B3"}, "A3 C3", "A3"},
         {{"header", "deselect C5"}, "A1 A2 A3 A4 A5 B1 B2 B3 B4 B5 C1 C2 C3 C4 LA LB T1 T2 T3 T4", "A5"},
+        {{"header", "deselect C5", "select C5"},
+         "A1 A2 A3 A4 A5 B1 B2 B3 B4 B5 C1 C2 C3 C4 C5 LA LB LC T1 T2 T3 T4 T5", "A5"},
+        // A level title deselected takes its column along; the rows follow.
+        {{"header", "untitle 3"}, "A1 A2 A4 A5 B1 B2 B4 B5 C1 C2 C4 C5 T1 T2 T4 T5", "A5"},
+        {{"title 2", "ctrl title 4", "untitle 2"}, "A4 B4 C4 T4", "A4"},
+        {{"title 2", "ctrl title 4", "deselect B4", "select B4"}, "A2 A4 B2 B4 C2 C4 T2 T4", "A4"},
+        {{"title 2", "header", "title 2"}, "A2 B2 C2 T2", "A2"},
+        {{"click A1", "shift click C5"},
+         "A1 A2 A3 A4 A5 B1 B2 B3 B4 B5 C1 C2 C3 C4 C5 LA LB LC T1 T2 T3 T4 T5", "C5"},
         // Dragging adds and widens; it never clears.
         {{"click A1", "drag B3"}, "A1 A2 A3 B1 B2 B3", "B3"},
         // Keyboard.
@@ -184,6 +196,78 @@ TEST_F(CmdsNav, LessonRowEndsAfterItsStacks) {
     EXPECT_EQ(CountSelectedButtons(selkind::Stack), 1);
     EXPECT_EQ(GetSelectedStack(), nullptr);
     EXPECT_TRUE(t.IsSelected());
+}
+
+// The selection keeps the order in which the buttons came: a level title
+// after the stack that completed its column, a lesson row after its fifth
+// stack.
+TEST_F(CmdsNav, TitlesTakeTheirPlaceInSelectionOrder) {
+    struct Case {
+        std::vector<std::string> actions;
+        std::string order;
+    } cases[] = {
+        {{"header"}, "A1 B1 C1 T1 A2 B2 C2 T2 A3 B3 C3 T3 A4 B4 C4 T4 A5 LA B5 LB C5 LC T5"},
+        {{"title 3"}, "A3 B3 C3 T3"},
+        {{"title 3", "deselect B3", "ctrl click A1", "select B3"}, "A3 C3 A1 B3 T3"},
+        {{"header", "untitle 2", "select B2"}, "A1 B1 C1 T1 A3 B3 C3 T3 A4 B4 C4 T4 A5 B5 C5 T5 B2 LB"},
+        {{"click A2", "shift click C3"}, "A2 C3 A3 B2 B3 T3 C2 T2"},
+    };
+    for (const Case& tc : cases) {
+        CSelectable::DeselectAll();
+        std::string trace;
+        for (const std::string& act : tc.actions) {
+            Do(act);
+            trace += act + "; ";
+        }
+        EXPECT_EQ(Selection(false), tc.order) << trace;
+    }
+}
+
+// A document of 600 lessons: the whole file, a level title, and a column
+// taken apart again, each title in step with its stacks.
+TEST_F(CmdsNav, TitlesFollowTheirColumnsInALargeDocument) {
+    Doc big("big.mrm");
+    for (int i = 0; i < 600; ++i) big.AddLesson("L" + std::to_string(i));
+    big.data.GetFocus();
+    CSelectable::DeselectAll();
+    std::vector<std::unique_ptr<selrules::CLevelTitle>> t;
+    for (int level = 1; level <= 5; ++level) t.push_back(std::make_unique<selrules::CLevelTitle>(&big.data, level));
+    auto count = [](int kind) { return CountSelectedButtons(kind); };
+
+    selrules::SelectWholeFile(big.data);
+    EXPECT_EQ(count(selkind::Stack), 3000);
+    EXPECT_EQ(count(selkind::Lesson), 600);
+    EXPECT_EQ(count(selkind::Level), 5);
+    EXPECT_EQ(CSelectable::GetSelectionList().size(), 3605u);
+    // Level 3's title last after the last lesson's level-3 stack.
+    const auto& list = CSelectable::GetSelectionList();
+    EXPECT_EQ(list[3 * 600 + 2], t[2].get());
+    EXPECT_EQ(list[3 * 600 + 1], static_cast<const CSelectable*>(&big.Stack(599, 3)->GetButton()));
+
+    t[2]->Deselect();  // the column goes, every lesson row with it
+    EXPECT_EQ(count(selkind::Stack), 2400);
+    EXPECT_EQ(count(selkind::Lesson), 0);
+    EXPECT_EQ(count(selkind::Level), 4);
+    for (size_t i = 0; i < 600; i += 37) EXPECT_FALSE(big.Stack(i, 3)->IsSelected()) << i;
+    // Back stack by stack: the title returns with the last one only.
+    for (size_t i = 0; i < 600; ++i) {
+        big.Stack(i, 3)->GetButton().Select();
+        ASSERT_EQ(t[2]->IsSelected(), i == 599) << i;
+    }
+    EXPECT_EQ(count(selkind::Lesson), 600);
+    EXPECT_EQ(CSelectable::GetSelectionList().back(), t[2].get());
+
+    // A plain click on a title: that column alone.
+    selrules::ClickLevelTitle(*t[0]);
+    EXPECT_EQ(count(selkind::Stack), 600);
+    EXPECT_EQ(count(selkind::Level), 1);
+    EXPECT_TRUE(t[0]->IsSelected());
+    EXPECT_EQ(CSelectable::GetSelectionList().size(), 601u);
+    big.Stack(300, 1)->GetButton().Deselect();
+    EXPECT_FALSE(t[0]->IsSelected());
+    CSelectable::DeselectAll();
+    EXPECT_TRUE(CSelectable::GetSelectionList().empty());
+    EXPECT_FALSE(big.Stack(0, 1)->IsSelected());
 }
 
 TEST_F(CmdsNav, SelectionNeverSpansTwoDocuments) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "tests/core/model_fixture.h"
 
 using modeltest::ModelTest;
@@ -64,6 +68,89 @@ TEST_F(SelectionTest, SingleStackMustBeTheEarliestButton) {
     Stack(2)->GetButton().Select();
     EXPECT_TRUE(lesson->GetRowWindow().IsSelected());
     EXPECT_EQ(CSelectable::GetSelectionList().back(), &lesson->GetRowWindow());
+}
+
+namespace {
+struct Button : CSelectable {
+    CDocumentData* d;
+    int repaints = 0;
+    explicit Button(CDocumentData* doc) : CSelectable(selkind::Other), d(doc) {}
+    CDocumentData* GetSelectDocument() const override { return d; }
+    void Repaint() override { ++repaints; }
+};
+
+std::vector<int> Order(const std::vector<std::unique_ptr<Button>>& buttons) {
+    std::vector<int> out;
+    for (const CSelectable* s : CSelectable::GetSelectionList())
+        for (size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i].get() == s) out.push_back(int(i));
+    return out;
+}
+}  // namespace
+
+// Buttons leave from anywhere in the list, come back at its end, may be
+// listed twice through AddToSelection and leave with every place; the list
+// keeps its order throughout.
+TEST_F(SelectionTest, OrderSurvivesRemovalsAndRepeats) {
+    std::vector<std::unique_ptr<Button>> b;
+    for (int i = 0; i < 40; ++i) b.push_back(std::make_unique<Button>(doc.get()));
+    for (auto& x : b) x->Select();
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i)
+        if (i % 3 == 0) expected.push_back(i);
+    // Most of them leave, the first ones first: the earliest button follows.
+    for (int i = 0; i < 40; ++i)
+        if (i % 3 != 0) {
+            b[size_t(i)]->Deselect();
+            EXPECT_EQ(CSelectable::GetFirstSelected(), b[0].get());
+        }
+    EXPECT_EQ(Order(b), expected);
+    b[0]->RemoveFromSelection();
+    expected.erase(expected.begin());
+    EXPECT_EQ(CSelectable::GetFirstSelected(), b[3].get());
+    for (int i : {7, 0, 3}) {
+        b[size_t(i)]->ToggleSelect();
+        if (i == 3)
+            expected.erase(expected.begin());
+        else
+            expected.push_back(i);
+    }
+    EXPECT_EQ(Order(b), expected);
+    for (size_t i = 0; i < b.size(); ++i) EXPECT_EQ(b[i]->IsSelected(), std::count(expected.begin(), expected.end(), int(i)) > 0) << i;
+
+    // Twice listed: both places stay in order; one removal takes both.
+    b[5]->AddToSelection();
+    b[5]->AddToSelection();
+    expected.push_back(5);
+    expected.push_back(5);
+    EXPECT_EQ(Order(b), expected);
+    b[5]->RemoveFromSelection();
+    expected.erase(std::remove(expected.begin(), expected.end(), 5), expected.end());
+    EXPECT_EQ(Order(b), expected);
+    EXPECT_FALSE(b[5]->IsSelected());
+    b[5]->Select();
+    expected.push_back(5);
+    EXPECT_EQ(Order(b), expected);
+
+    // A destroyed button leaves silently.
+    b[9].reset();
+    expected.erase(std::remove(expected.begin(), expected.end(), 9), expected.end());
+    EXPECT_EQ(Order(b), expected);
+    EXPECT_EQ(int(CSelectable::GetSelectionList().size()), int(expected.size()));
+
+    // DeselectAll repaints each button once and leaves no place behind.
+    for (auto& x : b)
+        if (x) x->repaints = 0;
+    CSelectable::DeselectAll();
+    EXPECT_TRUE(CSelectable::GetSelectionList().empty());
+    EXPECT_EQ(CSelectable::GetFirstSelected(), nullptr);
+    for (size_t i = 0; i < b.size(); ++i)
+        if (b[i]) {
+            EXPECT_FALSE(b[i]->IsSelected()) << i;
+            EXPECT_EQ(b[i]->repaints, std::count(expected.begin(), expected.end(), int(i)) > 0 ? 1 : 0) << i;
+        }
+    b[2]->Select();
+    EXPECT_EQ(Order(b), std::vector<int>({2}));
 }
 
 TEST_F(SelectionTest, ClickRulesAndOneDocument) {

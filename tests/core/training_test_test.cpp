@@ -1,5 +1,9 @@
 // The Test window's rules without the window: reveal steps by the Test
 // order, verdicts on the card shown, undo, skills and edit mode.
+#include <functional>
+#include <set>
+#include <string>
+
 #include "training/TestSession.h"
 #include "model/Skill.h"
 #include "tests/core/training_fixture.h"
@@ -154,5 +158,87 @@ TEST_F(TestSessionTest, ACardDeletedWhileShownIsDropped) {
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(Stack(2)->GetEntryCount(), 1);
 }
+
+// Entries that another window takes out of the document leave the session at
+// its next action, wherever the session holds them: the card stack or an
+// undo record of an entry that a verdict moved to a stack not being trained.
+// Undoing every step and answering every card then meets exactly the
+// entries still in the document.
+struct RemovalCase {
+    const char* name;
+    // Removes entries; returns their names.
+    std::function<std::set<std::string>(CDocumentData&, CEntry* moved)> remove;
+};
+
+class TestRemoval : public TestSessionTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(TestRemoval, RemovedEntriesLeaveAtTheNextAction) {
+    Fill(1, 4);
+    CLesson* other = doc->NewLesson();
+    other->SetName("Nouns", false);
+    other->GetStack(1)->InsertEntry(Make("n1", 0, 0), true);
+    Select(1);
+    other->GetStack(1)->GetButton().Select();
+    test.SetDocument(*doc);
+    ASSERT_EQ(test.GetTitle(), "Test: Multiple selection [5 cards left]");
+    while (test.GetCurrentCard()->GetAttr1() == "n1") test.OnPutBack();
+    CEntry* moved = test.GetCurrentCard();
+    test.OnKnown();  // to level 2, which is not trained; the undo record points at it
+    ASSERT_EQ(moved->GetStack(), Stack(2));
+    const std::set<std::string> removed = GetParam().remove(*doc, moved);
+    test.OnPutBack();
+    std::set<std::string> met;
+    for (int i = 0; i < 20 && test.CanUndo(); ++i) {
+        test.OnUndo();
+        if (CEntry* c = test.GetCurrentCard()) met.insert(c->GetAttr1());
+    }
+    for (int i = 0; i < 20 && test.GetCurrentCard(); ++i) {
+        met.insert(test.GetCurrentCard()->GetAttr1());
+        test.OnUnknown();
+    }
+    std::set<std::string> expected;
+    for (const char* name : {"e1", "e2", "e3", "e4", "n1"})
+        if (!removed.count(name)) expected.insert(name);
+    EXPECT_EQ(met, expected);
+    EXPECT_EQ(test.GetCurrentCard(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TestRemoval,
+    ::testing::Values(
+        // Nothing removed: the verdict's move and the put back keep every
+        // card and every undo step.
+        RemovalCase{"NothingRemoved", [](CDocumentData&, CEntry*) { return std::set<std::string>(); }},
+        // Another window deletes the stack the verdict moved the entry to.
+        RemovalCase{"UntrainedStackDeleted",
+                    [](CDocumentData& d, CEntry* moved) {
+                        std::set<std::string> names{moved->GetAttr1()};
+                        d.GetLessons()[0]->GetStack(2)->DeleteAllEntries();
+                        return names;
+                    }},
+        // A trained stack deleted.
+        RemovalCase{"TrainedStackDeleted",
+                    [](CDocumentData& d, CEntry*) {
+                        d.GetLessons()[1]->GetStack(1)->DeleteAllEntries();
+                        return std::set<std::string>{"n1"};
+                    }},
+        // A whole lesson removed.
+        RemovalCase{"LessonRemoved",
+                    [](CDocumentData& d, CEntry*) {
+                        d.RemoveLesson(d.GetLessons()[1]);
+                        return std::set<std::string>{"n1"};
+                    }},
+        // One entry cut from the trained stack, one from the untrained one.
+        RemovalCase{"EntriesCut",
+                    [](CDocumentData& d, CEntry* moved) {
+                        std::set<std::string> names;
+                        for (CEntry* e : {d.GetLessons()[0]->GetStack(1)->GetEntries().back(), moved}) {
+                            names.insert(e->GetAttr1());
+                            e->GetStack()->RemoveEntry(e);
+                            delete e;
+                        }
+                        return names;
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
