@@ -366,7 +366,7 @@ void ClickTool(wxFrame* frame, int command) {
 
 // Learn and Test: the pencil, F2, "kkan" typed after the text, the pencil
 // again: the entry keeps っかん (the ん was pending). A second time on the
-// same entry, a third ended by closing the window, then saved.
+// same entry, then saved.
 TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
     const std::string path = dir.File("training.mrm");
     CStack* stack = OpenJapanese(path, {"犬"}, 1);
@@ -395,10 +395,7 @@ TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
             5000, "training window"));
         CAttributesPane* panes = w.key == WXK_F3 ? static_cast<CLearnFrame*>(frame)->Attributes()
                                                  : static_cast<CTestFrame*>(frame)->Attributes();
-        // The last round closes the window in edit mode (Alt+F4): the box
-        // "Leaving Edit mode" keeps the texts, and the typing ended with it.
-        for (const char* keys : {"kkan", "hon", "kan"}) {
-            const bool closing = std::string(keys) == "kan";
+        for (const char* keys : {"kkan", "hon"}) {
             SCOPED_TRACE(keys);
             int attribute = -1;
             GetKanaConverter()->SetHiraganaMode(0);
@@ -419,20 +416,17 @@ TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
             RealKey(WXK_END, wxMOD_CONTROL);
             wxUIActionSimulator().Text(keys);
             SentinelKey();
-            const std::string typed = std::string(keys) == "kkan" ? "っか" : closing ? "か" : "ほ";
+            const std::string typed = std::string(keys) == "kkan" ? "っか" : "ほ";
             ASSERT_TRUE(Within([&] { return FromSjis(edit->GetText()) == expected[attribute] + typed; }, 3000, "typed"))
                 << FromSjis(edit->GetText());
-            if (closing) {
-                RealKey(WXK_F4, wxMOD_ALT);
-                ASSERT_TRUE(Within([&] { return !frame->IsShown(); }, 3000, "closed"));
-            } else {
-                ClickTool(frame, w.editCommand);
-                ASSERT_TRUE(Within([&] { return edit->IsReadOnly(); }, 3000, "edit mode left"));
-            }
-            expected[attribute] += std::string(keys) == "kkan" ? "っかん" : closing ? "かん" : "ほん";
+            ClickTool(frame, w.editCommand);
+            ASSERT_TRUE(Within([&] { return edit->IsReadOnly(); }, 3000, "edit mode left"));
+            expected[attribute] += std::string(keys) == "kkan" ? "っかん" : "ほん";
             EXPECT_EQ(FromSjis(stack->GetEntries().at(0)->GetAttr(attribute)), expected[attribute]);
         }
         GetKanaConverter()->SetHiraganaMode(0);
+        frame->Close();
+        ASSERT_TRUE(Within([&] { return !frame->IsShown(); }, 3000, "closed"));
     }
     ASSERT_FALSE(expected.empty());
     for (const auto& [attribute, text] : expected) {

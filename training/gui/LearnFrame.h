@@ -28,7 +28,6 @@ public:
     CLocalStackPane* LocalStack() const { return list_; }
     CButtonsPane* Buttons() const { return buttons_; }
     CAttributesPane* Attributes() const { return attributes_; }
-    CAttributesPane* EditedAttributes() const override { return attributes_; }
     wxSplitterWindow* Splitter() const { return splitter_; }
 
     // The commands of the toolbar (also reachable from tests).

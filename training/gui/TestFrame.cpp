@@ -121,7 +121,7 @@ void CTestFrame::ToggleEditMode() {
     // Leaving edit mode ends the typing: letters still pending are part of
     // the texts kept.
     if (session_.IsEditMode())
-        CommitPendingTyping(*attributes_);
+        for (int i = 0; i < 4; ++i) attributes_->Edit(i)->CommitPendingTyping();
     if (session_.IsEditMode() && !CheckEditedTexts(*attributes_)) return;
     if (session_.IsEditMode())
         session_.LeaveEditMode(true);

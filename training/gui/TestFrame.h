@@ -23,7 +23,6 @@ public:
 
     CButtonsPane* Buttons() const { return buttons_; }
     CAttributesPane* Attributes() const { return attributes_; }
-    CAttributesPane* EditedAttributes() const override { return attributes_; }
 
     void ShowInstructions();
     void ShowOptions();

@@ -132,12 +132,7 @@ void CTrainingFrame::OnCloseWindow(wxCloseEvent& event) {
     if (IsShown()) HideToolWindow();
 }
 
-void CTrainingFrame::CommitPendingTyping(CAttributesPane& panes) {
-    for (int i = 0; i < 4; ++i) panes.Edit(i)->CommitPendingTyping();
-}
-
 bool CTrainingFrame::QueryClose() {
-    if (CAttributesPane* panes = EditedAttributes(); panes && Session().IsEditMode()) CommitPendingTyping(*panes);
     const bool ok = Session().QueryClose();
     Sync();
     return ok;

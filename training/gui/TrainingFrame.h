@@ -62,14 +62,8 @@ protected:
     // modified).
     bool ApplyFileOptions(int page);
     void OnCloseWindow(wxCloseEvent& event);
-    // Runs on close before hiding; false keeps the window open. In edit
-    // mode the romaji letters still pending in the texts are written first:
-    // closing ends the typing as leaving edit mode does.
+    // Runs on close before hiding; false keeps the window open.
     virtual bool QueryClose();
-    // The panes edit mode edits (null: the window has no edit mode).
-    virtual CAttributesPane* EditedAttributes() const { return nullptr; }
-    // Writes the letters still pending in the panes' texts into them.
-    static void CommitPendingTyping(CAttributesPane& panes);
     // Edit mode is left (or its edits kept): false, after a box naming the
     // character and the attribute's language and with the focus in that
     // pane, when a pane shows a text its attribute cannot store.
