@@ -366,7 +366,8 @@ void ClickTool(wxFrame* frame, int command) {
 
 // Learn and Test: the pencil, F2, "kkan" typed after the text, the pencil
 // again: the entry keeps っかん (the ん was pending). A second time on the
-// same entry, then saved.
+// same entry; then "kan" and the window closed with its edits kept; then
+// saved.
 TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
     const std::string path = dir.File("training.mrm");
     CStack* stack = OpenJapanese(path, {"犬"}, 1);
@@ -424,9 +425,41 @@ TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
             expected[attribute] += std::string(keys) == "kkan" ? "っかん" : "ほん";
             EXPECT_EQ(FromSjis(stack->GetEntries().at(0)->GetAttr(attribute)), expected[attribute]);
         }
+        // The window closed in edit mode (Alt+F4), Yes to "Do you want to
+        // keep your modifications?": the pending n is kept too.
+        {
+            SCOPED_TRACE("closed in edit mode");
+            GetKanaConverter()->SetHiraganaMode(0);
+            ClickTool(frame, w.editCommand);
+            CStrategyEdit* edit = nullptr;
+            int attribute = -1;
+            ASSERT_TRUE(Within(
+                [&] {
+                    for (int i = 0; i < 4; ++i)
+                        if (panes->Edit(i)->HasFocus()) {
+                            edit = panes->Edit(i);
+                            attribute = i;
+                        }
+                    return edit != nullptr && !edit->IsReadOnly();
+                },
+                3000, "edit mode with a focused field"));
+            ASSERT_TRUE(expected.count(attribute));
+            RealKey(WXK_F2);
+            RealKey(WXK_END, wxMOD_CONTROL);
+            wxUIActionSimulator().Text("kan");
+            SentinelKey();
+            ASSERT_TRUE(Within([&] { return FromSjis(edit->GetText()) == expected[attribute] + "か"; }, 3000, "typed"))
+                << FromSjis(edit->GetText());
+            ui->boxes.clear();
+            ui->answers = {ui::IdYes};
+            wxUIActionSimulator().Char(WXK_F4, wxMOD_ALT);
+            ASSERT_TRUE(Within([&] { return !frame->IsShown(); }, 3000, "closed"));
+            ASSERT_EQ(ui->boxes.size(), 1u);
+            EXPECT_EQ(ui->boxes[0].caption, "Leaving Edit mode");
+            expected[attribute] += "かん";
+            EXPECT_EQ(FromSjis(stack->GetEntries().at(0)->GetAttr(attribute)), expected[attribute]);
+        }
         GetKanaConverter()->SetHiraganaMode(0);
-        frame->Close();
-        ASSERT_TRUE(Within([&] { return !frame->IsShown(); }, 3000, "closed"));
     }
     ASSERT_FALSE(expected.empty());
     for (const auto& [attribute, text] : expected) {
