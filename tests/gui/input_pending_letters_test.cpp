@@ -396,12 +396,12 @@ TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
             5000, "training window"));
         CAttributesPane* panes = w.key == WXK_F3 ? static_cast<CLearnFrame*>(frame)->Attributes()
                                                  : static_cast<CTestFrame*>(frame)->Attributes();
-        for (const char* keys : {"kkan", "hon"}) {
-            SCOPED_TRACE(keys);
-            int attribute = -1;
+        // The pencil, F2, the keys typed at the end of the focused field
+        // (edit, of attribute), which then shows typed after its text.
+        auto typeInEditMode = [&](const char* keys, const std::string& typed, CStrategyEdit*& edit, int& attribute) {
             GetKanaConverter()->SetHiraganaMode(0);
             ClickTool(frame, w.editCommand);
-            CStrategyEdit* edit = nullptr;
+            edit = nullptr;
             ASSERT_TRUE(Within(
                 [&] {
                     for (int i = 0; i < 4; ++i)
@@ -417,9 +417,14 @@ TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
             RealKey(WXK_END, wxMOD_CONTROL);
             wxUIActionSimulator().Text(keys);
             SentinelKey();
-            const std::string typed = std::string(keys) == "kkan" ? "っか" : "ほ";
             ASSERT_TRUE(Within([&] { return FromSjis(edit->GetText()) == expected[attribute] + typed; }, 3000, "typed"))
                 << FromSjis(edit->GetText());
+        };
+        for (const char* keys : {"kkan", "hon"}) {
+            SCOPED_TRACE(keys);
+            CStrategyEdit* edit = nullptr;
+            int attribute = -1;
+            ASSERT_NO_FATAL_FAILURE(typeInEditMode(keys, std::string(keys) == "kkan" ? "っか" : "ほ", edit, attribute));
             ClickTool(frame, w.editCommand);
             ASSERT_TRUE(Within([&] { return edit->IsReadOnly(); }, 3000, "edit mode left"));
             expected[attribute] += std::string(keys) == "kkan" ? "っかん" : "ほん";
@@ -429,27 +434,9 @@ TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
         // keep your modifications?": the pending n is kept too.
         {
             SCOPED_TRACE("closed in edit mode");
-            GetKanaConverter()->SetHiraganaMode(0);
-            ClickTool(frame, w.editCommand);
             CStrategyEdit* edit = nullptr;
             int attribute = -1;
-            ASSERT_TRUE(Within(
-                [&] {
-                    for (int i = 0; i < 4; ++i)
-                        if (panes->Edit(i)->HasFocus()) {
-                            edit = panes->Edit(i);
-                            attribute = i;
-                        }
-                    return edit != nullptr && !edit->IsReadOnly();
-                },
-                3000, "edit mode with a focused field"));
-            ASSERT_TRUE(expected.count(attribute));
-            RealKey(WXK_F2);
-            RealKey(WXK_END, wxMOD_CONTROL);
-            wxUIActionSimulator().Text("kan");
-            SentinelKey();
-            ASSERT_TRUE(Within([&] { return FromSjis(edit->GetText()) == expected[attribute] + "か"; }, 3000, "typed"))
-                << FromSjis(edit->GetText());
+            ASSERT_NO_FATAL_FAILURE(typeInEditMode("kan", "か", edit, attribute));
             ui->boxes.clear();
             ui->answers = {ui::IdYes};
             wxUIActionSimulator().Char(WXK_F4, wxMOD_ALT);
