@@ -366,7 +366,8 @@ void ClickTool(wxFrame* frame, int command) {
 
 // Learn and Test: the pencil, F2, "kkan" typed after the text, the pencil
 // again: the entry keeps っかん (the ん was pending). A second time on the
-// same entry, then saved.
+// same entry; then "kan" and the window closed with its edits kept; then
+// saved.
 TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
     const std::string path = dir.File("training.mrm");
     CStack* stack = OpenJapanese(path, {"犬"}, 1);
@@ -395,12 +396,12 @@ TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
             5000, "training window"));
         CAttributesPane* panes = w.key == WXK_F3 ? static_cast<CLearnFrame*>(frame)->Attributes()
                                                  : static_cast<CTestFrame*>(frame)->Attributes();
-        for (const char* keys : {"kkan", "hon"}) {
-            SCOPED_TRACE(keys);
-            int attribute = -1;
+        // The pencil, F2, the keys typed at the end of the focused field
+        // (edit, of attribute), which then shows typed after its text.
+        auto typeInEditMode = [&](const char* keys, const std::string& typed, CStrategyEdit*& edit, int& attribute) {
             GetKanaConverter()->SetHiraganaMode(0);
             ClickTool(frame, w.editCommand);
-            CStrategyEdit* edit = nullptr;
+            edit = nullptr;
             ASSERT_TRUE(Within(
                 [&] {
                     for (int i = 0; i < 4; ++i)
@@ -416,17 +417,36 @@ TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
             RealKey(WXK_END, wxMOD_CONTROL);
             wxUIActionSimulator().Text(keys);
             SentinelKey();
-            const std::string typed = std::string(keys) == "kkan" ? "っか" : "ほ";
             ASSERT_TRUE(Within([&] { return FromSjis(edit->GetText()) == expected[attribute] + typed; }, 3000, "typed"))
                 << FromSjis(edit->GetText());
+        };
+        for (const char* keys : {"kkan", "hon"}) {
+            SCOPED_TRACE(keys);
+            CStrategyEdit* edit = nullptr;
+            int attribute = -1;
+            ASSERT_NO_FATAL_FAILURE(typeInEditMode(keys, std::string(keys) == "kkan" ? "っか" : "ほ", edit, attribute));
             ClickTool(frame, w.editCommand);
             ASSERT_TRUE(Within([&] { return edit->IsReadOnly(); }, 3000, "edit mode left"));
             expected[attribute] += std::string(keys) == "kkan" ? "っかん" : "ほん";
             EXPECT_EQ(FromSjis(stack->GetEntries().at(0)->GetAttr(attribute)), expected[attribute]);
         }
+        // The window closed in edit mode (Alt+F4), Yes to "Do you want to
+        // keep your modifications?": the pending n is kept too.
+        {
+            SCOPED_TRACE("closed in edit mode");
+            CStrategyEdit* edit = nullptr;
+            int attribute = -1;
+            ASSERT_NO_FATAL_FAILURE(typeInEditMode("kan", "か", edit, attribute));
+            ui->boxes.clear();
+            ui->answers = {ui::IdYes};
+            wxUIActionSimulator().Char(WXK_F4, wxMOD_ALT);
+            ASSERT_TRUE(Within([&] { return !frame->IsShown(); }, 3000, "closed"));
+            ASSERT_EQ(ui->boxes.size(), 1u);
+            EXPECT_EQ(ui->boxes[0].caption, "Leaving Edit mode");
+            expected[attribute] += "かん";
+            EXPECT_EQ(FromSjis(stack->GetEntries().at(0)->GetAttr(attribute)), expected[attribute]);
+        }
         GetKanaConverter()->SetHiraganaMode(0);
-        frame->Close();
-        ASSERT_TRUE(Within([&] { return !frame->IsShown(); }, 3000, "closed"));
     }
     ASSERT_FALSE(expected.empty());
     for (const auto& [attribute, text] : expected) {

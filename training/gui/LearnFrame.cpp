@@ -234,8 +234,7 @@ void CLearnFrame::ShowOptions() {
 void CLearnFrame::ToggleEditMode() {
     // Leaving edit mode ends the typing: letters still pending are part of
     // the texts kept.
-    if (session_.IsEditMode())
-        for (int i = 0; i < 4; ++i) attributes_->Edit(i)->CommitPendingTyping();
+    if (session_.IsEditMode()) attributes_->CommitPendingTyping();
     if (session_.IsEditMode() && !CheckEditedTexts(*attributes_)) return;
     if (session_.IsEditMode())
         session_.LeaveEditMode(true);

@@ -24,6 +24,7 @@ public:
     CLearnSession& Learn() { return session_; }
     void Sync() override;
     CButtonsPane* ButtonsPane() const override { return buttons_; }
+    CAttributesPane* EditedPanes() const override { return attributes_; }
 
     CLocalStackPane* LocalStack() const { return list_; }
     CButtonsPane* Buttons() const { return buttons_; }

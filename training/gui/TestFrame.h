@@ -20,6 +20,7 @@ public:
     CTestSession& Test() { return session_; }
     void Sync() override;
     CButtonsPane* ButtonsPane() const override { return buttons_; }
+    CAttributesPane* EditedPanes() const override { return attributes_; }
 
     CButtonsPane* Buttons() const { return buttons_; }
     CAttributesPane* Attributes() const { return attributes_; }

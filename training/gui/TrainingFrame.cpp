@@ -133,6 +133,10 @@ void CTrainingFrame::OnCloseWindow(wxCloseEvent& event) {
 }
 
 bool CTrainingFrame::QueryClose() {
+    // Closing ends the typing: letters still pending belong to the texts
+    // the question offers to keep.
+    if (Session().IsEditMode())
+        if (CAttributesPane* panes = EditedPanes()) panes->CommitPendingTyping();
     const bool ok = Session().QueryClose();
     Sync();
     return ok;

@@ -57,6 +57,8 @@ protected:
     void CreateTrainingToolBar(const std::vector<int>& commands, const std::vector<int>& checkCommands);
     // The window's arrow buttons.
     virtual CButtonsPane* ButtonsPane() const = 0;
+    // The fields edit mode writes in (none in a window without edit mode).
+    virtual CAttributesPane* EditedPanes() const { return nullptr; }
     // The document's file options on the page; true when the user applied
     // them (the options host has then refreshed the document and marked it
     // modified).

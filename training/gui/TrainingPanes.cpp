@@ -451,6 +451,10 @@ void CAttributesPane::ShowPanes(const CAttributePanes& panes) {
     LayoutPanes();
 }
 
+void CAttributesPane::CommitPendingTyping() {
+    for (auto* e : edits_) e->CommitPendingTyping();
+}
+
 void CAttributesPane::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     for (auto* e : edits_) e->SetReadOnly(readOnly);

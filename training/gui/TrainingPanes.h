@@ -169,6 +169,9 @@ public:
     void ShowPanes(const CAttributePanes& panes);
     void SetReadOnly(bool readOnly);
     CStrategyEdit* Edit(int pane) const { return edits_[pane]; }
+    // The romaji letters still pending in the fields go into their texts
+    // (the typing ends: edit mode is left or the window closes).
+    void CommitPendingTyping();
     CStatusTile* Status() const { return status_; }
     // The user's text of a pane, in the attribute's code page.
     std::string GetAttributeText(int pane) const;
