@@ -136,7 +136,9 @@ int CSelectCandidateDialog::FindCandidates() {
     else
         Hide();
     if (count > 0 && overModal) {
-        Hide();
+        // It runs modally as it is shown: hidden and shown again, the
+        // toolkit lays the popup out at its size before any layout and
+        // squeezes the list's scroll bar below its least length.
         Enable();  // made before the dialog, it was disabled with the other windows
         CallAfter([this] { MoveToPlace(); });
         ShowModal();

@@ -8,6 +8,7 @@
 
 #include "app/MainFrame.h"
 #include "model/DocumentData.h"
+#include "platform/gui/ToolkitCall.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/TrainingKeysFixture.h"
@@ -49,6 +50,19 @@ protected:
 
 // ---- readable lists ---------------------------------------------------------
 
+// The list's vertical scroll bar is on the screen with a length of its own.
+bool ScrollBarShows(CColorListBox* list) {
+    using GetBar = void* (*)(void*);
+    using Flag = int (*)(void*);
+    using Extent = int (*)(void*);
+    static auto bar = FindToolkitFunction<GetBar>("gtk_scrolled_window_get_vscrollbar");
+    static auto mapped = FindToolkitFunction<Flag>("gtk_widget_get_mapped");
+    static auto childVisible = FindToolkitFunction<Flag>("gtk_widget_get_child_visible");
+    static auto height = FindToolkitFunction<Extent>("gtk_widget_get_allocated_height");
+    void* v = bar && list->GetHandle() ? bar(list->GetHandle()) : nullptr;
+    return v && mapped(v) && childVisible(v) && height(v) > 1;
+}
+
 // The rows of a fitted list are drawn no smaller than the desktop's own
 // text; rows that do not fit at that height scroll, the last one too.
 void ExpectReadable(CColorListBox* list, size_t rows, const std::string& what) {
@@ -59,6 +73,9 @@ void ExpectReadable(CColorListBox* list, size_t rows, const std::string& what) {
     EXPECT_GE(drawn, LeastListFontHeight() - 2)
         << "rows of " << list->GetFont().GetNativeFontInfoUserDesc() << " in a list " << list->GetClientSize().y
         << " px high; the desktop's text is " << LeastListFontHeight() << " px";
+    if (!list->IsRowVisible(rows - 1))
+        EXPECT_TRUE(Within([&] { return ScrollBarShows(list); }, 3000, "scroll bar shown"))
+            << "rows do not fit, yet no scroll bar shows";
     list->ScrollToRow(rows - 1);
     EXPECT_TRUE(list->IsRowVisible(rows - 1)) << "the last row scrolled into view";
     list->ScrollToRow(0);
@@ -66,8 +83,9 @@ void ExpectReadable(CColorListBox* list, size_t rows, const std::string& what) {
 }
 
 // Match and Learn with 10 to 100 rows, in the default window and maximized:
-// every list's rows are drawn at least as high as the desktop's text, also
-// after the window was restored. The lists draw in the document's attribute
+// every list's rows are drawn at least as high as the desktop's text, and
+// rows that do not fit show a scroll bar, also after the window was
+// restored, maximized again and (Match) opened again maximized. The lists draw in the document's attribute
 // fonts (DejaVu Sans of fonts-dejavu stands in for their face).
 TEST_F(WindowStatesGui, TrainingListsAreReadableAtEveryCountAndSize) {
     OpenEntries(150);
@@ -76,12 +94,19 @@ TEST_F(WindowStatesGui, TrainingListsAreReadableAtEveryCountAndSize) {
         Data().SetMatchListSize(rows);
         CMatchFrame* match = OpenWith<CMatchFrame>(WXK_F5, TrainingWindow::Match);
         ASSERT_NE(match, nullptr);
-        for (const char* state : {"default window", "maximized", "restored"}) {
-            if (std::string(state) != "default window") ASSERT_TRUE(ToggleMaximize(match)) << state;
+        for (const char* state : {"default window", "maximized", "restored", "maximized again", "opened again"}) {
+            if (std::string(state) == "opened again") {
+                CloseWithAltF4(match);
+                match = OpenWith<CMatchFrame>(WXK_F5, TrainingWindow::Match);
+                ASSERT_NE(match, nullptr);
+            } else if (std::string(state) != "default window") {
+                ASSERT_TRUE(ToggleMaximize(match)) << state;
+            }
             for (int c = 0; c < 3; ++c)
                 ExpectReadable(match->Column(c)->List(), size_t(rows),
                                std::string("Match, ") + state + ", column " + std::to_string(c + 1));
         }
+        if (match->IsMaximized()) ASSERT_TRUE(ToggleMaximize(match));
         CloseWithAltF4(match);
 
         Data().SetLocalStackSize(rows);
@@ -91,10 +116,11 @@ TEST_F(WindowStatesGui, TrainingListsAreReadableAtEveryCountAndSize) {
         TrainingGui::Tool(learn, trainingcmd::kStartDirectly);
         ASSERT_TRUE(Within([&] { return learn->LocalStack()->List()->GetItemCount() == size_t(rows); }, 10000,
                            "local stack filled"));
-        for (const char* state : {"default window", "maximized", "restored"}) {
+        for (const char* state : {"default window", "maximized", "restored", "maximized again"}) {
             if (std::string(state) != "default window") ASSERT_TRUE(ToggleMaximize(learn)) << state;
             ExpectReadable(learn->LocalStack()->List(), size_t(rows), std::string("Learn, ") + state);
         }
+        ASSERT_TRUE(ToggleMaximize(learn));
         CloseWithAltF4(learn);
     }
 }
