@@ -108,8 +108,9 @@ void WalkRows(CHoverTipDlg* tip, const std::vector<Showing>& showings, int right
         const std::string frame = FrameExtents(tip);
         EXPECT_TRUE(frame == "0 0 0 0" || frame.empty()) << "the window manager's frame around the tip: " << frame;
         EXPECT_FALSE(tip->IsActive());
-        if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(tip->GetParent())))
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(tip->GetParent()))) {
             EXPECT_TRUE(top->IsActive()) << "the window under the pointer keeps the keys";
+        }
     }
 }
 
