@@ -1,8 +1,12 @@
 #include "tests/gui/GuiSteps.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
+#include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -24,12 +28,47 @@
 #include "model/ViewInterfaces.h"
 #include "persist/DocumentIo.h"
 #include "platform/Profile.h"
+#include "platform/gui/ToolkitCall.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiTest.h"
 
 namespace gui {
 
 // ---- steps while modal windows run ------------------------------------------
+
+namespace {
+struct GList {
+    void* data;
+    GList* next;
+    GList* prev;
+};
+
+// The toolkit's top-level windows shown now (through the toolkit's own calls:
+// its native dialogs are no wx windows).
+template <class F>
+void ForShownToolkitWindows(F&& f) {
+    static auto list = FindToolkitFunction<GList* (*)()>("gtk_window_list_toplevels");
+    static auto visible = FindToolkitFunction<int (*)(void*)>("gtk_widget_get_visible");
+    static auto freeList = FindToolkitFunction<void (*)(GList*)>("g_list_free");
+    if (!list || !visible || !freeList) return;
+    GList* all = list();
+    for (GList* l = all; l; l = l->next)
+        if (visible(l->data)) f(l->data);
+    freeList(all);
+}
+
+// The modal windows of the toolkit shown now (wx's modal dialogs, the
+// toolkit's file and print dialogs and their questions).
+std::vector<void*> ShownModalWindows() {
+    static auto modal = FindToolkitFunction<int (*)(void*)>("gtk_window_get_modal");
+    std::vector<void*> out;
+    if (!modal) return out;
+    ForShownToolkitWindows([&](void* w) {
+        if (modal(w)) out.push_back(w);
+    });
+    return out;
+}
+}  // namespace
 
 ModalSteps::ModalSteps(std::vector<Step> steps, int ms, std::function<void()> atEnd)
     : steps_(std::move(steps)), atEnd_(std::move(atEnd)), end_(wxGetLocalTimeMillis() + ms) {
@@ -39,7 +78,7 @@ ModalSteps::ModalSteps(std::vector<Step> steps, int ms, std::function<void()> at
 ModalSteps::~ModalSteps() { Stop(); }
 
 void ModalSteps::GiveUp() {
-    stuck_ = steps_[next_].what;
+    stuck_ = steps_[std::min(next_, steps_.size() - 1)].what;
     shot_ = SaveScreenshot("stuck at " + stuck_);
     next_ = steps_.size();
     if (atEnd_ && !ended_) atEnd_();
@@ -47,22 +86,44 @@ void ModalSteps::GiveUp() {
     EndModalDialogs();
 }
 
-void ModalSteps::Notify() {
-    if (next_ >= steps_.size()) return;
-    if (busy_) {
-        // A step caught in a nested loop: that loop ends too.
-        if (wxGetLocalTimeMillis() > end_ && stuck_.empty()) GiveUp();
-        return;
-    }
-    busy_ = true;
-    const size_t step = next_;
-    if (steps_[step].run() && next_ == step) ++next_;
-    if (next_ < steps_.size() && wxGetLocalTimeMillis() > end_) GiveUp();
+void ModalSteps::Finish() {
     if (next_ >= steps_.size() && atEnd_ && !ended_) {
         ended_ = true;
         atEnd_();
     }
-    busy_ = false;
+}
+
+void ModalSteps::Notify() {
+    if (next_ >= steps_.size()) return;
+    if (!running_.empty()) {
+        // A step runs still: it waits for something, or a modal window it
+        // brought up runs its loop.
+        if (wxGetLocalTimeMillis() > end_) {
+            if (stuck_.empty()) GiveUp();
+            return;
+        }
+        Running& top = running_.back();
+        if (!top.nested) {
+            bool opened = false;
+            for (void* w : ShownModalWindows())
+                if (std::find(top.modal.begin(), top.modal.end(), w) == top.modal.end()) opened = true;
+            if (!opened) return;
+            // The step's window is up: the next steps are taken in its loop.
+            top.nested = true;
+            if (next_ == top.step) ++next_;
+        }
+        if (next_ >= steps_.size()) {
+            Finish();
+            return;
+        }
+    }
+    const size_t step = next_;
+    running_.push_back({step, ShownModalWindows()});
+    const bool done = steps_[step].run();
+    running_.pop_back();
+    if (done && next_ == step) ++next_;
+    if (next_ < steps_.size() && wxGetLocalTimeMillis() > end_ && stuck_.empty()) GiveUp();
+    Finish();
 }
 
 bool ModalSteps::Done() const { return next_ >= steps_.size() && stuck_.empty(); }
@@ -98,6 +159,14 @@ UserStep OnModal(std::string what, std::function<bool(wxDialog*)> is, std::funct
             }};
 }
 
+std::function<bool(wxDialog*)> Titled(const wxString& title) {
+    return [title](wxDialog* d) { return d->GetTitle() == title; };
+}
+
+UserStep OnTitled(const wxString& title, std::function<void(wxDialog*)> action, bool* shown) {
+    return OnModal(std::string(title.utf8_str()), Titled(title), std::move(action), shown);
+}
+
 UserStep KeyToModal(int key, int modifiers, bool* shown) {
     return OnModal("a real key to the dialog", [](wxDialog*) { return true; },
                    [key, modifiers](wxDialog*) { wxUIActionSimulator().Char(key, modifiers); }, shown);
@@ -122,17 +191,123 @@ UserStep KeyToModal(int key, int modifiers, bool* shown) {
 }
 
 UserStep AnswerBox(const wxString& title, int key, BoxSeen& seen, int modifiers) {
-    return {"box " + std::string(title.utf8_str()), [title, key, modifiers, &seen] {
+    auto activeSince = std::make_shared<wxLongLong>(0);
+    return {"box " + std::string(title.utf8_str()), [title, key, modifiers, &seen, activeSince] {
                 wxDialog* box = ModalTitled(title);
                 if (!box) return false;
                 seen.shown = true;
                 seen.owner = box->GetParent() ? wxGetTopLevelParent(box->GetParent()) : nullptr;
                 seen.ownerName = Describe(seen.owner);
                 if (!box->IsActive()) return false;
+                // The keys go to the focused button, which the box sets as it
+                // comes in front.
+                wxWindow* focus = wxWindow::FindFocus();
+                if (*activeSince == 0) *activeSince = wxGetLocalTimeMillis();
+                if ((!focus || wxGetTopLevelParent(focus) != box) && wxGetLocalTimeMillis() - *activeSince < 1500)
+                    return false;
                 seen.active = true;
+                seen.parent = box->GetParent();
+                if (auto* message = dynamic_cast<wxMessageDialogBase*>(box)) seen.text = message->GetMessage();
+                if (auto* button = dynamic_cast<wxButton*>(focus)) seen.focused = wxStripMenuCodes(button->GetLabel());
+                seen.ringShown = FocusRingShown(box);
+                seen.width = box->GetSize().x;
+                seen.box = box;
                 wxUIActionSimulator().Char(key, modifiers);
                 return true;
             }};
+}
+
+UserStep BoxGone(const BoxSeen& seen) {
+    return {"box answered", [&seen] { return !seen.box || !seen.box->IsModal(); }};
+}
+
+bool FocusRingShown(wxTopLevelWindow* window) {
+    static auto get = FindToolkitFunction<int (*)(void*)>("gtk_window_get_focus_visible");
+    return get && window->GetHandle() && get(window->GetHandle()) != 0;
+}
+
+std::vector<NativeWindow> NativeWindows() {
+    static auto getTitle = FindToolkitFunction<const char* (*)(void*)>("gtk_window_get_title");
+    static auto isActive = FindToolkitFunction<int (*)(void*)>("gtk_window_is_active");
+    static auto getFocus = FindToolkitFunction<void* (*)(void*)>("gtk_window_get_focus");
+    static auto typeName = FindToolkitFunction<const char* (*)(void*)>("g_type_name_from_instance");
+    static auto modal = FindToolkitFunction<int (*)(void*)>("gtk_window_get_modal");
+    std::vector<NativeWindow> out;
+    if (!getTitle || !isActive || !getFocus || !typeName || !modal) return out;
+    ForShownToolkitWindows([&](void* w) {
+        NativeWindow n;
+        n.handle = w;
+        const char* t = getTitle(w);
+        n.title = t ? t : "";
+        n.active = isActive(w) != 0;
+        void* focus = getFocus(w);
+        const char* type = focus ? typeName(focus) : nullptr;
+        n.focusType = type ? type : "";
+        n.modal = modal(w) != 0;
+        n.transientFor = TransientParent(w);
+        out.push_back(n);
+    });
+    return out;
+}
+
+std::vector<NativeWindow> NativeWindowsTitled(const std::string& title) {
+    std::vector<NativeWindow> out;
+    for (const NativeWindow& n : NativeWindows())
+        if (n.title == title) out.push_back(n);
+    return out;
+}
+
+bool IsWxHandle(void* handle) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->GetHandle() == handle) return true;
+    return false;
+}
+
+void* TransientParent(void* handle) {
+    static auto get = FindToolkitFunction<void* (*)(void*)>("gtk_window_get_transient_for");
+    return get && handle ? get(handle) : nullptr;
+}
+
+UserStep OnNative(std::string what, std::function<bool(const NativeWindow&)> is,
+                  std::function<void(const NativeWindow&)> action) {
+    return {std::move(what), [is = std::move(is), action = std::move(action)] {
+                for (const NativeWindow& n : NativeWindows())
+                    if (n.active && !n.focusType.empty() && is(n)) {
+                        action(n);
+                        return true;
+                    }
+                return false;
+            }};
+}
+
+std::function<bool(const NativeWindow&)> NativeTitled(const std::string& title) {
+    return [title](const NativeWindow& n) { return n.title == title; };
+}
+
+std::function<bool(const NativeWindow&)> TypingInto(const std::string& title) {
+    // The name field takes the focus after the window shows.
+    return [title](const NativeWindow& n) { return n.title == title && n.focusType.find("Entry") != std::string::npos; };
+}
+
+std::vector<UserStep> ChooseInFileDialog(const std::string& title, const std::string& name, bool replacing,
+                                         int* answered) {
+    std::vector<UserStep> steps;
+    steps.push_back(OnNative("the name typed into " + title, TypingInto(title), [name, answered](const NativeWindow&) {
+        if (answered) ++*answered;
+        wxUIActionSimulator sim;
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text(name.c_str());
+        sim.Char(WXK_RETURN);
+    }));
+    if (replacing)
+        steps.push_back(OnNative(
+            "the question whether to replace " + name,
+            [title](const NativeWindow& n) { return n.modal && n.title != title && !IsWxHandle(n.handle); },
+            [answered](const NativeWindow&) {
+                if (answered) ++*answered;
+                wxUIActionSimulator().Char(WXK_RETURN);  // "Replace", the question's default
+            }));
+    return steps;
 }
 
 void ClickOn(wxWindow* w) {

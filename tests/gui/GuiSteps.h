@@ -16,6 +16,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 class CDocumentData;
 class CLessonPane;
@@ -30,10 +31,11 @@ namespace gui {
 
 // What the user does while modal windows run: steps taken one after the
 // other from a timer (each returns true once done; a step waiting for a
-// window returns false until it is there). A step never waits for a modal
-// loop to end: it sends real keys and clicks, which the running loop
-// handles. When the time is up (also while a step is caught in a nested
-// loop), a screenshot is taken and the modal windows end, innermost first.
+// window returns false until it is there). A step that brings up a modal
+// window of its own (a box its action asks, the toolkit's question after a
+// key) counts as done from then on: the steps after it run in that window's
+// loop. When the time is up (also while a step is caught in a nested loop),
+// a screenshot is taken and the modal windows end, innermost first.
 struct UserStep {
     std::string what;
     std::function<bool()> run;
@@ -55,11 +57,20 @@ public:
     const std::string& Stuck() const { return stuck_; }
 
 private:
+    // A step running now, and the modal windows of the toolkit shown as it
+    // started.
+    struct Running {
+        size_t step;
+        std::vector<void*> modal;
+        bool nested = false;
+    };
     void GiveUp();
+    void Finish();
     std::vector<Step> steps_;
     std::function<void()> atEnd_;
     size_t next_ = 0;
-    bool busy_ = false, ended_ = false;
+    bool ended_ = false;
+    std::vector<Running> running_;
     wxLongLong end_;
     std::string stuck_, shot_;
 };
@@ -73,11 +84,16 @@ T* ShownModal() {
     return nullptr;
 }
 
+// Holds for the dialog titled title.
+std::function<bool(wxDialog*)> Titled(const wxString& title);
+
 // A step: once a modal dialog for which is() holds is shown and active, runs
 // action on it (which may wait and send keys); a fatal failure inside ends
 // the dialog. shown (when given) is set as the dialog shows.
 UserStep OnModal(std::string what, std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action,
                  bool* shown = nullptr);
+// The same for the modal dialog titled title.
+UserStep OnTitled(const wxString& title, std::function<void(wxDialog*)> action, bool* shown = nullptr);
 // A step: a real key (with modifiers) to the next modal dialog, once it is
 // shown and active.
 UserStep KeyToModal(int key, int modifiers = 0, bool* shown = nullptr);
@@ -89,17 +105,28 @@ UserStep KeyToModal(int key, int modifiers = 0, bool* shown = nullptr);
 ::testing::AssertionResult RunModalSteps(wxDialog& dialog, const std::vector<std::function<bool()>>& steps,
                                          int ms = 8000);
 
-// What the user met of a box: the window it belonged to, and whether it
-// came in front with the keys.
+// What the user met of a box: the window it belonged to, whether it came in
+// front with the keys, and what it showed as the key was pressed.
 struct BoxSeen {
     wxWindow* owner = nullptr;  // the top-level window it belonged to (compared only: it may be gone)
     std::string ownerName;
+    wxWindow* parent = nullptr;  // its parent window (compared only)
     bool active = false;
     bool shown = false;
+    wxString text;           // a message box's text
+    wxString focused;        // the label of the button with the focus
+    bool ringShown = false;  // the toolkit draws the focus ring
+    int width = 0;
+    wxWeakRef<wxDialog> box;
 };
 // A step that waits for the box titled title, notes what the user sees of
-// it and answers it with a real key.
+// it (once the keys are in it) and answers it with a real key.
 UserStep AnswerBox(const wxString& title, int key, BoxSeen& seen, int modifiers = 0);
+// A step done once the box answered is gone (before a box of the same title
+// that is to follow).
+UserStep BoxGone(const BoxSeen& seen);
+// Whether the toolkit draws the focus ring in the window.
+bool FocusRingShown(wxTopLevelWindow* window);
 
 // A real left click in the middle of a control.
 void ClickOn(wxWindow* w);

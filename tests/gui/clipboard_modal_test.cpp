@@ -31,6 +31,7 @@
 #include "tests/support/CountingClipboard.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/XTestClient.h"
+#include "tests/gui/GuiSteps.h"
 
 namespace {
 class ClipboardInModalRuns : public ShellTest {
@@ -186,7 +187,7 @@ TEST_F(ClipboardInModalRuns, NoStateUpdateAsksTheClipboardOwner) {
     ASSERT_NE(stack, nullptr);
     ASSERT_TRUE(stackcmd::CopyToClipboard(*stack));
     bool ran = false;
-    WhenDialogShows("Edit: Lesson 1, Level 2 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Lesson 1, Level 2 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         ran = true;
@@ -196,21 +197,23 @@ TEST_F(ClipboardInModalRuns, NoStateUpdateAsksTheClipboardOwner) {
         EXPECT_TRUE(d->IsCommandEnabled(CEditEntriesDlg::kPaste));
         clipboard->counting = false;
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(ran);
     EXPECT_TRUE(clipboard->requests.empty()) << testing::PrintToString(clipboard->requests);
     clipboard->requests.clear();
 
     // The document's own Paste, while a box of the program runs.
     ScopedUi<WxUi> real;
-    WhenDialogShows("Note", [&](wxDialog* d) {
+    gui::ModalSteps modal2({gui::OnTitled("Note", [&](wxDialog* d) {
         clipboard->counting = true;
         RunIdleUpdates(300);
         clipboard->counting = false;
         d->EndModal(wxID_OK);
-    });
+    })});
     real->MessageBox("a box", "Note", ui::OK, ui::Information);
+    EXPECT_TRUE(modal2.AllDone(0));
     EXPECT_TRUE(clipboard->requests.empty()) << testing::PrintToString(clipboard->requests);
 }
 

@@ -28,6 +28,7 @@
 #include "persist/XmlForm.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "widgets/Ids.h"
 
 namespace {
@@ -105,7 +106,7 @@ protected:
     void WithSheet(int page, std::function<void(COptionsSheetDlg*)> steps) {
         ASSERT_TRUE(KnownState(Main()));
         bool ran = false;
-        WhenDialogShows(wxString::FromUTF8("Options of file 'words.mrm'"), [&](wxDialog* d) {
+        gui::ModalSteps modal({gui::OnTitled(wxString::FromUTF8("Options of file 'words.mrm'"), [&](wxDialog* d) {
             ran = true;
             auto* sheet = dynamic_cast<COptionsSheetDlg*>(d);
             if (!sheet) ADD_FAILURE() << "not the options sheet";
@@ -114,10 +115,11 @@ protected:
                 if (Within([&] { return sheet->CurrentIndex() == page; }, 2000, "page shown")) steps(sheet);
             }
             if (d->IsModal()) d->EndModal(wxID_CANCEL);  // a failed step must not hang the test
-        });
+        })});
         wxCommandEvent e(wxEVT_MENU, ids::WxId(doccmd::id::FileOptions));
         e.SetEventObject(Main());
         Main()->GetEventHandler()->ProcessEvent(e);
+        EXPECT_TRUE(modal.AllDone(0));
         Pump(10);
         EXPECT_TRUE(ran);
     }
