@@ -130,6 +130,7 @@ bool ModalSteps::Done() const { return next_ >= steps_.size() && stuck_.empty();
 
 ::testing::AssertionResult ModalSteps::AllDone(int ms) {
     WaitFor([&] { return next_ >= steps_.size(); }, ms);
+    Stop();
     if (Done()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "stuck at: " << (stuck_.empty() ? steps_[next_].what : stuck_)
                                          << " (screenshot: " << (shot_.empty() ? SaveScreenshot("steps") : shot_)
@@ -290,10 +291,18 @@ std::function<bool(const NativeWindow&)> TypingInto(const std::string& title) {
 }
 
 std::vector<UserStep> ChooseInFileDialog(const std::string& title, const std::string& name, bool replacing,
-                                         int* answered) {
+                                         std::function<void()> shown) {
     std::vector<UserStep> steps;
-    steps.push_back(OnNative("the name typed into " + title, TypingInto(title), [name, answered](const NativeWindow&) {
-        if (answered) ++*answered;
+    if (shown)
+        steps.push_back({"the file dialog " + title + " shows", [title, shown] {
+                             for (const NativeWindow& n : NativeWindowsTitled(title))
+                                 if (n.active) {
+                                     shown();
+                                     return true;
+                                 }
+                             return false;
+                         }});
+    steps.push_back(OnNative("the name typed into " + title, TypingInto(title), [name](const NativeWindow&) {
         wxUIActionSimulator sim;
         sim.Char('a', wxMOD_CONTROL);
         sim.Text(name.c_str());
@@ -303,11 +312,23 @@ std::vector<UserStep> ChooseInFileDialog(const std::string& title, const std::st
         steps.push_back(OnNative(
             "the question whether to replace " + name,
             [title](const NativeWindow& n) { return n.modal && n.title != title && !IsWxHandle(n.handle); },
-            [answered](const NativeWindow&) {
-                if (answered) ++*answered;
+            [](const NativeWindow&) {
                 wxUIActionSimulator().Char(WXK_RETURN);  // "Replace", the question's default
             }));
     return steps;
+}
+
+bool PopupShown() {
+    static auto type = FindToolkitFunction<int (*)(void*)>("gtk_window_get_window_type");
+    static auto typeName = FindToolkitFunction<const char* (*)(void*)>("g_type_name_from_instance");
+    if (!type || !typeName) return false;
+    bool shown = false;
+    ForShownToolkitWindows([&](void* w) {
+        // GTK_WINDOW_POPUP; a tooltip takes no keys.
+        const char* name = typeName(w);
+        if (type(w) == 1 && !(name && std::string(name) == "GtkTooltipWindow")) shown = true;
+    });
+    return shown;
 }
 
 void ClickOn(wxWindow* w) {

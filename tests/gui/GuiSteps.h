@@ -51,7 +51,8 @@ public:
     void Notify() override;
     // All steps done (none stuck).
     bool Done() const;
-    // Waits for the steps left (they may need no modal window), within ms.
+    // Waits for the steps left (they may need no modal window), within ms;
+    // the steps not done by then are given up.
     ::testing::AssertionResult AllDone(int ms = 5000);
     // The step that gave up ("" when none).
     const std::string& Stuck() const { return stuck_; }
@@ -127,6 +128,44 @@ UserStep AnswerBox(const wxString& title, int key, BoxSeen& seen, int modifiers 
 UserStep BoxGone(const BoxSeen& seen);
 // Whether the toolkit draws the focus ring in the window.
 bool FocusRingShown(wxTopLevelWindow* window);
+
+// The toolkit's own dialogs (the file chooser, the Print dialog, the
+// questions they ask) are no wx windows: steps find them among the toolkit's
+// windows, by a handle of the toolkit (a GtkWindow).
+struct NativeWindow {
+    void* handle = nullptr;
+    std::string title;
+    bool active = false;
+    bool modal = false;
+    // The type of the toolkit's widget with the keyboard focus in it ("" when none).
+    std::string focusType;
+    void* transientFor = nullptr;  // the window it belongs to
+};
+// The toolkit's shown top-level windows (wx windows among them), and whether
+// a handle is one of a wx window.
+std::vector<NativeWindow> NativeWindows();
+std::vector<NativeWindow> NativeWindowsTitled(const std::string& title);
+bool IsWxHandle(void* handle);
+// The toolkit's window that handle is transient for (its owner, null: none).
+void* TransientParent(void* handle);
+// A step: once a toolkit window for which is() holds is shown, active and
+// has a focused control, runs action on it (which sends keys).
+UserStep OnNative(std::string what, std::function<bool(const NativeWindow&)> is,
+                  std::function<void(const NativeWindow&)> action);
+// A native window titled title; the same with its keyboard focus in a text
+// field.
+std::function<bool(const NativeWindow&)> NativeTitled(const std::string& title);
+std::function<bool(const NativeWindow&)> TypingInto(const std::string& title);
+// The steps of a file chosen in the toolkit's file dialog titled title as a
+// user does: its name typed over the name field's text and Enter; with
+// replacing, Enter again in the toolkit's question whether to replace it.
+// shown (when given) is called as the dialog comes in front.
+std::vector<UserStep> ChooseInFileDialog(const std::string& title, const std::string& name, bool replacing,
+                                         std::function<void()> shown = {});
+
+// Whether a popup of the toolkit (a menu, a drop-down list) is shown: it
+// holds the keyboard from then on.
+bool PopupShown();
 
 // A real left click in the middle of a control.
 void ClickOn(wxWindow* w);

@@ -1031,12 +1031,13 @@ TEST_F(DictToolsGui, ToolbarMenusOpenAtTheLeftBottomCornerOfTheirButtons) {
     Dict()->Bind(wxEVT_MENU_OPEN, onOpen);
     // A click that misses its button may reach another one that opens a
     // modal dialog: it is closed, the test goes on and reports the miss.
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
-    });
-    guard.Start(300);
+    // (A step that stays on for the whole test.)
+    gui::ModalSteps guard({{"a dialog opened by a missed click", [] {
+                                for (wxWindow* w : wxTopLevelWindows)
+                                    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+                                return false;
+                            }}},
+                          600000);
     auto clickAt = [&](const wxPoint& screen) {
         wxUIActionSimulator sim;
         // From outside the bar, so the button sees the pointer come in.

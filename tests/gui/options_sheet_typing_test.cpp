@@ -69,7 +69,8 @@ void ClickOn(wxWindow* w) {
 ::testing::AssertionResult PickAnother(wxChoice* choice) {
     const int before = choice->GetSelection();
     ClickOn(choice);
-    Pump(300);
+    if (!Within([] { return gui::PopupShown(); }, 3000, "drop-down list open"))
+        return ::testing::AssertionFailure() << "the click opened no drop-down list";
     RealKey(before + 1 < int(choice->GetCount()) ? WXK_DOWN : WXK_UP);
     RealKey(WXK_RETURN);
     return Within([&] { return choice->GetSelection() != before; }, 3000, "another item picked");
@@ -83,7 +84,8 @@ void ClickOn(wxWindow* w) {
     sim.MouseMove(skills->ClientToScreen(wxPoint(skills->GetClientSize().x - 8, skills->GetClientSize().y / 2)));
     Pump(20);
     sim.MouseClick();
-    Pump(300);
+    if (!Within([] { return gui::PopupShown(); }, 3000, "skills' list open"))
+        return ::testing::AssertionFailure() << "the click opened no drop-down list";
     RealKey(WXK_DOWN);
     RealKey(WXK_RETURN);
     return Within([&] { return skills->GetValue() != before; }, 3000, "another skill picked")
@@ -172,9 +174,10 @@ TEST_F(OptionsSheetTyping, TheLearnPageKeepsATypedLocalStackSize) {
                      return PickAnotherSkill(Ctl<wxComboBox>(learn, CAppearancePageWnd::IdSkills));
                  }},
                 {"the skill's delete", [&] {
+                     auto* skills = Ctl<wxComboBox>(learn, CAppearancePageWnd::IdSkills);
+                     const unsigned before = skills->GetCount();
                      ClickOn(learn->FindWindow(CAppearancePageWnd::IdDelete));
-                     Pump(200);
-                     return ::testing::AssertionSuccess();
+                     return Within([&] { return skills->GetCount() < before; }, 3000, "the skill deleted");
                  }},
                 {"attribute 1's appearance", [&] {
                      return PickAnother(Ctl<wxChoice>(learn, CAppearancePageWnd::IdAppearance0));
