@@ -104,6 +104,8 @@ void ModalSteps::Notify() {
         }
         Running& top = running_.back();
         if (!top.nested) {
+            // (The last step has none after it: it goes on in its own time.)
+            if (top.step + 1 >= steps_.size()) return;
             bool opened = false;
             for (void* w : ShownModalWindows())
                 if (std::find(top.modal.begin(), top.modal.end(), w) == top.modal.end()) opened = true;

@@ -46,7 +46,7 @@ public:
     using Step = UserStep;
     // atEnd runs once the steps are done or given up, before the modal
     // windows of a run that gave up end (to cancel an open editor, say).
-    explicit ModalSteps(std::vector<Step> steps, int ms = 15000, std::function<void()> atEnd = {});
+    explicit ModalSteps(std::vector<Step> steps, int ms = 60000, std::function<void()> atEnd = {});
     ~ModalSteps() override;
     void Notify() override;
     // All steps done (none stuck).

@@ -235,31 +235,31 @@ TEST_F(EditDialogGui, RowsTravelBetweenDocumentsThroughTheTargetStackDialog) {
     dlg.SetName("Edit selected stacks");
     dlg.SetStack(&temp);
     dlg.Open();
+    auto paste = gui::OnTitled("Edit: Edit selected stacks [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        d->RunCommand(CEditEntriesDlg::kPaste);
+        EXPECT_EQ(d->GetGrid()->GetNumberRows(), 4);
+        d->AskAndClose();
+    });
     // Paste asks for the target stack from inside the Edit dialog's step.
-    gui::ModalSteps modal({gui::OnTitled("Edit: Edit selected stacks [2 entries]",
-                                         [&](wxDialog* w) {
-                                             auto* d = dynamic_cast<CEditEntriesDlg*>(w);
-                                             d->RunCommand(CEditEntriesDlg::kPaste);
-                                             EXPECT_EQ(d->GetGrid()->GetNumberRows(), 4);
-                                             d->AskAndClose();
-                                         }),
-                           gui::OnTitled("Select target stack", [&](wxDialog* t) {
-                               ++asked;
-                               auto* s = dynamic_cast<CSelectStackDlg*>(t);
-                               EXPECT_FALSE(s->FindWindow(wxID_OK)->IsEnabled()) << "no lesson chosen yet";
-                               s->LessonList()->SetSelection(1);
-                               wxCommandEvent pick(wxEVT_LISTBOX, CSelectStackDlg::kLessonList);
-                               s->LessonList()->ProcessWindowEvent(pick);
-                               s->GradeList()->SetSelection(3);
-                               wxCommandEvent grade(wxEVT_LISTBOX, CSelectStackDlg::kGradeList);
-                               s->GradeList()->ProcessWindowEvent(grade);
-                               ASSERT_TRUE(s->FindWindow(wxID_OK)->IsEnabled());
-                               static_cast<wxCheckBox*>(s->FindWindow(CSelectStackDlg::kDefaultStack))->SetValue(true);
-                               wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-                               s->ProcessWindowEvent(ok);
-                           })});
+    auto chooseTarget = gui::OnTitled("Select target stack", [&](wxDialog* t) {
+        ++asked;
+        auto* s = dynamic_cast<CSelectStackDlg*>(t);
+        EXPECT_FALSE(s->FindWindow(wxID_OK)->IsEnabled()) << "no lesson chosen yet";
+        s->LessonList()->SetSelection(1);
+        wxCommandEvent pick(wxEVT_LISTBOX, CSelectStackDlg::kLessonList);
+        s->LessonList()->ProcessWindowEvent(pick);
+        s->GradeList()->SetSelection(3);
+        wxCommandEvent grade(wxEVT_LISTBOX, CSelectStackDlg::kGradeList);
+        s->GradeList()->ProcessWindowEvent(grade);
+        ASSERT_TRUE(s->FindWindow(wxID_OK)->IsEnabled());
+        static_cast<wxCheckBox*>(s->FindWindow(CSelectStackDlg::kDefaultStack))->SetValue(true);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        s->ProcessWindowEvent(ok);
+    });
+    gui::ModalSteps pasting({paste, chooseTarget});
     dlg.ShowModal();
-    EXPECT_TRUE(modal.AllDone(0));
+    EXPECT_TRUE(pasting.AllDone(0));
     temp.GetEntries().clear();
     EXPECT_EQ(asked, 1);
     ASSERT_TRUE(SaveDocument(dest, to));
@@ -1071,7 +1071,8 @@ TEST_F(EditDialogGui, TheViewHasTheKeysAgainAfterTheDialogCloses) {
         // The window manager hands the keys to another window as the dialog
         // goes (here: a window of its own).
         wxFrame* elsewhere = nullptr;
-        gui::ModalSteps modal({gui::OnTitled(whole ? "Edit: Verbs, Level 3 [2 entries]" : "Edit: Edit selected stacks [2 entries]", [&](wxDialog* w) {
+        const char* title = whole ? "Edit: Verbs, Level 3 [2 entries]" : "Edit: Edit selected stacks [2 entries]";
+        gui::ModalSteps modal({gui::OnTitled(title, [&](wxDialog* w) {
             shown = true;
             auto* d = dynamic_cast<CEditEntriesDlg*>(w);
             EditCell(d, 0, 0, "changed");
@@ -1084,9 +1085,9 @@ TEST_F(EditDialogGui, TheViewHasTheKeysAgainAfterTheDialogCloses) {
         })});
         if (whole)
             stackcmd::Edit(*data.GetLessons().at(0)->GetStack(3));
-        EXPECT_TRUE(modal.AllDone(0));
         else
             selcmd::EditSelection(data);
+        EXPECT_TRUE(modal.AllDone(0));
         ASSERT_TRUE(shown);
         EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == pane; }, 3000))
             << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : std::string("no focus"));
