@@ -70,6 +70,19 @@ std::vector<void*> ShownModalWindows() {
 }
 }  // namespace
 
+namespace {
+// The toolkit runs no timer's notification inside itself: while a step
+// runs, a timer of its own takes the ticks of the loops the step brings up.
+class Relay : public wxTimer {
+public:
+    explicit Relay(ModalSteps* steps) : steps_(steps) { Start(40); }
+    void Notify() override { steps_->Notify(); }
+
+private:
+    ModalSteps* steps_;
+};
+}  // namespace
+
 ModalSteps::ModalSteps(std::vector<Step> steps, int ms, std::function<void()> atEnd)
     : steps_(std::move(steps)), atEnd_(std::move(atEnd)), end_(wxGetLocalTimeMillis() + ms) {
     Start(40);
@@ -121,7 +134,9 @@ void ModalSteps::Notify() {
     }
     const size_t step = next_;
     running_.push_back({step, ShownModalWindows()});
+    relays_.push_back(std::make_unique<Relay>(this));
     const bool done = steps_[step].run();
+    relays_.pop_back();
     running_.pop_back();
     if (done && next_ == step) ++next_;
     if (next_ < steps_.size() && wxGetLocalTimeMillis() > end_ && stuck_.empty()) GiveUp();
@@ -146,20 +161,27 @@ wxDialog* ModalTitled(const wxString& title) {
     return nullptr;
 }
 
-UserStep OnModal(std::string what, std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action,
-                 bool* shown) {
-    return {std::move(what), [is = std::move(is), action = std::move(action), shown] {
+namespace {
+UserStep ModalStep(std::string what, std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action,
+                   bool* shown, bool active) {
+    return {std::move(what), [is = std::move(is), action = std::move(action), shown, active] {
                 wxDialog* found = nullptr;
                 for (wxWindow* w : wxTopLevelWindows)
                     if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal() && is(d)) found = d;
                 if (!found) return false;
                 if (shown) *shown = true;
-                if (!found->IsActive()) return false;
+                if (active && !found->IsActive()) return false;
                 wxWeakRef<wxDialog> weak(found);
                 action(found);
                 if (weak && weak->IsModal() && ::testing::Test::HasFatalFailure()) weak->EndModal(wxID_CANCEL);
                 return true;
             }};
+}
+}  // namespace
+
+UserStep OnModal(std::string what, std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action,
+                 bool* shown) {
+    return ModalStep(std::move(what), std::move(is), std::move(action), shown, true);
 }
 
 std::function<bool(wxDialog*)> Titled(const wxString& title) {
@@ -167,7 +189,7 @@ std::function<bool(wxDialog*)> Titled(const wxString& title) {
 }
 
 UserStep OnTitled(const wxString& title, std::function<void(wxDialog*)> action, bool* shown) {
-    return OnModal(std::string(title.utf8_str()), Titled(title), std::move(action), shown);
+    return ModalStep(std::string(title.utf8_str()), Titled(title), std::move(action), shown, false);
 }
 
 UserStep KeyToModal(int key, int modifiers, bool* shown) {

@@ -6,6 +6,7 @@
 // written from a table of languages and entries.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ private:
     size_t next_ = 0;
     bool ended_ = false;
     std::vector<Running> running_;
+    std::vector<std::unique_ptr<wxTimer>> relays_;
     wxLongLong end_;
     std::string stuck_, shot_;
 };
@@ -93,7 +95,9 @@ std::function<bool(wxDialog*)> Titled(const wxString& title);
 // the dialog. shown (when given) is set as the dialog shows.
 UserStep OnModal(std::string what, std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action,
                  bool* shown = nullptr);
-// The same for the modal dialog titled title.
+// A step: once the modal dialog titled title is shown, runs action on it
+// (which waits itself for what it needs, such as the keys); a fatal failure
+// inside ends the dialog.
 UserStep OnTitled(const wxString& title, std::function<void(wxDialog*)> action, bool* shown = nullptr);
 // A step: a real key (with modifiers) to the next modal dialog, once it is
 // shown and active.
