@@ -1,8 +1,12 @@
 #include "tests/gui/GuiSteps.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
+#include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -24,12 +28,60 @@
 #include "model/ViewInterfaces.h"
 #include "persist/DocumentIo.h"
 #include "platform/Profile.h"
+#include "platform/gui/ToolkitCall.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiTest.h"
 
 namespace gui {
 
 // ---- steps while modal windows run ------------------------------------------
+
+namespace {
+struct GList {
+    void* data;
+    GList* next;
+    GList* prev;
+};
+
+// The toolkit's top-level windows shown now (through the toolkit's own calls:
+// its native dialogs are no wx windows).
+template <class F>
+void ForShownToolkitWindows(F&& f) {
+    static auto list = FindToolkitFunction<GList* (*)()>("gtk_window_list_toplevels");
+    static auto visible = FindToolkitFunction<int (*)(void*)>("gtk_widget_get_visible");
+    static auto freeList = FindToolkitFunction<void (*)(GList*)>("g_list_free");
+    if (!list || !visible || !freeList) return;
+    GList* all = list();
+    for (GList* l = all; l; l = l->next)
+        if (visible(l->data)) f(l->data);
+    freeList(all);
+}
+
+// The modal windows of the toolkit shown now (wx's modal dialogs, the
+// toolkit's file and print dialogs and their questions).
+std::vector<void*> ShownModalWindows() {
+    static auto modal = FindToolkitFunction<int (*)(void*)>("gtk_window_get_modal");
+    std::vector<void*> out;
+    if (!modal) return out;
+    ForShownToolkitWindows([&](void* w) {
+        if (modal(w)) out.push_back(w);
+    });
+    return out;
+}
+}  // namespace
+
+namespace {
+// The toolkit runs no timer's notification inside itself: while a step
+// runs, a timer of its own takes the ticks of the loops the step brings up.
+class Relay : public wxTimer {
+public:
+    explicit Relay(ModalSteps* steps) : steps_(steps) { Start(40); }
+    void Notify() override { steps_->Notify(); }
+
+private:
+    ModalSteps* steps_;
+};
+}  // namespace
 
 ModalSteps::ModalSteps(std::vector<Step> steps, int ms, std::function<void()> atEnd)
     : steps_(std::move(steps)), atEnd_(std::move(atEnd)), end_(wxGetLocalTimeMillis() + ms) {
@@ -39,7 +91,7 @@ ModalSteps::ModalSteps(std::vector<Step> steps, int ms, std::function<void()> at
 ModalSteps::~ModalSteps() { Stop(); }
 
 void ModalSteps::GiveUp() {
-    stuck_ = steps_[next_].what;
+    stuck_ = steps_[std::min(next_, steps_.size() - 1)].what;
     shot_ = SaveScreenshot("stuck at " + stuck_);
     next_ = steps_.size();
     if (atEnd_ && !ended_) atEnd_();
@@ -47,28 +99,55 @@ void ModalSteps::GiveUp() {
     EndModalDialogs();
 }
 
-void ModalSteps::Notify() {
-    if (next_ >= steps_.size()) return;
-    if (busy_) {
-        // A step caught in a nested loop: that loop ends too.
-        if (wxGetLocalTimeMillis() > end_ && stuck_.empty()) GiveUp();
-        return;
-    }
-    busy_ = true;
-    const size_t step = next_;
-    if (steps_[step].run() && next_ == step) ++next_;
-    if (next_ < steps_.size() && wxGetLocalTimeMillis() > end_) GiveUp();
+void ModalSteps::Finish() {
     if (next_ >= steps_.size() && atEnd_ && !ended_) {
         ended_ = true;
         atEnd_();
     }
-    busy_ = false;
+}
+
+void ModalSteps::Notify() {
+    if (next_ >= steps_.size()) return;
+    if (!running_.empty()) {
+        // A step runs still: it waits for something, or a modal window it
+        // brought up runs its loop.
+        if (wxGetLocalTimeMillis() > end_) {
+            if (stuck_.empty()) GiveUp();
+            return;
+        }
+        Running& top = running_.back();
+        if (!top.nested) {
+            // (The last step has none after it: it goes on in its own time.)
+            if (top.step + 1 >= steps_.size()) return;
+            bool opened = false;
+            for (void* w : ShownModalWindows())
+                if (std::find(top.modal.begin(), top.modal.end(), w) == top.modal.end()) opened = true;
+            if (!opened) return;
+            // The step's window is up: the next steps are taken in its loop.
+            top.nested = true;
+            if (next_ == top.step) ++next_;
+        }
+        if (next_ >= steps_.size()) {
+            Finish();
+            return;
+        }
+    }
+    const size_t step = next_;
+    running_.push_back({step, ShownModalWindows()});
+    relays_.push_back(std::make_unique<Relay>(this));
+    const bool done = steps_[step].run();
+    relays_.pop_back();
+    running_.pop_back();
+    if (done && next_ == step) ++next_;
+    if (next_ < steps_.size() && wxGetLocalTimeMillis() > end_ && stuck_.empty()) GiveUp();
+    Finish();
 }
 
 bool ModalSteps::Done() const { return next_ >= steps_.size() && stuck_.empty(); }
 
 ::testing::AssertionResult ModalSteps::AllDone(int ms) {
     WaitFor([&] { return next_ >= steps_.size(); }, ms);
+    Stop();
     if (Done()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "stuck at: " << (stuck_.empty() ? steps_[next_].what : stuck_)
                                          << " (screenshot: " << (shot_.empty() ? SaveScreenshot("steps") : shot_)
@@ -82,20 +161,35 @@ wxDialog* ModalTitled(const wxString& title) {
     return nullptr;
 }
 
-UserStep OnModal(std::string what, std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action,
-                 bool* shown) {
-    return {std::move(what), [is = std::move(is), action = std::move(action), shown] {
+namespace {
+UserStep ModalStep(std::string what, std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action,
+                   bool* shown, bool active) {
+    return {std::move(what), [is = std::move(is), action = std::move(action), shown, active] {
                 wxDialog* found = nullptr;
                 for (wxWindow* w : wxTopLevelWindows)
                     if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal() && is(d)) found = d;
                 if (!found) return false;
                 if (shown) *shown = true;
-                if (!found->IsActive()) return false;
+                if (active && !found->IsActive()) return false;
                 wxWeakRef<wxDialog> weak(found);
                 action(found);
                 if (weak && weak->IsModal() && ::testing::Test::HasFatalFailure()) weak->EndModal(wxID_CANCEL);
                 return true;
             }};
+}
+}  // namespace
+
+UserStep OnModal(std::string what, std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action,
+                 bool* shown) {
+    return ModalStep(std::move(what), std::move(is), std::move(action), shown, true);
+}
+
+std::function<bool(wxDialog*)> Titled(const wxString& title) {
+    return [title](wxDialog* d) { return d->GetTitle() == title; };
+}
+
+UserStep OnTitled(const wxString& title, std::function<void(wxDialog*)> action, bool* shown) {
+    return ModalStep(std::string(title.utf8_str()), Titled(title), std::move(action), shown, false);
 }
 
 UserStep KeyToModal(int key, int modifiers, bool* shown) {
@@ -122,17 +216,143 @@ UserStep KeyToModal(int key, int modifiers, bool* shown) {
 }
 
 UserStep AnswerBox(const wxString& title, int key, BoxSeen& seen, int modifiers) {
-    return {"box " + std::string(title.utf8_str()), [title, key, modifiers, &seen] {
+    auto activeSince = std::make_shared<wxLongLong>(0);
+    return {"box " + std::string(title.utf8_str()), [title, key, modifiers, &seen, activeSince] {
                 wxDialog* box = ModalTitled(title);
                 if (!box) return false;
                 seen.shown = true;
                 seen.owner = box->GetParent() ? wxGetTopLevelParent(box->GetParent()) : nullptr;
                 seen.ownerName = Describe(seen.owner);
                 if (!box->IsActive()) return false;
+                // The keys go to the focused button, which the box sets as it
+                // comes in front.
+                wxWindow* focus = wxWindow::FindFocus();
+                if (*activeSince == 0) *activeSince = wxGetLocalTimeMillis();
+                if ((!focus || wxGetTopLevelParent(focus) != box) && wxGetLocalTimeMillis() - *activeSince < 1500)
+                    return false;
                 seen.active = true;
+                seen.parent = box->GetParent();
+                if (auto* message = dynamic_cast<wxMessageDialogBase*>(box)) seen.text = message->GetMessage();
+                if (auto* button = dynamic_cast<wxButton*>(focus)) seen.focused = wxStripMenuCodes(button->GetLabel());
+                seen.ringShown = FocusRingShown(box);
+                seen.width = box->GetSize().x;
+                seen.box = box;
                 wxUIActionSimulator().Char(key, modifiers);
                 return true;
             }};
+}
+
+UserStep BoxGone(const BoxSeen& seen) {
+    return {"box answered", [&seen] { return !seen.box || !seen.box->IsModal(); }};
+}
+
+bool FocusRingShown(wxTopLevelWindow* window) {
+    static auto get = FindToolkitFunction<int (*)(void*)>("gtk_window_get_focus_visible");
+    return get && window->GetHandle() && get(window->GetHandle()) != 0;
+}
+
+std::vector<NativeWindow> NativeWindows() {
+    static auto getTitle = FindToolkitFunction<const char* (*)(void*)>("gtk_window_get_title");
+    static auto isActive = FindToolkitFunction<int (*)(void*)>("gtk_window_is_active");
+    static auto getFocus = FindToolkitFunction<void* (*)(void*)>("gtk_window_get_focus");
+    static auto typeName = FindToolkitFunction<const char* (*)(void*)>("g_type_name_from_instance");
+    static auto modal = FindToolkitFunction<int (*)(void*)>("gtk_window_get_modal");
+    std::vector<NativeWindow> out;
+    if (!getTitle || !isActive || !getFocus || !typeName || !modal) return out;
+    ForShownToolkitWindows([&](void* w) {
+        NativeWindow n;
+        n.handle = w;
+        const char* t = getTitle(w);
+        n.title = t ? t : "";
+        n.active = isActive(w) != 0;
+        void* focus = getFocus(w);
+        const char* type = focus ? typeName(focus) : nullptr;
+        n.focusType = type ? type : "";
+        n.modal = modal(w) != 0;
+        n.transientFor = TransientParent(w);
+        out.push_back(n);
+    });
+    return out;
+}
+
+std::vector<NativeWindow> NativeWindowsTitled(const std::string& title) {
+    std::vector<NativeWindow> out;
+    for (const NativeWindow& n : NativeWindows())
+        if (n.title == title) out.push_back(n);
+    return out;
+}
+
+bool IsWxHandle(void* handle) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->GetHandle() == handle) return true;
+    return false;
+}
+
+void* TransientParent(void* handle) {
+    static auto get = FindToolkitFunction<void* (*)(void*)>("gtk_window_get_transient_for");
+    return get && handle ? get(handle) : nullptr;
+}
+
+UserStep OnNative(std::string what, std::function<bool(const NativeWindow&)> is,
+                  std::function<void(const NativeWindow&)> action) {
+    return {std::move(what), [is = std::move(is), action = std::move(action)] {
+                for (const NativeWindow& n : NativeWindows())
+                    if (n.active && !n.focusType.empty() && is(n)) {
+                        action(n);
+                        return true;
+                    }
+                return false;
+            }};
+}
+
+std::function<bool(const NativeWindow&)> NativeTitled(const std::string& title) {
+    return [title](const NativeWindow& n) { return n.title == title; };
+}
+
+std::function<bool(const NativeWindow&)> TypingInto(const std::string& title) {
+    // The name field takes the focus after the window shows.
+    return [title](const NativeWindow& n) { return n.title == title && n.focusType.find("Entry") != std::string::npos; };
+}
+
+std::vector<UserStep> ChooseInFileDialog(const std::string& title, const std::string& name, bool replacing,
+                                         std::function<void()> shown) {
+    std::vector<UserStep> steps;
+    if (shown)
+        steps.push_back({"the file dialog " + title + " shows", [title, shown] {
+                             for (const NativeWindow& n : NativeWindowsTitled(title))
+                                 if (n.active) {
+                                     shown();
+                                     return true;
+                                 }
+                             return false;
+                         }});
+    steps.push_back(OnNative("the name typed into " + title, TypingInto(title), [name](const NativeWindow&) {
+        wxUIActionSimulator sim;
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text(name.c_str());
+        sim.Char(WXK_RETURN);
+    }));
+    if (replacing)
+        steps.push_back(OnNative(
+            "the question whether to replace " + name,
+            [title](const NativeWindow& n) { return n.modal && n.title != title && !IsWxHandle(n.handle); },
+            [](const NativeWindow&) {
+                wxUIActionSimulator().Char(WXK_RETURN);  // "Replace", the question's default
+            }));
+    return steps;
+}
+
+bool PopupShown() {
+    static auto type = FindToolkitFunction<int (*)(void*)>("gtk_window_get_window_type");
+    static auto typeName = FindToolkitFunction<const char* (*)(void*)>("g_type_name_from_instance");
+    if (!type || !typeName) return false;
+    bool shown = false;
+    ForShownToolkitWindows([&](void* w) {
+        // GTK_WINDOW_POPUP; a tooltip takes no keys.
+        const char* name = typeName(w);
+        if (type(w) == 1 && !(name && std::string(name) == "GtkTooltipWindow")) shown = true;
+    });
+    return shown;
 }
 
 void ClickOn(wxWindow* w) {

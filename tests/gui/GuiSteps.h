@@ -6,6 +6,7 @@
 // written from a table of languages and entries.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 class CDocumentData;
 class CLessonPane;
@@ -30,10 +32,11 @@ namespace gui {
 
 // What the user does while modal windows run: steps taken one after the
 // other from a timer (each returns true once done; a step waiting for a
-// window returns false until it is there). A step never waits for a modal
-// loop to end: it sends real keys and clicks, which the running loop
-// handles. When the time is up (also while a step is caught in a nested
-// loop), a screenshot is taken and the modal windows end, innermost first.
+// window returns false until it is there). A step that brings up a modal
+// window of its own (a box its action asks, the toolkit's question after a
+// key) counts as done from then on: the steps after it run in that window's
+// loop. When the time is up (also while a step is caught in a nested loop),
+// a screenshot is taken and the modal windows end, innermost first.
 struct UserStep {
     std::string what;
     std::function<bool()> run;
@@ -44,22 +47,33 @@ public:
     using Step = UserStep;
     // atEnd runs once the steps are done or given up, before the modal
     // windows of a run that gave up end (to cancel an open editor, say).
-    explicit ModalSteps(std::vector<Step> steps, int ms = 15000, std::function<void()> atEnd = {});
+    explicit ModalSteps(std::vector<Step> steps, int ms = 60000, std::function<void()> atEnd = {});
     ~ModalSteps() override;
     void Notify() override;
     // All steps done (none stuck).
     bool Done() const;
-    // Waits for the steps left (they may need no modal window), within ms.
+    // Waits for the steps left (they may need no modal window), within ms;
+    // the steps not done by then are given up.
     ::testing::AssertionResult AllDone(int ms = 5000);
     // The step that gave up ("" when none).
     const std::string& Stuck() const { return stuck_; }
 
 private:
+    // A step running now, and the modal windows of the toolkit shown as it
+    // started.
+    struct Running {
+        size_t step;
+        std::vector<void*> modal;
+        bool nested = false;
+    };
     void GiveUp();
+    void Finish();
     std::vector<Step> steps_;
     std::function<void()> atEnd_;
     size_t next_ = 0;
-    bool busy_ = false, ended_ = false;
+    bool ended_ = false;
+    std::vector<Running> running_;
+    std::vector<std::unique_ptr<wxTimer>> relays_;
     wxLongLong end_;
     std::string stuck_, shot_;
 };
@@ -73,11 +87,18 @@ T* ShownModal() {
     return nullptr;
 }
 
+// Holds for the dialog titled title.
+std::function<bool(wxDialog*)> Titled(const wxString& title);
+
 // A step: once a modal dialog for which is() holds is shown and active, runs
 // action on it (which may wait and send keys); a fatal failure inside ends
 // the dialog. shown (when given) is set as the dialog shows.
 UserStep OnModal(std::string what, std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action,
                  bool* shown = nullptr);
+// A step: once the modal dialog titled title is shown, runs action on it
+// (which waits itself for what it needs, such as the keys); a fatal failure
+// inside ends the dialog.
+UserStep OnTitled(const wxString& title, std::function<void(wxDialog*)> action, bool* shown = nullptr);
 // A step: a real key (with modifiers) to the next modal dialog, once it is
 // shown and active.
 UserStep KeyToModal(int key, int modifiers = 0, bool* shown = nullptr);
@@ -89,17 +110,66 @@ UserStep KeyToModal(int key, int modifiers = 0, bool* shown = nullptr);
 ::testing::AssertionResult RunModalSteps(wxDialog& dialog, const std::vector<std::function<bool()>>& steps,
                                          int ms = 8000);
 
-// What the user met of a box: the window it belonged to, and whether it
-// came in front with the keys.
+// What the user met of a box: the window it belonged to, whether it came in
+// front with the keys, and what it showed as the key was pressed.
 struct BoxSeen {
     wxWindow* owner = nullptr;  // the top-level window it belonged to (compared only: it may be gone)
     std::string ownerName;
+    wxWindow* parent = nullptr;  // its parent window (compared only)
     bool active = false;
     bool shown = false;
+    wxString text;           // a message box's text
+    wxString focused;        // the label of the button with the focus
+    bool ringShown = false;  // the toolkit draws the focus ring
+    int width = 0;
+    wxWeakRef<wxDialog> box;
 };
 // A step that waits for the box titled title, notes what the user sees of
-// it and answers it with a real key.
+// it (once the keys are in it) and answers it with a real key.
 UserStep AnswerBox(const wxString& title, int key, BoxSeen& seen, int modifiers = 0);
+// A step done once the box answered is gone (before a box of the same title
+// that is to follow).
+UserStep BoxGone(const BoxSeen& seen);
+// Whether the toolkit draws the focus ring in the window.
+bool FocusRingShown(wxTopLevelWindow* window);
+
+// The toolkit's own dialogs (the file chooser, the Print dialog, the
+// questions they ask) are no wx windows: steps find them among the toolkit's
+// windows, by a handle of the toolkit (a GtkWindow).
+struct NativeWindow {
+    void* handle = nullptr;
+    std::string title;
+    bool active = false;
+    bool modal = false;
+    // The type of the toolkit's widget with the keyboard focus in it ("" when none).
+    std::string focusType;
+    void* transientFor = nullptr;  // the window it belongs to
+};
+// The toolkit's shown top-level windows (wx windows among them), and whether
+// a handle is one of a wx window.
+std::vector<NativeWindow> NativeWindows();
+std::vector<NativeWindow> NativeWindowsTitled(const std::string& title);
+bool IsWxHandle(void* handle);
+// The toolkit's window that handle is transient for (its owner, null: none).
+void* TransientParent(void* handle);
+// A step: once a toolkit window for which is() holds is shown, active and
+// has a focused control, runs action on it (which sends keys).
+UserStep OnNative(std::string what, std::function<bool(const NativeWindow&)> is,
+                  std::function<void(const NativeWindow&)> action);
+// A native window titled title; the same with its keyboard focus in a text
+// field.
+std::function<bool(const NativeWindow&)> NativeTitled(const std::string& title);
+std::function<bool(const NativeWindow&)> TypingInto(const std::string& title);
+// The steps of a file chosen in the toolkit's file dialog titled title as a
+// user does: its name typed over the name field's text and Enter; with
+// replacing, Enter again in the toolkit's question whether to replace it.
+// shown (when given) is called as the dialog comes in front.
+std::vector<UserStep> ChooseInFileDialog(const std::string& title, const std::string& name, bool replacing,
+                                         std::function<void()> shown = {});
+
+// Whether a popup of the toolkit (a menu, a drop-down list) is shown: it
+// holds the keyboard from then on.
+bool PopupShown();
 
 // A real left click in the middle of a control.
 void ClickOn(wxWindow* w);

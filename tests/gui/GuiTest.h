@@ -17,9 +17,6 @@ bool WaitFor(const std::function<bool()>& cond, int ms = 5000);
 void Pump(int ms = 50);
 // The shown top-level window with this title (null when none).
 wxTopLevelWindow* FindTopLevel(const wxString& title);
-// Runs action on the modal dialog titled title as soon as it shows (polls
-// from the event loop, for at most ms milliseconds).
-void WhenDialogShows(const wxString& title, std::function<void(wxDialog*)> action, int ms = 5000);
 
 // Answers every modal dialog (native ones included) before it shows, while
 // the object lives: answer returns the dialog's result, or wxID_NONE to let

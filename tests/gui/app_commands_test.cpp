@@ -30,6 +30,7 @@
 #include "platform/gui/WxDesktop.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "tests/support/RecordingDesktop.h"
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(AppCommands, AboutShowsTheVersionAndOpensItsLinksThroughTheShell) {
     profile->WriteString("Options", "ContactMail", "team@example.net");
     std::string version, web, mail, mailLabel;
     bool shown = false;
-    WhenDialogShows("About Memora", [&](wxDialog* d) {
+    gui::ModalSteps modal({gui::OnTitled("About Memora", [&](wxDialog* d) {
         shown = true;
         auto* about = dynamic_cast<CAboutDlg*>(d);
         ASSERT_NE(about, nullptr);
@@ -190,8 +191,9 @@ TEST_F(AppCommands, AboutShowsTheVersionAndOpensItsLinksThroughTheShell) {
         wxHyperlinkEvent click(about->WebLink(), CAboutDlg::kWebLink, about->WebLink()->GetURL());
         about->WebLink()->GetEventHandler()->ProcessEvent(click);
         d->EndModal(wxID_OK);
-    });
+    })});
     Run(ids::AppAbout);
+    EXPECT_TRUE(modal.AllDone(0));
     ASSERT_TRUE(shown);
     EXPECT_EQ(version, "Version " + App().GetVersionString());
     EXPECT_EQ(web, "https://memora.example.org/");

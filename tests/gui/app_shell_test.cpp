@@ -23,6 +23,7 @@
 #include "persist/FileIo.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "persist/PathNames.h"
 
 namespace {
@@ -639,12 +640,14 @@ TEST_F(ShellTest, MessageBoxesAreWideEnoughForTheirCaption) {
         d->EndModal(wxID_OK);
     };
     const std::string longCaption = "Deleting lesson 'A rather long lesson name'...";
-    WhenDialogShows(Wx(longCaption), measure);
+    gui::ModalSteps modal({gui::OnTitled(Wx(longCaption), measure)});
     real->MessageBox("Load Failure", longCaption, ui::OK, ui::Error);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_GT(captionWidth, 0);
     EXPECT_GE(width, captionWidth + 100);
-    WhenDialogShows("Note", measure);
+    gui::ModalSteps modal2({gui::OnTitled("Note", measure)});
     real->MessageBox("x", "Note", ui::OK, ui::Error);
+    EXPECT_TRUE(modal2.AllDone(0));
     EXPECT_GE(width, 300);
 }
 

@@ -35,6 +35,7 @@
 #include "tests/support/CountingClipboard.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/XTestClient.h"
+#include "tests/gui/GuiSteps.h"
 #include "widgets/Ids.h"
 
 namespace {
@@ -101,85 +102,6 @@ private:
     std::thread thread_;
 };
 
-// The toolkit window that has the keyboard focus now (null: none of ours).
-void* ActiveToolkitWindow() {
-    using ListToplevels = void* (*)();
-    using IsActive = int (*)(void*);
-    using ListFree = void (*)(void*);
-    struct GList { void* data; GList* next; GList* prev; };
-    static auto list = FindToolkitFunction<ListToplevels>("gtk_window_list_toplevels");
-    static auto isActive = FindToolkitFunction<IsActive>("gtk_window_is_active");
-    static auto freeList = FindToolkitFunction<ListFree>("g_list_free");
-    if (!list || !isActive || !freeList) return nullptr;
-    auto* all = static_cast<GList*>(list());
-    void* found = nullptr;
-    for (GList* l = all; l; l = l->next)
-        if (isActive(l->data)) found = l->data;
-    freeList(all);
-    return found;
-}
-
-bool IsWxWindow(void* toolkitWindow) {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->GetHandle() == toolkitWindow) return true;
-    return false;
-}
-
-const char* TitleOf(void* window) {
-    using GetTitle = const char* (*)(void*);
-    static auto get = FindToolkitFunction<GetTitle>("gtk_window_get_title");
-    const char* t = window && get ? get(window) : nullptr;
-    return t ? t : "";
-}
-
-class CallbackTimer : public wxTimer {
-public:
-    explicit CallbackTimer(std::function<void()> f) : f_(std::move(f)) { Start(50); }
-    void Notify() override { f_(); }
-private:
-    std::function<void()> f_;
-};
-
-// Answers the native file dialog titled title as a user does, from inside its
-// run: types the name and Enter when the dialog has the focus, then Enter
-// again in the toolkit's question whether to replace the existing file. Two
-// timers: the keys of the first are handled, the question included, before
-// its call returns.
-class FileDialogTyper {
-public:
-    FileDialogTyper(wxString title, wxString name, std::function<void()> shown = {})
-        : title_(std::move(title)), name_(std::move(name)), shown_(std::move(shown)),
-          typeName_([this] { TypeName(); }), answerQuestion_([this] { AnswerQuestion(); }) {}
-    int step = 0;
-private:
-    void TypeName() {
-        if (step != 0) return;
-        void* active = ActiveToolkitWindow();
-        if (!active || wxString::FromUTF8(TitleOf(active)) != title_) return;
-        if (settle_ == 0 && shown_) shown_();
-        if (++settle_ < 6) return;  // the name field takes the focus after the window
-        step = 1;
-        chooser_ = active;
-        wxUIActionSimulator sim;
-        sim.Char('a', wxMOD_CONTROL);
-        sim.Text(name_.utf8_str());
-        sim.Char(WXK_RETURN);
-    }
-    void AnswerQuestion() {
-        if (step != 1) return;
-        void* active = ActiveToolkitWindow();
-        if (!active || active == chooser_ || IsWxWindow(active)) return;
-        if (++question_ < 6) return;
-        step = 2;
-        wxUIActionSimulator sim;
-        sim.Char(WXK_RETURN);  // "Replace", the question's default
-    }
-    wxString title_, name_;
-    std::function<void()> shown_;
-    void* chooser_ = nullptr;
-    int settle_ = 0, question_ = 0;
-    CallbackTimer typeName_, answerQuestion_;
-};
 }  // namespace
 
 // While the Edit dialog and a message box run modally over a document whose
@@ -191,7 +113,7 @@ TEST_F(ClipboardInModalRuns, NoStateUpdateAsksTheClipboardOwner) {
     ASSERT_NE(stack, nullptr);
     ASSERT_TRUE(stackcmd::CopyToClipboard(*stack));
     bool ran = false;
-    WhenDialogShows("Edit: Lesson 1, Level 2 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Lesson 1, Level 2 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         ran = true;
@@ -201,21 +123,23 @@ TEST_F(ClipboardInModalRuns, NoStateUpdateAsksTheClipboardOwner) {
         EXPECT_TRUE(d->IsCommandEnabled(CEditEntriesDlg::kPaste));
         clipboard->counting = false;
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(ran);
     EXPECT_TRUE(clipboard->requests.empty()) << testing::PrintToString(clipboard->requests);
     clipboard->requests.clear();
 
     // The document's own Paste, while a box of the program runs.
     ScopedUi<WxUi> real;
-    WhenDialogShows("Note", [&](wxDialog* d) {
+    gui::ModalSteps modal2({gui::OnTitled("Note", [&](wxDialog* d) {
         clipboard->counting = true;
         RunIdleUpdates(300);
         clipboard->counting = false;
         d->EndModal(wxID_OK);
-    });
+    })});
     real->MessageBox("a box", "Note", ui::OK, ui::Information);
+    EXPECT_TRUE(modal2.AllDone(0));
     EXPECT_TRUE(clipboard->requests.empty()) << testing::PrintToString(clipboard->requests);
 }
 
@@ -321,11 +245,10 @@ TEST_F(ClipboardInModalRuns, FileDialogOverAnExistingFileAnswersRealKeys) {
             Watchdog dog(60, "Save As onto x.mrm");
             Deadline command(kCommandLimitMs, owner.get()), deadline(kLimitMs, owner.get());
             command.Start();
-            FileDialogTyper typer("Save As", "x.mrm", [&] { deadline.Start(); });
+            gui::ModalSteps typing(gui::ChooseInFileDialog("Save As", "x.mrm", true, [&] { deadline.Start(); }), 20000);
             EXPECT_TRUE(doc->SaveAs());
-            EXPECT_EQ(typer.step, 2) << "the toolkit asked whether to replace x.mrm";
+            EXPECT_TRUE(typing.AllDone(0)) << "the toolkit asked whether to replace x.mrm";
             answersTheNextKey("Save As");
-            EXPECT_TRUE(typer.step > 0) << "the dialog showed";
             EXPECT_FALSE(deadline.Stop()) << "Save As and the next key took longer than " << kLimitMs
                                           << " ms: the program waited on the clipboard's owner";
             EXPECT_FALSE(command.Stop()) << "Save As took longer than " << kCommandLimitMs << " ms";
@@ -346,9 +269,10 @@ TEST_F(ClipboardInModalRuns, FileDialogOverAnExistingFileAnswersRealKeys) {
             Watchdog dog(60, "Export entries to file onto list.txt");
             Deadline command(kCommandLimitMs, owner.get()), deadline(kLimitMs, owner.get());
             command.Start();
-            FileDialogTyper typer("Export - select the format", "list.txt", [&] { deadline.Start(); });
+            gui::ModalSteps typing(
+                gui::ChooseInFileDialog("Export - select the format", "list.txt", true, [&] { deadline.Start(); }), 20000);
             EXPECT_EQ(stackcmd::ExportToFile(*stack), "list.txt");
-            EXPECT_EQ(typer.step, 2) << "the toolkit asked whether to replace list.txt";
+            EXPECT_TRUE(typing.AllDone(0)) << "the toolkit asked whether to replace list.txt";
             answersTheNextKey("Export");
             EXPECT_FALSE(deadline.Stop()) << "Export and the next key took longer than " << kLimitMs
                                           << " ms: the program waited on the clipboard's owner";

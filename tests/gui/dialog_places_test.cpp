@@ -32,6 +32,7 @@
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "tests/support/ScriptedPopupPresenter.h"
 
 namespace {
@@ -81,13 +82,14 @@ TEST_F(PlacesTest, EditEntireFileOpensCentredOnTheMainWindow) {
     const wxRect mainRect = main->GetScreenRect();
     bool centred = false, ran = false;
     wxRect rect;
-    WhenDialogShows("Edit: Edit selected stacks [1000 entries]", [&](wxDialog* d) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Edit selected stacks [1000 entries]", [&](wxDialog* d) {
         ran = true;
         centred = CentredOn(d, Centre(mainRect));
         rect = d->GetScreenRect();
         static_cast<CEditEntriesDlg*>(d)->AskAndClose();
-    }, 10000);
+    })});
     selmenu::EditEntireFile(Data(Active()));
+    EXPECT_TRUE(modal.AllDone(0));
     ASSERT_TRUE(ran);
     EXPECT_TRUE(centred) << Describe(rect) << " over a main window at " << Describe(mainRect);
     // On the screen, whole.
@@ -111,13 +113,14 @@ TEST_F(PlacesTest, ALoadFailureBeforeTheMainWindowShowsIsCentredOnTheScreen) {
     other->Show();
     other->Move(Centre(screen) - wxPoint(300, 250));
     ASSERT_TRUE(WaitFor([&] { return other->IsShownOnScreen() && other->GetScreenRect().Contains(Centre(screen)); }));
-    WhenDialogShows("Memora", [&](wxDialog* d) {
+    gui::ModalSteps modal({gui::OnTitled("Memora", [&](wxDialog* d) {
         ran = true;
         centred = CentredOn(d, Centre(screen));
         rect = d->GetScreenRect();
         d->EndModal(wxID_OK);
-    });
+    })});
     Start({path});
+    EXPECT_TRUE(modal.AllDone(0));
     other->Destroy();
     ASSERT_TRUE(ran);
     EXPECT_TRUE(centred) << Describe(rect) << " on a screen of " << Describe(screen);
@@ -132,7 +135,7 @@ TEST_F(PlacesTest, TheEditDialogsDefinedOrderMenuOpensAtTheLowerLeftCornerOfItsB
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
     ScopedPopupPresenter<> menus;
     bool ran = false;
-    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
         ran = true;
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
@@ -174,7 +177,8 @@ TEST_F(PlacesTest, TheEditDialogsDefinedOrderMenuOpensAtTheLowerLeftCornerOfItsB
         EXPECT_EQ(wxPoint(shown.x, shown.y), button.GetBottomLeft() + wxPoint(0, 1))
             << shown.x << "," << shown.y << " for a button at " << Describe(button);
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(ran);
 }

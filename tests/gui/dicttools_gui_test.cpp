@@ -50,6 +50,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/BoxOwnerUi.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "tests/support/CountingClipboard.h"
 
 namespace {
@@ -1030,12 +1031,13 @@ TEST_F(DictToolsGui, ToolbarMenusOpenAtTheLeftBottomCornerOfTheirButtons) {
     Dict()->Bind(wxEVT_MENU_OPEN, onOpen);
     // A click that misses its button may reach another one that opens a
     // modal dialog: it is closed, the test goes on and reports the miss.
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
-    });
-    guard.Start(300);
+    // (A step that stays on for the whole test.)
+    gui::ModalSteps guard({{"a dialog opened by a missed click", [] {
+                                for (wxWindow* w : wxTopLevelWindows)
+                                    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+                                return false;
+                            }}},
+                          600000);
     auto clickAt = [&](const wxPoint& screen) {
         wxUIActionSimulator sim;
         // From outside the bar, so the button sees the pointer come in.
@@ -1223,14 +1225,15 @@ TEST_F(DictToolsGui, AutoPasteHoldsOffWhileADialogRuns) {
     counted->data.text = u"書きます";
     ASSERT_TRUE(WaitFor([&] { return Column(0) == "書く"; }, 3000)) << Column(0);
     ScopedUi<WxUi> real;
-    WhenDialogShows("Note", [&](wxDialog* d) {
+    gui::ModalSteps modal({gui::OnTitled("Note", [&](wxDialog* d) {
         counted->data.text = u"食べます";
         counted->counting = true;
         Pump(1300);  // more than two ticks of the half-second poll
         counted->counting = false;
         d->EndModal(wxID_OK);
-    });
+    })});
     real->MessageBox("a box", "Note", ui::OK, ui::Information);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(counted->requests.empty()) << testing::PrintToString(counted->requests);
     EXPECT_EQ(Column(0), "書く");
     ASSERT_TRUE(WaitFor([&] { return Column(0) == "食べる"; }, 3000)) << Column(0);
@@ -1440,7 +1443,7 @@ TEST_F(DictToolsGui, TheEditDialogTakesHitsFromTheToolWindowsItOpens) {
                          [&selection] { return selection = new ClickableKanjiWindow("Kanji test selection"); });
     ScopedProgressFactory<ActingFactory> progress;
     bool ran = false;
-    WhenDialogShows("Edit: Kana, Level 3 [1 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Kana, Level 3 [1 entries]", [&](wxDialog* w) {
         ran = true;
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
@@ -1523,8 +1526,9 @@ TEST_F(DictToolsGui, TheEditDialogTakesHitsFromTheToolWindowsItOpens) {
         Dict()->RunCommand(CListCreator::kAddToStack);
         EXPECT_EQ(stack->GetEntryCount(), 4);
         EXPECT_EQ(d->GetGrid()->GetNumberRows(), 0);
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     ASSERT_TRUE(ran);
     EXPECT_TRUE(App().GetMainFrameWnd()->IsEnabled());
     std::vector<std::string> texts;

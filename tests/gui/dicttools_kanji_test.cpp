@@ -462,12 +462,13 @@ protected:
     }
     // Runs the index dialog of the setup with action while it shows.
     void GenerateWith(CDictFilesDlg& dlg, std::function<void(CEdictIndexDialog*)> action) {
-        WhenDialogShows("Generate Edict index file", [action](wxDialog* d) {
+        gui::ModalSteps modal({gui::OnTitled("Generate Edict index file", [action](wxDialog* d) {
             auto* index = static_cast<CEdictIndexDialog*>(d);
             action(index);
             index->EndModal(wxID_OK);
-        });
+        })});
         dlg.OnGenerateIndex();
+        EXPECT_TRUE(modal.AllDone(0));
     }
 };
 
@@ -611,7 +612,7 @@ TEST_F(DictFilesDialogTest, EnterClosesTheIndexDialog) {
     dlg.proposalFolders = {dir.Path()};
     dlg.Init();
     bool shown = false, closed = false;
-    WhenDialogShows("Generate Edict index file", [&](wxDialog* d) {
+    gui::ModalSteps modal({gui::OnTitled("Generate Edict index file", [&](wxDialog* d) {
         shown = true;
         ASSERT_TRUE(WaitFor([&] {
             wxWindow* f = wxWindow::FindFocus();
@@ -620,8 +621,9 @@ TEST_F(DictFilesDialogTest, EnterClosesTheIndexDialog) {
         wxUIActionSimulator().Char(WXK_RETURN);
         closed = WaitFor([&] { return !d->IsShown(); }, 3000);
         if (!closed) d->EndModal(wxID_CANCEL);
-    });
+    })});
     dlg.OnGenerateIndex();
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(closed) << "Enter left the index dialog open";
 }
@@ -713,6 +715,7 @@ TEST_F(DictFilesDialogTest, AddRemoveAndPathsAsTheUserEditsThem) {
 #include "app/MemoraApp.h"
 #include "dicttools/ToolWindowHost.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "tests/support/TestServices.h"
 
 namespace {
@@ -746,11 +749,12 @@ TEST_F(KanjiShellTest, TheHostOpensTheKanjiWindowsAndTheSetup) {
     EXPECT_EQ(Utf8(info->GetKanjiDisplay()->GetGlyph()), "水");
     // The setup of the Dictionaries menu is the dictionary files dialog.
     bool shown = false;
-    WhenDialogShows("Dictionary files", [&](wxDialog* d) {
+    gui::ModalSteps modal({gui::OnTitled("Dictionary files", [&](wxDialog* d) {
         shown = true;
         d->EndModal(wxID_CANCEL);
-    });
+    })});
     RunMain(ids::DictSetup);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(shown);
     EXPECT_EQ(GetDictSetupState(), 1);  // complete: no question was asked
     EXPECT_TRUE(ui->boxes.empty());

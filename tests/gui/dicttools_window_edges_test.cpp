@@ -52,56 +52,6 @@ bool HasFocusIn(wxWindow* window) {
     return false;
 }
 
-// The window the toolkit keeps the top-level window transient for (its
-// owner for the window manager), as a GtkWindow handle.
-void* TransientParent(void* gtkWindow) {
-    static auto get = FindToolkitFunction<void* (*)(void*)>("gtk_window_get_transient_for");
-    return get && gtkWindow ? get(gtkWindow) : nullptr;
-}
-
-// The toolkit's shown top-level windows whose title is title (native
-// dialogs that are no wx window among them).
-std::vector<void*> ToolkitWindowsTitled(const std::string& title) {
-    struct GList {
-        void* data;
-        GList* next;
-        GList* prev;
-    };
-    static auto list = FindToolkitFunction<GList* (*)()>("gtk_window_list_toplevels");
-    static auto getTitle = FindToolkitFunction<const char* (*)(void*)>("gtk_window_get_title");
-    static auto visible = FindToolkitFunction<int (*)(void*)>("gtk_widget_get_visible");
-    static auto freeList = FindToolkitFunction<void (*)(GList*)>("g_list_free");
-    std::vector<void*> out;
-    if (!list || !getTitle || !visible || !freeList) return out;
-    GList* all = list();
-    for (GList* l = all; l; l = l->next) {
-        const char* t = getTitle(l->data);
-        if (t && title == t && visible(l->data)) out.push_back(l->data);
-    }
-    freeList(all);
-    return out;
-}
-
-// Whether a popup menu of the toolkit is shown.
-bool PopupMenuShown() {
-    struct GList {
-        void* data;
-        GList* next;
-        GList* prev;
-    };
-    static auto list = FindToolkitFunction<GList* (*)()>("gtk_window_list_toplevels");
-    static auto type = FindToolkitFunction<int (*)(void*)>("gtk_window_get_window_type");
-    static auto visible = FindToolkitFunction<int (*)(void*)>("gtk_widget_get_visible");
-    static auto freeList = FindToolkitFunction<void (*)(GList*)>("g_list_free");
-    if (!list || !type || !visible || !freeList) return false;
-    bool shown = false;
-    GList* all = list();
-    for (GList* l = all; l; l = l->next)
-        if (type(l->data) == 1 && visible(l->data)) shown = true;  // GTK_WINDOW_POPUP
-    freeList(all);
-    return shown;
-}
-
 class DictEdges : public ShellTest {
 protected:
     void SetUp() override {
@@ -231,21 +181,12 @@ TEST_F(DictEdges, TheFilterPanelTabOrderFollowsTheScreen) {
 
 // ---- the setup question ----------------------------------------------------------
 
-// Real boxes: each one counted as it opens, and answered with a real key
-// once it has the keys.
-class BoxWatch : public wxModalDialogHook {
+// The "Dictionary Configuration" boxes, each one counted as it opens.
+class QuestionCount : public wxModalDialogHook {
 public:
-    explicit BoxWatch(int answerKey) : key_(answerKey) {
-        Register();
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
-        timer_.Start(100);
-    }
-    ~BoxWatch() override {
-        timer_.Stop();
-        Unregister();
-    }
-    void Answer(int key) { key_ = key; }
-    int questions = 0;  // "Dictionary Configuration" boxes shown
+    QuestionCount() { Register(); }
+    ~QuestionCount() override { Unregister(); }
+    int questions = 0;  // boxes shown
     int most = 0;       // the most of them open at once
     int open = 0;
 
@@ -255,7 +196,6 @@ protected:
         if (d->GetTitle() == "Dictionary Configuration" && depth_[d]++ == 0) {
             ++questions;
             most = std::max(most, ++open);
-            ticks_ = 0;
         }
         return wxID_NONE;
     }
@@ -267,15 +207,6 @@ protected:
     }
 
 private:
-    void Tick() {
-        // A moment for a second box to come up over the first.
-        if (open == 0 || ++ticks_ < 6) return;
-        ticks_ = 0;
-        wxUIActionSimulator().Char(key_);
-    }
-    int key_;
-    int ticks_ = 0;
-    wxTimer timer_;
     std::map<wxDialog*, int> depth_;
 };
 
@@ -301,40 +232,42 @@ TEST_F(DictEdges, F6AsksTheSetupQuestionOnce) {
         return true;
     }));
     ScopedUi<WxUi> real;
-    BoxWatch boxes(WXK_ESCAPE);
-    auto f6 = [&](const char* word) {
-        // What F6 on a cell holding the word does.
+    QuestionCount boxes;
+    // F6 on a cell holding the word; the question, when it comes, answered
+    // with a real key (0: no question).
+    auto f6 = [&](const char* word, int key) {
+        gui::BoxSeen question;
+        std::vector<gui::UserStep> steps;
+        if (key) steps = {gui::AnswerBox("Dictionary Configuration", key, question), gui::BoxGone(question)};
+        steps.push_back({"F6 done", [&] { return boxes.open == 0 && Dict() && Dict()->IsShown(); }});
+        gui::ModalSteps answer(steps, 8000);
         GetLanguageTools()->ShowDictionary(word);
-        ASSERT_TRUE(Within([&] { return boxes.open == 0 && Dict() && Dict()->IsShown(); }, 8000, "F6 done"));
+        ASSERT_TRUE(answer.AllDone(8000));
         // Whatever was to follow has come once a real key went through.
         ASSERT_TRUE(KnownState(Dict()));
         ASSERT_TRUE(KeysReachFocusedControl("after the question"));
     };
-    f6("eat");
+    f6("eat", WXK_ESCAPE);
     EXPECT_EQ(boxes.questions, 1);
     EXPECT_EQ(boxes.most, 1);
     // Escape hides the window; the second F6 searches again and asks again.
     RealKey(WXK_ESCAPE);
     ASSERT_TRUE(Within([&] { return !Dict()->IsShown(); }, 2000, "hidden"));
-    f6("water");
+    f6("water", WXK_ESCAPE);
     EXPECT_EQ(boxes.questions, 2);
     EXPECT_EQ(boxes.most, 1);
     EXPECT_EQ(setups, 0);
     // Yes: the setup runs and completes.
     RealKey(WXK_ESCAPE);
     ASSERT_TRUE(Within([&] { return !Dict()->IsShown(); }, 2000, "hidden"));
-    boxes.Answer(WXK_RETURN);
-    GetLanguageTools()->ShowDictionary("eat");
-    ASSERT_TRUE(Within([&] { return setups == 1 && boxes.open == 0; }, 8000, "setup done"));
-    ASSERT_TRUE(Within([&] { return Dict() && Dict()->IsShown(); }, 5000, "window back"));
-    ASSERT_TRUE(KnownState(Dict()));
-    ASSERT_TRUE(KeysReachFocusedControl("after the setup"));
+    f6("eat", WXK_RETURN);
+    EXPECT_EQ(setups, 1);
     EXPECT_EQ(boxes.questions, 3);
     EXPECT_EQ(boxes.most, 1);
     for (const char* word : {"eat", "rice", "camera"}) {
         RealKey(WXK_ESCAPE);
         ASSERT_TRUE(Within([&] { return !Dict()->IsShown(); }, 2000, "hidden"));
-        f6(word);
+        f6(word, 0);
         EXPECT_GT(Dict()->GetResultList()->GetItemCount(), 0) << word;
     }
     EXPECT_EQ(boxes.questions, 3);
@@ -375,20 +308,13 @@ TEST_F(DictEdges, PleaseWaitIsCentredOnTheDictionaryWindow) {
             // once the window is gone), which is in the dictionary window.
             ASSERT_NE(wait->GetParent(), nullptr);
             EXPECT_EQ(wxGetTopLevelParent(wait->GetParent()), dict) << Describe(wait->GetParent());
-            EXPECT_EQ(TransientParent(wait->GetHandle()), dict->GetHandle());
+            EXPECT_EQ(gui::TransientParent(wait->GetHandle()), dict->GetHandle());
             const wxRect outer = dict->GetScreenRect();
             // Placed by the window manager: its place stays over a few looks.
-            wxPoint last(-1, -1);
-            int same = 0;
-            ASSERT_TRUE(Within(
-                [&] {
-                    const wxPoint now = wait->GetScreenRect().GetPosition();
-                    same = now == last && wait->IsShownOnScreen() ? same + 1 : 0;
-                    last = now;
-                    Pump(30);
-                    return same >= 3;
-                },
-                3000, "progress window placed"));
+            gui::Placed placed;
+            placed.looks = 4;
+            placed.active = false;
+            ASSERT_TRUE(gui::WaitUntilPlaced(wait, placed));
             const wxRect r = wait->GetScreenRect();
             const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
             const wxPoint want(outer.x + outer.width / 2, outer.y + outer.height / 2);
@@ -397,7 +323,7 @@ TEST_F(DictEdges, PleaseWaitIsCentredOnTheDictionaryWindow) {
             EXPECT_LE(std::abs(centre.y - want.y), 40) << "centre " << centre.x << "," << centre.y << " window "
                                                         << want.x << "," << want.y;
             waiting.Cancel();
-            ASSERT_TRUE(Within([&] { return ToolkitWindowsTitled("Please wait...").empty(); }, 2000,
+            ASSERT_TRUE(Within([&] { return gui::NativeWindowsTitled("Please wait...").empty(); }, 2000,
                                "progress window gone"));
         }
     }
@@ -415,28 +341,24 @@ TEST_F(DictEdges, ThePrintDialogBelongsToTheDictionaryWindow) {
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_TRUE(KnownState(dict));
         void* owner = nullptr;
-        bool seen = false;
-        int step = 0, ticks = 0;
-        // Runs from the menu's and the dialog's own event loops: the menu
-        // once shown gets Down and Return; the Print dialog once shown is
-        // looked at and gets Escape.
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (step == 0 && PopupMenuShown() && ++ticks >= 3) {
-                step = 1;
-                wxUIActionSimulator sim;
-                sim.Char(WXK_DOWN);
-                sim.Char(WXK_RETURN);
-            } else if (step == 1) {
-                std::vector<void*> shown = ToolkitWindowsTitled("Print");
-                if (shown.empty()) return;
-                step = 2;
-                seen = true;
-                owner = TransientParent(shown[0]);
-                wxUIActionSimulator().Char(WXK_ESCAPE);
-            }
-        });
-        timer.Start(100);
+        // The menu, once shown and still over a few looks, gets Down and
+        // Return; the Print dialog, once it has the keys, is looked at and
+        // gets Escape.
+        int looks = 0;
+        gui::ModalSteps steps({{"the Print menu shown",
+                                [&] {
+                                    looks = gui::PopupShown() ? looks + 1 : 0;
+                                    if (looks < 3) return false;
+                                    wxUIActionSimulator sim;
+                                    sim.Char(WXK_DOWN);
+                                    sim.Char(WXK_RETURN);
+                                    return true;
+                                }},
+                               gui::OnNative("the Print dialog", gui::NativeTitled("Print"),
+                                             [&](const gui::NativeWindow& print) {
+                                                 owner = print.transientFor;
+                                                 wxUIActionSimulator().Char(WXK_ESCAPE);
+                                             })});
         // The toolbar's Print button clicked, its menu's first item ("Print
         // selection as list") chosen with Down and Return.
         const wxRect tool = dict->ToolRect(CListCreator::kPrintButton);
@@ -445,8 +367,8 @@ TEST_F(DictEdges, ThePrintDialogBelongsToTheDictionaryWindow) {
         sim.MouseMove(tool.GetPosition() + wxPoint(tool.width / 2, tool.height / 2));
         Pump(20);
         sim.MouseClick();
-        ASSERT_TRUE(Within([&] { return seen && ToolkitWindowsTitled("Print").empty(); }, 10000, "Print dialog"));
-        timer.Stop();
+        ASSERT_TRUE(steps.AllDone(10000));
+        ASSERT_TRUE(Within([&] { return gui::NativeWindowsTitled("Print").empty(); }, 5000, "Print dialog closed"));
         EXPECT_EQ(owner, dict->GetHandle()) << "the Print dialog is transient for another window";
         EXPECT_TRUE(Within([&] { return dict->IsActive(); }, 3000, "dictionary window active again"));
     }

@@ -335,7 +335,7 @@ TEST_F(DocCmdsGui, InputTextDialogTakesAtMost48Characters) {
     EXPECT_TRUE(dlg.GetText().empty());
     dlg.SetCaption("Add Language");
     dlg.SetText(wxString('x', 60));
-    WhenDialogShows("Add Language", [](wxDialog* d) {
+    gui::ModalSteps modal({gui::OnTitled("Add Language", [](wxDialog* d) {
         auto* edit = dynamic_cast<wxTextCtrl*>(d->FindWindow(CInputTextDlg::kEditId));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->GetValue().length(), 48u);
@@ -343,14 +343,16 @@ TEST_F(DocCmdsGui, InputTextDialogTakesAtMost48Characters) {
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         ok.SetEventObject(d->FindWindow(wxID_OK));
         d->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
-    });
+    })});
     EXPECT_EQ(dlg.DoModal(), wxID_OK);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_EQ(dlg.GetText(), "Esperanto");
 
     CInputTextDlg cancelled(nullptr);
     cancelled.SetText("keep");
-    WhenDialogShows("Waiting for input...", [](wxDialog* d) { d->EndModal(wxID_CANCEL); });
+    gui::ModalSteps modal2({gui::OnTitled("Waiting for input...", [](wxDialog* d) { d->EndModal(wxID_CANCEL); })});
     EXPECT_EQ(cancelled.DoModal(), wxID_CANCEL);
+    EXPECT_TRUE(modal2.AllDone(0));
     EXPECT_EQ(cancelled.GetText(), "keep");
 }
 

@@ -28,6 +28,7 @@
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "tests/support/TestServices.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(EditDialogKeys, TheShiftSelectionAnchorSurvivesCommands) {
     ASSERT_TRUE(Start({path}));
     CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
     bool ran = false;
-    WhenDialogShows("Edit: Verbs, Level 3 [7 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [7 entries]", [&](wxDialog* w) {
         ran = true;
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         wxGrid* g = d->GetGrid();
@@ -135,8 +136,9 @@ TEST_F(EditDialogKeys, TheShiftSelectionAnchorSurvivesCommands) {
             }
         }
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(ran);
 }
 
@@ -172,7 +174,7 @@ TEST_F(EditDialogKeys, FunctionKeysFollowTheirCommandsEnabling) {
     ASSERT_NE(host, nullptr);
     CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
     bool ran = false;
-    WhenDialogShows("Edit: Mixed, Level 3 [3 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Mixed, Level 3 [3 entries]", [&](wxDialog* w) {
         ran = true;
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         wxGrid* g = d->GetGrid();
@@ -260,7 +262,8 @@ TEST_F(EditDialogKeys, FunctionKeysFollowTheirCommandsEnabling) {
         EXPECT_EQ(calls, want);
         d->Raise();
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(ran);
 }

@@ -113,7 +113,7 @@ TEST_F(EditDialogGui, EditSortInsertRemoveAndSaveReachTheFile) {
     CDocumentData& data = Data(Active());
     CStack* stack = data.GetLessons().at(0)->GetStack(3);
     bool ran = false;
-    WhenDialogShows("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         ran = true;
@@ -162,8 +162,9 @@ TEST_F(EditDialogGui, EditSortInsertRemoveAndSaveReachTheFile) {
         EXPECT_EQ(d->GetTitle(), "Edit: Verbs, Level 3 [3 entries]");
         Pump(100);
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     ASSERT_TRUE(ran);
     Pump(100);
     EXPECT_TRUE(ui->boxes.empty());
@@ -179,7 +180,7 @@ TEST_F(EditDialogGui, CancelWithNoLeavesTheDocumentUnchanged) {
     ASSERT_TRUE(SaveDocument(data, dir.File("before.mrm")));
     CStack* stack = data.GetLessons().at(0)->GetStack(3);
     ui->answers = {ui::IdNo};
-    WhenDialogShows("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         EditCell(d, 0, 0, "changed");
         SelectOnly(d, 1);
@@ -187,8 +188,9 @@ TEST_F(EditDialogGui, CancelWithNoLeavesTheDocumentUnchanged) {
         SelectOnly(d, 0);
         d->RunCommand(CEditEntriesDlg::kResetCounters);
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     Pump(50);
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(ui->boxes[0].text, "Do you want to keep your modifications?");
@@ -206,15 +208,16 @@ TEST_F(EditDialogGui, RowsTravelBetweenDocumentsThroughTheTargetStackDialog) {
     ASSERT_EQ(Documents().size(), 2u);
     CMemoraDoc* source = Documents()[0];
     CMemoraDoc* target = Documents()[1];
-    WhenDialogShows("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         d->GetGrid()->ClearSelection();
         d->GetGrid()->SelectRow(RowOf(d, "x"));
         d->GetGrid()->SelectRow(RowOf(d, "z"), true);
         d->RunCommand(CEditEntriesDlg::kCopy);
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*Data(source).GetLessons().at(0)->GetStack(3));
+    EXPECT_TRUE(modal.AllDone(0));
     ASSERT_TRUE(clipboard->HasEntryRecords());
 
     // Several stacks of the other document: every new row asks for its stack
@@ -232,28 +235,31 @@ TEST_F(EditDialogGui, RowsTravelBetweenDocumentsThroughTheTargetStackDialog) {
     dlg.SetName("Edit selected stacks");
     dlg.SetStack(&temp);
     dlg.Open();
-    WhenDialogShows("Edit: Edit selected stacks [2 entries]", [&](wxDialog* w) {
+    auto paste = gui::OnTitled("Edit: Edit selected stacks [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
-        WhenDialogShows("Select target stack", [&](wxDialog* t) {
-            ++asked;
-            auto* s = dynamic_cast<CSelectStackDlg*>(t);
-            EXPECT_FALSE(s->FindWindow(wxID_OK)->IsEnabled()) << "no lesson chosen yet";
-            s->LessonList()->SetSelection(1);
-            wxCommandEvent pick(wxEVT_LISTBOX, CSelectStackDlg::kLessonList);
-            s->LessonList()->ProcessWindowEvent(pick);
-            s->GradeList()->SetSelection(3);
-            wxCommandEvent grade(wxEVT_LISTBOX, CSelectStackDlg::kGradeList);
-            s->GradeList()->ProcessWindowEvent(grade);
-            ASSERT_TRUE(s->FindWindow(wxID_OK)->IsEnabled());
-            static_cast<wxCheckBox*>(s->FindWindow(CSelectStackDlg::kDefaultStack))->SetValue(true);
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            s->ProcessWindowEvent(ok);
-        });
         d->RunCommand(CEditEntriesDlg::kPaste);
         EXPECT_EQ(d->GetGrid()->GetNumberRows(), 4);
         d->AskAndClose();
     });
+    // Paste asks for the target stack from inside the Edit dialog's step.
+    auto chooseTarget = gui::OnTitled("Select target stack", [&](wxDialog* t) {
+        ++asked;
+        auto* s = dynamic_cast<CSelectStackDlg*>(t);
+        EXPECT_FALSE(s->FindWindow(wxID_OK)->IsEnabled()) << "no lesson chosen yet";
+        s->LessonList()->SetSelection(1);
+        wxCommandEvent pick(wxEVT_LISTBOX, CSelectStackDlg::kLessonList);
+        s->LessonList()->ProcessWindowEvent(pick);
+        s->GradeList()->SetSelection(3);
+        wxCommandEvent grade(wxEVT_LISTBOX, CSelectStackDlg::kGradeList);
+        s->GradeList()->ProcessWindowEvent(grade);
+        ASSERT_TRUE(s->FindWindow(wxID_OK)->IsEnabled());
+        static_cast<wxCheckBox*>(s->FindWindow(CSelectStackDlg::kDefaultStack))->SetValue(true);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        s->ProcessWindowEvent(ok);
+    });
+    gui::ModalSteps pasting({paste, chooseTarget});
     dlg.ShowModal();
+    EXPECT_TRUE(pasting.AllDone(0));
     temp.GetEntries().clear();
     EXPECT_EQ(asked, 1);
     ASSERT_TRUE(SaveDocument(dest, to));
@@ -275,7 +281,7 @@ TEST_F(EditDialogGui, DictionaryToolsHavePictures) {
     GetLanguageTools()->SetGeneralFont(font);
     CreateJapaneseLanguageTools();
     size_t checked = 0;
-    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         using D = CEditEntriesDlg;
         for (int c : {D::kDictionary, D::kAnalyze, D::kKanjiInfo, D::kSelectKanjiCmd, D::kTextpad, D::kKanaMode,
@@ -295,8 +301,9 @@ TEST_F(EditDialogGui, DictionaryToolsHavePictures) {
             ++checked;
         }
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     GetLanguageTools()->SetGeneralFont(general);
     CreateJapaneseLanguageTools();
     EXPECT_EQ(checked, 7u);
@@ -307,7 +314,7 @@ TEST_F(EditDialogGui, ContextMenuFollowsTheRowsAndTheLanguage) {
     WriteDocument(path, {{"Verbs", {{3, {"x", "y"}}}}});
     ASSERT_TRUE(Start({path}));
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
-    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         d->GetGrid()->ClearSelection();
         // A Japanese general font brings the dictionary items, a Western one
@@ -342,8 +349,9 @@ TEST_F(EditDialogGui, ContextMenuFollowsTheRowsAndTheLanguage) {
         EXPECT_TRUE(enabled(*menu, CEditEntriesDlg::kTodaysDate));
         EXPECT_NE(menu->FindItem("Reset test counters"), wxNOT_FOUND);
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
 }
 
 // "Add to Textpad" in the context menu adds the selected rows whatever the
@@ -360,7 +368,7 @@ TEST_F(EditDialogGui, TheTextpadMenuItemNeedsASelectedRowNotAFocusCellText) {
     GetLanguageTools()->SetGeneralFont(japanese);
     CreateJapaneseLanguageTools();
     ASSERT_TRUE(GetLanguageTools()->GetLanguageStrategy()->CanAddToTextpad());
-    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         const int item = CEditEntriesDlg::WxIdOf(CEditEntriesDlg::kTextpad);
         struct Case {
@@ -386,8 +394,9 @@ TEST_F(EditDialogGui, TheTextpadMenuItemNeedsASelectedRowNotAFocusCellText) {
             EXPECT_EQ(d->IsCommandEnabled(CEditEntriesDlg::kTextpad), c.toolbar);
         }
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     GetLanguageTools()->SetGeneralFont(general);
     CreateJapaneseLanguageTools();
 }
@@ -418,7 +427,7 @@ TEST_F(EditDialogGui, CellsAreEditedInPlaceWithTheKeysOfTheEditor) {
     WriteDocument(path, {{"Verbs", {{3, {"a", "b"}}}}});
     ASSERT_TRUE(Start({path}));
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
-    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         wxGrid* g = d->GetGrid();
@@ -475,8 +484,9 @@ TEST_F(EditDialogGui, CellsAreEditedInPlaceWithTheKeysOfTheEditor) {
         EXPECT_EQ(d->GetTitle(), "Edit: Verbs, Level 3 [3 entries] *");
         ui->answers = {ui::IdYes};
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     ASSERT_TRUE(Active()->Save());
     EXPECT_EQ(StoredTexts(path, 0, 3), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(StoredTexts(path, 0, 3, 1), (std::vector<std::string>{"", "", "one\r\ntwo"}));
@@ -491,7 +501,7 @@ TEST_F(EditDialogGui, AFirstClickFocusesTheCellAndEnterInTheGridDoesNothing) {
     WriteDocument(path, {{"Verbs", {{3, {"apple", "pear"}}}}});
     ASSERT_TRUE(Start({path}));
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
-    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         wxGrid* g = d->GetGrid();
         d->Raise();
@@ -529,8 +539,9 @@ TEST_F(EditDialogGui, AFirstClickFocusesTheCellAndEnterInTheGridDoesNothing) {
         sim.Char(WXK_RETURN);
         EXPECT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == 1; }, 2000)) << "Enter in the field searches";
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
 }
 
 // Shift with the arrows, Home and End, or Shift+click, moves the focus row
@@ -541,7 +552,7 @@ TEST_F(EditDialogGui, ShiftWithTheArrowsSelectsFromTheAnchorRow) {
     WriteDocument(path, {{"Verbs", {{3, {"a", "b", "c", "d", "e"}}}}});
     ASSERT_TRUE(Start({path}));
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
-    WhenDialogShows("Edit: Verbs, Level 3 [5 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [5 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         wxGrid* g = d->GetGrid();
         d->Raise();
@@ -594,8 +605,9 @@ TEST_F(EditDialogGui, ShiftWithTheArrowsSelectsFromTheAnchorRow) {
         EXPECT_TRUE(WaitFor([&] { return selected() == std::vector<int>{3, 4}; }, 2000))
             << ::testing::PrintToString(selected());
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
 }
 
 // The grid's keys, as the dialog's key table binds them: Ctrl+Insert copies
@@ -609,7 +621,7 @@ TEST_F(EditDialogGui, KeysOfTheGridRunTheirCommands) {
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
     ui->answers = {ui::IdNo};
     bool closed = false;
-    WhenDialogShows("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         SelectOnly(d, RowOf(d, "y"));
@@ -631,8 +643,9 @@ TEST_F(EditDialogGui, KeysOfTheGridRunTheirCommands) {
         Key(d, WXK_ESCAPE);
         closed = !d->IsModal();
         if (!closed) d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(closed);
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(ui->boxes[0].text, "Do you want to keep your modifications?");
@@ -643,7 +656,7 @@ TEST_F(EditDialogGui, ColumnsDragIntoAnotherOrderAndTheHeaderShowsTheSortIcon) {
     WriteDocument(path, {{"Verbs", {{3, {"bb", "a", "ccc"}}}}});
     ASSERT_TRUE(Start({path}));
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
-    WhenDialogShows("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         wxGrid* g = d->GetGrid();
         EXPECT_TRUE(g->CanDragColMove());
@@ -687,8 +700,9 @@ TEST_F(EditDialogGui, ColumnsDragIntoAnotherOrderAndTheHeaderShowsTheSortIcon) {
         EXPECT_EQ(g->GetCellValue(2, 0), "ccc");
         EXPECT_EQ(g->GetColLabelValue(0), "Entry") << "the mark is an icon, not text";
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
 }
 
 TEST_F(EditDialogGui, RowsShowTheirLanguageFlagAndTheEntryDetailsTip) {
@@ -702,7 +716,7 @@ TEST_F(EditDialogGui, RowsShowTheirLanguageFlagAndTheEntryDetailsTip) {
     CDocumentData& data = Data(Active());
     ASSERT_EQ(CodePageOfFont(&data.GetAttributeFont(0)), 932);
     CStack* stack = data.GetLessons().at(0)->GetStack(3);
-    WhenDialogShows("Edit: Kana, Level 3 [3 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Kana, Level 3 [3 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         wxGrid* g = d->GetGrid();
         EXPECT_EQ(d->RowImage(0), 4) << "the Japanese flag";
@@ -734,8 +748,9 @@ TEST_F(EditDialogGui, RowsShowTheirLanguageFlagAndTheEntryDetailsTip) {
         EXPECT_FALSE(d->ShowTipAt(empty));
         d->Session().Close(false);
         d->EndModal(wxID_CANCEL);
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
 }
 
 TEST_F(EditDialogGui, PasteBetweenDocumentsOfOtherLanguagesConvertsOrRefuses) {
@@ -749,24 +764,26 @@ TEST_F(EditDialogGui, PasteBetweenDocumentsOfOtherLanguagesConvertsOrRefuses) {
     CDocumentData& japanese = Data(Documents()[1]);
     CDocumentData& western = Data(Documents()[0]);
     auto copyRow = [&](const wxString& text) {
-        WhenDialogShows("Edit: Kana, Level 3 [2 entries]", [&](wxDialog* w) {
+        gui::ModalSteps modal({gui::OnTitled("Edit: Kana, Level 3 [2 entries]", [&](wxDialog* w) {
             auto* d = dynamic_cast<CEditEntriesDlg*>(w);
             SelectOnly(d, RowOf(d, text));
             d->RunCommand(CEditEntriesDlg::kCopy);
             d->AskAndClose();
-        });
+        })});
         stackcmd::Edit(*japanese.GetLessons().at(0)->GetStack(3));
+        EXPECT_TRUE(modal.AllDone(0));
     };
     auto pasteInto = [&](CStack* stack, const std::string& title) {
         int rows = -1;
-        WhenDialogShows(title, [&](wxDialog* w) {
+        gui::ModalSteps modal2({gui::OnTitled(title, [&](wxDialog* w) {
             auto* d = dynamic_cast<CEditEntriesDlg*>(w);
             d->RunCommand(CEditEntriesDlg::kPaste);
             rows = d->GetGrid()->GetNumberRows();
             ui->answers = {ui::IdYes};
             d->AskAndClose();
-        });
+        })});
         stackcmd::Edit(*stack);
+        EXPECT_TRUE(modal2.AllDone(0));
         return rows;
     };
     CStack* target = western.GetLessons().at(0)->GetStack(3);
@@ -815,7 +832,7 @@ TEST_F(EditDialogGui, EnterSearchesAndADoubleClickOpensKanjiInformationOnTheClic
     CStack* stack = data.GetLessons().at(0)->GetStack(3);
     RecordingInfoWindow* info = nullptr;
     SetToolWindowCreator(KanjiInfo, [&info] { return info = new RecordingInfoWindow; });
-    WhenDialogShows("Edit: Kana, Level 3 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Kana, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         wxGrid* g = d->GetGrid();
         const int row = RowOf(d, wxString::FromUTF8("食べる"));
@@ -871,8 +888,9 @@ TEST_F(EditDialogGui, EnterSearchesAndADoubleClickOpensKanjiInformationOnTheClic
         }
         d->Session().Close(false);
         d->EndModal(wxID_CANCEL);
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     SetToolWindowCreator(KanjiInfo, nullptr);
 }
 
@@ -881,7 +899,7 @@ TEST_F(EditDialogGui, PasteKeepsTheRowsBeforeABadRecordAndThenSaysWhy) {
     WriteDocument(path, {{"Verbs", {{3, {"x", "y"}}}}});
     ASSERT_TRUE(Start({path}));
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
-    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         for (int r = 0; r < 2; ++r) d->Session().Grid().Select(r, true);
         ASSERT_TRUE(d->Session().CopySelection(GetClipboard()));
@@ -896,8 +914,9 @@ TEST_F(EditDialogGui, PasteKeepsTheRowsBeforeABadRecordAndThenSaysWhy) {
         EXPECT_EQ(ui->boxes.size(), boxes + 1) << "the error, after the rows";
         d->Session().Close(false);
         d->EndModal(wxID_CANCEL);
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
 }
 
 namespace {
@@ -948,7 +967,7 @@ TEST_F(EditDialogGui, JapaneseAndChineseCellsAndTheSearchFieldAreTypedInTheirScr
     ScopedInstall<ICandidatePopup> popupSlot(popup);
     GetKanaConverter()->SetHiraganaMode(0);
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
-    WhenDialogShows("Edit: Mixed, Level 3 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Mixed, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         wxGrid* g = d->GetGrid();
@@ -1021,8 +1040,9 @@ TEST_F(EditDialogGui, JapaneseAndChineseCellsAndTheSearchFieldAreTypedInTheirScr
         EXPECT_EQ(d->Session().Grid().GetFocusRow(), row);
         ui->answers = {ui::IdYes};
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     ASSERT_TRUE(Active()->Save());
     const std::vector<std::string> first = StoredTexts(path, 0, 3);
     EXPECT_NE(std::find(first.begin(), first.end(), nihongo), first.end());
@@ -1051,8 +1071,8 @@ TEST_F(EditDialogGui, TheViewHasTheKeysAgainAfterTheDialogCloses) {
         // The window manager hands the keys to another window as the dialog
         // goes (here: a window of its own).
         wxFrame* elsewhere = nullptr;
-        WhenDialogShows(whole ? "Edit: Verbs, Level 3 [2 entries]" : "Edit: Edit selected stacks [2 entries]",
-                        [&](wxDialog* w) {
+        const char* title = whole ? "Edit: Verbs, Level 3 [2 entries]" : "Edit: Edit selected stacks [2 entries]";
+        gui::ModalSteps modal({gui::OnTitled(title, [&](wxDialog* w) {
             shown = true;
             auto* d = dynamic_cast<CEditEntriesDlg*>(w);
             EditCell(d, 0, 0, "changed");
@@ -1062,11 +1082,12 @@ TEST_F(EditDialogGui, TheViewHasTheKeysAgainAfterTheDialogCloses) {
             field->SetFocus();
             WaitFor([&] { return wxWindow::FindFocus() == field; }, 1000);
             d->AskAndClose();
-        });
+        })});
         if (whole)
             stackcmd::Edit(*data.GetLessons().at(0)->GetStack(3));
         else
             selcmd::EditSelection(data);
+        EXPECT_TRUE(modal.AllDone(0));
         ASSERT_TRUE(shown);
         EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == pane; }, 3000))
             << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : std::string("no focus"));
@@ -1085,7 +1106,7 @@ TEST_F(EditDialogGui, LeavingACellWithACharacterItsLanguageCannotHoldIsRefused) 
     ASSERT_TRUE(Start({path}));
     Data(Active()).SetAttrLanguages("Japanese", "Japanese", "English", "English");
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
-    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         const int row = RowOf(d, "a");
@@ -1123,8 +1144,9 @@ TEST_F(EditDialogGui, LeavingACellWithACharacterItsLanguageCannotHoldIsRefused) 
         EXPECT_EQ(d->Session().Grid().GetText(row, 2), "caf\xE9");
         ui->answers = {ui::IdYes};
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
 }
 
 // Escape never throws edits away: Escape in the cell editor drops only what
@@ -1140,8 +1162,11 @@ TEST_F(EditDialogGui, ThreeEscapesKeepTheEdits) {
     CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
     bool questionStayed = true, asked = false;
     int rowsAtQuestion = 0;
-    WhenDialogShows("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
+    // Escape 2 in the dialog asks "Modified entries!", answered by the next step.
+    CEditEntriesDlg* edit = nullptr;
+    auto escapes = gui::OnTitled("Edit: Verbs, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        edit = d;
         ASSERT_NE(d, nullptr);
         d->Raise();
         ASSERT_TRUE(Within([&] { return d->IsActive(); }, 3000, "Edit dialog active"));
@@ -1157,40 +1182,42 @@ TEST_F(EditDialogGui, ThreeEscapesKeepTheEdits) {
         ASSERT_TRUE(Within([&] { return d->IsActive(); }, 3000, "Edit dialog active before Escape 1"));
         sim.Char(WXK_ESCAPE);
         ASSERT_TRUE(WaitFor([&] { return !d->IsEditingCell(); }, 2000));
-        WhenDialogShows("Modified entries!", [&, d](wxDialog* box) {
-            asked = true;
-            bool closeAsked = false;
-            auto onClose = [&](wxCloseEvent& e) {
-                closeAsked = true;
-                e.Skip();
-            };
-            box->Bind(wxEVT_CLOSE_WINDOW, onClose);
-            wxUIActionSimulator keys;
-            // Escape 3 and 4, then the close box (the window manager's close,
-            // Alt+F4): none of them answers.
-            for (const std::string how : {"Escape 3", "Escape 4", "close box"}) {
-                SCOPED_TRACE(how);
-                EXPECT_TRUE(Within([&] { return box->IsActive(); }, 3000, "box active before " + how));
-                if (how == "close box") {
-                    keys.Char(WXK_F4, wxMOD_ALT);
-                    EXPECT_TRUE(Within([&] { return closeAsked; }, 3000, "the close box asked to close"));
-                } else {
-                    keys.Char(WXK_ESCAPE);
-                }
-                // The key was handled, and the box still has the keys.
-                wxWindow* got = SentinelKey();
-                EXPECT_TRUE(got && wxGetTopLevelParent(got) == box) << "the next key went to " << Describe(got);
-                questionStayed = questionStayed && box->IsShown() && box->IsModal();
-            }
-            rowsAtQuestion = d->GetGrid()->GetNumberRows();
-            box->Unbind(wxEVT_CLOSE_WINDOW, onClose);
-            if (box->IsModal()) box->EndModal(wxID_YES);
-        });
         // Escape 2, in the dialog.
         ASSERT_TRUE(Within([&] { return d->IsActive(); }, 3000, "Edit dialog active before Escape 2"));
         sim.Char(WXK_ESCAPE);
     });
+    auto question = gui::OnTitled("Modified entries!", [&](wxDialog* box) {
+        asked = true;
+        bool closeAsked = false;
+        auto onClose = [&](wxCloseEvent& e) {
+            closeAsked = true;
+            e.Skip();
+        };
+        box->Bind(wxEVT_CLOSE_WINDOW, onClose);
+        wxUIActionSimulator keys;
+        // Escape 3 and 4, then the close box (the window manager's close,
+        // Alt+F4): none of them answers.
+        for (const std::string how : {"Escape 3", "Escape 4", "close box"}) {
+            SCOPED_TRACE(how);
+            EXPECT_TRUE(Within([&] { return box->IsActive(); }, 3000, "box active before " + how));
+            if (how == "close box") {
+                keys.Char(WXK_F4, wxMOD_ALT);
+                EXPECT_TRUE(Within([&] { return closeAsked; }, 3000, "the close box asked to close"));
+            } else {
+                keys.Char(WXK_ESCAPE);
+            }
+            // The key was handled, and the box still has the keys.
+            wxWindow* got = SentinelKey();
+            EXPECT_TRUE(got && wxGetTopLevelParent(got) == box) << "the next key went to " << Describe(got);
+            questionStayed = questionStayed && box->IsShown() && box->IsModal();
+        }
+        rowsAtQuestion = edit->GetGrid()->GetNumberRows();
+        box->Unbind(wxEVT_CLOSE_WINDOW, onClose);
+        if (box->IsModal()) box->EndModal(wxID_YES);
+    });
+    gui::ModalSteps modal({escapes, question});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(asked);
     EXPECT_TRUE(questionStayed) << "Escape or the close box answered the question";
     EXPECT_GE(rowsAtQuestion, 2);
@@ -1215,7 +1242,8 @@ TEST_F(EditDialogGui, ARefusedPasteKeepsTheNewRowAndItsEditor) {
     bool refused = false, editingAfter = false;
     wxString textAfter, title;
     int rowsBefore = 0, rowsAfter = 0;
-    WhenDialogShows("Edit: Kana, Level 3 [1 entries]", [&](wxDialog* w) {
+    // Ctrl+V brings up the "Paste" box, answered by the next step.
+    auto paste = gui::OnTitled("Edit: Kana, Level 3 [1 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         d->Raise();
@@ -1224,12 +1252,6 @@ TEST_F(EditDialogGui, ARefusedPasteKeepsTheNewRowAndItsEditor) {
         ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000));
         rowsBefore = d->GetGrid()->GetNumberRows();
         SetEditorText(d->GetCellEditor(), "ab");
-        WhenDialogShows("Paste", [&](wxDialog* box) {
-            refused = true;
-            WaitFor([&] { return box->IsActive(); }, 3000);
-            wxUIActionSimulator keys;
-            keys.Char(WXK_RETURN);
-        });
         wxUIActionSimulator sim;
         sim.Char('v', wxMOD_CONTROL);
         WaitFor([&] { return refused && !FindTopLevel("Paste"); }, 5000);
@@ -1242,7 +1264,15 @@ TEST_F(EditDialogGui, ARefusedPasteKeepsTheNewRowAndItsEditor) {
         d->Session().Close(false);
         d->EndModal(wxID_CANCEL);
     });
+    auto refusal = gui::OnTitled("Paste", [&](wxDialog* box) {
+        refused = true;
+        WaitFor([&] { return box->IsActive(); }, 3000);
+        wxUIActionSimulator keys;
+        keys.Char(WXK_RETURN);
+    });
+    gui::ModalSteps modal({paste, refusal});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(refused);
     EXPECT_TRUE(editingAfter) << "the editor closed";
     EXPECT_EQ(textAfter, "ab");

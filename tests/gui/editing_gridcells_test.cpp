@@ -27,6 +27,7 @@
 #include "editing/GridCellPaint.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "tests/support/LanguageFixture.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/SmallControls.h"
@@ -172,7 +173,7 @@ TEST_F(EditGridCells, LongTextStopsAtItsCellAndTheFocusCellIsSunkenOnTheFocusedR
     ASSERT_NE(face, highlight);
     ASSERT_NE(shadow, face);
     ASSERT_NE(light, face);
-    WhenDialogShows("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         wxGrid* g = d->GetGrid();
@@ -280,8 +281,9 @@ TEST_F(EditGridCells, LongTextStopsAtItsCellAndTheFocusCellIsSunkenOnTheFocusedR
         }
         d->Session().Close(false);
         d->EndModal(wxID_CANCEL);
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
 }
 
 // A Japanese headword too long for its cell is laid out by its language's
@@ -303,7 +305,7 @@ TEST_F(EditGridCells, ALongJapaneseHeadwordStaysOnOneLineInItsCell) {
     CStack* stack = data.GetLessons().at(0)->GetStack(3);
     ASSERT_EQ(CreateTextRenderer(&data.GetAttributeFont(0))->GetCodePage(), 932) << "the language's own layout";
     const wxColour window = Sys(wxSYS_COLOUR_WINDOW);
-    WhenDialogShows("Edit: Kana, Level 3 [2 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Kana, Level 3 [2 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         wxGrid* g = d->GetGrid();
@@ -341,8 +343,9 @@ TEST_F(EditGridCells, ALongJapaneseHeadwordStaysOnOneLineInItsCell) {
         EXPECT_EQ(InkIn(shot, CellRect(g, longRow, 1), window).count, 0) << "the empty reading beside it";
         d->Session().Close(false);
         d->EndModal(wxID_CANCEL);
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
 }
 
 // The layout a language's renderer draws a cell with has no window: it wraps

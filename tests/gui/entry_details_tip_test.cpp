@@ -37,6 +37,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/WindowManagerView.h"
+#include "tests/gui/GuiSteps.h"
 #include "widgets/SmallControls.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST_F(EntryDetailsTipTest, EditDialogShowsTheRightTipAtEveryShowing) {
     ASSERT_TRUE(Start({path}));
     CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
     bool ran = false;
-    WhenDialogShows("Edit: Verbs, Level 3 [14 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [14 entries]", [&](wxDialog* w) {
         ran = true;
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         wxGrid* g = d->GetGrid();
@@ -152,8 +153,9 @@ TEST_F(EntryDetailsTipTest, EditDialogShowsTheRightTipAtEveryShowing) {
         wxUIActionSimulator().MouseMove(d->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
         EXPECT_TRUE(WaitFor([&] { return !d->GetTip()->IsShown(); }, 3000)) << "the pointer left: the tip goes";
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(ran);
 }
 
@@ -169,7 +171,7 @@ TEST_F(EntryDetailsTipTest, ImportPreviewShowsTheRightTipAtEveryShowing) {
     chosen.paths = {source};
     ui->fileAnswers.push_back(chosen);
     bool ran = false;
-    WhenDialogShows("List Import Wizard (1/3) - Enter Source Data", [&](wxDialog* dialog) {
+    gui::ModalSteps modal({gui::OnTitled("List Import Wizard (1/3) - Enter Source Data", [&](wxDialog* dialog) {
         ran = true;
         auto* w = dynamic_cast<CImportWizard*>(dialog);
         ASSERT_NE(w, nullptr);
@@ -202,9 +204,10 @@ TEST_F(EntryDetailsTipTest, ImportPreviewShowsTheRightTipAtEveryShowing) {
         wxUIActionSimulator().MouseMove(w->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
         EXPECT_TRUE(WaitFor([&] { return !p->GetTip()->IsShown(); }, 3000));
         w->EndModal(wxID_CANCEL);
-    });
+    })});
     wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
     App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(ran);
 }
 

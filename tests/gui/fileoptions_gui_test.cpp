@@ -42,6 +42,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/XTestClient.h"
+#include "tests/gui/GuiSteps.h"
 
 namespace {
 
@@ -108,14 +109,15 @@ protected:
     // Runs action on the sheet titled title while command opens it.
     void WithSheet(const std::string& title, int command, std::function<void(COptionsSheetDlg*)> action) {
         bool ran = false;
-        WhenDialogShows(Wx(title), [&](wxDialog* d) {
+        gui::ModalSteps modal({gui::OnTitled(Wx(title), [&](wxDialog* d) {
             auto* sheet = dynamic_cast<COptionsSheetDlg*>(d);
             ran = true;
             if (sheet) action(sheet);
             else ADD_FAILURE() << "not the options sheet";
             if (d->IsModal()) d->EndModal(wxID_CANCEL);  // a failed test must not hang
-        });
+        })});
         Choose(command);
+        EXPECT_TRUE(modal.AllDone(0));
         EXPECT_TRUE(ran) << title;
     }
     static wxString Wx(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
@@ -271,7 +273,7 @@ TEST_F(FileOptionsGui, RepeatAdvisorDetailsThroughAdvanced) {
         EXPECT_TRUE(Ctl<wxButton>(page, COptRepAdvPageWnd::IdAdvanced)->IsEnabled());
         std::vector<std::string> shown;
         bool editable = true;
-        WhenDialogShows(CRepeatAdvisorDetailsDialog::kTitle, [&](wxDialog* details) {
+        gui::ModalSteps modal({gui::OnTitled(CRepeatAdvisorDetailsDialog::kTitle, [&](wxDialog* details) {
             EXPECT_EQ(Ctl<wxChoice>(details, CRepeatAdvisorDetailsDialog::IdGroupings)->GetStringSelection(),
                       "Promotion Level");
             EXPECT_EQ(Ctl<wxStaticText>(details, CRepeatAdvisorDetailsDialog::IdLabel0)->GetLabel(), "1 unknown");
@@ -284,8 +286,9 @@ TEST_F(FileOptionsGui, RepeatAdvisorDetailsThroughAdvanced) {
                 editable = editable && edit->IsEditable();
             }
             PressButton(details, wxID_OK);
-        });
+        })});
         Click(Ctl<wxButton>(page, COptRepAdvPageWnd::IdAdvanced));
+        EXPECT_TRUE(modal.AllDone(0));
         EXPECT_EQ(shown, (std::vector<std::string>{"10", "20", "35", "50", "70"}));
         EXPECT_FALSE(editable);
         EXPECT_EQ(Ctl<wxStaticText>(page, COptRepAdvPageWnd::IdDetails)->GetLabel(),
@@ -308,13 +311,14 @@ TEST_F(FileOptionsGui, TrainingWindowsOpenTheirPages) {
     for (const Case& c : cases) {
         Active()->Modify(false);
         std::string tab;
-        WhenDialogShows("File options", [&](wxDialog* d) {
+        gui::ModalSteps modal({gui::OnTitled("File options", [&](wxDialog* d) {
             auto* dlg = dynamic_cast<COptionsSheetDlg*>(d);
             ASSERT_NE(dlg, nullptr);
             tab = dlg->GetBookCtrl()->GetPageText(size_t(dlg->GetBookCtrl()->GetSelection())).utf8_str().data();
             PressButton(dlg, wxID_OK);
-        });
+        })});
         EXPECT_TRUE(GetService<IFileOptionsHost>().OpenFileOptions(Data(), c.page));
+        EXPECT_TRUE(modal.AllDone(0));
         EXPECT_EQ(tab, c.tab);
         EXPECT_TRUE(Active()->IsModified());
     }
@@ -353,7 +357,7 @@ TEST_F(FileOptionsGui, UndefinedLanguageOpensTheReducedSheet) {
     WriteWordList(path, "Klingon");
     ScopedInstall<IAttributeVerifier> verifier(MakeAttributeVerifierSheet());
     bool shown = false;
-    WhenDialogShows("Opening document: Verify Attribute names and languages", [&](wxDialog* d) {
+    auto opening = gui::OnTitled("Opening document: Verify Attribute names and languages", [&](wxDialog* d) {
         auto* dlg = dynamic_cast<COptionsSheetDlg*>(d);
         ASSERT_NE(dlg, nullptr);
         shown = true;
@@ -369,12 +373,13 @@ TEST_F(FileOptionsGui, UndefinedLanguageOpensTheReducedSheet) {
     });
     // Once the document is open, the idle step's check asks again, once.
     int activeChecks = 0;
-    WhenDialogShows("Active document: Verify Attribute names and languages", [&](wxDialog* d) {
+    auto active = gui::OnTitled("Active document: Verify Attribute names and languages", [&](wxDialog* d) {
         ++activeChecks;
         PressButton(d, wxID_CANCEL);
     });
+    gui::ModalSteps modal({opening, active});
     ASSERT_TRUE(Start({path}));
-    WaitFor([&] { return activeChecks > 0; }, 3000);
+    EXPECT_TRUE(modal.AllDone(3000));
     Pump(50);
     EXPECT_TRUE(shown);
     EXPECT_EQ(activeChecks, 1);
@@ -391,7 +396,7 @@ TEST_F(FileOptionsGui, NamesCorrectedWhileOpeningAskToBeSavedOnClose) {
     WriteWordList(path, "Klingon");
     ScopedInstall<IAttributeVerifier> verifier(MakeAttributeVerifierSheet());
     bool shown = false;
-    WhenDialogShows("Opening document: Verify Attribute names and languages", [&](wxDialog* d) {
+    auto opening = gui::OnTitled("Opening document: Verify Attribute names and languages", [&](wxDialog* d) {
         auto* dlg = dynamic_cast<COptionsSheetDlg*>(d);
         ASSERT_NE(dlg, nullptr);
         shown = true;
@@ -400,12 +405,13 @@ TEST_F(FileOptionsGui, NamesCorrectedWhileOpeningAskToBeSavedOnClose) {
         PressButton(dlg, wxID_OK);
     });
     int activeChecks = 0;
-    WhenDialogShows("Active document: Verify Attribute names and languages", [&](wxDialog* d) {
+    auto active = gui::OnTitled("Active document: Verify Attribute names and languages", [&](wxDialog* d) {
         ++activeChecks;
         PressButton(d, wxID_CANCEL);
     });
+    gui::ModalSteps modal({opening, active});
     ASSERT_TRUE(Start({path}));
-    WaitFor([&] { return activeChecks > 0; }, 3000);
+    EXPECT_TRUE(modal.AllDone(3000));
     Pump(50);
     ASSERT_TRUE(shown);
     ASSERT_NE(Active(), nullptr);
@@ -440,9 +446,9 @@ TEST_F(FileOptionsGui, TheProgramAsksItsOwnSheetForATextWordList) {
         ui->answers = {ui::IdNo, ui::IdNo, ui::IdNo, ui::IdNo};
         PressButton(dlg, wxID_OK);
     };
-    WhenDialogShows("Active document: Verify Attribute names and languages", answer);
+    gui::ModalSteps modal({gui::OnTitled("Active document: Verify Attribute names and languages", answer)});
     ASSERT_TRUE(Start({path}));
-    WaitFor([&] { return !titles.empty(); }, 3000);
+    EXPECT_TRUE(modal.AllDone(3000));
     Pump(50);
     ASSERT_EQ(titles, std::vector<std::string>{"Active document: Verify Attribute names and languages"});
     ASSERT_NE(Active(), nullptr);
@@ -521,7 +527,7 @@ TEST_F(FileOptionsGui, ALanguageNamedOutsideAsciiReadsTheSameWhereverItIsShown) 
         ui->fileAnswers = {FileDialogResult{true, {file}, 1}};
         ui->answers = {ui::IdOk, ui::IdNo};
         bool ran = false;
-        WhenDialogShows("List Import Wizard (1/3) - Enter Source Data", [&](wxDialog* d) {
+        gui::ModalSteps modal({gui::OnTitled("List Import Wizard (1/3) - Enter Source Data", [&](wxDialog* d) {
             ran = true;
             auto* w = dynamic_cast<CImportWizard*>(d);
             if (w) {
@@ -534,8 +540,9 @@ TEST_F(FileOptionsGui, ALanguageNamedOutsideAsciiReadsTheSameWhereverItIsShown) 
                 ADD_FAILURE() << "not the wizard";
             }
             if (d->IsModal()) d->EndModal(wxID_CANCEL);
-        });
+        })});
         Choose(ids::ImportWizard);
+        EXPECT_TRUE(modal.AllDone(0));
         EXPECT_TRUE(ran) << "the wizard showed";
     };
 
@@ -558,7 +565,7 @@ TEST_F(FileOptionsGui, ALanguageNamedOutsideAsciiReadsTheSameWhereverItIsShown) 
          [&] {
              const size_t before = ui->boxes.size();
              bool shown = false;
-             WhenDialogShows("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
+             gui::ModalSteps modal2({gui::OnTitled("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
                  shown = true;
                  auto* d = dynamic_cast<CEditEntriesDlg*>(w);
                  ASSERT_NE(d, nullptr);
@@ -578,8 +585,9 @@ TEST_F(FileOptionsGui, ALanguageNamedOutsideAsciiReadsTheSameWhereverItIsShown) 
                  if ((ed = d->GetCellEditor())) ed->Cancel();
                  d->Session().Close(false);
                  d->EndModal(wxID_CANCEL);
-             });
+             })});
              stackcmd::Edit(*Data().GetLessons().at(0)->GetStack(3));
+             EXPECT_TRUE(modal2.AllDone(0));
              EXPECT_TRUE(shown);
              return BoxSince(before, "Edit");
          }},
@@ -694,12 +702,13 @@ protected:
     void Reopen(const std::string& file) {
         ScopedInstall<IAttributeVerifier> sheet(MakeAttributeVerifierSheet());
         bool verified = false;
-        WhenDialogShows("Opening document: Verify Attribute names and languages", [&](wxDialog* d) {
+        gui::ModalSteps modal({gui::OnTitled("Opening document: Verify Attribute names and languages", [&](wxDialog* d) {
             verified = true;
             PressButton(d, wxID_OK);
-        });
+        })});
         ui->answers = {ui::IdNo};
         ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(file));
+        EXPECT_TRUE(modal.AllDone(0));
         ASSERT_TRUE(WaitFor([&] { return At(file) && !ui->boxes.empty() && ui->answers.empty(); }, 3000))
             << testing::PrintToString(BoxTexts());
         Pump(30);
@@ -744,7 +753,7 @@ TEST_P(DeclinedConversion, TheSavedFileKeepsTheShiftJisBytesAndReopensAsTheyWere
     switch (c.then) {
     case Then::EditAndSave: {
         bool edited = false;
-        WhenDialogShows("Edit: Kanji, Level 3 [1 entries]", [&](wxDialog* w) {
+        gui::ModalSteps modal({gui::OnTitled("Edit: Kanji, Level 3 [1 entries]", [&](wxDialog* w) {
             auto* d = dynamic_cast<CEditEntriesDlg*>(w);
             ASSERT_NE(d, nullptr);
             edited = true;
@@ -752,8 +761,9 @@ TEST_P(DeclinedConversion, TheSavedFileKeepsTheShiftJisBytesAndReopensAsTheyWere
             d->RunCommand(CEditEntriesDlg::kSave);   // Ctrl+S in the dialog
             Pump(50);
             d->AskAndClose();
-        });
+        })});
         stackcmd::Edit(*At(path)->GetDocData()->GetLessons()[0]->GetStack(3));
+        EXPECT_TRUE(modal.AllDone(0));
         EXPECT_TRUE(edited);
         Pump(50);
         Press(wxMOD_CONTROL, 'S');

@@ -28,6 +28,7 @@
 #include "tests/gui/FileAnsweringUi.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "widgets/Ids.h"
 #include "widgets/InPlaceEdit.h"
 
@@ -37,68 +38,6 @@ std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
 std::string Shown(CStrategyEdit* edit) { return AttributeTextToUtf8(edit->GetText(), edit->GetCodePage()); }
 
 using RealBoxesUi = FileAnsweringUi;
-
-// What a box showed when Enter was pressed on it.
-struct BoxSeen {
-    wxString text;
-    wxString focused;       // the label of the button with the focus
-    bool ringShown = false;  // the toolkit draws the focus ring
-    wxWindow* parent = nullptr;
-    int width = 0;
-};
-
-bool FocusRingShown(wxTopLevelWindow* w) {
-    using Get = int (*)(void*);
-    auto get = FindToolkitFunction<Get>("gtk_window_get_focus_visible");
-    return get && w->GetHandle() && get(w->GetHandle()) != 0;
-}
-
-// Presses the real Enter on the next message box titled caption (another
-// window of that title, such as the Textpad, is no box) and records it.
-class BoxWatcher : public wxTimer {
-public:
-    BoxWatcher(const wxString& caption, std::vector<BoxSeen>& seen)
-        : caption_(caption), seen_(seen), end_(wxGetLocalTimeMillis() + 10000) {
-        Start(20);
-    }
-    void Notify() override {
-        wxDialog* box = nullptr;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d && dynamic_cast<wxMessageDialogBase*>(d) && d->IsModal() &&
-                                                     d->IsShown() && d->GetTitle() == caption_)
-                box = d;
-        if (!box) {
-            if (wxGetLocalTimeMillis() > end_) {
-                Stop();
-                ADD_FAILURE() << "box \"" << caption_.utf8_str().data() << "\" did not show";
-                delete this;
-            }
-            return;
-        }
-        Stop();
-        std::vector<BoxSeen>& seen = seen_;
-        delete this;
-        BoxSeen s;
-        s.text = dynamic_cast<wxMessageDialogBase*>(box)->GetMessage();
-        WaitFor([&] { return box->IsActive() && wxWindow::FindFocus(); }, 3000);
-        if (auto* b = dynamic_cast<wxButton*>(wxWindow::FindFocus())) s.focused = wxStripMenuCodes(b->GetLabel());
-        s.ringShown = FocusRingShown(box);
-        s.parent = box->GetParent();
-        s.width = box->GetSize().x;
-        wxWeakRef<wxDialog> weak(box);
-        RealKey(WXK_RETURN);
-        WaitFor([&] { return !weak || !weak->IsModal(); }, 3000);
-        if (weak && weak->IsModal()) weak->EndModal(wxID_CANCEL);
-        seen.push_back(s);
-    }
-
-private:
-    wxString caption_;
-    std::vector<BoxSeen>& seen_;
-    wxLongLong end_;
-};
-
-void EnterOnBox(const wxString& caption, std::vector<BoxSeen>& seen) { new BoxWatcher(caption, seen); }
 
 class TypingKeptGui : public ShellTest {
 protected:
@@ -161,17 +100,17 @@ TEST_F(TypingKeptGui, TheTextpadKeepsCaretSelectionAndPendingLettersOverALanguag
             SentinelKey();
             ASSERT_EQ(Shown(edit), "... みず end") << "the letters are pending";
         }
-        std::vector<BoxSeen> boxes;
-        EnterOnBox("Quillfox TextPad", boxes);
+        gui::BoxSeen box;
+        gui::ModalSteps answer({gui::AnswerBox("Quillfox TextPad", WXK_RETURN, box), gui::BoxGone(box)});
         // The user goes to the main window's Options menu for the change.
         wxTopLevelWindow* mainFrame = App().GetMainFrameWnd();
         mainFrame->Raise();
         ASSERT_TRUE(Within([&] { return mainFrame->IsActive(); }, 3000, "main window in front"));
         SwitchLanguage("English");
-        ASSERT_TRUE(Within([&] { return boxes.size() == 1; }, 8000, "the box answered"));
-        EXPECT_EQ(boxes[0].text, CTextpadDialog::kHeldToFontText);
-        EXPECT_EQ(boxes[0].parent, pad) << "the box belongs to the pad";
-        EXPECT_LT(boxes[0].width, 700) << "the text is broken into lines";
+        ASSERT_TRUE(answer.AllDone(8000)) << "the box answered";
+        EXPECT_EQ(box.text, CTextpadDialog::kHeldToFontText);
+        EXPECT_EQ(box.parent, pad) << "the box belongs to the pad";
+        EXPECT_LT(box.width, 700) << "the text is broken into lines";
         EXPECT_TRUE(Within([&] { return pad->IsActive() && edit->HasFocus(); }, 3000, "the pad in front with the keys"))
             << Describe(ActiveTopLevel());
         ASSERT_TRUE(pad->IsHeldToFont());
@@ -194,7 +133,7 @@ TEST_F(TypingKeptGui, EnterInANewEditDialogRowCommitsThePendingLetters) {
     ui->answers = {ui::IdYes};  // keep the modifications
     CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
     const std::vector<std::pair<const char*, const char*>> typed = {{"k", "k"}, {"n", "ん"}, {"ky", "ky"}, {"kan", "かん"}};
-    WhenDialogShows("Edit: Kana, Level 3 [1 entries]", [&](wxDialog* w) {
+    gui::ModalSteps modal({gui::OnTitled("Edit: Kana, Level 3 [1 entries]", [&](wxDialog* w) {
         auto* d = dynamic_cast<CEditEntriesDlg*>(w);
         ASSERT_NE(d, nullptr);
         d->Raise();
@@ -218,8 +157,9 @@ TEST_F(TypingKeptGui, EnterInANewEditDialogRowCommitsThePendingLetters) {
             EXPECT_EQ(shown.count(cell), 1u) << "the cell holds the letters";
         }
         d->AskAndClose();
-    });
+    })});
     stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
     std::multiset<std::string> stored;
     for (const CEntry* e : stack->GetEntries()) stored.insert(AttributeTextToUtf8(e->GetAttr1(), 932));
     for (const auto& [keys, cell] : typed) EXPECT_EQ(stored.count(cell), 1u) << keys;
@@ -235,7 +175,7 @@ TEST_F(TypingKeptGui, TheWizardSourceTextTakesTabInEveryLanguage) {
     for (const char* language : {"English", "Japanese", "English"}) {
         SCOPED_TRACE(language);
         bool done = false;
-        WhenDialogShows("List Import Wizard (1/3) - Enter Source Data", [&](wxDialog* d) {
+        gui::ModalSteps modal({gui::OnTitled("List Import Wizard (1/3) - Enter Source Data", [&](wxDialog* d) {
             auto* wizard = dynamic_cast<CImportWizard*>(d);
             ASSERT_NE(wizard, nullptr);
             CImportWizardSourcePage* page = wizard->SourcePage();
@@ -267,8 +207,9 @@ TEST_F(TypingKeptGui, TheWizardSourceTextTakesTabInEveryLanguage) {
             EXPECT_TRUE(Within([&] { return wizard->GetCurrentPageIndex() == 1; }, 3000, "Alt+N: page 2"));
             done = true;
             if (d->IsModal()) d->EndModal(wxID_CANCEL);
-        });
+        })});
         RunMain(ids::ImportWizard);
+        EXPECT_TRUE(modal.AllDone(0));
         EXPECT_TRUE(Within([&] { return done; }, 20000, "wizard steps done"));
     }
 }
@@ -285,20 +226,21 @@ TEST_F(TypingKeptGui, EnterAnswersNoToQuestionsWhoseYesLosesText) {
         "<Card A1='\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4' A3='one'/></Level1></Lesson></MemorA>";
     WriteFileBytes(foreign, xml);
     ScopedService<RealBoxesUi, IUi> real;
-    std::vector<BoxSeen> reading;
-    EnterOnBox("Open document", reading);
+    gui::BoxSeen reading;
+    gui::ModalSteps atStart({gui::AnswerBox("Open document", WXK_RETURN, reading), gui::BoxGone(reading)});
     ASSERT_TRUE(Start({foreign}));
-    ASSERT_TRUE(Within([&] { return reading.size() == 1; }, 8000, "the reading question answered"));
-    EXPECT_EQ(reading[0].focused, "No");
-    EXPECT_TRUE(reading[0].ringShown);
+    ASSERT_TRUE(atStart.AllDone(8000)) << "the reading question answered";
+    EXPECT_EQ(reading.focused, "No");
+    EXPECT_TRUE(reading.ringShown);
     EXPECT_TRUE(Documents().empty()) << "Enter opened the document";
     EXPECT_EQ(ReadFileBytes(foreign), xml);
     // The second time, from the running program.
-    EnterOnBox("Open document", reading);
+    gui::BoxSeen again;
+    gui::ModalSteps running({gui::AnswerBox("Open document", WXK_RETURN, again)});
     EXPECT_EQ(App().GetDocManager()->OpenDocumentFile(foreign), nullptr);
-    ASSERT_EQ(reading.size(), 2u);
-    EXPECT_EQ(reading[1].focused, "No");
-    EXPECT_TRUE(reading[1].ringShown);
+    ASSERT_TRUE(running.AllDone(0));
+    EXPECT_EQ(again.focused, "No");
+    EXPECT_TRUE(again.ringShown);
     EXPECT_TRUE(Documents().empty());
 
     // "This file already exists. Do you want to replace it?"
@@ -310,19 +252,19 @@ TEST_F(TypingKeptGui, EnterAnswersNoToQuestionsWhoseYesLosesText) {
     CMemoraDoc* doc = Active();
     ASSERT_NE(doc, nullptr);
     const std::string otherBefore = ReadFileBytes(other);
-    std::vector<BoxSeen> replace;
     for (int showing = 1; showing <= 2; ++showing) {
         SCOPED_TRACE(showing);
         FileDialogResult chosen;
         chosen.ok = true;
         chosen.paths = {dir.File("other")};  // ".mrm" is appended: other.mrm
         real->files = {chosen};
-        EnterOnBox("Save As", replace);
+        gui::BoxSeen replace;
+        gui::ModalSteps answer({gui::AnswerBox("Save As", WXK_RETURN, replace)});
         EXPECT_FALSE(doc->SaveAs());
-        ASSERT_EQ(replace.size(), size_t(showing));
-        EXPECT_EQ(replace.back().text, CMemoraDoc::ReplaceQuestionText(other));
-        EXPECT_EQ(replace.back().focused, "No");
-        EXPECT_TRUE(replace.back().ringShown);
+        ASSERT_TRUE(answer.AllDone(0));
+        EXPECT_EQ(replace.text, CMemoraDoc::ReplaceQuestionText(other));
+        EXPECT_EQ(replace.focused, "No");
+        EXPECT_TRUE(replace.ringShown);
         EXPECT_EQ(ReadFileBytes(other), otherBefore) << "Enter replaced the file";
         EXPECT_EQ(doc->GetPathName(), work);
     }
@@ -337,24 +279,16 @@ TEST_F(TypingKeptGui, EnterAnswersNoToQuestionsWhoseYesLosesText) {
                    "<Card A1='" + kana + "' A3='water'/></Level1></Lesson></MemorA>");
     for (int showing = 1; showing <= 2; ++showing) {
         SCOPED_TRACE(showing);
-        std::vector<BoxSeen> conversion;
         // Enter on the first, then on the second of the same caption.
-        WhenDialogShows("Confirm conversion", [&](wxDialog* first) {
-            BoxSeen s;
-            WaitFor([&] { return first->IsActive() && wxWindow::FindFocus(); }, 3000);
-            if (auto* b = dynamic_cast<wxButton*>(wxWindow::FindFocus())) s.focused = wxStripMenuCodes(b->GetLabel());
-            conversion.push_back(s);
-            wxWeakRef<wxDialog> box(first);
-            RealKey(WXK_RETURN);
-            WaitFor([&] { return !box || !box->IsModal(); }, 3000);
-            EnterOnBox("Confirm conversion", conversion);
-        });
+        gui::BoxSeen first, second;
+        gui::ModalSteps answers({gui::AnswerBox("Confirm conversion", WXK_RETURN, first), gui::BoxGone(first),
+                                 gui::AnswerBox("Confirm conversion", WXK_RETURN, second)});
         auto* opened = dynamic_cast<CMemoraDoc*>(App().GetDocManager()->OpenDocumentFile(japanese));
+        ASSERT_TRUE(answers.AllDone(0)) << "both questions answered";
         ASSERT_NE(opened, nullptr);
-        ASSERT_TRUE(Within([&] { return conversion.size() == 2; }, 8000, "both questions answered"));
-        EXPECT_EQ(conversion[0].focused, "Yes") << "the first question keeps its Yes default";
-        EXPECT_EQ(conversion[1].focused, "No");
-        EXPECT_TRUE(conversion[1].ringShown);
+        EXPECT_EQ(first.focused, "Yes") << "the first question keeps its Yes default";
+        EXPECT_EQ(second.focused, "No");
+        EXPECT_TRUE(second.ringShown);
         CDocumentData* data = opened->GetDocData();
         EXPECT_EQ(data->GetAttributeCharset(0), 128) << "converted";
         const CEntry* entry = data->GetLessons().at(0)->GetStack(1)->GetEntries().at(0);

@@ -169,7 +169,8 @@ TEST_F(KanjiSelectionKeys, EveryWayOutOfTheRadicalChartLeavesTheKeysWithTheProgr
              wxUIActionSimulator().Char(WXK_F4, wxMOD_ALT);
              if (!WaitFor([&] { return !s->GetRadicalChart()->IsShown(); }, 1500))
                  wxUIActionSimulator().Char(WXK_ESCAPE);
-             Pump(300);
+             // The keys before it handled, by the window manager too.
+             SentinelKey();
              return true;
          }},
         {"the window hidden", false, [](KanjiSelectionKeys&, CKanjiSelectDlg*) {
@@ -285,7 +286,7 @@ TEST_F(KanjiSelectionKeys, AddToSelectedStackTakesOnlyTheCellsThatHoldAKanji) {
         }
         EXPECT_TRUE(Within([&] { return stack->GetEntryCount() >= 4 * round; }, 3000, "entries added"))
             << ::testing::PrintToString(BoxTexts());
-        Pump(100);
+        SentinelKey();  // the click's or the key's work done: no more entries come
         const std::vector<std::string> now = entries();
         ASSERT_EQ(now.size(), size_t(4 * round));
         for (const std::string& e : now) EXPECT_NE(e.substr(0, e.find('|')), "") << e;
@@ -309,7 +310,7 @@ TEST_F(KanjiSelectionKeys, AddToSelectedStackTakesOnlyTheCellsThatHoldAKanji) {
     EXPECT_FALSE(s->IsEnabled(CKanjiSelectDlg::kCopy));
     ASSERT_TRUE(Within([&] { return s->IsActive() && list->IsDescendant(wxWindow::FindFocus()); }, 2000, "the cells have the keys"));
     RealKey(WXK_INSERT);
-    Pump(200);
+    ASSERT_NE(SentinelKey(), nullptr) << "the key after Insert went nowhere";
     EXPECT_EQ(stack->GetEntryCount(), 8);
     EXPECT_FALSE(s->AddToSelectedStack());
     EXPECT_EQ(stack->GetEntryCount(), 8);

@@ -18,6 +18,7 @@
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "tests/support/LanguageFixture.h"
 #include "widgets/InputTextDlg.h"
 #include "app/AppCommands.h"
@@ -194,14 +195,15 @@ TEST_F(ShellTest, PostOpenChecksAskForALanguageThroughTheDialogAndEndOnChoose) {
     WriteFileBytes(path, ReadFileBytes(std::string(MEMORA_FIXTURES) + "/persist/v10.txt"));
     // The first idle step after the open asks.
     bool shown = false;
-    WhenDialogShows("Select Language", [&](wxDialog* d) {
+    gui::ModalSteps modal({gui::OnTitled("Select Language", [&](wxDialog* d) {
         shown = true;
         auto* dlg = static_cast<CSelectLanguageDlg*>(d);
         ASSERT_TRUE(dlg->SelectName("Japanese"));
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         dlg->GetEventHandler()->ProcessEvent(ok);
-    });
+    })});
     ASSERT_TRUE(Start({path}));
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(WaitFor([&] { return shown; }));
     Pump(50);
     CMemoraDoc* doc = Active();
@@ -219,11 +221,12 @@ TEST_F(ShellTest, PostOpenChecksEndWhenTheLanguageChoiceIsCancelled) {
     std::string path = dir.File("old.txt");
     WriteFileBytes(path, ReadFileBytes(std::string(MEMORA_FIXTURES) + "/persist/v10.txt"));
     int dialogs = 0;
-    WhenDialogShows("Select Language", [&](wxDialog* d) {
+    gui::ModalSteps modal({gui::OnTitled("Select Language", [&](wxDialog* d) {
         ++dialogs;
         d->EndModal(wxID_CANCEL);
-    });
+    })});
     ASSERT_TRUE(Start({path}));
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(WaitFor([&] { return dialogs == 1; }));
     Pump(100);  // more idle steps
     CMemoraDoc* doc = Active();
@@ -240,13 +243,14 @@ TEST_F(ShellTest, TheIdleStepDoesNotReenterWhileABoxIsOpen) {
     std::string path = dir.File("old.txt");
     WriteFileBytes(path, ReadFileBytes(std::string(MEMORA_FIXTURES) + "/persist/v10.txt"));
     int dialogs = 0;
-    WhenDialogShows("Select Language", [&](wxDialog* d) {
+    gui::ModalSteps modal2({gui::OnTitled("Select Language", [&](wxDialog* d) {
         ++dialogs;
         App().IdleStep();  // as the modal loop's idle processing does
         Pump(50);
         d->EndModal(wxID_CANCEL);
-    });
+    })});
     ASSERT_TRUE(Start({path}));
+    EXPECT_TRUE(modal2.AllDone(0));
     EXPECT_TRUE(WaitFor([&] { return dialogs == 1; }));
     Pump(50);
     EXPECT_EQ(dialogs, 1);
@@ -367,28 +371,31 @@ TEST_F(ShellTest, TheLanguageDialogAsksANewNameWithTheInputTextDialog) {
     ASSERT_TRUE(Start());
     bool asked = false;
     size_t before = 0, after = 0;
-    WhenDialogShows("Select Language", [&](wxDialog* d) {
+    auto languages = gui::OnTitled("Select Language", [&](wxDialog* d) {
         auto* list = dynamic_cast<wxListBox*>(d->FindWindow(CSelectLanguageDlg::IdList));
         ASSERT_NE(list, nullptr);
         before = list->GetCount();
-        WhenDialogShows("Add Language", [&](wxDialog* input) {
-            auto* dlg = dynamic_cast<CInputTextDlg*>(input);
-            ASSERT_NE(dlg, nullptr);
-            asked = true;
-            auto* edit = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(CInputTextDlg::kEditId));
-            ASSERT_NE(edit, nullptr);
-            EXPECT_EQ(edit->GetValue(), "<language name>");
-            input->EndModal(wxID_CANCEL);
-        });
         wxCommandEvent add(wxEVT_BUTTON, CSelectLanguageDlg::IdAdd);
         add.SetEventObject(d->FindWindow(CSelectLanguageDlg::IdAdd));
         d->GetEventHandler()->ProcessEvent(add);
         after = list->GetCount();
         d->EndModal(wxID_CANCEL);
     });
+    // Add asks for the name from inside the language dialog's step.
+    auto naming = gui::OnTitled("Add Language", [&](wxDialog* input) {
+        auto* dlg = dynamic_cast<CInputTextDlg*>(input);
+        ASSERT_NE(dlg, nullptr);
+        asked = true;
+        auto* edit = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(CInputTextDlg::kEditId));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->GetValue(), "<language name>");
+        input->EndModal(wxID_CANCEL);
+    });
+    gui::ModalSteps modal({languages, naming});
     FontSpec font;
     std::string name = "English";
     EXPECT_FALSE(GetService<ILanguageChooser>().Choose(font, name, App().GetMainFrameWnd()));
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(asked);
     EXPECT_EQ(after, before);
     EXPECT_EQ(CInputTextDlg::kMaxLength, 48);
@@ -413,16 +420,8 @@ TEST_F(ShellTest, ALanguageNameTypedInTheShellsDialogIsHeldInTheAnsiCodePage) {
         return int(wxID_CANCEL);
     });
     wxString listed;
-    WhenDialogShows("Select Language", [&](wxDialog* d) {
+    auto languages = gui::OnTitled("Select Language", [&](wxDialog* d) {
         auto* dlg = static_cast<CSelectLanguageDlg*>(d);
-        WhenDialogShows("Add Language", [&](wxDialog* input) {
-            auto* edit = dynamic_cast<wxTextCtrl*>(input->FindWindow(CInputTextDlg::kEditId));
-            ASSERT_NE(edit, nullptr);
-            edit->SelectAll();
-            edit->WriteText(typed);
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            input->GetEventHandler()->ProcessEvent(ok);
-        });
         wxCommandEvent add(wxEVT_BUTTON, CSelectLanguageDlg::IdAdd);
         add.SetEventObject(d->FindWindow(CSelectLanguageDlg::IdAdd));
         d->GetEventHandler()->ProcessEvent(add);
@@ -431,9 +430,20 @@ TEST_F(ShellTest, ALanguageNameTypedInTheShellsDialogIsHeldInTheAnsiCodePage) {
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         d->GetEventHandler()->ProcessEvent(ok);
     });
+    // Add asks for the name from inside the language dialog's step.
+    auto naming = gui::OnTitled("Add Language", [&](wxDialog* input) {
+        auto* edit = dynamic_cast<wxTextCtrl*>(input->FindWindow(CInputTextDlg::kEditId));
+        ASSERT_NE(edit, nullptr);
+        edit->SelectAll();
+        edit->WriteText(typed);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        input->GetEventHandler()->ProcessEvent(ok);
+    });
+    gui::ModalSteps modal({languages, naming});
     FontSpec font;
     std::string name = "English";
     ASSERT_TRUE(GetService<ILanguageChooser>().Choose(font, name, App().GetMainFrameWnd()));
+    EXPECT_TRUE(modal.AllDone(0));
     EXPECT_EQ(listed, typed);
     EXPECT_EQ(advancedTitle, "Fran\xC3\xA7" "ais - Advanced Settings");
     EXPECT_EQ(name, held);

@@ -36,6 +36,7 @@
 #include "platform/Help.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "tests/support/RecordingDesktop.h"
 
 namespace {
@@ -48,15 +49,16 @@ protected:
     // still open afterwards is cancelled (a failed step must not hang).
     bool RunWizard(const std::function<void(CImportWizard&)>& steps) {
         bool shown = false;
-        WhenDialogShows(kPage1, [&](wxDialog* d) {
+        gui::ModalSteps modal({gui::OnTitled(kPage1, [&](wxDialog* d) {
             shown = true;
             auto* wizard = dynamic_cast<CImportWizard*>(d);
             if (wizard) steps(*wizard);
             else ADD_FAILURE() << "not the wizard";
             if (d->IsModal()) d->EndModal(wxID_CANCEL);
-        });
+        })});
         wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
         App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+        EXPECT_TRUE(modal.AllDone(0));
         Pump(20);
         return shown;
     }

@@ -12,13 +12,10 @@
 #include <sstream>
 
 #include <wx/app.h>
-#include <wx/dialog.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
-#include <wx/weakref.h>
 
 #include "app/MemoraApp.h"
 #include "tests/gui/GuiTest.h"
@@ -68,43 +65,6 @@ wxTopLevelWindow* FindTopLevel(const wxString& title) {
         if (tlw && tlw->IsShown() && tlw->GetTitle() == title) return tlw;
     }
     return nullptr;
-}
-
-namespace {
-class DialogWatcher : public wxTimer {
-public:
-    DialogWatcher(const wxString& title, std::function<void(wxDialog*)> action, int ms)
-        : title_(title), action_(std::move(action)), end_(wxGetLocalTimeMillis() + ms) {
-        Start(20);
-    }
-    void Notify() override {
-        auto* dlg = dynamic_cast<wxDialog*>(FindTopLevel(title_));
-        if (dlg && dlg->IsModal()) {
-            Stop();
-            auto action = action_;
-            delete this;
-            wxWeakRef<wxDialog> shown(dlg);
-            action(dlg);
-            // A failed assertion returns from the action early: end the
-            // dialog's run, or the test would wait in it for ever.
-            if (testing::Test::HasFatalFailure() && shown && shown->IsModal()) shown->EndModal(wxID_CANCEL);
-            return;
-        }
-        if (wxGetLocalTimeMillis() > end_) {
-            Stop();
-            ADD_FAILURE() << "dialog \"" << title_.utf8_str().data() << "\" did not show";
-            delete this;
-        }
-    }
-private:
-    wxString title_;
-    std::function<void(wxDialog*)> action_;
-    wxLongLong end_;
-};
-}  // namespace
-
-void WhenDialogShows(const wxString& title, std::function<void(wxDialog*)> action, int ms) {
-    new DialogWatcher(title, std::move(action), ms);
 }
 
 TempDir::TempDir() {

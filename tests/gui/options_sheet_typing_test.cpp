@@ -28,6 +28,7 @@
 #include "persist/XmlForm.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/GuiSteps.h"
 #include "widgets/Ids.h"
 
 namespace {
@@ -68,7 +69,8 @@ void ClickOn(wxWindow* w) {
 ::testing::AssertionResult PickAnother(wxChoice* choice) {
     const int before = choice->GetSelection();
     ClickOn(choice);
-    Pump(300);
+    if (!Within([] { return gui::PopupShown(); }, 3000, "drop-down list open"))
+        return ::testing::AssertionFailure() << "the click opened no drop-down list";
     RealKey(before + 1 < int(choice->GetCount()) ? WXK_DOWN : WXK_UP);
     RealKey(WXK_RETURN);
     return Within([&] { return choice->GetSelection() != before; }, 3000, "another item picked");
@@ -82,7 +84,8 @@ void ClickOn(wxWindow* w) {
     sim.MouseMove(skills->ClientToScreen(wxPoint(skills->GetClientSize().x - 8, skills->GetClientSize().y / 2)));
     Pump(20);
     sim.MouseClick();
-    Pump(300);
+    if (!Within([] { return gui::PopupShown(); }, 3000, "skills' list open"))
+        return ::testing::AssertionFailure() << "the click opened no drop-down list";
     RealKey(WXK_DOWN);
     RealKey(WXK_RETURN);
     return Within([&] { return skills->GetValue() != before; }, 3000, "another skill picked")
@@ -105,7 +108,7 @@ protected:
     void WithSheet(int page, std::function<void(COptionsSheetDlg*)> steps) {
         ASSERT_TRUE(KnownState(Main()));
         bool ran = false;
-        WhenDialogShows(wxString::FromUTF8("Options of file 'words.mrm'"), [&](wxDialog* d) {
+        gui::ModalSteps modal({gui::OnTitled(wxString::FromUTF8("Options of file 'words.mrm'"), [&](wxDialog* d) {
             ran = true;
             auto* sheet = dynamic_cast<COptionsSheetDlg*>(d);
             if (!sheet) ADD_FAILURE() << "not the options sheet";
@@ -114,10 +117,11 @@ protected:
                 if (Within([&] { return sheet->CurrentIndex() == page; }, 2000, "page shown")) steps(sheet);
             }
             if (d->IsModal()) d->EndModal(wxID_CANCEL);  // a failed step must not hang the test
-        });
+        })});
         wxCommandEvent e(wxEVT_MENU, ids::WxId(doccmd::id::FileOptions));
         e.SetEventObject(Main());
         Main()->GetEventHandler()->ProcessEvent(e);
+        EXPECT_TRUE(modal.AllDone(0));
         Pump(10);
         EXPECT_TRUE(ran);
     }
@@ -170,9 +174,10 @@ TEST_F(OptionsSheetTyping, TheLearnPageKeepsATypedLocalStackSize) {
                      return PickAnotherSkill(Ctl<wxComboBox>(learn, CAppearancePageWnd::IdSkills));
                  }},
                 {"the skill's delete", [&] {
+                     auto* skills = Ctl<wxComboBox>(learn, CAppearancePageWnd::IdSkills);
+                     const unsigned before = skills->GetCount();
                      ClickOn(learn->FindWindow(CAppearancePageWnd::IdDelete));
-                     Pump(200);
-                     return ::testing::AssertionSuccess();
+                     return Within([&] { return skills->GetCount() < before; }, 3000, "the skill deleted");
                  }},
                 {"attribute 1's appearance", [&] {
                      return PickAnother(Ctl<wxChoice>(learn, CAppearancePageWnd::IdAppearance0));

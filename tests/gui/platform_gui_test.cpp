@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/GuiSteps.h"
 #include <wx/log.h>
 
 TEST(WxProfileTest, NamesCompareWithoutCaseInTheFileNamedByTheEnvironment) {
@@ -300,14 +301,15 @@ TEST(WxUiTest, EscapeAnswersNoOrCancel) {
     WxUi ui;
     for (const Case& c : cases) {
         SCOPED_TRACE("buttons " + std::to_string(c.buttons));
-        WhenDialogShows("Dictionary Configuration", [](wxDialog* d) {
+        gui::ModalSteps modal({gui::OnTitled("Dictionary Configuration", [](wxDialog* d) {
             wxKeyEvent escape(wxEVT_CHAR_HOOK);
             escape.m_keyCode = WXK_ESCAPE;
             escape.SetEventObject(d);
             d->GetEventHandler()->ProcessEvent(escape);
-        });
+        })});
         EXPECT_EQ(ui.MessageBox("Open the setup now?", "Dictionary Configuration", c.buttons, ui::Question),
                   c.expected);
+        EXPECT_TRUE(modal.AllDone(0));
     }
 }
 
