@@ -53,9 +53,10 @@ protected:
     }
     // Two more reads of the clipboard text by the half-second poll.
     ::testing::AssertionResult TwoPolls(const std::string& what) {
-        auto texts = [&] { return std::count(clipboard->requests.begin(), clipboard->requests.end(), "GetText"); };
-        const auto before = texts();
-        return Within([&] { return texts() >= before + 2; }, 4000, what + ": two polls");
+        // A poll looks at the formats first and asks for the text only when
+        // there is text.
+        const int before = clipboard->formatLooks;
+        return Within([&] { return clipboard->formatLooks >= before + 2; }, 4000, what + ": two polls");
     }
     // A real click on the first result row, then the real Insert.
     void InsertFirstRow(CStack* stack, size_t expected) {

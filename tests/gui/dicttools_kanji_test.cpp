@@ -679,11 +679,22 @@ TEST_F(DictFilesDialogTest, AddRemoveAndPathsAsTheUserEditsThem) {
     // Typing a text path counts its lines at once.
     static_cast<wxTextCtrl*>(dlg.FindWindow(CDictFilesDlg::kTextPathId))->SetValue(Wx(dir.File("edict")));
     EXPECT_EQ(Utf8(dlg.FindWindow(CDictFilesDlg::kLinesId)->GetLabel()), "18");
-    // Typing the KANJIDIC path writes it once it names a readable file.
+    // A typed KANJIDIC path is written once the field is left, when it
+    // names a readable file; nothing is read while it is typed.
     auto* kanjidic = static_cast<wxTextCtrl*>(dlg.FindWindow(CDictFilesDlg::kKanjidicPathId));
+    dlg.Show();  // a hidden dialog takes nothing typed: it was cancelled
+    auto leave = [kanjidic] {
+        wxFocusEvent left(wxEVT_KILL_FOCUS, kanjidic->GetId());
+        left.SetEventObject(kanjidic);
+        kanjidic->GetEventHandler()->ProcessEvent(left);
+        Pump(20);
+    };
     kanjidic->SetValue(Wx(dir.Path()));
+    leave();
     EXPECT_FALSE(profile->HasValue(kDictFilesSection, kKanjidicValue));
     kanjidic->SetValue(Wx(dir.File("kanjidic")));
+    EXPECT_FALSE(profile->HasValue(kDictFilesSection, kKanjidicValue)) << "typed, not left";
+    leave();
     EXPECT_EQ(profile->GetString(kDictFilesSection, kKanjidicValue, ""), dir.File("kanjidic"));
     EXPECT_EQ(GetKanjiCacheCount(), 14);
 

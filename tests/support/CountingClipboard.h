@@ -11,7 +11,14 @@ class CountingClipboard : public MemoryClipboard {
 public:
     bool counting = false;
     std::vector<std::string> requests;
+    // Looks at the formats known to be there (they ask the owner nothing):
+    // every auto paste of the dictionary window takes one.
+    mutable int formatLooks = 0;
 
+    ClipboardFormats KnownFormats() const override {
+        if (counting) ++formatLooks;
+        return MemoryClipboard::KnownFormats();
+    }
     bool HasText() const override { return Note("HasText"), MemoryClipboard::HasText(); }
     bool HasEntryRecords() const override { return Note("HasEntryRecords"), MemoryClipboard::HasEntryRecords(); }
     bool HasHtml() const override { return Note("HasHtml"), MemoryClipboard::HasHtml(); }
