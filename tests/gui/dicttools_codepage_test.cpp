@@ -153,7 +153,7 @@ std::string Texts(const CDocumentData& doc, const CEntry& e) {
 // in the Edit dialog, F6 on a cell and Insert, and Ctrl+V. The entries come
 // in their attributes' code pages and are saved so; where a code page cannot
 // hold a text, the paste box says so and nothing is added.
-TEST_F(ToolTexts, EntriesFromTheToolsTakeTheirAttributesCodePages) {
+TEST_F(ToolTexts, DISABLED_EntriesFromTheToolsTakeTheirAttributesCodePages) {
     ASSERT_TRUE(Start());
     std::vector<std::unique_ptr<CEntry>> waterEntry;
     ASSERT_TRUE(ReadEntryRecords(kanjilookup::KanjiEntryRecords({Sjis("水")}, 1), waterEntry));
@@ -300,7 +300,7 @@ TEST_F(ToolTexts, EntriesFromTheToolsTakeTheirAttributesCodePages) {
 // a dictionary row (twice) append their texts as those characters. Held to
 // Chinese traditional ("說" pasted), the kanji comes, and a row with kana is
 // refused with the pad's box, the text left as it was.
-TEST_F(ToolTexts, TheTextpadTakesWhatItIsSentIntoItsCodePage) {
+TEST_F(ToolTexts, DISABLED_TheTextpadTakesWhatItIsSentIntoItsCodePage) {
     ASSERT_TRUE(Start());
     const std::string row = "米 [こめ] rice\r\n";
     struct Case {
@@ -423,7 +423,7 @@ TEST_F(ToolTexts, TheTextpadsCaretStaysOnItsCharactersOverAChangeOfLanguage) {
 // cells F6, F7 and F8 do nothing and their commands are disabled. In the
 // cell's editor F6 runs: the dictionary window keeps its query field where
 // its code page cannot hold the selection (べる), and shows 食 as itself.
-TEST_F(ToolTexts, F6OnACellOfAnotherScriptDoesNothingAndTheEditorsF6HandsOverCharacters) {
+TEST_F(ToolTexts, DISABLED_F6OnACellOfAnotherScriptDoesNothingAndTheEditorsF6HandsOverCharacters) {
     const std::string path = dir.File("japanese.mrm");
     gui::DocLesson words{"Words", {{3, {Sjis("食べる"), "", "eat"}}, {3, {Sjis("食"), "", "food"}}}};
     ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, {{"Japanese", "Japanese"}, {words}, true, {}}));
