@@ -95,7 +95,9 @@ protected:
         list->GetItemRect(row, r);
         r.width = 40;
         ClickIn(list, r);
-        return Within([&] { return list->GetSelectedItemCount() == 1 && list->GetItemState(row, wxLIST_STATE_SELECTED); },
+        // The click reached the rows: they have the keys.
+        return Within([&] { return list->GetSelectedItemCount() == 1 && list->GetItemState(row, wxLIST_STATE_SELECTED) &&
+                                   Dict()->IsActive() && list->HasFocus(); },
                       2000, "hit selected");
     }
     // The kanji selection queried for a meaning, its one kanji clicked.
@@ -153,7 +155,7 @@ std::string Texts(const CDocumentData& doc, const CEntry& e) {
 // in the Edit dialog, F6 on a cell and Insert, and Ctrl+V. The entries come
 // in their attributes' code pages and are saved so; where a code page cannot
 // hold a text, the paste box says so and nothing is added.
-TEST_F(ToolTexts, DISABLED_EntriesFromTheToolsTakeTheirAttributesCodePages) {
+TEST_F(ToolTexts, EntriesFromTheToolsTakeTheirAttributesCodePages) {
     ASSERT_TRUE(Start());
     std::vector<std::unique_ptr<CEntry>> waterEntry;
     ASSERT_TRUE(ReadEntryRecords(kanjilookup::KanjiEntryRecords({Sjis("水")}, 1), waterEntry));
@@ -176,30 +178,41 @@ TEST_F(ToolTexts, DISABLED_EntriesFromTheToolsTakeTheirAttributesCodePages) {
         const size_t boxes = BoxTexts().size();
         int roads = 0;
 
-        // Insert in each tool window, into the selected stack.
+        // Insert in each tool window, into the selected stack; each road's
+        // entry (or its box) arrives before the next road starts.
+        auto arrived = [&] {
+            ++roads;
+            return Within([&] { return c.refused ? BoxTexts().size() == boxes + size_t(roads)
+                                                 : stack->GetEntryCount() == roads; },
+                          5000, "the entry or the box");
+        };
         ASSERT_TRUE(StackClicked(2));
         ASSERT_TRUE(DictionaryRowChosen("米"));
         RealKey(WXK_INSERT);
-        ++roads;
+        ASSERT_TRUE(arrived());
         ASSERT_TRUE(KanjiCellChosen("water"));
         RealKey(WXK_INSERT);
-        ++roads;
+        ASSERT_TRUE(arrived());
         ASSERT_TRUE(KanjiInfoRowChosen("水"));
         RealKey(WXK_INSERT);
-        ++roads;
+        ASSERT_TRUE(arrived());
         // "Copy selection as entry", then Ctrl+V in the lesson view.
         ASSERT_TRUE(DictionaryRowChosen("米"));
         Dict()->RunCommand(CListCreator::kCopyEntries);
         ASSERT_TRUE(clipboard->data.entryRecords.has_value());
-        ASSERT_TRUE(StackClicked(2));
+        // The stack stays selected from the Inserts: the main window in
+        // front takes the keys.
+        ASSERT_TRUE(KnownState(Main()));
+        ASSERT_EQ(GetSelectedStack(), stack);
         RealKey('V', wxMOD_CONTROL);
-        ++roads;
-        Pump(50);
+        ASSERT_TRUE(arrived());
 
         // The Edit dialog of the stack: F6 on the 米 cell and Insert in the
         // dictionary window; Ctrl+V of the copied entry. OK keeps the rows.
         CEditEntriesDlg* dlg = nullptr;
         int rowsBefore = -1;
+        CStack* edited = doc.GetLessons().at(0)->GetStack(3);
+        long hit = -1;
         std::vector<gui::UserStep> steps = {
             {"the dialog", [&] {
                  dlg = gui::ShownModal<CEditEntriesDlg>();
@@ -221,14 +234,34 @@ TEST_F(ToolTexts, DISABLED_EntriesFromTheToolsTakeTheirAttributesCodePages) {
                  wxUIActionSimulator().Char(WXK_F6);
                  return true;
              }},
-            {"the hit chosen", [&] { return bool(DictionaryRowChosen("米")); }},
+            // The steps wait for F6's search (it runs under its progress
+            // window) without a loop of their own.
+            {"the hit of F6", [&] {
+                 wxListCtrl* list = Dict()->GetResultList();
+                 for (long r = 0; r < list->GetItemCount(); ++r)
+                     if (Utf8(list->GetItemText(r, 0)) == "米") hit = r;
+                 return hit >= 0 && Dict()->IsActive();
+             }},
+            {"the hit clicked", [&] {
+                 wxRect r;
+                 Dict()->GetResultList()->GetItemRect(hit, r);
+                 r.width = 40;
+                 ClickIn(Dict()->GetResultList(), r);
+                 return true;
+             }},
+            {"the hit chosen", [&] {
+                 wxListCtrl* list = Dict()->GetResultList();
+                 return list->GetSelectedItemCount() == 1 && list->GetItemState(hit, wxLIST_STATE_SELECTED);
+             }},
             {"Insert", [&] {
+                 if (!Dict()->IsActive() || !Dict()->GetResultList()->HasFocus()) return false;
                  wxUIActionSimulator().Char(WXK_INSERT);
                  return true;
              }},
             {"the row arrived or the box", [&] {
                  return c.refused ? BoxTexts().size() > boxes + size_t(roads)
-                                  : dlg->GetGrid()->GetNumberRows() == rowsBefore + 1;
+                                  : dlg->GetGrid()->GetNumberRows() == rowsBefore + 1 ||
+                                        edited->GetEntryCount() == 2;
              }},
             {"back to the dialog", [&] {
                  Dict()->Hide();
@@ -250,8 +283,10 @@ TEST_F(ToolTexts, DISABLED_EntriesFromTheToolsTakeTheirAttributesCodePages) {
                  return true;
              }},
         };
+        // F2 edits the selected stack, into which Insert adds.
+        ASSERT_TRUE(StackClicked(3));
         gui::ModalSteps run(steps, 20000);
-        stackcmd::Edit(*doc.GetLessons().at(0)->GetStack(3));
+        stackcmd::Edit(*edited);
         ASSERT_TRUE(run.AllDone(0)) << run.Stuck();
         roads += 2;
 
@@ -265,7 +300,9 @@ TEST_F(ToolTexts, DISABLED_EntriesFromTheToolsTakeTheirAttributesCodePages) {
                           0u)
                     << shown[b];
         } else {
-            EXPECT_EQ(shown.size(), boxes) << ::testing::PrintToString(shown);
+            // Only OK's question whether to keep the dialog's changes.
+            EXPECT_EQ(std::vector<std::string>(shown.begin() + long(boxes), shown.end()),
+                      std::vector<std::string>{"Modified entries!: Do you want to keep your modifications?"});
         }
         ASSERT_TRUE(Active()->Save());
         std::vector<std::string> level2, level3;
@@ -426,7 +463,10 @@ TEST_F(ToolTexts, TheTextpadsCaretStaysOnItsCharactersOverAChangeOfLanguage) {
 TEST_F(ToolTexts, DISABLED_F6OnACellOfAnotherScriptDoesNothingAndTheEditorsF6HandsOverCharacters) {
     const std::string path = dir.File("japanese.mrm");
     gui::DocLesson words{"Words", {{3, {Sjis("食べる"), "", "eat"}}, {3, {Sjis("食"), "", "food"}}}};
-    ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, {{"Japanese", "Japanese"}, {words}, true, {}}));
+    // The attributes' fonts of the language's character set, as File
+    // Options gives them.
+    ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, {{"Japanese", "Japanese"}, {words}, true,
+                                                 [](CDocumentData& data) { data.CreateAttributeFonts(); }}));
     ASSERT_TRUE(Start({path}));
     ASSERT_NO_FATAL_FAILURE(Language("Chinese traditional"));
     GetLanguageTools()->ShowDictionary(std::string());
