@@ -28,6 +28,13 @@ void CFarEastLanguageStrategy::QueryDictionary(const std::string& text, bool ana
     GetToolWindowManager()->ShowListCreator(text, analyze);
 }
 
+bool CFarEastLanguageStrategy::CanSearchDictionary(const std::string& text, const FontSpec* font) const {
+    // Text in a font of another language is bytes of another code page.
+    const int charset = pinyin_ ? 134 : 136;
+    const bool ownScript = !font || font->charset == charset || font->charset == 0;
+    return ownScript && !text.empty();
+}
+
 std::string CFarEastLanguageStrategy::ComposeEdictLine(const char* headword, const char* reading,
                                                        const char* meaning) const {
     return ComposeEdictLineText(headword, reading, meaning);

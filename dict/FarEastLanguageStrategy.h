@@ -11,7 +11,8 @@ void SplitEdictLineText(const char* line, std::string& headword, std::string& re
                         std::string& meanings);
 
 // The strategy of Chinese: dictionary queries, EDICT lines, word keys of an
-// analysis, and pinyin tone input when made with pinyin (GB2312).
+// analysis, and pinyin tone input when made with pinyin (GB2312; without,
+// Big5).
 class CFarEastLanguageStrategy : public CLanguageStrategy {
 public:
     explicit CFarEastLanguageStrategy(bool pinyin) : pinyin_(pinyin) {}
@@ -22,9 +23,9 @@ public:
     void SplitEdictLine(const char* line, std::string& headword, std::string& reading,
                         std::string& meanings) const override;
     bool HasDictionary() const override { return true; }
-    bool CanSearchDictionary(const std::string& text, const FontSpec* font) const override {
-        return !text.empty();
-    }
+    // A text that is not empty, in a font of the language's character set
+    // or an ANSI one (no font given: the language's own text).
+    bool CanSearchDictionary(const std::string& text, const FontSpec* font) const override;
     void ExtractWords(std::string& out, const std::string& text) const override;
     bool UsesPinyin() const override { return pinyin_; }
     std::string ConvertTypedText(const char* text, bool* changed) const override;

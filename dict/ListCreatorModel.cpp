@@ -13,6 +13,7 @@
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
 #include "model/Entry.h"
+#include "persist/EntryClipboard.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Services.h"
 
@@ -650,9 +651,9 @@ bool CListCreatorModel::CopySelectionAsEntries(const std::vector<size_t>& rows) 
     std::vector<std::unique_ptr<CEntry>> entries = MakeRowEntries(rows, false);
     std::vector<const CEntry*> view;
     for (auto& e : entries) view.push_back(e.get());
-    ClipboardData data;
-    data.entryRecords = EntryRecords(view);
-    return GetClipboard().Set(data);
+    // The cells are in the window's code page, the meanings always in
+    // Shift-JIS: a paste converts them into the document's code pages.
+    return GetClipboard().Set(ToolEntryClipboardData(EntryRecords(view), {codePage_, codePage_, 932, codePage_}));
 }
 
 bool CListCreatorModel::AddToSelectedStack(const std::vector<size_t>& rows, const ScreenRect& source) const {

@@ -15,6 +15,7 @@
 #include "lang/ToolWindowManager.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
+#include "persist/EntryClipboard.h"
 #include "platform/Services.h"
 #include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
@@ -69,9 +70,9 @@ wxSize NumberFieldSize(wxControl* field, int digits) {
 }
 
 bool AddKanjiRecordsToSelectedStack(wxWindow* source, const std::string& records) {
-    ClipboardData data;
-    data.entryRecords = records;
-    if (!GetClipboard().Set(data)) {
+    // The kanji windows' texts are Shift-JIS: a paste converts them into
+    // the document's code pages.
+    if (!GetClipboard().Set(ToolEntryClipboardData(records, {932, 932, 932, 932}))) {
         GetUi().MessageBox("Copy failed", "Error", ui::OK, ui::Error);
         return false;
     }

@@ -307,6 +307,7 @@ void CKanjiInfoDlg::OnCommand(wxCommandEvent& event) {
 }
 
 void CKanjiInfoDlg::QueryDictionary() {
+    ScopedHandOverCodePage shiftJis(932);
     GetToolWindowManager()->ShowListCreator(SelectedListText(true), false);
 }
 
@@ -337,6 +338,7 @@ void CKanjiInfoDlg::OnSelectSameRadical() {
 }
 
 void CKanjiInfoDlg::AddToTextpad(bool replace) {
+    ScopedHandOverCodePage shiftJis(932);
     GetLanguageTools()->AddToTextpad(SelectedListText(true), !replace);
 }
 

@@ -155,6 +155,7 @@ CKanjiSelectDlg::CKanjiSelectDlg()
         const std::string text = GetSelectedKanjiText();
         if (text.empty()) return;
         LanguageToolsRef tools = GetLanguageTools();
+        ScopedHandOverCodePage shiftJis(932);
         switch (key) {
         case kDictionaryQuery: tools->ShowDictionary(text); break;
         case kKanjiInfo: tools->ShowKanjiInfo(text, 0); break;
@@ -544,6 +545,7 @@ void CKanjiSelectDlg::OnCommand(wxCommandEvent& event) {
     auto is = [&](int command) { return id == WxCommand(command); };
     const std::string text = GetSelectedKanjiText();
     LanguageToolsRef tools = GetLanguageTools();
+    ScopedHandOverCodePage shiftJis(932);
     if (is(kQuery)) { if (!text.empty()) tools->ShowDictionary(text); }
     else if (is(kKanjiInfoCmd)) { if (!text.empty()) tools->ShowKanjiInfo(text, 0); }
     else if (is(kAddToTextpadCmd) || is(kReplaceTextpad)) { if (!text.empty()) tools->AddToTextpad(text, true); }

@@ -34,6 +34,7 @@
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "lang/TextFit.h"
+#include "lang/ToolWindowManager.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
@@ -1367,6 +1368,8 @@ void CListCreator::RunCommand(int command) {
     LanguageToolsRef tools = GetLanguageTools();
     const FontSpec general = tools->GetGeneralFont();
     const std::string selected = AttributeTextFromWx(GetSelectedText(), model_.GetCodePage());
+    // The texts this window hands to the other tools are in its code page.
+    ScopedHandOverCodePage handOver(model_.GetCodePage());
     switch (command) {
     case kQuery: {
         if (model_.RefusesRequests()) return;

@@ -10,6 +10,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
@@ -122,8 +123,8 @@ void CTextpadDialog::FollowGeneralFont() {
     heldToFont_ = false;
     heldNoticeDue_ = false;
     edit_->SetPlainTyping(false);
-    edit_->SetFont(font);
-    if (converted != text) edit_->SetText(converted);
+    // The caret and the selection stay on their characters.
+    edit_->SetFont(font, converted);
 }
 
 void CTextpadDialog::ShowHeldNotice() {
@@ -134,10 +135,31 @@ void CTextpadDialog::ShowHeldNotice() {
     GetUi().MessageBox(kHeldToFontText, "Quillfox TextPad", ui::OK, ui::Information);
 }
 
-void CTextpadDialog::AppendLine(const std::string& text) { edit_->SetText(edit_->GetText() + text + "\r\n"); }
+std::optional<std::string> CTextpadDialog::TakeHandedOver(const std::string& text) {
+    // The pad's code page may be another than the sender's (a text held to
+    // the font of an earlier language, a field of another language).
+    std::string lost;
+    std::optional<std::string> own = HandedOverText(text, edit_->GetCodePage(), &lost);
+    if (!own) {
+        ScopedBoxOwner owner(this);
+        GetUi().MessageBox(RefusedTextMessage(lost, edit_->GetCodePage()), "Quillfox TextPad", ui::OK, ui::Warning);
+    }
+    return own;
+}
+
+std::string CTextpadDialog::RefusedTextMessage(const std::string& character, int codePage) {
+    return "The Textpad keeps its text in code page " + std::to_string(ResolveCodePage(codePage)) +
+           (character.empty() ? std::string(", which cannot hold the text.")
+                              : ", which cannot hold \"" + character + "\".") +
+           "\nNothing was added to the Textpad.";
+}
+
+void CTextpadDialog::AppendLine(const std::string& text) {
+    if (std::optional<std::string> own = TakeHandedOver(text)) edit_->SetText(edit_->GetText() + *own + "\r\n");
+}
 
 void CTextpadDialog::ReplaceSelection(const std::string& text) {
-    edit_->ReplaceSel(text);
+    if (std::optional<std::string> own = TakeHandedOver(text)) edit_->ReplaceSel(*own);
     ShowAndFocus();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "commands/CommandIds.h"
@@ -40,6 +41,10 @@ public:
         "characters that font holds.\n"
         "Empty the Textpad to type in the new language.";
     bool IsHeldToFont() const { return heldToFont_; }
+    // The box that refuses a text handed to the pad (Add to Textpad) whose
+    // character (UTF-8; empty: bytes that are no text) the pad's code page
+    // cannot hold.
+    static std::string RefusedTextMessage(const std::string& character, int codePage);
     // Whether a toolbar command is enabled now, and its action.
     bool IsCommandEnabled(int command) const;
     bool IsCommandChecked(int command) const;
@@ -49,6 +54,8 @@ private:
     void OnCommand(wxCommandEvent& e);
     void OnUpdate(wxUpdateUIEvent& e);
     std::string SelectedText() const;
+    // A text handed over, in the pad's code page; refused with a box.
+    std::optional<std::string> TakeHandedOver(const std::string& text);
 
     void ShowHeldNotice();
 

@@ -190,19 +190,26 @@ void CDocumentDictHost::ShowListCreator(const std::string& text, bool analyze) {
     CListCreator* w = GetListCreator();
     w->Show();
     w->BringToTop();
-    if (analyze)
-        w->QueryAnalyzed(text);
-    else
-        w->QueryText(text);
+    // A text of another language that the window's code page cannot hold
+    // is no query: the query field stays as it was.
+    const std::optional<std::string> query = HandedOverText(text, w->GetCodePage());
+    if (query) {
+        if (analyze)
+            w->QueryAnalyzed(*query);
+        else
+            w->QueryText(*query);
+    }
     // Nothing to look up (F6 without a text, "Insert from Dictionary"): the
     // user types the query next. A search gives the focus to its rows.
-    if (text.empty()) w->GetQueryField()->SetFocus();
+    if (!query || query->empty()) w->GetQueryField()->SetFocus();
 }
 
 void CDocumentDictHost::ShowKanjiInfo(const std::string& text, int index) {
     CToolbarDialog* w = GetWindow(KanjiInfo);
     if (!w) return;
-    if (auto* k = dynamic_cast<IKanjiToolWindow*>(w)) k->ShowText(text, index);
+    // The kanji windows work in Shift-JIS.
+    if (std::optional<std::string> sjis = HandedOverText(text, 932))
+        if (auto* k = dynamic_cast<IKanjiToolWindow*>(w)) k->ShowText(*sjis, index);
     w->Show();
     w->BringToTop();
 }
@@ -215,8 +222,9 @@ void CDocumentDictHost::ShowKanjiSelection(const std::string& text) {
     CToolbarDialog* w = GetWindow(KanjiSelection);
     if (!w) return;
     w->Show();
-    if (!text.empty())
-        if (auto* k = dynamic_cast<IKanjiToolWindow*>(w)) k->Query(text, 1);
+    const std::string sjis = HandedOverText(text, 932).value_or(std::string());
+    if (!sjis.empty())
+        if (auto* k = dynamic_cast<IKanjiToolWindow*>(w)) k->Query(sjis, 1);
     w->BringToTop();
 }
 

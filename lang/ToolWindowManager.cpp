@@ -1,6 +1,38 @@
 #include "lang/ToolWindowManager.h"
 
+#include "lang/AttributeText.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
 #include "platform/Services.h"
+
+namespace {
+constexpr int kGeneralFontsCodePage = -1;
+int handOverCodePage = kGeneralFontsCodePage;
+}  // namespace
+
+ScopedHandOverCodePage::ScopedHandOverCodePage(int codePage) : previous_(handOverCodePage) {
+    handOverCodePage = codePage;
+}
+ScopedHandOverCodePage::~ScopedHandOverCodePage() { handOverCodePage = previous_; }
+
+int HandOverCodePage() {
+    if (handOverCodePage != kGeneralFontsCodePage) return handOverCodePage;
+    return AttributeCodePageOfFont(GetLanguageTools()->GetGeneralFont());
+}
+
+std::optional<std::string> HandedOverText(const std::string& text, int to, std::string* lost) {
+    const int from = HandOverCodePage();
+    if (ResolveCodePage(from) == ResolveCodePage(to)) return text;
+    std::string utf8, out;
+    try {
+        utf8 = AttributeTextToUtf8(text, from);
+    } catch (const CodePageError&) {
+        return std::nullopt;
+    }
+    if (CanStoreAttributeText(utf8, to, &out)) return out;
+    if (lost) *lost = FirstUnstorableCharacter(utf8, to);
+    return std::nullopt;
+}
 
 bool CToolWindowManager::AddToSelectedStack(const ScreenRect&) {
     GetUi().MessageBox("This feature is not supported here.", "Not available", ui::OK);

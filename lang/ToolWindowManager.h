@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,15 +36,39 @@ std::vector<ScreenRect> AnimationFrames(const ScreenRect& target, const ScreenRe
 // past it (width W, height H).
 ScreenRect AnimationTarget(const ScreenRect& button, int screenWidth, int screenHeight);
 
+// The code page of the texts handed to the tool windows (a query, the kanji
+// of a text, a line for the Textpad). A text is in the general font's code
+// page unless its sender names another for the time of the hand-over: a
+// language-aware field whose font is of another language, the kanji windows
+// (Shift-JIS). The receiving window converts the text into its own code
+// page, or does not take it when that code page cannot hold it.
+class ScopedHandOverCodePage {
+public:
+    explicit ScopedHandOverCodePage(int codePage);
+    ~ScopedHandOverCodePage();
+    ScopedHandOverCodePage(const ScopedHandOverCodePage&) = delete;
+    ScopedHandOverCodePage& operator=(const ScopedHandOverCodePage&) = delete;
+
+private:
+    int previous_;
+};
+// The code page of a text handed over now.
+int HandOverCodePage();
+// A text handed over, in code page `to`; nullopt when `to` cannot hold it
+// (or it holds bytes that are no text of its own code page). *lost (when
+// given) then receives the first character `to` cannot hold, as UTF-8.
+std::optional<std::string> HandedOverText(const std::string& text, int to, std::string* lost = nullptr);
+
 // What the language tools need of the text pad window.
 class CTextpad {
 public:
     virtual ~CTextpad() = default;
     // Shows the window and gives it the focus.
     virtual void ShowAndFocus() = 0;
-    // Appends the text followed by "\r\n".
+    // Appends the text (handed over, see HandedOverText) followed by "\r\n".
     virtual void AppendLine(const std::string& text) = 0;
-    // Replaces the selection with the text, shows the window and focuses it.
+    // Replaces the selection with the text (handed over), shows the window
+    // and focuses it.
     virtual void ReplaceSelection(const std::string& text) = 0;
 };
 

@@ -37,6 +37,13 @@ ClipboardData EntryClipboardData(const CDocumentData& doc, std::string records) 
     return data;
 }
 
+ClipboardData ToolEntryClipboardData(std::string records, const AttributeCodePages& codePages) {
+    ClipboardData data;
+    data.entryRecords = std::move(records);
+    data.entryCodePages = codePages;
+    return data;
+}
+
 bool ConvertEntryRecords(std::string& records, const AttributeCodePages& from, const AttributeCodePages& to,
                          int* attribute) {
     AttributeCodePages src{}, dst{};
@@ -83,7 +90,7 @@ std::optional<std::string> ClipboardRecordsFor(const IClipboard& clipboard, cons
     int attribute = 0;
     if (ConvertEntryRecords(*records, *from, to, &attribute)) return records;
     if (error)
-        *error = "The copied entries come from a document in other languages: their texts of the attribute \"" +
+        *error = "The copied entries are in other languages than this document: their texts of the attribute \"" +
                  CodePageToUtf8(doc.GetAttributeName(attribute), 0) + "\" cannot be written in code page " +
                  std::to_string(to[size_t(attribute)]) + " of this document. Nothing was pasted.";
     return std::nullopt;

@@ -20,6 +20,10 @@ AttributeCodePages DocumentCodePages(const CDocumentData& doc);
 
 // The clipboard content for records written from doc's entries.
 ClipboardData EntryClipboardData(const CDocumentData& doc, std::string records);
+// The clipboard content for records a dictionary tool window wrote: its texts
+// are in the tool's code pages (the kanji windows' Shift-JIS, the dictionary
+// window's language), whatever the document they are pasted into.
+ClipboardData ToolEntryClipboardData(std::string records, const AttributeCodePages& codePages);
 
 // Rewrites the four attribute fields of every record from the code pages
 // `from` into `to`. Returns false, leaving the records unchanged, when a text

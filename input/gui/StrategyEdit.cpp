@@ -22,6 +22,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "platform/Clipboard.h"
@@ -253,18 +254,50 @@ bool CStrategyEdit::SetFont(const wxFont& font) {
     return true;
 }
 
+namespace {
+// The characters of a text in its code page; nullopt when they cannot be
+// told (the code page cannot be opened, bytes that are no character).
+std::optional<std::u16string> CharactersOf(const std::string& text, int codePage) {
+    try {
+        std::u16string wide = AttributeTextToUtf16(text, codePage);
+        if (wide.find(u'\uFFFD') != std::u16string::npos) return std::nullopt;
+        return wide;
+    } catch (const CodePageError&) {
+        return std::nullopt;
+    }
+}
+// The byte offset in the text's bytes of another code page (to) of the
+// character at a byte offset of the text in its code page (from).
+int OffsetOfSameCharacter(const std::string& text, int from, int offset, int to) {
+    const std::u16string before = AttributeTextToUtf16(text.substr(0, size_t(std::max(offset, 0))), from);
+    return int(AttributeTextFromUtf16(before, to).size());
+}
+}  // namespace
+
 template <class Apply>
-void CStrategyEdit::Rebuild(int nextCodePage, Apply apply) {
+void CStrategyEdit::Rebuild(int nextCodePage, Apply apply, const std::string* nextText) {
     CommitPendingTyping();
     const std::string text = GetText();
-    const std::optional<wxString> shown = ShownNativeText(nextCodePage);
-    const bool samePage = nextCodePage == GetCodePage();
+    const int codePage = GetCodePage();
+    const bool sameText = !nextText || *nextText == text;
+    const std::optional<wxString> shown = sameText ? ShownNativeText(nextCodePage) : std::nullopt;
     const Placement placement = GetPlacement();
     apply();
-    RestoreText(text, shown);
-    // The same text in the same code page: the caret and the selection
-    // stay where they were (the rebuilt field put the caret at the start).
-    if (samePage && GetText() == text) SetPlacement(placement);
+    RestoreText(sameText ? text : *nextText, shown);
+    // The rebuilt field put the caret at the start. The caret and the
+    // selection go back onto their characters whenever the text holds the
+    // same ones, in the same code page or (converted) in another.
+    const std::string now = GetText();
+    if (GetCodePage() == codePage && now == text) {
+        SetPlacement(placement);
+        return;
+    }
+    const std::optional<std::u16string> before = CharactersOf(text, codePage);
+    if (!before || before != CharactersOf(now, GetCodePage())) return;
+    Placement moved;
+    moved.anchor = OffsetOfSameCharacter(text, codePage, placement.anchor, GetCodePage());
+    moved.caret = OffsetOfSameCharacter(text, codePage, placement.caret, GetCodePage());
+    SetPlacement(moved);
 }
 
 CStrategyEdit::Placement CStrategyEdit::GetPlacement() const {
@@ -337,6 +370,17 @@ void CStrategyEdit::SetFont(const FontSpec& font) {
         font_ = MakeFont(font);
         ApplyFont();
     });
+}
+
+void CStrategyEdit::SetFont(const FontSpec& font, const std::string& text) {
+    Rebuild(
+        CodePageOfFont(&font),
+        [&] {
+            fontSpec_ = font;
+            font_ = MakeFont(font);
+            ApplyFont();
+        },
+        &text);
 }
 
 void CStrategyEdit::SetFontHeight(int pixelHeight) {
@@ -856,6 +900,7 @@ bool CStrategyEdit::RunAccelerator(const KeyPress& key) {
     const cmd::KeyStroke stroke = KeyStrokeOfPress(key);
     const int command = stroke.key.empty() ? 0 : cmd::CommandOfKey(cmd::Scope::TextEdit, stroke);
     auto strategy = GetLanguageTools()->GetLanguageStrategy();
+    ScopedHandOverCodePage handOver(GetCodePage());  // the tools take the text into their code pages
     switch (command) {
     case t::kCopy: Copy(); return true;
     case t::kPaste: Paste(); return true;

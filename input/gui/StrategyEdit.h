@@ -46,6 +46,9 @@ public:
     // ---- font and language -----------------------------------------------------
     // Gives the edit its font and a new strategy for it (the text stays).
     void SetFont(const FontSpec& font);
+    // The font and the text in its code page (the old text converted): the
+    // caret and the selection stay on their characters.
+    void SetFont(const FontSpec& font, const std::string& text);
     // Another face or size for the same language (the code page stays).
     bool SetFont(const wxFont& font) override;
     const FontSpec& GetFontSpec() const override { return fontSpec_; }
@@ -167,10 +170,10 @@ private:
     Placement GetPlacement() const;
     void SetPlacement(const Placement& placement);
     // Builds the field anew for its font and typing (apply), keeping its
-    // text, its pending letters (written into the text), its caret and its
-    // selection.
+    // text (or taking nextText, when given), its pending letters (written
+    // into the text), its caret and its selection (on their characters).
     template <class Apply>
-    void Rebuild(int nextCodePage, Apply apply);
+    void Rebuild(int nextCodePage, Apply apply, const std::string* nextText = nullptr);
     void ApplyFont();
     // The text a native field shows, kept over a change of font in the same
     // code page (nullopt otherwise), and its return after the change.

@@ -363,6 +363,8 @@ TEST_F(ListCreatorTest, ResultCommandsHandOnTheCellsAsShown) {
 
     // Three rows as entry records: attributes 1..3 from the cells, 4 empty.
     ASSERT_TRUE(model->CopySelectionAsEntries({0, 1, 2}));
+    // The records name their code pages, so that a paste converts them.
+    EXPECT_EQ(clipboard->data.entryCodePages, (std::array<int, 4>{932, 932, 932, 932}));
     std::vector<std::unique_ptr<CEntry>> pasted;
     ASSERT_TRUE(ReadEntryRecords(*clipboard->data.entryRecords, pasted));
     ASSERT_EQ(pasted.size(), 3u);
@@ -972,6 +974,8 @@ TEST_F(ListCreatorTest, HitsInsertedAfterTheEditDialogClosedDuringASearchGoIntoT
     CDocumentData doc;
     doc.SetDocument(&docHost);
     doc.SetAttrLanguages("Japanese", "Japanese", "English", "English");
+    doc.SetAttributeCharset(0, 128);
+    doc.SetAttributeCharset(1, 128);
     CLesson* lesson = doc.NewLesson();
     CStack* stack = lesson->GetStack(3);
     CSelectable::DeselectAll();
@@ -1004,4 +1008,51 @@ TEST_F(ListCreatorTest, HitsInsertedAfterTheEditDialogClosedDuringASearchGoIntoT
     EXPECT_EQ(texts, (std::vector<std::string>{"Rice", "ご飯", "米"}));
     CSelectable::DeselectAll();
     doc.SetDocument(nullptr);
+}
+
+// Insert puts the hits into the selected stack in its attributes' code pages:
+// the reading こめ as GBK bytes in a Chinese-simplified attribute, as they are
+// in a Japanese one; into an English reading nothing is added and the paste
+// box names the attribute. The same twice over.
+TEST_F(ListCreatorTest, InsertedHitsTakeTheirAttributesCodePages) {
+    Configure(0, Fixture("small.euc.edict"), "Small");
+    model->FillDictionaryList();
+    SetToolWindowManager(std::make_shared<StackManager>());
+    const struct {
+        int readingCharset;
+        std::optional<std::string> reading;  // the stored bytes; nullopt: refused
+    } cases[] = {{134, Utf8ToCodePage("こめ", 936)}, {128, Sjis("こめ")}, {0, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.readingCharset);
+        MemoryDocHost docHost;
+        CDocumentData doc;
+        doc.SetDocument(&docHost);
+        doc.SetAttributeCharset(0, 128);
+        doc.SetAttributeCharset(1, c.readingCharset);
+        doc.SetAttrNames("Word", "Reading", "Meaning", "Note");
+        CStack* stack = doc.NewLesson()->GetStack(2);
+        CSelectable::DeselectAll();
+        stack->GetButton().Select();
+        ASSERT_EQ(model->QueryText(Sjis("米")), 1);
+        for (int time = 1; time <= 2; ++time) {
+            ui->boxes.clear();
+            model->AddToSelectedStack({0}, ScreenRect{});
+            if (!c.reading) {
+                EXPECT_EQ(stack->GetEntryCount(), 0);
+                ASSERT_EQ(ui->boxes.size(), 1u);
+                EXPECT_EQ(ui->boxes[0].caption, kPasteRefusedCaption);
+                EXPECT_NE(ui->boxes[0].text.find("\"Reading\""), std::string::npos) << ui->boxes[0].text;
+                continue;
+            }
+            EXPECT_TRUE(ui->boxes.empty());
+            ASSERT_EQ(stack->GetEntryCount(), time);
+            for (const CEntry* e : stack->GetEntries()) {
+                EXPECT_EQ(e->GetAttr1(), Sjis("米"));
+                EXPECT_EQ(e->GetAttr2(), *c.reading);
+                EXPECT_EQ(e->GetAttr3(), "rice");
+            }
+        }
+        CSelectable::DeselectAll();
+        doc.SetDocument(nullptr);
+    }
 }

@@ -48,7 +48,19 @@ TEST_F(LangToolsTest, FarEastStrategy) {
     FontSpec japanese{"MS Gothic", 140, 400, false, 128, 0};
 
     EXPECT_TRUE(big5.HasDictionary());
-    EXPECT_TRUE(big5.CanSearchDictionary("x", &japanese));
+    // Text in a font of its own character set (or ANSI, or no font given);
+    // a Japanese cell's bytes are no Chinese text.
+    const FontSpec big5Font{"MingLiU", 140, 400, false, 136, 0}, gbFont{"NSimSun", 140, 400, false, 134, 0},
+        ansi{"Arial", 140, 400, false, 0, 0};
+    EXPECT_FALSE(big5.CanSearchDictionary("x", &japanese));
+    EXPECT_FALSE(gb.CanSearchDictionary("x", &japanese));
+    EXPECT_FALSE(big5.CanSearchDictionary("x", &gbFont));
+    EXPECT_FALSE(gb.CanSearchDictionary("x", &big5Font));
+    EXPECT_TRUE(big5.CanSearchDictionary("x", &big5Font));
+    EXPECT_TRUE(gb.CanSearchDictionary("x", &gbFont));
+    EXPECT_TRUE(big5.CanSearchDictionary("x", &ansi));
+    EXPECT_TRUE(gb.CanSearchDictionary("x", nullptr));
+    EXPECT_FALSE(big5.CanSearchDictionary("", &big5Font));
     EXPECT_FALSE(big5.CanSearchDictionary("", nullptr));
     EXPECT_FALSE(big5.CanShowKanjiInfo("x", nullptr));
     EXPECT_FALSE(big5.UsesPinyin());

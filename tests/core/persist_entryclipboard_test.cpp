@@ -89,7 +89,7 @@ TEST_F(EntryClipboardDoc, CopiesCarryTheirCodePagesAndPastesFollowTheTarget) {
     // Into a Western document: kana cannot be written there; nothing comes.
     EXPECT_EQ(ClipboardRecordsFor(clipboard, western, &error), std::nullopt);
     EXPECT_EQ(error,
-              "The copied entries come from a document in other languages: their texts of the attribute \"Word\" "
+              "The copied entries are in other languages than this document: their texts of the attribute \"Word\" "
               "cannot be written in code page 1252 of this document. Nothing was pasted.");
 
     // ASCII-only entries go anywhere.
