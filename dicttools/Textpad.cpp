@@ -197,6 +197,9 @@ void CTextpadDialog::RunCommand(int command) {
     if (!IsCommandEnabled(command)) return;
     auto strategy = GetLanguageTools()->GetLanguageStrategy();
     const std::string sel = SelectedText();
+    // The selection is in the pad's code page, which a text held to the font
+    // of an earlier language keeps: the tools take it into theirs.
+    ScopedHandOverCodePage handOver(edit_->GetCodePage());
     switch (command) {
     case kQuery: strategy->QueryDictionary(sel, false); return;
     case kAnalyze: strategy->QueryDictionary(sel, true); return;
