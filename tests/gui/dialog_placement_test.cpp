@@ -18,6 +18,7 @@
 #include "editing/gui/ImportWizard.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/SelectLanguageDlg.h"
+#include "lang/gui/TextRenderer.h"
 #include "platform/Services.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
