@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -296,8 +297,10 @@ TEST_F(ClipboardInModalRuns, FileDialogOverAnExistingFileAnswersRealKeys) {
 // answers: Paste shows disabled, and Ctrl+V, three times each in the lesson
 // view, in the Edit dialog's grid and in a cell being edited there, pastes
 // nothing and waits for nobody: the next key is taken within 2 s of each.
-// (Without a limit the toolkit gives up on the owner after 30 s; the test
-// makes it refuse after 10 s.)
+// Each of these places meets an owner of its own, silent from its start:
+// one that gave up in an earlier place would answer at once and hide a wait.
+// (Without a limit the toolkit gives up on an owner after 30 s; the test
+// makes each refuse after 10 s.)
 TEST_F(ClipboardInModalRuns, CtrlVWithASilentOwnerTakesTheNextKeyAtOnce) {
     ScopedClipboard<WxClipboard> clipboard;
     CStack* stack = OpenWithSelectedStack();
@@ -312,14 +315,22 @@ TEST_F(ClipboardInModalRuns, CtrlVWithASilentOwnerTakesTheNextKeyAtOnce) {
     };
     ASSERT_TRUE(stackcmd::CopyToClipboard(*stack));
     ASSERT_TRUE(WaitFor(pasteShown, 2000)) << "Paste enabled after the program's own Copy";
-    SilentClipboardOwner owner;
-    ASSERT_TRUE(owner.Owns()) << "the test's X client took the clipboard";
-    EXPECT_TRUE(WaitFor([&] { return !pasteShown(); }, 3000)) << "Paste disabled while nothing is known";
-    ASSERT_TRUE(owner.Owns()) << "the test's X client kept the clipboard";
-
     Watchdog dog(150, "Ctrl+V with a silent clipboard owner");
-    Deadline refuse(10000, &owner);
-    refuse.Start();
+    std::unique_ptr<SilentClipboardOwner> owner;
+    std::unique_ptr<Deadline> refuse;
+    // A new silent owner takes the clipboard (the last one, given up, goes).
+    auto newOwner = [&](const std::string& where) {
+        refuse.reset();
+        auto next = std::make_unique<SilentClipboardOwner>();
+        EXPECT_TRUE(next->Owns()) << where << ": the test's X client took the clipboard";
+        owner = std::move(next);
+        refuse = std::make_unique<Deadline>(10000, owner.get());
+        refuse->Start();
+    };
+    newOwner("lesson view");
+    EXPECT_TRUE(WaitFor([&] { return !pasteShown(); }, 3000)) << "Paste disabled while nothing is known";
+    ASSERT_TRUE(owner->Owns()) << "the test's X client kept the clipboard";
+
     const int kLimitMs = 2000;
     auto pressCtrlV = [&](const std::string& where) {
         for (int press = 1; press <= 3; ++press) {
@@ -349,12 +360,14 @@ TEST_F(ClipboardInModalRuns, CtrlVWithASilentOwnerTakesTheNextKeyAtOnce) {
                           g->SetGridCursor(0, 0);
                           g->GetGridWindow()->SetFocus();
                           ASSERT_TRUE(WaitFor([&] { return g->GetGridWindow()->HasFocus(); }, 3000));
+                          newOwner("Edit dialog, grid");
                           EXPECT_FALSE(d->IsCommandEnabled(CEditEntriesDlg::kPaste));
                           pressCtrlV("Edit dialog, grid");
                           EXPECT_EQ(g->GetNumberRows(), entries);
                           const std::string cell = d->Session().Grid().GetText(0, 0);
                           RealKey(WXK_F2);
                           ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000)) << "F2 edits the cell";
+                          newOwner("Edit dialog, cell editor");
                           pressCtrlV("Edit dialog, cell editor");
                           RealKey(WXK_ESCAPE);
                           ASSERT_TRUE(WaitFor([&] { return !d->IsEditingCell(); }, 2000));
