@@ -239,7 +239,11 @@ CHoverTipDlg::CHoverTipDlg(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, "Entry Details", wxDefaultPosition, wxSize(200, 100),
               wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_SIMPLE) {
     MarkAsTipWindow(*this);
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+    // The desktop's tip colour may be partly transparent; the texts paint
+    // their ground solid, so the whole tip takes it as shown over white.
+    const wxColour tip = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK);
+    const auto overWhite = [&tip](unsigned char c) { return (unsigned char)((c * tip.Alpha() + 255 * (255 - tip.Alpha())) / 255); };
+    SetBackgroundColour(wxColour(overWhite(tip.Red()), overWhite(tip.Green()), overWhite(tip.Blue())));
     for (int i = 0; i < 4; ++i) {
         slots_[size_t(i)] = new CStrategyStatic(this, 10068 + i);
         // The translation's and the comment's pieces are lines of their own,

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/toolbar.h>
@@ -55,7 +56,7 @@ CLearnFrame::CLearnFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
     buttons_->SetMinSize(wxSize(-1, 100));
     right->SetSizer(sizer);
     splitter_->SetMinimumPaneSize(20);
-    splitter_->SplitVertically(list_, right, kNarrowListWidth);
+    splitter_->SplitVertically(list_, right, NarrowListWidth());
     list_->ShowRadioButtons(false);
     splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, &CLearnFrame::OnSashChanging, this);
 
@@ -112,7 +113,7 @@ CLearnFrame::CLearnFrame() : CTrainingFrame("sometitle", wxSize(500, 350)) {
         buttons_->FocusMore();
     });
     OnCommand(kDetailed, [this] {
-        if (session_.IsDetailed() && splitter_->GetSashPosition() != kNarrowListWidth)
+        if (session_.IsDetailed() && splitter_->GetSashPosition() != NarrowListWidth())
             savedListWidth_ = splitter_->GetSashPosition();
         session_.ToggleDetailed();
         Sync();
@@ -205,11 +206,16 @@ void CLearnFrame::ApplyListLayout() {
     if (detailed == listDetailed_ && splitter_->IsSplit()) return;
     listDetailed_ = detailed;
     list_->ShowRadioButtons(detailed);
-    splitter_->SetSashPosition(detailed ? savedListWidth_ : kNarrowListWidth);
+    splitter_->SetSashPosition(detailed ? savedListWidth_ : NarrowListWidth());
+}
+
+int CLearnFrame::NarrowListWidth() const {
+    // A long list scrolls: the bar must not take the room of the numbers.
+    return kNarrowListWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
 }
 
 void CLearnFrame::OnSashChanging(wxSplitterEvent& event) {
-    // The narrow list stays 30 pixels wide; the detailed one can be dragged.
+    // The narrow list keeps its width; the detailed one can be dragged.
     if (!session_.IsDetailed()) event.Veto();
 }
 

@@ -14,7 +14,9 @@ class CLearnFrame : public CTrainingFrame {
 public:
     static constexpr const char* kQuickInfoCaption = "Learn Dialog quick info";
     static const char* const kQuickInfoText;
+    // The narrow list's room for its texts; its scroll bar comes beside it.
     static constexpr int kNarrowListWidth = 30;
+    int NarrowListWidth() const;
 
     CLearnFrame();
     ~CLearnFrame() override;
