@@ -131,10 +131,16 @@ protected:
         profile->WriteInt("DictFiles", "EdictCount", 1);
     }
     // The shell on a document with one lesson, the fixture dictionary set up.
-    void StartWithDocument(const std::string& dictionary = std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict") {
+    // japaneseDocument: the document's first two attributes are Japanese (hits put
+    // into a Western attribute are refused, as their texts do not fit).
+    void StartWithDocument(const std::string& dictionary = std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict",
+                           bool japaneseDocument = false) {
         Configure(dictionary);
         path = dir.File("words.mrm");
-        MakeDocumentFile(path, {"Verbs"});
+        if (japaneseDocument)
+            WriteJapaneseDocument(path, {});
+        else
+            MakeDocumentFile(path, {"Verbs"});
         ASSERT_TRUE(Start({path}));
         ASSERT_NE(Active(), nullptr);
         // Japanese as the current language, as the Options menu makes it.
@@ -414,7 +420,7 @@ TEST_F(DictToolsGui, FiltersAndKanjiRestriction) {
 }
 
 TEST_F(DictToolsGui, TwoHitsGoIntoTheSelectedStackAndAreSaved) {
-    StartWithDocument();
+    StartWithDocument(std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict", true);
     CDocumentData& data = *Active()->GetDocData();
     CStack* stack = data.GetLessons().at(0)->GetStack(2);
     GetLanguageTools()->ShowDictionary("rice");

@@ -317,7 +317,12 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
              EXPECT_TRUE(TabRound(d, false, "Select Language: Tab round"));
              EscapeCloses(d, "Select Language");
          }},
-        {"Dictionary files", Is<CDictFilesDlg>(), [&] { Menu(ids::DictSetup); }, [&](wxDialog* d) {
+        // The setup is offered while a language whose dictionaries can be
+        // searched is current.
+        {"Dictionary files", Is<CDictFilesDlg>(), [&] {
+             Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("Japanese") - 1);
+             Menu(ids::DictSetup);
+         }, [&](wxDialog* d) {
              ExpectKeys(d, "opened");
              EXPECT_TRUE(TabRound(d, false, "Tab round"));
              EscapeCloses(d, "Dictionary files");
