@@ -246,18 +246,25 @@ void CEntry::CopyStatistics(const CEntry& from) {
     unknown_ = from.unknown_;
 }
 
+namespace {
+// "»3»   «1«": the known and unknown counts between their arrows.
+void AppendCounts(std::string& s, int known, int unknown) {
+    s += kRight;
+    s += std::to_string(known);
+    s += kRight;
+    s += "   ";
+    s += kLeft;
+    s += std::to_string(unknown);
+    s += kLeft;
+}
+}  // namespace
+
 std::string CEntry::GetStateText() const {
     int d = GetDaysSinceRefresh();
     std::string s = std::to_string(d);
     s += d == 1 ? " day" : " days";
     s += "   ";
-    s += kRight;
-    s += std::to_string(known_);
-    s += kRight;
-    s += "   ";
-    s += kLeft;
-    s += std::to_string(unknown_);
-    s += kLeft;
+    AppendCounts(s, known_, unknown_);
     return s;
 }
 
@@ -282,15 +289,7 @@ bool CEntry::SetStateText(const std::string& text) {
 
 std::string CEntry::GetTestStateText() const {
     std::string s = "Test state: ";
-    auto counts = [&] {
-        s += kRight;
-        s += std::to_string(known_);
-        s += kRight;
-        s += "   ";
-        s += kLeft;
-        s += std::to_string(unknown_);
-        s += kLeft;
-    };
+    auto counts = [&] { AppendCounts(s, known_, unknown_); };
     if (known_ >= 1) {
         int d = GetDaysSinceRefresh();
         s += std::to_string(d);

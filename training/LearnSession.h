@@ -77,7 +77,7 @@ public:
 
     // ---- edit mode
     bool IsEditMode() const override { return editMode_; }
-    void EnterEditMode();
+    void EnterEditMode() override;
     // The panes' texts (as the user edited them) differ from the entry's.
     bool IsEntryModified() const override;
     void LeaveEditMode(bool keep) override;

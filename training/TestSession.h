@@ -32,7 +32,7 @@ public:
     void OnActivate();
 
     bool IsEditMode() const override { return editMode_; }
-    void EnterEditMode();
+    void EnterEditMode() override;
     bool IsEntryModified() const override;
     void LeaveEditMode(bool keep) override;
 

@@ -49,6 +49,7 @@ public:
     // Edit mode of the windows that edit the shown entry in place.
     virtual bool IsEditMode() const { return false; }
     virtual bool IsEntryModified() const { return false; }
+    virtual void EnterEditMode() {}
     virtual void LeaveEditMode(bool keep) {}
     // The window is closing: in edit mode with changes, asks whether to keep
     // them (Yes/No/Cancel) and leaves edit mode. False: Cancel, or Yes with

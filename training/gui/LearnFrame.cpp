@@ -237,25 +237,6 @@ void CLearnFrame::ShowOptions() {
     Sync();
 }
 
-void CLearnFrame::ToggleEditMode() {
-    // Leaving edit mode ends the typing: letters still pending are part of
-    // the texts kept.
-    if (session_.IsEditMode()) attributes_->CommitPendingTyping();
-    if (session_.IsEditMode() && !CheckEditedTexts(*attributes_)) return;
-    if (session_.IsEditMode())
-        session_.LeaveEditMode(true);
-    else
-        session_.EnterEditMode();
-    Sync();
-    if (session_.IsEditMode())
-        for (int i = 0; i < 4; ++i)
-            if (attributes_->Edit(i)->IsShown()) {
-                attributes_->Edit(i)->SetFocus();
-                break;
-            }
-    if (!session_.IsEditMode()) buttons_->FocusMore();
-}
-
 void CLearnFrame::ShowSlotMenu(const wxPoint& screen) {
     if (session_.IsEditMode() || session_.IsEmpty()) return;
     CPopupMenuBuilder<CLearnFrame> builder(this);

@@ -36,7 +36,6 @@ public:
     // The commands of the toolbar (also reachable from tests).
     void ShowInstructions();
     void ShowOptions();
-    void ToggleEditMode();
     void ShowSlotMenu(const wxPoint& screen);
 
 private:

@@ -117,25 +117,3 @@ void CTestFrame::ShowOptions() {
     Sync();
 }
 
-void CTestFrame::ToggleEditMode() {
-    // Leaving edit mode ends the typing: letters still pending are part of
-    // the texts kept.
-    if (session_.IsEditMode()) attributes_->CommitPendingTyping();
-    if (session_.IsEditMode() && !CheckEditedTexts(*attributes_)) return;
-    if (session_.IsEditMode())
-        session_.LeaveEditMode(true);
-    else
-        session_.EnterEditMode();
-    Sync();
-    // Edit mode types into the first pane shown; leaving it, the buttons
-    // have the keys again.
-    if (session_.IsEditMode()) {
-        for (int i = 0; i < 4; ++i)
-            if (attributes_->Edit(i)->IsShown()) {
-                attributes_->Edit(i)->SetFocus();
-                break;
-            }
-    } else {
-        buttons_->FocusMore();
-    }
-}

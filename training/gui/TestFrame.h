@@ -27,7 +27,6 @@ public:
 
     void ShowInstructions();
     void ShowOptions();
-    void ToggleEditMode();
 
 private:
     void Act(void (CTestSession::*action)());

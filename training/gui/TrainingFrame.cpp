@@ -157,6 +157,31 @@ bool CTrainingFrame::CheckEditedTexts(CAttributesPane& panes) {
     return false;
 }
 
+void CTrainingFrame::ToggleEditMode() {
+    CTrainingSession& session = Session();
+    CAttributesPane* panes = EditedPanes();
+    if (!panes) return;
+    if (session.IsEditMode()) {
+        // Leaving edit mode ends the typing: letters still pending are part
+        // of the texts kept.
+        panes->CommitPendingTyping();
+        if (!CheckEditedTexts(*panes)) return;
+        session.LeaveEditMode(true);
+    } else {
+        session.EnterEditMode();
+    }
+    Sync();
+    if (session.IsEditMode()) {
+        for (int i = 0; i < 4; ++i)
+            if (panes->Edit(i)->IsShown()) {
+                panes->Edit(i)->SetFocus();
+                break;
+            }
+    } else if (CButtonsPane* buttons = ButtonsPane()) {
+        buttons->FocusMore();
+    }
+}
+
 bool CTrainingFrame::ApplyFileOptions(int page) {
     CDocumentData* doc = Session().GetDocData();
     if (!doc || Session().IsEditMode()) return false;

@@ -70,6 +70,10 @@ protected:
     // character and the attribute's language and with the focus in that
     // pane, when a pane shows a text its attribute cannot store.
     bool CheckEditedTexts(CAttributesPane& panes);
+    // The pencil: enters edit mode with the focus in the first pane shown, or
+    // leaves it (keeping the texts, letters still pending included) with the
+    // keys back on the buttons.
+    void ToggleEditMode();
     // Binds a menu/tool command (program number) to a handler.
     void OnCommand(int command, std::function<void()> handler);
 
