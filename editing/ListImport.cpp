@@ -395,27 +395,29 @@ std::string EditKnownCharacters(const std::string& knownUtf8, int sourceCodePage
     starts.push_back(known.size());
     // How the field shows each known character: itself, or '?' where the
     // code page lacks it.
-    std::unordered_map<std::string, std::string> shownForms;
-    auto shown = [&](size_t c) -> std::string_view {
-        const std::string_view character = known.substr(starts[c], starts[c + 1] - starts[c]);
+    std::unordered_map<std::string_view, std::string> shownForms;
+    auto shown = [&](std::string_view character) -> std::string_view {
         if (static_cast<unsigned char>(character[0]) < 0x80) return character;
-        auto [it, added] = shownForms.try_emplace(std::string(character));
-        if (added) it->second = AttributeTextForDisplay(AttributeTextFromInput(it->first, page), page);
+        auto [it, added] = shownForms.try_emplace(character);
+        if (added) it->second = AttributeTextForDisplay(AttributeTextFromInput(std::string(character), page), page);
         return it->second;
     };
+    auto character = [&](size_t c) { return known.substr(starts[c], starts[c + 1] - starts[c]); };
     const std::string_view edited = editedUtf8;
     // The unchanged characters before and after the edit keep what they
-    // stand for; the changed part is the field's text.
+    // stand for; the changed part is the field's text. Where the field holds
+    // the character itself, it stays whatever it shows as.
     size_t before = 0, from = 0;
     for (; before < count; ++before) {
-        const std::string_view s = shown(before);
-        if (edited.substr(from, s.size()) != s) break;
+        std::string_view s = character(before);
+        if (edited.substr(from, s.size()) != s && edited.substr(from, (s = shown(s)).size()) != s) break;
         from += s.size();
     }
     size_t after = 0, to = edited.size();
+    auto endsWith = [&](std::string_view s) { return s.size() <= to - from && edited.substr(to - s.size(), s.size()) == s; };
     for (; after < count - before; ++after) {
-        const std::string_view s = shown(count - 1 - after);
-        if (s.size() > to - from || edited.substr(to - s.size(), s.size()) != s) break;
+        std::string_view s = character(count - 1 - after);
+        if (!endsWith(s) && !endsWith(s = shown(s))) break;
         to -= s.size();
     }
     std::string result(known.substr(0, starts[before]));
