@@ -8,6 +8,9 @@
 #include <fstream>
 #include <unistd.h>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "commands/StackCommands.h"
 #include "lang/AttributeText.h"
@@ -354,6 +357,73 @@ ColumnLoss FindCharactersLost(const std::string& utf8, const TokenizeSettings& s
 
 std::string FirstCharacterLostInSource(const std::string& utf8, int sourceCodePage) {
     return FirstUnstorableCharacter(utf8, IsCodePageAvailable(sourceCodePage) ? sourceCodePage : 1252);
+}
+
+namespace {
+
+// The length of the character at i as a code page conversion takes it: a
+// well-formed UTF-8 sequence; else the lead byte with the continuation bytes
+// that can still follow it, or a lone byte, which shows as one '?'.
+size_t ShownCharacterLength(std::string_view s, size_t i) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    int need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) need = 1;
+    else if (b == 0xE0) need = 2, lo = 0xA0;
+    else if (b == 0xED) need = 2, hi = 0x9F;
+    else if (b >= 0xE1 && b <= 0xEF) need = 2;
+    else if (b == 0xF0) need = 3, lo = 0x90;
+    else if (b == 0xF4) need = 3, hi = 0x8F;
+    else if (b >= 0xF1 && b <= 0xF3) need = 3;
+    size_t j = i + 1;
+    for (int k = 0; k < need && j < s.size(); ++k, ++j) {
+        const unsigned char t = static_cast<unsigned char>(s[j]);
+        if (t < (k == 0 ? lo : 0x80) || t > (k == 0 ? hi : 0xBF)) break;
+    }
+    return j - i;
+}
+
+}  // namespace
+
+std::string EditKnownCharacters(const std::string& knownUtf8, int sourceCodePage, const std::string& editedUtf8) {
+    const int page = IsCodePageAvailable(sourceCodePage) ? sourceCodePage : 1252;
+    // The field shows the known characters up to a NUL only.
+    const std::string_view known = std::string_view(knownUtf8).substr(0, knownUtf8.find('\0'));
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < known.size(); i += ShownCharacterLength(known, i)) starts.push_back(i);
+    const size_t count = starts.size();
+    starts.push_back(known.size());
+    // How the field shows each known character: itself, or '?' where the
+    // code page lacks it.
+    std::unordered_map<std::string_view, std::string> shownForms;
+    auto shown = [&](std::string_view character) -> std::string_view {
+        if (static_cast<unsigned char>(character[0]) < 0x80) return character;
+        auto [it, added] = shownForms.try_emplace(character);
+        if (added) it->second = AttributeTextForDisplay(AttributeTextFromInput(std::string(character), page), page);
+        return it->second;
+    };
+    auto character = [&](size_t c) { return known.substr(starts[c], starts[c + 1] - starts[c]); };
+    const std::string_view edited = editedUtf8;
+    // The unchanged characters before and after the edit keep what they
+    // stand for; the changed part is the field's text. Where the field holds
+    // the character itself, it stays whatever it shows as.
+    size_t before = 0, from = 0;
+    for (; before < count; ++before) {
+        std::string_view s = character(before);
+        if (edited.substr(from, s.size()) != s && edited.substr(from, (s = shown(s)).size()) != s) break;
+        from += s.size();
+    }
+    size_t after = 0, to = edited.size();
+    auto endsWith = [&](std::string_view s) { return s.size() <= to - from && edited.substr(to - s.size(), s.size()) == s; };
+    for (; after < count - before; ++after) {
+        std::string_view s = character(count - 1 - after);
+        if (!endsWith(s) && !endsWith(s = shown(s))) break;
+        to -= s.size();
+    }
+    std::string result(known.substr(0, starts[before]));
+    result += edited.substr(from, to - from);
+    result += known.substr(starts[count - after]);
+    return result;
 }
 
 std::string SourceLossMessage(const std::string& language, const std::string& character) {

@@ -179,6 +179,11 @@ ColumnLoss FindCharactersLost(const std::string& utf8, const TokenizeSettings& s
 // cannot hold ("" when it holds them all; a code page that cannot be opened
 // is taken as 1252, as the source page shows it).
 std::string FirstCharacterLostInSource(const std::string& utf8, int sourceCodePage);
+// The known characters after the user changed the field that shows them
+// (editedUtf8: its text now). The field shows a character its code page
+// lacks as '?': the characters before and after the changed part keep what
+// they stand for, the changed part is taken as the field holds it.
+std::string EditKnownCharacters(const std::string& knownUtf8, int sourceCodePage, const std::string& editedUtf8);
 // The box of the source page when characters are taken into a language whose
 // code page cannot hold them, and the question before such a text is
 // imported (the cell of that attribute would keep '?'). language is the held

@@ -152,9 +152,12 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
         SelectLanguage(languages_->GetSelection());
         TellCharactersLost();
     });
-    // What the user types into known characters stays known characters.
+    // What the user types into known characters stays known characters, and
+    // the known characters around it stay too (also those shown as '?').
     edit_->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
-        if (!setting_ && utf8_) utf8_ = Decode(edit_->GetText(), edit_->GetCodePage()).utf8_string();
+        if (!setting_ && utf8_)
+            utf8_ = EditKnownCharacters(*utf8_, GetSourceCodePage(),
+                                        Decode(edit_->GetText(), edit_->GetCodePage()).utf8_string());
         e.Skip();
     });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimerTick(); }, kTimerId);

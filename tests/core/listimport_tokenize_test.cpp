@@ -208,6 +208,34 @@ TEST(TokeniserMapping, CharactersAColumnCannotHoldAreFound) {
     EXPECT_EQ(FirstCharacterLostInSource("caf\xC3\xA9", 1252), "");
 }
 
+// A key typed into the source field keeps the known characters the field
+// shows as '?' around it: the bytes of a Shift-JIS table pasted as HTML, a
+// Japanese word under a Western source language.
+TEST(EditKnownCharacters, TheCharactersAroundAnEditStay) {
+    const std::string sjis = "\x90H\x82\xD7\x82\xE9", taberu = "\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B";
+    const struct {
+        const char* what;
+        std::string known;
+        int codePage;
+        std::string edited, expected;
+    } cases[] = {
+        {"a key at the end", sjis + "\teat\r\n", 932, "?H???\teat\r\nx", sjis + "\teat\r\nx"},
+        {"a key at the start", sjis + "\teat", 932, "x?H???\teat", "x" + sjis + "\teat"},
+        {"a key in the middle", sjis + "\teat", 932, "?H?x??\teat", "\x90H\x82x\xD7\x82\xE9\teat"},
+        {"the H taken out", sjis, 932, "????", "\x90\x82\xD7\x82\xE9"},
+        {"one of three '?' taken out: the last", sjis, 932, "?H??", "\x90H\x82\xD7\x82"},
+        {"a lead byte with its continuation", "\xE3\x81" "A", 932, "?Ab", "\xE3\x81" "Ab"},
+        {"Japanese under English", taberu + "\teat", 1252, "???\teats", taberu + "\teats"},
+        {"a typed character", taberu, 1252, "???\xC3\xA9", taberu + "\xC3\xA9"},
+        {"characters the page holds", taberu + "\teat", 932, taberu + "\teat!", taberu + "\teat!"},
+        {"all taken out", sjis + "\teat", 932, "", ""},
+        {"everything replaced", taberu, 1252, "abc", "abc"},
+        {"a page that cannot be opened shows as 1252", taberu, 99999, "???x", taberu + "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EditKnownCharacters(c.known, c.codePage, c.edited), c.expected) << c.what;
+}
+
 // Large sources of the shapes that would make a naive tokeniser quadratic.
 TEST(TokeniserLarge, TenMegabyteSources) {
     ScopedProfile<> profile;

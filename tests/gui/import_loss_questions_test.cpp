@@ -122,8 +122,9 @@ TEST_F(ImportQuestionsGui, EnterAnswersNoToTheImportQuestions) {
 
 // Shift-JIS bytes on the clipboard as an HTML table, "Paste HTML Columns":
 // the warning names the byte (its text shows) and the source field has the
-// keys after it; at Finish the question names it too, and Enter answers No:
-// the wizard stays on its last page and no document is made. Twice.
+// keys after it; a key typed there keeps the bytes, so at Finish the question
+// names the byte too, and Enter answers No: the wizard stays on its last page
+// and no document is made. Twice.
 TEST_F(ImportQuestionsGui, TheWizardNamesALostByteAndEnterImportsNothing) {
     ScopedClipboard<> clipboard;
     ASSERT_TRUE(Start());
@@ -134,7 +135,7 @@ TEST_F(ImportQuestionsGui, TheWizardNamesALostByteAndEnterImportsNothing) {
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE(time);
         BoxText warning, question;
-        bool keysInField = false;
+        bool keysInField = false, typed = false;
         int pageAfter = -1;
         auto wizardShown = [](wxDialog* d) { return dynamic_cast<CImportWizard*>(d) != nullptr; };
         ModalSteps steps({
@@ -151,6 +152,12 @@ TEST_F(ImportQuestionsGui, TheWizardNamesALostByteAndEnterImportsNothing) {
                         if (at == edit) return true;
                     return false;
                 }, 3000, "key in the source field");
+                RealKey(WXK_END, wxMOD_CONTROL);
+                RealKey('x');
+                typed = Within([&] {
+                    const std::string text = edit->GetText();
+                    return !text.empty() && text.back() == 'x';
+                }, 3000, "x typed at the end");
                 ClickOn(w->FindWindow(wxID_FORWARD));
                 ASSERT_TRUE(Within([&] { return w->GetCurrentPageIndex() == 1; }, 3000, "page 2"));
                 ClickOn(w->FindWindow(wxID_FORWARD));
@@ -168,10 +175,68 @@ TEST_F(ImportQuestionsGui, TheWizardNamesALostByteAndEnterImportsNothing) {
         ASSERT_TRUE(steps.AllDone());
         EXPECT_NE(warning.text.find("cannot hold the byte 0x"), std::string::npos) << warning.text;
         EXPECT_TRUE(keysInField);
+        EXPECT_TRUE(typed);
         EXPECT_NE(question.text.find("cannot hold the byte 0x"), std::string::npos) << question.text;
         EXPECT_NE(question.text.find("Import anyway?"), std::string::npos) << question.text;
         EXPECT_EQ(question.focused, "No");
         EXPECT_EQ(pageAfter, 2) << "No keeps the wizard on its last page";
         EXPECT_TRUE(Documents().empty()) << "a document was made";
     }
+}
+
+// Japanese words on the clipboard as an HTML table while English is the
+// source language: the field shows them as '?'. A key typed before them
+// keeps them: Japanese chosen afterwards shows them again, Finish asks
+// nothing and the saved document holds the words.
+TEST_F(ImportQuestionsGui, AKeyTypedIntoTheSourceFieldKeepsTheCharactersItShowsAsQuestionMarks) {
+    ScopedClipboard<> clipboard;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    const std::string taberu = "\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B";
+    ClipboardData data;
+    const std::string reading = "\xE3\x81\x9F\xE3\x81\xB9\xE3\x82\x8B";
+    data.html = "<table><tr><td>" + taberu + "</td><td>" + reading + "</td><td>eat</td></tr></table>";
+    clipboard->data = data;
+    auto select = [](CImportWizardSourcePage* page, const char* language) {
+        page->SelectLanguage(page->GetLanguageBox()->FindString(language));
+    };
+    BoxText warning;
+    std::string shownAfterTyping, shownInJapanese;
+    auto wizardShown = [](wxDialog* d) { return dynamic_cast<CImportWizard*>(d) != nullptr; };
+    ModalSteps steps({
+        OnModal("wizard", wizardShown, [&](wxDialog* d) {
+            CImportWizardSourcePage* page = dynamic_cast<CImportWizard*>(d)->SourcePage();
+            select(page, "English");
+            ClickOn(page->FindWindow(CImportWizardSourcePage::kPasteHtml));
+        }),
+        NoteAndAnswer(CImportWizard::kCaption, WXK_RETURN, warning),
+        OnModal("typed, then Japanese", wizardShown, [&](wxDialog* d) {
+            auto* w = dynamic_cast<CImportWizard*>(d);
+            CImportWizardSourcePage* page = w->SourcePage();
+            CStrategyEdit* edit = page->GetEdit();
+            ClickOn(edit);
+            RealKey(WXK_HOME, wxMOD_CONTROL);
+            RealKey('x');
+            ASSERT_TRUE(Within([&] { return edit->GetText().rfind("x?", 0) == 0; }, 3000, "x typed at the start"));
+            shownAfterTyping = edit->GetText();
+            select(page, "Japanese");
+            shownInJapanese = CodePageToUtf8(edit->GetText(), 932);
+            for (int next = 1; next <= 2; ++next) {
+                ClickOn(w->FindWindow(wxID_FORWARD));
+                ASSERT_TRUE(Within([&] { return w->GetCurrentPageIndex() == next; }, 3000, "next page"));
+            }
+            ClickOn(w->FindWindow(wxID_FORWARD));  // Finish
+        }),
+        {"closed", [] { return !ShownModal<CImportWizard>(); }},
+    });
+    RunMain(ids::ImportWizard);
+    ASSERT_TRUE(steps.AllDone());
+    EXPECT_NE(warning.text.find("cannot hold \"\xE9\xA3\x9F\""), std::string::npos) << warning.text;
+    EXPECT_EQ(shownAfterTyping.rfind("x???\t???\teat", 0), 0u) << shownAfterTyping;
+    EXPECT_EQ(shownInJapanese.rfind("x" + taberu + "\t" + reading + "\teat", 0), 0u) << shownInJapanese;
+    ASSERT_NE(Active(), nullptr) << "Finish made no document";
+    path = dir.File("typed.mrm");
+    const std::vector<std::string> texts = SavedTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(CodePageToUtf8(texts[0], 932), "x" + taberu);
 }
