@@ -359,38 +359,12 @@ std::string FirstCharacterLostInSource(const std::string& utf8, int sourceCodePa
     return FirstUnstorableCharacter(utf8, IsCodePageAvailable(sourceCodePage) ? sourceCodePage : 1252);
 }
 
-namespace {
-
-// The length of the character at i as a code page conversion takes it: a
-// well-formed UTF-8 sequence; else the lead byte with the continuation bytes
-// that can still follow it, or a lone byte, which shows as one '?'.
-size_t ShownCharacterLength(std::string_view s, size_t i) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    int need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) need = 1;
-    else if (b == 0xE0) need = 2, lo = 0xA0;
-    else if (b == 0xED) need = 2, hi = 0x9F;
-    else if (b >= 0xE1 && b <= 0xEF) need = 2;
-    else if (b == 0xF0) need = 3, lo = 0x90;
-    else if (b == 0xF4) need = 3, hi = 0x8F;
-    else if (b >= 0xF1 && b <= 0xF3) need = 3;
-    size_t j = i + 1;
-    for (int k = 0; k < need && j < s.size(); ++k, ++j) {
-        const unsigned char t = static_cast<unsigned char>(s[j]);
-        if (t < (k == 0 ? lo : 0x80) || t > (k == 0 ? hi : 0xBF)) break;
-    }
-    return j - i;
-}
-
-}  // namespace
-
 std::string EditKnownCharacters(const std::string& knownUtf8, int sourceCodePage, const std::string& editedUtf8) {
     const int page = IsCodePageAvailable(sourceCodePage) ? sourceCodePage : 1252;
     // The field shows the known characters up to a NUL only.
     const std::string_view known = std::string_view(knownUtf8).substr(0, knownUtf8.find('\0'));
     std::vector<size_t> starts;
-    for (size_t i = 0; i < known.size(); i += ShownCharacterLength(known, i)) starts.push_back(i);
+    for (size_t i = 0; i < known.size(); i += Utf8SequenceAt(known, i)) starts.push_back(i);
     const size_t count = starts.size();
     starts.push_back(known.size());
     // How the field shows each known character: itself, or '?' where the

@@ -176,37 +176,10 @@ void AppendUtf16(std::u16string& out, char32_t c) {
 std::u16string DecodeUtf8(std::string_view s) {
     std::u16string out;
     out.reserve(s.size());
-    const size_t n = s.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            out += char16_t(b);
-            ++i;
-            continue;
-        }
-        int need;
-        unsigned lo = 0x80, hi = 0xBF;
+    for (size_t i = 0; i < s.size();) {
         char32_t c;
-        if (In(b, 0xC2, 0xDF)) { need = 1; c = b & 0x1F; }
-        else if (b == 0xE0) { need = 2; lo = 0xA0; c = b & 0x0F; }
-        else if (b == 0xED) { need = 2; hi = 0x9F; c = b & 0x0F; }
-        else if (In(b, 0xE1, 0xEF)) { need = 2; c = b & 0x0F; }
-        else if (b == 0xF0) { need = 3; lo = 0x90; c = b & 0x07; }
-        else if (b == 0xF4) { need = 3; hi = 0x8F; c = b & 0x07; }
-        else if (In(b, 0xF1, 0xF3)) { need = 3; c = b & 0x07; }
-        else { out += kReplacementChar; ++i; continue; }
-        size_t j = i + 1;
-        bool ok = true;
-        for (int k = 0; k < need; ++k, ++j) {
-            if (j >= n) { ok = false; break; }
-            const unsigned t = static_cast<unsigned char>(s[j]);
-            if (!In(t, k == 0 ? lo : 0x80, k == 0 ? hi : 0xBF)) { ok = false; break; }
-            c = (c << 6) | (t & 0x3F);
-        }
-        if (ok) AppendUtf16(out, c);
-        else out += kReplacementChar;
-        i = j;
+        i += Utf8SequenceAt(s, i, &c);
+        AppendUtf16(out, c);
     }
     return out;
 }
@@ -517,6 +490,37 @@ int ParseLangId(const char* text) {
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 }  // namespace
+
+size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t* codePoint) {
+    const size_t n = s.size();
+    const unsigned b = static_cast<unsigned char>(s[i]);
+    char32_t dummy;
+    char32_t& c = codePoint ? *codePoint : dummy;
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    }
+    int need;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) { need = 1; c = b & 0x1F; }
+    else if (b == 0xE0) { need = 2; lo = 0xA0; c = b & 0x0F; }
+    else if (b == 0xED) { need = 2; hi = 0x9F; c = b & 0x0F; }
+    else if (b >= 0xE1 && b <= 0xEF) { need = 2; c = b & 0x0F; }
+    else if (b == 0xF0) { need = 3; lo = 0x90; c = b & 0x07; }
+    else if (b == 0xF4) { need = 3; hi = 0x8F; c = b & 0x07; }
+    else if (b >= 0xF1 && b <= 0xF3) { need = 3; c = b & 0x07; }
+    else { c = 0xFFFD; return 1; }
+    size_t j = i + 1;
+    for (int k = 0; k < need; ++k, ++j) {
+        const unsigned t = j < n ? static_cast<unsigned char>(s[j]) : 0;
+        if (j >= n || t < (k == 0 ? lo : 0x80) || t > (k == 0 ? hi : 0xBF)) {
+            c = 0xFFFD;
+            return j - i;
+        }
+        c = (c << 6) | (t & 0x3F);
+    }
+    return j - i;
+}
 
 // ---------------------------------------------------------------------------
 // Character set -> code page

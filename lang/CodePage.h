@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 struct FontSpec;
 
@@ -132,4 +133,9 @@ void ConvertFromWide(const std::u16string& text, std::string& out, int codePage)
 // Plain UTF-8 <-> UTF-16 with the same replacement rules (both never throw;
 // the whole input is converted, NULs included).
 std::u16string Utf8ToUtf16(const std::string& utf8);
+// The UTF-8 sequence at i: its length as the decoder takes it (a well-formed
+// sequence; else the lead byte with the continuation bytes that can still
+// follow it, or a lone byte: at least 1) and, where asked, its code point
+// (U+FFFD for an ill-formed one).
+size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t* codePoint = nullptr);
 std::string Utf16ToUtf8(const std::u16string& text);
