@@ -251,9 +251,12 @@ public:
     // How many times Refresh ran (the short way of RefreshChangedEntries is
     // not counted).
     unsigned long GetFullRefreshCount() const { return fullRefreshes_; }
-    // The smallest / largest shown value of mode id (101..106) over all
-    // entries, as measured by the last Refresh and followed since.
-    int GetKeptExtreme(int id, bool largest) const { return extremes_[id - kColorModeRefreshDate][largest ? 1 : 0]; }
+    // The smallest / largest shown value of mode id (101..106; another id
+    // raises the colour-mode set's logic error) over all entries, as
+    // measured by the last Refresh and followed since.
+    int GetKeptExtreme(int id, bool largest) const {
+        return extremes_[colorModes_.GetModeConst(id)->GetId() - kColorModeRefreshDate][largest ? 1 : 0];
+    }
     void RefreshSelectedLessons(bool repaint, bool resort);
     // IDs 1..N in ascending order of the previous IDs.
     void RenumberEntries();
