@@ -16,6 +16,8 @@
 //   BM_LargeLearnMore/E     Learn: "more"
 //   BM_LargeLearnVerdict/E  Learn: "known" (undone outside the timing)
 //   BM_LargeTestVerdict/E   Test: "known" (undone outside the timing)
+//                           ("full refreshes": per verdict, the document
+//                           refreshes that went over every entry)
 //   BM_LargeTestPutBack/E   Test: put back
 //   BM_LargeMatchMore/E     Match: "more"
 //
@@ -336,33 +338,56 @@ void BM_LargeLearnMore(benchmark::State& state) {
     if (int(w.frame->LocalStack()->List()->GetItemCount()) != 100) state.SkipWithError("the stack is not full");
 }
 
+// Counts the document's full refreshes during the timed verdicts.
+class FullRefreshCounter {
+public:
+    explicit FullRefreshCounter(const CDocumentData& doc) : doc_(doc) {}
+    void Start() { before_ = doc_.GetFullRefreshCount(); }
+    void Stop() { total_ += doc_.GetFullRefreshCount() - before_; }
+    void Report(benchmark::State& state) const {
+        state.counters["full refreshes"] = benchmark::Counter(double(total_), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    const CDocumentData& doc_;
+    unsigned long before_ = 0, total_ = 0;
+};
+
 void BM_LargeLearnVerdict(benchmark::State& state) {
     Window<CLearnFrame> w([](CDocumentData& d) { LearnOptions(d, 100); }, OtherEntries(state));
     w.Command(trainingcmd::kStartDirectly);
     w.frame->Update();
+    FullRefreshCounter full(w.document.doc);
     for (auto _ : state) {
+        full.Start();
         w.frame->Buttons()->Press(CButtonsPane::PutRight);
         w.frame->Update();
+        full.Stop();
         state.PauseTiming();
         w.frame->Learn().OnUndo();
         w.frame->Sync();
         w.frame->Update();
         state.ResumeTiming();
     }
+    full.Report(state);
     if (int(w.frame->LocalStack()->List()->GetItemCount()) != 100) state.SkipWithError("the stack is not full");
 }
 
 void BM_LargeTestVerdict(benchmark::State& state) {
     Window<CTestFrame> w([](CDocumentData&) {}, OtherEntries(state));
+    FullRefreshCounter full(w.document.doc);
     for (auto _ : state) {
+        full.Start();
         w.frame->Buttons()->Press(CButtonsPane::PutRight);
         w.frame->Update();
+        full.Stop();
         state.PauseTiming();
         w.frame->Test().OnUndo();
         w.frame->Sync();
         w.frame->Update();
         state.ResumeTiming();
     }
+    full.Report(state);
     if (!w.frame->Test().GetCurrentCard()) state.SkipWithError("no card");
 }
 

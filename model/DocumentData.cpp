@@ -198,20 +198,88 @@ bool CDocumentData::SetCurrentColorMode(int id, bool refresh) {
     return true;
 }
 
+namespace {
+
+// One more entry shows v: the extremes [0 smallest, 1 largest] and the
+// number of entries at each follow.
+inline void EnterValue(int extremes[2], int at[2], int v) {
+    if (v < extremes[0]) {
+        extremes[0] = v;
+        at[0] = 1;
+    } else if (v == extremes[0]) {
+        ++at[0];
+    }
+    if (v > extremes[1]) {
+        extremes[1] = v;
+        at[1] = 1;
+    } else if (v == extremes[1]) {
+        ++at[1];
+    }
+}
+
+// One entry no longer shows v (a value entered before): false when an
+// extreme lost its last holder, so that the next extreme is unknown.
+inline bool LeaveValue(int extremes[2], int at[2], int v) {
+    for (int k = 0; k < 2; ++k)
+        if (v == extremes[k] && --at[k] <= 0) return false;
+    return true;
+}
+
+// The owning stack of the document that lists the entry; null when none.
+const CStack* ListingStack(const CDocumentData& doc, const CEntry& entry) {
+    const CStack* s = entry.GetStack();
+    if (!s || !s->IsOwningStack() || s->GetDocData() != &doc) return nullptr;
+    const EntryList& list = s->GetEntries();
+    return std::find(list.begin(), list.end(), &entry) != list.end() ? s : nullptr;
+}
+
+void AddLessonOnce(std::vector<CLesson*>& lessons, CLesson* lesson) {
+    if (lesson && std::find(lessons.begin(), lessons.end(), lesson) == lessons.end()) lessons.push_back(lesson);
+}
+
+}  // namespace
+
 void CDocumentData::ResetExtremes(const CColorMode* modes[6]) {
     for (int m = 0; m < 6; ++m) {
         modes[m] = colorModes_.GetModeConst(kColorModeRefreshDate + m);
         extremes_[m][0] = 9999;
         extremes_[m][1] = -9999;
+        atExtreme_[m][0] = atExtreme_[m][1] = 0;
     }
 }
 
 void CDocumentData::MeasureExtremes(const CEntry& e, const CColorMode* const modes[6]) {
+    for (int m = 0; m < 6; ++m) EnterValue(extremes_[m], atExtreme_[m], modes[m]->SortOrDisplayValue(e, kShownValue));
+}
+
+void CDocumentData::GetShownValues(const CEntry& e, int out[6]) const {
+    for (int m = 0; m < 6; ++m)
+        out[m] = colorModes_.GetModeConst(kColorModeRefreshDate + m)->SortOrDisplayValue(e, kShownValue);
+}
+
+bool CDocumentData::ModeSettings::operator==(const ModeSettings& o) const {
+    return current == o.current && group == o.group && reserves == o.reserves &&
+           std::equal(&values[0][0], &values[0][0] + sizeof values / sizeof values[0][0], &o.values[0][0]);
+}
+
+CDocumentData::ModeSettings CDocumentData::GetModeSettings() const {
+    ModeSettings s;
+    s.current = GetCurrentColorModeId();
     for (int m = 0; m < 6; ++m) {
-        const int v = modes[m]->SortOrDisplayValue(e, kShownValue);
-        if (v < extremes_[m][0]) extremes_[m][0] = v;
-        if (v > extremes_[m][1]) extremes_[m][1] = v;
+        const CColorMode& mode = *colorModes_.GetModeConst(kColorModeRefreshDate + m);
+        int* v = s.values[m];
+        v[0] = mode.GetIniUsed();
+        v[1] = mode.GetUntestedFirst();
+        v[2] = mode.GetRandomOrder();
+        v[3] = mode.GetHilUsed();
+        v[4] = mode.GetHiLin();
+        v[5] = mode.GetRangeStart();
+        v[6] = mode.GetRangeEnd();
+        for (int b = 0; b < 4; ++b) v[7 + b] = int(mode.GetBandColor(kBandOld + b));
     }
+    s.group = colorModes_.RepeatAdvisor().GetGroup();
+    s.reserves = colorModes_.RepeatAdvisor().Reserves();
+    return s;
 }
 
 void CDocumentData::ApplyColorModes(bool measured) {
@@ -293,14 +361,95 @@ void CDocumentData::ClickSelectCurrentStack() { nav::ClickSelectCurrentStack(*th
 
 void CDocumentData::Refresh(bool repaint, bool resort) {
     ScopedDayFreeze today;
+    ++fullRefreshes_;
+    measure_.valid = false;
     ApplyColorModes(Renumber(true));
     for (CLesson* l : lessons_) l->Refresh(repaint, resort);
     if (ILegendView* legend = header_.GetLegend())
         if (legend->IsCreated()) legend->Invalidate(true);
+    measure_.day = TodayLocalMidnight();
+    measure_.entries = GetEntryCount();
+    measure_.removals = entryRemovals_;
+    measure_.settings = GetModeSettings();
+    measure_.valid = true;
+}
+
+void CEntryChange::AddEntry(const CDocumentData& doc, const CEntry& entry) {
+    const int64_t day = TodayLocalMidnight();
+    if (entries_.empty() && !unknown_) day_ = day;
+    const CStack* stack = ListingStack(doc, entry);
+    if (!stack || day != day_) {
+        unknown_ = true;
+        return;
+    }
+    for (const Item& i : entries_)
+        if (i.entry == &entry) return;
+    Item item{&entry, {}};
+    doc.GetShownValues(entry, item.before);
+    entries_.push_back(item);
+    AddLessonOnce(lessons_, stack->GetLesson());
+}
+
+bool CDocumentData::CanFollowChange(const CEntryChange& change) const {
+    if (!measure_.valid || change.unknown_) return false;
+    const int64_t today = TodayLocalMidnight();
+    return change.day_ == today && measure_.day == today && measure_.removals == entryRemovals_ &&
+           measure_.entries == GetEntryCount() && measure_.settings == GetModeSettings();
+}
+
+bool CDocumentData::RefreshChangedEntries(const CEntryChange& change, bool repaint) {
+    ScopedDayFreeze today;
+    if (!CanFollowChange(change)) {
+        Refresh(repaint, false);
+        return false;
+    }
+    int extremes[6][2], at[6][2];
+    std::copy(&extremes_[0][0], &extremes_[0][0] + 12, &extremes[0][0]);
+    std::copy(&atExtreme_[0][0], &atExtreme_[0][0] + 12, &at[0][0]);
+    std::vector<CLesson*> lessons = change.lessons_;
+    // Every new value first, then the old ones go: an extreme that an entry
+    // leaves and another (or the same) takes keeps its holders.
+    bool known = true;
+    for (const CEntryChange::Item& i : change.entries_) {
+        const CStack* stack = ListingStack(*this, *i.entry);
+        if (!stack) {
+            known = false;
+            break;
+        }
+        AddLessonOnce(lessons, stack->GetLesson());
+        int after[6];
+        GetShownValues(*i.entry, after);
+        for (int m = 0; m < 6; ++m) EnterValue(extremes[m], at[m], after[m]);
+    }
+    for (size_t k = 0; known && k < change.entries_.size(); ++k)
+        for (int m = 0; known && m < 6; ++m) known = LeaveValue(extremes[m], at[m], change.entries_[k].before[m]);
+    if (!known) {
+        Refresh(repaint, false);
+        return false;
+    }
+    std::copy(&extremes[0][0], &extremes[0][0] + 12, &extremes_[0][0]);
+    std::copy(&at[0][0], &at[0][0] + 12, &atExtreme_[0][0]);
+    const CColorMode& current = GetCurrentColorModeConst();
+    const int start = current.GetRangeStart(), end = current.GetRangeEnd();
+    ApplyColorModes(true);
+    if (current.GetRangeStart() != start || current.GetRangeEnd() != end) {
+        // Every entry's colour may change.
+        Refresh(repaint, false);
+        return false;
+    }
+    for (CLesson* l : lessons) {
+        l->UpdateStacks(repaint, false);
+        l->UpdateRowText(repaint);
+    }
+    if (ILegendView* legend = header_.GetLegend())
+        if (legend->IsCreated()) legend->Invalidate(true);
+    measure_.settings = GetModeSettings();  // the other modes' ranges may have moved
+    return true;
 }
 
 void CDocumentData::RefreshSelectedLessons(bool repaint, bool resort) {
     ScopedDayFreeze today;
+    ForgetMeasure();
     ApplyColorModes(false);
     if (ILegendView* legend = header_.GetLegend())
         if (legend->IsCreated()) legend->Invalidate(true);

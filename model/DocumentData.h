@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -13,6 +14,30 @@
 #include "platform/FontSpec.h"
 
 class CStack;
+class CDocumentData;
+
+// A change of a few known entries (a verdict, its undo): the entries with
+// their shown values under the six colour modes before the change, and the
+// lessons they were in. Filled before the change, on the day of the change
+// (inside one ScopedDayFreeze), and handed to
+// CDocumentData::RefreshChangedEntries after it.
+class CEntryChange {
+public:
+    // The entry as it is now, before the change. An entry that no owning
+    // stack of the document lists makes the refresh a full one.
+    void AddEntry(const CDocumentData& doc, const CEntry& entry);
+
+private:
+    friend class CDocumentData;
+    struct Item {
+        const CEntry* entry;
+        int before[6];
+    };
+    std::vector<Item> entries_;
+    std::vector<CLesson*> lessons_;
+    int64_t day_ = 0;
+    bool unknown_ = false;  // an entry of no stack of the document
+};
 
 using LessonList = std::vector<CLesson*>;
 
@@ -32,7 +57,8 @@ constexpr int ForeignXml = 3;
 //
 // Every change to the content ends in SetModified (the document's modified
 // flag and title) and Refresh (entry numbers, colour-mode ranges, lesson
-// rows, legend). Attribute indexes are 0..3 everywhere.
+// rows, legend); a change of a few known entries (a verdict) may end in
+// RefreshChangedEntries instead. Attribute indexes are 0..3 everywhere.
 class CDocumentData : public IColorModeDocument {
 public:
     CDocumentData();
@@ -191,6 +217,8 @@ public:
     // shown value of the current colour mode.
     int GetColorModeExtreme(int unused, bool largest) const override;
     int GetColorModeExtreme(bool largest) const { return GetColorModeExtreme(0, largest); }
+    // The shown values of an entry under the six modes, ids 101..106.
+    void GetShownValues(const CEntry& e, int out[6]) const;
     CFileHeaderRow& GetFileHeaderRow() { return header_; }
     ILegendView* GetColorModeLegend() const { return header_.GetLegend(); }
 
@@ -208,6 +236,27 @@ public:
 
     // ---- refresh and entry IDs
     void Refresh(bool repaint, bool resort);
+    // After the change that `change` describes: what Refresh(repaint, false)
+    // gives, without a pass over every entry. The extremes of the colour
+    // modes measured by the last Refresh follow the changed entries; when
+    // they stay known, the current mode's range stays and the ranges and
+    // entry IDs are still those of the last Refresh on this day, only the
+    // lessons the entries left and entered are refreshed. Otherwise (or
+    // whenever anything else may have changed since that Refresh) Refresh
+    // itself runs. Returns whether the short way was taken.
+    bool RefreshChangedEntries(const CEntryChange& change, bool repaint);
+    // What RefreshChangedEntries needs is gone (a lesson refreshed alone
+    // after a change of its entries): the next one runs Refresh.
+    void ForgetMeasure() { measure_.valid = false; }
+    // How many times Refresh ran (the short way of RefreshChangedEntries is
+    // not counted).
+    unsigned long GetFullRefreshCount() const { return fullRefreshes_; }
+    // The smallest / largest shown value of mode id (101..106; another id
+    // raises the colour-mode set's logic error) over all entries, as
+    // measured by the last Refresh and followed since.
+    int GetKeptExtreme(int id, bool largest) const {
+        return extremes_[colorModes_.GetModeConst(id)->GetId() - kColorModeRefreshDate][largest ? 1 : 0];
+    }
     void RefreshSelectedLessons(bool repaint, bool resort);
     // IDs 1..N in ascending order of the previous IDs.
     void RenumberEntries();
@@ -267,6 +316,7 @@ private:
     LessonList lessons_;
     IDocHost* host_ = nullptr;
     unsigned long entryRemovals_ = 0;
+    unsigned long fullRefreshes_ = 0;
 
     // While the colour modes compute their ranges (Refresh), the extremes of
     // all six modes come from one pass over the entries.
@@ -279,4 +329,27 @@ private:
     bool Renumber(bool measure);
     bool extremesValid_ = false;
     int extremes_[6][2] = {};  // [mode id - 101][0 smallest, 1 largest]
+    int atExtreme_[6][2] = {};  // how many entries show that extreme
+
+    // The colour-mode settings that decide shown values, colours and order.
+    struct ModeSettings {
+        int current = 0;
+        // Per mode: IniUsed, UTFirst, random order, HilUsed, HiLin, the
+        // range's ends, the four band colours.
+        int values[6][11] = {};
+        int group = 0;
+        std::array<int, 5> reserves = {};
+        bool operator==(const ModeSettings& o) const;
+    };
+    ModeSettings GetModeSettings() const;
+    // What the last Refresh measured, valid until anything but
+    // RefreshChangedEntries may have changed entries or settings.
+    struct Measure {
+        bool valid = false;
+        int64_t day = 0;
+        int entries = 0;
+        unsigned long removals = 0;
+        ModeSettings settings;
+    } measure_;
+    bool CanFollowChange(const CEntryChange& change) const;
 };

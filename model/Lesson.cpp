@@ -173,6 +173,9 @@ void CLesson::UpdateStacks(bool redraw, bool resort) {
 }
 
 void CLesson::Refresh(bool redraw, bool resort) {
+    // A lesson refreshed alone has had its entries changed: the document's
+    // measure of them no longer holds.
+    if (doc_) doc_->ForgetMeasure();
     UpdateStacks(redraw, resort);
     UpdateRowText(redraw);
 }
@@ -206,10 +209,13 @@ void CLesson::ForEachStack(void (CStack::*op)()) {
 }
 
 bool CLesson::MoveEntryAfterTest(int level, CEntry* entry, bool known) {
+    ScopedDayFreeze today;
+    CEntryChange change;
+    if (doc_) change.AddEntry(*doc_, *entry);
     bool moved = ApplyLearningRule(level, entry, known);
     if (doc_) {
         doc_->SetModified(true);
-        doc_->Refresh(false, false);
+        doc_->RefreshChangedEntries(change, false);
     }
     return moved;
 }

@@ -105,8 +105,9 @@ public:
     int GetColorModeExtreme(int ignored, bool largest) const;
     void ForEachStack(void (CStack::*op)());
 
-    // The learning rule: statistics, target level, move. Returns whether the
-    // entry moved to another stack.
+    // The learning rule: statistics, target level, move, then the document's
+    // refresh of that one entry (CDocumentData::RefreshChangedEntries).
+    // Returns whether the entry moved to another stack.
     bool MoveEntryAfterTest(int level, CEntry* entry, bool known);
     // The rule without the document's part (modified flag and refresh):
     // statistics, move, and the lesson's stack update for the stacks the move

@@ -108,6 +108,9 @@ CEntry* CSelectedStacksSource::Undo() {
         CEntry* e = snap.entry;
         // An entry that left the document meanwhile cannot be restored.
         if (!IsHeldLive(e)) continue;
+        ScopedDayFreeze today;
+        CEntryChange change;
+        change.AddEntry(*doc_, *e);
         // The statistics come back exactly as they were (refresh date to the
         // second, both counts).
         e->CopyStatistics(snap.copy);
@@ -122,7 +125,7 @@ CEntry* CSelectedStacksSource::Undo() {
         if (lesson) lesson->UpdateStacks(true, !random);
         if (recorded && recorded->GetLesson() && recorded->GetLesson() != lesson)
             recorded->GetLesson()->UpdateStacks(true, !random);
-        doc_->Refresh(false, false);
+        doc_->RefreshChangedEntries(change, false);
         GiveBack(e);
         return e;
     }
