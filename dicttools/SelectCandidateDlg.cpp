@@ -185,9 +185,14 @@ void CSelectCandidateDialog::Cancel() {
 
 // The text put back by Escape stays the one the popup was opened on: taking
 // the owner's selection at activation took a candidate written meanwhile.
+// Another window coming to the front hides the popup, except while it runs
+// modally: then it stays until a candidate is kept or Escape. (A box shown
+// during the search gives the front back to the window it was shown over;
+// the window manager may activate that window only after the popup came up,
+// which must not end the conversion.)
 void CSelectCandidateDialog::OnActivate(wxActivateEvent& event) {
     event.Skip();
-    if (!event.GetActive() && !busy_) Hide();
+    if (!event.GetActive() && !busy_ && !IsModal()) Hide();
 }
 
 int CSelectCandidateDialog::FilterEvent(wxEvent& event) {

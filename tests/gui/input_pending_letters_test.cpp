@@ -226,12 +226,10 @@ TEST_F(PendingLetters, ShiftHomeSelectsThePendingLettersForConvertToKanji) {
 // Two dictionaries, the second without its EDICT file: F5 on a selected
 // word shows the file error box during the popup's search. The box takes
 // nothing from the conversion: Escape on the popup leaves the word once,
-// and a candidate replaces it once. Twice, then saved.
-// Off for now: alone it passes, but run after the test above in the same
-// process the "file error" box does not come and the popup waits for ever;
-// the rule itself is held by the core test
-// InputTyping.KanjiConversionTakesThePendingLettersAndOutlivesABox.
-TEST_F(PendingLetters, DISABLED_ABoxDuringTheCandidateSearchLeavesTheSelectionToThePopup) {
+// and a candidate replaces it once. Twice, then saved. The window the box
+// gave the front back to may come to the front only after the popup: the
+// popup stays up with its candidates all the same.
+TEST_F(PendingLetters, ABoxDuringTheCandidateSearchLeavesTheSelectionToThePopup) {
     profile->WriteInt(kDictFilesSection, kEdictCountValue, 2);
     profile->WriteString(kDictFilesSection, "Edict2", "+|gone|" + dir.File("no-such-edict") + "||18||0");
     const std::string path = dir.File("words.mrm");
