@@ -1032,16 +1032,19 @@ void CListCreator::ShowFilterControls() {
     const bool shown = model_.Filters().panelShown != 0;
     const bool japanese = model_.IsJapanese();
     // The panel hidden with the control the user was in: the keys go to the
-    // rows (which the filters reset at the same time bring back).
+    // rows (which the filters reset at the same time bring back). The keys
+    // may also be in a drop-down list (a part of it wx does not report), or
+    // already nowhere: the reset disabled the field that had them.
+    const bool hiding = !shown && panel_->IsShown();
     wxWindow* last = focus::LastFocused(this);
-    const bool focusInPanel = !shown && panel_->IsShown() && last && panel_->IsDescendant(last);
+    const bool focusInPanel = hiding && last && panel_->IsDescendant(last);
     panel_->Show(shown);
     for (int id : {int(kCompoundsId), int(kVerbsId), int(kAdjectivesId), int(kOthersId), int(kNoKatakanaId),
                    int(kRestrictionId), int(kRangeFromId), int(kDashId), int(kRangeToId), int(kApplyRangeId),
                    int(kKanjiHiraganaId)})
         if (wxWindow* w = FindWindow(id)) w->Show(shown && japanese);
     Layout();
-    if (focusInPanel) ShownList()->SetFocus();
+    if (focusInPanel || (hiding && IsActive() && !focus::FocusedControl(this))) ShownList()->SetFocus();
 }
 
 // ---- queries ----------------------------------------------------------------

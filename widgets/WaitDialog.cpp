@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 
 class WaitDialogWindow : public wxDialog {
@@ -49,6 +50,9 @@ CWaitDialog* CWaitDialog::Create(bool show) {
     wxWindow* active = wxGetActiveWindow();
     auto* win = new WaitDialogWindow(this, active ? active : DialogParent());
     dialog_ = win;
+    owner_ = win->GetParent() ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(win->GetParent())) : nullptr;
+    // (Also a drop-down list, whose focus wx does not report.)
+    ownerFocus_ = owner_ ? focus::FocusedControl(owner_) : nullptr;
     gauge_ = win->gauge;
     gauge_->SetRange(100);
     gauge_->SetValue(0);
@@ -116,6 +120,35 @@ void CWaitDialog::Cancel() {
     gauge_ = nullptr;
     win->Hide();
     win->Destroy();
+    GiveKeysBack();
+}
+
+// The toolkit gives the keys back to the owner's control when the desktop
+// activates the owner again; but a window gone before the desktop gave it
+// the keys leaves the owner active as it was, and where the owner had lost
+// its control meanwhile (hidden or disabled by the work) no key reaches
+// anything. So the keys go back here: to the control that had them, else
+// to the one the owner would give them to on activation.
+void CWaitDialog::GiveKeysBack() {
+    wxTopLevelWindow* owner = owner_;
+    wxWindow* had = ownerFocus_;
+    owner_ = nullptr;
+    ownerFocus_ = nullptr;
+    if (!owner || !owner->IsShown() || owner->IsBeingDeleted() || !owner->IsEnabled()) return;
+    // Another window of the program the user went to meanwhile keeps them.
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+        if (top && top != owner && top->IsShown() && !top->IsBeingDeleted() && top->IsActive()) return;
+    }
+    if (had && !had->IsBeingDeleted() && had->IsShownOnScreen() && had->IsEnabled() &&
+        wxGetTopLevelParent(had) == owner) {
+        had->SetFocus();
+        return;
+    }
+    if (focus::FocusedControl(owner)) return;
+    wxWindow* target = focus::LastFocused(owner);
+    if (!target) target = focus::DefaultControl(owner);
+    if (target) target->SetFocus();
 }
 
 void CWaitDialog::Destroyed() {

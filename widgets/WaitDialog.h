@@ -4,6 +4,8 @@
 #include <string>
 
 #include <wx/dialog.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include "platform/Progress.h"
 
@@ -15,6 +17,8 @@ class wxButton;
 // (or, in display mode 1, the line "Press stop to interrupt the query.") and
 // a Stop button. The scan pumps events through PumpMessages between its
 // steps; PumpMessages answers true once the user stopped the work.
+// The window takes the keys while it is there; when it goes, the window it
+// was opened over gets them back in the control that had them.
 class CWaitDialog {
 public:
     static constexpr int kProgressId = 1001;
@@ -47,7 +51,11 @@ public:
 private:
     void Destroyed();
     void ShowDisplayMode();
+    void GiveKeysBack();
     wxDialog* dialog_ = nullptr;
+    // The window it was opened over and the control that had its keys.
+    wxWeakRef<wxTopLevelWindow> owner_;
+    wxWeakRef<wxWindow> ownerFocus_;
     wxGauge* gauge_ = nullptr;
     bool running_ = false;
     friend class WaitDialogWindow;

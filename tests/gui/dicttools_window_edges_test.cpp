@@ -179,6 +179,89 @@ TEST_F(DictEdges, TheFilterPanelTabOrderFollowsTheScreen) {
     }
 }
 
+// The re-filtering's progress window as it is when the rows are few: shown
+// and gone again before the window manager gave it the keys, so that the
+// dictionary window stays active throughout and no activation puts its
+// keys anywhere.
+class GoneBeforeActivation : public IProgress {
+public:
+    GoneBeforeActivation() { window_.Create(true); }
+    ~GoneBeforeActivation() override { window_.Cancel(); }
+    void SetRange(long long) override {}
+    bool Step(long long) override { return true; }
+    bool Stopped() const override { return false; }
+
+private:
+    CWaitDialog window_;
+};
+class GoneBeforeActivationFactory : public IProgressFactory {
+public:
+    std::unique_ptr<IProgress> Create(const std::string&) override {
+        ++windows;
+        return std::make_unique<GoneBeforeActivation>();
+    }
+    int windows = 0;
+};
+
+// Ctrl+F hides the panel with the keys in any of its controls: the drop-down
+// list, a field its reset disables, a check box. The rows then have the keys:
+// a real key reaches them once the re-filtering's progress window is gone,
+// also where that window went before the window manager activated it. Twice
+// each.
+TEST_F(DictEdges, HidingTheFilterPanelGivesTheRowsTheKeys) {
+    StartWithDictionary();
+    CListCreator* dict = ShowWithRows();
+    ASSERT_NE(dict, nullptr);
+    ScopedProgressFactory<GoneBeforeActivationFactory> progress;
+    // The control, reached as the user does: from the one named next with
+    // Shift+Tab (0: put there directly).
+    struct Case {
+        const char* what;
+        int control;
+        int from;
+    };
+    const Case cases[] = {{"match mode drop-down", CListCreator::kMatchModeId, CListCreator::kPositionId},
+                          {"position field", CListCreator::kPositionId, 0},
+                          {"range field", CListCreator::kRangeFromId, 0},
+                          {"check box", CListCreator::kVerbsId, 0}};
+    for (int round = 1; round <= 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
+            ASSERT_TRUE(KnownState(dict));
+            RealKey('f', wxMOD_CONTROL);
+            ASSERT_TRUE(Within([&] { return dict->IsFilterPanelShown(); }, 2000, "panel shown"));
+            wxWindow* control = dict->FindWindow(c.control);
+            ASSERT_TRUE(Within([&] { return control->IsShownOnScreen(); }, 2000, "panel on screen"));
+            // Match mode "position" and a kanji restriction enable the fields
+            // (the panel's reset disables them again).
+            dict->Model().Filters().matchMode = 4;
+            dict->Model().Filters().matchPosition = 1;
+            dict->Model().SelectRestriction(1);
+            ASSERT_TRUE(control->IsEnabled());
+            if (c.from) {
+                wxWindow* from = dict->FindWindow(c.from);
+                from->SetFocus();
+                ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == from; }, 2000, "next control focused"));
+                RealKey(WXK_TAB, wxMOD_SHIFT);
+            } else {
+                control->SetFocus();
+            }
+            ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == control; }, 2000, "control focused"))
+                << Describe(FocusedControlIn(dict));
+            const int before = progress->windows;
+            RealKey('f', wxMOD_CONTROL);
+            ASSERT_TRUE(Within([&] { return !dict->IsFilterPanelShown(); }, 2000, "panel hidden"));
+            ASSERT_TRUE(Within([&] { return !dict->Model().IsFiltering() && !FindTopLevel("Please wait..."); }, 3000,
+                               "rows filtered"));
+            EXPECT_GT(progress->windows, before);
+            ASSERT_TRUE(dict->IsActive());
+            ASSERT_TRUE(KeysReachFocusedControl("after hiding the panel"));
+            wxWindow* focused = FocusedControlIn(dict);
+            EXPECT_TRUE(focused && HasFocusIn(dict->ShownList()) ) << Describe(focused);
+        }
+    }
+}
+
 // ---- the setup question ----------------------------------------------------------
 
 // The "Dictionary Configuration" boxes, each one counted as it opens.
