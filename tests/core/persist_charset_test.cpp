@@ -262,26 +262,6 @@ TEST(PersistCharset, AListImportIntoADocumentKeepsItsTexts) {
     }
 }
 
-namespace {
-
-// File Options with the language of attribute 1 set to Japanese before OK.
-struct JapaneseEntrySheet : doccmd::IFileOptionsSheet {
-    COptionsPropSheet sheet;
-    void LoadFromDocument(CDocumentData& d, int mode) override { sheet.LoadFromDocument(d, mode); }
-    void SetCaption(const std::string&) override {}
-    void SetStartPage(int) override {}
-    bool DoModal() override {
-        std::string labels[4];
-        for (int i = 0; i < 4; ++i) labels[i] = sheet.General().GetLanguageLabel(i);
-        labels[0] = "Japanese (Ansi)";
-        sheet.General().SetAttributeLanguageLabels(labels);
-        return true;
-    }
-    void StoreToDocument(CDocumentData& d) override { sheet.StoreToDocument(d); }
-};
-
-}  // namespace
-
 // Every way a user gives an attribute the Japanese language (File New under
 // Japanese, File Options choosing it, a list imported into a new document)
 // ends with its texts and its font in the Japanese character set, and so do
@@ -303,7 +283,11 @@ TEST(PersistCharset, AJapaneseAttributeHasAFontOfTheJapaneseCharacterSet) {
         l->GetStack(3)->InsertEntry(e, true);
     };
     auto fileOptions = [](CDocumentData& d) {
-        ScopedFileOptionsSheets sheets([] { return std::make_unique<JapaneseEntrySheet>(); });
+        ScopedFileOptionsSheets sheets([] {
+            auto sheet = std::make_unique<AttributeLanguageSheet<0>>();
+            sheet->label = "Japanese (Ansi)";
+            return sheet;
+        });
         ASSERT_TRUE(doccmd::OpenFileOptions(d, optionspage::kGeneral));
     };
     const Case cases[] = {
