@@ -167,14 +167,23 @@ std::string CTextpadDialog::SelectedText() const { return edit_->GetSelText(); }
 
 wxString CTextpadDialog::GetSelectedText() { return AttributeTextToWx(SelectedText(), edit_->GetCodePage()); }
 
+std::string CTextpadDialog::SelectionForTools() const {
+    // The selection is in the pad's code page, which a text held to the font
+    // of an earlier language keeps; the strategy judges it as the tools will
+    // take it. A selection the tools cannot take is none for them.
+    ScopedHandOverCodePage handOver(edit_->GetCodePage());
+    return HandedOverText(SelectedText(), AttributeCodePageOfFont(GetLanguageTools()->GetGeneralFont()))
+        .value_or(std::string());
+}
+
 bool CTextpadDialog::IsCommandEnabled(int command) const {
     auto strategy = GetLanguageTools()->GetLanguageStrategy();
     const std::string sel = SelectedText();
     switch (command) {
     case kQuery:
     case kAnalyze:
-    case kSelectKanji: return strategy->CanSearchDictionary(sel, nullptr);
-    case kKanjiInfo: return strategy->CanShowKanjiInfo(sel, nullptr);
+    case kSelectKanji: return strategy->CanSearchDictionary(SelectionForTools(), nullptr);
+    case kKanjiInfo: return strategy->CanShowKanjiInfo(SelectionForTools(), nullptr);
     case kConvertToKanji: return edit_->IsShiftJisFont();
     case kAddToTextpad: return false;
     case kCut:

@@ -54,6 +54,9 @@ private:
     void OnCommand(wxCommandEvent& e);
     void OnUpdate(wxUpdateUIEvent& e);
     std::string SelectedText() const;
+    // The selection in the code page the dictionary tools take ("": they
+    // cannot take it).
+    std::string SelectionForTools() const;
     // A text handed over, in the pad's code page; refused with a box.
     std::optional<std::string> TakeHandedOver(const std::string& text);
 

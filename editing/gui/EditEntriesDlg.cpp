@@ -768,6 +768,16 @@ void CEditEntriesDlg::BuildControls() {
             // cell and Insert adds an entry.
             if (e.GetKeyCode() == WXK_TAB && !e.ControlDown()) return OnTab(e.ShiftDown());
             if (e.GetKeyCode() == WXK_INSERT && !e.ControlDown() && !e.ShiftDown()) return RunCommand(kInsert);
+            // Its tool keys (F6 to F9 on its selection) reach it before the
+            // dialog's key table, whose keys of the same name act on the grid.
+            wxWindow* focus = FindFocus();
+            if (editor_ && focus && (focus == editor_ || editor_->IsDescendant(focus)) &&
+                CommandOfKeyEvent(cmd::Scope::TextEdit, e) != 0) {
+                wxKeyEvent down(e);
+                down.SetEventType(wxEVT_KEY_DOWN);
+                down.SetEventObject(focus);
+                if (focus->GetEventHandler()->ProcessEvent(down)) return;
+            }
             return e.Skip();
         }
         if (searchEdit_->HasFocus()) {

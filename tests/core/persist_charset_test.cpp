@@ -5,10 +5,14 @@
 
 #include <array>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "commands/DocumentCommands.h"
+#include "commands/FileOptions.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "model/CommandHost.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
@@ -19,6 +23,7 @@
 #include "editing/ListImport.h"
 #include "persist_support.h"
 #include "probe_support.h"
+#include "tests/support/FileOptionsSheets.h"
 
 using namespace persist_test;
 
@@ -254,5 +259,86 @@ TEST(PersistCharset, AListImportIntoADocumentKeepsItsTexts) {
                         found = found || e->GetAttr1() == c.row[0];
             EXPECT_TRUE(found) << "the imported word";
         }
+    }
+}
+
+// Every way a user gives an attribute the Japanese language (File New under
+// Japanese, File Options choosing it, a list imported into a new document)
+// ends with its texts and its font in the Japanese character set, and so do
+// they once the document is saved and opened again: the windows ask that
+// font which script a text is in. Only texts the user keeps unconverted stay
+// in their Western character set.
+TEST(PersistCharset, AJapaneseAttributeHasAFontOfTheJapaneseCharacterSet) {
+    struct Case {
+        const char* what;
+        std::function<void(CDocumentData&, Env&)> make;
+        int charset;  // attribute 1's afterwards
+    };
+    auto englishWords = [](CDocumentData& d, const char* word) {
+        d.SetAttrLanguages("English", "English", "English", "English");
+        CLesson* l = d.NewLesson();
+        l->SetName("Words", false);
+        auto* e = new CEntry(nullptr, 0, 0);
+        e->SetAttr1(word);
+        l->GetStack(3)->InsertEntry(e, true);
+    };
+    auto fileOptions = [](CDocumentData& d) {
+        ScopedFileOptionsSheets sheets([] {
+            auto sheet = std::make_unique<AttributeLanguageSheet<0>>();
+            sheet->label = "Japanese (Ansi)";
+            return sheet;
+        });
+        ASSERT_TRUE(doccmd::OpenFileOptions(d, optionspage::kGeneral));
+    };
+    const Case cases[] = {
+        // The document object made under Japanese, as File New makes it.
+        {"File New under Japanese", [](CDocumentData& d, Env&) { d.NewLesson()->SetName("Words", false); }, 128},
+        {"File Options, ASCII texts", [&](CDocumentData& d, Env&) {
+             englishWords(d, "dog");
+             fileOptions(d);
+         }, 128},
+        {"File Options, texts converted", [&](CDocumentData& d, Env& env) {
+             englishWords(d, "caf\xE9");
+             env.ui->defaultAnswer = ui::IdYes;
+             fileOptions(d);
+         }, 128},
+        {"File Options, texts kept", [&](CDocumentData& d, Env& env) {
+             englishWords(d, "caf\xE9");
+             env.ui->defaultAnswer = ui::IdNo;
+             fileOptions(d);
+         }, 0},
+        {"list import into a new document", [](CDocumentData& d, Env&) {
+             listimport::ImportRequest r;
+             r.target = listimport::kNewDocument;
+             r.lessonName = "Lesson 1";
+             r.rows = {{"\x90\x85", "water"}};
+             r.columns = 2;
+             r.names = {"Kanji", "Meaning", "", ""};
+             r.languages = {"Japanese", "English", "English", "English"};
+             r.sourceLanguage = "English";
+             r.codePages = {932, 0, 0, 0};
+             listimport::ImportEntries(d, r);
+         }, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Env env;
+        GetLanguageTools()->SelectLanguage(GetLanguageTools()->FindLanguageIndex("Japanese"));
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
+        Doc doc;
+        ASSERT_NO_FATAL_FAILURE(c.make(*doc, env));
+        EXPECT_EQ(doc->GetAttributeLanguage(0), "Japanese");
+        EXPECT_EQ(doc->GetAttributeCharset(0), c.charset);
+        EXPECT_EQ(doc->GetAttributeFont(0).charset, c.charset);
+        EXPECT_EQ(doc->GetAttributeLogFont(0)->charset, c.charset);
+        const std::string path = TempDir() + "/japanese-attribute.mrm";
+        std::remove(path.c_str());
+        ASSERT_TRUE(SaveDocument(*doc, path));
+        env.ui->defaultAnswer = ui::IdNo;  // no conversion on the way in
+        Doc reopened;
+        ASSERT_TRUE(OpenDocument(*reopened, path, false));
+        EXPECT_EQ(reopened->GetAttributeCharset(0), c.charset);
+        EXPECT_EQ(reopened->GetAttributeFont(0).charset, c.charset);
+        EXPECT_EQ(reopened->GetAttributeLogFont(0)->charset, c.charset);
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
@@ -94,8 +95,14 @@ protected:
         wxRect r;
         list->GetItemRect(row, r);
         r.width = 40;
+        // The search chose its first row already, and the last click may
+        // have been on this very row: a click that soon would be the second
+        // press of a double click, which opens the kanji information.
+        WaitOutDoubleClick();
         ClickIn(list, r);
-        // The click reached the rows: they have the keys.
+        // The click reached the rows (a key sent after it comes after it),
+        // and they have the keys.
+        if (::testing::AssertionResult keys = KeysReachFocusedControl("the rows after the click"); !keys) return keys;
         return Within([&] { return list->GetSelectedItemCount() == 1 && list->GetItemState(row, wxLIST_STATE_SELECTED) &&
                                    Dict()->IsActive() && list->HasFocus(); },
                       2000, "hit selected");
@@ -336,8 +343,9 @@ TEST_F(ToolTexts, EntriesFromTheToolsTakeTheirAttributesCodePages) {
 // simplified and Options > Japanese, F9 from the kanji information and F9 on
 // a dictionary row (twice) append their texts as those characters. Held to
 // Chinese traditional ("說" pasted), the kanji comes, and a row with kana is
-// refused with the pad's box, the text left as it was.
-TEST_F(ToolTexts, DISABLED_TheTextpadTakesWhatItIsSentIntoItsCodePage) {
+// refused with the pad's box, the text left as it was. The pad's toolbar
+// hands its selection (the kanji) to the tools from its code page too.
+TEST_F(ToolTexts, TheTextpadTakesWhatItIsSentIntoItsCodePage) {
     ASSERT_TRUE(Start());
     const std::string row = "米 [こめ] rice\r\n";
     struct Case {
@@ -394,9 +402,44 @@ TEST_F(ToolTexts, DISABLED_TheTextpadTakesWhatItIsSentIntoItsCodePage) {
             }
         }
         EXPECT_EQ(read(), expected);
+
+        // The kanji at the end of the first line selected with keys, then
+        // the toolbar's tools, each shown by the window it reaches.
+        pad->ShowAndFocus();
+        ASSERT_TRUE(Within([&] { return pad->IsActive() && edit->HasFocus(); }, 3000, "pad has the keys"));
+        RealKey(WXK_HOME, wxMOD_CONTROL);
+        RealKey(WXK_END);
+        RealKey(WXK_LEFT, wxMOD_SHIFT);
+        ASSERT_EQ(CodePageToUtf8(edit->GetSelText(), edit->GetCodePage()), "水");
+        auto query = [&] { return CodePageToUtf8(Dict()->GetQueryField()->GetText(), Dict()->GetCodePage()); };
+        auto* info = dynamic_cast<CKanjiInfoDlg*>(Host().FindWindow(KanjiInfo));
+        ASSERT_NE(info, nullptr);
+        const struct {
+            int command;
+            const char* what;
+            std::function<bool()> shown;
+        } tools[] = {
+            {CTextpadDialog::kKanjiInfo, "the kanji information on 水",
+             [&] { return info->IsShown() && info->Model().Kanji() == Sjis("水"); }},
+            {CTextpadDialog::kQuery, "水 queried",
+             [&] { return Dict()->IsShown() && query() == "水" && !Dict()->Model().IsAnalyzeChecked(); }},
+            {CTextpadDialog::kAnalyze, "水 analysed",
+             [&] { return Dict()->IsShown() && query() == "水" && Dict()->Model().IsAnalyzeChecked(); }},
+        };
+        for (const auto& t : tools) {
+            SCOPED_TRACE(t.what);
+            info->ClearText();
+            Dict()->GetQueryField()->SetText(std::string());
+            ASSERT_FALSE(t.shown());
+            EXPECT_TRUE(pad->IsCommandEnabled(t.command));
+            pad->RunCommand(t.command);
+            EXPECT_TRUE(Within(t.shown, 3000, t.what)) << query();
+        }
+        EXPECT_EQ(BoxTexts().size(), boxes + 1 + (c.refusesKana ? 2 : 0));
         edit->SetText(std::string());
         pad->Hide();
         Dict()->Hide();
+        info->Hide();
         Pump(20);
     }
 }
@@ -460,14 +503,22 @@ TEST_F(ToolTexts, TheTextpadsCaretStaysOnItsCharactersOverAChangeOfLanguage) {
 // cells F6, F7 and F8 do nothing and their commands are disabled. In the
 // cell's editor F6 runs: the dictionary window keeps its query field where
 // its code page cannot hold the selection (べる), and shows 食 as itself.
-TEST_F(ToolTexts, DISABLED_F6OnACellOfAnotherScriptDoesNothingAndTheEditorsF6HandsOverCharacters) {
+TEST_F(ToolTexts, F6OnACellOfAnotherScriptDoesNothingAndTheEditorsF6HandsOverCharacters) {
+    ASSERT_TRUE(Start());
+    // A document made with Japanese attributes while the program knows the
+    // language (their texts and fonts in its character set), saved and
+    // opened under Japanese.
     const std::string path = dir.File("japanese.mrm");
     gui::DocLesson words{"Words", {{3, {Sjis("食べる"), "", "eat"}}, {3, {Sjis("食"), "", "food"}}}};
-    // The attributes' fonts of the language's character set, as File
-    // Options gives them.
-    ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, {{"Japanese", "Japanese"}, {words}, true,
-                                                 [](CDocumentData& data) { data.CreateAttributeFonts(); }}));
-    ASSERT_TRUE(Start({path}));
+    ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, {{"Japanese", "Japanese"}, {words}, true, {}}));
+    ASSERT_NO_FATAL_FAILURE(Language("Japanese"));
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    // The document in front has made its language current (the steps it
+    // queued for that have run): the language chosen next stays.
+    ASSERT_TRUE(Within([&] { return Active() && Active()->GetFilename() == path && Main()->IsActive() &&
+                                    !wxTheApp->HasPendingEvents(); },
+                       3000, "the document in front"));
+    ASSERT_EQ(Active()->GetDocData()->GetAttributeFont(0).charset, 128);
     ASSERT_NO_FATAL_FAILURE(Language("Chinese traditional"));
     GetLanguageTools()->ShowDictionary(std::string());
     ASSERT_TRUE(Within([&] { return Dict()->IsShown(); }, 3000, "dictionary window"));
@@ -540,12 +591,17 @@ TEST_F(ToolTexts, DISABLED_F6OnACellOfAnotherScriptDoesNothingAndTheEditorsF6Han
                              EXPECT_EQ(query(), e.query);
                              return true;
                          }});
-        steps.push_back({w + ": Escape", [&] {
+        // Back in the dialog, a click on the row's translation ends the
+        // cell's editor (unchanged) where the dictionary window taking the
+        // keys has not ended it already; Escape there would close the dialog.
+        steps.push_back({w + ": the editor ended", [&, e] {
                              Dict()->Hide();
                              dlg->Raise();
                              if (!dlg->IsActive()) return false;
-                             wxUIActionSimulator().Char(WXK_ESCAPE);
-                             return WaitFor([&] { return !dlg->IsEditingCell(); }, 2000);
+                             wxGrid* g = dlg->GetGrid();
+                             const wxRect cell = g->CellToRect(rowOf(e.word), 2);
+                             ClickIn(g->GetGridWindow(), wxRect(g->CalcScrolledPosition(cell.GetTopLeft()), cell.GetSize()));
+                             return WaitFor([&] { return !dlg->IsEditingCell() && g->GetGridCursorCol() == 2; }, 2000);
                          }});
     }
     steps.push_back({"closed", [&] {

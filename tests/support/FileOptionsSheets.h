@@ -24,19 +24,22 @@ private:
 using ScopedFileOptionsSheets = ScopedService<MadeFileOptionsSheets, doccmd::IFileOptionsSheets>;
 
 // The real sheet behind the commands: loaded by the command, one attribute's
-// language set to English before OK.
+// language set (to the label's, English unless told) before OK.
 template <int Attribute>
-struct EnglishAttributeSheet : doccmd::IFileOptionsSheet {
+struct AttributeLanguageSheet : doccmd::IFileOptionsSheet {
     COptionsPropSheet sheet;
+    std::string label = "English (Ansi)";
     void LoadFromDocument(CDocumentData& d, int mode) override { sheet.LoadFromDocument(d, mode); }
     void SetCaption(const std::string&) override {}
     void SetStartPage(int) override {}
     bool DoModal() override {
         std::string labels[4];
         for (int i = 0; i < 4; ++i) labels[i] = sheet.General().GetLanguageLabel(i);
-        labels[Attribute] = "English (Ansi)";
+        labels[Attribute] = label;
         sheet.General().SetAttributeLanguageLabels(labels);
         return true;
     }
     void StoreToDocument(CDocumentData& d) override { sheet.StoreToDocument(d); }
 };
+template <int Attribute>
+struct EnglishAttributeSheet : AttributeLanguageSheet<Attribute> {};
