@@ -5,6 +5,7 @@
 // never the bytes of one code page read in another.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct Handed {
     std::vector<std::string> texts;
     std::string line;
     std::string lost;
+};
+
+const std::vector<Handed> kEntries = {
+    {"Japanese", "Chinese simplified", {"中国語", "中文", "Chinese"}, "中国語 - 中文 - Chinese", ""},
+    {"Japanese", "Chinese simplified", {"我々", "我们", "we"}, "", "们"},
+    {"Japanese", "Korean", {"韓国語", "한국어", "Korean"}, "", "한"},
+    {"Japanese", "Japanese", {"食べる", "たべる", "to eat"}, "食べる - たべる - to eat", ""},
 };
 
 class ToolJoinedTexts : public gui::WithTestDictionaries<ShellTest> {
@@ -92,6 +100,18 @@ protected:
                                         GetSelectedStack()->GetLevel() == 2; },
                            2000, "the stack selected"));
     }
+    // Each entry's document opened in turn (OpenEntry) with an empty
+    // Textpad, for run.
+    void ForEachEntry(const std::string& name, const std::function<void(const Handed&, CTextpadDialog*)>& run) {
+        ASSERT_TRUE(Start());
+        int n = 0;
+        for (const Handed& h : kEntries) {
+            SCOPED_TRACE(h.texts[0]);
+            ASSERT_NO_FATAL_FAILURE(OpenEntry(h, name + std::to_string(++n)));
+            run(h, EmptyPad());
+            if (HasFatalFailure()) return;
+        }
+    }
     // The pad shows the line (twice: the hand-over repeated), or its box
     // refuses each time and the pad keeps its text.
     ::testing::AssertionResult PadTook(CTextpadDialog* pad, const Handed& h, size_t boxes, int time) {
@@ -113,13 +133,6 @@ protected:
     }
 };
 
-const std::vector<Handed> kEntries = {
-    {"Japanese", "Chinese simplified", {"中国語", "中文", "Chinese"}, "中国語 - 中文 - Chinese", ""},
-    {"Japanese", "Chinese simplified", {"我々", "我们", "we"}, "", "们"},
-    {"Japanese", "Korean", {"韓国語", "한국어", "Korean"}, "", "한"},
-    {"Japanese", "Japanese", {"食べる", "たべる", "to eat"}, "食べる - たべる - to eat", ""},
-};
-
 }  // namespace
 
 // F9 in the Test window of a Japanese document hands the shown panes to the
@@ -127,12 +140,7 @@ const std::vector<Handed> kEntries = {
 // pad's code page holds arrive as themselves, those it cannot hold (and
 // Korean) are refused with the pad's box, and Japanese arrives unchanged.
 TEST_F(ToolJoinedTexts, TheTestWindowsPanesReachTheTextpadAsTheirCharacters) {
-    ASSERT_TRUE(Start());
-    int n = 0;
-    for (const Handed& h : kEntries) {
-        SCOPED_TRACE(h.texts[0]);
-        ASSERT_NO_FATAL_FAILURE(OpenEntry(h, "test" + std::to_string(++n)));
-        CTextpadDialog* pad = EmptyPad();
+    ForEachEntry("test", [&](const Handed& h, CTextpadDialog* pad) {
         ASSERT_TRUE(KnownState(Main()));
         RealKey(WXK_F4);
         auto* host = dynamic_cast<CTrainingWindows*>(&GetService<ITrainingHost>());
@@ -150,19 +158,14 @@ TEST_F(ToolJoinedTexts, TheTestWindowsPanesReachTheTextpadAsTheirCharacters) {
         pad->Hide();
         test->Close();
         ASSERT_TRUE(Within([&] { return !test->IsShown() && Main()->IsEnabled(); }, 5000, "the Test window closed"));
-    }
+    });
 }
 
 // F9 in the Edit dialog hands the selected row's columns (Japanese, then
 // Chinese, Korean or Japanese, then English) to the Textpad, twice: the
 // characters arrive, or the pad refuses them with its box.
 TEST_F(ToolJoinedTexts, TheEditDialogsRowReachesTheTextpadAsItsCharacters) {
-    ASSERT_TRUE(Start());
-    int n = 0;
-    for (const Handed& h : kEntries) {
-        SCOPED_TRACE(h.texts[0]);
-        ASSERT_NO_FATAL_FAILURE(OpenEntry(h, "edit" + std::to_string(++n)));
-        CTextpadDialog* pad = EmptyPad();
+    ForEachEntry("edit", [&](const Handed& h, CTextpadDialog* pad) {
         // The line the pad takes from a row: cell 1 [cell 2] cell 3.
         Handed row = h;
         if (!row.line.empty()) row.line = h.texts[0] + " [" + h.texts[1] + "] " + h.texts[2];
@@ -210,5 +213,5 @@ TEST_F(ToolJoinedTexts, TheEditDialogsRowReachesTheTextpadAsItsCharacters) {
         stackcmd::Edit(*stack);
         EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
         ASSERT_TRUE(KnownState(Main()));
-    }
+    });
 }
