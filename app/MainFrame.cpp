@@ -16,6 +16,7 @@
 #include "app/MemoraView.h"
 #include "app/Menus.h"
 #include "app/RecentFiles.h"
+#include "widgets/TextFieldKeys.h"
 #include "widgets/ToolbarArt.h"
 #include "dicttools/DictionaryMenu.h"
 #include "lang/LanguageTools.h"
@@ -403,7 +404,12 @@ void CMainFrame::AddShellCommands() {
 }
 
 void CMainFrame::OnCommand(wxCommandEvent& event) {
-    if (const int command = MainKeyCommand(event.GetId())) return RunKeyCommand(command);
+    if (const AccelEntry* key = MainKeyOf(event.GetId())) {
+        // A text field with the focus edits with its own keys: not handled
+        // here, the key goes on to the field as a key.
+        if (FocusedFieldTakesKey(FindFocus(), key->flags, key->key)) return event.Skip();
+        return RunKeyCommand(key->command);
+    }
     if (!router_.Run(ids::CommandOf(event.GetId()))) event.Skip();
 }
 

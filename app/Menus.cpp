@@ -166,10 +166,10 @@ wxAcceleratorTable MakeMainAcceleratorTable() {
     return wxAcceleratorTable(int(entries.size()), entries.data());
 }
 
-int MainKeyCommand(int wxId) {
+const AccelEntry* MainKeyOf(int wxId) {
     const std::vector<AccelEntry>& keys = MainAccelerators();
     const int i = wxId - kFirstMainKeyId;
-    return i >= 0 && size_t(i) < keys.size() ? keys[size_t(i)].command : 0;
+    return i >= 0 && size_t(i) < keys.size() ? &keys[size_t(i)] : nullptr;
 }
 
 wxMenu* BuildTrayMenu() {

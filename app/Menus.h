@@ -28,10 +28,10 @@ inline std::string CommandToolTip(int id) { return cmd::ToolTip(id); }         /
 // Accelerator table 128 of the main frame: the command table's main keys.
 const std::vector<AccelEntry>& MainAccelerators();
 // Each key of the table sends an id of its own, not its command's: the
-// window asks the command's state before it runs it (MainKeyCommand gives
-// the command of such an id, 0 for any other id).
+// window asks the command's state before it runs it (MainKeyOf gives the
+// key and command of such an id, null for any other id).
 wxAcceleratorTable MakeMainAcceleratorTable();
-int MainKeyCommand(int wxId);
+const AccelEntry* MainKeyOf(int wxId);
 
 // The tray popup menu 148; its default item is at position 2.
 wxMenu* BuildTrayMenu();

@@ -4,7 +4,9 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "lang/ToolWindowManager.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -442,10 +444,14 @@ void CEditSession::MoveDown() {
 }
 
 std::string CEditSession::TextpadText() const {
+    // Each column is text of its own attribute's code page.
+    auto cell = [this](int row, int column) {
+        return JoinedTextPiece(grid_.GetText(row, column), AttributeCodePage(doc_.GetAttributeCharset(column)));
+    };
     std::string out;
     for (int r : grid_.GetSelectedRows()) {
         if (!out.empty()) out += "\r\n";
-        out += grid_.GetText(r, 0) + " [" + grid_.GetText(r, 1) + "] " + grid_.GetText(r, 2);
+        out += cell(r, 0) + " [" + cell(r, 1) + "] " + cell(r, 2);
     }
     return out;
 }

@@ -137,7 +137,9 @@ public:
     void DefineEntriesOrder() { grid_.ApplyDisplayOrder(); }
     void ShowDefinedOrder() { grid_.SortByColumn(0, CStackListModel::kDefinedOrder, false); }
 
-    // cell0 " [" cell1 "] " cell2 per selected row, CR LF between rows.
+    // cell0 " [" cell1 "] " cell2 per selected row, CR LF between rows, in
+    // UTF-8 (each cell read in its attribute's code page): the Textpad's
+    // line, handed over as kJoinedTextCodePage.
     std::string TextpadText() const;
     // Temporary copies of the selected rows' attributes (for printing).
     std::vector<std::unique_ptr<CEntry>> SelectedRowEntries() const;

@@ -20,6 +20,14 @@ int HandOverCodePage() {
     return AttributeCodePageOfFont(GetLanguageTools()->GetGeneralFont());
 }
 
+std::string JoinedTextPiece(const std::string& text, int codePage) {
+    try {
+        return AttributeTextToUtf8(text, codePage);
+    } catch (const CodePageError&) {
+        return "\xEF\xBF\xBD";
+    }
+}
+
 std::optional<std::string> HandedOverText(const std::string& text, int to, std::string* lost) {
     const int from = HandOverCodePage();
     if (ResolveCodePage(from) == ResolveCodePage(to)) return text;

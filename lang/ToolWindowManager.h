@@ -54,6 +54,15 @@ private:
 };
 // The code page of a text handed over now.
 int HandOverCodePage();
+// A text made of pieces in several code pages (the panes of a training
+// window, the cells of a row of entries) goes over as one text in UTF-8:
+// each piece is converted from its own code page, and the sender names
+// kJoinedTextCodePage for the hand-over. The receiving window takes it into
+// its own code page like any other text, or does not take it.
+constexpr int kJoinedTextCodePage = 65001;
+// A piece of such a text (bytes in codePage) in UTF-8. A code page that
+// cannot be opened gives U+FFFD, which no receiving code page holds.
+std::string JoinedTextPiece(const std::string& text, int codePage);
 // A text handed over, in code page `to`; nullopt when `to` cannot hold it
 // (or it holds bytes that are no text of its own code page). *lost (when
 // given) then receives the first character `to` cannot hold, as UTF-8.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "lang/AttributeText.h"
+#include "lang/ToolWindowManager.h"
+#include "model/DocumentData.h"
 #include "model/Entry.h"
 
 namespace {
@@ -64,11 +67,22 @@ void CAttributePanes::WriteTo(CEntry& entry) const {
     for (int i = 0; i < kPanes; ++i) entry.SetAttr(i, texts_[i]);
 }
 
-std::string CAttributePanes::GetJoinedText() const {
-    std::string out = texts_[0];
+template <class Piece>
+std::string CAttributePanes::Join(Piece piece) const {
+    std::string out = piece(0);
     for (int i = 1; i < kPanes; ++i)
-        if (!texts_[i].empty()) out += " - " + texts_[i];
+        if (!texts_[i].empty()) out += " - " + piece(i);
     return out;
+}
+
+std::string CAttributePanes::GetJoinedText() const {
+    return Join([this](int pane) { return texts_[pane]; });
+}
+
+std::string CAttributePanes::GetJoinedTextUtf8(const CDocumentData& doc) const {
+    return Join([&](int pane) {
+        return JoinedTextPiece(texts_[pane], AttributeCodePage(doc.GetAttributeCharset(pane)));
+    });
 }
 
 void CAttributePanes::SetStatus(const CEntry& entry, uint32_t color) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CDocumentData;
 class CEntry;
 
 // A rectangle of a pane inside its parent.
@@ -53,6 +54,9 @@ public:
     void WriteTo(CEntry& entry) const;
     // Pane 1's text followed, for each later pane with text, by " - " and it.
     std::string GetJoinedText() const;
+    // The same in UTF-8, each pane's text read in the code page of its
+    // attribute in doc: the text the training windows hand to the tools.
+    std::string GetJoinedTextUtf8(const CDocumentData& doc) const;
 
     void SetStatus(const CEntry& entry, uint32_t color);
     void ClearStatus();
@@ -80,6 +84,9 @@ private:
     std::string statusText_;
     bool sorted_ = false;
     unsigned version_ = 0;
+
+    template <class Piece>
+    std::string Join(Piece piece) const;
 };
 
 // Font height of a pane of client height h in a text-size mode. Mode 0 starts

@@ -38,7 +38,9 @@ public:
     void Reinitialize() override;
     void ApplySettings();
     void ApplySkill(int index) override;
-    std::string GetSelectedText() const override { return panes_.GetJoinedText(); }
+    std::string GetSelectedText() const override {
+        return GetDocData() ? panes_.GetJoinedTextUtf8(*GetDocData()) : std::string();
+    }
     bool IsEmpty() const override { return items_.empty(); }
 
     // ---- the slots

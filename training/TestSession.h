@@ -12,7 +12,9 @@ class CTestSession : public CTrainingSession {
 public:
     void Reinitialize() override;
     void ApplySkill(int index) override;
-    std::string GetSelectedText() const override { return panes_.GetJoinedText(); }
+    std::string GetSelectedText() const override {
+        return GetDocData() ? panes_.GetJoinedTextUtf8(*GetDocData()) : std::string();
+    }
     bool IsEmpty() const override { return !HasCards(); }
 
     // Shows the next step of the current card; false when nothing was left.

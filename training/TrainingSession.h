@@ -41,7 +41,8 @@ public:
     virtual void Reinitialize() {}
     // Applies skill number index of the document.
     virtual void ApplySkill(int index) {}
-    // The text that F6 to F9 pass to the language tools.
+    // The text that F6 to F9 pass to the language tools, in UTF-8 (handed
+    // over as kJoinedTextCodePage).
     virtual std::string GetSelectedText() const { return std::string(); }
     // Whether the session has nothing left to show (the window then closes).
     virtual bool IsEmpty() const { return true; }

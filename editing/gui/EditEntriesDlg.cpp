@@ -35,6 +35,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
 #include "input/Ime.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
@@ -1144,6 +1145,9 @@ void CEditEntriesDlg::RunCommand(int command) {
         return;
     case kTextpad: {
         WaitCursor wait;
+        // The columns come from attributes of several languages: the line
+        // goes over in UTF-8, which the pad takes into its own code page.
+        ScopedHandOverCodePage handOver(kJoinedTextCodePage);
         GetLanguageTools()->AddToTextpad(session_.TextpadText(), true);
         return;
     }

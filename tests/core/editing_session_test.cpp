@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editing/EditSession.h"
+#include "lang/CodePage.h"
 #include "model_fixture.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Clipboard.h"
@@ -303,6 +304,20 @@ TEST_F(EditSessionTest, TextpadJoinsTheSelectedRows) {
     s.Grid().Select(0, true);
     s.Grid().Select(1, true);
     EXPECT_EQ(s.TextpadText(), "x [r] m\r\ny [] ");
+}
+
+// The Textpad's line joins columns of several code pages: each is read in its
+// own attribute's code page (the line is UTF-8).
+TEST_F(EditSessionTest, TextpadReadsEachColumnInItsAttributesCodePage) {
+    doc->SetAttributeCharset(0, 128);  // Japanese
+    doc->SetAttributeCharset(1, 134);  // Chinese simplified
+    doc->SetAttributeCharset(2, 0);    // Western
+    CEditSession& s = Open(Stack(3));
+    s.SetCellText(0, 0, Utf8ToCodePage("食べる", 932));
+    s.SetCellText(0, 1, Utf8ToCodePage("吃", 936));
+    s.SetCellText(0, 2, Utf8ToCodePage("essen ä", 1252));
+    SelectOnly(0);
+    EXPECT_EQ(s.TextpadText(), "食べる [吃] essen ä");
 }
 
 }  // namespace

@@ -50,3 +50,20 @@ TEST(HandOver, ASendersCodePageLastsForItsHandOverOnly) {
     EXPECT_EQ(HandOverCodePage(), 936);
     EXPECT_EQ(HandedOverText(In("米", 936), 932), In("米", 932));
 }
+
+// Texts of several code pages go over as one in UTF-8: each piece converted
+// from its own code page, and the receiver takes the whole into its own.
+TEST(HandOver, JoinedPiecesOfSeveralCodePagesReachTheReceiverAsTheirCharacters) {
+    const std::string joined = JoinedTextPiece(In("中文", 936), 936) + " - " + JoinedTextPiece(In("たべる", 932), 932) +
+                               " - " + JoinedTextPiece(In("Mädchen", 1252), 1252);
+    EXPECT_EQ(joined, "中文 - たべる - Mädchen");
+    ScopedHandOverCodePage utf8(kJoinedTextCodePage);
+    std::string lost;
+    EXPECT_EQ(HandedOverText(joined, 932, &lost), std::nullopt);
+    EXPECT_EQ(lost, "ä");
+    EXPECT_EQ(HandedOverText("中文 - たべる", 932), In("中文 - たべる", 932));
+    EXPECT_EQ(HandedOverText("中文 - たべる", 950, &lost), std::nullopt);
+    EXPECT_EQ(lost, "た");
+    // Bytes that are no text of their code page are taken by no receiver.
+    EXPECT_EQ(HandedOverText(JoinedTextPiece("\x82", 932), 932), std::nullopt);
+}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "lang/CodePage.h"
+#include "model/DocumentData.h"
 #include "training/AttributePanes.h"
 
 namespace {
@@ -112,6 +114,22 @@ TEST(AttributePanes, JoinedTextSkipsEmptyPanes) {
         for (int i = 0; i < 4; ++i) panes.SetText(i, c.texts[size_t(i)]);
         EXPECT_EQ(panes.GetJoinedText(), c.want);
     }
+}
+
+// The text the tools get: each pane read in its attribute's code page.
+TEST(AttributePanes, JoinedTextForTheToolsReadsEachPaneInItsAttributesCodePage) {
+    CDocumentData doc;
+    const int charsets[4] = {134, 128, 0, 129};  // Chinese simplified, Japanese, Western, Korean
+    const char* texts[4] = {"学习", "がくしゅう", "Lernen ä", "학습"};
+    CAttributePanes panes;
+    for (int i = 0; i < 4; ++i) {
+        doc.SetAttributeCharset(i, charsets[i]);
+        panes.SetText(i, Utf8ToCodePage(texts[i], ResolveCodePage(CodePageOfCharset(charsets[i]))));
+    }
+    EXPECT_EQ(panes.GetJoinedTextUtf8(doc), "学习 - がくしゅう - Lernen ä - 학습");
+    panes.SetText(1, "");
+    panes.SetText(3, "");
+    EXPECT_EQ(panes.GetJoinedTextUtf8(doc), "学习 - Lernen ä");
 }
 
 }  // namespace

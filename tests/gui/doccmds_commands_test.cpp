@@ -16,6 +16,7 @@
 #include "widgets/InputTextDlg.h"
 #include "app/MainFrame.h"
 #include "app/MemoraView.h"
+#include "lessonview/LessonView.h"
 #include "app/Menus.h"
 #include "commands/DocumentCommands.h"
 #include "model/DocumentData.h"
@@ -410,6 +411,10 @@ TEST_F(DocCmdsGui, RealKeysInsertALessonAndMoveAStack) {
     sim.Char(WXK_INSERT);
     WaitFor([&] { return Data().GetLessons().size() == 2; }, 2000);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Lesson 1", "Lesson 2"}));
+    // The new lesson's name field has the keys (its Ctrl+X cuts its text):
+    // Enter ends it, and the lesson view has them again.
+    sim.Char(WXK_RETURN);
+    WaitFor([&] { return gui::ActiveLessonPane()->HasFocus(); }, 2000);
 
     Lesson(0)->GetStack(2)->GetButton().SelectByClick();
     target->SetFocus();

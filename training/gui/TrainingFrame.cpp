@@ -12,6 +12,7 @@
 #include "widgets/Ids.h"
 #include "commands/gui/CommandUi.h"
 #include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
 #include "model/PopupMenuBuilder.h"
@@ -199,6 +200,9 @@ void CTrainingFrame::PassToLanguageTools(int command) {
     LanguageToolsRef tools = GetLanguageTools();
     if (!tools) return;
     const std::string text = Session().GetSelectedText();
+    // The panes' texts come from attributes of several languages: they go
+    // over in UTF-8, which each tool takes into its own code page.
+    ScopedHandOverCodePage handOver(kJoinedTextCodePage);
     switch (command) {
     case trainingcmd::kDictionary: tools->ShowDictionary(text); break;
     case trainingcmd::kSelectKanji: tools->ShowKanjiSelection(text); break;
