@@ -40,6 +40,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/ToolTextsFixture.h"
 #include "widgets/Ids.h"
 #include "widgets/SmallControls.h"
 
@@ -47,17 +48,10 @@ namespace {
 
 std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
 
-class ToolTexts : public gui::WithTestDictionaries<ShellTest> {
+class ToolTexts : public ToolTextsTest {
 protected:
     ScopedClipboard<> clipboard;
 
-    void TearDown() override {
-        CSelectable::DeselectAll();
-        for (CMemoraDoc* d : Documents()) d->Modify(false);
-        WithTestDictionaries::TearDown();
-    }
-    wxTopLevelWindow* Main() { return App().GetMainFrameWnd(); }
-    CDocumentDictHost& Host() { return *dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get()); }
     CListCreator* Dict() { return Host().GetListCreator(); }
     void RunMain(int command) {
         wxCommandEvent e(wxEVT_MENU, ids::WxId(command));

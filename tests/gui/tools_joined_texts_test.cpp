@@ -30,6 +30,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/ToolTextsFixture.h"
 #include "training/gui/TestFrame.h"
 #include "training/gui/TrainingHost.h"
 
@@ -53,19 +54,12 @@ const std::vector<Handed> kEntries = {
     {"Japanese", "Japanese", {"食べる", "たべる", "to eat"}, "食べる - たべる - to eat", ""},
 };
 
-class ToolJoinedTexts : public gui::WithTestDictionaries<ShellTest> {
+class ToolJoinedTexts : public ToolTextsTest {
 protected:
-    void TearDown() override {
-        CSelectable::DeselectAll();
-        for (CMemoraDoc* d : Documents()) d->Modify(false);
-        WithTestDictionaries::TearDown();
-    }
-    wxTopLevelWindow* Main() { return App().GetMainFrameWnd(); }
-    CDocumentDictHost& Tools() { return *dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get()); }
     // The Textpad, shown empty and hidden again.
     CTextpadDialog* EmptyPad() {
-        Tools().ShowTool(Textpad, true);
-        CTextpadDialog* pad = Tools().GetTextpadDialog();
+        Host().ShowTool(Textpad, true);
+        CTextpadDialog* pad = Host().GetTextpadDialog();
         pad->GetEdit()->SetText(std::string());
         pad->Hide();
         Pump(20);
