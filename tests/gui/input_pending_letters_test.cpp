@@ -111,6 +111,45 @@ protected:
         }));
         return stored;
     }
+    // In the Edit dialog of stack: Insert in the last row, then steps in the
+    // new row's cell editor, then Enter on the cell, Escape, and Enter on the
+    // "Modified entries!" box. A stuck step ends the popup's modal run so that
+    // the dialog can go.
+    void RunInEditDialog(CStack& stack, const std::vector<gui::UserStep>& middle, CEditEntriesDlg*& dlg,
+                         CSelectCandidateDialog* popup) {
+        std::vector<gui::UserStep> steps = {
+            {"dialog", [&dlg] { return (dlg = gui::ShownModal<CEditEntriesDlg>()) != nullptr && dlg->IsActive(); }},
+            {"Insert",
+             [&dlg] {
+                 wxGrid* grid = dlg->GetGrid();
+                 grid->SetGridCursor(grid->GetNumberRows() - 1, 0);
+                 dlg->SyncFromGrid();
+                 wxUIActionSimulator().Char(WXK_INSERT);
+                 return true;
+             }},
+            {"cell editing", [&dlg] { return dlg->GetCellEditor() && HasFocusIn(dlg->GetCellEditor()); }},
+        };
+        steps.insert(steps.end(), middle.begin(), middle.end());
+        steps.push_back({"Enter on the cell",
+                         [] {
+                             wxUIActionSimulator().Char(WXK_RETURN);
+                             return true;
+                         }});
+        steps.push_back({"cell kept", [&dlg] { return !dlg->IsEditingCell(); }});
+        steps.push_back({"Escape",
+                         [] {
+                             wxUIActionSimulator().Char(WXK_ESCAPE);
+                             return true;
+                         }});
+        gui::BoxSeen keep;
+        steps.push_back(gui::AnswerBox("Modified entries!", WXK_RETURN, keep));
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        gui::ModalSteps run(steps, 25000, [popup] {
+            if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
+        });
+        stackcmd::Edit(stack);
+        EXPECT_TRUE(run.AllDone(0)) << run.Stuck() << " in " << Describe(wxWindow::FindFocus());
+    }
 };
 
 // The Edit dialog's steps for one word: Insert in the last row, the keys in
@@ -248,18 +287,8 @@ TEST_F(PendingLetters, ABoxDuringTheCandidateSearchLeavesTheSelectionToThePopup)
     };
     const Round rounds[] = {{WXK_ESCAPE, "たべる"}, {WXK_DOWN, "食べる"}};
     std::string shown[2];
-    gui::BoxSeen boxes[2], keep;
+    gui::BoxSeen boxes[2];
     std::vector<gui::UserStep> steps = {
-        {"dialog", [&] { return (dlg = gui::ShownModal<CEditEntriesDlg>()) != nullptr && dlg->IsActive(); }},
-        {"Insert",
-         [&] {
-             wxGrid* grid = dlg->GetGrid();
-             grid->SetGridCursor(grid->GetNumberRows() - 1, 0);
-             dlg->SyncFromGrid();
-             wxUIActionSimulator().Char(WXK_INSERT);
-             return true;
-         }},
-        {"cell editing", [&] { return editor() && HasFocusIn(editor()); }},
         {"typed",
          [&] {
              GetKanaConverter()->SetHiraganaMode(1);
@@ -305,26 +334,7 @@ TEST_F(PendingLetters, ABoxDuringTheCandidateSearchLeavesTheSelectionToThePopup)
                          }});
         steps.insert(steps.end(), round.begin(), round.end());
     }
-    steps.push_back({"Enter on the cell",
-                     [&] {
-                         wxUIActionSimulator().Char(WXK_RETURN);
-                         return true;
-                     }});
-    steps.push_back({"cell kept", [&] { return !dlg->IsEditingCell(); }});
-    steps.push_back({"Escape",
-                     [] {
-                         wxUIActionSimulator().Char(WXK_ESCAPE);
-                         return true;
-                     }});
-    steps.push_back(gui::AnswerBox("Modified entries!", WXK_RETURN, keep));
-    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-    {
-        gui::ModalSteps run(steps, 25000, [&] {
-            if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
-        });
-        stackcmd::Edit(*stack);
-        EXPECT_TRUE(run.AllDone(0)) << run.Stuck() << " in " << Describe(wxWindow::FindFocus());
-    }
+    RunInEditDialog(*stack, steps, dlg, popup);
     GetKanaConverter()->SetHiraganaMode(0);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -350,19 +360,7 @@ TEST_F(PendingLetters, AnotherProgramComingToTheFrontHidesThePopupOverTheEditDia
     std::optional<OtherProgramWindow> other;
     const char* const results[] = {"食べる", "食べる食べる"};
     std::string shown[2];
-    gui::BoxSeen keep;
-    std::vector<gui::UserStep> steps = {
-        {"dialog", [&] { return (dlg = gui::ShownModal<CEditEntriesDlg>()) != nullptr && dlg->IsActive(); }},
-        {"Insert",
-         [&] {
-             wxGrid* grid = dlg->GetGrid();
-             grid->SetGridCursor(grid->GetNumberRows() - 1, 0);
-             dlg->SyncFromGrid();
-             wxUIActionSimulator().Char(WXK_INSERT);
-             return true;
-         }},
-        {"cell editing", [&] { return editor() && HasFocusIn(editor()); }},
-    };
+    std::vector<gui::UserStep> steps;
     for (int i = 0; i < 2; ++i) {
         const std::vector<gui::UserStep> round = {
             {"typed",
@@ -420,26 +418,7 @@ TEST_F(PendingLetters, AnotherProgramComingToTheFrontHidesThePopupOverTheEditDia
         };
         steps.insert(steps.end(), round.begin(), round.end());
     }
-    steps.push_back({"Enter on the cell",
-                     [&] {
-                         wxUIActionSimulator().Char(WXK_RETURN);
-                         return true;
-                     }});
-    steps.push_back({"cell kept", [&] { return !dlg->IsEditingCell(); }});
-    steps.push_back({"Escape",
-                     [] {
-                         wxUIActionSimulator().Char(WXK_ESCAPE);
-                         return true;
-                     }});
-    steps.push_back(gui::AnswerBox("Modified entries!", WXK_RETURN, keep));
-    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-    {
-        gui::ModalSteps run(steps, 25000, [&] {
-            if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
-        });
-        stackcmd::Edit(*stack);
-        EXPECT_TRUE(run.AllDone(0)) << run.Stuck() << " in " << Describe(wxWindow::FindFocus());
-    }
+    RunInEditDialog(*stack, steps, dlg, popup);
     other.reset();
     GetKanaConverter()->SetHiraganaMode(0);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(shown[i], results[i]) << i;
