@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/frame.h>
+#include <wx/toplevel.h>
 #include <wx/sizer.h>
 
 #include "dict/CandidateSearch.h"
@@ -185,14 +186,26 @@ void CSelectCandidateDialog::Cancel() {
 
 // The text put back by Escape stays the one the popup was opened on: taking
 // the owner's selection at activation took a candidate written meanwhile.
-// Another window coming to the front hides the popup, except while it runs
-// modally: then it stays until a candidate is kept or Escape. (A box shown
-// during the search gives the front back to the window it was shown over;
-// the window manager may activate that window only after the popup came up,
-// which must not end the conversion.)
+// Another window coming to the front hides the popup. While it runs
+// modally, a window of this program coming to the front leaves it up: a box
+// shown during the search gives the front back to the window it was shown
+// over, and the window manager may activate that window only after the popup
+// came up, which must not end the conversion. Another program's window
+// coming to the front hides it all the same: it is not left over that window.
 void CSelectCandidateDialog::OnActivate(wxActivateEvent& event) {
     event.Skip();
-    if (!event.GetActive() && !busy_ && !IsModal()) Hide();
+    if (event.GetActive() || busy_) return;
+    if (!IsModal()) {
+        Hide();
+        return;
+    }
+    // The window coming to the front is known once its activation is handled.
+    CallAfter([this] {
+        if (!IsModal() || IsActive()) return;
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* window = dynamic_cast<wxTopLevelWindow*>(top); window && window->IsActive()) return;
+        Hide();
+    });
 }
 
 int CSelectCandidateDialog::FilterEvent(wxEvent& event) {

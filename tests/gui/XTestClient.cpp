@@ -15,6 +15,7 @@
 // above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 struct SilentClipboardOwner::X {
     Display* display = nullptr;
@@ -345,4 +346,69 @@ void XdndFileDrag::Run(std::vector<std::string> paths, int x, int y) {
     done_ = true;
     // Later requests are answered and later reports counted until the end.
     until([&] { return stop_.load(); }, 24 * 3600 * 1000);
+}
+
+struct OtherProgramWindow::X {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+OtherProgramWindow::OtherProgramWindow(int x, int y, int width, int height) : x_(std::make_unique<X>()) {
+    x_->display = XOpenDisplay(nullptr);
+    if (!x_->display) return;
+    Display* d = x_->display;
+    x_->window = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, unsigned(width), unsigned(height), 0, 0,
+                                     WhitePixel(d, DefaultScreen(d)));
+    XStoreName(d, x_->window, "Another program");
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(d, x_->window, &hints);
+    XSizeHints size{};
+    size.flags = USPosition | USSize;
+    size.x = x;
+    size.y = y;
+    size.width = width;
+    size.height = height;
+    XSetWMNormalHints(d, x_->window, &size);
+    XMapRaised(d, x_->window);
+    XSync(d, False);
+}
+
+OtherProgramWindow::~OtherProgramWindow() { CloseClient(x_->display, x_->window); }
+
+bool OtherProgramWindow::Viewable() const {
+    if (!x_->display) return false;
+    XWindowAttributes a{};
+    return XGetWindowAttributes(x_->display, x_->window, &a) && a.map_state == IsViewable;
+}
+
+void OtherProgramWindow::ToFront() {
+    Display* d = x_->display;
+    if (!d) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = x_->window;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;  // asked by a task bar or pager
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+}
+
+bool OtherProgramWindow::Active() const {
+    Display* d = x_->display;
+    if (!d) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool active = false;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && count == 1 && format == 32)
+        active = *reinterpret_cast<unsigned long*>(data) == x_->window;
+    if (data) XFree(data);
+    return active;
 }

@@ -82,6 +82,27 @@ private:
     std::thread thread_;
 };
 
+// Another program's window, shown at (x, y) with the size given. ToFront()
+// asks the window manager to bring it to the front as a task bar does: the
+// user switching to another program.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow(int x, int y, int width, int height);
+    ~OtherProgramWindow();
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+    // Mapped by the window manager (false also when the display could not be
+    // opened).
+    bool Viewable() const;
+    void ToFront();
+    // The window manager names it the active window.
+    bool Active() const;
+
+private:
+    struct X;
+    std::unique_ptr<X> x_;
+};
+
 // Types one character that no key of the keyboard gives (日, say) as a real
 // key press: a spare key code gets the character's key symbol for the time
 // of the press, as input tools do. Returns false when no key was free or the

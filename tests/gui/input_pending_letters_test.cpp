@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
+#include "tests/gui/XTestClient.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/ToolkitWarnings.h"
 #include "training/gui/LearnFrame.h"
@@ -108,6 +110,45 @@ protected:
                 stored.insert(FromSjis(e->GetAttr(attribute)));
         }));
         return stored;
+    }
+    // In the Edit dialog of stack: Insert in the last row, then steps in the
+    // new row's cell editor, then Enter on the cell, Escape, and Enter on the
+    // "Modified entries!" box. A stuck step ends the popup's modal run so that
+    // the dialog can go.
+    void RunInEditDialog(CStack& stack, const std::vector<gui::UserStep>& middle, CEditEntriesDlg*& dlg,
+                         CSelectCandidateDialog* popup) {
+        std::vector<gui::UserStep> steps = {
+            {"dialog", [&dlg] { return (dlg = gui::ShownModal<CEditEntriesDlg>()) != nullptr && dlg->IsActive(); }},
+            {"Insert",
+             [&dlg] {
+                 wxGrid* grid = dlg->GetGrid();
+                 grid->SetGridCursor(grid->GetNumberRows() - 1, 0);
+                 dlg->SyncFromGrid();
+                 wxUIActionSimulator().Char(WXK_INSERT);
+                 return true;
+             }},
+            {"cell editing", [&dlg] { return dlg->GetCellEditor() && HasFocusIn(dlg->GetCellEditor()); }},
+        };
+        steps.insert(steps.end(), middle.begin(), middle.end());
+        steps.push_back({"Enter on the cell",
+                         [] {
+                             wxUIActionSimulator().Char(WXK_RETURN);
+                             return true;
+                         }});
+        steps.push_back({"cell kept", [&dlg] { return !dlg->IsEditingCell(); }});
+        steps.push_back({"Escape",
+                         [] {
+                             wxUIActionSimulator().Char(WXK_ESCAPE);
+                             return true;
+                         }});
+        gui::BoxSeen keep;
+        steps.push_back(gui::AnswerBox("Modified entries!", WXK_RETURN, keep));
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        gui::ModalSteps run(steps, 25000, [popup] {
+            if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
+        });
+        stackcmd::Edit(stack);
+        EXPECT_TRUE(run.AllDone(0)) << run.Stuck() << " in " << Describe(wxWindow::FindFocus());
     }
 };
 
@@ -246,18 +287,8 @@ TEST_F(PendingLetters, ABoxDuringTheCandidateSearchLeavesTheSelectionToThePopup)
     };
     const Round rounds[] = {{WXK_ESCAPE, "たべる"}, {WXK_DOWN, "食べる"}};
     std::string shown[2];
-    gui::BoxSeen boxes[2], keep;
+    gui::BoxSeen boxes[2];
     std::vector<gui::UserStep> steps = {
-        {"dialog", [&] { return (dlg = gui::ShownModal<CEditEntriesDlg>()) != nullptr && dlg->IsActive(); }},
-        {"Insert",
-         [&] {
-             wxGrid* grid = dlg->GetGrid();
-             grid->SetGridCursor(grid->GetNumberRows() - 1, 0);
-             dlg->SyncFromGrid();
-             wxUIActionSimulator().Char(WXK_INSERT);
-             return true;
-         }},
-        {"cell editing", [&] { return editor() && HasFocusIn(editor()); }},
         {"typed",
          [&] {
              GetKanaConverter()->SetHiraganaMode(1);
@@ -303,26 +334,7 @@ TEST_F(PendingLetters, ABoxDuringTheCandidateSearchLeavesTheSelectionToThePopup)
                          }});
         steps.insert(steps.end(), round.begin(), round.end());
     }
-    steps.push_back({"Enter on the cell",
-                     [&] {
-                         wxUIActionSimulator().Char(WXK_RETURN);
-                         return true;
-                     }});
-    steps.push_back({"cell kept", [&] { return !dlg->IsEditingCell(); }});
-    steps.push_back({"Escape",
-                     [] {
-                         wxUIActionSimulator().Char(WXK_ESCAPE);
-                         return true;
-                     }});
-    steps.push_back(gui::AnswerBox("Modified entries!", WXK_RETURN, keep));
-    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-    {
-        gui::ModalSteps run(steps, 25000, [&] {
-            if (popup->IsModal()) popup->EndModal(wxID_CANCEL);
-        });
-        stackcmd::Edit(*stack);
-        EXPECT_TRUE(run.AllDone(0)) << run.Stuck() << " in " << Describe(wxWindow::FindFocus());
-    }
+    RunInEditDialog(*stack, steps, dlg, popup);
     GetKanaConverter()->SetHiraganaMode(0);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -330,6 +342,87 @@ TEST_F(PendingLetters, ABoxDuringTheCandidateSearchLeavesTheSelectionToThePopup)
         EXPECT_EQ(shown[i], rounds[i].result);
     }
     EXPECT_EQ(SaveAndRead(path, 3), (std::multiset<std::string>{"犬", "食べる"}));
+}
+
+// The popup running modally over the Edit dialog goes when the user brings
+// another program's window to the front: it is not left in front of that
+// window. The candidate chosen so far stays written once, and the dialog takes
+// the keys again. Twice, then saved.
+TEST_F(PendingLetters, AnotherProgramComingToTheFrontHidesThePopupOverTheEditDialog) {
+    const std::string path = dir.File("words.mrm");
+    CStack* stack = OpenJapanese(path, {"犬"});
+    ASSERT_NE(stack, nullptr);
+    ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
+    ScopedUi<WxUi> real;
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    CEditEntriesDlg* dlg = nullptr;
+    auto editor = [&dlg] { return dlg->GetCellEditor(); };
+    std::optional<OtherProgramWindow> other;
+    const char* const results[] = {"食べる", "食べる食べる"};
+    std::string shown[2];
+    std::vector<gui::UserStep> steps;
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<gui::UserStep> round = {
+            {"typed",
+             [] {
+                 GetKanaConverter()->SetHiraganaMode(1);
+                 wxUIActionSimulator().Text("taberu");
+                 return true;
+             }},
+            {"the syllables shown",
+             [&, i] {
+                 if (FromSjis(editor()->GetText()) != std::string(i ? "食べる" : "") + "たべる") return false;
+                 wxUIActionSimulator sim;
+                 for (int n = 0; n < 3; ++n) sim.Char(WXK_LEFT, wxMOD_SHIFT);
+                 return true;
+             }},
+            {"selected",
+             [&] {
+                 if (FromSjis(editor()->GetSelText()) != "たべる") return false;
+                 wxUIActionSimulator().Char(WXK_F5);
+                 return true;
+             }},
+            {"popup up",
+             [&] {
+                 if (!popup->IsModal() || popup->GetLines().empty() || !popup->IsActive()) return false;
+                 wxUIActionSimulator().Char(WXK_DOWN);
+                 return true;
+             }},
+            {"candidate written",
+             [&, i] {
+                 if (FromSjis(editor()->GetText()) != results[i]) return false;
+                 other.emplace(0, 0, 700, 500);
+                 return true;
+             }},
+            {"another program's window to the front",
+             [&] {
+                 if (!other->Viewable()) return false;
+                 other->ToFront();
+                 return true;
+             }},
+            {"popup gone",
+             [&] { return other->Active() && !popup->IsShown() && !popup->IsModal(); }},
+            {"back to the dialog",
+             [&] {
+                 other.reset();
+                 gui::ClickOn(editor());
+                 return true;
+             }},
+            {"the cell's text",
+             [&, i] {
+                 if (!dlg->IsActive() || !editor() || !HasFocusIn(editor())) return false;
+                 shown[i] = FromSjis(editor()->GetText());
+                 wxUIActionSimulator().Char(WXK_END);
+                 return true;
+             }},
+        };
+        steps.insert(steps.end(), round.begin(), round.end());
+    }
+    RunInEditDialog(*stack, steps, dlg, popup);
+    other.reset();
+    GetKanaConverter()->SetHiraganaMode(0);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(shown[i], results[i]) << i;
+    EXPECT_EQ(SaveAndRead(path, 3), (std::multiset<std::string>{"犬", "食べる食べる"}));
 }
 
 namespace {
