@@ -353,10 +353,10 @@ private:
     unsigned long before_ = 0, total_ = 0;
 };
 
-void BM_LargeLearnVerdict(benchmark::State& state) {
-    Window<CLearnFrame> w([](CDocumentData& d) { LearnOptions(d, 100); }, OtherEntries(state));
-    w.Command(trainingcmd::kStartDirectly);
-    w.frame->Update();
+// Times the "known" verdict on the shown entry, each undone untimed, and
+// reports the full refreshes the verdicts made.
+template <class Frame, class Undo>
+void TimeVerdicts(benchmark::State& state, Window<Frame>& w, Undo undo) {
     FullRefreshCounter full(w.document.doc);
     for (auto _ : state) {
         full.Start();
@@ -364,30 +364,25 @@ void BM_LargeLearnVerdict(benchmark::State& state) {
         w.frame->Update();
         full.Stop();
         state.PauseTiming();
-        w.frame->Learn().OnUndo();
+        undo();
         w.frame->Sync();
         w.frame->Update();
         state.ResumeTiming();
     }
     full.Report(state);
+}
+
+void BM_LargeLearnVerdict(benchmark::State& state) {
+    Window<CLearnFrame> w([](CDocumentData& d) { LearnOptions(d, 100); }, OtherEntries(state));
+    w.Command(trainingcmd::kStartDirectly);
+    w.frame->Update();
+    TimeVerdicts(state, w, [&] { w.frame->Learn().OnUndo(); });
     if (int(w.frame->LocalStack()->List()->GetItemCount()) != 100) state.SkipWithError("the stack is not full");
 }
 
 void BM_LargeTestVerdict(benchmark::State& state) {
     Window<CTestFrame> w([](CDocumentData&) {}, OtherEntries(state));
-    FullRefreshCounter full(w.document.doc);
-    for (auto _ : state) {
-        full.Start();
-        w.frame->Buttons()->Press(CButtonsPane::PutRight);
-        w.frame->Update();
-        full.Stop();
-        state.PauseTiming();
-        w.frame->Test().OnUndo();
-        w.frame->Sync();
-        w.frame->Update();
-        state.ResumeTiming();
-    }
-    full.Report(state);
+    TimeVerdicts(state, w, [&] { w.frame->Test().OnUndo(); });
     if (!w.frame->Test().GetCurrentCard()) state.SkipWithError("no card");
 }
 

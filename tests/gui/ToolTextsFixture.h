@@ -2,7 +2,9 @@
 // Shared set-up of the tests of texts that go between documents and the tool
 // windows: the test dictionaries, the tool windows' host, and nothing left
 // selected or modified for the next test.
+#include <wx/grid.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "dicttools/ToolWindowHost.h"
@@ -20,4 +22,16 @@ protected:
     }
     wxTopLevelWindow* Main() { return App().GetMainFrameWnd(); }
     CDocumentDictHost& Host() { return *dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get()); }
+    // A real click in the middle of a rectangle of a window.
+    static void ClickIn(wxWindow* w, const wxRect& r) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(w->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+        Pump(20);
+        sim.MouseClick();
+    }
+    // A real click in the middle of a cell of a grid.
+    static void ClickGridCell(wxGrid* g, int row, int col) {
+        const wxRect cell = g->CellToRect(row, col);
+        ClickIn(g->GetGridWindow(), wxRect(g->CalcScrolledPosition(cell.GetTopLeft()), cell.GetSize()));
+    }
 };

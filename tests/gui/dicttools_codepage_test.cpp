@@ -65,13 +65,6 @@ protected:
         RunMain(ids::LanguageFirst + index - 1);
         ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), name);
     }
-    // A real click in the middle of a rectangle of a window.
-    static void ClickIn(wxWindow* w, const wxRect& r) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(w->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
-        Pump(20);
-        sim.MouseClick();
-    }
     // The dictionary window queried for the word (as F6 does), its row of
     // the headword clicked: the rows have the keys.
     ::testing::AssertionResult DictionaryRowChosen(const std::string& headword) {
@@ -223,8 +216,7 @@ TEST_F(ToolTexts, EntriesFromTheToolsTakeTheirAttributesCodePages) {
                  wxGrid* g = dlg->GetGrid();
                  for (int r = 0; r < g->GetNumberRows(); ++r)
                      if (dlg->Session().Grid().GetText(r, 0) == Sjis("米")) {
-                         const wxRect cell = g->CellToRect(r, 0);
-                         ClickIn(g->GetGridWindow(), wxRect(g->CalcScrolledPosition(cell.GetTopLeft()), cell.GetSize()));
+                         ClickGridCell(g, r, 0);
                          rowsBefore = g->GetNumberRows();
                          return true;
                      }
@@ -529,8 +521,7 @@ TEST_F(ToolTexts, F6OnACellOfAnotherScriptDoesNothingAndTheEditorsF6HandsOverCha
     auto clickCell = [&](const char* word) {
         wxGrid* g = dlg->GetGrid();
         const int r = rowOf(word);
-        const wxRect cell = g->CellToRect(r, 0);
-        ClickIn(g->GetGridWindow(), wxRect(g->CalcScrolledPosition(cell.GetTopLeft()), cell.GetSize()));
+        ClickGridCell(g, r, 0);
         return r;
     };
     auto query = [&] { return CodePageToUtf8(Dict()->GetQueryField()->GetText(), Dict()->GetCodePage()); };
@@ -593,8 +584,7 @@ TEST_F(ToolTexts, F6OnACellOfAnotherScriptDoesNothingAndTheEditorsF6HandsOverCha
                              dlg->Raise();
                              if (!dlg->IsActive()) return false;
                              wxGrid* g = dlg->GetGrid();
-                             const wxRect cell = g->CellToRect(rowOf(e.word), 2);
-                             ClickIn(g->GetGridWindow(), wxRect(g->CalcScrolledPosition(cell.GetTopLeft()), cell.GetSize()));
+                             ClickGridCell(g, rowOf(e.word), 2);
                              return WaitFor([&] { return !dlg->IsEditingCell() && g->GetGridCursorCol() == 2; }, 2000);
                          }});
     }

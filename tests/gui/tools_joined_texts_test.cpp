@@ -172,13 +172,7 @@ TEST_F(ToolJoinedTexts, TheEditDialogsRowReachesTheTextpadAsItsCharacters) {
                  return dlg && dlg->IsActive();
              }},
             {"the row's Japanese cell clicked", [&] {
-                 wxGrid* g = dlg->GetGrid();
-                 const wxRect cell = g->CellToRect(0, 0);
-                 wxUIActionSimulator sim;
-                 sim.MouseMove(g->GetGridWindow()->ClientToScreen(
-                     g->CalcScrolledPosition(cell.GetTopLeft()) + wxPoint(cell.width / 2, cell.height / 2)));
-                 Pump(20);
-                 sim.MouseClick();
+                 ClickGridCell(dlg->GetGrid(), 0, 0);
                  boxes = BoxTexts().size();
                  return WaitFor([&] { return dlg->GetGrid()->GetGridCursorRow() == 0 &&
                                              dlg->Session().Grid().HasSelection(); },
