@@ -39,8 +39,8 @@ void PrintSelection(CDocumentData& doc, bool asList) {
     HeadingList headings;
     std::vector<CEntry*> entries;
     CollectSelectedEntries(entries, asList ? &headings : nullptr);
-    FontSpec fonts[3];
-    for (int i = 0; i < 3; ++i)
+    PrintFonts fonts;
+    for (int i = 0; i < 4; ++i)
         if (const FontSpec* f = target.GetAttributeLogFont(i)) fonts[i] = *f;
     if (asList)
         GetService<IPrintingHost>().PrintEntries(entries, printmode::kList, fonts, "complete listing of several stacks",

@@ -54,9 +54,9 @@ int OpenTraining(CStack& stack, TrainingWindow which) {
 
 void PrintStack(CStack& stack, int mode, const std::string& title, const std::string& subtitle) {
     CDocumentData* doc = stack.GetDocData();
-    FontSpec fonts[3];
+    PrintFonts fonts;
     if (doc)
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             if (const FontSpec* f = doc->GetAttributeLogFont(i)) fonts[i] = *f;
     std::vector<CEntry*> entries(stack.GetEntries().begin(), stack.GetEntries().end());
     GetService<IPrintingHost>().PrintEntries(entries, mode, fonts, title, subtitle);

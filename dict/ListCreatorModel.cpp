@@ -713,7 +713,8 @@ int CListCreatorModel::PrintRows(const std::vector<size_t>& rows, bool all, int 
     std::vector<CEntry*> list;
     for (auto& e : entries) list.push_back(e.get());
     LanguageToolsRef tools = GetLanguageTools();
-    const FontSpec fonts[3] = {tools->GetGeneralFont(), tools->GetGeneralFont(), tools->GetWesternFont()};
+    const PrintFonts fonts = {tools->GetGeneralFont(), tools->GetGeneralFont(), tools->GetWesternFont(),
+                              tools->GetGeneralFont()};
     const bool asList = mode == 1;
     return GetService<IPrintingHost>().PrintEntries(list, mode, fonts,
                                                     asList ? "Glyphoscope dictionary query result" : "",

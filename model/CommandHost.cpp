@@ -11,7 +11,7 @@ public:
 };
 class NoPrintingHost : public IPrintingHost {
 public:
-    int PrintEntries(const std::vector<CEntry*>&, int, const FontSpec[3], const std::string&,
+    int PrintEntries(const std::vector<CEntry*>&, int, const PrintFonts&, const std::string&,
                      const std::string&) override {
         return 0;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,14 +65,19 @@ constexpr int kFlashcards = 0;
 constexpr int kList = 1;
 }  // namespace printmode
 
+// The fonts of attributes 1..4 for printing; each also says the code page of
+// its attribute's texts.
+using PrintFonts = std::array<FontSpec, 4>;
+
 // Printing of entries.
 class IPrintingHost {
 public:
     virtual ~IPrintingHost() = default;
     // Prints the entries (mode printmode::kList or kFlashcards) with the fonts
-    // of attributes 1, 2 and 3; the title heads every list page, the subtitle
-    // introduces the first. Returns nonzero when printed.
-    virtual int PrintEntries(const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3],
+    // of their attributes (cards show attributes 1-3); the title heads every
+    // list page, the subtitle introduces the first. Returns nonzero when
+    // printed.
+    virtual int PrintEntries(const std::vector<CEntry*>& entries, int mode, const PrintFonts& fonts,
                              const std::string& title, const std::string& subtitle) = 0;
 };
 

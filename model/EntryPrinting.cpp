@@ -241,13 +241,13 @@ int ShowPrintError(const std::string& text, int errorCode) {
     return 0;
 }
 
-int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3],
+int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, int mode, const PrintFonts& fonts,
                  const std::string& title, const std::string& subtitle) {
     WaitCursor wait;
     // An empty list still asks for the printer and starts and ends the job;
     // the body then prints no page, not even a header.
     CEntryPrinter printer;
-    printer.SetPrintFonts(&fonts[0], &fonts[1], &fonts[2], nullptr);
+    printer.SetPrintFonts(&fonts[0], &fonts[1], &fonts[2], &fonts[3]);
     const int64_t now = GetClock().Now();
 
     auto body = [&](IPrintJob& job) {
@@ -296,7 +296,7 @@ int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, in
     return 0;
 }
 
-int CPrintingHost::PrintEntries(const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3],
+int CPrintingHost::PrintEntries(const std::vector<CEntry*>& entries, int mode, const PrintFonts& fonts,
                                 const std::string& title, const std::string& subtitle) {
     return ::PrintEntries(GetService<IPrintBackend>(), entries, mode, fonts, title, subtitle);
 }

@@ -77,13 +77,12 @@ PrintTextBlock WrapPrintText(IPrintSurface& surface, const std::string& text, in
 std::string PrintHeaderLine(const std::string& title, int64_t time, int page);
 
 // Asks for a printer and prints the entries (not owned, not changed) in the
-// mode with the fonts of attributes 1..3 (attribute 4 prints in the general
-// font). List pages start with the header line; the subtitle (empty: none)
+// mode, each attribute in its own font and code page. List pages start with the header line; the subtitle (empty: none)
 // follows it on the first page, or takes the first card. On a list page both
 // are headings (kind 1: the page's full width, a rule below). Returns 1 when
 // printed (an empty list too: the job then has no page), 0 when cancelled
 // or failed (after one error box).
-int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3],
+int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, int mode, const PrintFonts& fonts,
                  const std::string& title, const std::string& subtitle);
 
 // The print error box: the text, captioned "printting Memora! Error " and the
@@ -93,6 +92,6 @@ int ShowPrintError(const std::string& text, int errorCode);
 // The printing host of the program: PrintEntries on the installed printers.
 class CPrintingHost : public IPrintingHost {
 public:
-    int PrintEntries(const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3], const std::string& title,
+    int PrintEntries(const std::vector<CEntry*>& entries, int mode, const PrintFonts& fonts, const std::string& title,
                      const std::string& subtitle) override;
 };

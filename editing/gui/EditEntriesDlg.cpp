@@ -1216,8 +1216,8 @@ void CEditEntriesDlg::Print(int mode) {
     std::vector<std::unique_ptr<CEntry>> temps = session_.SelectedRowEntries();
     std::vector<CEntry*> entries;
     for (auto& e : temps) entries.push_back(e.get());
-    FontSpec fonts[3];
-    for (int i = 0; i < 3; ++i)
+    PrintFonts fonts;
+    for (int i = 0; i < 4; ++i)
         if (const FontSpec* f = session_.GetDocument().GetAttributeLogFont(i)) fonts[i] = *f;
     const bool list = mode == printmode::kList;
     const std::string subtitle = list && session_.GetStack() ? session_.GetStack()->GetFullDescription() : std::string();

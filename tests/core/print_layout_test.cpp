@@ -115,7 +115,7 @@ protected:
     ScopedProfile<> profile;
     ScopedUi<> ui;
     ScopedClock<FixedClock> clock{LocalTime(2005, 7, 3, 9, 5)};
-    FontSpec fonts[3];
+    PrintFonts fonts;
     CEntryPrinter printer;
     void SetUp() override { printer.SetPrintFonts(&fonts[0], &fonts[1], &fonts[2], nullptr); }
     // Prints into a one-page recording and returns the page.
@@ -377,11 +377,14 @@ TEST_F(PrintLayoutTest, FlashcardsHaveNoHeaderAndTheSubtitleTakesTheFirstCard) {
 TEST_F(PrintLayoutTest, AttributeTextsPrintInTheirFontsCodePages) {
     FakeBackend backend;
     fonts[0].charset = 128;  // Shift-JIS
-    auto e = MakeEntry("\x93\xfa\x96\x7b", "\x82\xc9\x82\xd9\x82\xf1", "Japan");
+    fonts[3].charset = 134;  // GB2312
+    auto e = MakeEntry("\x93\xfa\x96\x7b", "\x82\xc9\x82\xd9\x82\xf1", "Japan", "\xcb\xae");
     std::vector<CEntry*> entries{e.get()};
     ASSERT_EQ(PrintEntries(backend, entries, printmode::kList, fonts, "T", ""), 1);
     auto texts = backend.Texts(0);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "\xE6\x97\xA5\xE6\x9C\xAC"), texts.end());
+    // Attribute 4 in its own code page.
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "\xE6\xB0\xB4"), texts.end());
     // Attribute 2's font is Western: its bytes are read in code page 1252.
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "\xE3\x81\xAB\xE3\x81\xBB\xE3\x82\x93"), texts.end());
 }

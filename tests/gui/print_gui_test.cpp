@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include <wx/image.h>
 
 #include "dict/FarEastLanguageTools.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
@@ -198,9 +200,63 @@ TEST_F(PrintGui, AHundredSelectedEntriesPrintAsAListIntoPdfPages) {
     EXPECT_EQ(all.find("word000"), std::string::npos);
 }
 
+// Attribute 4 prints in its own script, as attribute 2 does: a document
+// whose attribute 4 is Chinese simplified or Japanese shows its words in the
+// list's fourth column on every page of a 100-row list (the fonts named by
+// NamedFontLanguages).
+TEST_F(PrintGui, AttributeFourPrintsInItsOwnScriptOnEveryPage) {
+    const struct {
+        const char* language;
+        int codePage;
+        const char* words[2];
+    } cases[] = {{"Chinese simplified", 936, {"\xE6\xB0\xB4", "\xE4\xB9\xA6"}},   // 水, 书
+                 {"Japanese", 932, {"\xE6\xB0\xB4", "\xE6\x9B\xB8"}}};          // 水, 書
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        CSelectable::DeselectAll();
+        doc.SetAttrLanguages("English", c.language, "English", c.language);
+        CLesson* l = doc.NewLesson();
+        l->SetName(c.language, false);
+        CStack* s = l->GetStack(1);
+        for (int i = 0; i < 100; ++i) {
+            auto* e = new CEntry(s, 0, 0);
+            char word[16];
+            std::snprintf(word, sizeof word, "word%03d", i);
+            e->SetAttr1(word);
+            e->SetAttr2(Utf8ToCodePage(c.words[0], c.codePage));
+            e->SetAttr3(std::string("meaning of ") + word);
+            e->SetAttr4(Utf8ToCodePage(c.words[i % 2], c.codePage));
+            s->InsertEntry(e, true);
+        }
+        s->GetButton().Select();
+        const int jobs = printer->jobs, pages = printer->pages;
+        selcmd::PrintSelectionAsList(doc);
+        ASSERT_EQ(printer->jobs, jobs + 1);
+        ASSERT_GE(printer->pages - pages, 2);
+        int rows = 0;
+        for (int page = 1; page <= printer->pages - pages; ++page) {
+            SCOPED_TRACE(page);
+            const std::string text = PdfText(page);
+            // Each row ends with attribute 4 after attribute 3.
+            for (size_t at = text.find("meaning of word"); at != text.npos; at = text.find("meaning of word", at + 1)) {
+                const int n = std::atoi(text.c_str() + at + 15);
+                const std::string fourth = text.substr(at + 19, text.find(' ', at + 19) - (at + 19));
+                EXPECT_EQ(fourth, c.words[n % 2]) << "row " << n;
+                ++rows;
+            }
+            // Read in the general font's code page the bytes showed as
+            // Latin letters.
+            for (const char* wrong : {"\xC3\x8B\xC2\xAE", "\xC3\x8A\xC3\xA9", "\xC2\x90"})
+                EXPECT_EQ(text.find(wrong), text.npos) << text;
+        }
+        EXPECT_EQ(rows, 100);
+        CSelectable::DeselectAll();
+    }
+}
+
 // An empty list goes through the printout as a job without pages.
 TEST_F(PrintGui, AnEmptyListIsAJobWithoutPages) {
-    FontSpec fonts[3];
+    PrintFonts fonts;
     EXPECT_EQ(GetService<IPrintingHost>().PrintEntries({}, printmode::kList, fonts, "complete listing", ""), 1);
     EXPECT_EQ(printer->jobs, 1);
     EXPECT_EQ(printer->pages, 0);

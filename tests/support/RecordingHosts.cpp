@@ -42,7 +42,7 @@ std::unique_ptr<IEditEntriesDialog> RecordingCommandHost::CreateEditDialog(CDocu
     return std::make_unique<RecordingEditDialog>(*this, edits.size() - 1);
 }
 
-int RecordingCommandHost::PrintEntries(const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3],
+int RecordingCommandHost::PrintEntries(const std::vector<CEntry*>& entries, int mode, const PrintFonts& fonts,
                                        const std::string& title, const std::string& subtitle) {
     Printed p;
     p.entries = entries;
@@ -51,7 +51,7 @@ int RecordingCommandHost::PrintEntries(const std::vector<CEntry*>& entries, int 
         p.firstAttrs.push_back(e ? e->GetAttr1() : std::string());
     }
     p.mode = mode;
-    for (int i = 0; i < 3; ++i) p.fonts[i] = fonts ? fonts[i] : FontSpec();
+    p.fonts = fonts;
     p.title = title;
     p.subtitle = subtitle;
     printed.push_back(std::move(p));

@@ -30,7 +30,7 @@ public:
         std::vector<int> kinds;             // kind of each entry at print time
         std::vector<std::string> firstAttrs; // attribute 1 of each entry at print time
         int mode;
-        FontSpec fonts[3];
+        PrintFonts fonts;
         std::string title, subtitle;
     };
     struct OptionsRun { CDocumentData* doc; int page; };
@@ -47,7 +47,7 @@ public:
 
     int OpenTrainingWindow(TrainingWindow which, CDocumentData& doc) override;
     std::unique_ptr<IEditEntriesDialog> CreateEditDialog(CDocumentData& doc, CStack* parentStack) override;
-    int PrintEntries(const std::vector<CEntry*>& entries, int mode, const FontSpec fonts[3],
+    int PrintEntries(const std::vector<CEntry*>& entries, int mode, const PrintFonts& fonts,
                      const std::string& title, const std::string& subtitle) override;
     bool OpenFileOptions(CDocumentData& doc, int page) override;
 };
