@@ -36,7 +36,12 @@ public:
     bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
         std::vector<std::string> paths;
         for (auto& n : names) paths.push_back(Utf8(n));
-        return frame_->OpenDroppedFiles(paths) > 0;
+        if (paths.empty()) return false;
+        // The dragging program waits for the answer to its drop: it gets it
+        // now, and the files open afterwards, since opening one may show a
+        // box or a sheet that waits for the user.
+        frame_->CallAfter([frame = frame_, paths] { frame->OpenDroppedFiles(paths); });
+        return true;
     }
 private:
     CMainFrame* frame_;

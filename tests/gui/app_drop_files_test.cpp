@@ -18,8 +18,10 @@
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
+#include "persist/FileIo.h"
 #include "platform/Services.h"
 #include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxPlatform.h"
 #include "tests/gui/DocumentTabs.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
@@ -278,6 +280,65 @@ TEST_F(DocumentTabsGui, FilesDroppedAnywhereOnTheMainWindowOpen) {
         ASSERT_TRUE(Within([&] { return place.at() != wxPoint(); }, 3000, where + ": shown again"));
         EXPECT_TRUE(DropOpens({NewFile(), NewFile()}, place.at(), where + ", two files"));
     }
+}
+
+// A dropped file whose opening shows a window that waits for the user (the
+// sheet that verifies a word list's undefined languages, the box of a file
+// that does not load): the dragging program has the answer to its drop while
+// that window is up, for a second such drop too, and the file opens once
+// the windows are answered.
+TEST_F(DocumentTabsGui, ADropIsAnsweredBeforeTheWindowsTheFileOpens) {
+    ScopedUi<WxUi> real;
+    ScopedInstall<IAttributeVerifier> sheet(MakeAttributeVerifierSheet());
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<const char*> windows;  // in the order they show
+        bool opens;
+    } cases[] = {
+        {"words.xml",
+         "<MemorA><Header><AttrLang L1='Klingon' L2='Klingon' L3='Klingon' L4='Klingon'/></Header>"
+         "<Lesson><Name>A</Name></Lesson></MemorA>",
+         {"Opening document: Verify Attribute names and languages",
+          "Active document: Verify Attribute names and languages"},
+         true},
+        {"broken.mrm", "not a document of this program", {"Memora"}, false},
+    };
+    ASSERT_TRUE(Start());
+    CloseAll();
+    ASSERT_TRUE(KnownState(Main()));
+    for (const auto& c : cases)
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", drop " << round);
+            const std::string path = dir.File(std::to_string(round) + c.name);
+            WriteFileBytes(path, c.bytes);
+            const size_t before = Documents().size();
+            XdndFileDrag drag;
+            // Each window is seen up, then cancelled; the first one waits
+            // for the end of the drop.
+            bool answeredWhileUp = false;
+            std::vector<gui::UserStep> steps;
+            for (size_t w = 0; w < c.windows.size(); ++w)
+                steps.push_back(gui::OnTitled(c.windows[w], [&, first = w == 0](wxDialog* d) {
+                    if (first) answeredWhileUp = WaitFor([&] { return drag.Finished(); }, 5000) && d->IsModal();
+                    d->EndModal(wxID_CANCEL);
+                }));
+            gui::ModalSteps modal(std::move(steps), 20000);
+            const wxPoint at = Middle(Main()->GetClientWindow()->GetScreenRect());
+            ASSERT_TRUE(drag.Drop({path}, at.x, at.y));
+            ASSERT_TRUE(modal.AllDone(15000));
+            EXPECT_TRUE(answeredWhileUp) << "the drop ended only after the window closed";
+            ASSERT_TRUE(Within([&] { return drag.Done(); }, 5000, "drag over"));
+            EXPECT_EQ(drag.Finishes(), 1);
+            EXPECT_TRUE(drag.Succeeded()) << drag.Error();
+            if (c.opens) {
+                EXPECT_TRUE(Within([&] { return Documents().size() == before + 1 && DocumentOf(path); }, 5000,
+                                   "the file open"));
+            } else {
+                WaitFor([] { return !wxTheApp->HasPendingEvents(); }, 3000);
+                EXPECT_EQ(Documents().size(), before);
+            }
+        }
 }
 
 namespace {
