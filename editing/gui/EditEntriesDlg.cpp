@@ -230,21 +230,22 @@ public:
             RefreshRow(e.GetRow());
             if (!extending_ && !(programmatic_ && programmatic_())) anchor_ = e.GetRow();
         });
-        // Shift with Up, Down, Page Up, Page Down, Home or End moves the
-        // focus row and selects the rows from the anchor (the row the focus
-        // last went to without Shift) to it, as in a list.
+        // Up, Down, Page Up, Page Down, Home and End move the focus row and
+        // select the row reached, which becomes the anchor; with Shift they
+        // select the rows from the anchor (the row the focus last went to
+        // without Shift) to it, as in a list.
         Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
             const int key = e.GetKeyCode();
             const bool moves = key == WXK_UP || key == WXK_DOWN || key == WXK_PAGEUP || key == WXK_PAGEDOWN ||
                                key == WXK_HOME || key == WXK_END;
             const int rows = GetNumberRows();
-            if (!moves || !e.ShiftDown() || e.ControlDown() || e.AltDown() || IsCellEditControlEnabled() ||
-                rows == 0 || GetNumberCols() == 0 || GetGridCursorRow() < 0) {
+            if (!moves || e.ControlDown() || e.AltDown() || IsCellEditControlEnabled() || rows == 0 ||
+                GetNumberCols() == 0 || GetGridCursorRow() < 0) {
                 e.Skip();
                 return;
             }
             const int from = GetGridCursorRow();
-            if (anchor_ < 0 || anchor_ >= rows) anchor_ = from;
+            if (!e.ShiftDown() || anchor_ < 0 || anchor_ >= rows) anchor_ = from;
             const int page = std::max(1, GetGridWindow()->GetClientSize().y / std::max(1, GetRowSize(from)) - 1);
             int to = from;
             switch (key) {
@@ -255,7 +256,9 @@ public:
                 case WXK_HOME: to = 0; break;
                 default: to = rows - 1; break;
             }
-            ExtendTo(std::clamp(to, 0, rows - 1), GetGridCursorCol());
+            to = std::clamp(to, 0, rows - 1);
+            if (!e.ShiftDown()) anchor_ = to;
+            ExtendTo(to, GetGridCursorCol());
         });
         // Shift+click does the same up to the clicked row.
         Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {

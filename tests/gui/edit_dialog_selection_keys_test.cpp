@@ -111,8 +111,8 @@ TEST_F(EditDialogKeys, TheShiftSelectionAnchorSurvivesCommands) {
             {WXK_INSERT, wxMOD_CONTROL, 5, {2, 3, 4, 5}},
             {0, wxMOD_SHIFT, 0, {0, 1, 2}},
             {'C', wxMOD_CONTROL, 0, {0, 1, 2}},
-            // A move without Shift sets the anchor.
-            {WXK_DOWN, 0, 1, {}},
+            // A move without Shift selects the row reached and sets the anchor.
+            {WXK_DOWN, 0, 1, {1}},
             {'C', wxMOD_CONTROL, 1, {}},
             {WXK_DOWN, wxMOD_SHIFT, 2, {1, 2}},
             {'C', wxMOD_CONTROL, 2, {1, 2}},
@@ -140,6 +140,79 @@ TEST_F(EditDialogKeys, TheShiftSelectionAnchorSurvivesCommands) {
     stackcmd::Edit(*stack);
     EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(ran);
+}
+
+// Up, Down, Page Up, Page Down, Home and End without Shift select the row
+// they reach, as in a list: Delete then removes that row (every time, in a
+// stack of 100 rows), Ctrl+C and Remove are enabled, and the saved and
+// reopened document lacks exactly the removed entries.
+TEST_F(EditDialogKeys, ArrowsSelectTheRowTheyReachSoDeleteRemovesIt) {
+    const std::string path = dir.File("hundred.mrm");
+    std::vector<std::string> words;
+    for (int i = 0; i < 100; ++i) words.push_back("w" + std::to_string(1000 + i).substr(1));
+    WriteDocument(path, {{"Verbs", {{3, words}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    std::vector<std::string> removed;
+    bool ran = false;
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [100 entries]", [&](wxDialog* w) {
+        ran = true;
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        d->Raise();
+        ASSERT_TRUE(gui::WaitUntilPlaced(d, gui::Placed{11, true, {}, 5000}));
+        ClickRow(g, 0);
+        ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == 0 && g->GetGridWindow()->HasFocus(); }, 3000));
+        // The keys in turn: each move selects the row it reaches (that row
+        // only), and Delete removes it.
+        const int keys[] = {WXK_DOWN, WXK_DOWN, WXK_DELETE, WXK_DOWN, WXK_DELETE, WXK_END,
+                            WXK_DELETE, WXK_UP, WXK_DELETE, WXK_HOME, WXK_DELETE, WXK_PAGEDOWN,
+                            WXK_DELETE, WXK_PAGEDOWN, WXK_PAGEUP, WXK_DELETE};
+        for (size_t n = 0; n < sizeof keys / sizeof keys[0]; ++n) {
+            SCOPED_TRACE(::testing::Message() << "key " << n + 1);
+            const int key = keys[n];
+            if (key == WXK_DELETE) {
+                const std::vector<int> rows = Selected(g);
+                ASSERT_EQ(rows.size(), 1u);
+                const std::string word = d->Session().Grid().GetText(rows[0], 0);
+                const int count = g->GetNumberRows();
+                RealKey(WXK_DELETE);
+                ASSERT_TRUE(WaitFor([&] { return g->GetNumberRows() == count - 1; }, 2000)) << "Delete removed nothing";
+                for (int r = 0; r < g->GetNumberRows(); ++r) EXPECT_NE(d->Session().Grid().GetText(r, 0), word);
+                removed.push_back(word);
+                continue;
+            }
+            const int from = g->GetGridCursorRow();
+            RealKey(key);
+            ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() != from || key == WXK_HOME; }, 2000));
+            const int row = g->GetGridCursorRow();
+            EXPECT_EQ(Selected(g), std::vector<int>{row});
+            EXPECT_TRUE(d->IsCommandEnabled(CEditEntriesDlg::kCopy));
+            EXPECT_TRUE(d->IsCommandEnabled(CEditEntriesDlg::kRemove));
+            EXPECT_TRUE(d->IsCommandEnabled(CEditEntriesDlg::kTodaysDate));
+        }
+        // Shift still extends from the row the last plain key reached.
+        const int row = g->GetGridCursorRow();
+        RealKey(WXK_DOWN);
+        RealKey(WXK_DOWN, wxMOD_SHIFT);
+        ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == row + 2; }, 2000));
+        EXPECT_EQ(Selected(g), (std::vector<int>{row + 1, row + 2}));
+        ui->answers = {ui::IdYes};
+        d->AskAndClose();
+    })});
+    stackcmd::Edit(*stack);
+    ASSERT_TRUE(modal.AllDone(0));
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(removed.size(), 7u);
+    ASSERT_TRUE(Active()->Save());
+    ASSERT_TRUE(gui::ReadDoc(path, [&](CDocumentData& data) {
+        std::vector<std::string> kept;
+        for (CEntry* e : data.GetLessons().at(0)->GetStack(3)->GetEntries()) kept.push_back(e->GetAttr1());
+        std::vector<std::string> want;
+        for (const std::string& w : words)
+            if (std::find(removed.begin(), removed.end(), w) == removed.end()) want.push_back(w);
+        EXPECT_EQ(kept, want);
+    }));
 }
 
 // F6 and F8 act when their commands are enabled: on a Japanese headword F6
