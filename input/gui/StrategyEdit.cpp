@@ -68,8 +68,8 @@ public:
     const wxString& GetText() const { return text_; }
     // The letters are only drawn over the field: a click on them (or the
     // second click of a double click) goes to the text under them. The
-    // window takes no pointer input at all (an empty input shape; the
-    // toolkit makes the window once it is shown).
+    // window takes no pointer input at all (an empty input shape, given to
+    // each window the toolkit makes for it once it is shown).
     void PassClicksThrough() {
 #ifdef __WXGTK__
         using GetWindow = void* (*)(void*);
@@ -80,19 +80,19 @@ public:
         static auto newRegion = FindToolkitFunction<NewRegion>("cairo_region_create");
         static auto freeRegion = FindToolkitFunction<FreeRegion>("cairo_region_destroy");
         static auto inputShape = FindToolkitFunction<InputShape>("gdk_window_input_shape_combine_region");
-        if (shaped_ || !getWindow || !newRegion || !freeRegion || !inputShape || !GetHandle()) return;
+        if (!getWindow || !newRegion || !freeRegion || !inputShape || !GetHandle()) return;
         void* window = getWindow(GetHandle());
-        if (!window) return;
+        if (!window || window == shaped_) return;
         void* none = newRegion();
         inputShape(window, none, 0, 0);
         freeRegion(none);
-        shaped_ = true;
+        shaped_ = window;
 #endif
     }
 
 private:
     wxString text_;
-    bool shaped_ = false;
+    void* shaped_ = nullptr;  // the toolkit's window given the empty input shape
 };
 
 wxColour FromRgb(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
