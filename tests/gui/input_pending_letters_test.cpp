@@ -2,7 +2,10 @@
 // them into the text first (so Convert to Kanji converts the whole word),
 // leaving a training window's edit mode keeps them, a plain move carries
 // them to the caret (in the native field too), and a box shown while the
-// candidate popup searches leaves the popup's selection to it. Real keys and
+// candidate popup searches leaves the popup's selection to it. A typed TAB
+// and a double click in the native field write them first; switching kana
+// entry off drops them; over the native field they take no click and come
+// back with the focus. Real keys and
 // clicks (XTest) under the window manager; the saved file is read back.
 #include <gtest/gtest.h>
 
