@@ -223,6 +223,9 @@ bool CFarEastTextInput::HandleKey(const KeyPress& key) {
         return true;
     case vk::kTab:
         if (!key.ctrl && !(style & es::kWantReturn)) return false;
+        // The TAB ends the typing before it, as Return does: the letters
+        // still pending go in first, the TAB after them.
+        CommitPendingTyping();
         layout_.InsertText("\t", false, &window_->Measurer());
         Relayout(true);
         return true;
@@ -402,8 +405,10 @@ CJapaneseTextInput::~CJapaneseTextInput() {
 bool CJapaneseTextInput::FilterKey(const KeyPress& key) {
     CKanaConverter* kana = GetKanaConverter();
     const bool readOnly = window_ && (window_->GetStyle() & es::kReadOnly);
+    DropPendingWhileKanaOff();
     if (key.key == vk::kF2 || (key.key == vk::kSpace && key.ctrl && !readOnly)) {
         kana->SetHiraganaMode(kana->IsHiraganaMode() ? 0 : 1);
+        DropPendingWhileKanaOff();
         if (window_) window_->Invalidate();
         return true;
     }
@@ -427,6 +432,7 @@ bool CJapaneseTextInput::OnChar(char32_t code) {
         Relayout(true);
         return true;
     }
+    DropPendingWhileKanaOff();
     if (code >= 0x20 && code < 0x7F && GetKanaConverter()->IsHiraganaMode()) {
         char c = char(code);
         if (c >= 'a' && c <= 'z') c = char(c - 32);
@@ -503,6 +509,7 @@ std::string CJapaneseTextInput::CommittedPending() const {
 }
 
 void CJapaneseTextInput::CommitPendingTyping() {
+    DropPendingWhileKanaOff();
     if (pending_.empty()) return;
     const std::string text = CommittedPending();
     pending_.clear();
@@ -521,7 +528,8 @@ void CJapaneseTextInput::BeginSelection() {
     }
 }
 
-void CJapaneseTextInput::CommitPendingIntoSelection() {
+void CJapaneseTextInput::CommitPendingIntoSelection(int at) {
+    DropPendingWhileKanaOff();
     if (pending_.empty()) return;
     ITextHost& host = Host();
     int anchor = 0, caret = 0;
@@ -530,13 +538,25 @@ void CJapaneseTextInput::CommitPendingIntoSelection() {
     const std::string text = CommittedPending();
     pending_.clear();
     if (host.IsReadOnly()) return;
-    // Written at the fixed end, which then stands behind them (as when the
-    // letters go in before the selecting move).
-    host.SetCaretByte(anchor);
+    if (at < 0) at = anchor;
+    at = std::clamp(at, 0, int(host.GetText().size()));
+    host.SetCaretByte(at);
     host.ReplaceSel(text, false);
+    // The selection keeps its text: letters written in front of it move it
+    // on, letters inside it or at its end belong to it.
     const int n = int(text.size());
-    host.SelectBytes(anchor + n, caret > anchor ? caret + n : caret);
+    int start = std::min(anchor, caret), end = std::max(anchor, caret);
+    if (at <= start) start += n;
+    if (at <= end) end += n;
+    if (anchor < caret)
+        host.SelectBytes(start, end);
+    else
+        host.SelectBytes(end, start);
     if (active_) Relayout(true);
+}
+
+void CJapaneseTextInput::DropPendingWhileKanaOff() {
+    if (!GetKanaConverter()->IsHiraganaMode()) pending_.clear();
 }
 
 void CJapaneseTextInput::Relayout(bool invalidate) {

@@ -171,9 +171,11 @@ public:
     // take them in. Plain moves leave them pending at the caret.
     virtual void BeginSelection() {}
     // After the native control selected by itself (a double click): letters
-    // still pending go into the text at the selection's fixed end, and the
-    // selection keeps its text.
-    virtual void CommitPendingIntoSelection() {}
+    // still pending go into the text where they stood (at byte offset at, the
+    // caret before the control selected; -1: the selection's fixed end). The
+    // selection keeps its text, and takes the letters in when they stood
+    // inside it or at its end.
+    virtual void CommitPendingIntoSelection(int at = -1) {}
     virtual void SetTextOrigin(int x, int y) {}
     virtual void SetReadOnly(bool readOnly) {}
     virtual bool IsReadOnly() const { return true; }
@@ -283,7 +285,7 @@ public:
     void DropPendingTyping() override { pending_.clear(); }
     void CommitPendingTyping() override;
     void BeginSelection() override;
-    void CommitPendingIntoSelection() override;
+    void CommitPendingIntoSelection(int at = -1) override;
 
     // One typed character (upper-case letters) through the romaji table;
     // true when it was kept pending.
@@ -294,6 +296,9 @@ public:
 private:
     // The pending letters as they go into the text (a lone "n" as its kana).
     std::string CommittedPending() const;
+    // Letters are pending only while kana entry is on: switched off (F2, a
+    // menu), it leaves none behind for the next time it is on.
+    void DropPendingWhileKanaOff();
     std::string pending_;
     bool popupOpen_ = false;
     bool savedKeepSelection_ = false;

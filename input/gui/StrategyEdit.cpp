@@ -66,9 +66,33 @@ public:
         Refresh();
     }
     const wxString& GetText() const { return text_; }
+    // The letters are only drawn over the field: a click on them (or the
+    // second click of a double click) goes to the text under them. The
+    // window takes no pointer input at all (an empty input shape, given to
+    // each window the toolkit makes for it once it is shown).
+    void PassClicksThrough() {
+#ifdef __WXGTK__
+        using GetWindow = void* (*)(void*);
+        using NewRegion = void* (*)();
+        using FreeRegion = void (*)(void*);
+        using InputShape = void (*)(void*, void*, int, int);
+        static auto getWindow = FindToolkitFunction<GetWindow>("gtk_widget_get_window");
+        static auto newRegion = FindToolkitFunction<NewRegion>("cairo_region_create");
+        static auto freeRegion = FindToolkitFunction<FreeRegion>("cairo_region_destroy");
+        static auto inputShape = FindToolkitFunction<InputShape>("gdk_window_input_shape_combine_region");
+        if (!getWindow || !newRegion || !freeRegion || !inputShape || !GetHandle()) return;
+        void* window = getWindow(GetHandle());
+        if (!window || window == shaped_) return;
+        void* none = newRegion();
+        inputShape(window, none, 0, 0);
+        freeRegion(none);
+        shaped_ = window;
+#endif
+    }
 
 private:
     wxString text_;
+    void* shaped_ = nullptr;  // the toolkit's window given the empty input shape
 };
 
 wxColour FromRgb(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
@@ -213,7 +237,19 @@ public:
         }
         return long(v.length());
     }
-    void SelectBytes(int start, int end) { ctrl_->SetSelection(PositionOfByte(start), PositionOfByte(end)); }
+    void GetSelectionBytes(int& anchor, int& caret) const override {
+        long from = 0, to = 0;
+        ctrl_->GetSelection(&from, &to);
+        const long ip = ctrl_->GetInsertionPoint();
+        caret = BytesBefore(ip);
+        anchor = from == to ? caret : BytesBefore(ip == from ? to : from);
+    }
+    void SelectBytes(int anchor, int caret) override {
+        const long a = PositionOfByte(anchor), c = PositionOfByte(caret);
+        ctrl_->SetSelection(a, c);
+        // The toolkit may put the caret at the selection's first end.
+        if (a != c && ctrl_->GetInsertionPoint() != c) ctrl_->SetSelection(c, a);
+    }
 
 private:
     std::string GetTextOf(const wxString& s) const { return ToCrLf(AttributeTextFromWx(s, edit_.GetCodePage())); }
@@ -308,11 +344,7 @@ CStrategyEdit::Placement CStrategyEdit::GetPlacement() const {
         p.anchor = layout.HasSelection() ? layout.ByteOffsetOfIndex(layout.GetSelectionStart()) : p.caret;
         if (layout.HasSelection()) p.caret = layout.ByteOffsetOfIndex(layout.GetSelectionEnd());
     } else if (native_ && nativeHost_) {
-        long from = 0, to = 0;
-        native_->GetSelection(&from, &to);
-        const long ip = native_->GetInsertionPoint();
-        p.caret = nativeHost_->BytesBefore(ip);
-        p.anchor = from == to ? p.caret : nativeHost_->BytesBefore(ip == from ? to : from);
+        nativeHost_->GetSelectionBytes(p.anchor, p.caret);
     }
     return p;
 }
@@ -329,14 +361,10 @@ void CStrategyEdit::SetPlacement(const Placement& p) {
         fe->Relayout(true);
         UpdateCaret();
     } else if (native_ && nativeHost_) {
-        const long anchor = nativeHost_->PositionOfByte(p.anchor), caret = nativeHost_->PositionOfByte(p.caret);
-        if (anchor == caret) {
-            native_->SetInsertionPoint(caret);
-        } else {
-            native_->SetSelection(anchor, caret);
-            // The toolkit may put the caret at the selection's first end.
-            if (native_->GetInsertionPoint() != caret) native_->SetSelection(caret, anchor);
-        }
+        if (p.anchor == p.caret)
+            nativeHost_->SetCaretByte(p.caret);
+        else
+            nativeHost_->SelectBytes(p.anchor, p.caret);
     }
 }
 
@@ -960,7 +988,12 @@ void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
         }
     }
     if (key.key == vk::kTab && TakesTab() && native_) {
-        if (!IsReadOnly()) native_->WriteText("\t");
+        if (!IsReadOnly()) {
+            // As Return: the letters still pending go in first, the TAB
+            // after them.
+            CommitPendingTyping();
+            native_->WriteText("\t");
+        }
         return;
     }
     if (key.key == vk::kTab && !native_ && !key.ctrl) {
@@ -996,6 +1029,9 @@ void CStrategyEdit::OnNativeMouse(wxMouseEvent& event) {
     event.Skip();
     if (!strategy_ || !native_) return;
     const wxEventType type = event.GetEventType();
+    // Where the pending letters stand: the caret, while nothing is selected
+    // (a double click selects after its first click moved them there).
+    if (type != wxEVT_MOTION && !HasSelection()) pendingCaret_ = nativeHost_->GetCaretByte();
     // The native control handles the press or the drag after this handler:
     // a Shift+click or a drag is about to select, so the pending letters go
     // into the text at the caret first. A plain click takes them along.
@@ -1011,14 +1047,17 @@ void CStrategyEdit::OnNativeMouse(wxMouseEvent& event) {
 void CStrategyEdit::FollowNativeClick() {
     if (!native_ || !strategy_) return;
     if (HasSelection()) {
-        // The control selected by itself (a double click): nothing pending
-        // stays outside the text.
+        // The control selected by itself (a double or triple click): the
+        // letters pending go into the text where they stood, as the drawn
+        // field writes them at the caret before it selects.
         const std::string before = GetText();
         {
             wxRecursionGuard quiet(suppressNativeText_);
-            strategy_->CommitPendingIntoSelection();
+            strategy_->CommitPendingIntoSelection(pendingCaret_);
         }
         NotifyIfChanged(before);
+    } else {
+        pendingCaret_ = nativeHost_->GetCaretByte();
     }
     UpdatePendingOverlay();
 }
@@ -1079,6 +1118,9 @@ void CStrategyEdit::OnFocus(wxFocusEvent& event) {
         CommitPendingTyping();
     UpdateCaret();
     if (pendingOverlay_ && !gained) pendingOverlay_->Hide();
+    // Back in the field (its window active again): the letters still
+    // pending show at the caret again.
+    if (pendingOverlay_ && gained) CallAfter(&CStrategyEdit::UpdatePendingOverlay);
     if (native_ && event.GetEventObject() == native_) {
         // The owner hears of the native field's focus as the edit's own.
         wxFocusEvent own(event.GetEventType(), GetId());
@@ -1130,6 +1172,12 @@ void CStrategyEdit::UpdatePendingOverlay() {
     overlay->SetSize(at.x, at.y, extent.x, extent.y);
     overlay->Show();
     overlay->Raise();
+    overlay->PassClicksThrough();
+}
+
+std::string CStrategyEdit::GetPendingOverlayText() const {
+    auto* overlay = static_cast<PendingOverlay*>(pendingOverlay_);
+    return overlay && overlay->IsShown() ? overlay->GetText().utf8_string() : std::string();
 }
 
 void CStrategyEdit::DrawPending(wxDC& dc) {

@@ -122,6 +122,8 @@ public:
     // The window showing the pending romaji over a native field (null in
     // the emulated branch, hidden while nothing is pending).
     wxWindow* GetPendingOverlay() const { return pendingOverlay_; }
+    // The letters that window shows ("" while it is hidden).
+    std::string GetPendingOverlayText() const;
     // The vertical scroll bar of a multi-line field that draws its text
     // itself (null until the text first needs it; hidden while it fits).
     wxScrollBar* GetVerticalScrollBar() const { return vscroll_; }
@@ -220,6 +222,8 @@ private:
     bool selectionLock_ = false;
     bool dragging_ = false;
     bool focusFromPopup_ = false;
+    // The native caret (bytes) where the pending letters last stood.
+    int pendingCaret_ = -1;
     wxRecursionGuardFlag suppressNativeText_ = 0;
     bool constructed_ = false;
     bool plainTyping_ = false;

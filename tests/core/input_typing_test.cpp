@@ -424,6 +424,102 @@ TEST_F(InputTyping, ASelectingMoveWritesThePendingLettersFirst) {
     }
 }
 
+// The letters pending go in where they stood when the native control
+// selected by itself (a double click): in front of the selection it moves
+// on, inside it or at its end it takes them in, behind it it stays.
+TEST_F(InputTyping, ASelectionOfTheNativeControlKeepsItsTextAroundTheLetters) {
+    struct Case {
+        int anchor, caret;  // the control's selection, bytes of 本をみ
+        int at;             // where the letters stood
+        const char* text;   // UTF-8, after
+        const char* selected;
+    };
+    const Case cases[] = {
+        {0, 2, 0, "k本をみ", "本"},  {2, 0, 0, "k本をみ", "本"},      {0, 4, 2, "本kをみ", "本kを"},
+        {0, 2, 2, "本kをみ", "本k"}, {0, 2, 6, "本をみk", "本"},      {2, 4, -1, "本kをみ", "を"},
+        {4, 2, -1, "本をkみ", "をk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.selected);
+        NativeWindow nativeWindow;
+        nativeWindow.host.text = Sjis("本をみ");
+        CJapaneseTextInput in(&nativeWindow, 932);
+        nativeWindow.host.SetCaretByte(c.at < 0 ? c.anchor : c.at);
+        Type(in, "k");
+        nativeWindow.host.SelectBytes(c.anchor, c.caret);
+        in.CommitPendingIntoSelection(c.at);
+        EXPECT_EQ(in.GetText(), Sjis(c.text));
+        EXPECT_EQ(in.GetSelText(), Sjis(c.selected));
+        EXPECT_EQ(in.PendingDisplay(), "");
+        // The selection keeps its direction.
+        int anchor = 0, caret = 0;
+        nativeWindow.host.GetSelectionBytes(anchor, caret);
+        EXPECT_EQ(anchor < caret, c.anchor < c.caret);
+    }
+}
+
+// Kana entry switched off (F2, or a menu) takes the letters pending with it:
+// nothing typed later, no Back and no end of the typing finds them. The
+// drawn edit and a native control alike.
+TEST_F(InputTyping, KanaEntryOffLeavesNoPendingLetters) {
+    for (bool native : {false, true}) {
+        SCOPED_TRACE(native ? "native" : "emulated");
+        NativeWindow nativeWindow;
+        CJapaneseTextInput in(native ? &nativeWindow : &window, 932);
+        auto typeChar = [&](char c) {
+            if (!in.OnChar(char32_t(c))) nativeWindow.host.ReplaceSel(std::string(1, c), false);
+        };
+        // k, F2, x, F2, a
+        typeChar('k');
+        EXPECT_TRUE(in.FilterKey({vk::kF2}));
+        EXPECT_EQ(in.GetPendingRomaji(), "");
+        typeChar('x');
+        EXPECT_TRUE(in.FilterKey({vk::kF2}));
+        typeChar('a');
+        EXPECT_EQ(in.GetText(), Sjis("xあ"));
+        // Switched off elsewhere: Return writes nothing pending.
+        typeChar('k');
+        GetKanaConverter()->SetHiraganaMode(0);
+        in.CommitPendingTyping();
+        EXPECT_EQ(in.GetText(), Sjis("xあ"));
+        GetKanaConverter()->SetHiraganaMode(1);
+        typeChar('a');
+        EXPECT_EQ(in.GetText(), Sjis("xああ"));
+    }
+}
+
+// A TAB typed as the field's character ends the typing before it: the
+// letters pending go in first (a lone n as ん), the TAB after them.
+TEST_F(InputTyping, ATabTypedWritesThePendingLettersFirst) {
+    struct Case {
+        unsigned style;
+        const char* keys;
+        KeyPress tab;
+        const char* after;
+        const char* text;  // UTF-8
+    };
+    const Case cases[] = {
+        {es::kMultiLine | es::kWantReturn, "kon", {vk::kTab}, "nichiha", "こん\tにちは"},
+        {es::kMultiLine | es::kWantReturn, "kk", {vk::kTab}, "a", "っk\tあ"},
+        {0, "hon", {vk::kTab, false, true}, "", "ほん\t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        window.style = c.style;
+        CJapaneseTextInput in(&window, 932);
+        Type(in, c.keys);
+        EXPECT_TRUE(in.FilterKey(c.tab));
+        Type(in, c.after);
+        EXPECT_EQ(in.GetText(), Sjis(c.text));
+    }
+    // A Tab the field does not take leaves them pending.
+    window.style = es::kMultiLine;
+    CJapaneseTextInput in(&window, 932);
+    Type(in, "kon");
+    EXPECT_FALSE(in.FilterKey({vk::kTab}));
+    EXPECT_EQ(in.PendingDisplay(), "n");
+}
+
 // F5 after Shift+Home on "hon" converts ほん: the popup is asked for it and
 // its choice replaces it. A box shown during the popup's search gives the
 // field the focus back: the selection stays until the popup is gone.

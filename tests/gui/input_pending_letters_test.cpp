@@ -2,7 +2,10 @@
 // them into the text first (so Convert to Kanji converts the whole word),
 // leaving a training window's edit mode keeps them, a plain move carries
 // them to the caret (in the native field too), and a box shown while the
-// candidate popup searches leaves the popup's selection to it. Real keys and
+// candidate popup searches leaves the popup's selection to it. A typed TAB
+// and a double click in the native field write them first; switching kana
+// entry off drops them; over the native field they take no click and come
+// back with the focus. Real keys and
 // clicks (XTest) under the window manager; the saved file is read back.
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/dcclient.h>
+#include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -29,6 +34,7 @@
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
 #include "editing/gui/EditEntriesDlg.h"
+#include "editing/gui/ImportWizard.h"
 #include "input/KanaConverter.h"
 #include "input/gui/StrategyEdit.h"
 #include "lang/AttributeText.h"
@@ -84,6 +90,22 @@ protected:
         wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::LanguageFirst + index - 1));
         App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
         ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), name);
+    }
+    // F9 in the main window: the Textpad, its field with the keys (null when
+    // it does not come up).
+    CTextpadDialog* OpenTextpad() {
+        if (!KnownState(App().GetMainFrameWnd())) return nullptr;
+        RealKey(WXK_F9);
+        auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+        if (!host) return nullptr;
+        CTextpadDialog* pad = nullptr;
+        const bool up = Within(
+            [&] {
+                pad = host->GetTextpadDialog();
+                return pad && pad->IsShown() && pad->IsActive() && pad->GetEdit()->HasFocus();
+            },
+            5000, "the Textpad with the keys");
+        return up ? pad : nullptr;
     }
     // Opens a document whose first lesson holds these Japanese entries at
     // level 3 (all four attributes Japanese); returns that stack.
@@ -568,14 +590,18 @@ private:
     std::string old_;
 };
 
-// The pending letters' window stands at the native field's caret.
+// The pending letters' window shows these letters, sized for them in its
+// font, and stands at the native field's caret.
 bool OverlayAtCaret(CStrategyEdit* edit, const char* letters) {
     wxWindow* overlay = edit->GetPendingOverlay();
     wxTextCtrl* native = edit->GetNativeControl();
     if (!overlay || !overlay->IsShown() || !native) return false;
+    if (edit->GetPendingOverlayText() != letters) return false;
+    wxClientDC dc(overlay);
+    dc.SetFont(overlay->GetFont());
+    if (overlay->GetSize() != dc.GetTextExtent(letters)) return false;
     const wxPoint caret = native->PositionToCoords(native->GetInsertionPoint());
     if (caret == wxDefaultPosition) return false;
-    (void)letters;
     return overlay->GetPosition() == native->GetPosition() + caret;
 }
 
@@ -653,3 +679,281 @@ TEST_F(PendingLetters, TheNativeFieldShowsThePendingLettersAtTheCaret) {
     GetKanaConverter()->SetHiraganaMode(0);
     pad->Hide();
 }
+
+// The Edit dialog's cell editor on a Japanese system is the native field.
+// F2 on the cell "本を", End, F2 (kana entry), "k": a double click on 本 (its
+// first click carries the k to the caret in front of 本, its second lands on
+// the k drawn there) writes the k into the text where it stands, then the
+// word is selected, without the k; Enter keeps "k本を". A triple click on
+// the second cell "水が" the same. Saved.
+TEST_F(PendingLetters, ADoubleOrTripleClickInTheNativeFieldWritesThePendingLettersFirst) {
+    ScopedLangId japaneseSystem("1041");
+    const std::string path = dir.File("words.mrm");
+    CStack* stack = OpenJapanese(path, {"本を", "水が"});
+    ASSERT_NE(stack, nullptr);
+    ui->answers = {ui::IdYes};  // "Modified entries!": keep them
+    struct Clicks {
+        const char* word;
+        int clicks;
+        const char* shown;  // the text after the clicks
+    };
+    const Clicks rounds[] = {{"本を", 2, "k本を"}, {"水が", 3, "k水が"}};
+    CEditEntriesDlg* dlg = nullptr;
+    auto editor = [&dlg] { return dlg->GetCellEditor(); };
+    std::string selected[2];
+    std::vector<gui::UserStep> steps = {
+        {"dialog", [&] { return (dlg = gui::ShownModal<CEditEntriesDlg>()) != nullptr && dlg->IsActive(); }}};
+    for (int i = 0; i < 2; ++i) {
+        const Clicks c = rounds[i];
+        const std::string w = c.word;
+        const std::vector<gui::UserStep> round = {
+            {w + ": F2 on the cell",
+             [&, c] {
+                 wxGrid* grid = dlg->GetGrid();
+                 for (int row = 0; row < grid->GetNumberRows(); ++row)
+                     if (FromSjis(dlg->Session().Grid().GetText(row, 0)) == c.word) {
+                         grid->SetGridCursor(row, 0);
+                         dlg->SyncFromGrid();
+                         wxUIActionSimulator().Char(WXK_F2);
+                         return true;
+                     }
+                 return false;
+             }},
+            {w + ": the native editor",
+             [&, c] {
+                 return editor() && HasFocusIn(editor()) && editor()->IsNative() &&
+                        FromSjis(editor()->GetText()) == c.word;
+             }},
+            {w + ": End, F2, k",
+             [] {
+                 GetKanaConverter()->SetHiraganaMode(0);
+                 wxUIActionSimulator sim;
+                 sim.Char(WXK_END);
+                 sim.Char(WXK_F2);
+                 sim.Text("k");
+                 return true;
+             }},
+            {w + ": k at the end, a click on the kanji",
+             [&] {
+                 wxTextCtrl* native = editor()->GetNativeControl();
+                 if (native->GetInsertionPoint() != 2 || !OverlayAtCaret(editor(), "k")) return false;
+                 wxUIActionSimulator sim;
+                 sim.MouseMove(ScreenPointOf(native, 0) + wxPoint(2, 0));
+                 sim.MouseClick();
+                 return true;
+             }},
+            // The k shows over the kanji: the second click lands on it.
+            {w + ": k in front of the kanji, the second click",
+             [&] {
+                 if (editor()->GetNativeControl()->GetInsertionPoint() != 0 || !OverlayAtCaret(editor(), "k"))
+                     return false;
+                 wxUIActionSimulator().MouseClick();
+                 return true;
+             }},
+            {w + ": written, then the word selected",
+             [&, c, i] {
+                 if (!editor()->HasSelection() || FromSjis(editor()->GetText()) != c.shown ||
+                     editor()->GetPendingOverlay()->IsShown())
+                     return false;
+                 selected[i] = FromSjis(editor()->GetSelText());
+                 if (c.clicks == 3) wxUIActionSimulator().MouseClick();
+                 return true;
+             }},
+            {w + ": Enter",
+             [&, c] {
+                 if (FromSjis(editor()->GetText()) != c.shown || editor()->GetPendingOverlay()->IsShown()) return false;
+                 wxUIActionSimulator().Char(WXK_RETURN);
+                 return true;
+             }},
+            {w + ": cell kept", [&dlg] { return !dlg->IsEditingCell(); }},
+        };
+        steps.insert(steps.end(), round.begin(), round.end());
+    }
+    steps.push_back({"Escape", [] {
+                         wxUIActionSimulator().Char(WXK_ESCAPE);
+                         return true;
+                     }});
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    {
+        gui::ModalSteps run(steps, 25000);
+        stackcmd::Edit(*stack);
+        EXPECT_TRUE(run.AllDone(0)) << run.Stuck() << " in " << Describe(wxWindow::FindFocus());
+    }
+    GetKanaConverter()->SetHiraganaMode(0);
+    // The clicked word is selected, the k in front of it.
+    EXPECT_EQ(selected[0].substr(0, 3), "本");
+    EXPECT_EQ(selected[1].substr(0, 3), "水");
+    EXPECT_EQ(SaveAndRead(path, 3), (std::multiset<std::string>{"k本を", "k水が"}));
+}
+
+// On a Japanese system (the native field): the letters drawn at the caret
+// take no click. "mizu", Left, "sh": a click on the letters, over the right
+// half of ず, puts the caret behind ず, and the letters go along. Another
+// window active, then the Textpad again: the letters show at the caret
+// again, and "i" gives し there. Twice.
+TEST_F(PendingLetters, TheNativeFieldsLettersLetClicksThroughAndComeBackWithTheFocus) {
+    ScopedLangId japaneseSystem("1041");
+    CTextpadDialog* pad = OpenTextpad();
+    ASSERT_NE(pad, nullptr);
+    CStrategyEdit* edit = pad->GetEdit();
+    ASSERT_TRUE(edit->IsNative());
+    wxTextCtrl* native = edit->GetNativeControl();
+    GetKanaConverter()->SetHiraganaMode(0);
+    RealKey(WXK_F2);
+    ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        edit->SetText(std::string());
+        wxUIActionSimulator().Text("mizu");
+        RealKey(WXK_LEFT);
+        wxUIActionSimulator().Text("sh");
+        SentinelKey();
+        ASSERT_TRUE(Within([&] { return native->GetInsertionPoint() == 1 && OverlayAtCaret(edit, "sh"); }, 3000,
+                           "sh between み and ず"));
+        const wxRect letters = edit->GetPendingOverlay()->GetScreenRect();
+        const int zuLeft = ScreenPointOf(native, 1).x, zuRight = ScreenPointOf(native, 2).x;
+        const int x = std::min(letters.GetRight() - 1, zuRight - 3);
+        ASSERT_GT(x, (zuLeft + zuRight) / 2 + 1) << "the letters do not reach the right half of ず";
+        WaitOutDoubleClick();
+        wxUIActionSimulator sim;
+        sim.MouseMove(wxPoint(x, letters.y + letters.height / 2));
+        sim.MouseClick();
+        EXPECT_TRUE(Within([&] { return native->GetInsertionPoint() == 2 && OverlayAtCaret(edit, "sh"); }, 3000,
+                           "the caret behind ず, the letters with it"));
+        // Another window active, then the Textpad again.
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        EXPECT_TRUE(Within([&] { return !edit->GetPendingOverlay()->IsShown(); }, 3000, "no letters shown"));
+        ASSERT_TRUE(KnownState(pad));
+        EXPECT_TRUE(Within([&] { return edit->HasFocus() && OverlayAtCaret(edit, "sh"); }, 3000,
+                           "the letters at the caret again"));
+        wxUIActionSimulator().Text("i");
+        SentinelKey();
+        EXPECT_TRUE(Within([&] { return FromSjis(edit->GetText()) == "みずし"; }, 3000, "し typed"))
+            << FromSjis(edit->GetText());
+        WaitOutDoubleClick();
+    }
+    GetKanaConverter()->SetHiraganaMode(0);
+    pad->Hide();
+}
+
+namespace {
+// Whether the field shows these letters pending at its caret.
+bool ShowsPending(CStrategyEdit* edit, const char* letters) {
+    if (edit->IsNative()) return OverlayAtCaret(edit, letters);
+    auto* fe = dynamic_cast<CFarEastTextInput*>(edit->GetStrategy());
+    return fe && edit->HasFocus() && fe->PendingDisplay() == letters;
+}
+
+// The Textpad's field, drawn or native: "k", F2 (kana entry off), "x", F2,
+// "a" gives "xあ": the k went with kana entry. Twice.
+void KanaOffDropsTheLetters(CStrategyEdit* edit) {
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        edit->SetText(std::string());
+        GetKanaConverter()->SetHiraganaMode(0);
+        RealKey(WXK_F2);
+        ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+        wxUIActionSimulator().Text("k");
+        SentinelKey();
+        ASSERT_TRUE(Within([&] { return ShowsPending(edit, "k"); }, 3000, "k pending"));
+        RealKey(WXK_F2);
+        wxUIActionSimulator().Text("x");
+        RealKey(WXK_F2);
+        wxUIActionSimulator().Text("a");
+        SentinelKey();
+        EXPECT_TRUE(Within([&] { return FromSjis(edit->GetText()) == "xあ"; }, 3000, "xあ typed"))
+            << FromSjis(edit->GetText());
+    }
+    GetKanaConverter()->SetHiraganaMode(0);
+}
+}  // namespace
+
+TEST_F(PendingLetters, KanaEntryOffDropsThePendingLettersOfTheNativeField) {
+    ScopedLangId japaneseSystem("1041");
+    CTextpadDialog* pad = OpenTextpad();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->GetEdit()->IsNative());
+    KanaOffDropsTheLetters(pad->GetEdit());
+    pad->Hide();
+}
+
+TEST_F(PendingLetters, KanaEntryOffDropsThePendingLettersOfTheDrawnField) {
+    CTextpadDialog* pad = OpenTextpad();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->GetEdit()->IsStrategyActive());
+    KanaOffDropsTheLetters(pad->GetEdit());
+    pad->Hide();
+}
+
+// A TAB typed in a field that takes it as its character ends the typing
+// before it, as Return does: the letters pending go in first, the TAB after
+// them. In the Textpad and in the List Import Wizard's source, drawn and
+// native (on a Japanese system): "kon", Tab, "nichiha" gives こん⇥にちは;
+// "hon", Tab, F2 (kana entry off), "dog" gives ほん⇥dog.
+class PendingLettersTab : public PendingLetters, public ::testing::WithParamInterface<bool> {
+protected:
+    static void TypeRounds(CStrategyEdit* edit) {
+        struct Round {
+            const char* before;
+            bool kanaOff;  // F2 after the Tab
+            const char* after;
+            const char* text;
+        };
+        const Round rounds[] = {{"kon", false, "nichiha", "こん\tにちは"}, {"hon", true, "dog", "ほん\tdog"}};
+        for (const Round& r : rounds) {
+            SCOPED_TRACE(r.text);
+            edit->SetText(std::string());
+            GetKanaConverter()->SetHiraganaMode(0);
+            RealKey(WXK_F2);
+            ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+            wxUIActionSimulator().Text(r.before);
+            RealKey(WXK_TAB);
+            if (r.kanaOff) RealKey(WXK_F2);
+            wxUIActionSimulator().Text(r.after);
+            SentinelKey();
+            EXPECT_TRUE(Within([&] { return FromSjis(edit->GetText()) == r.text; }, 3000, "typed"))
+                << FromSjis(edit->GetText());
+            EXPECT_TRUE(edit->HasFocus());
+        }
+        GetKanaConverter()->SetHiraganaMode(0);
+    }
+};
+
+TEST_P(PendingLettersTab, ATabWritesThePendingLettersFirst) {
+    const bool native = GetParam();
+    std::optional<ScopedLangId> japaneseSystem;
+    if (native) japaneseSystem.emplace("1041");
+    {
+        SCOPED_TRACE("the Textpad");
+        CTextpadDialog* pad = OpenTextpad();
+        ASSERT_NE(pad, nullptr);
+        ASSERT_EQ(pad->GetEdit()->IsNative(), native);
+        TypeRounds(pad->GetEdit());
+        pad->Hide();
+    }
+    SCOPED_TRACE("the wizard's source");
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    bool shown = false;
+    gui::ModalSteps steps(
+        {gui::OnModal(
+            "the wizard's source", [](wxDialog* d) { return dynamic_cast<CImportWizard*>(d) != nullptr; },
+            [&](wxDialog* d) {
+                auto* w = static_cast<CImportWizard*>(d);
+                CImportWizardSourcePage* s = w->SourcePage();
+                s->SelectLanguage(s->GetLanguageBox()->FindString("Japanese"));
+                CStrategyEdit* edit = s->GetEdit();
+                EXPECT_EQ(edit->IsNative(), native);
+                gui::ClickOn(edit);
+                if (Within([&] { return edit->HasFocus(); }, 3000, "the source has the keys")) TypeRounds(edit);
+                w->EndModal(wxID_CANCEL);
+            },
+            &shown)},
+        30000);
+    wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
+    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+    EXPECT_TRUE(steps.AllDone(5000));
+    EXPECT_TRUE(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawnAndNative, PendingLettersTab, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Native" : "Drawn"; });
