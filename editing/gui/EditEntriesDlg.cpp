@@ -236,6 +236,21 @@ public:
         // without Shift) to it, as in a list.
         Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
             const int key = e.GetKeyCode();
+            // Left and Right move the focus cell one column along the
+            // shown order and leave the selected rows and the anchor alone,
+            // so a command after them still acts on the rows selected.
+            if ((key == WXK_LEFT || key == WXK_RIGHT) && !e.AltDown() && !IsCellEditControlEnabled() &&
+                GetNumberCols() > 0 && GetGridCursorRow() >= 0 && GetGridCursorCol() >= 0) {
+                const int row = GetGridCursorRow();
+                const int pos = std::clamp(GetColPos(GetGridCursorCol()) + (key == WXK_LEFT ? -1 : 1), 0,
+                                           GetNumberCols() - 1);
+                const int col = GetColAt(pos);
+                extending_ = true;
+                SetGridCursor(row, col);
+                extending_ = false;
+                MakeCellVisible(row, col);
+                return;
+            }
             const bool moves = key == WXK_UP || key == WXK_DOWN || key == WXK_PAGEUP || key == WXK_PAGEDOWN ||
                                key == WXK_HOME || key == WXK_END;
             const int rows = GetNumberRows();

@@ -121,6 +121,12 @@ TEST_F(EditDialogKeys, TheShiftSelectionAnchorSurvivesCommands) {
             {0, 0, 3, {3}},
             {'C', wxMOD_CONTROL, 3, {3}},
             {WXK_UP, wxMOD_SHIFT, 2, {2, 3}},
+            // Left and Right move the focus cell along the row: the rows
+            // stay selected and the anchor stays.
+            {WXK_RIGHT, 0, 2, {2, 3}},
+            {WXK_RIGHT, wxMOD_SHIFT, 2, {2, 3}},
+            {WXK_LEFT, 0, 2, {2, 3}},
+            {WXK_UP, wxMOD_SHIFT, 1, {1, 2, 3}},
         };
         for (size_t n = 0; n < sizeof steps / sizeof steps[0]; ++n) {
             const auto& step = steps[n];
@@ -165,9 +171,11 @@ TEST_F(EditDialogKeys, ArrowsSelectTheRowTheyReachSoDeleteRemovesIt) {
         ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == 0 && g->GetGridWindow()->HasFocus(); }, 3000));
         // The keys in turn: each move selects the row it reaches (that row
         // only), and Delete removes it.
+        // Left and Right move along the row and keep it selected.
         const int keys[] = {WXK_DOWN, WXK_DOWN, WXK_DELETE, WXK_DOWN, WXK_DELETE, WXK_END,
                             WXK_DELETE, WXK_UP, WXK_DELETE, WXK_HOME, WXK_DELETE, WXK_PAGEDOWN,
-                            WXK_DELETE, WXK_PAGEDOWN, WXK_PAGEUP, WXK_DELETE};
+                            WXK_DELETE, WXK_PAGEDOWN, WXK_PAGEUP, WXK_DELETE, WXK_DOWN, WXK_RIGHT,
+                            WXK_RIGHT, WXK_DELETE, WXK_DOWN, WXK_LEFT, WXK_DELETE};
         for (size_t n = 0; n < sizeof keys / sizeof keys[0]; ++n) {
             SCOPED_TRACE(::testing::Message() << "key " << n + 1);
             const int key = keys[n];
@@ -182,10 +190,15 @@ TEST_F(EditDialogKeys, ArrowsSelectTheRowTheyReachSoDeleteRemovesIt) {
                 removed.push_back(word);
                 continue;
             }
-            const int from = g->GetGridCursorRow();
+            const int from = g->GetGridCursorRow(), fromColumn = g->GetColPos(g->GetGridCursorCol());
+            const bool along = key == WXK_LEFT || key == WXK_RIGHT;
             RealKey(key);
-            ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() != from || key == WXK_HOME; }, 2000));
+            if (along)
+                ASSERT_EQ(g->GetColPos(g->GetGridCursorCol()), fromColumn + (key == WXK_LEFT ? -1 : 1));
+            else
+                ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() != from || key == WXK_HOME; }, 2000));
             const int row = g->GetGridCursorRow();
+            if (along) ASSERT_EQ(row, from);
             EXPECT_EQ(Selected(g), std::vector<int>{row});
             EXPECT_TRUE(d->IsCommandEnabled(CEditEntriesDlg::kCopy));
             EXPECT_TRUE(d->IsCommandEnabled(CEditEntriesDlg::kRemove));
@@ -203,7 +216,7 @@ TEST_F(EditDialogKeys, ArrowsSelectTheRowTheyReachSoDeleteRemovesIt) {
     stackcmd::Edit(*stack);
     ASSERT_TRUE(modal.AllDone(0));
     ASSERT_TRUE(ran);
-    ASSERT_EQ(removed.size(), 7u);
+    ASSERT_EQ(removed.size(), 9u);
     ASSERT_TRUE(Active()->Save());
     ASSERT_TRUE(gui::ReadDoc(path, [&](CDocumentData& data) {
         std::vector<std::string> kept;
