@@ -43,6 +43,15 @@ public:
         frame_->CallAfter([frame = frame_, paths] { frame->OpenDroppedFiles(paths); });
         return true;
     }
+    // The files are only read: a drop offered as a move is taken as a copy,
+    // or the dragging program would delete them afterwards.
+    wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult def) override {
+        return def == wxDragNone ? def : wxDragCopy;
+    }
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override {
+        const wxDragResult result = wxFileDropTarget::OnData(x, y, def);
+        return result == wxDragMove || result == wxDragLink ? wxDragCopy : result;
+    }
 private:
     CMainFrame* frame_;
 };

@@ -157,7 +157,7 @@ struct XdndFileDrag::X {
     Window source = 0;
     Time time = 0;
     Atom aware = 0, proxy = 0, enter = 0, position = 0, status = 0, leave = 0, drop = 0, finished = 0,
-         selection = 0, copy = 0, uriList = 0;
+         selection = 0, copy = 0, move = 0, uriList = 0;
 };
 
 XdndFileDrag::XdndFileDrag() : x_(std::make_unique<X>()) {}
@@ -191,6 +191,7 @@ bool XdndFileDrag::Drop(const std::vector<std::string>& paths, int x, int y) {
     s.finished = atom("XdndFinished");
     s.selection = atom("XdndSelection");
     s.copy = atom("XdndActionCopy");
+    s.move = atom("XdndActionMove");
     s.uriList = atom("text/uri-list");
     // The time stamp of the selection goes with the messages.
     s.time = TakeSelection(d, s.source, s.selection);
@@ -294,11 +295,14 @@ void XdndFileDrag::Run(std::vector<std::string> paths, int x, int y) {
                 XNextEvent(d, &e);
                 if (e.type == ClientMessage && e.xclient.message_type == s.status) {
                     accepted_ = (e.xclient.data.l[1] & 1) != 0;
+                    statusCopy_ = Atom(e.xclient.data.l[4]) == s.copy;
                     statusCount_++;
                 } else if (e.type == ClientMessage && e.xclient.message_type == s.finished) {
                     // Every report counts: one that takes the files back fails the drop.
                     const bool took = version < 5 || (e.xclient.data.l[1] & 1) != 0;
                     succeeded_ = (finishes_ == 0 || succeeded_) && took;
+                    // Before version 5 the report names no action.
+                    finishCopy_ = version < 5 || Atom(e.xclient.data.l[2]) == s.copy;
                     ++finishes_;
                     finished_ = true;
                 } else if (e.type == SelectionRequest) {
@@ -323,11 +327,20 @@ void XdndFileDrag::Run(std::vector<std::string> paths, int x, int y) {
     };
     // Enter with the one type offered, then two moves as a hand makes them
     // (the second on the drop point), each answered by a status.
+    // A move is offered as a file manager offers it: move suggested, copy
+    // among the actions the source takes.
+    if (offerMove_) {
+        const long actions[] = {long(s.move), long(s.copy)};
+        XChangeProperty(d, s.source, XInternAtom(d, "XdndActionList", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(actions), 2);
+        XSync(d, False);
+    }
     send(s.enter, long(version << 24), long(s.uriList), 0, 0);
     for (int step = 0; step < 2 && !stop_; ++step) {
         const int before = statusCount_;
         const int px = step == 0 ? x - 1 : x, py = step == 0 ? y - 1 : y;
-        send(s.position, 0, long((px << 16) | (py & 0xFFFF)), long(s.time), long(s.copy));
+        send(s.position, 0, long((px << 16) | (py & 0xFFFF)), long(s.time),
+             long(offerMove_ ? s.move : s.copy));
         if (!until([&] { return statusCount_ > before; }, 5000)) {
             fail("no status for the position");
             send(s.leave, 0, 0, 0, 0);

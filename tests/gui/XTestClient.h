@@ -52,6 +52,12 @@ public:
     // Drags paths to the screen point (x, y) and drops them there. False when
     // the display could not be opened or the drag selection not be taken.
     bool Drop(const std::vector<std::string>& paths, int x, int y);
+    // Offers the drop as a move (a file manager's plain drag does) instead of
+    // a copy; call before Drop().
+    void OfferMove() { offerMove_ = true; }
+    // The last status and the finish report named the copy action: the
+    // dragging program keeps its files.
+    bool AnsweredCopy() const { return statusCopy_ && finishCopy_; }
     // The drag is over: refused (left), or dropped and finished, or given up
     // after a deadline.
     bool Done() const { return done_; }
@@ -77,6 +83,7 @@ private:
     std::atomic<bool> done_{false}, accepted_{false}, finished_{false}, succeeded_{false};
     std::atomic<int> requests_{0}, statusCount_{0}, finishes_{0};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> offerMove_{false}, statusCopy_{false}, finishCopy_{false};
     mutable std::mutex errorLock_;
     std::string error_;
     std::thread thread_;

@@ -8,6 +8,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
+#include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
@@ -182,11 +183,12 @@ protected:
     // one in front, each tab titled with its file's name) and the drop ends
     // as taken, once.
     ::testing::AssertionResult DropOpens(const std::vector<std::string>& paths, const wxPoint& at,
-                                         const std::string& where) {
+                                         const std::string& where, bool offerMove = false) {
         if (at == wxPoint()) return ::testing::AssertionFailure() << where << ": not on the screen";
         const size_t before = Documents().size();
         std::vector<std::string> titles = TabTitles(Main());
         XdndFileDrag drag;
+        if (offerMove) drag.OfferMove();
         if (!drag.Drop(paths, at.x, at.y)) return ::testing::AssertionFailure() << "no drag could start";
         auto done = Within([&] { return drag.Done(); }, 10000, where + ": drag over");
         if (!done) return done << " (" << drag.Error() << ")";
@@ -201,6 +203,10 @@ protected:
         if (drag.Finishes() != 1 || !drag.Succeeded())
             return ::testing::AssertionFailure() << where << ": the drop ended " << drag.Finishes()
                                                  << " times, taken: " << drag.Succeeded();
+        // The dragging program deletes its files after a move: the window
+        // only reads them, so it answers every drop as a copy.
+        if (!drag.AnsweredCopy())
+            return ::testing::AssertionFailure() << where << ": the drop was not answered as a copy";
         for (const std::string& p : paths) titles.push_back(FileNameOf(p));
         if (TabTitles(Main()) != titles)
             return ::testing::AssertionFailure() << where << ": tabs " << ::testing::PrintToString(TabTitles(Main()))
@@ -463,4 +469,20 @@ TEST_F(DocumentTabsGui, EachTabShowsTheScriptOfItsDocument) {
         expectTabs({8009, 8009, 8009, 8009}, "propagated from the Japanese document");
     }
     InstallService<ILanguageChooser>(previous);
+}
+
+// A file manager's plain drag offers a move: the window answers it as a
+// copy, so the dragging program leaves the user's files where they are
+// (twice: one file, then two at once).
+TEST_F(DocumentTabsGui, AFileDraggedAsAMoveIsTakenAsACopy) {
+    ASSERT_TRUE(Start());
+    CloseAll();
+    ASSERT_TRUE(KnownState(Main()));
+    const std::vector<std::vector<std::string>> drops = {{NewFile()}, {NewFile(), NewFile()}};
+    for (size_t i = 0; i < drops.size(); ++i) {
+        const std::string where = "drop " + std::to_string(i + 1);
+        EXPECT_TRUE(DropOpens(drops[i], Middle(Main()->GetClientWindow()->GetScreenRect()), where, true));
+        for (const std::string& p : drops[i]) EXPECT_TRUE(wxFileExists(wxString::FromUTF8(p))) << where << ": " << p;
+    }
+    CloseAll();
 }
