@@ -525,7 +525,7 @@ bool WriteXml(const CDocumentData& doc, CXmlDocument& xml, const std::string& pa
         return true;
     } catch (const CodePageError& e) {
         // What cannot be converted, and the setting to correct.
-        GetUi().MessageBox("Save Failure\n\n" + path + "\n" + e.what(), "Memora", ui::OK, ui::Error);
+        GetUi().MessageBox("Save Failure\n\n" + path + "\n" + e.what(), "Memora", ui::OK);
         return false;
     } catch (...) {
         GetUi().MessageBox("Save Failure", "Memora", ui::OK);
