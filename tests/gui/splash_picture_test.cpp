@@ -64,7 +64,7 @@ bool SamePixel(const wxImage& a, const wxImage& b, int x, int y) {
 TEST(Splash, VersionTextShowsWholeOnTheCard) {
     const wxImage plain = SplashBitmap().ConvertToImage();
     const wxColour card(232, 244, 232);
-    for (const std::string version : {std::string(MEMORA_VERSION) + " (Dictionary edition)",
+    for (const std::string& version : {std::string(MEMORA_VERSION) + " (Dictionary edition)",
                                       std::string("12.345.6789 (Dictionary edition, gjpqy)")}) {
         SCOPED_TRACE(version);
         wxBitmap scratch(10, 10);
