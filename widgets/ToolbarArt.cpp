@@ -293,7 +293,7 @@ wxBitmap SplashBitmap() {
     c.dc.SetBrush(wxBrush(wxColour(232, 244, 232)));
     c.dc.DrawRoundedRectangle(6, 6, w - 12, h + 40, 40);
     c.dc.SetPen(wxPen(frame, 1));
-    c.dc.DrawLine(5, h - 1, w - 4, h - 1);
+    c.dc.DrawLine(5, h - 1, w - 5, h - 1);
     c.dc.SetBrush(wxBrush(wxColour(40, 110, 60)));
     c.dc.SetPen(*wxTRANSPARENT_PEN);
     c.dc.DrawRoundedRectangle(26, 26, 110, 110, 18);
