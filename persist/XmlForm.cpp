@@ -151,6 +151,7 @@ void SetLongAttribute(CXmlDocument& xml, const char* name, long long v) {
 // ---- reader -----------------------------------------------------------------
 
 struct ReaderState {
+    explicit ReaderState(CDocumentData& d) : doc(d) {}
     CDocumentData& doc;
     bool namePending = false;
     // Whether the file said how attribute i's texts are encoded (its

@@ -51,7 +51,7 @@ TEST(CommandTable, KeysAreUniquePerTableAndMatchTheirHints) {
             EXPECT_TRUE(cmd::ParseKey(k, stroke)) << k;
             EXPECT_EQ(KeyName(stroke), k);
         }
-        if (!c.keys.empty()) EXPECT_NE(c.keyTables, 0u) << "keys in no key table";
+        if (!c.keys.empty()) { EXPECT_NE(c.keyTables, 0u) << "keys in no key table"; }
         const std::string text = c.menuText;
         const size_t tab = text.find('\t');
         if (tab == std::string::npos) continue;
