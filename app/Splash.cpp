@@ -82,20 +82,19 @@ wxFont CStartSplash::VersionFont() {
 
 void CStartSplash::DrawVersionText(const std::string& text) {
     if (text.empty() || !bitmap_.IsOk()) return;
-    // The place lies on the card's bottom edge: a patch of the card's colour
-    // (its middle left) keeps the text readable there.
-    const wxColour card = GetBitmapPixel(bitmap_, 12, bitmap_.GetHeight() / 2);
+    // The place lies on the card, above its lower edge. The mask is made
+    // anew from the drawn picture, so that the text belongs to the picture
+    // wherever it falls.
+    bitmap_.SetMask(nullptr);
+    const wxColour key = GetBitmapPixel(bitmap_, 0, 0);
     wxMemoryDC dc(bitmap_);
     dc.SetFont(VersionFont());
     dc.SetBackgroundMode(wxTRANSPARENT);
     dc.SetTextForeground(*wxBLACK);
     const wxString wx = Wx(text);
-    const wxRect r = VersionTextRect(bitmap_.GetSize(), dc.GetTextExtent(wx));
-    dc.SetPen(wxPen(card));
-    dc.SetBrush(wxBrush(card));
-    dc.DrawRectangle(wxRect(r).Inflate(2, 1));
-    dc.DrawText(wx, r.GetTopLeft());
+    dc.DrawText(wx, VersionTextRect(bitmap_.GetSize(), dc.GetTextExtent(wx)).GetTopLeft());
     dc.SelectObject(wxNullBitmap);
+    bitmap_.SetMask(new wxMask(bitmap_, key));
 }
 
 void CStartSplash::StartTimer(CMemoraApp* app) {

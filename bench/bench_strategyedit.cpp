@@ -74,7 +74,7 @@ void BM_KeyPressEdit2k(benchmark::State& state) {
     for (auto _ : state) {
         wxKeyEvent down(wxEVT_KEY_DOWN);
         bool insert = (n++ % 2) == 0;
-        down.m_keyCode = insert ? 'X' : WXK_BACK;
+        down.m_keyCode = insert ? 'X' : int(WXK_BACK);
         down.m_uniChar = insert ? 'x' : 8;
         w.edit->GetEventHandler()->ProcessEvent(down);
         if (insert) {

@@ -18,7 +18,7 @@
 //   BM_LargeTestVerdict/E   Test: "known" (undone outside the timing)
 //                           ("full refreshes": per verdict, the document
 //                           refreshes that went over every entry)
-//   BM_LargeTestPutBack/E   Test: put back
+//   BM_LargeTestPutBack/E   Test: put back (undone outside the timing)
 //   BM_LargeMatchMore/E     Match: "more"
 //
 // Target: at 100,000 entries within 20 % of the same action at 150 entries,
@@ -353,14 +353,14 @@ private:
     unsigned long before_ = 0, total_ = 0;
 };
 
-// Times the "known" verdict on the shown entry, each undone untimed, and
-// reports the full refreshes the verdicts made.
+// Times the "known" verdict (or another button) on the shown entry, each
+// undone untimed, and reports the full refreshes the presses made.
 template <class Frame, class Undo>
-void TimeVerdicts(benchmark::State& state, Window<Frame>& w, Undo undo) {
+void TimeVerdicts(benchmark::State& state, Window<Frame>& w, Undo undo, int button = CButtonsPane::PutRight) {
     FullRefreshCounter full(w.document.doc);
     for (auto _ : state) {
         full.Start();
-        w.frame->Buttons()->Press(CButtonsPane::PutRight);
+        w.frame->Buttons()->Press(button);
         w.frame->Update();
         full.Stop();
         state.PauseTiming();
@@ -387,11 +387,10 @@ void BM_LargeTestVerdict(benchmark::State& state) {
 }
 
 void BM_LargeTestPutBack(benchmark::State& state) {
+    // Each put back is undone untimed: the test keeps its cards however
+    // many iterations run.
     Window<CTestFrame> w([](CDocumentData&) {}, OtherEntries(state));
-    for (auto _ : state) {
-        w.frame->Buttons()->Press(CButtonsPane::PutBack);
-        w.frame->Update();
-    }
+    TimeVerdicts(state, w, [&] { w.frame->Test().OnUndo(); }, CButtonsPane::PutBack);
     if (!w.frame->Test().GetCurrentCard()) state.SkipWithError("no card");
 }
 

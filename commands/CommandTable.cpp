@@ -53,7 +53,7 @@ std::vector<Command> MakeTable() {
         {d::Edit, F::Document, "&Edit\tF2", {"F2"},
          "Edit the entries in the currently selected stack(s).\nEdit selection", kMainKeys},
         {d::Shuffle, F::Document, "&Shuffle", {}, "Shuffle entries\nShuffle"},
-        {d::NewLesson, F::Document, "New L&esson\tInsert", {"Insert"}, "Adds a new lesson to the current file\nNew lesson",
+        {d::NewLesson, F::Document, "New L&esson", {"Insert"}, "Adds a new lesson to the current file\nNew lesson",
          kMainKeys},
         {d::RemoveLesson, F::Document, "&Remove lesson", {}, "Remove the selected lesson\nRemove lesson"},
         {d::MoveLessonUp, F::Document, "Move lesson &up", {}, "Move the selected lession up.\nMove lesson up"},
@@ -77,10 +77,10 @@ std::vector<Command> MakeTable() {
         {ids::ImportWizard, F::Wordlists, "List Import &Wizard...", {}, "Open List Import Wizard\nImport Wizard"},
 
         // ---- Dictionary tools
-        {ids::Dictionary, F::Dictionary, "&Dictionary\tF6", {"F6"}, "Open Dictionary dialog\nDictionary", kMainKeys},
-        {ids::SelectKanji, F::Dictionary, "Select &Kanji\tF7", {"F7"}, "Open Kanji selection dialog\nSelectKanji",
+        {ids::Dictionary, F::Dictionary, "&Dictionary", {"F6"}, "Open Dictionary dialog\nDictionary", kMainKeys},
+        {ids::SelectKanji, F::Dictionary, "Select &Kanji", {"F7"}, "Open Kanji selection dialog\nSelectKanji",
          kMainKeys},
-        {ids::Textpad, F::Dictionary, "&Textpad\tF9", {"F9"}, "Open Textpad\nTextpad", kMainKeys},
+        {ids::Textpad, F::Dictionary, "&Textpad", {"F9"}, "Open Textpad\nTextpad", kMainKeys},
         {ids::DictSetup, F::Dictionary, "&Setup...", {}, "Location of the dictionary files"},
         {ids::PasteToKanjiSelection, F::Dictionary, "Paste -> &Select Kanji", {}, ""},
         {ids::PasteToKanjiInfo, F::Dictionary, "Paste -> &Info", {}, ""},

@@ -29,16 +29,16 @@ std::string FailureText(const std::string& first, const std::string& path, const
 }
 
 void ShowFileFailure(const std::string& first, const std::string& path) {
-    GetUi().MessageBox(FailureText(first, path, LastFileError()), kPersistCaption, ui::OK, ui::Error);
+    GetUi().MessageBox(FailureText(first, path, LastFileError()), kPersistCaption, ui::OK);
 }
 
 namespace {
 
 void ShowLoadFailure(const std::string& path, const std::string& reason) {
-    GetUi().MessageBox(FailureText("Load Failure", path, reason), kPersistCaption, ui::OK, ui::Error);
+    GetUi().MessageBox(FailureText("Load Failure", path, reason), kPersistCaption, ui::OK);
 }
 void ShowSaveFailure(const std::string& path, const std::string& reason) {
-    GetUi().MessageBox(FailureText("Save Failure", path, reason), kPersistCaption, ui::OK, ui::Error);
+    GetUi().MessageBox(FailureText("Save Failure", path, reason), kPersistCaption, ui::OK);
 }
 
 std::string ReasonOf(const std::exception& e) {

@@ -58,6 +58,6 @@ extern const char* const kUnreadableReason;
 // The text of a failure box: the program's own first line ("Load Failure",
 // "Save Failure"), then the file's path and the reason.
 std::string FailureText(const std::string& first, const std::string& path, const std::string& reason);
-// Shows that box ("Memora", an error icon) for a file ReadWholeFile or
+// Shows that box ("Memora", OK only, no icon) for a file ReadWholeFile or
 // WriteFileReplacing refused, with LastFileError() as the reason.
 void ShowFileFailure(const std::string& first, const std::string& path);

@@ -151,6 +151,7 @@ void SetLongAttribute(CXmlDocument& xml, const char* name, long long v) {
 // ---- reader -----------------------------------------------------------------
 
 struct ReaderState {
+    explicit ReaderState(CDocumentData& d) : doc(d) {}
     CDocumentData& doc;
     bool namePending = false;
     // Whether the file said how attribute i's texts are encoded (its
@@ -525,7 +526,7 @@ bool WriteXml(const CDocumentData& doc, CXmlDocument& xml, const std::string& pa
         return true;
     } catch (const CodePageError& e) {
         // What cannot be converted, and the setting to correct.
-        GetUi().MessageBox("Save Failure\n\n" + path + "\n" + e.what(), "Memora", ui::OK, ui::Error);
+        GetUi().MessageBox("Save Failure\n\n" + path + "\n" + e.what(), "Memora", ui::OK);
         return false;
     } catch (...) {
         GetUi().MessageBox("Save Failure", "Memora", ui::OK);

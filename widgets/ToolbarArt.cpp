@@ -285,10 +285,15 @@ wxBitmap SplashBitmap() {
     // The key colour is next to the frame's colour: smoothed edges of the
     // outline stay dark green.
     Canvas c(w, h, wxColour(21, 71, 41));
-    // An oval card on the transparent key colour; pixel (0, 0) stays the key.
-    c.dc.SetPen(wxPen(wxColour(20, 70, 40), 3));
+    // A card with round upper corners on the transparent key colour; pixel
+    // (0, 0) stays the key. Its lower edge is the picture's, so that the
+    // version text (2 pixels above that edge) lies on the card.
+    const wxColour frame(20, 70, 40);
+    c.dc.SetPen(wxPen(frame, 3));
     c.dc.SetBrush(wxBrush(wxColour(232, 244, 232)));
-    c.dc.DrawRoundedRectangle(6, 6, w - 12, h - 12, 40);
+    c.dc.DrawRoundedRectangle(6, 6, w - 12, h + 40, 40);
+    c.dc.SetPen(wxPen(frame, 1));
+    c.dc.DrawLine(5, h - 1, w - 5, h - 1);
     c.dc.SetBrush(wxBrush(wxColour(40, 110, 60)));
     c.dc.SetPen(*wxTRANSPARENT_PEN);
     c.dc.DrawRoundedRectangle(26, 26, 110, 110, 18);

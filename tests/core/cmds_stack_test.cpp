@@ -430,7 +430,7 @@ TEST_F(CmdsStack, Utf8ImportAsksBeforeStoringQuestionMarks) {
         stackcmd::ImportFromFile(*s);
         ASSERT_EQ(s->GetEntryCount(), c.entries);
         EXPECT_EQ(doc.host.modified, c.entries > 0);
-        if (c.attr1) EXPECT_EQ(s->GetEntries()[0]->GetAttr1(), c.attr1);
+        if (c.attr1) { EXPECT_EQ(s->GetEntries()[0]->GetAttr1(), c.attr1); }
         if (!c.answer) {
             EXPECT_TRUE(ui->boxes.empty());
             continue;

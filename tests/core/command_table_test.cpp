@@ -51,7 +51,7 @@ TEST(CommandTable, KeysAreUniquePerTableAndMatchTheirHints) {
             EXPECT_TRUE(cmd::ParseKey(k, stroke)) << k;
             EXPECT_EQ(KeyName(stroke), k);
         }
-        if (!c.keys.empty()) EXPECT_NE(c.keyTables, 0u) << "keys in no key table";
+        if (!c.keys.empty()) { EXPECT_NE(c.keyTables, 0u) << "keys in no key table"; }
         const std::string text = c.menuText;
         const size_t tab = text.find('\t');
         if (tab == std::string::npos) continue;
@@ -62,18 +62,28 @@ TEST(CommandTable, KeysAreUniquePerTableAndMatchTheirHints) {
     }
 }
 
-// The Dictionaries menu names its commands' keys as the other menus do:
-// each of its rows with a key shows the first one.
-TEST(CommandTable, DictionaryMenuTextsNameTheirKeys) {
-    int rows = 0;
-    for (const cmd::Command& c : cmd::Commands()) {
-        if (c.family != cmd::Family::Dictionary || !*c.menuText || c.keys.empty()) continue;
-        ++rows;
-        const std::string text = c.menuText;
-        EXPECT_EQ(text.substr(text.find('\t') == std::string::npos ? text.size() : text.find('\t')), "\t" + c.keys[0])
-            << text;
+// The Dictionaries menu's items and New Lesson show their texts without a
+// key hint; their keys stay bound in the main window's table. Items whose
+// text names a key keep it.
+TEST(CommandTable, MenuTextsWithoutKeyHintsKeepTheirKeys) {
+    const struct {
+        int id;
+        const char* text;
+        const char* key;
+    } rows[] = {{ids::Dictionary, "&Dictionary", "F6"},
+                {ids::SelectKanji, "Select &Kanji", "F7"},
+                {ids::Textpad, "&Textpad", "F9"},
+                {ids::NewLesson, "New L&esson", "Insert"},
+                {ids::Learn, "&Learn\tF3", "F3"}};
+    for (const auto& row : rows) {
+        const cmd::Command* c = cmd::Find(row.id);
+        ASSERT_NE(c, nullptr) << row.text;
+        EXPECT_STREQ(c->menuText, row.text);
+        bool bound = false;
+        for (const cmd::KeyBinding& b : cmd::KeysOf(cmd::kMainKeys))
+            bound |= b.command == row.id && KeyName(b.stroke) == row.key;
+        EXPECT_TRUE(bound) << row.text << " " << row.key;
     }
-    EXPECT_EQ(rows, 3);  // Dictionary F6, Select Kanji F7, Textpad F9
 }
 
 // The key tables as the windows see them.

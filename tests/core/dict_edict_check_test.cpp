@@ -41,5 +41,5 @@ TEST(EdictFileCheck, TakesEdictTextsOnly) {
         if (*c.problem) EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.path << ": " << problem;
         else EXPECT_EQ(problem, "") << c.path;
     }
-    if (::access("/usr/share/edict/edict", R_OK) == 0) EXPECT_EQ(EdictFileProblem("/usr/share/edict/edict"), "");
+    if (::access("/usr/share/edict/edict", R_OK) == 0) { EXPECT_EQ(EdictFileProblem("/usr/share/edict/edict"), ""); }
 }

@@ -280,7 +280,7 @@ TEST_F(KanjiLookupTest, EnumerationStaysWithinTheNumbersOfTheFile) {
         m.rangeTo = c.to;
         ASSERT_TRUE(m.Search("")) << c.from << ".." << c.to;
         ASSERT_EQ(m.Results().size(), c.cells) << c.from << ".." << c.to;
-        if (c.kanji) EXPECT_EQ(FromSjis(m.Results()[c.at]), c.kanji) << c.from << ".." << c.to;
+        if (c.kanji) { EXPECT_EQ(FromSjis(m.Results()[c.at]), c.kanji) << c.from << ".." << c.to; }
         EXPECT_EQ(m.Title(), CKanjiSelectModel::TitleFor(c.cells));
     }
 }

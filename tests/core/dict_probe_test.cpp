@@ -173,7 +173,7 @@ TEST(EdictProbe, RefusalsNameTheFileAndTheReason) {
         EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.file + ": " + c.reason), std::string::npos) << c.args << "\n" << r.out;
         struct stat made;
-        if (!c.notMade.empty()) EXPECT_NE(::stat(c.notMade.c_str(), &made), 0) << c.args << " made " << c.notMade;
+        if (!c.notMade.empty()) { EXPECT_NE(::stat(c.notMade.c_str(), &made), 0) << c.args << " made " << c.notMade; }
     }
 
     // A folder its user may not write: the superuser writes anywhere, so the

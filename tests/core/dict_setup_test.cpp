@@ -244,8 +244,8 @@ TEST_F(DictSetupTest, AnEdictFileIsNoKanjidicFile) {
         }
     }
     EXPECT_TRUE(IsKanjidicFile(Fixture("small.kanjidic")));
-    if (::access("/usr/share/edict/kanjidic", R_OK) == 0) EXPECT_TRUE(IsKanjidicFile("/usr/share/edict/kanjidic"));
-    if (::access("/usr/share/edict/edict", R_OK) == 0) EXPECT_FALSE(IsKanjidicFile("/usr/share/edict/edict"));
+    if (::access("/usr/share/edict/kanjidic", R_OK) == 0) { EXPECT_TRUE(IsKanjidicFile("/usr/share/edict/kanjidic")); }
+    if (::access("/usr/share/edict/edict", R_OK) == 0) { EXPECT_FALSE(IsKanjidicFile("/usr/share/edict/edict")); }
 }
 
 TEST_F(DictSetupTest, FirstUseCheckAsksUntilCompleteOrDeclined) {

@@ -152,8 +152,9 @@ TEST(FileOptionsSheet, NewLanguageOffersTheConversionOfItsTexts) {
         // hold; its Yes converts (its default is No).
         ASSERT_EQ(env.ui->boxes.size(), answer == ui::IdYes ? 2u : 1u);
         EXPECT_EQ(env.ui->boxes[0].caption, "Confirm conversion");
-        if (answer == ui::IdYes)
+        if (answer == ui::IdYes) {
             EXPECT_NE(env.ui->boxes[1].text.find("\"\xC3\xA9\""), std::string::npos) << env.ui->boxes[1].text;
+        }
         if (answer == ui::IdNo) {
             EXPECT_EQ(d.GetAttributeCharset(0), 0);
             EXPECT_EQ(e->GetAttr(0), "caf\xE9");

@@ -190,7 +190,7 @@ TEST_F(HostileInput, AHugeDictionaryLineIsHeldOnlyUpToTheBound) {
         size_t longest = 0;
         for (auto& h : hits) longest = std::max(longest, h->GetAttr3().size());
         EXPECT_LE(longest, kMaxDictLine) << (indexed ? "indexed" : "scan");
-        if (!indexed) EXPECT_EQ(hits.size(), 3u) << "the piece with the line's end is a line of its own";
+        if (!indexed) { EXPECT_EQ(hits.size(), 3u) << "the piece with the line's end is a line of its own"; }
         auto cat = Hits("cat");
         ASSERT_EQ(cat.size(), 1u) << (indexed ? "indexed" : "scan");
         EXPECT_EQ(Utf8(cat[0]->GetAttr1()), "猫");

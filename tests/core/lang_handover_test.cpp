@@ -36,7 +36,7 @@ TEST(HandOver, TextsAreTakenIntoTheReceiversCodePageOrNotAtAll) {
         SCOPED_TRACE(c.name);
         std::string lost;
         EXPECT_EQ(HandedOverText(c.text, c.to, &lost), c.taken);
-        if (!c.lost.empty()) EXPECT_EQ(lost, c.lost);
+        if (!c.lost.empty()) { EXPECT_EQ(lost, c.lost); }
     }
 }
 

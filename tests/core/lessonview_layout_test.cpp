@@ -241,7 +241,7 @@ TEST(StackBar, OnlyTheVisiblePartsOfSegmentsAreDrawn) {
                 if (y >= rects[i].top && y < rects[i].bottom) last = i;
             EXPECT_EQ(parts[p].segment, last) << y;
         }
-        if (p > 0) EXPECT_EQ(parts[p - 1].rect.bottom, r.top);
+        if (p > 0) { EXPECT_EQ(parts[p - 1].rect.bottom, r.top); }
     }
     int top = rects[0].top, bottom = rects[0].bottom;
     for (const ModelRect& r : rects) {

@@ -187,8 +187,9 @@ TEST_F(LessonMenus, TypedRenameThatTheCodePageCannotHoldIsRefused) {
         EXPECT_EQ(b->GetName(), k.name);
         EXPECT_EQ(doc.host.modified, !k.refused);
         ASSERT_EQ(ui->boxes.size(), k.refused ? 1u : 0u);
-        if (k.refused)
+        if (k.refused) {
             EXPECT_EQ(ui->boxes[0].text, lessonmenu::RenameRefusedText(k.typed, "\xE5\x8B\x95"));
+        }
     }
     EXPECT_FALSE(lessonmenu::EndRenameTyped(*b, std::nullopt));
 }

@@ -99,6 +99,7 @@ TEST(PersistCharset, ACodePageThatCannotBeOpenedIsNamedWithItsSetting) {
         ASSERT_EQ(env.ui->boxes.size(), 1u) << ::testing::PrintToString(env.Captions());
         const std::string& save = env.ui->boxes[0].text;
         EXPECT_EQ(save.rfind("Save Failure\n\n" + path + "\n", 0), 0u) << save;
+        EXPECT_EQ(env.ui->boxes[0].icon, ui::NoIcon);
         EXPECT_TRUE(Has(save, "code page 99999")) << save;
         EXPECT_TRUE(Has(save, c.setting)) << save;
         EXPECT_TRUE(doc.host.modified);
@@ -110,6 +111,7 @@ TEST(PersistCharset, ACodePageThatCannotBeOpenedIsNamedWithItsSetting) {
         ASSERT_EQ(env.ui->boxes.size(), 1u) << ::testing::PrintToString(env.Captions());
         const std::string& load = env.ui->boxes[0].text;
         EXPECT_TRUE(Has(load, "Load Failure")) << load;
+        EXPECT_EQ(env.ui->boxes[0].icon, ui::NoIcon);
         EXPECT_TRUE(Has(load, "UTF8 conversion failed: code page 99999")) << load;
         EXPECT_TRUE(Has(load, c.setting)) << load;
     }

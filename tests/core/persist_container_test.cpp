@@ -124,7 +124,7 @@ TEST(PersistContainer, DamagedInputsAreRefused) {
     for (const Case& c : cases) {
         std::u16string out = u"stale";
         EXPECT_EQ(UnpackContainer(c.bytes.data(), c.bytes.size(), out), c.want) << c.what;
-        if (c.want != ContainerStatus::Ok) EXPECT_TRUE(out.empty()) << c.what;
+        if (c.want != ContainerStatus::Ok) { EXPECT_TRUE(out.empty()) << c.what; }
         char* utf8 = reinterpret_cast<char*>(1);
         size_t length = 7;
         EXPECT_EQ(UnpackContainerUtf8(c.bytes.data(), c.bytes.size(), malloc, free, utf8, length), c.want)

@@ -305,7 +305,7 @@ TEST(PersistXmlForm, TypedReadAndWrittenStatisticsSurviveSaveAndReopen) {
         CLesson* lesson = doc->NewLesson();
         lesson->SetName("L", false);
         CEntry* e = AddEntry(lesson->GetStack(1), "a", "", "", "", c.date, 1, 0);
-        if (!c.state.empty()) ASSERT_TRUE(e->SetAttr(4, c.state)) << c.what;
+        if (!c.state.empty()) { ASSERT_TRUE(e->SetAttr(4, c.state)) << c.what; }
         const std::string state = e->GetStateText();
         const long long date = e->GetRefreshDate();
         EXPECT_LE(date, kStoredDateLimit) << c.what;
@@ -440,7 +440,7 @@ TEST(PersistXmlForm, FailedLoadsShowLoadFailureOnceAndNeverReachTheTextReader) {
             EXPECT_TRUE(doc->GetLessons().empty()) << c.what;
             const bool textForm = std::string(c.reason) == "not a word-list file" ||
                                   std::string(c.reason) == "the file is empty";
-            if (!textForm) EXPECT_NE(doc->GetSourceKind(), source::Text) << c.what;
+            if (!textForm) { EXPECT_NE(doc->GetSourceKind(), source::Text) << c.what; }
         } else {
             EXPECT_TRUE(env.ui->boxes.empty()) << c.what;
         }

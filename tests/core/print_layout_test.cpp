@@ -165,8 +165,8 @@ TEST_F(PrintLayoutTest, CardsNeverReachOffOddPageSizes) {
         // The last card of a page lies inside it.
         int last = r.columns * r.rows - 1;
         int right = 100 + 560 * (last % r.columns) + 500, bottom = 100 + 760 * (last / r.columns) + 700;
-        if (r.page.width >= 700) EXPECT_LE(right, r.page.width - 100);
-        if (r.page.height >= 900) EXPECT_LE(bottom, r.page.height - 100);
+        if (r.page.width >= 700) { EXPECT_LE(right, r.page.width - 100); }
+        if (r.page.height >= 900) { EXPECT_LE(bottom, r.page.height - 100); }
     }
 }
 

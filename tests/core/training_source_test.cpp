@@ -152,8 +152,8 @@ TEST_P(EntrySourceUndo, RestoresStatisticsAndStackExactly) {
     EXPECT_EQ(e->GetStack(), Stack(c.level));
     EXPECT_EQ(std::count(Stack(c.level)->GetEntries().begin(), Stack(c.level)->GetEntries().end(), e), 1);
     for (int l = 1; l <= 5; ++l)
-        if (l != c.level) EXPECT_EQ(std::count(Stack(l)->GetEntries().begin(), Stack(l)->GetEntries().end(), e), 0);
-    if (c.random) EXPECT_EQ(Stack(c.level)->GetEntries().back(), e);
+        if (l != c.level) { EXPECT_EQ(std::count(Stack(l)->GetEntries().begin(), Stack(l)->GetEntries().end(), e), 0); }
+    if (c.random) { EXPECT_EQ(Stack(c.level)->GetEntries().back(), e); }
     EXPECT_EQ(src.GetCurrent(), e);
     EXPECT_EQ(src.GetCount(), countBefore + 1);
     EXPECT_FALSE(src.CanUndo());

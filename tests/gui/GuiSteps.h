@@ -183,7 +183,7 @@ void ClickOn(wxWindow* w);
 struct Placed {
     int looks = 2;
     bool active = true;
-    std::function<bool(const wxRect&)> at;
+    std::function<bool(const wxRect&)> at = {};
     int ms = 3000;
 };
 ::testing::AssertionResult WaitUntilPlaced(wxWindow* window, const Placed& when = {});
@@ -250,7 +250,7 @@ struct DocSpec {
     // The default skills, as a new document has them.
     bool defaultSkills = true;
     // Changes to make before the document is saved.
-    std::function<void(CDocumentData&)> also;
+    std::function<void(CDocumentData&)> also = {};
 };
 // Writes the document (fails the test when it cannot be written).
 void WriteDoc(const std::string& path, const DocSpec& spec);

@@ -40,10 +40,11 @@ TEST(Menus, BarsAndAccelerators) {
     EXPECT_EQ(titles, (std::vector<wxString>{"&File", "&Options", "Word&lists", "&Window", "&Help"}));
     std::unique_ptr<wxMenuBar> withDict(BuildMenuBar(ids::kMainMenu, true));
     EXPECT_EQ(withDict->GetMenuLabel(3), "&Dictionaries");
-    // The Dictionaries menu names its commands' keys, as the other menus do.
-    for (auto [command, label] : {std::pair{ids::Dictionary, "&Dictionary\tF6"},
-                                  std::pair{ids::SelectKanji, "Select &Kanji\tF7"},
-                                  std::pair{ids::Textpad, "&Textpad\tF9"},
+    // The Dictionaries menu's items name no keys (F6, F7 and F9 are bound in
+    // the main window's table).
+    for (auto [command, label] : {std::pair{ids::Dictionary, "&Dictionary"},
+                                  std::pair{ids::SelectKanji, "Select &Kanji"},
+                                  std::pair{ids::Textpad, "&Textpad"},
                                   std::pair{ids::DictSetup, "&Setup..."}}) {
         wxMenuItem* item = withDict->FindItem(ids::WxId(command));
         ASSERT_NE(item, nullptr) << label;
@@ -55,6 +56,9 @@ TEST(Menus, BarsAndAccelerators) {
     wxMenuItem* learn = doc->FindItem(ids::WxId(ids::Learn));
     ASSERT_NE(learn, nullptr);
     EXPECT_EQ(learn->GetItemLabel(), "&Learn\tF3");
+    wxMenuItem* newLesson = doc->FindItem(ids::WxId(ids::NewLesson));
+    ASSERT_NE(newLesson, nullptr);
+    EXPECT_EQ(newLesson->GetItemLabel(), "New L&esson");
     EXPECT_EQ(Utf8(learn->GetHelp()), "Learn the entries in the currently selected stack(s)");
     EXPECT_EQ(CommandToolTip(ids::MoveLessonUp), "Move lesson up");
     EXPECT_EQ(CommandStatusText(ids::MoveLessonUp), "Move the selected lession up.");

@@ -515,7 +515,7 @@ TEST_F(DictToolsGui, TheCarriedOverTextpadTypesAsTheNewLanguage) {
         EXPECT_EQ(read(), c.result);
         const std::vector<std::string> boxes = BoxTexts();
         ASSERT_EQ(boxes.size() - before, c.boxes);
-        if (c.boxes) EXPECT_EQ(boxes.back(), std::string("Quillfox TextPad: ") + CTextpadDialog::kHeldToFontText);
+        if (c.boxes) { EXPECT_EQ(boxes.back(), std::string("Quillfox TextPad: ") + CTextpadDialog::kHeldToFontText); }
         // Emptied, the pad takes the new language's font.
         edit->SetText(std::string());
         Pump(20);

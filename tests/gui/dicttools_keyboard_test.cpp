@@ -781,8 +781,9 @@ TEST_F(DictKeys, PageKeysInTheCandidatePopupMoveThatWayAndWriteTheCandidate) {
                 EXPECT_TRUE(after > before || (after == last && before == last)) << before << " -> " << after;
             else
                 EXPECT_TRUE(after < before || (after == 0 && before == 0)) << before << " -> " << after;
-            if (after >= 0)
+            if (after >= 0) {
                 EXPECT_EQ(FromSjis(field->GetText()), FromSjis(CandidateText(popup->GetLines()[size_t(after)])));
+            }
         }
         wxUIActionSimulator().Char(WXK_ESCAPE);
     }

@@ -105,7 +105,7 @@ TEST_F(DocCmdsGui, MenusToolbarsAndKeysCarryTheTable) {
             EXPECT_TRUE(found) << key;
         }
         std::string prompt = c.prompt;
-        if (!prompt.empty()) EXPECT_EQ(CommandPrompt(c.id), prompt);
+        if (!prompt.empty()) { EXPECT_EQ(CommandPrompt(c.id), prompt); }
     }
     CMainFrame* frame = App().GetMainFrameWnd();
     const std::vector<int> stackBar = {doccmd::id::Test,   doccmd::id::Learn,  doccmd::id::Match, doccmd::id::Edit,

@@ -589,9 +589,10 @@ TEST_F(EditDialogGui, ShiftWithTheArrowsSelectsFromTheAnchorRow) {
             sim.Char(step.key, step.modifiers);
             EXPECT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == step.cursor; }, 2000))
                 << "focus row " << g->GetGridCursorRow();
-            if (!step.rows.empty())
+            if (!step.rows.empty()) {
                 EXPECT_TRUE(WaitFor([&] { return selected() == step.rows; }, 2000))
                     << ::testing::PrintToString(selected());
+            }
         }
         // Shift+click: from the same anchor (row 3) to the clicked row.
         const wxRect fifth = g->CellToRect(4, 0);

@@ -452,10 +452,11 @@ TEST_F(FocusShellGui, KeyboardWalk) {
             CTrainingFrame* t = nullptr;
             ASSERT_TRUE(Within([&] { return (t = Window(row.which)) && t->IsActive(); }, 3000, "window open"));
             w = t;
-            if (auto* match = dynamic_cast<CMatchFrame*>(t); match && row.onMore)
+            if (auto* match = dynamic_cast<CMatchFrame*>(t); match && row.onMore) {
                 EXPECT_TRUE(Within([&] { return FocusedControlIn(t) == match->Buttons()->MoreTarget(); }, 3000,
                                    "more focused"))
                     << Describe(FocusedControlIn(t));
+            }
         }
         EXPECT_TRUE(KeysReachFocusedControl(std::string(row.name) + " opened"));
         for (const Way& way : ways) {

@@ -165,7 +165,7 @@ protected:
         ShellTest::TearDown();
     }
     static void Type(const std::string& keys) {
-        for (char c : keys) RealKey(c == '\t' ? WXK_TAB : c);
+        for (char c : keys) RealKey(c == '\t' ? int(WXK_TAB) : c);
     }
     // A real click at x (client) on line (0-based) of the field.
     static void ClickAt(CStrategyEdit* edit, int x, int line) {

@@ -227,9 +227,10 @@ TEST_F(MainKeysEnabling, F6OffersTheSetupWhereTheLanguageSearches) {
         const size_t before = questions();
         ui->answers = {ui::IdNo};
         RealKey(WXK_F6);
-        if (row.asks)
+        if (row.asks) {
             EXPECT_TRUE(WaitFor([&] { return questions() == before + 1; }, 3000))
                 << testing::PrintToString(BoxTexts());
+        }
         if (!row.asks) {
             EXPECT_EQ(questions(), before);
             EXPECT_TRUE(ui->boxes.empty()) << testing::PrintToString(BoxTexts());

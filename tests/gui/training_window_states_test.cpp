@@ -73,9 +73,10 @@ void ExpectReadable(CColorListBox* list, size_t rows, const std::string& what) {
     EXPECT_GE(drawn, LeastListFontHeight() - 2)
         << "rows of " << list->GetFont().GetNativeFontInfoUserDesc() << " in a list " << list->GetClientSize().y
         << " px high; the desktop's text is " << LeastListFontHeight() << " px";
-    if (!list->IsRowVisible(rows - 1))
+    if (!list->IsRowVisible(rows - 1)) {
         EXPECT_TRUE(Within([&] { return ScrollBarShows(list); }, 3000, "scroll bar shown"))
             << "rows do not fit, yet no scroll bar shows";
+    }
     list->ScrollToRow(rows - 1);
     EXPECT_TRUE(list->IsRowVisible(rows - 1)) << "the last row scrolled into view";
     list->ScrollToRow(0);
@@ -106,7 +107,7 @@ TEST_F(WindowStatesGui, TrainingListsAreReadableAtEveryCountAndSize) {
                 ExpectReadable(match->Column(c)->List(), size_t(rows),
                                std::string("Match, ") + state + ", column " + std::to_string(c + 1));
         }
-        if (match->IsMaximized()) ASSERT_TRUE(ToggleMaximize(match));
+        if (match->IsMaximized()) { ASSERT_TRUE(ToggleMaximize(match)); }
         CloseWithAltF4(match);
 
         Data().SetLocalStackSize(rows);
@@ -117,7 +118,7 @@ TEST_F(WindowStatesGui, TrainingListsAreReadableAtEveryCountAndSize) {
         ASSERT_TRUE(Within([&] { return learn->LocalStack()->List()->GetItemCount() == size_t(rows); }, 10000,
                            "local stack filled"));
         for (const char* state : {"default window", "maximized", "restored", "maximized again"}) {
-            if (std::string(state) != "default window") ASSERT_TRUE(ToggleMaximize(learn)) << state;
+            if (std::string(state) != "default window") { ASSERT_TRUE(ToggleMaximize(learn)) << state; }
             ExpectReadable(learn->LocalStack()->List(), size_t(rows), std::string("Learn, ") + state);
         }
         ASSERT_TRUE(ToggleMaximize(learn));
