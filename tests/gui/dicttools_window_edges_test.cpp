@@ -182,10 +182,12 @@ TEST_F(DictEdges, TheFilterPanelTabOrderFollowsTheScreen) {
 // The re-filtering's progress window as it is when the rows are few: shown
 // and gone again before the window manager gave it the keys, so that the
 // dictionary window stays active throughout and no activation puts its
-// keys anywhere.
+// keys anywhere. Or no window at all (a re-filtering that shows none).
 class GoneBeforeActivation : public IProgress {
 public:
-    GoneBeforeActivation() { window_.Create(true); }
+    explicit GoneBeforeActivation(bool window) {
+        if (window) window_.Create(true);
+    }
     ~GoneBeforeActivation() override { window_.Cancel(); }
     void SetRange(long long) override {}
     bool Step(long long) override { return true; }
@@ -198,16 +200,17 @@ class GoneBeforeActivationFactory : public IProgressFactory {
 public:
     std::unique_ptr<IProgress> Create(const std::string&) override {
         ++windows;
-        return std::make_unique<GoneBeforeActivation>();
+        return std::make_unique<GoneBeforeActivation>(window);
     }
     int windows = 0;
+    bool window = true;
 };
 
 // Ctrl+F hides the panel with the keys in any of its controls: the drop-down
 // list, a field its reset disables, a check box. The rows then have the keys:
-// a real key reaches them once the re-filtering's progress window is gone,
-// also where that window went before the window manager activated it. Twice
-// each.
+// a real key reaches them once the re-filtering is done, where it showed no
+// window (the hiding itself gives them the keys) and where its progress
+// window went before the window manager activated it. Twice each.
 TEST_F(DictEdges, HidingTheFilterPanelGivesTheRowsTheKeys) {
     StartWithDictionary();
     CListCreator* dict = ShowWithRows();
@@ -224,40 +227,82 @@ TEST_F(DictEdges, HidingTheFilterPanelGivesTheRowsTheKeys) {
                           {"position field", CListCreator::kPositionId, 0},
                           {"range field", CListCreator::kRangeFromId, 0},
                           {"check box", CListCreator::kVerbsId, 0}};
-    for (int round = 1; round <= 2; ++round) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
-            ASSERT_TRUE(KnownState(dict));
-            RealKey('f', wxMOD_CONTROL);
-            ASSERT_TRUE(Within([&] { return dict->IsFilterPanelShown(); }, 2000, "panel shown"));
-            wxWindow* control = dict->FindWindow(c.control);
-            ASSERT_TRUE(Within([&] { return control->IsShownOnScreen(); }, 2000, "panel on screen"));
-            // Match mode "position" and a kanji restriction enable the fields
-            // (the panel's reset disables them again).
-            dict->Model().Filters().matchMode = 4;
-            dict->Model().Filters().matchPosition = 1;
-            dict->Model().SelectRestriction(1);
-            ASSERT_TRUE(control->IsEnabled());
-            if (c.from) {
-                wxWindow* from = dict->FindWindow(c.from);
-                from->SetFocus();
-                ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == from; }, 2000, "next control focused"));
-                RealKey(WXK_TAB, wxMOD_SHIFT);
-            } else {
-                control->SetFocus();
+    const struct {
+        const char* what;
+        bool window;
+    } refilterings[] = {{"no progress window", false}, {"progress window gone before activation", true}};
+    for (const auto& refiltering : refilterings) {
+        progress->window = refiltering.window;
+        for (int round = 1; round <= 2; ++round) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(refiltering.what) + ", " + c.what + ", round " + std::to_string(round));
+                ASSERT_TRUE(KnownState(dict));
+                RealKey('f', wxMOD_CONTROL);
+                ASSERT_TRUE(Within([&] { return dict->IsFilterPanelShown(); }, 2000, "panel shown"));
+                wxWindow* control = dict->FindWindow(c.control);
+                ASSERT_TRUE(Within([&] { return control->IsShownOnScreen(); }, 2000, "panel on screen"));
+                // Match mode "position" and a kanji restriction enable the
+                // fields (the panel's reset disables them again).
+                dict->Model().Filters().matchMode = 4;
+                dict->Model().Filters().matchPosition = 1;
+                dict->Model().SelectRestriction(1);
+                ASSERT_TRUE(control->IsEnabled());
+                if (c.from) {
+                    wxWindow* from = dict->FindWindow(c.from);
+                    from->SetFocus();
+                    ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == from; }, 2000, "next control focused"));
+                    RealKey(WXK_TAB, wxMOD_SHIFT);
+                } else {
+                    control->SetFocus();
+                }
+                ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == control; }, 2000, "control focused"))
+                    << Describe(FocusedControlIn(dict));
+                const int before = progress->windows;
+                RealKey('f', wxMOD_CONTROL);
+                ASSERT_TRUE(Within([&] { return !dict->IsFilterPanelShown(); }, 2000, "panel hidden"));
+                ASSERT_TRUE(Within([&] { return !dict->Model().IsFiltering() && !FindTopLevel("Please wait..."); },
+                                   3000, "rows filtered"));
+                EXPECT_GT(progress->windows, before);
+                ASSERT_TRUE(dict->IsActive());
+                ASSERT_TRUE(KeysReachFocusedControl("after hiding the panel"));
+                wxWindow* focused = FocusedControlIn(dict);
+                EXPECT_TRUE(focused && HasFocusIn(dict->ShownList())) << Describe(focused);
             }
-            ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == control; }, 2000, "control focused"))
-                << Describe(FocusedControlIn(dict));
-            const int before = progress->windows;
-            RealKey('f', wxMOD_CONTROL);
-            ASSERT_TRUE(Within([&] { return !dict->IsFilterPanelShown(); }, 2000, "panel hidden"));
-            ASSERT_TRUE(Within([&] { return !dict->Model().IsFiltering() && !FindTopLevel("Please wait..."); }, 3000,
-                               "rows filtered"));
-            EXPECT_GT(progress->windows, before);
+        }
+    }
+}
+
+// A progress window over the dictionary window that goes before the window
+// manager gave it the keys, while the work took them from the control that
+// had them (disabled, then enabled again): the keys are back in that
+// control, the rows or the query field, once it is gone. Twice each.
+TEST_F(DictEdges, TheProgressWindowGivesTheKeysBackWhenItGoes) {
+    StartWithDictionary();
+    CListCreator* dict = ShowWithRows();
+    ASSERT_NE(dict, nullptr);
+    const struct {
+        const char* what;
+        wxWindow* control;
+    } rows[] = {{"the rows", dict->ShownList()}, {"the query field", dict->GetQueryField()}};
+    for (int round = 1; round <= 2; ++round) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", round " + std::to_string(round));
+            ASSERT_TRUE(KnownState(dict));
+            row.control->SetFocus();
+            ASSERT_TRUE(Within([&] { return HasFocusIn(row.control); }, 2000, "control focused"));
+            ASSERT_TRUE(KeysReachFocusedControl("before the progress window"));
+            {
+                CWaitDialog window;
+                window.Create(true);
+                row.control->Disable();
+                ASSERT_TRUE(Within([&] { return !HasFocusIn(row.control); }, 2000, "the work took the keys"));
+                row.control->Enable();
+                window.Cancel();
+            }
+            ASSERT_TRUE(Within([&] { return !FindTopLevel("Please wait..."); }, 3000, "progress window gone"));
             ASSERT_TRUE(dict->IsActive());
-            ASSERT_TRUE(KeysReachFocusedControl("after hiding the panel"));
-            wxWindow* focused = FocusedControlIn(dict);
-            EXPECT_TRUE(focused && HasFocusIn(dict->ShownList()) ) << Describe(focused);
+            ASSERT_TRUE(KeysReachFocusedControl("after the progress window"));
+            EXPECT_TRUE(HasFocusIn(row.control)) << Describe(FocusedControlIn(dict));
         }
     }
 }
