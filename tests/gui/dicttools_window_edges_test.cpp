@@ -182,11 +182,14 @@ TEST_F(DictEdges, TheFilterPanelTabOrderFollowsTheScreen) {
 // The re-filtering's progress window as it is when the rows are few: shown
 // and gone again before the window manager gave it the keys, so that the
 // dictionary window stays active throughout and no activation puts its
-// keys anywhere. Or no window at all (a re-filtering that shows none).
+// keys anywhere; or gone before it was even mapped (the window manager had
+// no chance to activate it); or no window at all (a re-filtering that shows
+// none).
+enum class RefilterWindow { None, Unmapped, Shown };
 class GoneBeforeActivation : public IProgress {
 public:
-    explicit GoneBeforeActivation(bool window) {
-        if (window) window_.Create(true);
+    explicit GoneBeforeActivation(RefilterWindow window) {
+        if (window != RefilterWindow::None) window_.Create(window == RefilterWindow::Shown);
     }
     ~GoneBeforeActivation() override { window_.Cancel(); }
     void SetRange(long long) override {}
@@ -203,7 +206,7 @@ public:
         return std::make_unique<GoneBeforeActivation>(window);
     }
     int windows = 0;
-    bool window = true;
+    RefilterWindow window = RefilterWindow::Shown;
 };
 
 // Ctrl+F hides the panel with the keys in any of its controls: the drop-down
@@ -229,8 +232,9 @@ TEST_F(DictEdges, HidingTheFilterPanelGivesTheRowsTheKeys) {
                           {"check box", CListCreator::kVerbsId, 0}};
     const struct {
         const char* what;
-        bool window;
-    } refilterings[] = {{"no progress window", false}, {"progress window gone before activation", true}};
+        RefilterWindow window;
+    } refilterings[] = {{"no progress window", RefilterWindow::None},
+                        {"progress window gone before activation", RefilterWindow::Shown}};
     for (const auto& refiltering : refilterings) {
         progress->window = refiltering.window;
         for (int round = 1; round <= 2; ++round) {
@@ -272,37 +276,55 @@ TEST_F(DictEdges, HidingTheFilterPanelGivesTheRowsTheKeys) {
     }
 }
 
-// A progress window over the dictionary window that goes before the window
-// manager gave it the keys, while the work took them from the control that
-// had them (disabled, then enabled again): the keys are back in that
-// control, the rows or the query field, once it is gone. Twice each.
-TEST_F(DictEdges, TheProgressWindowGivesTheKeysBackWhenItGoes) {
+// A match shortcut (Ctrl+E, Ctrl+N) pressed in the match mode drop-down
+// filters the rows again: the shortcut disables the position field the keys
+// came from, the work disables the drop-down that has them (whose keys wx
+// does not follow), and its progress window goes before the window manager
+// activated it (never mapped at all, or shown and gone at once). The
+// progress window gives the keys back as it goes: a real key reaches the
+// focused control of the dictionary window. Twice each.
+TEST_F(DictEdges, AMatchShortcutInTheDropDownLeavesTheKeysInTheWindow) {
     StartWithDictionary();
     CListCreator* dict = ShowWithRows();
     ASSERT_NE(dict, nullptr);
+    ScopedProgressFactory<GoneBeforeActivationFactory> progress;
+    wxWindow* dropDown = dict->FindWindow(CListCreator::kMatchModeId);
+    wxWindow* position = dict->FindWindow(CListCreator::kPositionId);
     const struct {
         const char* what;
-        wxWindow* control;
-    } rows[] = {{"the rows", dict->ShownList()}, {"the query field", dict->GetQueryField()}};
+        int key, mode;
+        RefilterWindow window;
+    } rows[] = {{"Ctrl+E, progress window never mapped", 'e', 1, RefilterWindow::Unmapped},
+                {"Ctrl+N, progress window never mapped", 'n', 0, RefilterWindow::Unmapped},
+                {"Ctrl+E, progress window shown", 'e', 1, RefilterWindow::Shown},
+                {"Ctrl+N, progress window shown", 'n', 0, RefilterWindow::Shown}};
     for (int round = 1; round <= 2; ++round) {
         for (const auto& row : rows) {
             SCOPED_TRACE(std::string(row.what) + ", round " + std::to_string(round));
+            progress->window = row.window;
             ASSERT_TRUE(KnownState(dict));
-            row.control->SetFocus();
-            ASSERT_TRUE(Within([&] { return HasFocusIn(row.control); }, 2000, "control focused"));
-            ASSERT_TRUE(KeysReachFocusedControl("before the progress window"));
-            {
-                CWaitDialog window;
-                window.Create(true);
-                row.control->Disable();
-                ASSERT_TRUE(Within([&] { return !HasFocusIn(row.control); }, 2000, "the work took the keys"));
-                row.control->Enable();
-                window.Cancel();
-            }
+            if (!dict->IsFilterPanelShown()) RealKey('f', wxMOD_CONTROL);
+            ASSERT_TRUE(Within([&] { return dict->IsFilterPanelShown() && dropDown->IsShownOnScreen(); }, 2000,
+                               "panel shown"));
+            // Match mode "position" enables its field; Shift+Tab from there
+            // puts the keys in the drop-down.
+            dict->Model().Filters().matchMode = 4;
+            dict->Model().Filters().matchPosition = 1;
+            dict->Model().SelectRestriction(0);
+            ASSERT_TRUE(position->IsEnabled());
+            position->SetFocus();
+            ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == position; }, 2000, "position field focused"));
+            RealKey(WXK_TAB, wxMOD_SHIFT);
+            ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == dropDown; }, 2000, "drop-down focused"))
+                << Describe(FocusedControlIn(dict));
+            const int before = progress->windows;
+            RealKey(row.key, wxMOD_CONTROL);
+            ASSERT_TRUE(Within([&] { return progress->windows > before && !dict->Model().IsFiltering() &&
+                                            dict->Model().Filters().matchMode == row.mode; },
+                               3000, "rows filtered"));
             ASSERT_TRUE(Within([&] { return !FindTopLevel("Please wait..."); }, 3000, "progress window gone"));
             ASSERT_TRUE(dict->IsActive());
-            ASSERT_TRUE(KeysReachFocusedControl("after the progress window"));
-            EXPECT_TRUE(HasFocusIn(row.control)) << Describe(FocusedControlIn(dict));
+            EXPECT_TRUE(KeysReachFocusedControl("after the shortcut"));
         }
     }
 }
