@@ -268,7 +268,7 @@ TEST_F(DictEdges, HidingTheFilterPanelGivesTheRowsTheKeys) {
                                    3000, "rows filtered"));
                 EXPECT_GT(progress->windows, before);
                 ASSERT_TRUE(dict->IsActive());
-                ASSERT_TRUE(KeysReachFocusedControl("after hiding the panel"));
+                EXPECT_TRUE(KeysReachFocusedControl("after hiding the panel"));
                 wxWindow* focused = FocusedControlIn(dict);
                 EXPECT_TRUE(focused && HasFocusIn(dict->ShownList())) << Describe(focused);
             }
