@@ -1,10 +1,11 @@
 #pragma once
 // The toolkit's complaints (every CRITICAL and WARNING line of GLib, GObject,
 // GIO, GTK, GDK, GdkPixbuf and Pango) printed while an object of this class
-// records: each one is a widget given a size or a call the toolkit refuses. The toolkit writes
-// them to standard error itself (its structured log passes no handler), so
-// standard error goes to a file while the object records; what was written
-// is passed on to standard error when the recording ends.
+// records: each one is a widget given a size or a call the toolkit refuses.
+// The toolkit writes them to standard error itself (its structured log
+// passes no handler), so standard error goes to a file while the object
+// records; what was written is passed on to standard error when the
+// recording ends.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -3,17 +3,18 @@
 // whichever of the toolkit's libraries complains. Seen from outside: the
 // test program runs itself as a child with two tests per library, one that
 // leaves a refused call queued and one that follows it.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include "platform/gui/ToolkitCall.h"
 #include "tests/gui/GuiTest.h"
 
 namespace {
@@ -49,8 +50,12 @@ std::vector<Step> Steps() {
     }
     return out;
 }
-void PrintTo(const Step& s, std::ostream* out) { *out << s.library->name << (s.leavesComplaint ? " left queued" : " next"); }
-std::string StepName(const Step& s) { return std::string(s.library->name) + (s.leavesComplaint ? "_LeftQueued" : "_Next"); }
+void PrintTo(const Step& s, std::ostream* out) {
+    *out << s.library->name << (s.leavesComplaint ? " left queued" : " next");
+}
+std::string StepName(const Step& s) {
+    return std::string(s.library->name) + (s.leavesComplaint ? "_LeftQueued" : "_Next");
+}
 
 class ToolkitComplaintCheck : public testing::TestWithParam<Step> {};
 
@@ -58,7 +63,7 @@ class ToolkitComplaintCheck : public testing::TestWithParam<Step> {};
 TEST_P(ToolkitComplaintCheck, DISABLED_Run) {
     const Step& step = GetParam();
     if (step.leavesComplaint) {
-        auto refuse = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, step.library->function));
+        auto refuse = FindToolkitFunction<void (*)(void*)>(step.library->function);
         ASSERT_NE(refuse, nullptr) << step.library->function;
         wxTheApp->CallAfter([refuse] { refuse(nullptr); });
         return;
