@@ -107,7 +107,10 @@ Outcome OutcomeOf(const std::string& output, const std::string& test) {
 // The child's lines for a message, set in (not to be read as this run's).
 std::string Quoted(const std::string& text) {
     std::string out = "\n  | ";
-    for (char c : text) out += c == '\n' ? std::string("\n  | ") : std::string(1, c);
+    for (char c : text) {
+        if (c == '\n') out += "\n  | ";
+        else out.push_back(c);
+    }
     return out;
 }
 
