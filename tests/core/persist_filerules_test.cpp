@@ -14,17 +14,23 @@ TEST(FileRules, SaveDialogNameAppendsTheHandheldExtension) {
 }
 
 TEST(FileRules, SavesOfOlderFilesAreConverted) {
-    struct Case { const char* path; bool textFormOverItself; const char* name; bool convert; } cases[] = {
-        {"/d/words.mra", false, "/d/words.mra.mrm", true},
-        {"/d/words.mra", true, "/d/words.mra.mrm", true},
-        {"/d/words.txt", true, "/d/words.txt.mrm", true},
-        {"/d/words.mrm", false, "/d/words.mrm", false},
-        {"/d/words.MRA", false, "/d/words.MRA", false},
-        {"", true, "", false},
-        {"", false, "", false},
+    // A file of the desktop format, or one read from the text form and saved
+    // over itself, is converted to a new .mrm beside it; one read from
+    // foreign XML and saved over itself gets the new .mrm name, unconverted.
+    struct Case { const char* path; bool textFormOverItself, foreignXmlOverItself; const char* name; bool convert; } cases[] = {
+        {"/d/words.mra", false, false, "/d/words.mra.mrm", true},
+        {"/d/words.mra", true, false, "/d/words.mra.mrm", true},
+        {"/d/words.txt", true, false, "/d/words.txt.mrm", true},
+        {"/d/words.mrm", false, false, "/d/words.mrm", false},
+        {"/d/words.MRA", false, false, "/d/words.MRA", false},
+        {"/d/page.html", false, true, "/d/page.html.mrm", false},
+        {"/d/page.html", false, false, "/d/page.html", false},
+        {"", true, false, "", false},
+        {"", false, true, "", false},
+        {"", false, false, "", false},
     };
     for (auto& c : cases) {
-        const SavePlan plan = PlanSave(c.path, c.textFormOverItself);
+        const SavePlan plan = PlanSave(c.path, c.textFormOverItself, c.foreignXmlOverItself);
         EXPECT_EQ(plan.name, c.name) << c.path;
         EXPECT_EQ(plan.convert, c.convert) << c.path;
     }

@@ -5,6 +5,7 @@
 #include <wx/grid.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "app/MainFrame.h"
 #include "dicttools/ToolWindowHost.h"
@@ -22,11 +23,14 @@ protected:
     }
     wxTopLevelWindow* Main() { return App().GetMainFrameWnd(); }
     CDocumentDictHost& Host() { return *dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get()); }
-    // A real click in the middle of a rectangle of a window.
+    // A real click in the middle of a rectangle of a window, once the
+    // pointer is there and the toolkit had the motion.
     static void ClickIn(wxWindow* w, const wxRect& r) {
         wxUIActionSimulator sim;
-        sim.MouseMove(w->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
-        Pump(20);
+        const wxPoint at = w->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+        sim.MouseMove(at);
+        EXPECT_TRUE(WaitFor([&] { return wxGetMousePosition() == at; }, 2000)) << "the pointer did not reach the click";
+        wxYield();
         sim.MouseClick();
     }
     // A real click in the middle of a cell of a grid.

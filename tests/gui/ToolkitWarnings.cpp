@@ -2,6 +2,44 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
+#include <wx/app.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+
+// A line the toolkit's libraries log at the levels CRITICAL or WARNING:
+// "(program:pid): Gtk-CRITICAL **: time: text", the domain one of the
+// libraries the windows are made of.
+bool ToolkitWarnings::IsToolkitComplaint(const std::string& line) {
+    static const char* const kDomains[] = {"GLib", "GLib-GObject", "GLib-GIO", "Gtk", "Gdk", "GdkPixbuf", "Pango"};
+    static const char* const kLevels[] = {"-CRITICAL **", "-WARNING **"};
+    for (const char* domain : kDomains) {
+        const size_t n = std::strlen(domain);
+        for (size_t at = line.find(domain); at != std::string::npos; at = line.find(domain, at + 1)) {
+            // The whole domain: "GLib-GObject-WARNING" is not a "GLib" line
+            // and "MyGtk-WARNING" is no toolkit's.
+            if (at > 0 && line[at - 1] != ' ' && line[at - 1] != ':') continue;
+            for (const char* level : kLevels)
+                if (line.compare(at + n, std::strlen(level), level) == 0) return true;
+        }
+    }
+    return false;
+}
+
+void ToolkitWarnings::RunQueuedWork() {
+    if (!wxTheApp) return;
+    // A bound for a window that asks for idle time without end.
+    const wxLongLong end = wxGetLocalTimeMillis() + 2000;
+    for (int quiet = 0; quiet < 3 && wxGetLocalTimeMillis() < end;) {
+        // The toolkit's own events and posted events, then one idle time
+        // (idle handlers and pending deletes).
+        wxYield();
+        const bool more = wxTheApp->ProcessIdle();
+        quiet = more || wxTheApp->HasPendingEvents() ? 0 : quiet + 1;
+    }
+}
+
 ToolkitWarnings::ToolkitWarnings() {
     std::fflush(stderr);
     file_ = std::tmpfile();
@@ -33,12 +71,7 @@ void ToolkitWarnings::Stop() {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
-        for (const char* kind : {"Gtk-CRITICAL", "Gtk-WARNING", "Gdk-CRITICAL", "Gdk-WARNING",
-                                 "GLib-GObject-CRITICAL", "GLib-GObject-WARNING"})
-            if (line.find(kind) != std::string::npos) {
-                lines_.push_back(line);
-                break;
-            }
+        if (IsToolkitComplaint(line)) lines_.push_back(line);
         start = end + 1;
     }
 }

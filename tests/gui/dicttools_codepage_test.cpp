@@ -41,6 +41,7 @@
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/ToolTextsFixture.h"
+#include "tests/gui/ToolkitWarnings.h"
 #include "widgets/Ids.h"
 #include "widgets/SmallControls.h"
 
@@ -56,7 +57,8 @@ protected:
     void RunMain(int command) {
         wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
         Main()->GetEventHandler()->ProcessEvent(e);
-        Pump(10);
+        // What the command queued (calls made after it, idle work) has run.
+        ToolkitWarnings::RunQueuedWork();
     }
     // Options > language, as the menu makes it.
     void Language(const char* name) {
@@ -163,8 +165,9 @@ TEST_F(ToolTexts, EntriesFromTheToolsTakeTheirAttributesCodePages) {
         const std::string path = dir.File(std::string("words-") + c.reading + ".mrm");
         gui::DocLesson words{"Words", {{3, {Sjis("米"), "", "rice"}}}};
         ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, {{"Japanese", c.reading}, {words}, true, {}}));
-        ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
-        Pump(30);
+        wxDocument* opened = App().GetDocManager()->OpenDocumentFile(path);
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(Within([&] { return Active() == opened; }, 3000, "document in front"));
         ASSERT_NO_FATAL_FAILURE(Language("Japanese"));
         CDocumentData& doc = *Active()->GetDocData();
         ASSERT_EQ(doc.GetAttributeCharset(1), c.reading == std::string("Japanese") ? 128 : c.reading == std::string("English") ? 0 : 134);
@@ -320,7 +323,10 @@ TEST_F(ToolTexts, EntriesFromTheToolsTakeTheirAttributesCodePages) {
         EXPECT_EQ(stack->GetEntryCount(), int(level2.size()));
         Active()->Modify(false);
         App().GetDocManager()->CloseDocument(Active());
-        Pump(30);
+        ASSERT_TRUE(Within([&] {
+            const std::vector<CMemoraDoc*> open = Documents();
+            return std::find(open.begin(), open.end(), opened) == open.end();
+        }, 3000, "document closed"));
     }
 }
 
@@ -426,7 +432,10 @@ TEST_F(ToolTexts, TheTextpadTakesWhatItIsSentIntoItsCodePage) {
         pad->Hide();
         Dict()->Hide();
         info->Hide();
-        Pump(20);
+        // The desktop took the keys from them (the next round's windows
+        // become active anew).
+        ASSERT_TRUE(Within([&] { return !pad->IsActive() && !Dict()->IsActive() && !info->IsActive(); }, 3000,
+                           "tool windows inactive"));
     }
 }
 

@@ -182,10 +182,15 @@ TEST_F(DictEdges, TheFilterPanelTabOrderFollowsTheScreen) {
 // The re-filtering's progress window as it is when the rows are few: shown
 // and gone again before the window manager gave it the keys, so that the
 // dictionary window stays active throughout and no activation puts its
-// keys anywhere.
+// keys anywhere; or gone before it was even mapped (the window manager had
+// no chance to activate it); or no window at all (a re-filtering that shows
+// none).
+enum class RefilterWindow { None, Unmapped, Shown };
 class GoneBeforeActivation : public IProgress {
 public:
-    GoneBeforeActivation() { window_.Create(true); }
+    explicit GoneBeforeActivation(RefilterWindow window) {
+        if (window != RefilterWindow::None) window_.Create(window == RefilterWindow::Shown);
+    }
     ~GoneBeforeActivation() override { window_.Cancel(); }
     void SetRange(long long) override {}
     bool Step(long long) override { return true; }
@@ -198,16 +203,17 @@ class GoneBeforeActivationFactory : public IProgressFactory {
 public:
     std::unique_ptr<IProgress> Create(const std::string&) override {
         ++windows;
-        return std::make_unique<GoneBeforeActivation>();
+        return std::make_unique<GoneBeforeActivation>(window);
     }
     int windows = 0;
+    RefilterWindow window = RefilterWindow::Shown;
 };
 
 // Ctrl+F hides the panel with the keys in any of its controls: the drop-down
 // list, a field its reset disables, a check box. The rows then have the keys:
-// a real key reaches them once the re-filtering's progress window is gone,
-// also where that window went before the window manager activated it. Twice
-// each.
+// a real key reaches them once the re-filtering is done, where it showed no
+// window (the hiding itself gives them the keys) and where its progress
+// window went before the window manager activated it. Twice each.
 TEST_F(DictEdges, HidingTheFilterPanelGivesTheRowsTheKeys) {
     StartWithDictionary();
     CListCreator* dict = ShowWithRows();
@@ -224,40 +230,101 @@ TEST_F(DictEdges, HidingTheFilterPanelGivesTheRowsTheKeys) {
                           {"position field", CListCreator::kPositionId, 0},
                           {"range field", CListCreator::kRangeFromId, 0},
                           {"check box", CListCreator::kVerbsId, 0}};
+    const struct {
+        const char* what;
+        RefilterWindow window;
+    } refilterings[] = {{"no progress window", RefilterWindow::None},
+                        {"progress window gone before activation", RefilterWindow::Shown}};
+    for (const auto& refiltering : refilterings) {
+        progress->window = refiltering.window;
+        for (int round = 1; round <= 2; ++round) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(refiltering.what) + ", " + c.what + ", round " + std::to_string(round));
+                ASSERT_TRUE(KnownState(dict));
+                RealKey('f', wxMOD_CONTROL);
+                ASSERT_TRUE(Within([&] { return dict->IsFilterPanelShown(); }, 2000, "panel shown"));
+                wxWindow* control = dict->FindWindow(c.control);
+                ASSERT_TRUE(Within([&] { return control->IsShownOnScreen(); }, 2000, "panel on screen"));
+                // Match mode "position" and a kanji restriction enable the
+                // fields (the panel's reset disables them again).
+                dict->Model().Filters().matchMode = 4;
+                dict->Model().Filters().matchPosition = 1;
+                dict->Model().SelectRestriction(1);
+                ASSERT_TRUE(control->IsEnabled());
+                if (c.from) {
+                    wxWindow* from = dict->FindWindow(c.from);
+                    from->SetFocus();
+                    ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == from; }, 2000, "next control focused"));
+                    RealKey(WXK_TAB, wxMOD_SHIFT);
+                } else {
+                    control->SetFocus();
+                }
+                ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == control; }, 2000, "control focused"))
+                    << Describe(FocusedControlIn(dict));
+                const int before = progress->windows;
+                RealKey('f', wxMOD_CONTROL);
+                ASSERT_TRUE(Within([&] { return !dict->IsFilterPanelShown(); }, 2000, "panel hidden"));
+                ASSERT_TRUE(Within([&] { return !dict->Model().IsFiltering() && !FindTopLevel("Please wait..."); },
+                                   3000, "rows filtered"));
+                EXPECT_GT(progress->windows, before);
+                ASSERT_TRUE(dict->IsActive());
+                EXPECT_TRUE(KeysReachFocusedControl("after hiding the panel"));
+                wxWindow* focused = FocusedControlIn(dict);
+                EXPECT_TRUE(focused && HasFocusIn(dict->ShownList())) << Describe(focused);
+            }
+        }
+    }
+}
+
+// A match shortcut (Ctrl+E, Ctrl+N) pressed in the match mode drop-down
+// filters the rows again: the shortcut disables the position field the keys
+// came from, the work disables the drop-down that has them (whose keys wx
+// does not follow), and its progress window goes before the window manager
+// activated it (never mapped at all, or shown and gone at once). The
+// progress window gives the keys back as it goes: a real key reaches the
+// focused control of the dictionary window. Twice each.
+TEST_F(DictEdges, AMatchShortcutInTheDropDownLeavesTheKeysInTheWindow) {
+    StartWithDictionary();
+    CListCreator* dict = ShowWithRows();
+    ASSERT_NE(dict, nullptr);
+    ScopedProgressFactory<GoneBeforeActivationFactory> progress;
+    wxWindow* dropDown = dict->FindWindow(CListCreator::kMatchModeId);
+    wxWindow* position = dict->FindWindow(CListCreator::kPositionId);
+    const struct {
+        const char* what;
+        int key, mode;
+        RefilterWindow window;
+    } rows[] = {{"Ctrl+E, progress window never mapped", 'e', 1, RefilterWindow::Unmapped},
+                {"Ctrl+N, progress window never mapped", 'n', 0, RefilterWindow::Unmapped},
+                {"Ctrl+E, progress window shown", 'e', 1, RefilterWindow::Shown},
+                {"Ctrl+N, progress window shown", 'n', 0, RefilterWindow::Shown}};
     for (int round = 1; round <= 2; ++round) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", round " + std::to_string(round));
+            progress->window = row.window;
             ASSERT_TRUE(KnownState(dict));
-            RealKey('f', wxMOD_CONTROL);
-            ASSERT_TRUE(Within([&] { return dict->IsFilterPanelShown(); }, 2000, "panel shown"));
-            wxWindow* control = dict->FindWindow(c.control);
-            ASSERT_TRUE(Within([&] { return control->IsShownOnScreen(); }, 2000, "panel on screen"));
-            // Match mode "position" and a kanji restriction enable the fields
-            // (the panel's reset disables them again).
+            if (!dict->IsFilterPanelShown()) RealKey('f', wxMOD_CONTROL);
+            ASSERT_TRUE(Within([&] { return dict->IsFilterPanelShown() && dropDown->IsShownOnScreen(); }, 2000,
+                               "panel shown"));
+            // Match mode "position" enables its field; Shift+Tab from there
+            // puts the keys in the drop-down.
             dict->Model().Filters().matchMode = 4;
             dict->Model().Filters().matchPosition = 1;
-            dict->Model().SelectRestriction(1);
-            ASSERT_TRUE(control->IsEnabled());
-            if (c.from) {
-                wxWindow* from = dict->FindWindow(c.from);
-                from->SetFocus();
-                ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == from; }, 2000, "next control focused"));
-                RealKey(WXK_TAB, wxMOD_SHIFT);
-            } else {
-                control->SetFocus();
-            }
-            ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == control; }, 2000, "control focused"))
+            dict->Model().SelectRestriction(0);
+            ASSERT_TRUE(position->IsEnabled());
+            position->SetFocus();
+            ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == position; }, 2000, "position field focused"));
+            RealKey(WXK_TAB, wxMOD_SHIFT);
+            ASSERT_TRUE(Within([&] { return FocusedControlIn(dict) == dropDown; }, 2000, "drop-down focused"))
                 << Describe(FocusedControlIn(dict));
             const int before = progress->windows;
-            RealKey('f', wxMOD_CONTROL);
-            ASSERT_TRUE(Within([&] { return !dict->IsFilterPanelShown(); }, 2000, "panel hidden"));
-            ASSERT_TRUE(Within([&] { return !dict->Model().IsFiltering() && !FindTopLevel("Please wait..."); }, 3000,
-                               "rows filtered"));
-            EXPECT_GT(progress->windows, before);
+            RealKey(row.key, wxMOD_CONTROL);
+            ASSERT_TRUE(Within([&] { return progress->windows > before && !dict->Model().IsFiltering() &&
+                                            dict->Model().Filters().matchMode == row.mode; },
+                               3000, "rows filtered"));
+            ASSERT_TRUE(Within([&] { return !FindTopLevel("Please wait..."); }, 3000, "progress window gone"));
             ASSERT_TRUE(dict->IsActive());
-            ASSERT_TRUE(KeysReachFocusedControl("after hiding the panel"));
-            wxWindow* focused = FocusedControlIn(dict);
-            EXPECT_TRUE(focused && HasFocusIn(dict->ShownList()) ) << Describe(focused);
+            EXPECT_TRUE(KeysReachFocusedControl("after the shortcut"));
         }
     }
 }

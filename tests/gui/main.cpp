@@ -113,8 +113,10 @@ public:
     void OnTestStart(const testing::TestInfo&) override { warnings_ = std::make_unique<ToolkitWarnings>(); }
     void OnTestEnd(const testing::TestInfo&) override {
         if (!warnings_) return;
-        // Windows closed by the test go at the next idle time.
-        wxTheApp->ProcessIdle();
+        // What the test left queued runs now (windows it closed go at the
+        // next idle time), so that the toolkit's complaints it raises are
+        // this test's.
+        ToolkitWarnings::RunQueuedWork();
         EXPECT_TRUE(warnings_->None()) << "the toolkit complained on standard error during this test";
         warnings_.reset();
     }

@@ -1,7 +1,8 @@
 // The keys of the main window do what their menu items and buttons do, and
 // nothing while those are disabled: Ctrl+S on a document that is not modified
 // writes nothing and asks nothing, and with English current F6, F7 and F9
-// open no dictionary tool. Real keys (XTest) under a window manager.
+// open no dictionary tool, nor do their menu commands. Real keys (XTest)
+// under a window manager.
 #include <sys/stat.h>
 
 #include <set>
@@ -146,6 +147,7 @@ TEST_F(MainKeysEnabling, CtrlSOnAnUnmodifiedDocumentWritesAndAsksNothing) {
 // Every key of the main window's table whose command is disabled does
 // nothing, pressed twice in a row: a document in front with no stack
 // selected, nothing on the clipboard, nothing modified, English current.
+// Each key starts from that state and is judged on its own.
 TEST_F(MainKeysEnabling, EveryDisabledKeyDoesNothing) {
     const std::string path = dir.File("words.mrm");
     WriteDocument(path, {{"Lesson 1", {{2, {"eins", "zwei"}}}}, {"Lesson 2", {{3, {"drei"}}}}});
@@ -153,10 +155,8 @@ TEST_F(MainKeysEnabling, EveryDisabledKeyDoesNothing) {
     CMemoraDoc* doc = DocumentOf(path);
     ASSERT_NE(doc, nullptr);
     MakeCurrent("English");
-    doc->Modify(false);
-    CSelectable::DeselectAll();
-    ToFront(doc, "words.mrm in front");
-    const FileLook before = LookAt(path);
+    // A question a key should not ask (the dictionary setup) is declined.
+    ui->defaultAnswer = ui::IdNo;
     const std::set<std::string> windows = ShownWindows();
     CDocumentData& data = *doc->GetDocData();
     auto counts = [&] {
@@ -166,7 +166,6 @@ TEST_F(MainKeysEnabling, EveryDisabledKeyDoesNothing) {
                 if (CStack* s = l->GetStack(level)) out.push_back(s->GetEntryCount());
         return out;
     };
-    const std::vector<int> entries = counts();
     const struct {
         const char* name;
         int key, modifiers;
@@ -181,9 +180,22 @@ TEST_F(MainKeysEnabling, EveryDisabledKeyDoesNothing) {
         {"F6", WXK_F6, 0},                         {"F7", WXK_F7, 0},
         {"F9", WXK_F9, 0},
     };
-    for (int round = 1; round <= 2; ++round) {
-        for (const auto& k : keys) {
-            SCOPED_TRACE(std::string(k.name) + ", round " + std::to_string(round));
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        // The starting state again, whatever the key before did.
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w != Main() && w->IsShown() && !windows.count(Utf8(w->GetLabel()))) w->Hide();
+        ui->boxes.clear();
+        ui->fileRequests.clear();
+        clipboard->setCount = 0;
+        doc->Modify(false);
+        CSelectable::DeselectAll();
+        ToFront(doc, k.name);
+        if (HasFatalFailure()) return;
+        const FileLook before = LookAt(path);
+        const std::vector<int> entries = counts();
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE("press " + std::to_string(press));
             RealKey(k.key, k.modifiers);
             EXPECT_EQ(ShownWindows(), windows);
             EXPECT_TRUE(ui->boxes.empty()) << testing::PrintToString(BoxTexts());
@@ -192,13 +204,49 @@ TEST_F(MainKeysEnabling, EveryDisabledKeyDoesNothing) {
             EXPECT_FALSE(doc->IsModified());
             EXPECT_EQ(data.GetLessons().size(), 2u);
             EXPECT_EQ(counts(), entries);
-            EXPECT_TRUE(LookAt(path) == before);
+            EXPECT_TRUE(LookAt(path) == before) << "words.mrm was written";
             EXPECT_EQ(Active(), doc);
-            if (HasFailure()) return;
         }
     }
     // The lesson view still has the keys.
     gui::ExpectLessonViewHasTheKeys("after the disabled keys", -1);
+}
+
+// The dictionary tools' commands do nothing while English is current also
+// when they come from a menu item or a button whose state has not caught up
+// yet: sent to the main window as its menu sends them, twice each.
+TEST_F(MainKeysEnabling, ToolCommandsWithEnglishCurrentOpenNothing) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Lesson 1", {{2, {"eins"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CMemoraDoc* doc = DocumentOf(path);
+    ASSERT_NE(doc, nullptr);
+    MakeCurrent("English");
+    ui->defaultAnswer = ui::IdNo;
+    const std::set<std::string> windows = ShownWindows();
+    const struct {
+        const char* name;
+        int command;
+    } rows[] = {{"Dictionary", ids::Dictionary}, {"Select Kanji", ids::SelectKanji}, {"Textpad", ids::Textpad}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w != Main() && w->IsShown() && !windows.count(Utf8(w->GetLabel()))) w->Hide();
+        ui->boxes.clear();
+        ToFront(doc, row.name);
+        if (HasFatalFailure()) return;
+        for (int send = 1; send <= 2; ++send) {
+            SCOPED_TRACE("sent " + std::to_string(send));
+            wxCommandEvent e(wxEVT_MENU, ids::WxId(row.command));
+            e.SetEventObject(Main());
+            Main()->GetEventHandler()->ProcessEvent(e);
+            // Whatever the command queued has run once a key went through.
+            SentinelKey();
+            EXPECT_EQ(ShownWindows(), windows);
+            EXPECT_TRUE(ui->boxes.empty()) << testing::PrintToString(BoxTexts());
+            EXPECT_EQ(Active(), doc);
+        }
+    }
 }
 
 // F6 offers the dictionary setup wherever the current language's dictionary
