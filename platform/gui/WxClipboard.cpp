@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -40,6 +41,10 @@ private:
 // (a native dialog shown at that moment draws nothing and takes no keys, and
 // may never get them); so the formats are asked for without waiting, each
 // time the clipboard changes owner, and the answer arrives as an event.
+// Ends the reads on their way with what they got: their owner is gone, and
+// what they would still get comes from the next one.
+void EndPendingReads();
+
 class ClipboardWatch : public wxEvtHandler {
 public:
     static ClipboardWatch& Get() {
@@ -85,6 +90,7 @@ private:
     // do): nothing is pasted from it before. This program's own writes are
     // known at once (Written).
     void OwnerChanged() {
+        EndPendingReads();
         if (!OwnedHere()) known_ = ClipboardFormats();
         Ask();
     }
@@ -155,16 +161,14 @@ struct ClipboardRead {
 // on the owner (long after the read finished).
 struct ClipboardAnswer {
     std::shared_ptr<ClipboardRead> read;
-    enum Kind { Records, CodePages, Html } kind;
+    enum Kind { Text, Records, CodePages, Html } kind;
 };
 
 // The toolkit's functions of the asynchronous requests.
 struct ClipboardRequests {
     using GetClipboard = void* (*)(void*);
     using InternAtom = void* (*)(const char*, int);
-    using TextReceived = void (*)(void*, const char*, void*);
     using ContentsReceived = void (*)(void*, void*, void*);
-    using RequestText = void (*)(void*, TextReceived, void*);
     using RequestContents = void (*)(void*, void*, ContentsReceived, void*);
     using DataLength = int (*)(const void*);
     using DataBytes = const unsigned char* (*)(const void*);
@@ -172,7 +176,6 @@ struct ClipboardRequests {
 
     GetClipboard get = FindToolkitFunction<GetClipboard>("gtk_clipboard_get");
     InternAtom intern = FindToolkitFunction<InternAtom>("gdk_atom_intern");
-    RequestText requestText = FindToolkitFunction<RequestText>("gtk_clipboard_request_text");
     RequestContents requestContents = FindToolkitFunction<RequestContents>("gtk_clipboard_request_contents");
     DataLength length = FindToolkitFunction<DataLength>("gtk_selection_data_get_length");
     DataBytes bytes = FindToolkitFunction<DataBytes>("gtk_selection_data_get_data");
@@ -182,7 +185,7 @@ struct ClipboardRequests {
         static const ClipboardRequests requests;
         return requests;
     }
-    bool Usable() const { return get && intern && requestText && requestContents && length && bytes && timeout; }
+    bool Usable() const { return get && intern && requestContents && length && bytes && timeout; }
     void* Clipboard() const { return get(intern("CLIPBOARD", 0)); }
 };
 
@@ -195,14 +198,6 @@ std::optional<std::array<int, 4>> ParseCodePages(const std::string& text) {
     return pages;
 }
 
-void TextReceived(void*, const char* utf8, void* data) {
-    std::unique_ptr<ClipboardAnswer> answer(static_cast<ClipboardAnswer*>(data));
-    ClipboardRead& read = *answer->read;
-    if (read.finished) return;  // too late: the reader has its answer
-    if (utf8) read.data.text = U16FromWx(wxString::FromUTF8(utf8));
-    read.Answered();
-}
-
 void ContentsReceived(void*, void* selection, void* data) {
     std::unique_ptr<ClipboardAnswer> answer(static_cast<ClipboardAnswer*>(data));
     ClipboardRead& read = *answer->read;
@@ -213,16 +208,30 @@ void ContentsReceived(void*, void* selection, void* data) {
     if (size >= 0 && p) {
         std::string bytes(reinterpret_cast<const char*>(p), size_t(size));
         if (answer->kind != ClipboardAnswer::Html) {
+            // Text and the program's own formats end at a NUL.
             const size_t nul = bytes.find('\0');
             if (nul != std::string::npos) bytes.resize(nul);
         }
         switch (answer->kind) {
+        case ClipboardAnswer::Text: read.data.text = U16FromWx(wxString::FromUTF8(bytes.data(), bytes.size())); break;
         case ClipboardAnswer::Records: read.data.entryRecords = std::move(bytes); break;
         case ClipboardAnswer::CodePages: read.data.entryCodePages = ParseCodePages(bytes); break;
         case ClipboardAnswer::Html: read.data.html = std::move(bytes); break;
         }
     }
     read.Answered();
+}
+
+std::vector<std::weak_ptr<ClipboardRead>>& PendingReads() {
+    static auto* reads = new std::vector<std::weak_ptr<ClipboardRead>>;
+    return *reads;
+}
+
+void EndPendingReads() {
+    std::vector<std::weak_ptr<ClipboardRead>> reads;
+    reads.swap(PendingReads());
+    for (const auto& r : reads)
+        if (std::shared_ptr<ClipboardRead> read = r.lock()) read->Finish();
 }
 
 int ReadDeadline(void* data) {
@@ -269,6 +278,8 @@ bool WxClipboard::Set(const ClipboardData& data) {
         composite->Add(obj, !data.entryRecords);
     }
     if (data.text) composite->Add(new wxTextDataObject(WxFromU16(*data.text)), !data.entryRecords && !data.html);
+    // Reads asked of the last owner end: what they would still get is this.
+    EndPendingReads();
     bool ok = wxTheClipboard->SetData(composite);
     if (ok) {
         wxTheClipboard->Flush();
@@ -296,14 +307,17 @@ void WxClipboard::Read(const ClipboardFormats& wanted, std::function<void(const 
         ClipboardAnswer::Kind kind;
         const wxDataFormat* format;
     };
+    // Text as UTF-8 only, in one request: the toolkit's fall-back to older
+    // text formats asks again after a refusal, by then maybe a new owner.
+    static const wxDataFormat utf8Text(wxDF_UNICODETEXT);
     std::vector<Request> contents;
+    if (wanted.text) contents.push_back({ClipboardAnswer::Text, &utf8Text});
     if (wanted.entryRecords) {
         contents.push_back({ClipboardAnswer::Records, &EntryFormat()});
         contents.push_back({ClipboardAnswer::CodePages, &CodePagesFormat()});
     }
     if (wanted.html) contents.push_back({ClipboardAnswer::Html, &HtmlFormat()});
-    read->waiting = int(contents.size()) + (wanted.text ? 1 : 0) + 1;
-    if (wanted.text) gtk.requestText(clipboard, TextReceived, new ClipboardAnswer{read, ClipboardAnswer::Records});
+    read->waiting = int(contents.size()) + 1;
     for (const Request& r : contents)
         gtk.requestContents(clipboard, gtk.intern(r.format->GetId().utf8_str(), 0), ContentsReceived,
                             new ClipboardAnswer{read, r.kind});
@@ -311,7 +325,13 @@ void WxClipboard::Read(const ClipboardFormats& wanted, std::function<void(const 
     // All asked. The toolkit answers inside the request when a window of
     // this program owns the clipboard: that read is over at once, and its
     // data is handed over before Read returns, as from memory.
-    if (--read->waiting > 0) return;
+    if (--read->waiting > 0) {
+        auto& pending = PendingReads();
+        pending.erase(std::remove_if(pending.begin(), pending.end(), [](const auto& r) { return r.expired(); }),
+                      pending.end());
+        pending.push_back(read);
+        return;
+    }
     read->finished = true;
     auto call = std::move(read->done);
     call(read->data);
