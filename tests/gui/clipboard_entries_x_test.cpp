@@ -253,12 +253,14 @@ TEST_F(EntriesThroughTheXClipboard, EntriesPastedIntoADocumentOfOtherLanguagesKe
             for (const CEntry* e : reopened.GetLessons().at(0)->GetStack(3)->GetEntries())
                 level3.push_back(Texts(reopened, *e));
         }));
-        std::sort(level3.begin(), level3.end());
-        std::vector<std::string> want = expected;
-        std::sort(want.begin(), want.end());
-        EXPECT_EQ(level3, want);
-        EXPECT_TRUE(BoxTexts().size() <= size_t(road + 1)) << ::testing::PrintToString(BoxTexts());
+        // This road's entry is there with its texts, as often as pasted so
+        // far (an earlier road's fault is not counted again).
+        EXPECT_EQ(level3.size(), expected.size()) << ::testing::PrintToString(level3);
+        EXPECT_EQ(std::count(level3.begin(), level3.end(), r.texts), std::count(expected.begin(), expected.end(), r.texts))
+            << ::testing::PrintToString(level3);
+        // Only OK's questions whether to keep the dialog's changes.
+        for (const std::string& box : BoxTexts())
+            EXPECT_EQ(box, "Modified entries!: Do you want to keep your modifications?");
         ++road;
-        if (HasFailure()) break;
     }
 }
