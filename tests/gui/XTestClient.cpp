@@ -61,8 +61,10 @@ void CloseClient(Display* d, Window window) {
 
 }  // namespace
 
-SilentClipboardOwner::SilentClipboardOwner(Answer answer, std::string text, int lateMs)
-    : x_(std::make_unique<X>()), answer_(answer), text_(std::move(text)), lateMs_(lateMs) {
+SilentClipboardOwner::SilentClipboardOwner(Answer answer, std::string text, int lateMs,
+                                           std::vector<std::string> alsoLists)
+    : x_(std::make_unique<X>()), answer_(answer), text_(std::move(text)), lateMs_(lateMs),
+      alsoLists_(std::move(alsoLists)) {
     x_->display = XOpenDisplay(nullptr);
     if (!x_->display) return;
     Display* d = x_->display;
@@ -88,7 +90,8 @@ void SilentClipboardOwner::Run() {
     // The late answers to send, and when.
     std::vector<std::pair<std::chrono::steady_clock::time_point, XSelectionRequestEvent>> late;
     auto refuse = [d](const XSelectionRequestEvent& r) { AnswerRequest(d, r, 0); };
-    const Atom lists[] = {x_->targets, x_->utf8, XA_STRING};
+    std::vector<Atom> lists = {x_->targets, x_->utf8, XA_STRING};
+    for (const std::string& name : alsoLists_) lists.push_back(XInternAtom(d, name.c_str(), False));
     while (!stop_) {
         while (XPending(d)) {
             XEvent e;
@@ -100,12 +103,12 @@ void SilentClipboardOwner::Run() {
                     waiting.push_back(r);
                 } else if (r.target == x_->targets) {
                     XChangeProperty(d, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
-                                    reinterpret_cast<const unsigned char*>(lists), 3);
+                                    reinterpret_cast<const unsigned char*>(lists.data()), int(lists.size()));
                     AnswerRequest(d, r, r.property);
                     XSync(d, False);
                     ++formatLists_;
                 } else {
-                    ++textRequests_;
+                    ++contentRequests_;
                     if (answer_ == Answer::ExitsWhenAsked) {
                         // Gone without a word, in the middle of the transfer.
                         CloseClient(d, x_->window);

@@ -18,10 +18,13 @@
 //   ExitsWhenAsked go away when asked for it (the connection closes: the
 //                  owner ends in the middle of the transfer);
 //   Late           send `text` lateMs after the request.
+// It lists the formats named in alsoLists too, and answers a request for
+// one of them as for its text.
 class SilentClipboardOwner {
 public:
     enum class Answer { Never, ListsTextOnly, ExitsWhenAsked, Late };
-    explicit SilentClipboardOwner(Answer answer = Answer::Never, std::string text = std::string(), int lateMs = 0);
+    explicit SilentClipboardOwner(Answer answer = Answer::Never, std::string text = std::string(), int lateMs = 0,
+                                  std::vector<std::string> alsoLists = {});
     ~SilentClipboardOwner();
     SilentClipboardOwner(const SilentClipboardOwner&) = delete;
     SilentClipboardOwner& operator=(const SilentClipboardOwner&) = delete;
@@ -30,10 +33,10 @@ public:
     bool Owns() const;
     // The requests for the clipboard's content it was sent so far.
     int Requests() const { return requests_; }
-    // The lists of its formats it sent, the requests for its text, and the
-    // late answers it sent.
+    // The lists of its formats it sent, the requests for its content (its
+    // text or another format it lists), and the late answers it sent.
     int FormatLists() const { return formatLists_; }
-    int TextRequests() const { return textRequests_; }
+    int ContentRequests() const { return contentRequests_; }
     int LateAnswers() const { return lateAnswers_; }
     // It went away (ExitsWhenAsked).
     bool Exited() const { return exited_; }
@@ -46,7 +49,8 @@ private:
     Answer answer_;
     std::string text_;
     int lateMs_;
-    std::atomic<int> requests_{0}, formatLists_{0}, textRequests_{0}, lateAnswers_{0};
+    std::vector<std::string> alsoLists_;
+    std::atomic<int> requests_{0}, formatLists_{0}, contentRequests_{0}, lateAnswers_{0};
     std::atomic<bool> refuse_{false}, stop_{false}, lost_{false}, exited_{false};
     std::thread thread_;
 };

@@ -10,15 +10,19 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/grid.h>
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "dicttools/ListCreator.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "editing/gui/ImportWizard.h"
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
 #include "input/gui/StrategyEdit.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
+#include "model/DocumentData.h"
 #include "model/Lesson.h"
 #include "model/Selection.h"
 #include "model/Stack.h"
@@ -124,9 +128,9 @@ TEST_F(ClipboardWaits, TextpadPasteFromAnOwnerThatSendsNothingInTimePastesNothin
         std::unique_ptr<SilentClipboardOwner> owner = NewOwner(row.answer, row.lateMs, row.name);
         ASSERT_FALSE(HasFailure());
         CtrlVTakesTheNextKey("first Ctrl+V");
-        ASSERT_TRUE(Within([&] { return owner->TextRequests() >= 1; }, 3000, "the text asked for"));
+        ASSERT_TRUE(Within([&] { return owner->ContentRequests() >= 1; }, 3000, "the text asked for"));
         CtrlVTakesTheNextKey("second Ctrl+V while the first waits");
-        EXPECT_EQ(owner->TextRequests(), 1) << "a second read while the first waits";
+        EXPECT_EQ(owner->ContentRequests(), 1) << "a second read while the first waits";
         if (row.answer == Answer::ExitsWhenAsked) {
             EXPECT_TRUE(owner->Exited());
         } else {
@@ -134,7 +138,7 @@ TEST_F(ClipboardWaits, TextpadPasteFromAnOwnerThatSendsNothingInTimePastesNothin
             EXPECT_TRUE(Within(
                 [&] {
                     CtrlVTakesTheNextKey("Ctrl+V until the owner is asked again");
-                    return owner->TextRequests() >= 2 || HasFailure();
+                    return owner->ContentRequests() >= 2 || HasFailure();
                 },
                 5000, "a new read after the limit"));
         }
@@ -194,7 +198,7 @@ TEST_F(ClipboardWaits, TextpadPasteWhileAReadWaitsPastesOnceOrNotAfterClosing) {
             EXPECT_TRUE(Within([&] { return PadText() == "late"; }, 2000, "the text pasted")) << PadText();
             EXPECT_NE(SentinelKey(2000), nullptr);
             EXPECT_EQ(PadText(), "late") << "pasted once";
-            EXPECT_EQ(owner->TextRequests(), 1);
+            EXPECT_EQ(owner->ContentRequests(), 1);
         }
         owner.reset();
         Host().GetTextpadDialog()->GetEdit()->SetText(std::string());
@@ -233,7 +237,7 @@ TEST_F(ClipboardWaits, AutoPasteSkipsAPollWhoseOwnerSendsNothingInTime) {
                 wxWindow* got = SentinelKey(kKeyMs);
                 const long ms = (wxGetLocalTimeMillis() - start).ToLong();
                 EXPECT_TRUE(got != nullptr && ms < kKeyMs) << "a key taken after " << ms << " ms";
-                return owner->TextRequests() >= polls || HasFailure();
+                return owner->ContentRequests() >= polls || HasFailure();
             },
             8000, "polls asking the owner"));
         if (row.answer == Answer::Late) {
@@ -253,4 +257,103 @@ TEST_F(ClipboardWaits, AutoPasteSkipsAPollWhoseOwnerSendsNothingInTime) {
         << list->Model().GetQueryText();
     list->RunCommand(CListCreator::kAutoPaste);
     GetToolWindowManager()->ShowTool(ListCreator, false);
+}
+
+// Every paste road while an owner that lists text, entries and HTML never
+// sends them holds the clipboard: Ctrl+V in the lesson view, in the Edit
+// dialog's grid (F2), in the dictionary window (F6) and the kanji selection
+// (F7), and the List Import Wizard's "Paste HTML Columns": each asks the
+// owner, takes the next key at once and pastes nothing.
+TEST_F(ClipboardWaits, EveryPasteRoadGoesOnWhileTheOwnerSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartJapanese());
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(2);
+    const int entries = stack->GetEntryCount();
+    auto owner = std::make_unique<SilentClipboardOwner>(
+        Answer::ListsTextOnly, "", 0, std::vector<std::string>{"application/x-lexavine-entries", "text/html"});
+    ASSERT_TRUE(owner->Owns());
+    ASSERT_TRUE(Within([&] { return owner->FormatLists() >= 1; }, 3000, "its formats asked for"));
+    EXPECT_NE(SentinelKey(2000), nullptr);
+    ASSERT_TRUE(Within([&] { return clipboard->KnownFormats().entryRecords && clipboard->KnownFormats().html; }, 3000,
+                       "the owner's formats known"));
+    auto asked = [&](int before, const std::string& where) {
+        EXPECT_TRUE(Within([&] { return owner->ContentRequests() > before; }, 3000, where + ": the owner asked"));
+    };
+
+    // The lesson view.
+    ASSERT_TRUE(KnownState(Main()));
+    CSelectable::DeselectAll();
+    stack->GetButton().SelectByClick();
+    gui::ExpectLessonViewHasTheKeys("lesson view", -1);
+    int before = owner->ContentRequests();
+    CtrlVTakesTheNextKey("lesson view");
+    asked(before, "lesson view");
+    CtrlVTakesTheNextKey("lesson view, again");
+
+    // The Edit dialog's grid.
+    bool ran = false;
+    gui::ModalSteps steps(
+        {gui::OnModal("the Edit dialog", [](wxDialog* d) { return dynamic_cast<CEditEntriesDlg*>(d) != nullptr; },
+                      [&](wxDialog* w) {
+                          auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+                          ran = true;
+                          ASSERT_TRUE(KnownState(d));
+                          wxGrid* g = d->GetGrid();
+                          g->SetGridCursor(0, 0);
+                          g->GetGridWindow()->SetFocus();
+                          ASSERT_TRUE(WaitFor([&] { return g->GetGridWindow()->HasFocus(); }, 3000));
+                          const int rows = g->GetNumberRows();
+                          const int asks = owner->ContentRequests();
+                          CtrlVTakesTheNextKey("Edit dialog");
+                          asked(asks, "Edit dialog");
+                          CtrlVTakesTheNextKey("Edit dialog, again");
+                          EXPECT_EQ(g->GetNumberRows(), rows);
+                          wxUIActionSimulator().Char(WXK_ESCAPE);  // closes the dialog
+                      })},
+        30000);
+    wxUIActionSimulator().Char(WXK_F2);  // the Edit dialog runs inside the wait below
+    EXPECT_TRUE(WaitFor([&] { return steps.Done(); }, 30000)) << steps.Stuck();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(stack->GetEntryCount(), entries);
+    EXPECT_FALSE(Active()->IsModified());
+
+    // The dictionary window and the kanji selection.
+    const struct {
+        const char* tool;
+        int key, type;
+    } tools[] = {{"dictionary window", WXK_F6, ListCreator}, {"Kanji selection", WXK_F7, KanjiSelection}};
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.tool);
+        ASSERT_NE(OpenTool(t.key, t.type, t.tool), nullptr);
+        before = owner->ContentRequests();
+        CtrlVTakesTheNextKey(t.tool);
+        asked(before, t.tool);
+        CtrlVTakesTheNextKey(std::string(t.tool) + ", again");
+        GetToolWindowManager()->ShowTool(t.type, false);
+    }
+    EXPECT_EQ(Host().GetListCreator()->Model().GetQueryText(), "");
+
+    // The wizard's "Paste HTML Columns".
+    ASSERT_TRUE(KnownState(Main()));
+    bool clicked = false;
+    std::string source = "unchanged";
+    gui::ModalSteps wizard(
+        {gui::OnModal("the wizard", [](wxDialog* d) { return dynamic_cast<CImportWizard*>(d) != nullptr; },
+                      [&](wxDialog* d) {
+                          CImportWizardSourcePage* page = dynamic_cast<CImportWizard*>(d)->SourcePage();
+                          const int asks = owner->ContentRequests();
+                          gui::ClickOn(page->FindWindow(CImportWizardSourcePage::kPasteHtml));
+                          clicked = true;
+                          EXPECT_NE(SentinelKey(kKeyMs), nullptr) << "the key after the click";
+                          asked(asks, "the wizard");
+                          EXPECT_NE(SentinelKey(2000), nullptr);
+                          source = page->GetText();
+                          d->EndModal(wxID_CANCEL);
+                      })},
+        30000);
+    wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
+    Main()->GetEventHandler()->ProcessEvent(e);
+    EXPECT_TRUE(wizard.AllDone(0)) << wizard.Stuck();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(source, "");
+    owner->Refuse();
 }
