@@ -280,16 +280,32 @@ void Paste(CStack& stack) {
 }
 
 int PasteFromClipboard(CStack& stack) {
-    // Only what Paste is enabled for: asking the clipboard's owner here
-    // would wait on another program, which may never answer.
+    // Only what Paste is enabled for: the clipboard's owner is asked only
+    // for what it is known to hold.
     if (!CanPaste()) return 0;
+    // The records arrive when the owner sent them (at once from this program
+    // or a clipboard in memory): a paste pressed while they are on their way
+    // adds nothing, and none reach a stack that is gone.
+    static ClipboardReader read;
+    ClipboardFormats records;
+    records.entryRecords = true;
+    auto added = std::make_shared<int>(0);
+    std::weak_ptr<const void> alive = stack.Lifetime();
+    CStack* target = &stack;
+    read.Read(GetClipboard(), records, [added, alive, target](const ClipboardData& data) {
+        if (!alive.expired()) *added = PasteRecords(*target, data);
+    });
+    return *added;
+}
+
+int PasteRecords(CStack& stack, const ClipboardData& data) {
     WaitCursor wait;
     std::optional<std::string> text;
     std::string refused;
     if (const CDocumentData* doc = stack.GetDocData())
-        text = ClipboardRecordsFor(GetClipboard(), *doc, &refused);
+        text = ClipboardRecordsFor(data, *doc, &refused);
     else
-        text = GetClipboard().GetEntryRecords();
+        text = data.entryRecords;
     if (!refused.empty()) GetUi().MessageBox(refused, kPasteRefusedCaption, ui::OK, ui::Warning);
     if (!text) return 0;
     std::vector<std::unique_ptr<CEntry>> entries;

@@ -10,6 +10,7 @@
 class CDocumentData;
 class CEntry;
 class CStack;
+struct ClipboardData;
 struct ImportLoss;
 class IEditEntriesDialog;
 template <class T>
@@ -59,9 +60,14 @@ void Paste(CStack& stack);
 // Appends the clipboard's records as new entries (new IDs), sorts the stack,
 // refreshes the lesson and marks the document modified; nothing while the
 // clipboard is not known to hold records (CanPaste). A cut record stream
-// adds nothing and shows the reason ("Filter failed"). Returns the number of
-// entries added.
+// adds nothing and shows the reason ("Filter failed"). The records arrive
+// when the clipboard's owner sent them; returns the number of entries added
+// when they came at once (this program's own, or a clipboard in memory),
+// else 0.
 int PasteFromClipboard(CStack& stack);
+// The records of a read of the clipboard appended as PasteFromClipboard
+// does; returns the number of entries added.
+int PasteRecords(CStack& stack, const ClipboardData& data);
 
 // Import: file dialog "Import - select the file and the format" over the
 // language tools' import filters; every entry of the file is appended, or

@@ -674,12 +674,19 @@ bool CListCreatorModel::CanShowKanjiInfo(const std::vector<size_t>& rows) const 
     return false;
 }
 
-int CListCreatorModel::PasteClipboard() {
+int CListCreatorModel::PasteClipboard(std::function<bool()> wanted) {
     if (RefusesRequests()) return 0;
-    std::string text;
     LanguageToolsRef tools = GetLanguageTools();
     FontSpec font = tools->GetGeneralFont();
-    tools->PasteFromClipboard(text, &font);
+    auto found = std::make_shared<int>(0);
+    tools->PasteFromClipboard(pasteRead_, &font, [this, found, wanted](const std::string& text) {
+        if (!wanted || wanted()) *found = PasteText(text);
+    });
+    return *found;
+}
+
+int CListCreatorModel::PasteText(const std::string& text) {
+    if (RefusesRequests()) return 0;
     queryText_ = text;
     view_->ShowQueryText(text);
     analyze_ = true;
@@ -687,17 +694,21 @@ int CListCreatorModel::PasteClipboard() {
     return QueryAnalyzed(text);
 }
 
-bool CListCreatorModel::AutoPasteTick() {
-    if (!autoPaste_) return false;
-    std::string text;
+bool CListCreatorModel::AutoPasteTick(std::function<bool(const std::string&)> take) {
+    if (!autoPaste_ || autoPasteRead_.Waiting()) return false;
     LanguageToolsRef tools = GetLanguageTools();
     FontSpec font = tools->GetGeneralFont();
-    tools->PasteFromClipboard(text, &font);
-    // A clipboard without text (the program's own entry records, or its
-    // owner gone) brings no new query: the query and its results stay.
-    if (text.empty() || text == lastAutoPasted_) return false;
-    lastAutoPasted_ = text;
-    return true;
+    auto taken = std::make_shared<bool>(false);
+    tools->PasteFromClipboard(autoPasteRead_, &font, [this, taken, take](const std::string& text) {
+        // A clipboard without text (the program's own entry records, or its
+        // owner gone or silent) brings no new query: the query and its
+        // results stay.
+        if (!autoPaste_ || text.empty() || text == lastAutoPasted_) return;
+        if (take && !take(text)) return;
+        lastAutoPasted_ = text;
+        *taken = true;
+    });
+    return *taken;
 }
 
 std::vector<size_t> CListCreatorModel::AllRows() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 #include "dict/EdictDictionary.h"
 #include "lang/JString.h"
 #include "lang/ToolWindowManager.h"
+#include "platform/Clipboard.h"
 
 class CEntry;
 class CKanjidicDictionary;
@@ -260,12 +262,21 @@ public:
     int PrintRows(const std::vector<size_t>& rows, bool all, int mode) const;
     // Every row, in order.
     std::vector<size_t> AllRows() const;
-    // The clipboard text into the query field and an Analyze query of it.
-    int PasteClipboard();
-    // Auto paste: true when the clipboard holds a text other than the last
-    // one (it is remembered; the window then comes to the front and pastes).
-    // A clipboard without text is no new text.
-    bool AutoPasteTick();
+    // The clipboard text into the query field and an Analyze query of it,
+    // once the text arrived (at once from a clipboard in memory: the rows
+    // found are returned then, else 0). A paste pressed while one waits for
+    // the clipboard's owner adds nothing.
+    // wanted (none: always) tells whether the text is still wanted when it
+    // arrives.
+    int PasteClipboard(std::function<bool()> wanted = {});
+    // The text into the query field and an Analyze query of it.
+    int PasteText(const std::string& text);
+    // Auto paste: reads the clipboard's text, unless the last poll's read
+    // still waits (this poll is then skipped). A text other than the last
+    // one is offered to take (none: taken); when it takes it, it is
+    // remembered. A clipboard without text is no new text. True when new
+    // text was taken at once (a clipboard in memory).
+    bool AutoPasteTick(std::function<bool(const std::string&)> take = {});
     bool IsAutoPaste() const { return autoPaste_; }
     void SetAutoPaste(bool on) { autoPaste_ = on; }
 
@@ -302,6 +313,7 @@ private:
     mutable std::vector<signed char> hitKanji_;  // per stored hit: -1 not known yet
     bool autoPaste_ = false;
     std::string lastAutoPasted_;
+    ClipboardReader pasteRead_, autoPasteRead_;
     CEdictDictionary reader_;
     std::unique_ptr<CKanjidicDictionary> kanjidic_;
     std::vector<std::unique_ptr<CEntry>> hits_;

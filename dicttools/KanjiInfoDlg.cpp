@@ -241,11 +241,12 @@ void CKanjiInfoDlg::Clear() {
 }
 
 void CKanjiInfoDlg::PasteClipboard() {
-    std::string text;
     FontSpec font = SjisGeneralFont();
-    GetLanguageTools()->PasteFromClipboard(text, &font);
-    Clear();
-    ShowText(text, 0);
+    GetLanguageTools()->PasteFromClipboard(pasteRead_, &font, [this](const std::string& text) {
+        if (!IsShown()) return;  // closed while the text was on its way
+        Clear();
+        ShowText(text, 0);
+    });
 }
 
 void CKanjiInfoDlg::OnKanjiSelChange() {

@@ -5,6 +5,7 @@
 #include "dict/KanjiLookup.h"
 #include "dicttools/ToolWindowHost.h"
 #include "lang/ToolWindowManager.h"
+#include "platform/Clipboard.h"
 #include "widgets/SmallControls.h"
 #include "widgets/ToolbarDialog.h"
 
@@ -75,6 +76,7 @@ public:
     void ShowContextMenu(const wxPoint& screen);
 
 private:
+    ClipboardReader pasteRead_;  // the read a Paste waits for
     void AnchorControls();
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);

@@ -396,14 +396,15 @@ void CKanjiSelectDlg::Query(const std::string& text, bool wholeWord) {
 }
 
 void CKanjiSelectDlg::PasteClipboard() {
-    std::string text;
     FontSpec font = SjisGeneralFont();
-    GetLanguageTools()->PasteFromClipboard(text, &font);
-    writing_ = true;
-    query_->SetText(text);
-    writing_ = false;
-    EnableControls(true);
-    Search();
+    GetLanguageTools()->PasteFromClipboard(pasteRead_, &font, [this](const std::string& text) {
+        if (!IsShown()) return;  // closed while the text was on its way
+        writing_ = true;
+        query_->SetText(text);
+        writing_ = false;
+        EnableControls(true);
+        Search();
+    });
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "dict/KanjiLookup.h"
 #include "dicttools/ToolWindowHost.h"
 #include "lang/ToolWindowManager.h"
+#include "platform/Clipboard.h"
 #include "widgets/SmallControls.h"
 #include "widgets/ToolbarDialog.h"
 
@@ -91,6 +92,7 @@ public:
     void ShowContextMenu(const wxPoint& screen);
 
 private:
+    ClipboardReader pasteRead_;  // the read a Paste waits for
     // The query's and the rows' fonts, fitted to the field and to one kanji.
     void FitFonts();
     void FitResultCells();

@@ -1058,7 +1058,9 @@ int CListCreator::QueryAnalyzed(const std::string& text) {
     ScopedBoxOwner owner(this);
     return model_.QueryAnalyzed(text);
 }
-void CListCreator::PasteClipboard() { model_.PasteClipboard(); }
+void CListCreator::PasteClipboard() {
+    model_.PasteClipboard([this] { return IsShown(); });  // closed while the text was on its way: nothing
+}
 
 void CListCreator::OnGo() {
     if (model_.RefusesRequests()) return;
@@ -1172,10 +1174,13 @@ void CListCreator::OnActivate(wxActivateEvent& e) {
 
 void CListCreator::OnTimer(wxTimerEvent&) {
     if (!IsShown() || !model_.IsAutoPaste() || model_.IsBusy() || ModalRuns::Get().Any()) return;
-    if (model_.AutoPasteTick()) {
+    // The text may arrive a while after the poll.
+    model_.AutoPasteTick([this](const std::string& text) {
+        if (!IsShown() || !model_.IsAutoPaste() || model_.IsBusy() || ModalRuns::Get().Any()) return false;
         BringToTop();
-        PasteClipboard();
-    }
+        model_.PasteText(text);
+        return true;
+    });
 }
 
 void CListCreator::OnClose(wxCloseEvent& e) {

@@ -298,15 +298,30 @@ std::shared_ptr<CLanguageStrategy> CLanguageTools::GetLanguageStrategy() {
 
 bool CLanguageTools::IsClipboardTextAvailable() const { return GetClipboard().KnownFormats().text; }
 
-bool CLanguageTools::PasteFromClipboard(std::string& text, const FontSpec* font) {
+void CLanguageTools::PasteFromClipboard(ClipboardReader& reader, const FontSpec* font,
+                                        std::function<void(const std::string&)> done) {
     // Text not known to be there is not asked for: its owner may be another
-    // program that never answers, and every paste and auto paste would wait.
-    if (!IsClipboardTextAvailable()) return true;
-    std::optional<std::u16string> wide = GetClipboard().GetText();
-    if (!wide) return true;
-    // A code page that cannot be opened pastes nothing, rather than "".
+    // program that never answers.
+    if (!IsClipboardTextAvailable()) {
+        if (!reader.Waiting()) done(std::string());
+        return;
+    }
+    ClipboardFormats text;
+    text.text = true;
+    const std::optional<FontSpec> held = font ? std::optional<FontSpec>(*font) : std::nullopt;
+    reader.Read(GetClipboard(), text, [held, done = std::move(done)](const ClipboardData& data) {
+        std::string converted;
+        ClipboardTextIn(data, held ? &*held : nullptr, converted);
+        done(converted);
+    });
+}
+
+bool CLanguageTools::ClipboardTextIn(const ClipboardData& data, const FontSpec* font, std::string& text) {
+    text.clear();
+    if (!data.text) return true;
+    // A code page that cannot be opened pastes nothing, rather than "?".
     if (!IsCodePageAvailable(CodePageOfFont(font))) return false;
-    text = ConvertFromWide(*wide, CodePageOfFont(font));
+    text = ConvertFromWide(*data.text, CodePageOfFont(font));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 #include "platform/ServiceSlot.h"
 
 class CLanguageStrategy;
+class ClipboardReader;
+struct ClipboardData;
 
 // One language that the program knows in advance. The languages defined in an
 // installation are the records in the settings section "Languages"; these are
@@ -138,9 +141,15 @@ public:
     // ---- clipboard --------------------------------------------------------------
     // Text on the clipboard, as last known (never waits: menu states use it).
     virtual bool IsClipboardTextAvailable() const;
-    // Takes the clipboard text converted to the code page of font (null: code
-    // page 0); text is left as it was when there is none.
-    virtual bool PasteFromClipboard(std::string& text, const FontSpec* font);
+    // Reads the clipboard's text through reader, never waiting for its owner:
+    // done runs later with the text converted to the code page of font (null:
+    // code page 0), or "" when no text is known to be there, its owner sent
+    // none in time or the code page cannot be opened. Nothing runs when an
+    // earlier read of reader still waits.
+    void PasteFromClipboard(ClipboardReader& reader, const FontSpec* font, std::function<void(const std::string&)> done);
+    // The text of data in the code page of font (as PasteFromClipboard);
+    // false, and text "", when the code page cannot be opened.
+    static bool ClipboardTextIn(const ClipboardData& data, const FontSpec* font, std::string& text);
     // Puts the text, read in the code page of font, on the clipboard as
     // Unicode text. False when it cannot be converted or put there.
     virtual bool CopyToClipboard(const std::string& text, const FontSpec* font);

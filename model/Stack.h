@@ -167,6 +167,9 @@ public:
     int GetEntryCount() const { return int(entries_.size()); }
     bool IsOwningStack() const { return !temporary_; }
     bool IsTemporary() const { return temporary_; }
+    // Expires when the stack is destroyed: work that ends later (a paste
+    // waiting for the clipboard's owner) looks at it first.
+    std::weak_ptr<const void> Lifetime() const { return life_; }
 
     // "1 (unknown)" .. "5 (known)"; empty for any other level.
     std::string GetGradeName() const;
@@ -271,6 +274,7 @@ private:
     uint32_t findCursor_ = npos;
     int16_t level_ = 0;  // 1..5 in a document
     bool temporary_;
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
     ViewPlace viewPlace_ = ViewPlace::None;
 };
 

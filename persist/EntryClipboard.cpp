@@ -79,12 +79,12 @@ bool ConvertEntryRecords(std::string& records, const AttributeCodePages& from, c
     return true;
 }
 
-std::optional<std::string> ClipboardRecordsFor(const IClipboard& clipboard, const CDocumentData& doc,
+std::optional<std::string> ClipboardRecordsFor(const ClipboardData& clipboard, const CDocumentData& doc,
                                                std::string* error) {
     if (error) error->clear();
-    std::optional<std::string> records = clipboard.GetEntryRecords();
+    std::optional<std::string> records = clipboard.entryRecords;
     if (!records) return std::nullopt;
-    const std::optional<AttributeCodePages> from = clipboard.GetEntryCodePages();
+    const std::optional<AttributeCodePages> from = clipboard.entryCodePages;
     if (!from) return records;
     const AttributeCodePages to = DocumentCodePages(doc);
     int attribute = 0;

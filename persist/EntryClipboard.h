@@ -32,11 +32,11 @@ ClipboardData ToolEntryClipboardData(std::string records, const AttributeCodePag
 bool ConvertEntryRecords(std::string& records, const AttributeCodePages& from, const AttributeCodePages& to,
                          int* attribute = nullptr);
 
-// The clipboard's entry records for a paste into doc, in doc's code pages.
-// nullopt when the clipboard holds no records, or when they cannot be
+// The entry records read from the clipboard for a paste into doc, in doc's
+// code pages. nullopt when the clipboard held no records, or when they cannot be
 // converted: *error then gives the reason (and nothing may be pasted).
 // Records whose writer named no code pages are taken as they are.
-std::optional<std::string> ClipboardRecordsFor(const IClipboard& clipboard, const CDocumentData& doc,
+std::optional<std::string> ClipboardRecordsFor(const ClipboardData& clipboard, const CDocumentData& doc,
                                                std::string* error);
 // The caption of the box that shows that reason.
 extern const char* const kPasteRefusedCaption;

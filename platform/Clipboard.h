@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,17 +34,15 @@ public:
     // that waits for the owner stalls the dialog. Kept current by the
     // clipboard's change notices and at once by this program's own writes.
     virtual ClipboardFormats KnownFormats() const = 0;
-    // The rest asks the clipboard's owner now and may wait for its answer:
-    // for commands the user runs, and only for a format KnownFormats names
-    // (another program's formats are known only once it answered), never for
-    // menu or button states.
-    virtual bool HasText() const = 0;
-    virtual bool HasEntryRecords() const = 0;
-    virtual bool HasHtml() const = 0;
-    virtual std::optional<std::u16string> GetText() const = 0;
-    virtual std::optional<std::string> GetEntryRecords() const = 0;
-    virtual std::optional<std::array<int, 4>> GetEntryCodePages() const = 0;
-    virtual std::optional<std::string> GetHtml() const = 0;
+    // Asks the clipboard's owner for the formats named in wanted (entry
+    // records bring their code pages along) and returns at once: done runs
+    // once, later, from the event loop (at once for a clipboard held in
+    // memory), with what the owner sent. A format the owner did not send
+    // within about a second is absent, as on an empty clipboard, and its
+    // late answer is dropped: another program may never answer, or go away
+    // while it sends. For commands the user runs and timer polls, and only for
+    // formats KnownFormats names, never for menu or button states.
+    virtual void Read(const ClipboardFormats& wanted, std::function<void(const ClipboardData&)> done) = 0;
 };
 
 class MemoryClipboard : public IClipboard {
@@ -59,11 +59,63 @@ public:
     ClipboardFormats KnownFormats() const override {
         return {data.text.has_value(), data.entryRecords.has_value(), data.html.has_value()};
     }
-    bool HasText() const override { return data.text.has_value(); }
-    bool HasEntryRecords() const override { return data.entryRecords.has_value(); }
-    bool HasHtml() const override { return data.html.has_value(); }
-    std::optional<std::u16string> GetText() const override { return data.text; }
-    std::optional<std::string> GetEntryRecords() const override { return data.entryRecords; }
-    std::optional<std::array<int, 4>> GetEntryCodePages() const override { return data.entryCodePages; }
-    std::optional<std::string> GetHtml() const override { return data.html; }
+    void Read(const ClipboardFormats& wanted, std::function<void(const ClipboardData&)> done) override {
+        done(Wanted(data, wanted));
+    }
+    bool HasText() const { return data.text.has_value(); }
+    bool HasEntryRecords() const { return data.entryRecords.has_value(); }
+    bool HasHtml() const { return data.html.has_value(); }
+    std::optional<std::u16string> GetText() const { return data.text; }
+    std::optional<std::string> GetEntryRecords() const { return data.entryRecords; }
+    std::optional<std::array<int, 4>> GetEntryCodePages() const { return data.entryCodePages; }
+    std::optional<std::string> GetHtml() const { return data.html; }
+    // Of data, the formats named in wanted.
+    static ClipboardData Wanted(const ClipboardData& data, const ClipboardFormats& wanted) {
+        ClipboardData got;
+        if (wanted.text) got.text = data.text;
+        if (wanted.entryRecords) {
+            got.entryRecords = data.entryRecords;
+            got.entryCodePages = data.entryCodePages;
+        }
+        if (wanted.html) got.html = data.html;
+        return got;
+    }
+};
+
+// The reads of one place of the program (a window's Paste, a timer's poll):
+// while its read waits, a second one is not started (a key pressed twice
+// pastes once), and a read whose place is gone (the reader destroyed with its
+// window, or cancelled) brings nothing.
+class ClipboardReader {
+public:
+    ClipboardReader() = default;
+    ~ClipboardReader() { Cancel(); }
+    ClipboardReader(const ClipboardReader&) = delete;
+    ClipboardReader& operator=(const ClipboardReader&) = delete;
+    // Reads as IClipboard::Read does; false, and done never runs, while an
+    // earlier read of this reader waits.
+    bool Read(IClipboard& clipboard, const ClipboardFormats& wanted, std::function<void(const ClipboardData&)> done) {
+        if (Waiting()) return false;
+        auto state = std::make_shared<State>();
+        state_ = state;
+        clipboard.Read(wanted, [state, done = std::move(done)](const ClipboardData& data) {
+            if (state->cancelled || !state->waiting) return;
+            state->waiting = false;
+            done(data);
+        });
+        return true;
+    }
+    bool Waiting() const { return state_ && state_->waiting && !state_->cancelled; }
+    // Drops the answer of the read that waits.
+    void Cancel() {
+        if (state_) state_->cancelled = true;
+        state_.reset();
+    }
+
+private:
+    struct State {
+        bool waiting = true;
+        bool cancelled = false;
+    };
+    std::shared_ptr<State> state_;
 };

@@ -1213,6 +1213,17 @@ void CEditEntriesDlg::PasteFromClipboard() {
     // It pastes only while Paste is enabled: the records are known to be on
     // the clipboard, and the owner of anything else is never asked.
     if (session_.IsClosed() || !GetClipboard().KnownFormats().entryRecords) return;
+    // The records arrive when the clipboard's owner sent them (at once from
+    // this program); a paste pressed while they are on their way adds
+    // nothing, and none arrive after the dialog closed.
+    ClipboardFormats records;
+    records.entryRecords = true;
+    pasteRead_.Read(GetClipboard(), records, [this](const ClipboardData& data) {
+        if (!session_.IsClosed()) PasteRecords(data);
+    });
+}
+
+void CEditEntriesDlg::PasteRecords(const ClipboardData& data) {
     // A tool window's paste comes while a cell may still be edited.
     if (CInPlaceEdit* open = GetCellEditor()) open->Commit();
     SyncFromGrid();
@@ -1220,7 +1231,7 @@ void CEditEntriesDlg::PasteFromClipboard() {
     // Records of a document in other languages arrive in this document's
     // code pages, or not at all.
     std::string refused;
-    std::optional<std::string> text = ClipboardRecordsFor(GetClipboard(), session_.GetDocument(), &refused);
+    std::optional<std::string> text = ClipboardRecordsFor(data, session_.GetDocument(), &refused);
     if (!refused.empty()) GetUi().MessageBox(refused, kPasteRefusedCaption, ui::OK, ui::Warning);
     if (!text) return;
     // The rows read before a bad record are pasted; then the error shows.

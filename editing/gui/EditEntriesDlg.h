@@ -5,6 +5,7 @@
 
 #include "commands/CommandIds.h"
 #include "editing/EditSession.h"
+#include "platform/Clipboard.h"
 #include "platform/FontSpec.h"
 #include "training/VoiceRecorder.h"
 #include "widgets/ToolbarDialog.h"
@@ -144,6 +145,8 @@ public:
 
 private:
     void BuildControls();
+    // Pastes the records of a read of the clipboard as new rows.
+    void PasteRecords(const ClipboardData& data);
     void OnEditorEnd(CInPlaceEdit* editor, int row, int column, const std::optional<std::string>& text);
     void OnTab(bool shift);
     void ReadColumnOrder();
@@ -160,6 +163,7 @@ private:
     const FontSpec* FocusColumnFont();
 
     CEditSession session_;
+    ClipboardReader pasteRead_;  // the read a Paste waits for
     wxGUIEventLoop* modalLoop_ = nullptr;
     bool modal_ = false;
     wxWindow* origin_ = nullptr;

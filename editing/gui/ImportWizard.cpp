@@ -140,14 +140,8 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
 
     open->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTextFile(); });
     depot->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWordListPage(); });
-    html->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        PasteHtmlColumns();
-        TellCharactersLost();
-    });
-    paste->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        PasteClipboardText();
-        TellCharactersLost();
-    });
+    html->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PasteHtmlColumns([this] { TellCharactersLost(); }); });
+    paste->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PasteClipboardText([this] { TellCharactersLost(); }); });
     languages_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         SelectLanguage(languages_->GetSelection());
         TellCharactersLost();
@@ -207,26 +201,32 @@ void CImportWizardSourcePage::ShowBytes(const std::string& bytes) {
     setting_ = false;
 }
 
-void CImportWizardSourcePage::PasteClipboardText() {
+void CImportWizardSourcePage::PasteClipboardText(std::function<void()> then) {
+    if (pasteRead_.Waiting()) return;
     IClipboard& clipboard = GetClipboard();
     // Only a format known to be there is asked for: the clipboard's owner
-    // may be another program that never answers.
+    // may be another program that never answers, or answers late.
     const ClipboardFormats known = clipboard.KnownFormats();
-    std::optional<std::string> payload;
-    if (known.html) {
-        if (auto html = clipboard.GetHtml()) payload = htmlpaste::PayloadToUtf8(*html);
-    } else if (known.text) {
-        if (auto text = clipboard.GetText()) payload = Utf16ToUtf8(*text);
-    }
-    if (!payload) return;  // nothing to paste: the text stays
-    SetCharacters(htmlpaste::CleanPastedText(htmlpaste::ExtractFragment(*payload)));
+    ClipboardFormats wanted;
+    if (known.html) wanted.html = true;
+    else if (known.text) wanted.text = true;
+    pasteRead_.Read(clipboard, wanted, [this, then](const ClipboardData& data) {
+        std::optional<std::string> payload;
+        if (data.html) payload = htmlpaste::PayloadToUtf8(*data.html);
+        else if (data.text) payload = Utf16ToUtf8(*data.text);
+        // Nothing to paste: the text stays.
+        if (payload) SetCharacters(htmlpaste::CleanPastedText(htmlpaste::ExtractFragment(*payload)));
+        if (then) then();
+    });
 }
 
-void CImportWizardSourcePage::PasteHtmlColumns() {
-    WaitCursor wait;
-    PasteClipboardText();
-    if (utf8_) SetCharacters(htmlpaste::TableToLines(*utf8_));
-    else SetText(htmlpaste::TableToLines(GetText()));
+void CImportWizardSourcePage::PasteHtmlColumns(std::function<void()> then) {
+    PasteClipboardText([this, then] {
+        WaitCursor wait;
+        if (utf8_) SetCharacters(htmlpaste::TableToLines(*utf8_));
+        else SetText(htmlpaste::TableToLines(GetText()));
+        if (then) then();
+    });
 }
 
 void CImportWizardSourcePage::OpenTextFile() {
@@ -278,9 +278,15 @@ void CImportWizardSourcePage::OnActivated() {
 }
 
 void CImportWizardSourcePage::OnTimerTick() {
-    if (!wizard_->PreviewPage()->IsCollectNext()) return;
+    // A poll whose read still waits for the clipboard's owner is skipped.
+    if (!wizard_->PreviewPage()->IsCollectNext() || pasteRead_.Waiting()) return;
     SetText(std::string());
-    PasteHtmlColumns();
+    PasteHtmlColumns([this] { CollectPasted(); });
+}
+
+void CImportWizardSourcePage::CollectPasted() {
+    // The collection may have ended while the clipboard's text was on its way.
+    if (!wizard_->PreviewPage()->IsCollectNext() || !timer_.IsRunning()) return;
     if (!collector_.Offer(GetText())) return;
     // A new table arrived: the program comes to the front with its preview.
     wizard_->Host().BringProgramForward();

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <wx/wizard.h>
 
 #include "editing/ListImport.h"
+#include "platform/Clipboard.h"
 #include "platform/FontSpec.h"
 
 class CDocumentData;
@@ -70,14 +72,20 @@ public:
     void TellCharactersLost();
     void SelectLanguage(int index);
 
-    void PasteClipboardText();
-    void PasteHtmlColumns();
+    // The clipboard's text (its HTML when it has some) as the source text,
+    // and for PasteHtmlColumns the rows of its tables; then runs once it
+    // came (at once from this program). A paste while an earlier one waits
+    // for the clipboard's owner does nothing.
+    void PasteClipboardText(std::function<void()> then = {});
+    void PasteHtmlColumns(std::function<void()> then = {});
     void OpenTextFile();
     void OpenWordListPage();
     // The page becomes active: with the collection option set, the clipboard
     // is emptied and polled every 500 ms.
     void OnActivated();
     void OnTimerTick();
+    // The poll's text pasted: a new table goes to the preview.
+    void CollectPasted();
     bool IsCollecting() const { return timer_.IsRunning(); }
 
     CStrategyEdit* GetEdit() const { return edit_; }
@@ -94,6 +102,7 @@ private:
     bool setting_ = false;             // the page itself changes the text
     wxTimer timer_;
     listimport::CBatchCollector collector_;
+    ClipboardReader pasteRead_;  // the read a paste or a poll waits for
 };
 
 // Page 2: how the text splits into tokens and which token feeds which

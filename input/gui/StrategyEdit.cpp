@@ -688,20 +688,30 @@ void CStrategyEdit::Cut() {
 
 void CStrategyEdit::Paste() {
     // As its menu item: nothing without text known to be on the clipboard.
+    // A paste pressed while one waits for the clipboard's owner adds nothing.
     if (IsReadOnly() || !GetLanguageTools()->IsClipboardTextAvailable()) return;
+    ClipboardFormats wanted;
+    wanted.text = true;
+    pasteRead_.Read(GetClipboard(), wanted, [this](const ClipboardData& data) {
+        // The field may have turned read-only, or its window closed, while
+        // the text was on its way.
+        if (!IsReadOnly() && IsShownOnScreen()) PasteText(data);
+    });
+}
+
+void CStrategyEdit::PasteText(const ClipboardData& data) {
+    if (!data.text) return;  // none came: nothing is pasted
     // A character the field's code page cannot hold is refused with a box,
     // never pasted as "?".
-    if (std::optional<std::u16string> wide = GetClipboard().GetText()) {
-        std::string utf8 = Utf16ToUtf8(*wide);
-        if (!(style_ & es::kMultiLine)) utf8.resize(std::min(utf8.size(), utf8.find_first_of("\r\n")));
-        const std::string lost = FirstUnstorableCharacter(utf8, GetCodePage());
-        if (!lost.empty()) {
-            GetUi().MessageBox(PasteRefusedText(lost, GetCodePage()), "Paste", ui::OK, ui::Warning);
-            return;
-        }
+    std::string utf8 = Utf16ToUtf8(*data.text);
+    if (!(style_ & es::kMultiLine)) utf8.resize(std::min(utf8.size(), utf8.find_first_of("\r\n")));
+    const std::string lost = FirstUnstorableCharacter(utf8, GetCodePage());
+    if (!lost.empty()) {
+        GetUi().MessageBox(PasteRefusedText(lost, GetCodePage()), "Paste", ui::OK, ui::Warning);
+        return;
     }
     std::string text;
-    GetLanguageTools()->PasteFromClipboard(text, &fontSpec_);
+    CLanguageTools::ClipboardTextIn(data, &fontSpec_, text);
     if (!(style_ & es::kMultiLine)) {
         // A one-line field takes the first line.
         size_t end = text.find_first_of("\r\n");

@@ -10,6 +10,7 @@
 
 #include "input/TextInput.h"
 #include "model/PopupMenuBuilder.h"
+#include "platform/Clipboard.h"
 #include "platform/FontSpec.h"
 
 class wxTextCtrl;
@@ -161,6 +162,8 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
+    // Pastes the text of a read of the clipboard.
+    void PasteText(const ClipboardData& data);
     class NativeTextHost;
     class FontMeasurer;
 
@@ -211,6 +214,8 @@ private:
     int languageIndex_;
     unsigned style_;
     FontSpec fontSpec_;
+    // The read of the clipboard a Paste waits for.
+    ClipboardReader pasteRead_;
     wxFont font_;
     std::unique_ptr<CTextInput> strategy_;
     wxTextCtrl* native_ = nullptr;

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -37,6 +41,10 @@ private:
 // (a native dialog shown at that moment draws nothing and takes no keys, and
 // may never get them); so the formats are asked for without waiting, each
 // time the clipboard changes owner, and the answer arrives as an event.
+// Ends the reads on their way with what they got: their owner is gone, and
+// what they would still get comes from the next one.
+void EndPendingReads();
+
 class ClipboardWatch : public wxEvtHandler {
 public:
     static ClipboardWatch& Get() {
@@ -82,6 +90,7 @@ private:
     // do): nothing is pasted from it before. This program's own writes are
     // known at once (Written).
     void OwnerChanged() {
+        EndPendingReads();
         if (!OwnedHere()) known_ = ClipboardFormats();
         Ask();
     }
@@ -121,17 +130,114 @@ private:
     bool again_ = false;
 };
 
-std::optional<std::string> ReadCustom(const wxDataFormat& fmt, bool stripNul) {
-    ClipboardLock lock;
-    if (!lock || !wxTheClipboard->IsSupported(fmt)) return std::nullopt;
-    wxCustomDataObject obj(fmt);
-    if (!wxTheClipboard->GetData(obj)) return std::nullopt;
-    std::string bytes(static_cast<const char*>(obj.GetData()), obj.GetSize());
-    if (stripNul) {
-        size_t nul = bytes.find('\0');
-        if (nul != std::string::npos) bytes.resize(nul);
+// A read of the clipboard on its way: the toolkit's answers for each format
+// asked for, and the deadline after which the rest counts as absent. The
+// count of answers to come includes one for Read itself, so no answer that
+// comes inside a request ends the read before all are asked.
+struct ClipboardRead {
+    ClipboardData data;
+    std::function<void(const ClipboardData&)> done;
+    int waiting = 0;  // answers still to come
+    bool finished = false;
+
+    // Hands what arrived to the reader, once, from the event loop (a toolkit
+    // answer may come inside the request itself, or inside the toolkit's
+    // handling of the owner's events, where a reader's box must not run).
+    void Finish() {
+        if (finished) return;
+        finished = true;
+        auto call = std::move(done);
+        ClipboardData got = std::move(data);
+        if (wxTheApp) wxTheApp->CallAfter([call, got] { call(got); });
+        else call(got);
     }
-    return bytes;
+    void Answered() {
+        if (--waiting <= 0) Finish();
+    }
+};
+
+// What one toolkit request answers: which format of which read. Lives until
+// the toolkit's answer, which comes at the latest when the toolkit gives up
+// on the owner (long after the read finished).
+struct ClipboardAnswer {
+    std::shared_ptr<ClipboardRead> read;
+    enum Kind { Text, Records, CodePages, Html } kind;
+};
+
+// The toolkit's functions of the asynchronous requests.
+struct ClipboardRequests {
+    using GetClipboard = void* (*)(void*);
+    using InternAtom = void* (*)(const char*, int);
+    using ContentsReceived = void (*)(void*, void*, void*);
+    using RequestContents = void (*)(void*, void*, ContentsReceived, void*);
+    using DataLength = int (*)(const void*);
+    using DataBytes = const unsigned char* (*)(const void*);
+    using TimeoutAdd = unsigned (*)(unsigned, int (*)(void*), void*);
+
+    GetClipboard get = FindToolkitFunction<GetClipboard>("gtk_clipboard_get");
+    InternAtom intern = FindToolkitFunction<InternAtom>("gdk_atom_intern");
+    RequestContents requestContents = FindToolkitFunction<RequestContents>("gtk_clipboard_request_contents");
+    DataLength length = FindToolkitFunction<DataLength>("gtk_selection_data_get_length");
+    DataBytes bytes = FindToolkitFunction<DataBytes>("gtk_selection_data_get_data");
+    TimeoutAdd timeout = FindToolkitFunction<TimeoutAdd>("g_timeout_add");
+
+    static const ClipboardRequests& Get() {
+        static const ClipboardRequests requests;
+        return requests;
+    }
+    bool Usable() const { return get && intern && requestContents && length && bytes && timeout; }
+    void* Clipboard() const { return get(intern("CLIPBOARD", 0)); }
+};
+
+std::optional<std::array<int, 4>> ParseCodePages(const std::string& text) {
+    if (text.size() > 64) return std::nullopt;
+    std::array<int, 4> pages{};
+    std::istringstream in(text);
+    for (int& cp : pages)
+        if (!(in >> cp) || cp < 0 || cp > 65535) return std::nullopt;
+    return pages;
+}
+
+void ContentsReceived(void*, void* selection, void* data) {
+    std::unique_ptr<ClipboardAnswer> answer(static_cast<ClipboardAnswer*>(data));
+    ClipboardRead& read = *answer->read;
+    if (read.finished) return;
+    const ClipboardRequests& gtk = ClipboardRequests::Get();
+    const int size = selection ? gtk.length(selection) : -1;
+    const unsigned char* p = selection ? gtk.bytes(selection) : nullptr;
+    if (size >= 0 && p) {
+        std::string bytes(reinterpret_cast<const char*>(p), size_t(size));
+        if (answer->kind != ClipboardAnswer::Html) {
+            // Text and the program's own formats end at a NUL.
+            const size_t nul = bytes.find('\0');
+            if (nul != std::string::npos) bytes.resize(nul);
+        }
+        switch (answer->kind) {
+        case ClipboardAnswer::Text: read.data.text = U16FromWx(wxString::FromUTF8(bytes.data(), bytes.size())); break;
+        case ClipboardAnswer::Records: read.data.entryRecords = std::move(bytes); break;
+        case ClipboardAnswer::CodePages: read.data.entryCodePages = ParseCodePages(bytes); break;
+        case ClipboardAnswer::Html: read.data.html = std::move(bytes); break;
+        }
+    }
+    read.Answered();
+}
+
+std::vector<std::weak_ptr<ClipboardRead>>& PendingReads() {
+    static auto* reads = new std::vector<std::weak_ptr<ClipboardRead>>;
+    return *reads;
+}
+
+void EndPendingReads() {
+    std::vector<std::weak_ptr<ClipboardRead>> reads;
+    reads.swap(PendingReads());
+    for (const auto& r : reads)
+        if (std::shared_ptr<ClipboardRead> read = r.lock()) read->Finish();
+}
+
+int ReadDeadline(void* data) {
+    std::unique_ptr<std::shared_ptr<ClipboardRead>> read(static_cast<std::shared_ptr<ClipboardRead>*>(data));
+    (*read)->Finish();
+    return 0;  // once
 }
 }  // namespace
 
@@ -172,6 +278,8 @@ bool WxClipboard::Set(const ClipboardData& data) {
         composite->Add(obj, !data.entryRecords);
     }
     if (data.text) composite->Add(new wxTextDataObject(WxFromU16(*data.text)), !data.entryRecords && !data.html);
+    // Reads asked of the last owner end: what they would still get is this.
+    EndPendingReads();
     bool ok = wxTheClipboard->SetData(composite);
     if (ok) {
         wxTheClipboard->Flush();
@@ -184,34 +292,47 @@ WxClipboard::WxClipboard() { ClipboardWatch::Get(); }
 
 ClipboardFormats WxClipboard::KnownFormats() const { return ClipboardWatch::Get().Known(); }
 
-bool WxClipboard::HasText() const {
-    ClipboardLock lock;
-    return lock && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
+void WxClipboard::Read(const ClipboardFormats& wanted, std::function<void(const ClipboardData&)> done) {
+    auto read = std::make_shared<ClipboardRead>();
+    read->done = std::move(done);
+    const ClipboardRequests& gtk = ClipboardRequests::Get();
+    void* clipboard = gtk.Usable() ? gtk.Clipboard() : nullptr;
+    if (!clipboard) {
+        read->Finish();  // nothing can be asked: an empty clipboard
+        return;
+    }
+    // Every request is counted before the first is made: an answer may come
+    // inside its request (this program owns the clipboard).
+    struct Request {
+        ClipboardAnswer::Kind kind;
+        const wxDataFormat* format;
+    };
+    // Text as UTF-8 only, in one request: the toolkit's fall-back to older
+    // text formats asks again after a refusal, by then maybe a new owner.
+    static const wxDataFormat utf8Text(wxDF_UNICODETEXT);
+    std::vector<Request> contents;
+    if (wanted.text) contents.push_back({ClipboardAnswer::Text, &utf8Text});
+    if (wanted.entryRecords) {
+        contents.push_back({ClipboardAnswer::Records, &EntryFormat()});
+        contents.push_back({ClipboardAnswer::CodePages, &CodePagesFormat()});
+    }
+    if (wanted.html) contents.push_back({ClipboardAnswer::Html, &HtmlFormat()});
+    read->waiting = int(contents.size()) + 1;
+    for (const Request& r : contents)
+        gtk.requestContents(clipboard, gtk.intern(r.format->GetId().utf8_str(), 0), ContentsReceived,
+                            new ClipboardAnswer{read, r.kind});
+    gtk.timeout(kReadLimitMs, ReadDeadline, new std::shared_ptr<ClipboardRead>(read));
+    // All asked. The toolkit answers inside the request when a window of
+    // this program owns the clipboard: that read is over at once, and its
+    // data is handed over before Read returns, as from memory.
+    if (--read->waiting > 0) {
+        auto& pending = PendingReads();
+        pending.erase(std::remove_if(pending.begin(), pending.end(), [](const auto& r) { return r.expired(); }),
+                      pending.end());
+        pending.push_back(read);
+        return;
+    }
+    read->finished = true;
+    auto call = std::move(read->done);
+    call(read->data);
 }
-bool WxClipboard::HasEntryRecords() const {
-    ClipboardLock lock;
-    return lock && wxTheClipboard->IsSupported(EntryFormat());
-}
-bool WxClipboard::HasHtml() const {
-    ClipboardLock lock;
-    return lock && wxTheClipboard->IsSupported(HtmlFormat());
-}
-
-std::optional<std::u16string> WxClipboard::GetText() const {
-    ClipboardLock lock;
-    if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) return std::nullopt;
-    wxTextDataObject obj;
-    if (!wxTheClipboard->GetData(obj)) return std::nullopt;
-    return U16FromWx(obj.GetText());
-}
-std::optional<std::string> WxClipboard::GetEntryRecords() const { return ReadCustom(EntryFormat(), true); }
-std::optional<std::array<int, 4>> WxClipboard::GetEntryCodePages() const {
-    std::optional<std::string> text = ReadCustom(CodePagesFormat(), true);
-    if (!text || text->size() > 64) return std::nullopt;
-    std::array<int, 4> pages{};
-    std::istringstream in(*text);
-    for (int& cp : pages)
-        if (!(in >> cp) || cp < 0 || cp > 65535) return std::nullopt;
-    return pages;
-}
-std::optional<std::string> WxClipboard::GetHtml() const { return ReadCustom(HtmlFormat(), false); }

@@ -85,13 +85,13 @@ public:
     WxClipboard();
     bool Set(const ClipboardData& data) override;
     ClipboardFormats KnownFormats() const override;
-    bool HasText() const override;
-    bool HasEntryRecords() const override;
-    bool HasHtml() const override;
-    std::optional<std::u16string> GetText() const override;
-    std::optional<std::string> GetEntryRecords() const override;
-    std::optional<std::array<int, 4>> GetEntryCodePages() const override;
-    std::optional<std::string> GetHtml() const override;
+    // Asks the owner without the toolkit's own wait (which holds back every
+    // other event until the owner answers, or for half a minute when it
+    // never does): the answers arrive as events, and a deadline ends the
+    // read.
+    void Read(const ClipboardFormats& wanted, std::function<void(const ClipboardData&)> done) override;
+    // How long a read waits for the owner's answers.
+    static constexpr int kReadLimitMs = 1000;
 };
 
 // UTF-8 <-> wxString helpers for the GUI layer.

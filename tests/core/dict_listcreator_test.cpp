@@ -932,8 +932,12 @@ struct SessionDialogHost : IEditingHost {
         }
         bool PasteFromClipboard() override {
             if (!running || session.IsClosed()) return false;
-            std::optional<std::string> text = ClipboardRecordsFor(GetClipboard(), session.GetDocument(), nullptr);
-            if (text) session.PasteRecords(*text);
+            ClipboardFormats records;
+            records.entryRecords = true;
+            GetClipboard().Read(records, [this](const ClipboardData& data) {
+                std::optional<std::string> text = ClipboardRecordsFor(data, session.GetDocument(), nullptr);
+                if (text) session.PasteRecords(*text);
+            });
             return true;
         }
     };

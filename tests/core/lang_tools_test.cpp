@@ -406,17 +406,21 @@ TEST_F(LangToolsTest, ClipboardTextGoesThroughTheFontsCodePage) {
     const std::string nihongo = "\x93\xfa\x96\x7b\x8c\xea";
     EXPECT_FALSE(tools.IsClipboardTextAvailable());
 
-    std::string text = "kept";
-    EXPECT_TRUE(tools.PasteFromClipboard(text, &japanese));
-    EXPECT_EQ(text, "kept");
+    // Each paste hands its text over once (at once: a clipboard in memory).
+    ClipboardReader reader;
+    auto paste = [&](const FontSpec* font) {
+        std::vector<std::string> got;
+        tools.PasteFromClipboard(reader, font, [&](const std::string& text) { got.push_back(text); });
+        EXPECT_EQ(got.size(), 1u);
+        return got.empty() ? std::string("none") : got[0];
+    };
+    EXPECT_EQ(paste(&japanese), "");  // nothing on the clipboard
 
     EXPECT_TRUE(tools.CopyToClipboard(nihongo, &japanese));
     EXPECT_TRUE(tools.IsClipboardTextAvailable());
     EXPECT_EQ(*clipboard->data.text, u"\u65E5\u672C\u8A9E");
-    EXPECT_TRUE(tools.PasteFromClipboard(text, &japanese));
-    EXPECT_EQ(text, nihongo);
-    EXPECT_TRUE(tools.PasteFromClipboard(text, nullptr));  // code page 0: Windows-1252
-    EXPECT_EQ(text, "???");
+    EXPECT_EQ(paste(&japanese), nihongo);
+    EXPECT_EQ(paste(nullptr), "???");  // code page 0: Windows-1252
 
     EXPECT_TRUE(tools.CopyToClipboard("", nullptr));
     EXPECT_EQ(*clipboard->data.text, u"");

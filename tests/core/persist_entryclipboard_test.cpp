@@ -84,29 +84,29 @@ TEST_F(EntryClipboardDoc, CopiesCarryTheirCodePagesAndPastesFollowTheTarget) {
 
     // Into the document it came from: the bytes as they are.
     std::string error = "stale";
-    EXPECT_EQ(ClipboardRecordsFor(clipboard, japanese, &error), Record(kA, "kana") + Record("A", "B"));
+    EXPECT_EQ(ClipboardRecordsFor(clipboard.data, japanese, &error), Record(kA, "kana") + Record("A", "B"));
     EXPECT_EQ(error, "");
     // Into a Western document: kana cannot be written there; nothing comes.
-    EXPECT_EQ(ClipboardRecordsFor(clipboard, western, &error), std::nullopt);
+    EXPECT_EQ(ClipboardRecordsFor(clipboard.data, western, &error), std::nullopt);
     EXPECT_EQ(error,
               "The copied entries are in other languages than this document: their texts of the attribute \"Word\" "
               "cannot be written in code page 1252 of this document. Nothing was pasted.");
 
     // ASCII-only entries go anywhere.
     clipboard.Set(EntryClipboardData(japanese, Record("A", "B")));
-    EXPECT_EQ(ClipboardRecordsFor(clipboard, western, &error), Record("A", "B"));
+    EXPECT_EQ(ClipboardRecordsFor(clipboard.data, western, &error), Record("A", "B"));
     EXPECT_EQ(error, "");
 }
 
 TEST_F(EntryClipboardDoc, RecordsWithoutCodePagesAndAnEmptyClipboard) {
     std::string error;
-    EXPECT_EQ(ClipboardRecordsFor(clipboard, western, &error), std::nullopt);
+    EXPECT_EQ(ClipboardRecordsFor(clipboard.data, western, &error), std::nullopt);
     EXPECT_EQ(error, "");
     // A writer that named no code pages: the records are taken as they are.
     ClipboardData plain;
     plain.entryRecords = Record(kA, "x");
     clipboard.Set(plain);
-    EXPECT_EQ(ClipboardRecordsFor(clipboard, western, &error), Record(kA, "x"));
+    EXPECT_EQ(ClipboardRecordsFor(clipboard.data, western, &error), Record(kA, "x"));
     EXPECT_EQ(error, "");
 }
 

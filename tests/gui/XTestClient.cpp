@@ -20,7 +20,7 @@
 struct SilentClipboardOwner::X {
     Display* display = nullptr;
     Window window = 0;
-    Atom clipboard = 0;
+    Atom clipboard = 0, targets = 0, utf8 = 0;
 };
 
 namespace {
@@ -61,12 +61,17 @@ void CloseClient(Display* d, Window window) {
 
 }  // namespace
 
-SilentClipboardOwner::SilentClipboardOwner() : x_(std::make_unique<X>()) {
+SilentClipboardOwner::SilentClipboardOwner(Answer answer, std::string text, int lateMs,
+                                           std::vector<std::string> alsoLists)
+    : x_(std::make_unique<X>()), answer_(answer), text_(std::move(text)), lateMs_(lateMs),
+      alsoLists_(std::move(alsoLists)) {
     x_->display = XOpenDisplay(nullptr);
     if (!x_->display) return;
     Display* d = x_->display;
     x_->window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
     x_->clipboard = XInternAtom(d, "CLIPBOARD", False);
+    x_->targets = XInternAtom(d, "TARGETS", False);
+    x_->utf8 = XInternAtom(d, "UTF8_STRING", False);
     if (!TakeSelection(d, x_->window, x_->clipboard)) lost_ = true;
     thread_ = std::thread([this] { Run(); });
 }
@@ -74,25 +79,64 @@ SilentClipboardOwner::SilentClipboardOwner() : x_(std::make_unique<X>()) {
 SilentClipboardOwner::~SilentClipboardOwner() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    CloseClient(x_->display, x_->window);
+    if (!exited_) CloseClient(x_->display, x_->window);
 }
 
-bool SilentClipboardOwner::Owns() const { return x_->display && !lost_; }
+bool SilentClipboardOwner::Owns() const { return x_->display && !lost_ && !exited_; }
 
 void SilentClipboardOwner::Run() {
     Display* d = x_->display;
     std::vector<XSelectionRequestEvent> waiting;
+    // The late answers to send, and when.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, XSelectionRequestEvent>> late;
     auto refuse = [d](const XSelectionRequestEvent& r) { AnswerRequest(d, r, 0); };
+    std::vector<Atom> lists = {x_->targets, x_->utf8, XA_STRING};
+    for (const std::string& name : alsoLists_) lists.push_back(XInternAtom(d, name.c_str(), False));
     while (!stop_) {
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
             if (e.type == SelectionRequest) {
                 ++requests_;
-                waiting.push_back(e.xselectionrequest);
+                const XSelectionRequestEvent& r = e.xselectionrequest;
+                if (answer_ == Answer::Never) {
+                    waiting.push_back(r);
+                } else if (r.target == x_->targets) {
+                    XChangeProperty(d, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(lists.data()), int(lists.size()));
+                    AnswerRequest(d, r, r.property);
+                    XSync(d, False);
+                    ++formatLists_;
+                } else {
+                    ++contentRequests_;
+                    if (answer_ == Answer::ExitsWhenAsked) {
+                        // Gone without a word, in the middle of the transfer.
+                        CloseClient(d, x_->window);
+                        exited_ = true;
+                        return;
+                    }
+                    if (answer_ == Answer::Late)
+                        late.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(lateMs_), r);
+                    else
+                        waiting.push_back(r);
+                }
             } else if (e.type == SelectionClear) {
                 lost_ = true;
             }
+        }
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = late.begin(); it != late.end();) {
+            if (it->first > now) {
+                ++it;
+                continue;
+            }
+            const XSelectionRequestEvent& r = it->second;
+            XChangeProperty(d, r.requestor, r.property, x_->utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text_.data()), int(text_.size()));
+            AnswerRequest(d, r, r.property);
+            XSync(d, False);
+            ++lateAnswers_;
+            it = late.erase(it);
         }
         if (refuse_) {
             for (const auto& r : waiting) refuse(r);

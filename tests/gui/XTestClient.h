@@ -12,10 +12,19 @@
 // request for it (what the program meets from a stalled owner). Requests
 // that arrive are counted; Refuse() makes it answer them all, and every later
 // one, with "no such data" (a test that hit its deadline ends the wait with
-// it).
+// it). The other ways of answering list text among its formats (so the
+// program knows text is there) and then:
+//   ListsTextOnly  never send it;
+//   ExitsWhenAsked go away when asked for it (the connection closes: the
+//                  owner ends in the middle of the transfer);
+//   Late           send `text` lateMs after the request.
+// It lists the formats named in alsoLists too, and answers a request for
+// one of them as for its text.
 class SilentClipboardOwner {
 public:
-    SilentClipboardOwner();
+    enum class Answer { Never, ListsTextOnly, ExitsWhenAsked, Late };
+    explicit SilentClipboardOwner(Answer answer = Answer::Never, std::string text = std::string(), int lateMs = 0,
+                                  std::vector<std::string> alsoLists = {});
     ~SilentClipboardOwner();
     SilentClipboardOwner(const SilentClipboardOwner&) = delete;
     SilentClipboardOwner& operator=(const SilentClipboardOwner&) = delete;
@@ -24,14 +33,25 @@ public:
     bool Owns() const;
     // The requests for the clipboard's content it was sent so far.
     int Requests() const { return requests_; }
+    // The lists of its formats it sent, the requests for its content (its
+    // text or another format it lists), and the late answers it sent.
+    int FormatLists() const { return formatLists_; }
+    int ContentRequests() const { return contentRequests_; }
+    int LateAnswers() const { return lateAnswers_; }
+    // It went away (ExitsWhenAsked).
+    bool Exited() const { return exited_; }
     void Refuse() { refuse_ = true; }
 
 private:
     void Run();
     struct X;
     std::unique_ptr<X> x_;
-    std::atomic<int> requests_{0};
-    std::atomic<bool> refuse_{false}, stop_{false}, lost_{false};
+    Answer answer_;
+    std::string text_;
+    int lateMs_;
+    std::vector<std::string> alsoLists_;
+    std::atomic<int> requests_{0}, formatLists_{0}, contentRequests_{0}, lateAnswers_{0};
+    std::atomic<bool> refuse_{false}, stop_{false}, lost_{false}, exited_{false};
     std::thread thread_;
 };
 

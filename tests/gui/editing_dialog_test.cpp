@@ -627,7 +627,7 @@ TEST_F(EditDialogGui, KeysOfTheGridRunTheirCommands) {
         ASSERT_NE(d, nullptr);
         SelectOnly(d, RowOf(d, "y"));
         Key(d, WXK_INSERT, wxMOD_CONTROL);
-        EXPECT_TRUE(GetClipboard().HasEntryRecords());
+        EXPECT_TRUE(GetClipboard().KnownFormats().entryRecords);
         Key(d, WXK_DELETE, wxMOD_CONTROL);
         EXPECT_EQ(RowOf(d, "y"), -1);
         EXPECT_EQ(d->GetGrid()->GetNumberRows(), 2);

@@ -35,6 +35,7 @@
 #include "model/Stack.h"
 #include "platform/Help.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/ClipboardRead.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/support/RecordingDesktop.h"
@@ -394,8 +395,9 @@ TEST_F(ImportWizardTest, CollectionTakesTheNextTableFromTheClipboard) {
         Click(p, CImportWizardPreviewPage::kImportAndRestart);
         EXPECT_EQ(w.GetCurrentPageIndex(), 0);
         EXPECT_TRUE(w.SourcePage()->IsCollecting());
-        auto text = GetClipboard().GetText();
-        EXPECT_TRUE(text && text->empty());
+        std::optional<ClipboardData> read = ReadClipboardNow(GetClipboard(), AllClipboardFormats());
+        ASSERT_TRUE(read.has_value());
+        EXPECT_TRUE(read->text && read->text->empty());
         ClipboardData sentence;
         sentence.text = u"Just a sentence.";
         GetClipboard().Set(sentence);

@@ -11,6 +11,7 @@
 
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/ClipboardRead.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/GuiSteps.h"
 #include <wx/log.h>
@@ -53,11 +54,12 @@ TEST(WxClipboardTest, EntryRecordBytesRoundTrip) {
     data.entryRecords = record;
     data.text = u"Haus\thouse";
     ASSERT_TRUE(clip.Set(data));
-    EXPECT_TRUE(clip.HasEntryRecords());
-    auto back = clip.GetEntryRecords();
+    std::optional<ClipboardData> read = ReadClipboardNow(clip, AllClipboardFormats());
+    ASSERT_TRUE(read.has_value());
+    auto back = read->entryRecords;
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, record);
-    auto text = clip.GetText();
+    auto text = read->text;
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, u"Haus\thouse");
 }
@@ -364,14 +366,15 @@ TEST(WxClipboardTest, HtmlAndUnicodeTextRoundTrip) {
     data.html = std::string("<table><tr><td>\xE6\x97\xA5\xE6\x9C\xAC</td><td>Japan &amp; more</td></tr></table>");
     data.text = u"\u65E5\u672C\tJapan";
     ASSERT_TRUE(clip.Set(data));
-    EXPECT_TRUE(clip.HasHtml());
-    auto html = clip.GetHtml();
+    std::optional<ClipboardData> read = ReadClipboardNow(clip, AllClipboardFormats());
+    ASSERT_TRUE(read.has_value());
+    auto html = read->html;
     ASSERT_TRUE(html.has_value());
     EXPECT_NE(html->find(*data.html), std::string::npos) << *html;
-    auto text = clip.GetText();
+    auto text = read->text;
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, *data.text);
-    EXPECT_FALSE(clip.HasEntryRecords());
+    EXPECT_FALSE(read->entryRecords.has_value());
 }
 
 // A value in 8-bit text of the ANSI code page is not UTF-8; it must not turn

@@ -19,17 +19,12 @@ public:
         if (counting) ++formatLooks;
         return MemoryClipboard::KnownFormats();
     }
-    bool HasText() const override { return Note("HasText"), MemoryClipboard::HasText(); }
-    bool HasEntryRecords() const override { return Note("HasEntryRecords"), MemoryClipboard::HasEntryRecords(); }
-    bool HasHtml() const override { return Note("HasHtml"), MemoryClipboard::HasHtml(); }
-    std::optional<std::u16string> GetText() const override { return Note("GetText"), MemoryClipboard::GetText(); }
-    std::optional<std::string> GetEntryRecords() const override {
-        return Note("GetEntryRecords"), MemoryClipboard::GetEntryRecords();
+    void Read(const ClipboardFormats& wanted, std::function<void(const ClipboardData&)> done) override {
+        if (wanted.text) Note("ReadText");
+        if (wanted.entryRecords) Note("ReadEntryRecords");
+        if (wanted.html) Note("ReadHtml");
+        MemoryClipboard::Read(wanted, std::move(done));
     }
-    std::optional<std::array<int, 4>> GetEntryCodePages() const override {
-        return Note("GetEntryCodePages"), MemoryClipboard::GetEntryCodePages();
-    }
-    std::optional<std::string> GetHtml() const override { return Note("GetHtml"), MemoryClipboard::GetHtml(); }
 
 private:
     void Note(const char* what) const {
