@@ -393,6 +393,10 @@ CStrategyEdit::~CStrategyEdit() {
 int CStrategyEdit::GetCodePage() const { return CodePageOfFont(&fontSpec_); }
 
 void CStrategyEdit::SetFont(const FontSpec& font) {
+    // The font the field has, typing as it does (a window that sets its
+    // fonts again whenever it is activated): nothing is made anew, and the
+    // letters still pending stay pending.
+    if (HasFontAndTyping(font)) return;
     Rebuild(CodePageOfFont(&font), [&] {
         fontSpec_ = font;
         font_ = MakeFont(font);
@@ -443,9 +447,19 @@ void CStrategyEdit::ApplyFont() {
     Refresh();
 }
 
+bool CStrategyEdit::HasFontAndTyping(const FontSpec& font) const {
+    if (!constructed_ || !(font == fontSpec_) || !font_.IsOk()) return false;
+    if (MakeFont(font).GetNativeFontInfoDesc() != font_.GetNativeFontInfoDesc()) return false;
+    const TextInputChoice choice =
+        plainTyping_ ? TextInputChoice{} : GetLanguageTools()->ChooseTextInput(true, &font, languageIndex_);
+    const bool emulate = choice.kind != TextInputKind::None && !IsSystemCjkFont(&font);
+    return choice == typing_ && emulate == (native_ == nullptr);
+}
+
 void CStrategyEdit::MakeBranch() {
     TextInputChoice choice =
         plainTyping_ ? TextInputChoice{} : GetLanguageTools()->ChooseTextInput(true, &fontSpec_, languageIndex_);
+    typing_ = choice;
     const bool emulate = choice.kind != TextInputKind::None && !IsSystemCjkFont(&fontSpec_);
     if (emulate) {
         if (native_) {

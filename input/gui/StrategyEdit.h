@@ -9,6 +9,7 @@
 #include <wx/recguard.h>
 
 #include "input/TextInput.h"
+#include "lang/LanguageTools.h"
 #include "model/PopupMenuBuilder.h"
 #include "platform/FontSpec.h"
 
@@ -182,6 +183,9 @@ private:
     std::optional<wxString> ShownNativeText(int nextCodePage) const;
     void RestoreText(const std::string& text, const std::optional<wxString>& shown);
     void MakeBranch();
+    // Whether this font would give the field the font and the typing it
+    // has already (nothing to make anew).
+    bool HasFontAndTyping(const FontSpec& font) const;
     void OnPaint(wxPaintEvent&);
     void OnKeyDown(wxKeyEvent&);
     void OnChar(wxKeyEvent&);
@@ -212,6 +216,8 @@ private:
     unsigned style_;
     FontSpec fontSpec_;
     wxFont font_;
+    // The input chosen for the font when the field was last made.
+    TextInputChoice typing_;
     std::unique_ptr<CTextInput> strategy_;
     wxTextCtrl* native_ = nullptr;
     wxWindow* pendingOverlay_ = nullptr;

@@ -957,3 +957,96 @@ TEST_P(PendingLettersTab, ATabWritesThePendingLettersFirst) {
 
 INSTANTIATE_TEST_SUITE_P(DrawnAndNative, PendingLettersTab, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Native" : "Drawn"; });
+
+// Learn and Test in edit mode, in the drawn and the native field: "hon"
+// after the text (ほ, the n pending); another window comes to the front,
+// then the training window again: the n shows at the caret again and "a"
+// gives ほな. Twice in each window; leaving edit mode keeps ほなほな, and
+// the saved file has it.
+class PendingLettersTraining : public PendingLetters, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PendingLettersTraining, TheTrainingWindowComingBackKeepsThePendingLetters) {
+    const bool native = GetParam();
+    std::optional<ScopedLangId> japaneseSystem;
+    if (native) japaneseSystem.emplace("1041");
+    const std::string path = dir.File("training.mrm");
+    CStack* stack = OpenJapanese(path, {"犬"}, 1);
+    ASSERT_NE(stack, nullptr);
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Another window", wxPoint(700, 600), wxSize(300, 200));
+    struct Window {
+        const char* name;
+        int key;  // of the main window
+        int editCommand;
+    };
+    const Window windows[] = {{"Learn", WXK_F3, trainingcmd::kLearnEdit}, {"Test", WXK_F4, trainingcmd::kTestEdit}};
+    std::map<int, std::string> expected;  // attribute -> text
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        CSelectable::DeselectAll();
+        stack->GetButton().SelectByClick();
+        RealKey(w.key);
+        wxFrame* frame = nullptr;
+        ASSERT_TRUE(Within(
+            [&] {
+                for (wxWindow* t : wxTopLevelWindows)
+                    if ((dynamic_cast<CLearnFrame*>(t) && w.key == WXK_F3) || (dynamic_cast<CTestFrame*>(t) && w.key == WXK_F4))
+                        if (t->IsShown() && static_cast<wxTopLevelWindow*>(t)->IsActive()) frame = static_cast<wxFrame*>(t);
+                return frame != nullptr;
+            },
+            5000, "training window"));
+        CAttributesPane* panes = w.key == WXK_F3 ? static_cast<CLearnFrame*>(frame)->Attributes()
+                                                 : static_cast<CTestFrame*>(frame)->Attributes();
+        GetKanaConverter()->SetHiraganaMode(0);
+        ClickTool(frame, w.editCommand);
+        CStrategyEdit* edit = nullptr;
+        int attribute = -1;
+        ASSERT_TRUE(Within(
+            [&] {
+                for (int i = 0; i < 4; ++i)
+                    if (panes->Edit(i)->HasFocus()) {
+                        edit = panes->Edit(i);
+                        attribute = i;
+                    }
+                return edit != nullptr && !edit->IsReadOnly();
+            },
+            3000, "edit mode with a focused field"));
+        ASSERT_EQ(edit->IsNative(), native);
+        if (!expected.count(attribute)) expected[attribute] = "犬";
+        std::string& text = expected[attribute];
+        RealKey(WXK_F2);
+        RealKey(WXK_END, wxMOD_CONTROL);
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(time);
+            wxUIActionSimulator().Text("hon");
+            SentinelKey();
+            ASSERT_TRUE(Within([&] { return FromSjis(edit->GetText()) == text + "ほ" && ShowsPending(edit, "n"); },
+                               3000, "ほ typed, the n pending"))
+                << FromSjis(edit->GetText());
+            ASSERT_TRUE(KnownState(other));
+            ASSERT_TRUE(KnownState(frame));
+            EXPECT_TRUE(Within([&] { return FromSjis(edit->GetText()) == text + "ほ" && ShowsPending(edit, "n"); },
+                               3000, "the n pending at the caret again"))
+                << FromSjis(edit->GetText());
+            wxUIActionSimulator().Text("a");
+            SentinelKey();
+            text += "ほな";
+            EXPECT_TRUE(Within([&] { return FromSjis(edit->GetText()) == text; }, 3000, "な typed"))
+                << FromSjis(edit->GetText());
+        }
+        ClickTool(frame, w.editCommand);
+        ASSERT_TRUE(Within([&] { return edit->IsReadOnly(); }, 3000, "edit mode left"));
+        EXPECT_EQ(FromSjis(stack->GetEntries().at(0)->GetAttr(attribute)), text);
+        GetKanaConverter()->SetHiraganaMode(0);
+        frame->Close();
+        ASSERT_TRUE(Within([&] { return !frame->IsShown(); }, 3000, "closed"));
+    }
+    other->Destroy();
+    for (const auto& [attribute, text] : expected) {
+        SCOPED_TRACE(attribute);
+        EXPECT_EQ(SaveAndRead(path, 1, attribute), (std::multiset<std::string>{text}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawnAndNative, PendingLettersTraining, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Native" : "Drawn"; });
