@@ -18,6 +18,7 @@
 #include <wx/scrolbar.h>
 
 #include "commands/CommandTable.h"
+#include "input/KanaConverter.h"
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
@@ -277,6 +278,8 @@ CStrategyEdit::CStrategyEdit(wxWindow* parent, wxWindowID id, int languageIndex,
     Bind(wxEVT_SIZE, &CStrategyEdit::OnSize, this);
     Bind(wxEVT_CONTEXT_MENU, &CStrategyEdit::OnContextMenu, this);
     Bind(wxEVT_MOUSEWHEEL, &CStrategyEdit::OnWheel, this);
+    Bind(wxEVT_IDLE, &CStrategyEdit::OnIdle, this);
+    kanaMode_ = GetKanaConverter()->IsHiraganaMode() != 0;
     ApplyFont();
     constructed_ = true;
 }
@@ -1143,6 +1146,19 @@ void CStrategyEdit::OnFocus(wxFocusEvent& event) {
         GetEventHandler()->ProcessEvent(own);
     }
     Refresh(false);
+}
+
+void CStrategyEdit::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    const bool kana = GetKanaConverter()->IsHiraganaMode() != 0;
+    if (kana == kanaMode_) return;
+    kanaMode_ = kana;
+    if (!strategy_ || !HasFocus()) return;
+    if (!kana) strategy_->DropPendingTyping();
+    if (native_)
+        UpdatePendingOverlay();
+    else
+        Refresh(false);
 }
 
 void CStrategyEdit::OnSize(wxSizeEvent& event) {

@@ -196,6 +196,9 @@ private:
     // shown at the caret, or written into a selection the control made.
     void FollowNativeClick();
     void OnFocus(wxFocusEvent&);
+    // Kana entry switched by a command outside the field (a tool button, a
+    // menu item): the letters pending go, and the field shows none.
+    void OnIdle(wxIdleEvent&);
     void OnSize(wxSizeEvent&);
     void OnNativeText(wxCommandEvent&);
     void OnContextMenu(wxContextMenuEvent&);
@@ -233,6 +236,8 @@ private:
     wxRecursionGuardFlag suppressNativeText_ = 0;
     bool constructed_ = false;
     bool plainTyping_ = false;
+    // Kana entry as the field last saw it.
+    bool kanaMode_ = false;
 };
 
 // Key press of a wx key event in the strategies' terms (0 key for keys they
