@@ -18,6 +18,7 @@
 #include <wx/scrolbar.h>
 
 #include "commands/CommandTable.h"
+#include "input/KanaConverter.h"
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
@@ -277,6 +278,8 @@ CStrategyEdit::CStrategyEdit(wxWindow* parent, wxWindowID id, int languageIndex,
     Bind(wxEVT_SIZE, &CStrategyEdit::OnSize, this);
     Bind(wxEVT_CONTEXT_MENU, &CStrategyEdit::OnContextMenu, this);
     Bind(wxEVT_MOUSEWHEEL, &CStrategyEdit::OnWheel, this);
+    Bind(wxEVT_IDLE, &CStrategyEdit::OnIdle, this);
+    kanaMode_ = GetKanaConverter()->IsHiraganaMode() != 0;
     ApplyFont();
     constructed_ = true;
 }
@@ -393,6 +396,10 @@ CStrategyEdit::~CStrategyEdit() {
 int CStrategyEdit::GetCodePage() const { return CodePageOfFont(&fontSpec_); }
 
 void CStrategyEdit::SetFont(const FontSpec& font) {
+    // The font the field has, typing as it does (a window that sets its
+    // fonts again whenever it is activated): nothing is made anew, and the
+    // letters still pending stay pending.
+    if (HasFontAndTyping(font)) return;
     Rebuild(CodePageOfFont(&font), [&] {
         fontSpec_ = font;
         font_ = MakeFont(font);
@@ -443,9 +450,19 @@ void CStrategyEdit::ApplyFont() {
     Refresh();
 }
 
+bool CStrategyEdit::HasFontAndTyping(const FontSpec& font) const {
+    if (!constructed_ || !(font == fontSpec_) || !font_.IsOk()) return false;
+    if (MakeFont(font).GetNativeFontInfoDesc() != font_.GetNativeFontInfoDesc()) return false;
+    const TextInputChoice choice =
+        plainTyping_ ? TextInputChoice{} : GetLanguageTools()->ChooseTextInput(true, &font, languageIndex_);
+    const bool emulate = choice.kind != TextInputKind::None && !IsSystemCjkFont(&font);
+    return choice == typing_ && emulate == (native_ == nullptr);
+}
+
 void CStrategyEdit::MakeBranch() {
     TextInputChoice choice =
         plainTyping_ ? TextInputChoice{} : GetLanguageTools()->ChooseTextInput(true, &fontSpec_, languageIndex_);
+    typing_ = choice;
     const bool emulate = choice.kind != TextInputKind::None && !IsSystemCjkFont(&fontSpec_);
     if (emulate) {
         if (native_) {
@@ -1139,6 +1156,19 @@ void CStrategyEdit::OnFocus(wxFocusEvent& event) {
         GetEventHandler()->ProcessEvent(own);
     }
     Refresh(false);
+}
+
+void CStrategyEdit::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    const bool kana = GetKanaConverter()->IsHiraganaMode() != 0;
+    if (kana == kanaMode_) return;
+    kanaMode_ = kana;
+    if (!strategy_ || !HasFocus()) return;
+    if (!kana) strategy_->DropPendingTyping();
+    if (native_)
+        UpdatePendingOverlay();
+    else
+        Refresh(false);
 }
 
 void CStrategyEdit::OnSize(wxSizeEvent& event) {

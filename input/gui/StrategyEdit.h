@@ -9,6 +9,7 @@
 #include <wx/recguard.h>
 
 #include "input/TextInput.h"
+#include "lang/LanguageTools.h"
 #include "model/PopupMenuBuilder.h"
 #include "platform/Clipboard.h"
 #include "platform/FontSpec.h"
@@ -185,6 +186,9 @@ private:
     std::optional<wxString> ShownNativeText(int nextCodePage) const;
     void RestoreText(const std::string& text, const std::optional<wxString>& shown);
     void MakeBranch();
+    // Whether this font would give the field the font and the typing it
+    // has already (nothing to make anew).
+    bool HasFontAndTyping(const FontSpec& font) const;
     void OnPaint(wxPaintEvent&);
     void OnKeyDown(wxKeyEvent&);
     void OnChar(wxKeyEvent&);
@@ -195,6 +199,9 @@ private:
     // shown at the caret, or written into a selection the control made.
     void FollowNativeClick();
     void OnFocus(wxFocusEvent&);
+    // Kana entry switched by a command outside the field (a tool button, a
+    // menu item): the letters pending go, and the field shows none.
+    void OnIdle(wxIdleEvent&);
     void OnSize(wxSizeEvent&);
     void OnNativeText(wxCommandEvent&);
     void OnContextMenu(wxContextMenuEvent&);
@@ -217,6 +224,8 @@ private:
     // The read of the clipboard a Paste waits for.
     ClipboardReader pasteRead_;
     wxFont font_;
+    // The input chosen for the font when the field was last made.
+    TextInputChoice typing_;
     std::unique_ptr<CTextInput> strategy_;
     wxTextCtrl* native_ = nullptr;
     wxWindow* pendingOverlay_ = nullptr;
@@ -232,6 +241,8 @@ private:
     wxRecursionGuardFlag suppressNativeText_ = 0;
     bool constructed_ = false;
     bool plainTyping_ = false;
+    // Kana entry as the field last saw it.
+    bool kanaMode_ = false;
 };
 
 // Key press of a wx key event in the strategies' terms (0 key for keys they

@@ -4,9 +4,10 @@
 // them to the caret (in the native field too), and a box shown while the
 // candidate popup searches leaves the popup's selection to it. A typed TAB
 // and a double click in the native field write them first; switching kana
-// entry off drops them; over the native field they take no click and come
-// back with the focus. Real keys and
-// clicks (XTest) under the window manager; the saved file is read back.
+// entry off (F2 or a tool button) drops them, also from the screen; over the
+// native field they take no click; they come back with the focus (a
+// training window's edit mode too). Real keys and clicks (XTest) under the
+// window manager; the saved file is read back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -448,10 +449,9 @@ TEST_F(PendingLetters, AnotherProgramComingToTheFrontHidesThePopupOverTheEditDia
 }
 
 namespace {
-// A real click in the middle of a tool of the window's toolbar (the
+// A real click in the middle of a tool of a toolbar (the
 // toolkit's own tool widget tells where it is).
-void ClickTool(wxFrame* frame, int command) {
-    wxToolBar* bar = frame->GetToolBar();
+void ClickToolOf(wxToolBar* bar, int command) {
     ASSERT_NE(bar, nullptr);
     using NthItem = void* (*)(void*, int);
     using Translate = int (*)(void*, void*, int, int, int*, int*);
@@ -479,6 +479,7 @@ void ClickTool(wxFrame* frame, int command) {
     sim.MouseMove(bar->ClientToScreen(wxPoint(x + width(item) / 2, y + height(item) / 2)));
     sim.MouseClick();
 }
+void ClickTool(wxFrame* frame, int command) { ClickToolOf(frame->GetToolBar(), command); }
 }  // namespace
 
 // Learn and Test: the pencil, F2, "kkan" typed after the text, the pencil
@@ -956,4 +957,192 @@ TEST_P(PendingLettersTab, ATabWritesThePendingLettersFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawnAndNative, PendingLettersTab, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Native" : "Drawn"; });
+
+// Learn and Test in edit mode, in the drawn and the native field: "hon"
+// after the text (ほ, the n pending); another window comes to the front,
+// then the training window again: the n shows at the caret again and "a"
+// gives ほな. Twice in each window; leaving edit mode keeps ほなほな, and
+// the saved file has it.
+class PendingLettersTraining : public PendingLetters, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PendingLettersTraining, TheTrainingWindowComingBackKeepsThePendingLetters) {
+    const bool native = GetParam();
+    std::optional<ScopedLangId> japaneseSystem;
+    if (native) japaneseSystem.emplace("1041");
+    const std::string path = dir.File("training.mrm");
+    CStack* stack = OpenJapanese(path, {"犬"}, 1);
+    ASSERT_NE(stack, nullptr);
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Another window", wxPoint(700, 600), wxSize(300, 200));
+    struct Window {
+        const char* name;
+        int key;  // of the main window
+        int editCommand;
+    };
+    const Window windows[] = {{"Learn", WXK_F3, trainingcmd::kLearnEdit}, {"Test", WXK_F4, trainingcmd::kTestEdit}};
+    std::map<int, std::string> expected;  // attribute -> text
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        CSelectable::DeselectAll();
+        stack->GetButton().SelectByClick();
+        RealKey(w.key);
+        wxFrame* frame = nullptr;
+        ASSERT_TRUE(Within(
+            [&] {
+                for (wxWindow* t : wxTopLevelWindows)
+                    if ((dynamic_cast<CLearnFrame*>(t) && w.key == WXK_F3) || (dynamic_cast<CTestFrame*>(t) && w.key == WXK_F4))
+                        if (t->IsShown() && static_cast<wxTopLevelWindow*>(t)->IsActive()) frame = static_cast<wxFrame*>(t);
+                return frame != nullptr;
+            },
+            5000, "training window"));
+        CAttributesPane* panes = w.key == WXK_F3 ? static_cast<CLearnFrame*>(frame)->Attributes()
+                                                 : static_cast<CTestFrame*>(frame)->Attributes();
+        GetKanaConverter()->SetHiraganaMode(0);
+        ClickTool(frame, w.editCommand);
+        CStrategyEdit* edit = nullptr;
+        int attribute = -1;
+        ASSERT_TRUE(Within(
+            [&] {
+                for (int i = 0; i < 4; ++i)
+                    if (panes->Edit(i)->HasFocus()) {
+                        edit = panes->Edit(i);
+                        attribute = i;
+                    }
+                return edit != nullptr && !edit->IsReadOnly();
+            },
+            3000, "edit mode with a focused field"));
+        ASSERT_EQ(edit->IsNative(), native);
+        if (!expected.count(attribute)) expected[attribute] = "犬";
+        std::string& text = expected[attribute];
+        RealKey(WXK_F2);
+        RealKey(WXK_END, wxMOD_CONTROL);
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(time);
+            wxUIActionSimulator().Text("hon");
+            SentinelKey();
+            ASSERT_TRUE(Within([&] { return FromSjis(edit->GetText()) == text + "ほ" && ShowsPending(edit, "n"); },
+                               3000, "ほ typed, the n pending"))
+                << FromSjis(edit->GetText());
+            ASSERT_TRUE(KnownState(other));
+            ASSERT_TRUE(KnownState(frame));
+            EXPECT_TRUE(Within([&] { return FromSjis(edit->GetText()) == text + "ほ" && ShowsPending(edit, "n"); },
+                               3000, "the n pending at the caret again"))
+                << FromSjis(edit->GetText());
+            wxUIActionSimulator().Text("a");
+            SentinelKey();
+            text += "ほな";
+            EXPECT_TRUE(Within([&] { return FromSjis(edit->GetText()) == text; }, 3000, "な typed"))
+                << FromSjis(edit->GetText());
+        }
+        ClickTool(frame, w.editCommand);
+        ASSERT_TRUE(Within([&] { return edit->IsReadOnly(); }, 3000, "edit mode left"));
+        EXPECT_EQ(FromSjis(stack->GetEntries().at(0)->GetAttr(attribute)), text);
+        GetKanaConverter()->SetHiraganaMode(0);
+        frame->Close();
+        ASSERT_TRUE(Within([&] { return !frame->IsShown(); }, 3000, "closed"));
+    }
+    other->Destroy();
+    for (const auto& [attribute, text] : expected) {
+        SCOPED_TRACE(attribute);
+        EXPECT_EQ(SaveAndRead(path, 1, attribute), (std::multiset<std::string>{text}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawnAndNative, PendingLettersTraining, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Native" : "Drawn"; });
+
+namespace {
+// The black pixels the screen shows right of the field's caret, in a box of
+// the line's height (the pending letters are drawn white on black there).
+// -1 where the toolkit's functions are missing.
+int BlackAtCaret(CStrategyEdit* edit) {
+    using Root = void* (*)();
+    using FromWindow = void* (*)(void*, int, int, int, int);
+    using Bytes = unsigned char* (*)(const void*);
+    using Number = int (*)(const void*);
+    using Sync = void (*)(void*);
+    using Display = void* (*)();
+    static auto root = FindToolkitFunction<Root>("gdk_get_default_root_window");
+    static auto fromWindow = FindToolkitFunction<FromWindow>("gdk_pixbuf_get_from_window");
+    static auto pixels = FindToolkitFunction<Bytes>("gdk_pixbuf_get_pixels");
+    static auto rowstride = FindToolkitFunction<Number>("gdk_pixbuf_get_rowstride");
+    static auto channels = FindToolkitFunction<Number>("gdk_pixbuf_get_n_channels");
+    static auto unref = FindToolkitFunction<void (*)(void*)>("g_object_unref");
+    static auto display = FindToolkitFunction<Display>("gdk_display_get_default");
+    static auto sync = FindToolkitFunction<Sync>("gdk_display_sync");
+    if (!root || !fromWindow || !pixels || !rowstride || !channels || !unref || !display || !sync) return -1;
+    wxPoint at;
+    if (wxTextCtrl* native = edit->GetNativeControl(); native && edit->IsNative()) {
+        at = native->ClientToScreen(native->PositionToCoords(native->GetInsertionPoint()));
+    } else {
+        auto* fe = dynamic_cast<CFarEastTextInput*>(edit->GetStrategy());
+        if (!fe) return -1;
+        int x = 0, y = 0;
+        fe->CaretClientPoint(x, y);
+        at = static_cast<wxWindow*>(edit)->ClientToScreen(wxPoint(x, y));
+    }
+    const int w = 16, h = edit->GetCharHeight();
+    sync(display());
+    void* pixbuf = fromWindow(root(), at.x + 2, at.y, w, h);
+    if (!pixbuf) return -1;
+    const unsigned char* data = pixels(pixbuf);
+    const int stride = rowstride(pixbuf), n = channels(pixbuf);
+    int black = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = data + y * stride + x * n;
+            if (p[0] < 40 && p[1] < 40 && p[2] < 40) ++black;
+        }
+    unref(pixbuf);
+    return black;
+}
+}  // namespace
+
+// The Textpad, drawn and native: F2 (kana entry), "k" shows white on black
+// at the caret; a click on the "A" tool (romaji typing) takes the k away,
+// also from the screen; the "あ" tool and "a" give あ, without the k. Twice.
+class PendingLettersKanaTools : public PendingLetters, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PendingLettersKanaTools, TheRomajiToolTakesThePendingLettersOffTheScreen) {
+    const bool native = GetParam();
+    std::optional<ScopedLangId> japaneseSystem;
+    if (native) japaneseSystem.emplace("1041");
+    CTextpadDialog* pad = OpenTextpad();
+    ASSERT_NE(pad, nullptr);
+    CStrategyEdit* edit = pad->GetEdit();
+    ASSERT_EQ(edit->IsNative(), native);
+    std::string text;
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        GetKanaConverter()->SetHiraganaMode(0);
+        RealKey(WXK_F2);
+        ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+        wxUIActionSimulator().Text("k");
+        SentinelKey();
+        ASSERT_TRUE(Within([&] { return ShowsPending(edit, "k") && BlackAtCaret(edit) > 40; }, 3000,
+                           "k white on black at the caret"))
+            << BlackAtCaret(edit);
+        WaitOutDoubleClick();
+        ClickToolOf(pad->GetDialogToolBar(), CTextpadDialog::kRomajiMode);
+        ASSERT_TRUE(Within([&] { return GetKanaConverter()->IsHiraganaMode() == 0; }, 3000, "romaji typing"));
+        EXPECT_TRUE(Within([&] { return edit->HasFocus() && BlackAtCaret(edit) >= 0 && BlackAtCaret(edit) < 30; },
+                           3000, "no k on the screen"))
+            << BlackAtCaret(edit);
+        if (native) EXPECT_FALSE(edit->GetPendingOverlay()->IsShown());
+        WaitOutDoubleClick();
+        ClickToolOf(pad->GetDialogToolBar(), CTextpadDialog::kKanaMode);
+        ASSERT_TRUE(Within([&] { return GetKanaConverter()->IsHiraganaMode() == 1; }, 3000, "kana typing"));
+        wxUIActionSimulator().Text("a");
+        SentinelKey();
+        text += "あ";
+        EXPECT_TRUE(Within([&] { return FromSjis(edit->GetText()) == text; }, 3000, "あ typed"))
+            << FromSjis(edit->GetText());
+        WaitOutDoubleClick();
+    }
+    GetKanaConverter()->SetHiraganaMode(0);
+    pad->Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawnAndNative, PendingLettersKanaTools, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Native" : "Drawn"; });
