@@ -7,15 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
 #include <functional>
 #include <sstream>
 
 #include <wx/dcclient.h>
-#include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
@@ -43,6 +38,7 @@
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/WindowManagerView.h"
 #include "tests/gui/GuiSteps.h"
+#include "tests/gui/ScreenPixels.h"
 #include "widgets/SmallControls.h"
 
 namespace {
@@ -79,9 +75,9 @@ struct Showing {
 
 // Rests the real pointer on each row in turn and checks every showing:
 // shown, with that row's first text, its client area as its texts need (the
-// first text whole), its top-left corner 16 pixels below the pointer (x cut
-// at rightLimit). Each check holds over several looks: the window manager
-// has placed the tip.
+// first text whole, wrapped when it is wider than the tip may be), its
+// top-left corner 16 pixels below the pointer (x cut at rightLimit). Each
+// check holds over several looks: the window manager has placed the tip.
 void WalkRows(CHoverTipDlg* tip, const std::vector<Showing>& showings, int rightLimit) {
     wxUIActionSimulator sim;
     for (size_t n = 0; n < showings.size(); ++n) {
@@ -97,8 +93,16 @@ void WalkRows(CHoverTipDlg* tip, const std::vector<Showing>& showings, int right
             seen.str("");
             seen << "tip at " << at.x << "," << at.y << " (want " << want.x << "," << want.y << "), client "
                  << size.x << "x" << size.y << " (want " << need.x << "x" << need.y << ")";
+            // The first text whole: on one line when it fits the tip's
+            // widest text, else wrapped into lines the tip shows all of.
+            CStrategyStatic* first = tip->GetSlot(0);
+            const int width = TextWidth(first, s.first);
+            const bool whole = width <= CHoverTipDlg::kWidestText - 4
+                                   ? size.x >= width + 10
+                                   : first->GetSize().y >= std::min(first->GetBestSize().y, 100) &&
+                                         first->GetRect().GetRight() < size.x;
             return std::abs(at.x - want.x) <= 2 && std::abs(at.y - want.y) <= 2 && std::abs(size.x - need.x) <= 2 &&
-                   std::abs(size.y - need.y) <= 2 && size.x >= std::min(TextWidth(tip->GetSlot(0), s.first), 400) + 10;
+                   std::abs(size.y - need.y) <= 2 && whole;
         };
         int steady = 0;
         const bool ok = Within([&] {
@@ -270,19 +274,6 @@ TEST_F(EntryDetailsTipTest, DictionaryResultsShowTheRightTipAtEveryShowing) {
 }
 
 namespace {
-
-// The screen's pixels in a rectangle, as the X server shows them.
-wxImage ScreenPixels(const wxRect& r) {
-    const std::string path = "/tmp/memora-tip-pixels-" + std::to_string(::getpid()) + ".png";
-    const std::string cmd = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
-                            "+" + std::to_string(r.x) + "+" + std::to_string(r.y) + " +repage '" + path +
-                            "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return wxImage();
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxImage image(path, wxBITMAP_TYPE_PNG);
-    std::remove(path.c_str());
-    return image;
-}
 
 // The lines of text drawn in a rectangle of the screen over a ground of one
 // colour: the bands of pixel rows with ink, and the widest gap between two.
