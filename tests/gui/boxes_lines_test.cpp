@@ -131,11 +131,11 @@ TEST_F(BoxLines, TheQuickInfoOfTheTrainingWindowsKeepsItsLines) {
 TEST_F(BoxLines, ALineLongerThanAHundredCharactersIsBrokenEvenly) {
     ScopedUi<WxUi> real;
     ASSERT_TRUE(Start());
-    // The question after a file whose reading was stored in another
-    // character set: its first line is longer than the 65 characters boxes
-    // once broke lines at.
-    const std::string question = CharsetQuestionText(1, "Reading in kana", 0, 128);
-    ASSERT_GT(SplitLines(question)[0].size(), 75u) << question;
+    // The question after a file whose reading was stored in Shift-JIS is
+    // read where its language is Western: a first line of about 90
+    // characters, ending in "the".
+    const std::string question = CharsetQuestionText(1, "Reading in kana", 128, 0);
+    ASSERT_GT(SplitLines(question)[0].size(), 85u) << question;
     for (int showing = 1; showing <= 2; ++showing) {
         SCOPED_TRACE(::testing::Message() << "showing " << showing);
         const SeenBox seen = ShowAndRead("Confirm conversion", [&] {
