@@ -74,7 +74,7 @@ TEST_F(PanesColourGui, ReadOnlyPanesShowTheButtonFace) {
             CTrainingFrame* frame = OpenWith<CTrainingFrame>(w.key, w.which);
             ASSERT_NE(frame, nullptr);
             if (auto* learn = dynamic_cast<CLearnFrame*>(frame)) TrainingGui::Tool(learn, trainingcmd::kStartDirectly);
-            ASSERT_TRUE(gui::WaitUntilPlaced(frame, gui::Placed{3, false}));
+            ASSERT_TRUE(gui::WaitUntilPlaced(frame, gui::Placed{3, false, {}, 3000}));
             CAttributesPane* panes = w.which == TrainingWindow::Learn ? dynamic_cast<CLearnFrame*>(frame)->Attributes()
                                                                       : dynamic_cast<CTestFrame*>(frame)->Attributes();
             int drawn = 0, native = 0;
