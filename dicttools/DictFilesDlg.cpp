@@ -116,6 +116,10 @@ CDictFilesDlg::CDictFilesDlg(wxWindow* parent)
     });
     title_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         if (filling_) return;
+        if (const CDictFilesSetup::Record* r = setup_.Selected(); r && r->id != titleEditOf_) {
+            titleEditOf_ = r->id;
+            titleBefore_ = r->settings.title;
+        }
         if (setup_.SetTitle(Utf8(title_->GetValue()))) FillList();
     });
     title_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
@@ -232,12 +236,27 @@ bool CDictFilesDlg::CommitTitle() {
     const CDictFilesSetup::Record* r = setup_.Selected();
     if (!r) return true;
     const std::string typed = Utf8(title_->GetValue());
-    if (typed == r->settings.title) return true;
-    ScopedBoxOwner owner(this);
-    GetUi().MessageBox("Please select a different name", typed, ui::OK, ui::Warning);
+    if (typed == r->settings.title) {
+        titleEditOf_ = -1;
+        return true;
+    }
+    // The field left while its refusal shows (the box took the focus, or OK
+    // was clicked): that refusal answers for this commit too.
+    if (refusingTitle_) return false;
+    refusingTitle_ = true;
+    {
+        ScopedBoxOwner owner(this);
+        GetUi().MessageBox("Please select a different name", typed, ui::OK, ui::Warning);
+    }
+    refusingTitle_ = false;
+    // The keys typed before the taken title renamed the record on the way:
+    // it takes its title from before the edit again.
+    if (titleEditOf_ == setup_.SelectedId()) setup_.SetTitle(titleBefore_);
+    titleEditOf_ = -1;
     filling_ = true;
-    title_->ChangeValue(Wx(r->settings.title));
+    if (const CDictFilesSetup::Record* now = setup_.Selected()) title_->ChangeValue(Wx(now->settings.title));
     filling_ = false;
+    FillList();
     return false;
 }
 

@@ -50,7 +50,8 @@ private:
     void UpdateEnabling();
     void EnableIndexBox(bool enable);
     // A title typed into another record's title is refused when the field
-    // is left: the message, and the field shows the record's title again.
+    // is left: the message (once, however the field was left), and the
+    // record and the field take the title it had before the edit again.
     bool CommitTitle();
     // A KANJIDIC path typed into its field is taken (stored and its kanji
     // read, when it names a KANJIDIC file) once the field is left or at OK,
@@ -60,6 +61,11 @@ private:
     CDictFilesSetup setup_;
     std::string initialTitle_;
     bool filling_ = false;
+    // The record whose title is being edited (-1: none) and its title before
+    // the edit; whether the refusal of a taken title shows now.
+    int titleEditOf_ = -1;
+    std::string titleBefore_;
+    bool refusingTitle_ = false;
     bool kanjidicTyped_ = false;
     wxListBox* list_;
     wxTextCtrl* title_;

@@ -6,3 +6,16 @@ namespace ui {
 // No, and so does DefaultAnswer), for a question whose Yes loses text.
 constexpr int DefaultNo = 0x200;
 }  // namespace ui
+
+#include <string>
+
+namespace ui {
+// The longest line of a box's text shown whole, in characters.
+constexpr size_t kBoxLineLength = 100;
+}  // namespace ui
+
+// One line of a box's text as the box shows it: a line of up to
+// ui::kBoxLineLength characters stays whole; a longer one is broken at blanks
+// into lines of nearly equal length (at most that long where the words
+// allow), joined by '\n'. UTF-8; characters count, not bytes.
+std::string BreakBoxLine(const std::string& line);

@@ -249,6 +249,8 @@ CHoverTipDlg::CHoverTipDlg(wxWindow* parent)
         // The translation's and the comment's pieces are lines of their own,
         // in every language.
         slots_[size_t(i)]->SetMultiLine(true);
+        // A long text wraps at blanks within the tip's widest text.
+        slots_[size_t(i)]->SetWrapWidth(kWidestText - 4);
         slots_[size_t(i)]->SetBackgroundColour(GetBackgroundColour());
         slots_[size_t(i)]->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
     }
@@ -313,7 +315,7 @@ void CHoverTipDlg::FitToTexts() {
     int y = CaptionHeight() + 5, widest = 0;
     for (CStrategyStatic* s : slots_) {
         const wxSize best = s->GetLabel().empty() ? wxSize(0, 0) : s->GetBestSize();
-        const wxSize size(std::min(best.x, 400), std::min(best.y, 100));
+        const wxSize size(std::min(best.x, kWidestText), std::min(best.y, 100));
         if (size.y != 0) {
             s->SetSize(5, y, size.x, size.y);
             s->Show();

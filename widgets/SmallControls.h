@@ -149,6 +149,8 @@ private:
 class CHoverTipDlg : public wxFrame {
 public:
     explicit CHoverTipDlg(wxWindow* parent);
+    // The widest a text of the tip gets (its label's frame included).
+    static constexpr int kWidestText = 400;
     // font: the attribute's font; codePage: the code page of its texts.
     void SetAttributeFont(int slot, const wxFont& font, int codePage, bool shiftJis);
     void SetAttributeText(int slot, const std::string& text);

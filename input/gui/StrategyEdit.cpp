@@ -501,6 +501,7 @@ void CStrategyEdit::MakeBranch() {
             native_->Bind(type, &CStrategyEdit::OnNativeMouse, this);
         nativeHost_ = std::make_unique<NativeTextHost>(*this, native_);
         m_container.DisableSelfFocus();
+        ColourNativeField();
     }
     native_->SetFont(font_);
     // Made after the field, so it is drawn over it.
@@ -639,8 +640,17 @@ int CStrategyEdit::CalcTextRect(wxRect& rect, const std::string& text) {
 
 void CStrategyEdit::SetColors(const wxColour& background, const wxColour& frame, int margin) {
     if (strategy_) strategy_->SetColors(ToRgb(background), ToRgb(frame), margin);
+    nativeColoured_ = true;
     if (native_) native_->SetBackgroundColour(background);
     Refresh();
+}
+
+void CStrategyEdit::ColourNativeField() {
+    // A read-only field has the button face, as the drawn field paints it,
+    // unless its owner gave it a colour.
+    if (!native_ || nativeColoured_) return;
+    native_->SetBackgroundColour(IsReadOnly() ? wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE) : wxNullColour);
+    native_->Refresh();
 }
 
 void CStrategyEdit::SetTextOrigin(int x, int y) {
@@ -655,6 +665,7 @@ void CStrategyEdit::SetReadOnly(bool readOnly) {
         style_ &= ~es::kReadOnly;
     if (strategy_) strategy_->SetReadOnly(readOnly);
     if (native_) native_->SetEditable(!readOnly);
+    ColourNativeField();
     if (GetCaret()) UpdateCaret();
     Refresh();
 }

@@ -217,6 +217,8 @@ private:
     void DrawPending(wxDC& dc);
     // The native branch shows the pending romaji in a small window at the caret.
     void UpdatePendingOverlay();
+    // The native field's ground: the button face while read-only.
+    void ColourNativeField();
 
     int languageIndex_;
     unsigned style_;
@@ -228,6 +230,7 @@ private:
     TextInputChoice typing_;
     std::unique_ptr<CTextInput> strategy_;
     wxTextCtrl* native_ = nullptr;
+    bool nativeColoured_ = false;  // SetColors gave the native field its colour
     wxWindow* pendingOverlay_ = nullptr;
     wxScrollBar* vscroll_ = nullptr;
     bool menuOpen_ = false;

@@ -1,5 +1,8 @@
 #include "lang/gui/TextRenderer.h"
 
+#include <algorithm>
+
+#include <wx/arrstr.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -218,16 +221,59 @@ void CStrategyStatic::SetText(const std::string& text, int codePage) {
     Refresh();
 }
 
+namespace {
+// One line broken into rows of at most width pixels: at the last blank that
+// fits, else between characters (at least one character a row).
+void WrapLine(wxDC& dc, const wxString& line, int width, wxString& out) {
+    size_t start = 0;
+    while (true) {
+        while (start < line.length() && line[start] == ' ' && start > 0) ++start;
+        const wxString rest = line.Mid(start);
+        if (dc.GetTextExtent(rest).x <= width) {
+            out += rest;
+            return;
+        }
+        wxArrayInt ends;  // ends[i]: the width of rest's first i + 1 characters
+        dc.GetPartialTextExtents(rest, ends);
+        size_t fit = 0;
+        while (fit < rest.length() && fit < ends.size() && ends[fit] <= width) ++fit;
+        fit = std::max<size_t>(fit, 1);
+        size_t cut = fit;
+        const size_t blank = rest.find_last_of(' ', fit);
+        if (blank != wxString::npos && blank > 0) cut = blank;
+        wxString row = rest.Left(cut);
+        row.Trim(true);
+        out += row + "\n";
+        start += cut;
+    }
+}
+}  // namespace
+
+wxString CStrategyStatic::ShownLabel(wxDC& dc) const {
+    wxString label = GetLabel();
+    if (!multiLine_) return label;
+    label.Replace("\r\n", "\n");
+    if (wrapWidth_ <= 0) return label;
+    wxString out;
+    const wxArrayString lines = wxSplit(label, '\n', '\0');
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += "\n";
+        WrapLine(dc, lines[i], wrapWidth_, out);
+    }
+    return out;
+}
+
 wxSize CStrategyStatic::DoGetBestSize() const {
     wxClientDC dc(const_cast<CStrategyStatic*>(this));
     dc.SetFont(GetFont());
     if (codePage_ != 0 && multiLine_) {
         // Measured as the painter lays the lines out.
+        const int width = wrapWidth_ > 0 ? wrapWidth_ : 10000;
         wxSize size;
-        DrawWideText(dc, wxRect(0, 0, 10000, 10000), text_, codePage_, widetext::kTopLeft, true, &size);
+        DrawWideText(dc, wxRect(0, 0, width, 10000), text_, codePage_, widetext::kTopLeft, true, &size);
         return size + wxSize(4, 4);
     }
-    return dc.GetMultiLineTextExtent(GetLabel()) + wxSize(4, 4);
+    return dc.GetMultiLineTextExtent(ShownLabel(dc)) + wxSize(4, 4);
 }
 
 void CStrategyStatic::OnPaint(wxPaintEvent&) {
@@ -248,5 +294,5 @@ void CStrategyStatic::DrawTo(wxDC& dc) {
         DrawWideText(dc, client, text_, codePage_,
                      multiLine_ ? widetext::kTopLeft : (scale_ ? widetext::kScaled : widetext::kCentred), false);
     else
-        dc.DrawLabel(GetLabel(), client, centred_ && !multiLine_ ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_TOP);
+        dc.DrawLabel(ShownLabel(dc), client, centred_ && !multiLine_ ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_TOP);
 }

@@ -100,6 +100,10 @@ public:
     // A text of several lines ("\r\n"): every line from the top at the left,
     // with or without a painter (a painter otherwise centres one line).
     void SetMultiLine(bool multiLine) { multiLine_ = multiLine; InvalidateBestSize(); Refresh(); }
+    // A multi-line text whose lines are wider than width pixels (0: none)
+    // wraps at blanks, and between the characters of a longer word; its best
+    // size is the wrapped text's.
+    void SetWrapWidth(int width) { wrapWidth_ = width; InvalidateBestSize(); Refresh(); }
     // Draws the control's face and text into dc (its client area at 0, 0).
     void DrawTo(wxDC& dc);
     // A label: Tab passes it by.
@@ -109,9 +113,13 @@ public:
 private:
     void OnPaint(wxPaintEvent&);
     wxSize DoGetBestSize() const override;
+    // The label as drawn without a painter: a multi-line text's line breaks
+    // ("\r\n" one each) as '\n', its lines wrapped at the wrap width.
+    wxString ShownLabel(wxDC& dc) const;
     std::string text_;
     int codePage_ = 0;
     bool scale_;
     bool centred_ = false;
     bool multiLine_ = false;
+    int wrapWidth_ = 0;
 };

@@ -53,18 +53,17 @@ public:
     }
 
 protected:
-    // The widest line of text before it wraps: about 65 characters, and
-    // never narrower than the title needs.
-    int WrapWidth() { return std::max(MinimumWidth(), GetCharWidth() * 65); }
-
     void AddMessageDialogDetails(wxSizer* sizer) override {
-        // Called once the text's lines are made, before the box takes its
-        // size: a long line is broken at blanks for the screen only (the
-        // box's message keeps its text).
-        const int width = WrapWidth();
+        // Called once the text's lines are made (one label each), before the
+        // box takes its size: a line too long to read is broken at blanks
+        // into lines of nearly equal length, for the screen only (the box's
+        // message keeps its text). Shorter lines stay as the text has them.
         for (wxWindow* child : GetChildren())
-            if (auto* line = dynamic_cast<wxStaticText*>(child); line && line->GetBestSize().x > width)
-                line->Wrap(width);
+            if (auto* line = dynamic_cast<wxStaticText*>(child)) {
+                const std::string text = line->GetLabelText().utf8_string();
+                const std::string shown = BreakBoxLine(text);
+                if (shown != text) line->SetLabelText(wxString::FromUTF8(shown));
+            }
         sizer->Add(MinimumWidth(), 0);
     }
 };

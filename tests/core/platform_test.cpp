@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/BoxDefaults.h"
 #include "tests/support/TestServices.h"
 
 TEST(Profile, NamesCompareWithoutCase) {
@@ -85,4 +86,56 @@ TEST(Clock, LocalMidnightIsStartOfDay) {
     // The test run sets TZ=UTC.
     EXPECT_EQ(LocalMidnight(86400 * 3 + 5000), 86400 * 3);
     EXPECT_EQ(LocalDate(1970, 1, 2), 86400);
+}
+
+// A box's line as shown: whole up to 100 characters, else broken at blanks
+// into lines of nearly equal length.
+TEST(BoxLine, ShortLinesStayWholeLongOnesBreakEvenly) {
+    const std::string words99 = [] {
+        std::string s;
+        while (s.size() < 95) s += "word ";
+        return s + "last";  // 99 characters
+    }();
+    ASSERT_EQ(words99.size(), 99u);
+    EXPECT_EQ(BreakBoxLine(words99), words99);
+    EXPECT_EQ(BreakBoxLine(words99 + "x"), words99 + "x") << "100 characters";
+    EXPECT_EQ(BreakBoxLine(""), "");
+    // 100 characters of UTF-8 text that take more bytes.
+    std::string kana;
+    for (int i = 0; i < 100; ++i) kana += "\xE3\x81\x82";
+    EXPECT_EQ(BreakBoxLine(kana), kana);
+
+    struct Case {
+        std::string line;
+        size_t lines;
+    } cases[] = {
+        {words99 + " " + words99, 2},
+        {words99 + " " + words99 + " " + words99, 3},
+        {"In '/home/somebody/Documents/Vocabulary/A rather long folder name/words.mrm', 1234 entries of attribute "
+         "No. 2 hold characters",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string shown = BreakBoxLine(c.line);
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t nl; (nl = shown.find('\n', start)) != std::string::npos; start = nl + 1)
+            lines.push_back(shown.substr(start, nl - start));
+        lines.push_back(shown.substr(start));
+        ASSERT_EQ(lines.size(), c.lines) << shown;
+        const size_t even = c.line.size() / c.lines;
+        std::string joined;
+        for (const std::string& l : lines) {
+            EXPECT_LE(l.size(), 100u) << l;
+            EXPECT_GE(l.size() + 10, even) << "a line much shorter than the others: " << l;
+            EXPECT_NE(l.front(), ' ');
+            EXPECT_NE(l.back(), ' ');
+            joined += (joined.empty() ? "" : " ") + l;
+        }
+        EXPECT_EQ(joined, c.line) << "broken at blanks only";
+    }
+    // A word longer than a line is cut between its characters.
+    const std::string word(250, 'x');
+    EXPECT_EQ(BreakBoxLine(word), word.substr(0, 83) + "\n" + word.substr(83, 83) + "\n" + word.substr(166));
 }

@@ -53,7 +53,7 @@ wxDialog* BoxTitled(const wxString& caption) {
 
 }  // namespace
 
-// Long texts of the program's boxes: each box is at most about 65
+// Long texts of the program's boxes: each box is at most about 100
 // characters wide, however long its lines, and its message is the text as
 // the program wrote it; the second showing is the same.
 TEST_F(BoxesInFront, ALongTextIsBrokenIntoLinesOfAReadableWidth) {
@@ -85,8 +85,8 @@ TEST_F(BoxesInFront, ALongTextIsBrokenIntoLinesOfAReadableWidth) {
             EXPECT_TRUE(steps.AllDone());
             EXPECT_EQ(message.utf8_string(), text) << "the message keeps its text";
             EXPECT_GT(width, 0);
-            // 65 characters of text, the icon and the margins.
-            EXPECT_LE(width, charWidth * 65 + 120) << "box of " << width << " pixels";
+            // 100 characters of text, the icon and the margins.
+            EXPECT_LE(width, charWidth * 100 + 120) << "box of " << width << " pixels";
         }
 }
 

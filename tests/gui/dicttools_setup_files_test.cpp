@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -186,5 +189,93 @@ TEST_F(SetupFilesGui, TypingAKanjidicPathLosesNoKey) {
         ASSERT_TRUE(steps.AllDone());
         EXPECT_EQ(shown, path) << "a key was lost";
         EXPECT_EQ(GetProfile().GetString(kDictFilesSection, kKanjidicValue, ""), path) << "Escape stored the typing";
+    }
+}
+
+// One dictionary's title typed into the other's title field, then Tab or a
+// click on the dialog's OK: "Please select a different name" shows once
+// (answered with Enter or a click on its OK), the field shows the
+// dictionary's own title again (not a part of the one typed), and the
+// dialog's OK then closes it with both titles as they were. Each line.
+TEST_F(SetupFilesGui, ATakenTitleIsRefusedOnce) {
+    profile->WriteInt(kDictFilesSection, kEdictCountValue, 2);
+    profile->WriteString(kDictFilesSection, "Edict2", "+|Names|" + DictFixture("small.euc.edict") + "||18||0");
+    const struct {
+        int line;          // the line whose title is edited
+        bool leaveWithOk;  // the field left with a click on the dialog's OK, else Tab
+        bool clickBox;     // the refusal answered with a click on its OK, else Enter
+    } cases[] = {
+        {0, false, false}, {0, false, true}, {1, false, false}, {1, false, true}, {1, true, false}, {0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "line " << c.line << (c.leaveWithOk ? ", OK" : ", Tab")
+                                          << (c.clickBox ? ", click" : ", Enter"));
+        wxWeakRef<wxDialog> dialog;
+        std::string own;  // the edited dictionary's title
+        std::string other;
+        int refusals = 0;  // showings of the refusal in front of the user
+        // A refusal in front: counted, answered, and waited for until it
+        // goes or gives the keys away (a box in front again after it was
+        // answered shows once more).
+        auto answerRefusal = [&] {
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* box = dynamic_cast<wxDialog*>(w);
+                if (!box || !dynamic_cast<wxMessageDialogBase*>(box) || !box->IsShown() || !box->IsModal()) continue;
+                if (!box->IsActive()) return true;
+                EXPECT_EQ(Utf8(dynamic_cast<wxMessageDialogBase*>(box)->GetMessage()), "Please select a different name");
+                ++refusals;
+                wxWeakRef<wxDialog> answered(box);
+                if (c.clickBox) ClickOn(box->FindWindow(wxID_OK));
+                else wxUIActionSimulator().Char(WXK_RETURN);
+                WaitFor([&] { return !answered || !answered->IsShown() || !answered->IsActive(); }, 3000);
+                return true;
+            }
+            return false;
+        };
+        wxString titleAfter;
+        ModalSteps steps({
+            OnModal("Dictionary files", [](wxDialog* d) { return dynamic_cast<CDictFilesDlg*>(d) != nullptr; },
+                    [&](wxDialog* d) {
+                        dialog = d;
+                        auto* list = dynamic_cast<wxListBox*>(d->FindWindow(CDictFilesDlg::kListId));
+                        ASSERT_NE(list, nullptr);
+                        ASSERT_EQ(list->GetCount(), 2u);
+                        // The line selected with the keys.
+                        ClickOn(list);
+                        ASSERT_TRUE(Within([&] { return list->HasFocus(); }, 2000, "list focused"));
+                        wxUIActionSimulator().Char(c.line ? WXK_HOME : WXK_END);
+                        wxUIActionSimulator().Char(c.line ? WXK_END : WXK_HOME);
+                        wxTextCtrl* title = Field(d, CDictFilesDlg::kTitleId);
+                        ASSERT_TRUE(Within([&] {
+                            return list->GetSelection() == c.line && title->GetValue() == list->GetString(unsigned(c.line));
+                        }, 3000, "line selected"));
+                        own = Utf8(list->GetString(unsigned(c.line)));
+                        other = Utf8(list->GetString(unsigned(1 - c.line)));
+                        ClickAndSelectAll(title);
+                        wxUIActionSimulator().Text(other.c_str());
+                        ASSERT_TRUE(Within([&] { return Utf8(title->GetValue()) == other; }, 3000, "title typed"));
+                        if (c.leaveWithOk) ClickOn(d->FindWindow(wxID_OK));
+                        else wxUIActionSimulator().Char(WXK_TAB);
+                    }),
+            {"the refusal", [&] { return answerRefusal() && refusals > 0; }},
+            {"the dialog in front again", [&] {
+                 if (answerRefusal() || !dialog || !dialog->IsActive()) return false;
+                 titleAfter = Field(dialog, CDictFilesDlg::kTitleId)->GetValue();
+                 if (Utf8(titleAfter) == other) return false;
+                 ClickOn(dialog->FindWindow(wxID_OK));
+                 return true;
+             }},
+            {"closed", [&] {
+                 answerRefusal();
+                 return !dialog || !dialog->IsShown();
+             }},
+        });
+        OpenSetup();
+        ASSERT_TRUE(steps.AllDone());
+        EXPECT_EQ(refusals, 1) << "refusals shown";
+        EXPECT_EQ(Utf8(titleAfter), own);
+        std::vector<std::string> titles = {ReadDictFileSettings(0).title, ReadDictFileSettings(1).title};
+        std::sort(titles.begin(), titles.end());
+        EXPECT_EQ(titles, (std::vector<std::string>{"Names", "t"}));
     }
 }

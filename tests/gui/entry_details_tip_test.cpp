@@ -38,6 +38,7 @@
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/WindowManagerView.h"
 #include "tests/gui/GuiSteps.h"
+#include "tests/gui/ScreenPixels.h"
 #include "widgets/SmallControls.h"
 
 namespace {
@@ -74,9 +75,9 @@ struct Showing {
 
 // Rests the real pointer on each row in turn and checks every showing:
 // shown, with that row's first text, its client area as its texts need (the
-// first text whole), its top-left corner 16 pixels below the pointer (x cut
-// at rightLimit). Each check holds over several looks: the window manager
-// has placed the tip.
+// first text whole, wrapped when it is wider than the tip may be), its
+// top-left corner 16 pixels below the pointer (x cut at rightLimit). Each
+// check holds over several looks: the window manager has placed the tip.
 void WalkRows(CHoverTipDlg* tip, const std::vector<Showing>& showings, int rightLimit) {
     wxUIActionSimulator sim;
     for (size_t n = 0; n < showings.size(); ++n) {
@@ -92,8 +93,16 @@ void WalkRows(CHoverTipDlg* tip, const std::vector<Showing>& showings, int right
             seen.str("");
             seen << "tip at " << at.x << "," << at.y << " (want " << want.x << "," << want.y << "), client "
                  << size.x << "x" << size.y << " (want " << need.x << "x" << need.y << ")";
+            // The first text whole: on one line when it fits the tip's
+            // widest text, else wrapped into lines the tip shows all of.
+            CStrategyStatic* first = tip->GetSlot(0);
+            const int width = TextWidth(first, s.first);
+            const bool whole = width <= CHoverTipDlg::kWidestText - 4
+                                   ? size.x >= width + 10
+                                   : first->GetSize().y >= std::min(first->GetBestSize().y, 100) &&
+                                         first->GetRect().GetRight() < size.x;
             return std::abs(at.x - want.x) <= 2 && std::abs(at.y - want.y) <= 2 && std::abs(size.x - need.x) <= 2 &&
-                   std::abs(size.y - need.y) <= 2 && size.x >= std::min(TextWidth(tip->GetSlot(0), s.first), 400) + 10;
+                   std::abs(size.y - need.y) <= 2 && whole;
         };
         int steady = 0;
         const bool ok = Within([&] {
@@ -262,4 +271,117 @@ TEST_F(EntryDetailsTipTest, DictionaryResultsShowTheRightTipAtEveryShowing) {
     EXPECT_EQ(dict->GetTip()->GetSlot(2)->GetLabel(), AttributeTextToWx(dict->Model().GetCell(11, 2), dict->GetCodePage()));
     wxUIActionSimulator().MouseMove(dict->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
     EXPECT_TRUE(WaitFor([&] { return !dict->GetTip()->IsShown(); }, 3000)) << "the pointer left: the tip goes";
+}
+
+namespace {
+
+// The lines of text drawn in a rectangle of the screen over a ground of one
+// colour: the bands of pixel rows with ink, and the widest gap between two.
+struct DrawnLines {
+    int bands = 0;
+    int widestGap = 0;
+};
+
+DrawnLines LinesDrawn(const wxImage& image, const wxColour& ground) {
+    DrawnLines out;
+    bool inBand = false;
+    int gap = -1;  // rows since the last band (-1: before the first)
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.GetWidth() && !ink; ++x)
+            ink = std::abs(image.GetRed(x, y) - ground.Red()) + std::abs(image.GetGreen(x, y) - ground.Green()) +
+                      std::abs(image.GetBlue(x, y) - ground.Blue()) > 90;
+        if (ink && !inBand) {
+            ++out.bands;
+            if (gap > 0) out.widestGap = std::max(out.widestGap, gap);
+        }
+        if (ink) gap = 0;
+        else if (gap >= 0) ++gap;
+        inBand = ink;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The meanings of an entry are one line each, with no blank line between
+// them, and a meaning longer than the tip is wide wraps at blanks into lines
+// the tip shows whole; each row shown twice, with the real pointer. The
+// meaning's attribute font is the document's default (Arial, which
+// fontconfig gives as Liberation Sans or DejaVu Sans under Xvfb); the
+// expected lines are measured in the font the tip draws with.
+TEST_F(EntryDetailsTipTest, MeaningsAreLinesOfTheirOwnAndALongMeaningWraps) {
+    const std::string path = dir.File("taberu.mrm");
+    const std::string taberu = Utf8ToCodePage("食べる", 932), kuu = Utf8ToCodePage("食う", 932);
+    const std::string meanings = "to eat; to live on (e.g. a salary); to live off; to subsist on";
+    const std::string longMeaning =
+        "to eat something in a way that is described at great length here so that the meaning runs far wider "
+        "than the tip may be, and then some more words at the end";
+    gui::DocLesson lesson{"Kana",
+                          {{3, {taberu, Utf8ToCodePage("たべる", 932), meanings, ""}},
+                           {3, {kuu, Utf8ToCodePage("くう", 932), longMeaning, ""}}}};
+    gui::WriteDoc(path, {{"Japanese", "Japanese"}, {lesson}, true, [](CDocumentData& data) {
+                             data.SetAttributeCharset(0, 128);
+                             data.SetAttributeCharset(1, 128);
+                         }});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    bool ran = false;
+    gui::ModalSteps modal({gui::OnTitled("Edit: Kana, Level 3 [2 entries]", [&](wxDialog* w) {
+        ran = true;
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        d->Raise();
+        ASSERT_TRUE(gui::WaitUntilPlaced(d, gui::Placed{11, true, {}, 5000}));
+        CHoverTipDlg* tip = d->GetTip();
+        CStrategyStatic* meaning = tip->GetSlot(2);
+        auto rowOf = [g](const char* word) {
+            for (int r = 0; r < g->GetNumberRows(); ++r)
+                if (g->GetCellValue(r, 0) == wxString::FromUTF8(word)) return r;
+            return -1;
+        };
+        auto showingOf = [&](const char* word) {
+            const int row = rowOf(word);
+            EXPECT_GE(row, 0) << word;
+            const wxRect cell = g->CellToRect(row, 1);
+            const wxPoint inCells = g->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2));
+            return Showing{row, g->GetGridWindow()->ClientToScreen(inCells), wxString::FromUTF8(word)};
+        };
+        const int rightLimit = g->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+        for (int round = 1; round <= 2; ++round)
+            for (const char* word : {"食べる", "食う"}) {
+                SCOPED_TRACE(::testing::Message() << "round " << round << ", " << word);
+                WalkRows(tip, {showingOf(word)}, rightLimit);
+                wxClientDC dc(meaning);
+                dc.SetFont(meaning->GetFont());
+                const int line = dc.GetCharHeight();
+                const bool wraps = std::string(word) == "食う";
+                // The lines the user should see: four meanings, or the long
+                // meaning's width shared out over lines of the tip's width.
+                const int fullWidth = dc.GetTextExtent(wxString::FromUTF8(longMeaning)).x;
+                const int least = wraps ? (fullWidth + CHoverTipDlg::kWidestText - 1) / CHoverTipDlg::kWidestText : 4;
+                const int most = wraps ? least + 1 : 4;
+                ASSERT_GE(least, 2) << "the long meaning is wider than the tip";
+                // The meaning shows whole: no line below the ones it has.
+                const wxSize size = meaning->GetSize();
+                EXPECT_LE(size.x, CHoverTipDlg::kWidestText);
+                EXPECT_GE(size.y, least * line) << meaning->GetFont().GetFaceName();
+                EXPECT_LE(size.y, most * line + 4) << "blank lines between the meanings";
+                DrawnLines drawn;
+                const wxColour ground = meaning->GetBackgroundColour();
+                EXPECT_TRUE(Within([&] {
+                    drawn = LinesDrawn(ScreenPixels(meaning->GetScreenRect()), ground);
+                    return drawn.bands >= least && drawn.bands <= most;
+                }, 3000, "the meaning's lines on the screen"))
+                    << drawn.bands << " lines drawn, " << least << " to " << most << " wanted";
+                EXPECT_LT(drawn.widestGap, line) << "a blank line between two lines";
+                EXPECT_EQ(tip->GetClientSize().y, SizeForTexts(tip).y);
+            }
+        wxUIActionSimulator().MouseMove(d->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
+        EXPECT_TRUE(WaitFor([&] { return !tip->IsShown(); }, 3000));
+        d->AskAndClose();
+    })});
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
+    EXPECT_TRUE(ran);
 }

@@ -126,6 +126,45 @@ TEST_F(WindowStatesGui, TrainingListsAreReadableAtEveryCountAndSize) {
     }
 }
 
+// Learn with 100 slots, maximized with the window manager's button: the
+// last slot is made the current one with the keys (a click into the list,
+// End), and after the window is restored the narrow list shows the current
+// slot; twice.
+TEST_F(WindowStatesGui, TheRestoredLearnListShowsTheCurrentSlot) {
+    OpenEntries(150);
+    Data().SetLocalStackSize(100);
+    Data().SetLocalStackAutoSize(1);
+    CLearnFrame* learn = OpenWith<CLearnFrame>(WXK_F3, TrainingWindow::Learn);
+    ASSERT_NE(learn, nullptr);
+    TrainingGui::Tool(learn, trainingcmd::kStartDirectly);
+    CColorListBox* list = learn->LocalStack()->List();
+    ASSERT_TRUE(Within([&] { return list->GetItemCount() == 100u; }, 10000, "local stack filled"));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        ASSERT_TRUE(ToggleMaximize(learn)) << "maximized";
+        // A click on the first slot shown, then End: the last slot.
+        const wxRect row = list->GetItemRect(list->GetVisibleRowsBegin());
+        wxUIActionSimulator sim;
+        sim.MouseMove(list->ClientToScreen(wxPoint(row.x + row.width / 2, row.y + row.height / 2)));
+        Pump(20);
+        sim.MouseClick();
+        ASSERT_TRUE(Within([&] { return list->HasFocus(); }, 3000, "the list has the keys"));
+        RealKey(WXK_END);
+        ASSERT_TRUE(Within([&] { return list->GetSelection() == 99 && list->IsRowVisible(99); }, 3000,
+                           "the last slot current"));
+        WaitOutDoubleClick();
+        ASSERT_TRUE(ToggleMaximize(learn)) << "restored";
+        EXPECT_TRUE(Within([&] { return list->IsRowVisible(99) && list->GetSelection() == 99; }, 3000,
+                           "the current slot shown"))
+            << "slots " << list->GetVisibleRowsBegin() + 1 << " to " << list->GetVisibleRowsEnd()
+            << " shown, the current one is " << list->GetSelection() + 1;
+        // The first slot current again, for the next round.
+        RealKey(WXK_HOME);
+        ASSERT_TRUE(Within([&] { return list->GetSelection() == 0; }, 3000, "the first slot current"));
+    }
+    CloseWithAltF4(learn);
+}
+
 // ---- the panes share the window ---------------------------------------------
 
 // Screen rectangle of w in the client coordinates of its frame.

@@ -86,6 +86,26 @@ CLocalStackPane::CLocalStackPane(wxWindow* parent) : wxPanel(parent) {
         EllipsizeLabel(radios_[i]);
     }
     Bind(wxEVT_SIZE, &CLocalStackPane::OnSize, this);
+    // A list made smaller (a window restored from maximized) or drawn in
+    // another font height keeps the current slot in view, once it has its
+    // new size and rows.
+    list_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        CallAfter([this] { ShowSelection(); });
+    });
+}
+
+void CLocalStackPane::ShowSelection() {
+    const int selection = list_->GetSelection();
+    if (selection == wxNOT_FOUND || list_->IsRowVisible(size_t(selection))) return;
+    const int row = list_->GetItemRect(size_t(selection)).height;
+    const int rows = row > 0 ? std::max(1, list_->GetClientSize().y / row) : 1;
+    // The slot as the last whole row when it lies below the rows shown, as
+    // the first when above.
+    if (size_t(selection) < list_->GetVisibleRowsBegin())
+        list_->ScrollToRow(size_t(selection));
+    else
+        list_->ScrollToRow(size_t(std::max(0, selection - rows + 1)));
 }
 
 wxSize CLocalStackPane::DoGetBestSize() const {
@@ -147,6 +167,7 @@ void CLocalStackPane::FitItemHeight(int w, int h) {
     if (px == fitted_) return;
     fitted_ = px;
     list_->SetFontHeight(px);
+    CallAfter([this] { ShowSelection(); });
 }
 
 void CLocalStackPane::SetItems(const std::vector<Item>& items, int selection) {

@@ -69,6 +69,8 @@ protected:
 private:
     void OnSize(wxSizeEvent& event);
     void LayoutChildren();
+    // Scrolls the selected row into view when it is not.
+    void ShowSelection();
     CColorListBox* list_;
     wxRadioButton* radios_[3];
     wxFont font_;

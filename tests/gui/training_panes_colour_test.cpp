@@ -1,0 +1,97 @@
+// The read-only attribute panes of Learn and Test as the user sees them:
+// painted in the desktop's button face, the Japanese panes (drawn fields)
+// and the English ones (the toolkit's fields) alike, at each opening of the
+// window. Read from the screen's pixels under the window manager.
+#include <map>
+
+#include <wx/settings.h>
+
+#include "input/gui/StrategyEdit.h"
+#include "lang/CodePage.h"
+#include "model/DocumentData.h"
+#include "tests/gui/GuiSteps.h"
+#include "tests/gui/ScreenPixels.h"
+#include "tests/gui/TrainingKeysFixture.h"
+#include "training/gui/LearnFrame.h"
+#include "training/gui/TestFrame.h"
+
+namespace {
+
+class PanesColourGui : public TrainingKeysGui {
+protected:
+    // One lesson "Kana" whose first two attributes are Japanese (Shift-JIS)
+    // and the third English, three entries on level 1.
+    void OpenJapanese() {
+        path = dir.File("kana.mrm");
+        gui::DocLesson lesson{"Kana", {}};
+        for (const char* word : {"食べる", "飲む", "見る"})
+            lesson.entries.push_back({1, {Utf8ToCodePage(word, 932), Utf8ToCodePage("たべる", 932), "to eat"}});
+        gui::WriteDoc(path, {{"Japanese", "Japanese"}, {lesson}, true, [](CDocumentData& data) {
+                                 data.SetAttributeCharset(0, 128);
+                                 data.SetAttributeCharset(1, 128);
+                             }});
+        ASSERT_TRUE(Start({path}));
+        ASSERT_TRUE(KnownState(Main()));
+        Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    }
+};
+
+// The colour most pixels of the rectangle have on the screen.
+wxColour GroundOf(const wxRect& r) {
+    const wxImage image = ScreenPixels(r);
+    std::map<unsigned long, int> count;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            ++count[(unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y)];
+    unsigned long most = 0;
+    int seen = -1;
+    for (const auto& [rgb, n] : count)
+        if (n > seen) {
+            seen = n;
+            most = rgb;
+        }
+    return seen < 0 ? wxColour() : wxColour((unsigned char)(most >> 16), (unsigned char)(most >> 8), (unsigned char)most);
+}
+
+}  // namespace
+
+// Learn (F3) and Test (F4), each opened twice: every shown read-only pane's
+// ground is the button face; a Japanese pane is drawn by the program and
+// the English one is the toolkit's field.
+TEST_F(PanesColourGui, ReadOnlyPanesShowTheButtonFace) {
+    ASSERT_NO_FATAL_FAILURE(OpenJapanese());
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    ASSERT_NE(face, window) << "the desktop's button face and field colours differ";
+    const struct {
+        const char* name;
+        int key;
+        TrainingWindow which;
+    } windows[] = {{"Learn", WXK_F3, TrainingWindow::Learn}, {"Test", WXK_F4, TrainingWindow::Test}};
+    for (const auto& w : windows)
+        for (int opening = 1; opening <= 2; ++opening) {
+            SCOPED_TRACE(::testing::Message() << w.name << ", opening " << opening);
+            CTrainingFrame* frame = OpenWith<CTrainingFrame>(w.key, w.which);
+            ASSERT_NE(frame, nullptr);
+            if (auto* learn = dynamic_cast<CLearnFrame*>(frame)) TrainingGui::Tool(learn, trainingcmd::kStartDirectly);
+            ASSERT_TRUE(gui::WaitUntilPlaced(frame, gui::Placed{3, false, {}, 3000}));
+            CAttributesPane* panes = w.which == TrainingWindow::Learn ? dynamic_cast<CLearnFrame*>(frame)->Attributes()
+                                                                      : dynamic_cast<CTestFrame*>(frame)->Attributes();
+            int drawn = 0, native = 0;
+            for (int i = 0; i < 4; ++i) {
+                CStrategyEdit* pane = panes->Edit(i);
+                if (!pane->IsShownOnScreen() || pane->GetSize().y < 10) continue;
+                SCOPED_TRACE(::testing::Message() << "pane " << i + 1 << (pane->IsNative() ? " (native)" : " (drawn)"));
+                EXPECT_TRUE(pane->IsReadOnly());
+                (pane->IsNative() ? native : drawn)++;
+                wxColour ground;
+                EXPECT_TRUE(Within([&] { return (ground = GroundOf(pane->GetScreenRect().Deflate(2))) == face; }, 3000,
+                                   "the pane's ground"))
+                    << "ground " << ground.GetAsString(wxC2S_HTML_SYNTAX) << ", the button face "
+                    << face.GetAsString(wxC2S_HTML_SYNTAX);
+            }
+            EXPECT_GT(drawn, 0) << "a Japanese pane shown";
+            EXPECT_GT(native, 0) << "an English pane shown";
+            CloseWithAltF4(frame);
+        }
+}
