@@ -193,12 +193,13 @@ TEST_F(EditDialogKeys, ArrowsSelectTheRowTheyReachSoDeleteRemovesIt) {
             const int from = g->GetGridCursorRow(), fromColumn = g->GetColPos(g->GetGridCursorCol());
             const bool along = key == WXK_LEFT || key == WXK_RIGHT;
             RealKey(key);
-            if (along)
+            if (along) {
                 ASSERT_EQ(g->GetColPos(g->GetGridCursorCol()), fromColumn + (key == WXK_LEFT ? -1 : 1));
-            else
+            } else {
                 ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() != from || key == WXK_HOME; }, 2000));
+            }
             const int row = g->GetGridCursorRow();
-            if (along) ASSERT_EQ(row, from);
+            if (along) { ASSERT_EQ(row, from); }
             EXPECT_EQ(Selected(g), std::vector<int>{row});
             EXPECT_TRUE(d->IsCommandEnabled(CEditEntriesDlg::kCopy));
             EXPECT_TRUE(d->IsCommandEnabled(CEditEntriesDlg::kRemove));
