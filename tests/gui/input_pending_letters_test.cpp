@@ -1129,7 +1129,9 @@ TEST_P(PendingLettersKanaTools, TheRomajiToolTakesThePendingLettersOffTheScreen)
         EXPECT_TRUE(Within([&] { return edit->HasFocus() && BlackAtCaret(edit) >= 0 && BlackAtCaret(edit) < 30; },
                            3000, "no k on the screen"))
             << BlackAtCaret(edit);
-        if (native) EXPECT_FALSE(edit->GetPendingOverlay()->IsShown());
+        if (native) {
+            EXPECT_FALSE(edit->GetPendingOverlay()->IsShown());
+        }
         WaitOutDoubleClick();
         ClickToolOf(pad->GetDialogToolBar(), CTextpadDialog::kKanaMode);
         ASSERT_TRUE(Within([&] { return GetKanaConverter()->IsHiraganaMode() == 1; }, 3000, "kana typing"));
