@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -41,23 +42,46 @@ private:
     CWaitDialog* owner_;
 };
 
+namespace {
+// The window stays above its owner as the window manager stacks them,
+// without belonging to it.
+void KeepAbove(wxTopLevelWindow& window, wxTopLevelWindow* owner) {
+#ifdef __WXGTK__
+    using SetTransientFor = void (*)(void*, void*);
+    static auto setTransientFor = FindToolkitFunction<SetTransientFor>("gtk_window_set_transient_for");
+    if (setTransientFor && owner && owner->GetHandle() && window.GetHandle())
+        setTransientFor(window.GetHandle(), owner->GetHandle());
+#else
+    (void)window;
+    (void)owner;
+#endif
+}
+}  // namespace
+
 CWaitDialog::~CWaitDialog() { Cancel(); }
 
 CWaitDialog* CWaitDialog::Create(bool show) {
     if (dialog_) Cancel();
-    // The toolkit answers the focused control as the active window: the
-    // window belongs to that control and is centred on its top-level window.
+    // The window it comes from: the toolkit answers the focused control as
+    // the active window. The progress window belongs to no window: a field
+    // whose edit ends when the focus leaves it (a cell editor, a name being
+    // typed) goes as the search hands the focus to a tool window, and would
+    // take a child window with it in the middle of the search.
     wxWindow* active = wxGetActiveWindow();
-    auto* win = new WaitDialogWindow(this, active ? active : DialogParent());
-    dialog_ = win;
-    owner_ = win->GetParent() ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(win->GetParent())) : nullptr;
+    wxWindow* from = active ? active : DialogParent();
+    wxWindow* top = from ? wxGetTopLevelParent(from) : nullptr;
+    owner_ = dynamic_cast<wxTopLevelWindow*>(top);
     // (Also a drop-down list, whose focus wx does not report.)
     ownerFocus_ = owner_ ? focus::FocusedControl(owner_) : nullptr;
+    auto* win = new WaitDialogWindow(this, nullptr);
+    dialog_ = win;
+    // The window manager keeps it above the window it came from.
+    KeepAbove(*win, owner_);
     gauge_ = win->gauge;
     gauge_->SetRange(100);
     gauge_->SetValue(0);
     ShowDisplayMode();
-    if (wxWindow* top = win->GetParent() ? wxGetTopLevelParent(win->GetParent()) : nullptr) {
+    if (top) {
         const wxRect outer = top->GetScreenRect();
         const wxSize size = win->GetSize();
         win->Move(outer.x + (outer.width - size.x) / 2, outer.y + (outer.height - size.y) / 2);

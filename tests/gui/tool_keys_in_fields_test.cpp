@@ -1,0 +1,167 @@
+// The tool keys typed in fields, with real keys under the window manager:
+// F6 and F7 in the Edit dialog's cell editor, whose edit ends as the tool
+// window takes the focus, show the tool's hits (the search runs to its end);
+// in a training window's edit mode F6 and F9 act on the field's own
+// selection.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
+
+#include "app/DocManager.h"
+#include "commands/StackCommands.h"
+#include "dicttools/KanjiSelectDlg.h"
+#include "dicttools/ListCreator.h"
+#include "dicttools/Textpad.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "input/gui/StrategyEdit.h"
+#include "widgets/InPlaceEdit.h"
+#include "lang/CodePage.h"
+#include "model/DocumentData.h"
+#include "model/Selection.h"
+#include "model/Stack.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/GuiSteps.h"
+#include "tests/gui/ToolTextsFixture.h"
+
+namespace {
+
+std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
+std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
+
+class ToolKeysInFields : public ToolTextsTest {
+protected:
+    // A Japanese document with these headwords on level 2 of its lesson,
+    // Japanese current, the stack selected with a click.
+    CStack* OpenHeadwords(const std::string& name, const std::vector<std::string>& headwords) {
+        const std::string path = dir.File(name + ".mrm");
+        gui::DocLesson words{"Words", {}};
+        for (const std::string& h : headwords) words.entries.push_back({2, {Sjis(h), "", "meaning"}});
+        gui::WriteDoc(path, {{"Japanese", "Japanese"}, {words}, true, {}});
+        if (::testing::Test::HasFatalFailure() || !App().GetDocManager()->OpenDocumentFile(path) ||
+            !MakeLanguageCurrent("Japanese") || !KnownState(Main()))
+            return nullptr;
+        CSelectable::DeselectAll();
+        gui::ClickStack(gui::ActiveLessonPane(), 0, 2);
+        if (!Within([] { return GetSelectedStack() && GetSelectedStack()->GetLevel() == 2; }, 2000,
+                    "the stack selected"))
+            return nullptr;
+        return GetSelectedStack();
+    }
+    CListCreator* ShownDictionary() {
+        CListCreator* dict = Host().HasTool(ListCreator) ? Host().GetListCreator() : nullptr;
+        return dict && dict->IsShown() ? dict : nullptr;
+    }
+    CKanjiSelectDlg* ShownKanjiSelection() {
+        auto* k = Host().HasTool(KanjiSelection) ? dynamic_cast<CKanjiSelectDlg*>(Host().GetKanjiSelection()) : nullptr;
+        return k && k->IsShown() ? k : nullptr;
+    }
+};
+
+// What a tool shows after a key on a headword: the dictionary window's title,
+// query and first headword; the kanji selection's query and kanji found.
+struct ToolCase {
+    const char* what;
+    int key;
+    // The headwords of the two cells, and what the tool shows for each.
+    const char* headword[2];
+    const char* shown[2];
+};
+
+const ToolCase kToolCases[] = {
+    {"F6: the dictionary", WXK_F6, {"食べる", "東海道"},
+     {"Dictionary (1 of 1) 食べる: 食べる", "Dictionary (1 of 1) 東海道: 東海道"}},
+    {"F7: the kanji selection", WXK_F7, {"なか", "ひがし"}, {"なか: 中", "ひがし: 東"}},
+};
+
+}  // namespace
+
+// F2 on a cell of the Edit dialog, then F6 (F7) in its editor: the tool
+// window takes the focus, which ends the edit, and its search still runs to
+// the end: the dictionary window shows the headword's hit, the kanji
+// selection the kanji found. On two cells in turn, back in the dialog each
+// time.
+TEST_F(ToolKeysInFields, TheCellEditorsToolKeysShowTheToolsHits) {
+    ASSERT_TRUE(Start());
+    int n = 0;
+    for (const ToolCase& c : kToolCases) {
+        SCOPED_TRACE(c.what);
+        CStack* stack = OpenHeadwords("words" + std::to_string(++n), {c.headword[0], c.headword[1]});
+        ASSERT_NE(stack, nullptr);
+        CEditEntriesDlg* dlg = nullptr;
+        std::string seen[2];
+        auto shown = [&]() -> std::string {
+            if (c.key == WXK_F6) {
+                CListCreator* dict = ShownDictionary();
+                if (!dict || dict->Model().IsSearchRunning()) return "";
+                wxListCtrl* list = dict->GetResultList();
+                return dict->GetTitle().utf8_string() + " " + FromSjis(dict->GetQueryField()->GetText()) + ": " +
+                       (list->GetItemCount() > 0 ? list->GetItemText(0, 0).utf8_string() : std::string());
+            }
+            CKanjiSelectDlg* k = ShownKanjiSelection();
+            if (!k) return "";
+            std::string kanji;
+            for (const std::string& t : k->ResultTexts()) kanji += FromSjis(t);
+            return FromSjis(k->GetQueryField()->GetText()) + ": " + kanji;
+        };
+        std::vector<gui::UserStep> steps = {{"the dialog", [&] {
+                                                 dlg = gui::ShownModal<CEditEntriesDlg>();
+                                                 return dlg && dlg->IsActive();
+                                             }}};
+        for (int cell = 0; cell < 2; ++cell) {
+            const std::vector<gui::UserStep> round = {
+                {"back in the dialog",
+                 [&] {
+                     dlg->Raise();
+                     return dlg->IsActive();
+                 }},
+                {"the cell clicked",
+                 [&, cell] {
+                     int row = -1;
+                     for (int r = 0; r < dlg->GetGrid()->GetNumberRows(); ++r)
+                         if (FromSjis(dlg->Session().Grid().GetText(r, 0)) == c.headword[cell]) row = r;
+                     if (row < 0) return false;
+                     ClickGridCell(dlg->GetGrid(), row, 0);
+                     return WaitFor([&] { return dlg->GetGrid()->GetGridCursorRow() == row &&
+                                                 dlg->GetGrid()->GetGridCursorCol() == 0; },
+                                    2000);
+                 }},
+                {"F2",
+                 [&] {
+                     if (!dlg->IsActive()) return false;
+                     RealKey(WXK_F2);
+                     return true;
+                 }},
+                {"the editor's text selected",
+                 [&, cell] {
+                     CInPlaceEdit* editor = dlg->GetCellEditor();
+                     if (!editor || FromSjis(editor->GetSelText()) != c.headword[cell]) return false;
+                     wxUIActionSimulator().Char(c.key);
+                     return true;
+                 }},
+                {"the tool's hits",
+                 [&, cell] {
+                     seen[cell] = shown();
+                     return seen[cell] == c.shown[cell];
+                 }},
+            };
+            steps.insert(steps.end(), round.begin(), round.end());
+        }
+        steps.push_back({"closed", [&] {
+                             if (dlg->IsEditingCell()) return false;
+                             dlg->EndModal(wxID_CANCEL);
+                             return true;
+                         }});
+        gui::ModalSteps run(steps, 40000);
+        stackcmd::Edit(*stack);
+        EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
+        for (int cell = 0; cell < 2; ++cell) EXPECT_EQ(seen[cell], c.shown[cell]) << "cell " << cell + 1;
+        for (wxWindow* w : {static_cast<wxWindow*>(ShownDictionary()), static_cast<wxWindow*>(ShownKanjiSelection())})
+            if (w) w->Hide();
+        ASSERT_TRUE(KnownState(Main()));
+    }
+}
