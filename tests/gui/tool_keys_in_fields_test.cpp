@@ -27,6 +27,11 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ToolTextsFixture.h"
+#include "training/gui/LearnFrame.h"
+#include "training/gui/TestFrame.h"
+#include "training/gui/TrainingHost.h"
+#include "training/gui/TrainingPanes.h"
+#include "widgets/Ids.h"
 
 namespace {
 
@@ -163,5 +168,126 @@ TEST_F(ToolKeysInFields, TheCellEditorsToolKeysShowTheToolsHits) {
         for (wxWindow* w : {static_cast<wxWindow*>(ShownDictionary()), static_cast<wxWindow*>(ShownKanjiSelection())})
             if (w) w->Hide();
         ASSERT_TRUE(KnownState(Main()));
+    }
+}
+
+namespace {
+
+// A training window with edit mode: its key on the main window, its pencil.
+struct EditingWindow {
+    const char* name;
+    TrainingWindow which;
+    int key;
+    int pencil;
+};
+const EditingWindow kEditingWindows[] = {
+    {"Learn", TrainingWindow::Learn, WXK_F3, trainingcmd::kLearnEdit},
+    {"Test", TrainingWindow::Test, WXK_F4, trainingcmd::kTestEdit},
+};
+
+CAttributesPane* PanesOf(CTrainingFrame* frame) {
+    if (auto* learn = dynamic_cast<CLearnFrame*>(frame)) return learn->Attributes();
+    if (auto* test = dynamic_cast<CTestFrame*>(frame)) return test->Attributes();
+    return nullptr;
+}
+
+}  // namespace
+
+// The pencil on in the Learn and the Test window, the entry's field with the
+// keys: F6 queries the dictionary with the field's selection and F9 puts it
+// over the Textpad's selection (not the window's joined texts), twice each,
+// back in the window in between. Out of edit mode F6 queries the joined
+// texts as before.
+TEST_F(ToolKeysInFields, AFieldInEditModeTakesItsOwnToolKeys) {
+    ASSERT_TRUE(Start());
+    // A document of its own for each window (Learn moves the entry it shows).
+    auto open = [&](const std::string& name) {
+        const std::string path = dir.File(name + ".mrm");
+        gui::DocLesson words{"Words", {{2, {Sjis("食べる"), Sjis("たべる"), "to eat"}}}};
+        gui::WriteDoc(path, {{"Japanese", "Japanese"}, {words}, true, [](CDocumentData& data) {
+                                 data.CreateAttributeFonts();
+                                 for (int i = 0; i < 4; ++i) data.SetTestOrder(i, 1);
+                             }});
+        return !HasFatalFailure() && App().GetDocManager()->OpenDocumentFile(path) && MakeLanguageCurrent("Japanese");
+    };
+    auto* host = dynamic_cast<CTrainingWindows*>(&GetService<ITrainingHost>());
+    ASSERT_NE(host, nullptr);
+    Host().ShowTool(Textpad, true);
+    CTextpadDialog* pad = Host().GetTextpadDialog();
+    ASSERT_NE(pad, nullptr);
+    pad->Hide();
+    auto padText = [&] { return FromSjis(pad->GetEdit()->GetText()); };
+    auto query = [&] {
+        CListCreator* dict = ShownDictionary();
+        return dict ? FromSjis(dict->GetQueryField()->GetText()) : std::string();
+    };
+    for (const EditingWindow& w : kEditingWindows) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(open(w.name));
+        ASSERT_TRUE(KnownState(Main()));
+        CSelectable::DeselectAll();
+        gui::ClickStack(gui::ActiveLessonPane(), 0, 2);
+        ASSERT_TRUE(Within([] { return GetSelectedStack() != nullptr; }, 2000, "the stack selected"));
+        RealKey(w.key);
+        CTrainingFrame* frame = nullptr;
+        ASSERT_TRUE(Within([&] { return (frame = host->FindWindow(w.which)) && frame->IsActive(); }, 10000,
+                           "the training window"));
+        CAttributesPane* panes = PanesOf(frame);
+        ASSERT_NE(panes, nullptr);
+        wxCommandEvent pencil(wxEVT_MENU, ids::WxId(w.pencil));
+        frame->ProcessWindowEvent(pencil);
+        CStrategyEdit* edit = nullptr;
+        ASSERT_TRUE(Within(
+            [&] {
+                for (int i = 0; i < 4; ++i)
+                    if (panes->Edit(i)->HasFocus() || panes->Edit(i)->IsDescendant(wxWindow::FindFocus()))
+                        edit = panes->Edit(i);
+                return edit && !edit->IsReadOnly();
+            },
+            3000, "edit mode with the keys in a field"));
+        ASSERT_EQ(FromSjis(edit->GetText()), "食べる");
+        // The field's whole text selected with keys.
+        auto selectInField = [&]() -> bool {
+            if (!KnownState(frame)) return false;
+            edit->SetFocus();
+            if (!Within([&] { return edit->HasFocus() || edit->IsDescendant(wxWindow::FindFocus()); }, 2000,
+                        "the field's keys"))
+                return false;
+            RealKey(WXK_HOME, wxMOD_CONTROL);
+            RealKey(WXK_END, wxMOD_CONTROL | wxMOD_SHIFT);
+            return Within([&] { return FromSjis(edit->GetSelText()) == "食べる"; }, 2000, "the field's selection");
+        };
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(time);
+            if (CListCreator* dict = ShownDictionary()) {
+                dict->GetQueryField()->SetText(std::string());
+                dict->Hide();
+            }
+            ASSERT_TRUE(selectInField());
+            RealKey(WXK_F6);
+            EXPECT_TRUE(Within([&] { return query() == "食べる" && ShownDictionary()->GetTitle() == "Dictionary (1 of 1)"; },
+                               5000, "the field's selection queried"))
+                << query();
+            // The Textpad's "xyz" selected: F9 puts the field's selection there.
+            pad->GetEdit()->SetText(Sjis("abc xyz"));
+            pad->GetEdit()->SetSelection(4, 7);
+            ASSERT_TRUE(selectInField());
+            RealKey(WXK_F9);
+            EXPECT_TRUE(Within([&] { return padText() == "abc 食べる"; }, 3000, "the Textpad's selection replaced"))
+                << padText();
+            pad->Hide();
+        }
+        // Out of edit mode the window's own key queries its joined texts.
+        ASSERT_TRUE(KnownState(frame));
+        frame->ProcessWindowEvent(pencil);
+        ASSERT_TRUE(Within([&] { return edit->IsReadOnly(); }, 3000, "edit mode left"));
+        if (CListCreator* dict = ShownDictionary()) dict->Hide();
+        ASSERT_TRUE(KnownState(frame));
+        RealKey(WXK_F6);
+        const std::string joined = frame->Session().GetSelectedText();
+        EXPECT_TRUE(Within([&] { return query() == joined; }, 5000, "the joined texts queried")) << query();
+        if (CListCreator* dict = ShownDictionary()) dict->Hide();
+        frame->Close();
+        ASSERT_TRUE(Within([&] { return !frame->IsShown() && Main()->IsEnabled(); }, 5000, "the window closed"));
     }
 }
