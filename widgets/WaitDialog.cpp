@@ -7,7 +7,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -34,6 +33,13 @@ public:
     ~WaitDialogWindow() override {
         if (owner_) owner_->Destroyed();
     }
+    // The control it was opened from goes while the work runs (a field whose
+    // edit ends as a tool window takes the focus): the window stays, and
+    // belongs to no window from then on.
+    void OnParentDestroy(wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == GetParent() && !IsBeingDeleted()) Reparent(nullptr);
+    }
     void Detach() { owner_ = nullptr; }
     wxGauge* gauge;
     wxStaticText* text;
@@ -42,46 +48,25 @@ private:
     CWaitDialog* owner_;
 };
 
-namespace {
-// The window stays above its owner as the window manager stacks them,
-// without belonging to it.
-void KeepAbove(wxTopLevelWindow& window, wxTopLevelWindow* owner) {
-#ifdef __WXGTK__
-    using SetTransientFor = void (*)(void*, void*);
-    static auto setTransientFor = FindToolkitFunction<SetTransientFor>("gtk_window_set_transient_for");
-    if (setTransientFor && owner && owner->GetHandle() && window.GetHandle())
-        setTransientFor(window.GetHandle(), owner->GetHandle());
-#else
-    (void)window;
-    (void)owner;
-#endif
-}
-}  // namespace
-
 CWaitDialog::~CWaitDialog() { Cancel(); }
 
 CWaitDialog* CWaitDialog::Create(bool show) {
     if (dialog_) Cancel();
-    // The window it comes from: the toolkit answers the focused control as
-    // the active window. The progress window belongs to no window: a field
-    // whose edit ends when the focus leaves it (a cell editor, a name being
-    // typed) goes as the search hands the focus to a tool window, and would
-    // take a child window with it in the middle of the search.
+    // The toolkit answers the focused control as the active window: the
+    // window belongs to that control and is centred on its top-level window.
     wxWindow* active = wxGetActiveWindow();
-    wxWindow* from = active ? active : DialogParent();
-    wxWindow* top = from ? wxGetTopLevelParent(from) : nullptr;
-    owner_ = dynamic_cast<wxTopLevelWindow*>(top);
+    auto* win = new WaitDialogWindow(this, active ? active : DialogParent());
+    dialog_ = win;
+    if (wxWindow* parent = win->GetParent(); parent && !parent->IsTopLevel())
+        parent->Bind(wxEVT_DESTROY, &WaitDialogWindow::OnParentDestroy, win);
+    owner_ = win->GetParent() ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(win->GetParent())) : nullptr;
     // (Also a drop-down list, whose focus wx does not report.)
     ownerFocus_ = owner_ ? focus::FocusedControl(owner_) : nullptr;
-    auto* win = new WaitDialogWindow(this, nullptr);
-    dialog_ = win;
-    // The window manager keeps it above the window it came from.
-    KeepAbove(*win, owner_);
     gauge_ = win->gauge;
     gauge_->SetRange(100);
     gauge_->SetValue(0);
     ShowDisplayMode();
-    if (top) {
+    if (wxWindow* top = win->GetParent() ? wxGetTopLevelParent(win->GetParent()) : nullptr) {
         const wxRect outer = top->GetScreenRect();
         const wxSize size = win->GetSize();
         win->Move(outer.x + (outer.width - size.x) / 2, outer.y + (outer.height - size.y) / 2);

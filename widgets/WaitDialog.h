@@ -17,11 +17,10 @@ class wxButton;
 // (or, in display mode 1, the line "Press stop to interrupt the query.") and
 // a Stop button. The scan pumps events through PumpMessages between its
 // steps; PumpMessages answers true once the user stopped the work.
-// The window belongs to no other window (so that no window going away
-// during the search takes it along); it opens centred over the window it
-// came from and stays above it. It takes the keys while it is there; when it
-// goes, the window it was opened over gets them back in the control that had
-// them.
+// The window takes the keys while it is there; when it goes, the window it
+// was opened over gets them back in the control that had them. It belongs
+// to the control it was opened from until that control goes: from then on
+// to no window, so the work goes on.
 class CWaitDialog {
 public:
     static constexpr int kProgressId = 1001;
@@ -35,8 +34,7 @@ public:
 
     int displayMode = 0;  // 0: progress bar; 1: the text instead
 
-    // Makes the window (over the active window, owned by none) and starts
-    // running.
+    // Makes the window (parent: the active window) and starts running.
     CWaitDialog* Create(bool show);
     void SetCaption(const std::string& text);
     // Sets the display mode, also of a window that exists: a reader whose

@@ -359,8 +359,8 @@ TEST_F(DictEdges, F6AsksTheSetupQuestionOnce) {
 
 // ---- the windows it opens ------------------------------------------------------
 
-// "Please wait..." of a search (its progress window) stands above the
-// dictionary window, centred on it, whichever of its controls has the focus:
+// "Please wait..." of a search (its progress window) belongs to the dictionary
+// window and stands centred on it, whichever of its controls has the focus:
 // the query field in the window's top-left corner or the rows. Twice each.
 TEST_F(DictEdges, PleaseWaitIsCentredOnTheDictionaryWindow) {
     StartWithDictionary();
@@ -387,10 +387,10 @@ TEST_F(DictEdges, PleaseWaitIsCentredOnTheDictionaryWindow) {
             waiting.Create(true);
             wxWindow* wait = waiting.GetWindow();
             ASSERT_NE(wait, nullptr);
-            // Owned by no window (a field whose edit ends as the focus
-            // leaves it would take it along), kept above the dictionary
-            // window by the window manager.
-            EXPECT_EQ(wait->GetParent(), nullptr) << Describe(wait->GetParent());
+            // Owned by the focused control (so that the keys stay with it
+            // once the window is gone), which is in the dictionary window.
+            ASSERT_NE(wait->GetParent(), nullptr);
+            EXPECT_EQ(wxGetTopLevelParent(wait->GetParent()), dict) << Describe(wait->GetParent());
             EXPECT_EQ(gui::TransientParent(wait->GetHandle()), dict->GetHandle());
             const wxRect outer = dict->GetScreenRect();
             // Placed by the window manager: its place stays over a few looks.
