@@ -27,6 +27,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ToolTextsFixture.h"
+#include "lessonview/LessonView.h"
 #include "training/gui/LearnFrame.h"
 #include "training/gui/TestFrame.h"
 #include "training/gui/TrainingHost.h"
@@ -169,6 +170,48 @@ TEST_F(ToolKeysInFields, TheCellEditorsToolKeysShowTheToolsHits) {
             if (w) w->Hide();
         ASSERT_TRUE(KnownState(Main()));
     }
+}
+
+// F6 in the lesson rename field, whose edit ends as the dictionary window
+// takes the focus: the dictionary shows the hits of the name. On two
+// lessons in turn, each rename started with a click on the selected title.
+TEST_F(ToolKeysInFields, TheRenameFieldsF6ShowsTheHits) {
+    ASSERT_TRUE(Start());
+    const std::string path = dir.File("named.mrm");
+    gui::DocLesson rice{"rice", {{2, {Sjis("米"), Sjis("こめ"), "rice"}}}};
+    gui::DocLesson eat{"eat", {{2, {Sjis("食う"), Sjis("くう"), "eat"}}}};
+    ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, {{"Japanese", "Japanese"}, {rice, eat}, true, {}}));
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    ASSERT_TRUE(MakeLanguageCurrent("Japanese"));
+    const struct {
+        const char* name;
+        const char* shown;
+    } lessons[] = {{"rice", "Dictionary (3 of 3) rice"}, {"eat", "Dictionary (2 of 2) eat"}};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(lessons[row].name);
+        if (CListCreator* dict = ShownDictionary()) dict->Hide();
+        ASSERT_TRUE(KnownState(Main()));
+        CLessonPane* pane = gui::ActiveLessonPane();
+        ASSERT_NE(pane, nullptr);
+        const wxPoint title = pane->ClientPointOf(row, 0);
+        wxUIActionSimulator sim;
+        sim.MouseMove(pane->ClientToScreen(title));
+        Pump(20);
+        sim.MouseClick();
+        WaitOutDoubleClick();
+        sim.MouseClick();  // a click on the selected title starts the rename
+        ASSERT_TRUE(Within([&] { return pane->GetRenameEdit() && pane->GetRenameEdit()->IsEditing() &&
+                                        pane->GetRenameEdit()->GetSelText() == lessons[row].name; },
+                           3000, "the name selected in its field"));
+        RealKey(WXK_F6);
+        auto shown = [&]() -> std::string {
+            CListCreator* dict = ShownDictionary();
+            if (!dict || dict->Model().IsSearchRunning()) return "";
+            return dict->GetTitle().utf8_string() + " " + FromSjis(dict->GetQueryField()->GetText());
+        };
+        EXPECT_TRUE(Within([&] { return shown() == lessons[row].shown; }, 5000, "the name's hits")) << shown();
+    }
+    if (CListCreator* dict = ShownDictionary()) dict->Hide();
 }
 
 namespace {
