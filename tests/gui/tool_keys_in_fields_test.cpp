@@ -1,8 +1,8 @@
 // The tool keys typed in fields, with real keys under the window manager:
-// F6 and F7 in the Edit dialog's cell editor, whose edit ends as the tool
-// window takes the focus, show the tool's hits (the search runs to its end);
-// in a training window's edit mode F6 and F9 act on the field's own
-// selection.
+// F6, F7 and the menu's Analyze in the Edit dialog's cell editor and F6 in
+// the lesson rename field, whose edits end as the tool window takes the
+// focus, show the tool's hits (the search runs to its end); in a training
+// window's edit mode F6 and F9 act on the field's own selection.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include <wx/uiaction.h>
 
 #include "app/DocManager.h"
+#include "commands/CommandIds.h"
 #include "commands/StackCommands.h"
 #include "dicttools/KanjiSelectDlg.h"
 #include "dicttools/ListCreator.h"
@@ -27,6 +28,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ToolTextsFixture.h"
+#include "tests/support/ScriptedPopupPresenter.h"
 #include "lessonview/LessonView.h"
 #include "training/gui/LearnFrame.h"
 #include "training/gui/TestFrame.h"
@@ -72,7 +74,7 @@ protected:
 // query and first headword; the kanji selection's query and kanji found.
 struct ToolCase {
     const char* what;
-    int key;
+    int key;  // 0: "Analyze" of the field's right-click menu
     // The headwords of the two cells, and what the tool shows for each.
     const char* headword[2];
     const char* shown[2];
@@ -82,11 +84,14 @@ const ToolCase kToolCases[] = {
     {"F6: the dictionary", WXK_F6, {"食べる", "東海道"},
      {"Dictionary (1 of 1) 食べる: 食べる", "Dictionary (1 of 1) 東海道: 東海道"}},
     {"F7: the kanji selection", WXK_F7, {"なか", "ひがし"}, {"なか: 中", "ひがし: 東"}},
+    {"Analyze: the dictionary", 0, {"食べる", "東海道"},
+     {"Dictionary (1 of 1) 食べる: 食べる", "Dictionary (1 of 1) 東海道: 東海道"}},
 };
 
 }  // namespace
 
-// F2 on a cell of the Edit dialog, then F6 (F7) in its editor: the tool
+// F2 on a cell of the Edit dialog, then F6 (F7, Analyze of the editor's
+// right-click menu) in its editor: the tool
 // window takes the focus, which ends the edit, and its search still runs to
 // the end: the dictionary window shows the headword's hit, the kanji
 // selection the kanji found. On two cells in turn, back in the dialog each
@@ -100,8 +105,10 @@ TEST_F(ToolKeysInFields, TheCellEditorsToolKeysShowTheToolsHits) {
         ASSERT_NE(stack, nullptr);
         CEditEntriesDlg* dlg = nullptr;
         std::string seen[2];
+        // The field's menu as the toolkit would show it, "Analyze" chosen.
+        ScopedPopupPresenter<> menus;
         auto shown = [&]() -> std::string {
-            if (c.key == WXK_F6) {
+            if (c.key != WXK_F7) {
                 CListCreator* dict = ShownDictionary();
                 if (!dict || dict->Model().IsSearchRunning()) return "";
                 wxListCtrl* list = dict->GetResultList();
@@ -146,7 +153,15 @@ TEST_F(ToolKeysInFields, TheCellEditorsToolKeysShowTheToolsHits) {
                  [&, cell] {
                      CInPlaceEdit* editor = dlg->GetCellEditor();
                      if (!editor || FromSjis(editor->GetSelText()) != c.headword[cell]) return false;
-                     wxUIActionSimulator().Char(c.key);
+                     if (c.key) {
+                         wxUIActionSimulator().Char(c.key);
+                         return true;
+                     }
+                     menus->answers = {unsigned(texteditcmd::kAnalyze)};
+                     wxUIActionSimulator sim;
+                     sim.MouseMove(editor->GetScreenRect().GetPosition() + wxPoint(8, editor->GetSize().y / 2));
+                     Pump(20);
+                     sim.MouseClick(wxMOUSE_BTN_RIGHT);
                      return true;
                  }},
                 {"the tool's hits",
@@ -166,6 +181,7 @@ TEST_F(ToolKeysInFields, TheCellEditorsToolKeysShowTheToolsHits) {
         stackcmd::Edit(*stack);
         EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
         for (int cell = 0; cell < 2; ++cell) EXPECT_EQ(seen[cell], c.shown[cell]) << "cell " << cell + 1;
+        if (c.key == 0) EXPECT_EQ(menus->shown.size(), 2u) << "the field's menu";
         for (wxWindow* w : {static_cast<wxWindow*>(ShownDictionary()), static_cast<wxWindow*>(ShownKanjiSelection())})
             if (w) w->Hide();
         ASSERT_TRUE(KnownState(Main()));
