@@ -906,9 +906,8 @@ bool CStrategyEdit::RunAccelerator(const KeyPress& key) {
     case t::kConvertToKanji: ConvertToKanji(); return true;
     case t::kQuery:
     case t::kSelectKanji:
-    case t::kKanjiInfo: RunTool(command, false); return true;
-    // F9 replaces the Textpad's selection.
-    case t::kAddToTextpad: RunTool(command, false); return true;
+    case t::kKanjiInfo:
+    case t::kAddToTextpad: RunTool(command, false); return true;  // F9 replaces the Textpad's selection
     default: return false;
     }
 }
