@@ -124,18 +124,27 @@ int CSelectCandidateDialog::FindCandidates() {
     auto* dialog = focus ? dynamic_cast<wxDialog*>(wxGetTopLevelParent(focus)) : nullptr;
     const bool overModal = dialog && dialog != this && dialog->IsModal() && !IsModal();
     busy_ = true;
+    frontTaken_ = false;
     Show();
     Raise();
     MoveToPlace();
-    int count = FindKanjiCandidates(query_, kanjidic_, edict_, [this](const std::string& l) { AddLine(l); },
+    int count = 0;
+    {
+        // A box the search shows (a dictionary file that cannot be read)
+        // belongs to the popup, which gets the front back after it.
+        ScopedBoxOwner boxOwner(this);
+        count = FindKanjiCandidates(query_, kanjidic_, edict_, [this](const std::string& l) { AddLine(l); },
                                     [this] { return IsShown(); });
+    }
     busy_ = false;
     // Without candidates there is nothing to choose: the popup goes and the
     // edit keeps the focus.
-    if (count > 0)
+    if (count > 0) {
+        if (frontTaken_) Raise();
         list_->SetFocus();
-    else
+    } else {
         Hide();
+    }
     if (count > 0 && overModal) {
         // It runs modally as it is shown: hidden and shown again, the
         // toolkit lays the popup out at its size before any layout and
@@ -187,21 +196,26 @@ void CSelectCandidateDialog::Cancel() {
 // The text put back by Escape stays the one the popup was opened on: taking
 // the owner's selection at activation took a candidate written meanwhile.
 // Another window coming to the front hides the popup. While it runs
-// modally, a window of this program coming to the front leaves it up: a box
-// shown during the search gives the front back to the window it was shown
-// over, and the window manager may activate that window only after the popup
-// came up, which must not end the conversion. Another program's window
-// coming to the front hides it all the same: it is not left over that window.
+// modally, or after a box took the front during its search, a window of this
+// program coming to the front leaves it up: the window manager may give the
+// front back to the window the popup was opened from only after the popup
+// came up, which must not end the conversion (the moving keys, Enter and
+// Escape typed there stay the popup's). Another program's window coming to
+// the front hides it all the same: it is not left over that window.
 void CSelectCandidateDialog::OnActivate(wxActivateEvent& event) {
     event.Skip();
-    if (event.GetActive() || busy_) return;
-    if (!IsModal()) {
+    if (event.GetActive()) return;
+    if (busy_) {
+        frontTaken_ = true;
+        return;
+    }
+    if (!IsModal() && !frontTaken_) {
         Hide();
         return;
     }
     // The window coming to the front is known once its activation is handled.
     CallAfter([this] {
-        if (!IsModal() || IsActive()) return;
+        if (!IsShown() || (!IsModal() && !frontTaken_) || IsActive()) return;
         for (wxWindow* top : wxTopLevelWindows)
             if (auto* window = dynamic_cast<wxTopLevelWindow*>(top); window && window->IsActive()) return;
         Hide();
@@ -209,6 +223,15 @@ void CSelectCandidateDialog::OnActivate(wxActivateEvent& event) {
 }
 
 int CSelectCandidateDialog::FilterEvent(wxEvent& event) {
+    // Another window (a box) showing or coming to the front during the
+    // search, also before the popup itself had the front.
+    if (busy_ && (event.GetEventType() == wxEVT_SHOW || event.GetEventType() == wxEVT_ACTIVATE)) {
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        const bool coming = event.GetEventType() == wxEVT_SHOW ? static_cast<wxShowEvent&>(event).IsShown()
+                                                               : static_cast<wxActivateEvent&>(event).GetActive();
+        if (coming && window && window != this && window->IsTopLevel()) frontTaken_ = true;
+        return Event_Skip;
+    }
     if (event.GetEventType() != wxEVT_CHAR_HOOK || busy_ || lines_.empty() || !IsShown()) return Event_Skip;
     auto* target = wxDynamicCast(event.GetEventObject(), wxWindow);
     if (!target || wxGetTopLevelParent(target) == this) return Event_Skip;

@@ -53,6 +53,7 @@ private:
     std::vector<std::string> lines_;
     bool busy_ = false;
     bool userChoosing_ = false;  // a key or click of the user reached the list
+    bool frontTaken_ = false;    // another window (a box) took the front during the search
     wxRect place_;
     CEdictDictionary edict_;
     CKanjidicDictionary kanjidic_;

@@ -33,6 +33,13 @@ public:
     ~WaitDialogWindow() override {
         if (owner_) owner_->Destroyed();
     }
+    // The control it was opened from goes while the work runs (a field whose
+    // edit ends as a tool window takes the focus): the window stays, and
+    // belongs to no window from then on.
+    void OnParentDestroy(wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == GetParent() && !IsBeingDeleted()) Reparent(nullptr);
+    }
     void Detach() { owner_ = nullptr; }
     wxGauge* gauge;
     wxStaticText* text;
@@ -50,6 +57,8 @@ CWaitDialog* CWaitDialog::Create(bool show) {
     wxWindow* active = wxGetActiveWindow();
     auto* win = new WaitDialogWindow(this, active ? active : DialogParent());
     dialog_ = win;
+    if (wxWindow* parent = win->GetParent(); parent && !parent->IsTopLevel())
+        parent->Bind(wxEVT_DESTROY, &WaitDialogWindow::OnParentDestroy, win);
     owner_ = win->GetParent() ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(win->GetParent())) : nullptr;
     // (Also a drop-down list, whose focus wx does not report.)
     ownerFocus_ = owner_ ? focus::FocusedControl(owner_) : nullptr;

@@ -18,7 +18,9 @@ class wxButton;
 // a Stop button. The scan pumps events through PumpMessages between its
 // steps; PumpMessages answers true once the user stopped the work.
 // The window takes the keys while it is there; when it goes, the window it
-// was opened over gets them back in the control that had them.
+// was opened over gets them back in the control that had them. It belongs
+// to the control it was opened from until that control goes: from then on
+// to no window, so the work goes on.
 class CWaitDialog {
 public:
     static constexpr int kProgressId = 1001;

@@ -965,19 +965,45 @@ bool CStrategyEdit::RunAccelerator(const KeyPress& key) {
     namespace t = texteditcmd;
     const cmd::KeyStroke stroke = KeyStrokeOfPress(key);
     const int command = stroke.key.empty() ? 0 : cmd::CommandOfKey(cmd::Scope::TextEdit, stroke);
-    auto strategy = GetLanguageTools()->GetLanguageStrategy();
-    ScopedHandOverCodePage handOver(GetCodePage());  // the tools take the text into their code pages
     switch (command) {
     case t::kCopy: Copy(); return true;
     case t::kPaste: Paste(); return true;
     case t::kCut: Cut(); return true;
     case t::kConvertToKanji: ConvertToKanji(); return true;
-    case t::kQuery: strategy->QueryDictionary(GetSelText(), false); return true;
-    case t::kSelectKanji: strategy->SelectKanji(GetSelText()); return true;
-    case t::kKanjiInfo: strategy->ShowKanjiInfo(GetSelText(), 0); return true;
-    case t::kAddToTextpad: GetLanguageTools()->AddToTextpad(GetSelText(), false); return true;
+    case t::kQuery:
+    case t::kSelectKanji:
+    case t::kKanjiInfo:
+    case t::kAddToTextpad: RunTool(command, false); return true;  // F9 replaces the Textpad's selection
     default: return false;
     }
+}
+
+// The language tools get the selection once this field's own event is over:
+// a tool window taking the focus ends the edit of a field that ends it when
+// the focus leaves (a cell editor, a name being typed), and that field goes
+// away during the tool's search.
+void CStrategyEdit::RunTool(int command, bool append) {
+    namespace t = texteditcmd;
+    const std::string text = GetSelText();
+    const int codePage = GetCodePage();
+    auto run = [command, append, text, codePage] {
+        LanguageToolsRef tools = GetLanguageTools();
+        if (!tools) return;
+        auto strategy = tools->GetLanguageStrategy();
+        ScopedHandOverCodePage handOver(codePage);  // the tools take the text into their code pages
+        switch (command) {
+        case t::kQuery: strategy->QueryDictionary(text, false); break;
+        case t::kAnalyze: strategy->QueryDictionary(text, true); break;
+        case t::kSelectKanji: strategy->SelectKanji(text); break;
+        case t::kKanjiInfo: strategy->ShowKanjiInfo(text, 0); break;
+        case t::kAddToTextpad: tools->AddToTextpad(text, append); break;
+        default: break;
+        }
+    };
+    if (wxTheApp)
+        wxTheApp->CallAfter(run);
+    else
+        run();
 }
 
 void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
@@ -1317,22 +1343,16 @@ void CStrategyEdit::BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& b) {
     }
     if (strategy->HasDictionary()) {
         const bool canSearch = strategy->CanSearchDictionary(sel, &fontSpec_);
-        b.AddItem(T(t::kQuery),
-                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->QueryDictionary(e.GetSelText(), false); },
-                  canSearch, t::kQuery);
-        b.AddItem(T(t::kAnalyze),
-                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->QueryDictionary(e.GetSelText(), true); },
-                  canSearch, t::kAnalyze);
-        b.AddItem(T(t::kSelectKanji),
-                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->SelectKanji(e.GetSelText()); },
+        b.AddItem(T(t::kQuery), [](E& e) { e.RunTool(t::kQuery, false); }, canSearch, t::kQuery);
+        b.AddItem(T(t::kAnalyze), [](E& e) { e.RunTool(t::kAnalyze, false); }, canSearch, t::kAnalyze);
+        b.AddItem(T(t::kSelectKanji), [](E& e) { e.RunTool(t::kSelectKanji, false); },
                   strategy->CanSelectKanji(sel, &fontSpec_), t::kSelectKanji);
-        b.AddItem(T(t::kKanjiInfo),
-                  [](E& e) { GetLanguageTools()->GetLanguageStrategy()->ShowKanjiInfo(e.GetSelText(), 0); },
+        b.AddItem(T(t::kKanjiInfo), [](E& e) { e.RunTool(t::kKanjiInfo, false); },
                   strategy->CanShowKanjiInfo(sel, &fontSpec_), t::kKanjiInfo);
         wxWindow* top = wxGetTopLevelParent(this);
         const bool inTextpad = top && top->GetLabel().Contains("TextPad");
         if (!inTextpad)
-            b.AddItem(T(t::kAddToTextpad), [](E& e) { GetLanguageTools()->AddToTextpad(e.GetSelText(), true); },
+            b.AddItem(T(t::kAddToTextpad), [](E& e) { e.RunTool(t::kAddToTextpad, true); },
                       strategy->CanAddToTextpad() && hasSel && tools->FontMatchesCharset(&fontSpec_, false),
                       t::kAddToTextpad);
         b.AddSeparator();

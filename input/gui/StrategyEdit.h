@@ -210,6 +210,9 @@ private:
     void SyncScrollBar();
     int ScrollBarWidth() const;
     bool RunAccelerator(const KeyPress& key);
+    // Hands the selection to a language tool (a texteditcmd:: command; the
+    // Textpad's line appended or put over its selection) after this event.
+    void RunTool(int command, bool append);
     void NotifyChanged();
     void NotifyIfChanged(const std::string& before);
     bool SendEnter();

@@ -43,11 +43,31 @@ CTrainingFrame::CTrainingFrame(const wxString& title, const wxSize& size)
     for (int id : {trainingcmd::kDictionary, trainingcmd::kSelectKanji, trainingcmd::kKanjiInfo,
                    trainingcmd::kAddToTextpad})
         Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { PassToLanguageTools(id); }, id);
+    // In edit mode a field's own keys come first: F6 to F9 act on its
+    // selection (F9 puts it over the Textpad's selection), not on the
+    // window's joined texts.
+    Bind(wxEVT_CHAR_HOOK, &CTrainingFrame::OnCharHook, this);
     // With nothing better known the buttons have the keys.
     focus::SetDefaultControl(this, [this]() -> wxWindow* { return ButtonsPane() ? ButtonsPane()->MoreTarget() : nullptr; });
 }
 
 CTrainingFrame::~CTrainingFrame() = default;
+
+void CTrainingFrame::OnCharHook(wxKeyEvent& event) {
+    CAttributesPane* panes = Session().IsEditMode() ? EditedPanes() : nullptr;
+    wxWindow* focus = panes ? FindFocus() : nullptr;
+    if (focus && CommandOfKeyEvent(cmd::Scope::TextEdit, event) != 0)
+        for (int i = 0; i < 4; ++i) {
+            CStrategyEdit* edit = panes->Edit(i);
+            if (!edit || (focus != edit && !edit->IsDescendant(focus))) continue;
+            wxKeyEvent down(event);
+            down.SetEventType(wxEVT_KEY_DOWN);
+            down.SetEventObject(focus);
+            if (focus->GetEventHandler()->ProcessEvent(down)) return;
+            break;
+        }
+    event.Skip();
+}
 
 void CTrainingFrame::OnCommand(int command, std::function<void()> handler) {
     Bind(wxEVT_MENU, [handler](wxCommandEvent&) { handler(); }, ids::WxId(command));

@@ -79,6 +79,7 @@ protected:
 
 private:
     void PassToLanguageTools(int command);
+    void OnCharHook(wxKeyEvent& event);
     // The disabled main window came to the front (a click on it): this window
     // goes in front of it again, as the user cannot work there meanwhile.
     void OnMainActivate(wxActivateEvent& event);

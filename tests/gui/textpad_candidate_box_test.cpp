@@ -1,0 +1,136 @@
+// The candidate popup of the Textpad keeps the keys after a box shown during
+// its search, with real keys under the window manager.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/uiaction.h>
+
+#include "dict/DictFilesSetup.h"
+#include "dict/DictionaryFile.h"
+#include "dicttools/SelectCandidateDlg.h"
+#include "dicttools/Textpad.h"
+#include "dicttools/ToolWindowHost.h"
+#include "input/KanaConverter.h"
+#include "input/gui/StrategyEdit.h"
+#include "lang/CodePage.h"
+#include "lang/ToolWindowManager.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/GuiSteps.h"
+#include "tests/gui/ShellFixture.h"
+
+namespace {
+
+std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
+
+bool HasFocusIn(wxWindow* window) {
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == window) return true;
+    return false;
+}
+
+class TextpadCandidates : public gui::WithTestDictionaries<ShellTest> {
+protected:
+    void TearDown() override {
+        GetKanaConverter()->SetHiraganaMode(0);
+        ReleaseCandidateDialog();
+        WithTestDictionaries::TearDown();
+    }
+};
+
+}  // namespace
+
+// A second dictionary whose file is gone: Convert to Kanji (F5) on "たべる"
+// typed in the Textpad shows the file error box during the popup's search.
+// Once the box is answered the popup takes the keys: Escape on it puts the
+// word back, Down and Enter keep a candidate; the Textpad stays with its
+// keys. Each twice.
+TEST_F(TextpadCandidates, ABoxDuringTheCandidateSearchLeavesTheKeysToThePopup) {
+    profile->WriteInt(kDictFilesSection, kEdictCountValue, 2);
+    profile->WriteString(kDictFilesSection, "Edict2", "+|gone|" + dir.File("no-such-edict") + "||18||0");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(MakeLanguageCurrent("Japanese"));
+    ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
+    ScopedUi<WxUi> real;
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+    ASSERT_NE(host, nullptr);
+    host->ShowTool(Textpad, true);
+    CTextpadDialog* pad = host->GetTextpadDialog();
+    ASSERT_NE(pad, nullptr);
+    CStrategyEdit* edit = pad->GetEdit();
+    edit->SetText(std::string());
+    ASSERT_TRUE(KnownState(pad));
+    gui::ClickOn(edit);
+    ASSERT_TRUE(Within([&] { return pad->IsActive() && HasFocusIn(edit); }, 3000, "the Textpad's keys"));
+    struct Round {
+        int key;             // on the popup
+        const char* result;  // the Textpad's text after it
+    };
+    const Round rounds[] = {{WXK_ESCAPE, "たべる"}, {WXK_DOWN, "食べる"}, {WXK_ESCAPE, "たべる"}, {WXK_DOWN, "食べる"}};
+    constexpr size_t kRounds = sizeof rounds / sizeof rounds[0];
+    std::string shown[kRounds];
+    bool padKept[kRounds] = {};
+    gui::BoxSeen boxes[kRounds];
+    std::vector<gui::UserStep> steps;
+    for (size_t i = 0; i < kRounds; ++i) {
+        const Round r = rounds[i];
+        std::vector<gui::UserStep> round = {
+            {"typed",
+             [&] {
+                 if (!pad->IsActive() || !HasFocusIn(edit)) return false;
+                 edit->SetText(std::string());
+                 GetKanaConverter()->SetHiraganaMode(1);
+                 wxUIActionSimulator().Text("taberu");
+                 return true;
+             }},
+            {"Shift+Home",
+             [&] {
+                 if (FromSjis(edit->GetText()) != "たべる") return false;
+                 wxUIActionSimulator().Char(WXK_HOME, wxMOD_SHIFT);
+                 return true;
+             }},
+            {"selected",
+             [&] {
+                 if (FromSjis(edit->GetSelText()) != "たべる") return false;
+                 wxUIActionSimulator().Char(WXK_F5);
+                 return true;
+             }},
+            gui::AnswerBox("file error", WXK_RETURN, boxes[i]),
+            gui::BoxGone(boxes[i]),
+            {"popup up, key on it",
+             [&, r] {
+                 if (!popup->IsShown() || popup->GetLines().empty()) return false;
+                 wxUIActionSimulator().Char(r.key);
+                 return true;
+             }},
+        };
+        if (r.key != WXK_ESCAPE)
+            round.push_back({"candidate written, Enter keeps it", [&, r] {
+                                 if (FromSjis(edit->GetText()) != r.result) return false;
+                                 wxUIActionSimulator().Char(WXK_RETURN);
+                                 return true;
+                             }});
+        round.push_back({"popup closed", [&, i] {
+                             if (popup->IsShown()) return false;
+                             // Where the keys went: the Textpad keeps them.
+                             padKept[i] = pad->IsShown() && pad->IsActive() && HasFocusIn(edit);
+                             shown[i] = FromSjis(edit->GetText());
+                             return padKept[i] || !pad->IsShown();
+                         }});
+        steps.insert(steps.end(), round.begin(), round.end());
+    }
+    gui::ModalSteps run(steps, 40000);
+    EXPECT_TRUE(run.AllDone(40000)) << run.Stuck();
+    GetKanaConverter()->SetHiraganaMode(0);
+    for (size_t i = 0; i < kRounds; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_TRUE(boxes[i].shown) << "no file error box";
+        EXPECT_EQ(shown[i], rounds[i].result);
+        EXPECT_TRUE(padKept[i]) << "the Textpad lost its keys or went";
+    }
+    EXPECT_TRUE(pad->IsShown());
+}
