@@ -181,7 +181,9 @@ TEST_F(ToolKeysInFields, TheCellEditorsToolKeysShowTheToolsHits) {
         stackcmd::Edit(*stack);
         EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
         for (int cell = 0; cell < 2; ++cell) EXPECT_EQ(seen[cell], c.shown[cell]) << "cell " << cell + 1;
-        if (c.key == 0) EXPECT_EQ(menus->shown.size(), 2u) << "the field's menu";
+        if (c.key == 0) {
+            EXPECT_EQ(menus->shown.size(), 2u) << "the field's menu";
+        }
         for (wxWindow* w : {static_cast<wxWindow*>(ShownDictionary()), static_cast<wxWindow*>(ShownKanjiSelection())})
             if (w) w->Hide();
         ASSERT_TRUE(KnownState(Main()));
