@@ -20,6 +20,7 @@
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
 #include "input/gui/StrategyEdit.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "model/DocumentData.h"
@@ -27,6 +28,7 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/ClipboardRead.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
@@ -167,6 +169,39 @@ TEST_F(ClipboardWaits, TextpadPasteFromAnOwnerThatSendsNothingInTimePastesNothin
         GetToolWindowManager()->ShowTool(Textpad, false);
         if (HasFailure()) break;
     }
+}
+
+// Ctrl+V in the Textpad from older programs that offer their text only as
+// Latin-1 (refusing UTF-8), one after another: each text is pasted once,
+// at once. A Latin-1 letter beyond ASCII arrives as that letter.
+TEST_F(ClipboardWaits, TextpadPastesTheTextOfAnOwnerThatOffersOnlyLatin1) {
+    ASSERT_NO_FATAL_FAILURE(StartJapanese());
+    wxTopLevelWindow* pad = OpenTool(WXK_F9, Textpad, "Textpad");
+    ASSERT_NE(pad, nullptr);
+    for (const std::string text : {"tabemono", "neko"}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(PadText(), "");
+        auto owner = std::make_unique<SilentClipboardOwner>(Answer::Latin1Only, text);
+        ASSERT_TRUE(owner->Owns());
+        ASSERT_TRUE(Within([&] { return owner->FormatLists() >= 1; }, 3000, "its formats asked for"));
+        ASSERT_NE(SentinelKey(2000), nullptr);
+        ASSERT_TRUE(Within([] { return GetLanguageTools()->IsClipboardTextAvailable(); }, 3000, "its text known"));
+        CtrlVTakesTheNextKey("Ctrl+V");
+        EXPECT_TRUE(Within([&] { return PadText() == text; }, 3000, "the text pasted")) << PadText();
+        EXPECT_NE(SentinelKey(2000), nullptr);
+        EXPECT_EQ(PadText(), text) << "pasted once";
+        Host().GetTextpadDialog()->GetEdit()->SetText(std::string());
+        if (HasFailure()) break;
+    }
+    SilentClipboardOwner latin1(Answer::Latin1Only, "caf\xe9");
+    ASSERT_TRUE(latin1.Owns());
+    ASSERT_TRUE(Within([&] { return latin1.FormatLists() >= 1; }, 3000, "its formats asked for"));
+    ASSERT_NE(SentinelKey(2000), nullptr);
+    ClipboardFormats text;
+    text.text = true;
+    std::optional<ClipboardData> read = ReadClipboardNow(GetClipboard(), text);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(read->text == std::u16string(u"caf\u00e9")) << (read->text ? Utf16ToUtf8(*read->text) : "none");
 }
 
 // An owner that answers within the limit: two Ctrl+V while its text is on
