@@ -138,6 +138,9 @@ struct ClipboardRead {
     ClipboardData data;
     std::function<void(const ClipboardData&)> done;
     int waiting = 0;  // answers still to come
+    // The code pages of the entry records were asked for and neither came
+    // nor were refused yet.
+    bool codePagesAwaited = false;
     bool finished = false;
 
     // Hands what arrived to the reader, once, from the event loop (a toolkit
@@ -146,6 +149,13 @@ struct ClipboardRead {
     void Finish() {
         if (finished) return;
         finished = true;
+        // Records whose code pages did not come in time are not taken as
+        // records of no named code pages (their texts would be pasted
+        // unconverted): none came.
+        if (codePagesAwaited) {
+            data.entryRecords.reset();
+            data.entryCodePages.reset();
+        }
         auto call = std::move(done);
         ClipboardData got = std::move(data);
         if (wxTheApp) wxTheApp->CallAfter([call, got] { call(got); });
@@ -207,6 +217,7 @@ void ContentsReceived(void*, void* selection, void* data) {
     const ClipboardRequests& gtk = ClipboardRequests::Get();
     const int size = selection ? gtk.length(selection) : -1;
     const unsigned char* p = selection ? gtk.bytes(selection) : nullptr;
+    if (answer->kind == ClipboardAnswer::CodePages) read.codePagesAwaited = false;
     if (answer->kind == ClipboardAnswer::Text && (size < 0 || !p)) {
         // Refused as UTF-8: an older owner may hold it as Latin-1 text
         // (its formats said text, maybe only that one). Asked within the
@@ -331,6 +342,7 @@ void WxClipboard::Read(const ClipboardFormats& wanted, std::function<void(const 
     if (wanted.entryRecords) {
         contents.push_back({ClipboardAnswer::Records, &EntryFormat()});
         contents.push_back({ClipboardAnswer::CodePages, &CodePagesFormat()});
+        read->codePagesAwaited = true;
     }
     if (wanted.html) contents.push_back({ClipboardAnswer::Html, &HtmlFormat()});
     read->waiting = int(contents.size()) + 1;

@@ -116,6 +116,14 @@ void SilentClipboardOwner::Run() {
                         exited_ = true;
                         return;
                     }
+                    if (answer_ == Answer::SendsFirstOnly && !alsoLists_.empty() &&
+                        r.target == XInternAtom(d, alsoLists_[0].c_str(), False)) {
+                        XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace,
+                                        reinterpret_cast<const unsigned char*>(text_.data()), int(text_.size()));
+                        AnswerRequest(d, r, r.property);
+                        XSync(d, False);
+                        continue;
+                    }
                     if (answer_ == Answer::Latin1Only) {
                         // Its text as Latin-1; no other format.
                         const bool latin1 = r.target == XA_STRING;

@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
+#include "commands/StackCommands.h"
 #include "dicttools/ListCreator.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/ImportWizard.h"
@@ -202,6 +203,57 @@ TEST_F(ClipboardWaits, TextpadPastesTheTextOfAnOwnerThatOffersOnlyLatin1) {
     std::optional<ClipboardData> read = ReadClipboardNow(GetClipboard(), text);
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(read->text == std::u16string(u"caf\u00e9")) << (read->text ? Utf16ToUtf8(*read->text) : "none");
+}
+
+// Another program that sends entry records at once but never their code
+// pages: Ctrl+V in the lesson view, twice (a second read starts once the
+// first gave up), pastes nothing: records whose code pages did not come are
+// not pasted with their texts unconverted.
+TEST_F(ClipboardWaits, LessonPasteOfRecordsWhoseCodePagesNeverComePastesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartJapanese());
+    CDocumentData* doc = Active()->GetDocData();
+    // Records as this program writes them, from the document's stack.
+    ASSERT_TRUE(stackcmd::CopyToClipboard(*doc->GetLessons().at(0)->GetStack(2)));
+    ClipboardFormats records;
+    records.entryRecords = true;
+    std::optional<ClipboardData> own = ReadClipboardNow(GetClipboard(), records);
+    ASSERT_TRUE(own && own->entryRecords && own->entryCodePages);
+
+    CStack* stack = doc->GetLessons().at(0)->GetStack(3);
+    const int entries = stack->GetEntryCount();
+    auto owner = std::make_unique<SilentClipboardOwner>(
+        Answer::SendsFirstOnly, *own->entryRecords, 0,
+        std::vector<std::string>{"application/x-lexavine-entries", "application/x-lexavine-entry-codepages"});
+    ASSERT_TRUE(owner->Owns());
+    ASSERT_TRUE(Within([&] { return owner->FormatLists() >= 1; }, 3000, "its formats asked for"));
+    EXPECT_NE(SentinelKey(2000), nullptr);
+    ASSERT_TRUE(Within([&] { return clipboard->KnownFormats().entryRecords; }, 3000, "its records known"));
+
+    ASSERT_TRUE(KnownState(Main()));
+    CSelectable::DeselectAll();
+    stack->GetButton().SelectByClick();
+    gui::ExpectLessonViewHasTheKeys("lesson view", -1);
+    for (int read = 1; read <= 2; ++read) {
+        SCOPED_TRACE("read " + std::to_string(read));
+        // Each read asks for the records and their code pages; Ctrl+V
+        // until this one is asked (the last one ended, its paste done).
+        EXPECT_TRUE(Within(
+            [&] {
+                CtrlVTakesTheNextKey("Ctrl+V");
+                return owner->ContentRequests() >= 2 * read || HasFailure();
+            },
+            5000, "the records asked for"));
+    }
+    // The second read ended too.
+    EXPECT_TRUE(Within(
+        [&] {
+            CtrlVTakesTheNextKey("Ctrl+V until a third read");
+            return owner->ContentRequests() >= 6 || HasFailure();
+        },
+        5000, "a third read"));
+    EXPECT_EQ(stack->GetEntryCount(), entries) << "nothing pasted";
+    EXPECT_FALSE(Active()->IsModified());
+    owner->Refuse();
 }
 
 // An owner that answers within the limit: two Ctrl+V while its text is on
