@@ -138,6 +138,9 @@ struct ClipboardRead {
     ClipboardData data;
     std::function<void(const ClipboardData&)> done;
     int waiting = 0;  // answers still to come
+    // The code pages of the entry records were asked for and neither came
+    // nor were refused yet.
+    bool codePagesAwaited = false;
     bool finished = false;
 
     // Hands what arrived to the reader, once, from the event loop (a toolkit
@@ -146,6 +149,13 @@ struct ClipboardRead {
     void Finish() {
         if (finished) return;
         finished = true;
+        // Records whose code pages did not come in time are not taken as
+        // records of no named code pages (their texts would be pasted
+        // unconverted): none came.
+        if (codePagesAwaited) {
+            data.entryRecords.reset();
+            data.entryCodePages.reset();
+        }
         auto call = std::move(done);
         ClipboardData got = std::move(data);
         if (wxTheApp) wxTheApp->CallAfter([call, got] { call(got); });
@@ -161,7 +171,9 @@ struct ClipboardRead {
 // on the owner (long after the read finished).
 struct ClipboardAnswer {
     std::shared_ptr<ClipboardRead> read;
-    enum Kind { Text, Records, CodePages, Html } kind;
+    // Latin1Text: the text of an owner that refused it as UTF-8 (an older
+    // program that offers only Latin-1 text).
+    enum Kind { Text, Latin1Text, Records, CodePages, Html } kind;
 };
 
 // The toolkit's functions of the asynchronous requests.
@@ -205,6 +217,17 @@ void ContentsReceived(void*, void* selection, void* data) {
     const ClipboardRequests& gtk = ClipboardRequests::Get();
     const int size = selection ? gtk.length(selection) : -1;
     const unsigned char* p = selection ? gtk.bytes(selection) : nullptr;
+    if (answer->kind == ClipboardAnswer::CodePages) read.codePagesAwaited = false;
+    if (answer->kind == ClipboardAnswer::Text && (size < 0 || !p)) {
+        // Refused as UTF-8: an older owner may hold it as Latin-1 text
+        // (its formats said text, maybe only that one). Asked within the
+        // same deadline; a new owner meanwhile ends the read.
+        if (void* clipboard = gtk.Clipboard()) {
+            gtk.requestContents(clipboard, gtk.intern("STRING", 0), ContentsReceived,
+                                new ClipboardAnswer{answer->read, ClipboardAnswer::Latin1Text});
+            return;  // the answer of that request counts for this one
+        }
+    }
     if (size >= 0 && p) {
         std::string bytes(reinterpret_cast<const char*>(p), size_t(size));
         if (answer->kind != ClipboardAnswer::Html) {
@@ -214,6 +237,10 @@ void ContentsReceived(void*, void* selection, void* data) {
         }
         switch (answer->kind) {
         case ClipboardAnswer::Text: read.data.text = U16FromWx(wxString::FromUTF8(bytes.data(), bytes.size())); break;
+        case ClipboardAnswer::Latin1Text:
+            read.data.text.emplace();
+            for (unsigned char c : bytes) read.data.text->push_back(char16_t(c));
+            break;
         case ClipboardAnswer::Records: read.data.entryRecords = std::move(bytes); break;
         case ClipboardAnswer::CodePages: read.data.entryCodePages = ParseCodePages(bytes); break;
         case ClipboardAnswer::Html: read.data.html = std::move(bytes); break;
@@ -307,14 +334,15 @@ void WxClipboard::Read(const ClipboardFormats& wanted, std::function<void(const 
         ClipboardAnswer::Kind kind;
         const wxDataFormat* format;
     };
-    // Text as UTF-8 only, in one request: the toolkit's fall-back to older
-    // text formats asks again after a refusal, by then maybe a new owner.
+    // Text as UTF-8; an owner that refuses it is asked for Latin-1 text
+    // (ContentsReceived), within the same deadline.
     static const wxDataFormat utf8Text(wxDF_UNICODETEXT);
     std::vector<Request> contents;
     if (wanted.text) contents.push_back({ClipboardAnswer::Text, &utf8Text});
     if (wanted.entryRecords) {
         contents.push_back({ClipboardAnswer::Records, &EntryFormat()});
         contents.push_back({ClipboardAnswer::CodePages, &CodePagesFormat()});
+        read->codePagesAwaited = true;
     }
     if (wanted.html) contents.push_back({ClipboardAnswer::Html, &HtmlFormat()});
     read->waiting = int(contents.size()) + 1;

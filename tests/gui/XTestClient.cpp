@@ -91,6 +91,7 @@ void SilentClipboardOwner::Run() {
     std::vector<std::pair<std::chrono::steady_clock::time_point, XSelectionRequestEvent>> late;
     auto refuse = [d](const XSelectionRequestEvent& r) { AnswerRequest(d, r, 0); };
     std::vector<Atom> lists = {x_->targets, x_->utf8, XA_STRING};
+    if (answer_ == Answer::Latin1Only) lists = {x_->targets, XA_STRING};
     for (const std::string& name : alsoLists_) lists.push_back(XInternAtom(d, name.c_str(), False));
     while (!stop_) {
         while (XPending(d)) {
@@ -114,6 +115,24 @@ void SilentClipboardOwner::Run() {
                         CloseClient(d, x_->window);
                         exited_ = true;
                         return;
+                    }
+                    if (answer_ == Answer::SendsFirstOnly && !alsoLists_.empty() &&
+                        r.target == XInternAtom(d, alsoLists_[0].c_str(), False)) {
+                        XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace,
+                                        reinterpret_cast<const unsigned char*>(text_.data()), int(text_.size()));
+                        AnswerRequest(d, r, r.property);
+                        XSync(d, False);
+                        continue;
+                    }
+                    if (answer_ == Answer::Latin1Only) {
+                        // Its text as Latin-1; no other format.
+                        const bool latin1 = r.target == XA_STRING;
+                        if (latin1)
+                            XChangeProperty(d, r.requestor, r.property, XA_STRING, 8, PropModeReplace,
+                                            reinterpret_cast<const unsigned char*>(text_.data()), int(text_.size()));
+                        AnswerRequest(d, r, latin1 ? r.property : 0);
+                        XSync(d, False);
+                        continue;
                     }
                     if (answer_ == Answer::Late)
                         late.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(lateMs_), r);

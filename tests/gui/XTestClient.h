@@ -17,12 +17,17 @@
 //   ListsTextOnly  never send it;
 //   ExitsWhenAsked go away when asked for it (the connection closes: the
 //                  owner ends in the middle of the transfer);
-//   Late           send `text` lateMs after the request.
+//   Late           send `text` lateMs after the request;
+//   Latin1Only     list only Latin-1 text (STRING) and send `text` (Latin-1
+//                  bytes) at once for it, refusing every other format (an
+//                  older program);
+//   SendsFirstOnly send `text` at once for the first format of alsoLists,
+//                  and never anything for the others.
 // It lists the formats named in alsoLists too, and answers a request for
 // one of them as for its text.
 class SilentClipboardOwner {
 public:
-    enum class Answer { Never, ListsTextOnly, ExitsWhenAsked, Late };
+    enum class Answer { Never, ListsTextOnly, ExitsWhenAsked, Late, Latin1Only, SendsFirstOnly };
     explicit SilentClipboardOwner(Answer answer = Answer::Never, std::string text = std::string(), int lateMs = 0,
                                   std::vector<std::string> alsoLists = {});
     ~SilentClipboardOwner();

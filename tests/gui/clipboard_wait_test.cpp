@@ -14,12 +14,14 @@
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
+#include "commands/StackCommands.h"
 #include "dicttools/ListCreator.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/ImportWizard.h"
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
 #include "input/gui/StrategyEdit.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "model/DocumentData.h"
@@ -27,6 +29,7 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/ClipboardRead.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
@@ -167,6 +170,90 @@ TEST_F(ClipboardWaits, TextpadPasteFromAnOwnerThatSendsNothingInTimePastesNothin
         GetToolWindowManager()->ShowTool(Textpad, false);
         if (HasFailure()) break;
     }
+}
+
+// Ctrl+V in the Textpad from older programs that offer their text only as
+// Latin-1 (refusing UTF-8), one after another: each text is pasted once,
+// at once. A Latin-1 letter beyond ASCII arrives as that letter.
+TEST_F(ClipboardWaits, TextpadPastesTheTextOfAnOwnerThatOffersOnlyLatin1) {
+    ASSERT_NO_FATAL_FAILURE(StartJapanese());
+    wxTopLevelWindow* pad = OpenTool(WXK_F9, Textpad, "Textpad");
+    ASSERT_NE(pad, nullptr);
+    for (const std::string text : {"tabemono", "neko"}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(PadText(), "");
+        auto owner = std::make_unique<SilentClipboardOwner>(Answer::Latin1Only, text);
+        ASSERT_TRUE(owner->Owns());
+        ASSERT_TRUE(Within([&] { return owner->FormatLists() >= 1; }, 3000, "its formats asked for"));
+        ASSERT_NE(SentinelKey(2000), nullptr);
+        ASSERT_TRUE(Within([] { return GetLanguageTools()->IsClipboardTextAvailable(); }, 3000, "its text known"));
+        CtrlVTakesTheNextKey("Ctrl+V");
+        EXPECT_TRUE(Within([&] { return PadText() == text; }, 3000, "the text pasted")) << PadText();
+        EXPECT_NE(SentinelKey(2000), nullptr);
+        EXPECT_EQ(PadText(), text) << "pasted once";
+        Host().GetTextpadDialog()->GetEdit()->SetText(std::string());
+        if (HasFailure()) break;
+    }
+    SilentClipboardOwner latin1(Answer::Latin1Only, "caf\xe9");
+    ASSERT_TRUE(latin1.Owns());
+    ASSERT_TRUE(Within([&] { return latin1.FormatLists() >= 1; }, 3000, "its formats asked for"));
+    ASSERT_NE(SentinelKey(2000), nullptr);
+    ClipboardFormats text;
+    text.text = true;
+    std::optional<ClipboardData> read = ReadClipboardNow(GetClipboard(), text);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(read->text == std::u16string(u"caf\u00e9")) << (read->text ? Utf16ToUtf8(*read->text) : "none");
+}
+
+// Another program that sends entry records at once but never their code
+// pages: Ctrl+V in the lesson view, twice (a second read starts once the
+// first gave up), pastes nothing: records whose code pages did not come are
+// not pasted with their texts unconverted.
+TEST_F(ClipboardWaits, LessonPasteOfRecordsWhoseCodePagesNeverComePastesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartJapanese());
+    CDocumentData* doc = Active()->GetDocData();
+    // Records as this program writes them, from the document's stack.
+    ASSERT_TRUE(stackcmd::CopyToClipboard(*doc->GetLessons().at(0)->GetStack(2)));
+    ClipboardFormats records;
+    records.entryRecords = true;
+    std::optional<ClipboardData> own = ReadClipboardNow(GetClipboard(), records);
+    ASSERT_TRUE(own && own->entryRecords && own->entryCodePages);
+
+    CStack* stack = doc->GetLessons().at(0)->GetStack(3);
+    const int entries = stack->GetEntryCount();
+    auto owner = std::make_unique<SilentClipboardOwner>(
+        Answer::SendsFirstOnly, *own->entryRecords, 0,
+        std::vector<std::string>{"application/x-lexavine-entries", "application/x-lexavine-entry-codepages"});
+    ASSERT_TRUE(owner->Owns());
+    ASSERT_TRUE(Within([&] { return owner->FormatLists() >= 1; }, 3000, "its formats asked for"));
+    EXPECT_NE(SentinelKey(2000), nullptr);
+    ASSERT_TRUE(Within([&] { return clipboard->KnownFormats().entryRecords; }, 3000, "its records known"));
+
+    ASSERT_TRUE(KnownState(Main()));
+    CSelectable::DeselectAll();
+    stack->GetButton().SelectByClick();
+    gui::ExpectLessonViewHasTheKeys("lesson view", -1);
+    for (int read = 1; read <= 2; ++read) {
+        SCOPED_TRACE("read " + std::to_string(read));
+        // Each read asks for the records and their code pages; Ctrl+V
+        // until this one is asked (the last one ended, its paste done).
+        EXPECT_TRUE(Within(
+            [&] {
+                CtrlVTakesTheNextKey("Ctrl+V");
+                return owner->ContentRequests() >= 2 * read || HasFailure();
+            },
+            5000, "the records asked for"));
+    }
+    // The second read ended too.
+    EXPECT_TRUE(Within(
+        [&] {
+            CtrlVTakesTheNextKey("Ctrl+V until a third read");
+            return owner->ContentRequests() >= 6 || HasFailure();
+        },
+        5000, "a third read"));
+    EXPECT_EQ(stack->GetEntryCount(), entries) << "nothing pasted";
+    EXPECT_FALSE(Active()->IsModified());
+    owner->Refuse();
 }
 
 // An owner that answers within the limit: two Ctrl+V while its text is on
