@@ -225,23 +225,28 @@ namespace {
 // One line broken into rows of at most width pixels: at the last blank that
 // fits, else between characters (at least one character a row).
 void WrapLine(wxDC& dc, const wxString& line, int width, wxString& out) {
+    // A row holds no more characters than it has pixels: only so many are
+    // measured for each row, so a very long text costs no more than its
+    // rows (measuring all the rest again for every row kept the program
+    // busy for half a minute on a text of 40,000 characters).
+    const size_t most = size_t(std::max(width, 1)) + 1;
     size_t start = 0;
     while (true) {
         while (start < line.length() && line[start] == ' ' && start > 0) ++start;
-        const wxString rest = line.Mid(start);
-        if (dc.GetTextExtent(rest).x <= width) {
-            out += rest;
+        const wxString head = line.Mid(start, most);
+        if (start + head.length() == line.length() && dc.GetTextExtent(head).x <= width) {
+            out += head;
             return;
         }
-        wxArrayInt ends;  // ends[i]: the width of rest's first i + 1 characters
-        dc.GetPartialTextExtents(rest, ends);
+        wxArrayInt ends;  // ends[i]: the width of head's first i + 1 characters
+        dc.GetPartialTextExtents(head, ends);
         size_t fit = 0;
-        while (fit < rest.length() && fit < ends.size() && ends[fit] <= width) ++fit;
+        while (fit < head.length() && fit < ends.size() && ends[fit] <= width) ++fit;
         fit = std::max<size_t>(fit, 1);
         size_t cut = fit;
-        const size_t blank = rest.find_last_of(' ', fit);
+        const size_t blank = head.find_last_of(' ', fit);
         if (blank != wxString::npos && blank > 0) cut = blank;
-        wxString row = rest.Left(cut);
+        wxString row = head.Left(cut);
         row.Trim(true);
         out += row + "\n";
         start += cut;

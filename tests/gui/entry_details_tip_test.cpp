@@ -385,3 +385,47 @@ TEST_F(EntryDetailsTipTest, MeaningsAreLinesOfTheirOwnAndALongMeaningWraps) {
     EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(ran);
 }
+
+// A meaning of some 40,000 characters (an imported text, say) is wrapped
+// for the tip as quickly as a short one: resting the pointer on its row
+// shows the tip, the meaning at most as wide as the tip's widest text, at
+// the first and at a second showing, with another row's tip in between.
+TEST_F(EntryDetailsTipTest, AVeryLongMeaningShowsItsTipAtOnce) {
+    const std::string path = dir.File("long.mrm");
+    std::string huge;
+    for (int i = 0; huge.size() < 40000; ++i) huge += "word" + std::to_string(i) + " ";
+    gui::DocLesson lesson{"Long", {{3, {"huge", "", huge, "c"}}, {3, {"short", "", "one; two", ""}}}};
+    gui::WriteDoc(path, {{"English", "English", "English", "English"}, {lesson}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    bool ran = false;
+    gui::ModalSteps modal({gui::OnTitled("Edit: Long, Level 3 [2 entries]", [&](wxDialog* w) {
+        ran = true;
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        d->Raise();
+        ASSERT_TRUE(gui::WaitUntilPlaced(d, gui::Placed{11, true, {}, 5000}));
+        CHoverTipDlg* tip = d->GetTip();
+        auto showingOf = [&](const char* word) {
+            int row = -1;
+            for (int r = 0; r < g->GetNumberRows(); ++r)
+                if (g->GetCellValue(r, 0) == word) row = r;
+            EXPECT_GE(row, 0) << word;
+            const wxRect cell = g->CellToRect(row, 1);
+            const wxPoint inCells = g->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2));
+            return Showing{row, g->GetGridWindow()->ClientToScreen(inCells), wxString(word)};
+        };
+        const int rightLimit = g->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+        for (const char* word : {"huge", "short", "huge"}) {
+            SCOPED_TRACE(word);
+            WalkRows(tip, {showingOf(word)}, rightLimit);
+            EXPECT_LE(tip->GetSlot(2)->GetSize().x, CHoverTipDlg::kWidestText);
+        }
+        wxUIActionSimulator().MouseMove(d->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
+        EXPECT_TRUE(WaitFor([&] { return !tip->IsShown(); }, 3000));
+        d->AskAndClose();
+    })});
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
+    EXPECT_TRUE(ran);
+}
