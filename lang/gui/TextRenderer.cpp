@@ -252,6 +252,22 @@ void WrapLine(wxDC& dc, const wxString& line, int width, wxString& out) {
         start += cut;
     }
 }
+
+// The lines of a text that fit a height whole: when some do not, the last
+// one shown ends in "…" (no line is shown cut in half at the bottom).
+wxString WholeLines(wxDC& dc, const wxString& text, const wxSize& room) {
+    const int line = dc.GetTextExtent("W").y;
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    if (line <= 0 || int(lines.size()) * line <= room.y) return text;
+    const size_t fit = size_t(std::max(1, room.y / line));
+    const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
+    wxString out;
+    for (size_t i = 0; i + 1 < fit; ++i) out += lines[i] + "\n";
+    wxString last = lines[fit - 1];
+    while (!last.empty() && dc.GetTextExtent(last + ellipsis).x > room.x) last.RemoveLast();
+    last.Trim(true);
+    return out + last + ellipsis;
+}
 }  // namespace
 
 wxString CStrategyStatic::ShownLabel(wxDC& dc) const {
@@ -299,5 +315,6 @@ void CStrategyStatic::DrawTo(wxDC& dc) {
         DrawWideText(dc, client, text_, codePage_,
                      multiLine_ ? widetext::kTopLeft : (scale_ ? widetext::kScaled : widetext::kCentred), false);
     else
-        dc.DrawLabel(ShownLabel(dc), client, centred_ && !multiLine_ ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_TOP);
+        dc.DrawLabel(multiLine_ ? WholeLines(dc, ShownLabel(dc), client.GetSize()) : ShownLabel(dc), client,
+                     centred_ && !multiLine_ ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_TOP);
 }
