@@ -225,27 +225,48 @@ namespace {
 // One line broken into rows of at most width pixels: at the last blank that
 // fits, else between characters (at least one character a row).
 void WrapLine(wxDC& dc, const wxString& line, int width, wxString& out) {
+    // A row holds no more characters than it has pixels: only so many are
+    // measured for each row, so a very long text costs no more than its
+    // rows (measuring all the rest again for every row kept the program
+    // busy for half a minute on a text of 40,000 characters).
+    const size_t most = size_t(std::max(width, 1)) + 1;
     size_t start = 0;
     while (true) {
         while (start < line.length() && line[start] == ' ' && start > 0) ++start;
-        const wxString rest = line.Mid(start);
-        if (dc.GetTextExtent(rest).x <= width) {
-            out += rest;
+        const wxString head = line.Mid(start, most);
+        if (start + head.length() == line.length() && dc.GetTextExtent(head).x <= width) {
+            out += head;
             return;
         }
-        wxArrayInt ends;  // ends[i]: the width of rest's first i + 1 characters
-        dc.GetPartialTextExtents(rest, ends);
+        wxArrayInt ends;  // ends[i]: the width of head's first i + 1 characters
+        dc.GetPartialTextExtents(head, ends);
         size_t fit = 0;
-        while (fit < rest.length() && fit < ends.size() && ends[fit] <= width) ++fit;
+        while (fit < head.length() && fit < ends.size() && ends[fit] <= width) ++fit;
         fit = std::max<size_t>(fit, 1);
         size_t cut = fit;
-        const size_t blank = rest.find_last_of(' ', fit);
+        const size_t blank = head.find_last_of(' ', fit);
         if (blank != wxString::npos && blank > 0) cut = blank;
-        wxString row = rest.Left(cut);
+        wxString row = head.Left(cut);
         row.Trim(true);
         out += row + "\n";
         start += cut;
     }
+}
+
+// The lines of a text that fit a height whole: when some do not, the last
+// one shown ends in "…" (no line is shown cut in half at the bottom).
+wxString WholeLines(wxDC& dc, const wxString& text, const wxSize& room) {
+    const int line = dc.GetTextExtent("W").y;
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    if (line <= 0 || int(lines.size()) * line <= room.y) return text;
+    const size_t fit = size_t(std::max(1, room.y / line));
+    const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
+    wxString out;
+    for (size_t i = 0; i + 1 < fit; ++i) out += lines[i] + "\n";
+    wxString last = lines[fit - 1];
+    while (!last.empty() && dc.GetTextExtent(last + ellipsis).x > room.x) last.RemoveLast();
+    last.Trim(true);
+    return out + last + ellipsis;
 }
 }  // namespace
 
@@ -294,5 +315,6 @@ void CStrategyStatic::DrawTo(wxDC& dc) {
         DrawWideText(dc, client, text_, codePage_,
                      multiLine_ ? widetext::kTopLeft : (scale_ ? widetext::kScaled : widetext::kCentred), false);
     else
-        dc.DrawLabel(ShownLabel(dc), client, centred_ && !multiLine_ ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_TOP);
+        dc.DrawLabel(multiLine_ ? WholeLines(dc, ShownLabel(dc), client.GetSize()) : ShownLabel(dc), client,
+                     centred_ && !multiLine_ ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_TOP);
 }

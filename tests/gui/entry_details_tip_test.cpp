@@ -385,3 +385,73 @@ TEST_F(EntryDetailsTipTest, MeaningsAreLinesOfTheirOwnAndALongMeaningWraps) {
     EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(ran);
 }
+
+// Meanings taller than the tip lets a text be: a meaning of some 40,000
+// characters (an imported text, say) and nine meanings of a line each. The
+// tip shows at once when the pointer rests on the row (the long one is
+// wrapped as quickly as a short one), the meaning at most as wide as the
+// tip's widest text and in whole lines only: no line cut in half at the
+// bottom (the last one shown ends in an ellipsis). Each row shown twice,
+// the other's tip in between. The fonts are the document's default (Arial,
+// which fontconfig gives as Liberation Sans or DejaVu Sans under Xvfb); the
+// lines are measured in the font the tip draws with.
+TEST_F(EntryDetailsTipTest, MeaningsTallerThanTheTipShowWholeLinesAtOnce) {
+    const std::string path = dir.File("long.mrm");
+    std::string huge;
+    for (int i = 0; huge.size() < 40000; ++i) huge += "word" + std::to_string(i) + " ";
+    gui::DocLesson lesson{"Long",
+                          {{3, {"huge", "", huge, "c"}},
+                           {3, {"nine", "", "one; two; three; four; five; six; seven; eight; nine", ""}}}};
+    gui::WriteDoc(path, {{"English", "English", "English", "English"}, {lesson}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    bool ran = false;
+    gui::ModalSteps modal({gui::OnTitled("Edit: Long, Level 3 [2 entries]", [&](wxDialog* w) {
+        ran = true;
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        d->Raise();
+        ASSERT_TRUE(gui::WaitUntilPlaced(d, gui::Placed{11, true, {}, 5000}));
+        CHoverTipDlg* tip = d->GetTip();
+        CStrategyStatic* meaning = tip->GetSlot(2);
+        auto showingOf = [&](const char* word) {
+            int row = -1;
+            for (int r = 0; r < g->GetNumberRows(); ++r)
+                if (g->GetCellValue(r, 0) == word) row = r;
+            EXPECT_GE(row, 0) << word;
+            const wxRect cell = g->CellToRect(row, 1);
+            const wxPoint inCells = g->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2));
+            return Showing{row, g->GetGridWindow()->ClientToScreen(inCells), wxString(word)};
+        };
+        const int rightLimit = g->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+        for (const char* word : {"huge", "nine", "huge", "nine"}) {
+            SCOPED_TRACE(word);
+            WalkRows(tip, {showingOf(word)}, rightLimit);
+            EXPECT_LE(meaning->GetSize().x, CHoverTipDlg::kWidestText);
+            wxClientDC dc(meaning);
+            dc.SetFont(meaning->GetFont());
+            const int line = dc.GetTextExtent("W").y;
+            const wxRect shown = meaning->GetScreenRect();
+            ASSERT_GT(line, 0);
+            const int whole = shown.height / line;
+            ASSERT_LT(whole * line, shown.height - 2) << "the meaning is cut below a whole line";
+            const wxColour ground = meaning->GetBackgroundColour();
+            DrawnLines drawn, below;
+            EXPECT_TRUE(Within([&] {
+                drawn = LinesDrawn(ScreenPixels(shown), ground);
+                below = LinesDrawn(ScreenPixels(wxRect(shown.x, shown.y + whole * line, shown.width,
+                                                       shown.height - whole * line)),
+                                   ground);
+                return drawn.bands == whole && below.bands == 0;
+            }, 3000, "the meaning's whole lines on the screen"))
+                << drawn.bands << " lines drawn (" << whole << " fit whole), " << below.bands
+                << " below the last whole line";
+        }
+        wxUIActionSimulator().MouseMove(d->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
+        EXPECT_TRUE(WaitFor([&] { return !tip->IsShown(); }, 3000));
+        d->AskAndClose();
+    })});
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
+    EXPECT_TRUE(ran);
+}
