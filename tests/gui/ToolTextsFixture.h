@@ -2,17 +2,27 @@
 // Shared set-up of the tests of texts that go between documents and the tool
 // windows: the test dictionaries, the tool windows' host, and nothing left
 // selected or modified for the next test.
+#include <string>
+
 #include <wx/grid.h>
+#include <wx/listctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "app/MainFrame.h"
+#include "dicttools/ListCreator.h"
 #include "dicttools/ToolWindowHost.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "model/Selection.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/ToolkitWarnings.h"
+#include "widgets/Ids.h"
 
 class ToolTextsTest : public gui::WithTestDictionaries<ShellTest> {
 protected:
@@ -23,6 +33,50 @@ protected:
     }
     wxTopLevelWindow* Main() { return App().GetMainFrameWnd(); }
     CDocumentDictHost& Host() { return *dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get()); }
+    CListCreator* Dict() { return Host().GetListCreator(); }
+    // A command of the main window's menus, and what it queued (calls made
+    // after it, idle work) run.
+    void RunMain(int command) {
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
+        Main()->GetEventHandler()->ProcessEvent(e);
+        ToolkitWarnings::RunQueuedWork();
+    }
+    // Options > language, as the menu makes it.
+    void Language(const char* name) {
+        const int index = GetLanguageTools()->FindLanguageIndex(name);
+        ASSERT_GT(index, 0) << name;
+        RunMain(ids::LanguageFirst + index - 1);
+        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), name);
+    }
+    // The dictionary window queried for the word (as F6 does), its row of
+    // the headword clicked: the rows have the keys.
+    ::testing::AssertionResult DictionaryRowChosen(const std::string& headword) {
+        GetLanguageTools()->ShowDictionary(Utf8ToCodePage(headword, 932));
+        wxListCtrl* list = Dict()->GetResultList();
+        long row = -1;
+        if (!Within([&] {
+                for (long r = 0; r < list->GetItemCount(); ++r)
+                    if (Utf8(list->GetItemText(r, 0)) == headword) return (row = r) >= 0;
+                return false;
+            }, 3000, "the hit of " + headword))
+            return ::testing::AssertionFailure() << "no hit of " << headword;
+        if (!Within([&] { return Dict()->IsActive(); }, 3000, "dictionary window active"))
+            return ::testing::AssertionFailure() << "the dictionary window is not active";
+        wxRect r;
+        list->GetItemRect(row, r);
+        r.width = 40;
+        // The search chose its first row already, and the last click may
+        // have been on this very row: a click that soon would be the second
+        // press of a double click, which opens the kanji information.
+        WaitOutDoubleClick();
+        ClickIn(list, r);
+        // The click reached the rows (a key sent after it comes after it),
+        // and they have the keys.
+        if (::testing::AssertionResult keys = KeysReachFocusedControl("the rows after the click"); !keys) return keys;
+        return Within([&] { return list->GetSelectedItemCount() == 1 && list->GetItemState(row, wxLIST_STATE_SELECTED) &&
+                                   Dict()->IsActive() && list->HasFocus(); },
+                      2000, "hit selected");
+    }
     // A real click in the middle of a rectangle of a window, once the
     // pointer is there and the toolkit had the motion.
     static void ClickIn(wxWindow* w, const wxRect& r) {

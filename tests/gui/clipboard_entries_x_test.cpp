@@ -59,15 +59,6 @@ protected:
     // The toolkit's clipboard under the X server.
     ScopedClipboard<WxClipboard> clipboard;
 
-    CListCreator* Dict() { return Host().GetListCreator(); }
-    void Language(const char* name) {
-        const int index = GetLanguageTools()->FindLanguageIndex(name);
-        ASSERT_GT(index, 0) << name;
-        wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::LanguageFirst + index - 1));
-        Main()->GetEventHandler()->ProcessEvent(e);
-        Pump(10);
-        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), name);
-    }
     // The main window in front, the stack of lesson 1 at the level clicked.
     ::testing::AssertionResult StackClicked(int level) {
         if (::testing::AssertionResult known = KnownState(Main()); !known) return known;
@@ -80,29 +71,6 @@ protected:
         WaitOutDoubleClick();  // a click of its own, never the second of a double click
         gui::ClickStack(gui::ActiveLessonPane(), 0, level);
         return Within(chosen, 2000, "stack selected");
-    }
-    // The dictionary window queried for the word, its row of the headword
-    // clicked.
-    ::testing::AssertionResult DictionaryRowChosen(const std::string& headword) {
-        GetLanguageTools()->ShowDictionary(Sjis(headword));
-        wxListCtrl* list = Dict()->GetResultList();
-        long row = -1;
-        if (!Within([&] {
-                for (long r = 0; r < list->GetItemCount(); ++r)
-                    if (Utf8(list->GetItemText(r, 0)) == headword) return (row = r) >= 0;
-                return false;
-            }, 3000, "the hit of " + headword))
-            return ::testing::AssertionFailure() << "no hit of " << headword;
-        if (!Within([&] { return Dict()->IsActive(); }, 3000, "dictionary window active"))
-            return ::testing::AssertionFailure() << "the dictionary window is not active";
-        wxRect r;
-        list->GetItemRect(row, r);
-        r.width = 40;
-        WaitOutDoubleClick();
-        ClickIn(list, r);
-        return Within([&] { return list->GetSelectedItemCount() == 1 && list->GetItemState(row, wxLIST_STATE_SELECTED) &&
-                                   Dict()->IsActive(); },
-                      2000, "hit selected");
     }
     // "Copy selection as entry": the Copy button clicked, its menu's item
     // chosen with the keys (its second item).

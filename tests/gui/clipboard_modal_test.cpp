@@ -32,6 +32,7 @@
 #include "persist/DocumentIo.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/DialogRuns.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/CountingClipboard.h"
 #include "tests/gui/FocusCheck.h"
@@ -349,36 +350,23 @@ TEST_F(ClipboardInModalRuns, CtrlVWithASilentOwnerTakesTheNextKeyAtOnce) {
     EXPECT_EQ(stack->GetEntryCount(), entries);
     EXPECT_FALSE(Active()->IsModified());
 
-    bool ran = false;
-    gui::ModalSteps steps(
-        {gui::OnModal("the Edit dialog", [](wxDialog* d) { return dynamic_cast<CEditEntriesDlg*>(d) != nullptr; },
-                      [&](wxDialog* w) {
-                          auto* d = dynamic_cast<CEditEntriesDlg*>(w);
-                          ran = true;
-                          ASSERT_TRUE(KnownState(d));
-                          wxGrid* g = d->GetGrid();
-                          g->SetGridCursor(0, 0);
-                          g->GetGridWindow()->SetFocus();
-                          ASSERT_TRUE(WaitFor([&] { return g->GetGridWindow()->HasFocus(); }, 3000));
-                          newOwner("Edit dialog, grid");
-                          EXPECT_FALSE(d->IsCommandEnabled(CEditEntriesDlg::kPaste));
-                          pressCtrlV("Edit dialog, grid");
-                          EXPECT_EQ(g->GetNumberRows(), entries);
-                          const std::string cell = d->Session().Grid().GetText(0, 0);
-                          RealKey(WXK_F2);
-                          ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000)) << "F2 edits the cell";
-                          newOwner("Edit dialog, cell editor");
-                          pressCtrlV("Edit dialog, cell editor");
-                          RealKey(WXK_ESCAPE);
-                          ASSERT_TRUE(WaitFor([&] { return !d->IsEditingCell(); }, 2000));
-                          EXPECT_EQ(d->Session().Grid().GetText(0, 0), cell);
-                          EXPECT_EQ(g->GetNumberRows(), entries);
-                          wxUIActionSimulator().Char(WXK_ESCAPE);  // closes the dialog
-                      })},
-        60000);
-    wxUIActionSimulator().Char(WXK_F2);  // the Edit dialog runs inside the wait below
-    EXPECT_TRUE(WaitFor([&] { return steps.Done(); }, 60000)) << steps.Stuck();
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(gui::InEditDialogGrid(
+        [&](CEditEntriesDlg* d, wxGrid* g) {
+            newOwner("Edit dialog, grid");
+            EXPECT_FALSE(d->IsCommandEnabled(CEditEntriesDlg::kPaste));
+            pressCtrlV("Edit dialog, grid");
+            EXPECT_EQ(g->GetNumberRows(), entries);
+            const std::string cell = d->Session().Grid().GetText(0, 0);
+            RealKey(WXK_F2);
+            ASSERT_TRUE(WaitFor([&] { return d->IsEditingCell(); }, 2000)) << "F2 edits the cell";
+            newOwner("Edit dialog, cell editor");
+            pressCtrlV("Edit dialog, cell editor");
+            RealKey(WXK_ESCAPE);
+            ASSERT_TRUE(WaitFor([&] { return !d->IsEditingCell(); }, 2000));
+            EXPECT_EQ(d->Session().Grid().GetText(0, 0), cell);
+            EXPECT_EQ(g->GetNumberRows(), entries);
+        },
+        60000));
     EXPECT_TRUE(Within([&] { return main->IsActive(); }, 3000, "main window after the Edit dialog"));
     EXPECT_EQ(stack->GetEntryCount(), entries);
 }

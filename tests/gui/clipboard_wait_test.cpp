@@ -30,6 +30,7 @@
 #include "model/Stack.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ClipboardRead.h"
+#include "tests/gui/DialogRuns.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
@@ -377,29 +378,16 @@ TEST_F(ClipboardWaits, EveryPasteRoadGoesOnWhileTheOwnerSendsNothing) {
     CtrlVTakesTheNextKey("lesson view, again");
 
     // The Edit dialog's grid.
-    bool ran = false;
-    gui::ModalSteps steps(
-        {gui::OnModal("the Edit dialog", [](wxDialog* d) { return dynamic_cast<CEditEntriesDlg*>(d) != nullptr; },
-                      [&](wxDialog* w) {
-                          auto* d = dynamic_cast<CEditEntriesDlg*>(w);
-                          ran = true;
-                          ASSERT_TRUE(KnownState(d));
-                          wxGrid* g = d->GetGrid();
-                          g->SetGridCursor(0, 0);
-                          g->GetGridWindow()->SetFocus();
-                          ASSERT_TRUE(WaitFor([&] { return g->GetGridWindow()->HasFocus(); }, 3000));
-                          const int rows = g->GetNumberRows();
-                          const int asks = owner->ContentRequests();
-                          CtrlVTakesTheNextKey("Edit dialog");
-                          asked(asks, "Edit dialog");
-                          CtrlVTakesTheNextKey("Edit dialog, again");
-                          EXPECT_EQ(g->GetNumberRows(), rows);
-                          wxUIActionSimulator().Char(WXK_ESCAPE);  // closes the dialog
-                      })},
-        30000);
-    wxUIActionSimulator().Char(WXK_F2);  // the Edit dialog runs inside the wait below
-    EXPECT_TRUE(WaitFor([&] { return steps.Done(); }, 30000)) << steps.Stuck();
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(gui::InEditDialogGrid(
+        [&](CEditEntriesDlg*, wxGrid* g) {
+            const int rows = g->GetNumberRows();
+            const int asks = owner->ContentRequests();
+            CtrlVTakesTheNextKey("Edit dialog");
+            asked(asks, "Edit dialog");
+            CtrlVTakesTheNextKey("Edit dialog, again");
+            EXPECT_EQ(g->GetNumberRows(), rows);
+        },
+        30000));
     EXPECT_EQ(stack->GetEntryCount(), entries);
     EXPECT_FALSE(Active()->IsModified());
 

@@ -53,49 +53,6 @@ class ToolTexts : public ToolTextsTest {
 protected:
     ScopedClipboard<> clipboard;
 
-    CListCreator* Dict() { return Host().GetListCreator(); }
-    void RunMain(int command) {
-        wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
-        Main()->GetEventHandler()->ProcessEvent(e);
-        // What the command queued (calls made after it, idle work) has run.
-        ToolkitWarnings::RunQueuedWork();
-    }
-    // Options > language, as the menu makes it.
-    void Language(const char* name) {
-        const int index = GetLanguageTools()->FindLanguageIndex(name);
-        ASSERT_GT(index, 0) << name;
-        RunMain(ids::LanguageFirst + index - 1);
-        ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), name);
-    }
-    // The dictionary window queried for the word (as F6 does), its row of
-    // the headword clicked: the rows have the keys.
-    ::testing::AssertionResult DictionaryRowChosen(const std::string& headword) {
-        GetLanguageTools()->ShowDictionary(Sjis(headword));
-        wxListCtrl* list = Dict()->GetResultList();
-        long row = -1;
-        if (!Within([&] {
-                for (long r = 0; r < list->GetItemCount(); ++r)
-                    if (Utf8(list->GetItemText(r, 0)) == headword) return (row = r) >= 0;
-                return false;
-            }, 3000, "the hit of " + headword))
-            return ::testing::AssertionFailure() << "no hit of " << headword;
-        if (!Within([&] { return Dict()->IsActive(); }, 3000, "dictionary window active"))
-            return ::testing::AssertionFailure() << "the dictionary window is not active";
-        wxRect r;
-        list->GetItemRect(row, r);
-        r.width = 40;
-        // The search chose its first row already, and the last click may
-        // have been on this very row: a click that soon would be the second
-        // press of a double click, which opens the kanji information.
-        WaitOutDoubleClick();
-        ClickIn(list, r);
-        // The click reached the rows (a key sent after it comes after it),
-        // and they have the keys.
-        if (::testing::AssertionResult keys = KeysReachFocusedControl("the rows after the click"); !keys) return keys;
-        return Within([&] { return list->GetSelectedItemCount() == 1 && list->GetItemState(row, wxLIST_STATE_SELECTED) &&
-                                   Dict()->IsActive() && list->HasFocus(); },
-                      2000, "hit selected");
-    }
     // The kanji selection queried for a meaning, its one kanji clicked.
     ::testing::AssertionResult KanjiCellChosen(const std::string& meaning) {
         GetLanguageTools()->ShowKanjiSelection(meaning);
@@ -364,7 +321,7 @@ TEST_F(ToolTexts, TheTextpadTakesWhatItIsSentIntoItsCodePage) {
             wxUIActionSimulator().Text(c.typed);
         } else {
             clipboard->data = ClipboardData();
-            clipboard->data.text = u"說";
+            clipboard->data.text.emplace(u"說");
             RealKey('V', wxMOD_CONTROL);
         }
         ASSERT_TRUE(Within([&] { return read() == c.held; }, 3000, "held text")) << read();

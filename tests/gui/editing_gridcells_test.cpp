@@ -22,12 +22,12 @@
 #include "model/DocumentData.h"
 #include "model/Lesson.h"
 #include "model/Selection.h"
-#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "editing/GridCellPaint.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/GuiSteps.h"
+#include "tests/gui/ScreenPixels.h"
 #include "tests/support/LanguageFixture.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/SmallControls.h"
@@ -41,42 +41,6 @@ protected:
         ShellTest::TearDown();
     }
 };
-
-// What the X server shows of a window's client area, read from the screen
-// (the root window) as a screenshot reads it. Empty where the toolkit's
-// functions are missing.
-wxImage ScreenPixels(wxWindow* w) {
-    using Root = void* (*)();
-    using FromWindow = void* (*)(void*, int, int, int, int);
-    using Bytes = unsigned char* (*)(const void*);
-    using Number = int (*)(const void*);
-    using Sync = void (*)(void*);
-    using Display = void* (*)();
-    static auto root = FindToolkitFunction<Root>("gdk_get_default_root_window");
-    static auto fromWindow = FindToolkitFunction<FromWindow>("gdk_pixbuf_get_from_window");
-    static auto pixels = FindToolkitFunction<Bytes>("gdk_pixbuf_get_pixels");
-    static auto rowstride = FindToolkitFunction<Number>("gdk_pixbuf_get_rowstride");
-    static auto channels = FindToolkitFunction<Number>("gdk_pixbuf_get_n_channels");
-    static auto unref = FindToolkitFunction<void (*)(void*)>("g_object_unref");
-    static auto display = FindToolkitFunction<Display>("gdk_display_get_default");
-    static auto sync = FindToolkitFunction<Sync>("gdk_display_sync");
-    if (!root || !fromWindow || !pixels || !rowstride || !channels || !unref || !display || !sync) return wxImage();
-    sync(display());
-    const wxSize size = w->GetClientSize();
-    const wxPoint origin = w->ClientToScreen(wxPoint(0, 0));
-    void* pixbuf = fromWindow(root(), origin.x, origin.y, size.x, size.y);
-    if (!pixbuf) return wxImage();
-    wxImage image(size.x, size.y);
-    const unsigned char* data = pixels(pixbuf);
-    const int stride = rowstride(pixbuf), n = channels(pixbuf);
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x) {
-            const unsigned char* p = data + y * stride + x * n;
-            image.SetRGB(x, y, p[0], p[1], p[2]);
-        }
-    unref(pixbuf);
-    return image;
-}
 
 bool Near(const wxImage& image, const wxPoint& p, const wxColour& c) {
     if (!image.IsOk() || p.x < 0 || p.y < 0 || p.x >= image.GetWidth() || p.y >= image.GetHeight()) return false;

@@ -50,8 +50,10 @@
 #include "platform/Services.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/DialogRuns.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
+#include "tests/gui/ScreenPixels.h"
 #include "tests/gui/XTestClient.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/ToolkitWarnings.h"
@@ -107,6 +109,16 @@ protected:
             },
             5000, "the Textpad with the keys");
         return up ? pad : nullptr;
+    }
+    // The Textpad opened with its key, its field the native one (on a
+    // Japanese system), kana entry turned on with F2.
+    void OpenNativeTextpadInKana(CTextpadDialog*& pad) {
+        pad = OpenTextpad();
+        ASSERT_NE(pad, nullptr);
+        ASSERT_TRUE(pad->GetEdit()->IsNative());
+        GetKanaConverter()->SetHiraganaMode(0);
+        RealKey(WXK_F2);
+        ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
     }
     // Opens a document whose first lesson holds these Japanese entries at
     // level 3 (all four attributes Japanese); returns that stack.
@@ -480,6 +492,63 @@ void ClickToolOf(wxToolBar* bar, int command) {
     sim.MouseClick();
 }
 void ClickTool(wxFrame* frame, int command) { ClickToolOf(frame->GetToolBar(), command); }
+
+// Learn and Test: the main window's key that opens each, and the command of
+// its pencil.
+struct TrainingWindow {
+    const char* name;
+    int key;  // of the main window
+    int editCommand;
+};
+const TrainingWindow kTrainingWindows[] = {{"Learn", WXK_F3, trainingcmd::kLearnEdit},
+                                           {"Test", WXK_F4, trainingcmd::kTestEdit}};
+
+// The stack chosen with a click in the main window, the window's key
+// pressed: the training window, shown and active (null, with a failure,
+// where it did not come).
+wxFrame* OpenTrainingWindow(CStack* stack, const TrainingWindow& w) {
+    if (::testing::AssertionResult known = KnownState(CMemoraApp::Get()->GetMainFrameWnd()); !known) {
+        ADD_FAILURE() << known.message();
+        return nullptr;
+    }
+    CSelectable::DeselectAll();
+    stack->GetButton().SelectByClick();
+    RealKey(w.key);
+    wxFrame* frame = nullptr;
+    const ::testing::AssertionResult came = Within(
+        [&] {
+            for (wxWindow* t : wxTopLevelWindows)
+                if ((dynamic_cast<CLearnFrame*>(t) && w.key == WXK_F3) || (dynamic_cast<CTestFrame*>(t) && w.key == WXK_F4))
+                    if (t->IsShown() && static_cast<wxTopLevelWindow*>(t)->IsActive()) frame = static_cast<wxFrame*>(t);
+            return frame != nullptr;
+        },
+        5000, "training window");
+    if (!came) {
+        ADD_FAILURE() << came.message();
+        return nullptr;
+    }
+    return frame;
+}
+// Kana entry off, the pencil of a Learn or Test window clicked: edit mode,
+// one of its fields (edit, of attribute) editable and focused.
+::testing::AssertionResult EditModeFromThePencil(wxFrame* frame, int editCommand, CStrategyEdit*& edit,
+                                                 int& attribute) {
+    CAttributesPane* panes = dynamic_cast<CLearnFrame*>(frame) ? static_cast<CLearnFrame*>(frame)->Attributes()
+                                                               : static_cast<CTestFrame*>(frame)->Attributes();
+    GetKanaConverter()->SetHiraganaMode(0);
+    ClickTool(frame, editCommand);
+    edit = nullptr;
+    return Within(
+        [&] {
+            for (int i = 0; i < 4; ++i)
+                if (panes->Edit(i)->HasFocus()) {
+                    edit = panes->Edit(i);
+                    attribute = i;
+                }
+            return edit != nullptr && !edit->IsReadOnly();
+        },
+        3000, "edit mode with a focused field");
+}
 }  // namespace
 
 // Learn and Test: the pencil, F2, "kkan" typed after the text, the pencil
@@ -490,46 +559,15 @@ TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
     const std::string path = dir.File("training.mrm");
     CStack* stack = OpenJapanese(path, {"犬"}, 1);
     ASSERT_NE(stack, nullptr);
-    struct Window {
-        const char* name;
-        int key;  // of the main window
-        int editCommand;
-    };
-    const Window windows[] = {{"Learn", WXK_F3, trainingcmd::kLearnEdit}, {"Test", WXK_F4, trainingcmd::kTestEdit}};
     std::map<int, std::string> expected;  // attribute -> text
-    for (const Window& w : windows) {
+    for (const TrainingWindow& w : kTrainingWindows) {
         SCOPED_TRACE(w.name);
-        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-        CSelectable::DeselectAll();
-        stack->GetButton().SelectByClick();
-        RealKey(w.key);
-        wxFrame* frame = nullptr;
-        ASSERT_TRUE(Within(
-            [&] {
-                for (wxWindow* t : wxTopLevelWindows)
-                    if ((dynamic_cast<CLearnFrame*>(t) && w.key == WXK_F3) || (dynamic_cast<CTestFrame*>(t) && w.key == WXK_F4))
-                        if (t->IsShown() && static_cast<wxTopLevelWindow*>(t)->IsActive()) frame = static_cast<wxFrame*>(t);
-                return frame != nullptr;
-            },
-            5000, "training window"));
-        CAttributesPane* panes = w.key == WXK_F3 ? static_cast<CLearnFrame*>(frame)->Attributes()
-                                                 : static_cast<CTestFrame*>(frame)->Attributes();
+        wxFrame* frame = OpenTrainingWindow(stack, w);
+        ASSERT_NE(frame, nullptr);
         // The pencil, F2, the keys typed at the end of the focused field
         // (edit, of attribute), which then shows typed after its text.
         auto typeInEditMode = [&](const char* keys, const std::string& typed, CStrategyEdit*& edit, int& attribute) {
-            GetKanaConverter()->SetHiraganaMode(0);
-            ClickTool(frame, w.editCommand);
-            edit = nullptr;
-            ASSERT_TRUE(Within(
-                [&] {
-                    for (int i = 0; i < 4; ++i)
-                        if (panes->Edit(i)->HasFocus()) {
-                            edit = panes->Edit(i);
-                            attribute = i;
-                        }
-                    return edit != nullptr && !edit->IsReadOnly();
-                },
-                3000, "edit mode with a focused field"));
+            ASSERT_TRUE(EditModeFromThePencil(frame, w.editCommand, edit, attribute));
             if (!expected.count(attribute)) expected[attribute] = "犬";
             RealKey(WXK_F2);
             RealKey(WXK_END, wxMOD_CONTROL);
@@ -620,23 +658,10 @@ wxPoint ScreenPointOf(wxTextCtrl* native, long pos) {
 // and writes them into the text first. Twice.
 TEST_F(PendingLetters, TheNativeFieldShowsThePendingLettersAtTheCaret) {
     ScopedLangId japaneseSystem("1041");
-    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-    RealKey(WXK_F9);
-    auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
-    ASSERT_NE(host, nullptr);
     CTextpadDialog* pad = nullptr;
-    ASSERT_TRUE(Within(
-        [&] {
-            pad = host->GetTextpadDialog();
-            return pad && pad->IsShown() && pad->IsActive() && pad->GetEdit()->HasFocus();
-        },
-        5000, "the Textpad with the keys"));
+    ASSERT_NO_FATAL_FAILURE(OpenNativeTextpadInKana(pad));
     CStrategyEdit* edit = pad->GetEdit();
-    ASSERT_TRUE(edit->IsNative());
     wxTextCtrl* native = edit->GetNativeControl();
-    GetKanaConverter()->SetHiraganaMode(0);
-    RealKey(WXK_F2);
-    ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE(time);
         edit->SetText(std::string());
@@ -794,14 +819,10 @@ TEST_F(PendingLetters, ADoubleOrTripleClickInTheNativeFieldWritesThePendingLette
 // again, and "i" gives し there. Twice.
 TEST_F(PendingLetters, TheNativeFieldsLettersLetClicksThroughAndComeBackWithTheFocus) {
     ScopedLangId japaneseSystem("1041");
-    CTextpadDialog* pad = OpenTextpad();
-    ASSERT_NE(pad, nullptr);
+    CTextpadDialog* pad = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenNativeTextpadInKana(pad));
     CStrategyEdit* edit = pad->GetEdit();
-    ASSERT_TRUE(edit->IsNative());
     wxTextCtrl* native = edit->GetNativeControl();
-    GetKanaConverter()->SetHiraganaMode(0);
-    RealKey(WXK_F2);
-    ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE(time);
         edit->SetText(std::string());
@@ -934,26 +955,11 @@ TEST_P(PendingLettersTab, ATabWritesThePendingLettersFirst) {
     }
     SCOPED_TRACE("the wizard's source");
     ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-    bool shown = false;
-    gui::ModalSteps steps(
-        {gui::OnModal(
-            "the wizard's source", [](wxDialog* d) { return dynamic_cast<CImportWizard*>(d) != nullptr; },
-            [&](wxDialog* d) {
-                auto* w = static_cast<CImportWizard*>(d);
-                CImportWizardSourcePage* s = w->SourcePage();
-                s->SelectLanguage(s->GetLanguageBox()->FindString("Japanese"));
-                CStrategyEdit* edit = s->GetEdit();
-                EXPECT_EQ(edit->IsNative(), native);
-                gui::ClickOn(edit);
-                if (Within([&] { return edit->HasFocus(); }, 3000, "the source has the keys")) TypeRounds(edit);
-                w->EndModal(wxID_CANCEL);
-            },
-            &shown)},
-        30000);
-    wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
-    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
-    EXPECT_TRUE(steps.AllDone(5000));
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(gui::InJapaneseWizardSource([&](CImportWizardSourcePage*, CStrategyEdit* edit) {
+        EXPECT_EQ(edit->IsNative(), native);
+        gui::ClickOn(edit);
+        if (Within([&] { return edit->HasFocus(); }, 3000, "the source has the keys")) TypeRounds(edit);
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawnAndNative, PendingLettersTab, ::testing::Values(false, true),
@@ -974,44 +980,14 @@ TEST_P(PendingLettersTraining, TheTrainingWindowComingBackKeepsThePendingLetters
     CStack* stack = OpenJapanese(path, {"犬"}, 1);
     ASSERT_NE(stack, nullptr);
     auto* other = new wxFrame(nullptr, wxID_ANY, "Another window", wxPoint(700, 600), wxSize(300, 200));
-    struct Window {
-        const char* name;
-        int key;  // of the main window
-        int editCommand;
-    };
-    const Window windows[] = {{"Learn", WXK_F3, trainingcmd::kLearnEdit}, {"Test", WXK_F4, trainingcmd::kTestEdit}};
     std::map<int, std::string> expected;  // attribute -> text
-    for (const Window& w : windows) {
+    for (const TrainingWindow& w : kTrainingWindows) {
         SCOPED_TRACE(w.name);
-        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-        CSelectable::DeselectAll();
-        stack->GetButton().SelectByClick();
-        RealKey(w.key);
-        wxFrame* frame = nullptr;
-        ASSERT_TRUE(Within(
-            [&] {
-                for (wxWindow* t : wxTopLevelWindows)
-                    if ((dynamic_cast<CLearnFrame*>(t) && w.key == WXK_F3) || (dynamic_cast<CTestFrame*>(t) && w.key == WXK_F4))
-                        if (t->IsShown() && static_cast<wxTopLevelWindow*>(t)->IsActive()) frame = static_cast<wxFrame*>(t);
-                return frame != nullptr;
-            },
-            5000, "training window"));
-        CAttributesPane* panes = w.key == WXK_F3 ? static_cast<CLearnFrame*>(frame)->Attributes()
-                                                 : static_cast<CTestFrame*>(frame)->Attributes();
-        GetKanaConverter()->SetHiraganaMode(0);
-        ClickTool(frame, w.editCommand);
+        wxFrame* frame = OpenTrainingWindow(stack, w);
+        ASSERT_NE(frame, nullptr);
         CStrategyEdit* edit = nullptr;
         int attribute = -1;
-        ASSERT_TRUE(Within(
-            [&] {
-                for (int i = 0; i < 4; ++i)
-                    if (panes->Edit(i)->HasFocus()) {
-                        edit = panes->Edit(i);
-                        attribute = i;
-                    }
-                return edit != nullptr && !edit->IsReadOnly();
-            },
-            3000, "edit mode with a focused field"));
+        ASSERT_TRUE(EditModeFromThePencil(frame, w.editCommand, edit, attribute));
         ASSERT_EQ(edit->IsNative(), native);
         if (!expected.count(attribute)) expected[attribute] = "犬";
         std::string& text = expected[attribute];
@@ -1057,21 +1033,6 @@ namespace {
 // the line's height (the pending letters are drawn white on black there).
 // -1 where the toolkit's functions are missing.
 int BlackAtCaret(CStrategyEdit* edit) {
-    using Root = void* (*)();
-    using FromWindow = void* (*)(void*, int, int, int, int);
-    using Bytes = unsigned char* (*)(const void*);
-    using Number = int (*)(const void*);
-    using Sync = void (*)(void*);
-    using Display = void* (*)();
-    static auto root = FindToolkitFunction<Root>("gdk_get_default_root_window");
-    static auto fromWindow = FindToolkitFunction<FromWindow>("gdk_pixbuf_get_from_window");
-    static auto pixels = FindToolkitFunction<Bytes>("gdk_pixbuf_get_pixels");
-    static auto rowstride = FindToolkitFunction<Number>("gdk_pixbuf_get_rowstride");
-    static auto channels = FindToolkitFunction<Number>("gdk_pixbuf_get_n_channels");
-    static auto unref = FindToolkitFunction<void (*)(void*)>("g_object_unref");
-    static auto display = FindToolkitFunction<Display>("gdk_display_get_default");
-    static auto sync = FindToolkitFunction<Sync>("gdk_display_sync");
-    if (!root || !fromWindow || !pixels || !rowstride || !channels || !unref || !display || !sync) return -1;
     wxPoint at;
     if (wxTextCtrl* native = edit->GetNativeControl(); native && edit->IsNative()) {
         at = native->ClientToScreen(native->PositionToCoords(native->GetInsertionPoint()));
@@ -1082,19 +1043,12 @@ int BlackAtCaret(CStrategyEdit* edit) {
         fe->CaretClientPoint(x, y);
         at = static_cast<wxWindow*>(edit)->ClientToScreen(wxPoint(x, y));
     }
-    const int w = 16, h = edit->GetCharHeight();
-    sync(display());
-    void* pixbuf = fromWindow(root(), at.x + 2, at.y, w, h);
-    if (!pixbuf) return -1;
-    const unsigned char* data = pixels(pixbuf);
-    const int stride = rowstride(pixbuf), n = channels(pixbuf);
+    const wxImage shot = SyncedScreenPixels(wxRect(at.x + 2, at.y, 16, edit->GetCharHeight()));
+    if (!shot.IsOk()) return -1;
     int black = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = data + y * stride + x * n;
-            if (p[0] < 40 && p[1] < 40 && p[2] < 40) ++black;
-        }
-    unref(pixbuf);
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            if (shot.GetRed(x, y) < 40 && shot.GetGreen(x, y) < 40 && shot.GetBlue(x, y) < 40) ++black;
     return black;
 }
 }  // namespace

@@ -28,6 +28,7 @@
 #include "lang/ToolWindowManager.h"
 #include "app/MainFrame.h"
 #include "platform/Services.h"
+#include "tests/gui/DialogRuns.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
@@ -254,51 +255,36 @@ TEST_F(TextAfterATab, TheTextpadSelectsCopiesAndClicksOnTheDrawnGlyphs) {
 // of it.
 TEST_F(TextAfterATab, TheWizardsSourceLinesPutTheCaretOnTheDrawnGlyphs) {
     const std::string text = Sjis("いぬ\tdog\r\nねこ\t\tcat");
-    bool shown = false;
-    gui::ModalSteps steps(
-        {gui::OnModal(
-            "the wizard's source", [](wxDialog* d) { return dynamic_cast<CImportWizard*>(d) != nullptr; },
-            [&](wxDialog* d) {
-                auto* w = static_cast<CImportWizard*>(d);
-                CImportWizardSourcePage* s = w->SourcePage();
-                s->SelectLanguage(s->GetLanguageBox()->FindString("Japanese"));
-                CStrategyEdit* edit = s->GetEdit();
-                ASSERT_EQ(edit->GetCodePage(), 932);
-                UseTestFont(edit);
-                s->SetText(text);
-                ASSERT_EQ(edit->GetText(), text);
-                // Into the first line, then End: after "dog".
-                ClickAt(edit, 5, 0);
-                ASSERT_TRUE(Within([&] { return wxWindow::FindFocus() == edit; }, 3000, "source focused"));
-                RealKey(WXK_END);
-                LinePicture first = ReadLine(edit, 0);
-                ASSERT_GE(first.words.size(), 2u) << Explain(first);
-                EXPECT_TRUE(CaretAfter(first, first.words.back().right));
-                // The second line: End after "cat"; Shift+Left three times.
-                RealKey(WXK_DOWN);
-                RealKey(WXK_END);
-                LinePicture second = ReadLine(edit, 1);
-                ASSERT_GE(second.words.size(), 2u) << Explain(second);
-                EXPECT_TRUE(CaretAfter(second, second.words.back().right));
-                for (int i = 0; i < 3; ++i) RealKey(WXK_LEFT, wxMOD_SHIFT);
-                EXPECT_EQ(edit->GetSelText(), "cat");
-                EXPECT_TRUE(SelectionUnderTheEnd(ReadLine(edit, 1), true));
-                // A click on the left of "dog"'s first glyph.
-                const int dog = first.words.back().left;
-                ClickAt(edit, dog + 1, 0);
-                EXPECT_TRUE(CaretBefore(ReadLine(edit, 0), dog));
-                RealKey('x');
-                EXPECT_TRUE(Within([&] { return edit->GetText() == Sjis("いぬ\txdog\r\nねこ\t\tcat"); }, 2000,
-                                   "typed at the click"))
-                    << edit->GetText();
-                w->EndModal(wxID_CANCEL);
-            },
-            &shown)},
-        30000);
-    wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
-    App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
-    EXPECT_TRUE(steps.AllDone(5000));
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(gui::InJapaneseWizardSource([&](CImportWizardSourcePage* s, CStrategyEdit* edit) {
+        ASSERT_EQ(edit->GetCodePage(), 932);
+        UseTestFont(edit);
+        s->SetText(text);
+        ASSERT_EQ(edit->GetText(), text);
+        // Into the first line, then End: after "dog".
+        ClickAt(edit, 5, 0);
+        ASSERT_TRUE(Within([&] { return wxWindow::FindFocus() == edit; }, 3000, "source focused"));
+        RealKey(WXK_END);
+        LinePicture first = ReadLine(edit, 0);
+        ASSERT_GE(first.words.size(), 2u) << Explain(first);
+        EXPECT_TRUE(CaretAfter(first, first.words.back().right));
+        // The second line: End after "cat"; Shift+Left three times.
+        RealKey(WXK_DOWN);
+        RealKey(WXK_END);
+        LinePicture second = ReadLine(edit, 1);
+        ASSERT_GE(second.words.size(), 2u) << Explain(second);
+        EXPECT_TRUE(CaretAfter(second, second.words.back().right));
+        for (int i = 0; i < 3; ++i) RealKey(WXK_LEFT, wxMOD_SHIFT);
+        EXPECT_EQ(edit->GetSelText(), "cat");
+        EXPECT_TRUE(SelectionUnderTheEnd(ReadLine(edit, 1), true));
+        // A click on the left of "dog"'s first glyph.
+        const int dog = first.words.back().left;
+        ClickAt(edit, dog + 1, 0);
+        EXPECT_TRUE(CaretBefore(ReadLine(edit, 0), dog));
+        RealKey('x');
+        EXPECT_TRUE(Within([&] { return edit->GetText() == Sjis("いぬ\txdog\r\nねこ\t\tcat"); }, 2000,
+                           "typed at the click"))
+            << edit->GetText();
+    }));
 }
 
 }  // namespace

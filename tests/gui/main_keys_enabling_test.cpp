@@ -89,6 +89,24 @@ protected:
         Main()->GetEventHandler()->ProcessEvent(e);
         ASSERT_TRUE(WaitFor([&] { return GetLanguageTools()->GetCurrentLanguageName() == language; }, 2000));
     }
+    // The program started on words.mrm, one lesson with "eins" at level 2:
+    // its document (null, with a failure, where it did not start).
+    CMemoraDoc* StartOnOneWord() {
+        const std::string path = dir.File("words.mrm");
+        WriteDocument(path, {{"Lesson 1", {{2, {"eins"}}}}});
+        if (!Start({path})) {
+            ADD_FAILURE() << "the program did not start on " << path;
+            return nullptr;
+        }
+        return DocumentOf(path);
+    }
+    // Hides the shown windows besides the main window and those titled as
+    // in kept, and forgets the boxes shown so far.
+    void HideOtherWindows(const std::set<std::string>& kept = {}) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w != Main() && w->IsShown() && !kept.count(Utf8(w->GetLabel()))) w->Hide();
+        ui->boxes.clear();
+    }
     std::vector<std::string> readOnly;
 };
 
@@ -183,9 +201,7 @@ TEST_F(MainKeysEnabling, EveryDisabledKeyDoesNothing) {
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);
         // The starting state again, whatever the key before did.
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w != Main() && w->IsShown() && !windows.count(Utf8(w->GetLabel()))) w->Hide();
-        ui->boxes.clear();
+        HideOtherWindows(windows);
         ui->fileRequests.clear();
         clipboard->setCount = 0;
         doc->Modify(false);
@@ -216,10 +232,7 @@ TEST_F(MainKeysEnabling, EveryDisabledKeyDoesNothing) {
 // when they come from a menu item or a button whose state has not caught up
 // yet: sent to the main window as its menu sends them, twice each.
 TEST_F(MainKeysEnabling, ToolCommandsWithEnglishCurrentOpenNothing) {
-    const std::string path = dir.File("words.mrm");
-    WriteDocument(path, {{"Lesson 1", {{2, {"eins"}}}}});
-    ASSERT_TRUE(Start({path}));
-    CMemoraDoc* doc = DocumentOf(path);
+    CMemoraDoc* doc = StartOnOneWord();
     ASSERT_NE(doc, nullptr);
     MakeCurrent("English");
     ui->defaultAnswer = ui::IdNo;
@@ -230,9 +243,7 @@ TEST_F(MainKeysEnabling, ToolCommandsWithEnglishCurrentOpenNothing) {
     } rows[] = {{"Dictionary", ids::Dictionary}, {"Select Kanji", ids::SelectKanji}, {"Textpad", ids::Textpad}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w != Main() && w->IsShown() && !windows.count(Utf8(w->GetLabel()))) w->Hide();
-        ui->boxes.clear();
+        HideOtherWindows(windows);
         ToFront(doc, row.name);
         if (HasFatalFailure()) return;
         for (int send = 1; send <= 2; ++send) {
@@ -253,10 +264,7 @@ TEST_F(MainKeysEnabling, ToolCommandsWithEnglishCurrentOpenNothing) {
 // can be searched, also when none is set up; with English current, between
 // them, it does nothing.
 TEST_F(MainKeysEnabling, F6OffersTheSetupWhereTheLanguageSearches) {
-    const std::string path = dir.File("words.mrm");
-    WriteDocument(path, {{"Lesson 1", {{2, {"eins"}}}}});
-    ASSERT_TRUE(Start({path}));
-    CMemoraDoc* doc = DocumentOf(path);
+    CMemoraDoc* doc = StartOnOneWord();
     ASSERT_NE(doc, nullptr);
     auto questions = [&] {
         size_t n = 0;
@@ -284,9 +292,7 @@ TEST_F(MainKeysEnabling, F6OffersTheSetupWhereTheLanguageSearches) {
             EXPECT_TRUE(ui->boxes.empty()) << testing::PrintToString(BoxTexts());
         }
         // Hide the dictionary window again.
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w != Main() && w->IsShown()) w->Hide();
-        ui->boxes.clear();
+        HideOtherWindows();
     }
 }
 

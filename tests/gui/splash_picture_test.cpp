@@ -8,47 +8,11 @@
 #include <wx/image.h>
 
 #include "app/Splash.h"
-#include "platform/gui/ToolkitCall.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/ScreenPixels.h"
 #include "widgets/ToolbarArt.h"
 
 namespace {
-
-// What the X server shows of a window's client area, read from the screen
-// (the root window) as a screenshot reads it. Empty where the toolkit's
-// functions are missing.
-wxImage ScreenPixels(wxWindow* w) {
-    using Root = void* (*)();
-    using FromWindow = void* (*)(void*, int, int, int, int);
-    using Bytes = unsigned char* (*)(const void*);
-    using Number = int (*)(const void*);
-    using Sync = void (*)(void*);
-    using Display = void* (*)();
-    static auto root = FindToolkitFunction<Root>("gdk_get_default_root_window");
-    static auto fromWindow = FindToolkitFunction<FromWindow>("gdk_pixbuf_get_from_window");
-    static auto pixels = FindToolkitFunction<Bytes>("gdk_pixbuf_get_pixels");
-    static auto rowstride = FindToolkitFunction<Number>("gdk_pixbuf_get_rowstride");
-    static auto channels = FindToolkitFunction<Number>("gdk_pixbuf_get_n_channels");
-    static auto unref = FindToolkitFunction<void (*)(void*)>("g_object_unref");
-    static auto display = FindToolkitFunction<Display>("gdk_display_get_default");
-    static auto sync = FindToolkitFunction<Sync>("gdk_display_sync");
-    if (!root || !fromWindow || !pixels || !rowstride || !channels || !unref || !display || !sync) return wxImage();
-    sync(display());
-    const wxSize size = w->GetClientSize();
-    const wxPoint origin = w->ClientToScreen(wxPoint(0, 0));
-    void* pixbuf = fromWindow(root(), origin.x, origin.y, size.x, size.y);
-    if (!pixbuf) return wxImage();
-    wxImage image(size.x, size.y);
-    const unsigned char* data = pixels(pixbuf);
-    const int stride = rowstride(pixbuf), n = channels(pixbuf);
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x) {
-            const unsigned char* p = data + y * stride + x * n;
-            image.SetRGB(x, y, p[0], p[1], p[2]);
-        }
-    unref(pixbuf);
-    return image;
-}
 
 bool SamePixel(const wxImage& a, const wxImage& b, int x, int y) {
     return a.GetRed(x, y) == b.GetRed(x, y) && a.GetGreen(x, y) == b.GetGreen(x, y) &&
