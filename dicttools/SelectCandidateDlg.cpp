@@ -125,6 +125,7 @@ int CSelectCandidateDialog::FindCandidates() {
     const bool overModal = dialog && dialog != this && dialog->IsModal() && !IsModal();
     busy_ = true;
     frontTaken_ = false;
+    openedFrom_ = focus ? wxGetTopLevelParent(focus) : nullptr;
     Show();
     Raise();
     MoveToPlace();
@@ -196,12 +197,13 @@ void CSelectCandidateDialog::Cancel() {
 // The text put back by Escape stays the one the popup was opened on: taking
 // the owner's selection at activation took a candidate written meanwhile.
 // Another window coming to the front hides the popup. While it runs
-// modally, or after a box took the front during its search, a window of this
-// program coming to the front leaves it up: the window manager may give the
-// front back to the window the popup was opened from only after the popup
-// came up, which must not end the conversion (the moving keys, Enter and
-// Escape typed there stay the popup's). Another program's window coming to
-// the front hides it all the same: it is not left over that window.
+// modally a window of this program coming to the front leaves it up, and
+// after a box took the front during its search the window it was opened
+// from does: the window manager may give the front back to that window only
+// after the popup came up, which must not end the conversion (the moving
+// keys, Enter and Escape typed there stay the popup's). Any other window
+// coming to the front (the user went elsewhere) hides it all the same: it
+// is not left over that window, taking the keys typed there.
 void CSelectCandidateDialog::OnActivate(wxActivateEvent& event) {
     event.Skip();
     if (event.GetActive()) return;
@@ -217,7 +219,9 @@ void CSelectCandidateDialog::OnActivate(wxActivateEvent& event) {
     CallAfter([this] {
         if (!IsShown() || (!IsModal() && !frontTaken_) || IsActive()) return;
         for (wxWindow* top : wxTopLevelWindows)
-            if (auto* window = dynamic_cast<wxTopLevelWindow*>(top); window && window->IsActive()) return;
+            if (auto* window = dynamic_cast<wxTopLevelWindow*>(top); window && window->IsActive() &&
+                                                                     (IsModal() || window == openedFrom_))
+                return;
         Hide();
     });
 }
@@ -230,6 +234,14 @@ int CSelectCandidateDialog::FilterEvent(wxEvent& event) {
         const bool coming = event.GetEventType() == wxEVT_SHOW ? static_cast<wxShowEvent&>(event).IsShown()
                                                                : static_cast<wxActivateEvent&>(event).GetActive();
         if (coming && window && window != this && window->IsTopLevel()) frontTaken_ = true;
+        return Event_Skip;
+    }
+    // Shown over the window it was opened from after a box, the popup is not
+    // the active window and hears nothing of the user going to another one.
+    if (event.GetEventType() == wxEVT_ACTIVATE && frontTaken_ && IsShown() && !IsModal() &&
+        static_cast<wxActivateEvent&>(event).GetActive()) {
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (window && window != this && window != openedFrom_ && window->IsTopLevel()) Hide();
         return Event_Skip;
     }
     if (event.GetEventType() != wxEVT_CHAR_HOOK || busy_ || lines_.empty() || !IsShown()) return Event_Skip;

@@ -4,6 +4,7 @@
 
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
+#include <wx/weakref.h>
 
 #include "dict/EdictDictionary.h"
 #include "dict/KanjidicDictionary.h"
@@ -54,6 +55,7 @@ private:
     bool busy_ = false;
     bool userChoosing_ = false;  // a key or click of the user reached the list
     bool frontTaken_ = false;    // another window (a box) took the front during the search
+    wxWeakRef<wxWindow> openedFrom_;  // the top-level window of the edit it was opened for
     wxRect place_;
     CEdictDictionary edict_;
     CKanjidicDictionary kanjidic_;

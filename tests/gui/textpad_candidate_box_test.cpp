@@ -2,11 +2,13 @@
 // its search, with real keys under the window manager.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <wx/uiaction.h>
 
+#include "app/MainFrame.h"
 #include "dict/DictFilesSetup.h"
 #include "dict/DictionaryFile.h"
 #include "dicttools/SelectCandidateDlg.h"
@@ -133,4 +135,111 @@ TEST_F(TextpadCandidates, ABoxDuringTheCandidateSearchLeavesTheKeysToThePopup) {
         EXPECT_TRUE(padKept[i]) << "the Textpad lost its keys or went";
     }
     EXPECT_TRUE(pad->IsShown());
+}
+
+// After the file error box the popup stays up over the Textpad; a click on
+// the main window (the user going elsewhere) hides it, and a key typed
+// there is the main window's: the Textpad keeps the typed word. Twice, the
+// Textpad brought back in between.
+TEST_F(TextpadCandidates, GoingToAnotherWindowAfterTheBoxHidesThePopup) {
+    profile->WriteInt(kDictFilesSection, kEdictCountValue, 2);
+    profile->WriteString(kDictFilesSection, "Edict2", "+|gone|" + dir.File("no-such-edict") + "||18||0");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(MakeLanguageCurrent("Japanese"));
+    ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
+    ScopedUi<WxUi> real;
+    CSelectCandidateDialog* popup = GetCandidateDialog();
+    auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+    ASSERT_NE(host, nullptr);
+    wxTopLevelWindow* main = App().GetMainFrameWnd();
+    ASSERT_NE(main, nullptr);
+    host->ShowTool(Textpad, true);
+    CTextpadDialog* pad = host->GetTextpadDialog();
+    ASSERT_NE(pad, nullptr);
+    CStrategyEdit* edit = pad->GetEdit();
+    // A point of the main window that neither the Textpad nor the popup covers.
+    auto mainPoint = [&]() -> std::optional<wxPoint> {
+        const wxRect m = main->GetScreenRect();
+        for (int y = m.y + m.height / 4; y < m.GetBottom(); y += m.height / 8)
+            for (int x = m.x + 20; x < m.GetRight(); x += m.width / 8)
+                if (!pad->GetScreenRect().Contains(x, y) && !popup->GetScreenRect().Contains(x, y))
+                    return wxPoint(x, y);
+        return std::nullopt;
+    };
+    constexpr int kRounds = 2;
+    bool hidden[kRounds] = {};
+    std::string kept[kRounds];
+    gui::BoxSeen boxes[kRounds];
+    std::vector<gui::UserStep> steps;
+    for (int i = 0; i < kRounds; ++i) {
+        const std::vector<gui::UserStep> round = {
+            {"the Textpad in front",
+             [&, i] {
+                 if (i > 0 && kept[i - 1].empty()) kept[i - 1] = FromSjis(edit->GetText());
+                 host->ShowTool(Textpad, true);
+                 gui::ClickOn(edit);
+                 return true;
+             }},
+            {"typed",
+             [&] {
+                 if (!pad->IsActive() || !HasFocusIn(edit)) return false;
+                 edit->SetText(std::string());
+                 GetKanaConverter()->SetHiraganaMode(1);
+                 wxUIActionSimulator().Text("taberu");
+                 return true;
+             }},
+            {"Shift+Home",
+             [&] {
+                 if (FromSjis(edit->GetText()) != "たべる") return false;
+                 wxUIActionSimulator().Char(WXK_HOME, wxMOD_SHIFT);
+                 return true;
+             }},
+            {"selected",
+             [&] {
+                 if (FromSjis(edit->GetSelText()) != "たべる") return false;
+                 wxUIActionSimulator().Char(WXK_F5);
+                 return true;
+             }},
+            gui::AnswerBox("file error", WXK_RETURN, boxes[i]),
+            gui::BoxGone(boxes[i]),
+            {"popup up, a click on the main window",
+             [&] {
+                 if (!popup->IsShown() || popup->GetLines().empty()) return false;
+                 const std::optional<wxPoint> at = mainPoint();
+                 if (!at) return false;
+                 wxUIActionSimulator sim;
+                 sim.MouseMove(*at);
+                 sim.MouseClick();
+                 return true;
+             }},
+            {"the main window in front, Down typed there",
+             [&] {
+                 if (!main->IsActive()) return false;
+                 wxUIActionSimulator().Char(WXK_DOWN);
+                 return true;
+             }},
+            {"the popup gone",
+             [&, i] { return hidden[i] = !popup->IsShown(); }},
+        };
+        steps.insert(steps.end(), round.begin(), round.end());
+    }
+    steps.push_back({"done", [&] {
+                         kept[kRounds - 1] = FromSjis(edit->GetText());
+                         return true;
+                     }});
+    gui::ModalSteps run(steps, 40000);
+    EXPECT_TRUE(run.AllDone(40000)) << run.Stuck();
+    GetKanaConverter()->SetHiraganaMode(0);
+    // The Textpad's word in the round the steps stopped in.
+    for (std::string& k : kept)
+        if (k.empty()) {
+            k = FromSjis(edit->GetText());
+            break;
+        }
+    for (int i = 0; i < kRounds; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_TRUE(boxes[i].shown) << "no file error box";
+        EXPECT_TRUE(hidden[i]) << "the popup stayed up over the main window";
+        EXPECT_EQ(kept[i], "たべる") << "a key typed in the main window reached the popup";
+    }
 }
