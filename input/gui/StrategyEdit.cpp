@@ -814,6 +814,13 @@ void CStrategyEdit::SyncScrollBar() {
             bool AcceptsFocusFromKeyboard() const override { return false; }
         };
         vscroll_ = new FieldScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+        // The bar joined the field's children while still a plain scroll
+        // bar, which takes the focus: the field then counted it as a child
+        // to pass the focus to and told the toolkit it takes none itself, so
+        // the focus given back to it later (after a search disabled it, a
+        // box or another window) found nothing to land on and no key
+        // reached the field. Asked again now that the bar refuses it.
+        m_container.UpdateCanFocusChildren();
         barLeastHeight = std::max(barLeastHeight, LeastHeight(vscroll_));
         vscroll_->Hide();
         auto onScroll = [this](wxScrollEvent& e) {

@@ -11,6 +11,7 @@
 #include "app/MainFrame.h"
 #include "dict/DictFilesSetup.h"
 #include "dict/DictionaryFile.h"
+#include "dicttools/ListCreator.h"
 #include "dicttools/SelectCandidateDlg.h"
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
@@ -241,5 +242,73 @@ TEST_F(TextpadCandidates, GoingToAnotherWindowAfterTheBoxHidesThePopup) {
         EXPECT_TRUE(boxes[i].shown) << "no file error box";
         EXPECT_TRUE(hidden[i]) << "the popup stayed up over the main window";
         EXPECT_EQ(kept[i], "たべる") << "a key typed in the main window reached the popup";
+    }
+}
+
+// A second dictionary whose file is gone: F6 on a long text of the Textpad
+// (it wraps over several lines in the query field) shows the file error box
+// during the dictionary window's search; once it is answered and the search
+// has found nothing, a key typed reaches the query field. Twice.
+TEST_F(TextpadCandidates, AfterTheFileErrorBoxOfALongQueryTheQueryFieldTakesKeys) {
+    profile->WriteInt(kDictFilesSection, kEdictCountValue, 2);
+    profile->WriteString(kDictFilesSection, "Edict2", "+|gone|" + dir.File("no-such-edict") + "||18||0");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(MakeLanguageCurrent("Japanese"));
+    ScopedUi<WxUi> real;
+    auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+    ASSERT_NE(host, nullptr);
+    host->ShowTool(Textpad, true);
+    CTextpadDialog* pad = host->GetTextpadDialog();
+    ASSERT_NE(pad, nullptr);
+    CStrategyEdit* edit = pad->GetEdit();
+    const std::string query =
+        "zqxv wkjq plmq brzt vxqk jjwq zzpt kqvx wwqz pxqj tqzv mqxw qqzb vbzq xkpw zvqj qpwx jqkz vqzx wpqk";
+    constexpr int kRounds = 2;
+    gui::BoxSeen boxes[kRounds];
+    std::string typed[kRounds];
+    CListCreator* dict = nullptr;
+    std::vector<gui::UserStep> steps;
+    for (int i = 0; i < kRounds; ++i) {
+        const std::vector<gui::UserStep> round = {
+            {"the Textpad in front",
+             [&] {
+                 host->ShowTool(Textpad, true);
+                 gui::ClickOn(edit);
+                 return true;
+             }},
+            {"the long text selected, F6",
+             [&] {
+                 if (!pad->IsActive() || !HasFocusIn(edit)) return false;
+                 edit->SetText(query);
+                 edit->SelectAll();
+                 wxUIActionSimulator().Char(WXK_F6);
+                 return true;
+             }},
+            gui::AnswerBox("file error", WXK_RETURN, boxes[i]),
+            gui::BoxGone(boxes[i]),
+            {"searched, nothing found, a key typed",
+             [&] {
+                 dict = host->GetListCreator();
+                 if (!dict || !dict->IsShown() || !dict->IsActive() || dict->Model().IsBusy()) return false;
+                 if (dict->GetQueryField()->GetText() != query || FindTopLevel("Please wait...")) return false;
+                 if (!HasFocusIn(dict->GetQueryField())) return false;
+                 dict->GetQueryField()->SelectAll();
+                 wxUIActionSimulator().Char('k');
+                 return true;
+             }},
+            {"the key in the query field",
+             [&, i] {
+                 typed[i] = dict->GetQueryField()->GetText();
+                 return typed[i] == "k";
+             }},
+        };
+        steps.insert(steps.end(), round.begin(), round.end());
+    }
+    gui::ModalSteps run(steps, 40000);
+    EXPECT_TRUE(run.AllDone(40000)) << run.Stuck();
+    for (int i = 0; i < kRounds; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_TRUE(boxes[i].shown) << "no file error box";
+        EXPECT_EQ(typed[i], "k") << "the typed key did not reach the query field";
     }
 }
