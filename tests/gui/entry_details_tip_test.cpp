@@ -73,6 +73,23 @@ struct Showing {
     wxString first;    // the row's first text
 };
 
+// The showing of the row whose first text is word: the pointer on its
+// second cell.
+Showing ShowingOfRow(wxGrid* g, const wxString& word) {
+    int row = -1;
+    for (int r = 0; r < g->GetNumberRows(); ++r)
+        if (g->GetCellValue(r, 0) == word) row = r;
+    EXPECT_GE(row, 0) << word;
+    const wxRect cell = g->CellToRect(row, 1);
+    const wxPoint inCells = g->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2));
+    return Showing{row, g->GetGridWindow()->ClientToScreen(inCells), word};
+}
+
+// The right edge of the grid's cells on the screen (left of its scroll bar).
+int GridRightLimit(wxGrid* g) {
+    return g->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+}
+
 // Rests the real pointer on each row in turn and checks every showing:
 // shown, with that row's first text, its client area as its texts need (the
 // first text whole, wrapped when it is wider than the tip may be), its
@@ -158,7 +175,7 @@ TEST_F(EntryDetailsTipTest, EditDialogShowsTheRightTipAtEveryShowing) {
             ASSERT_LT(inCells.y, cells->GetClientSize().y) << "row " << row << " is shown";
             walk.push_back({row, cells->ClientToScreen(inCells), g->GetCellValue(row, 0)});
         }
-        WalkRows(d->GetTip(), walk, g->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
+        WalkRows(d->GetTip(), walk, GridRightLimit(g));
         wxUIActionSimulator().MouseMove(d->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
         EXPECT_TRUE(WaitFor([&] { return !d->GetTip()->IsShown(); }, 3000)) << "the pointer left: the tip goes";
         d->AskAndClose();
@@ -209,7 +226,7 @@ TEST_F(EntryDetailsTipTest, ImportPreviewShowsTheRightTipAtEveryShowing) {
             walk.push_back({row, cells->ClientToScreen(inCells), g->GetCellValue(row, 0)});
         }
         ASSERT_GE(walk.size(), 5u) << "five showings at least";
-        WalkRows(p->GetTip(), walk, g->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
+        WalkRows(p->GetTip(), walk, GridRightLimit(g));
         wxUIActionSimulator().MouseMove(w->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
         EXPECT_TRUE(WaitFor([&] { return !p->GetTip()->IsShown(); }, 3000));
         w->EndModal(wxID_CANCEL);
@@ -335,19 +352,8 @@ TEST_F(EntryDetailsTipTest, MeaningsAreLinesOfTheirOwnAndALongMeaningWraps) {
         ASSERT_TRUE(gui::WaitUntilPlaced(d, gui::Placed{11, true, {}, 5000}));
         CHoverTipDlg* tip = d->GetTip();
         CStrategyStatic* meaning = tip->GetSlot(2);
-        auto rowOf = [g](const char* word) {
-            for (int r = 0; r < g->GetNumberRows(); ++r)
-                if (g->GetCellValue(r, 0) == wxString::FromUTF8(word)) return r;
-            return -1;
-        };
-        auto showingOf = [&](const char* word) {
-            const int row = rowOf(word);
-            EXPECT_GE(row, 0) << word;
-            const wxRect cell = g->CellToRect(row, 1);
-            const wxPoint inCells = g->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2));
-            return Showing{row, g->GetGridWindow()->ClientToScreen(inCells), wxString::FromUTF8(word)};
-        };
-        const int rightLimit = g->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+        auto showingOf = [g](const char* word) { return ShowingOfRow(g, wxString::FromUTF8(word)); };
+        const int rightLimit = GridRightLimit(g);
         for (int round = 1; round <= 2; ++round)
             for (const char* word : {"食べる", "食う"}) {
                 SCOPED_TRACE(::testing::Message() << "round " << round << ", " << word);
@@ -414,16 +420,8 @@ TEST_F(EntryDetailsTipTest, MeaningsTallerThanTheTipShowWholeLinesAtOnce) {
         ASSERT_TRUE(gui::WaitUntilPlaced(d, gui::Placed{11, true, {}, 5000}));
         CHoverTipDlg* tip = d->GetTip();
         CStrategyStatic* meaning = tip->GetSlot(2);
-        auto showingOf = [&](const char* word) {
-            int row = -1;
-            for (int r = 0; r < g->GetNumberRows(); ++r)
-                if (g->GetCellValue(r, 0) == word) row = r;
-            EXPECT_GE(row, 0) << word;
-            const wxRect cell = g->CellToRect(row, 1);
-            const wxPoint inCells = g->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2));
-            return Showing{row, g->GetGridWindow()->ClientToScreen(inCells), wxString(word)};
-        };
-        const int rightLimit = g->GetScreenRect().GetRight() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+        auto showingOf = [g](const char* word) { return ShowingOfRow(g, wxString(word)); };
+        const int rightLimit = GridRightLimit(g);
         for (const char* word : {"huge", "nine", "huge", "nine"}) {
             SCOPED_TRACE(word);
             WalkRows(tip, {showingOf(word)}, rightLimit);

@@ -42,6 +42,60 @@ protected:
         ReleaseCandidateDialog();
         WithTestDictionaries::TearDown();
     }
+
+    // Starts with a second dictionary whose file is gone and Japanese
+    // current: host is set.
+    ::testing::AssertionResult StartWithAGoneDictionary() {
+        profile->WriteInt(kDictFilesSection, kEdictCountValue, 2);
+        profile->WriteString(kDictFilesSection, "Edict2", "+|gone|" + dir.File("no-such-edict") + "||18||0");
+        if (!Start()) return ::testing::AssertionFailure() << "no start";
+        if (!MakeLanguageCurrent("Japanese")) return ::testing::AssertionFailure() << "Japanese not current";
+        host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
+        if (!host) return ::testing::AssertionFailure() << "no dictionary host";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Shows the Textpad: pad is set.
+    ::testing::AssertionResult ShowTextpad() {
+        host->ShowTool(Textpad, true);
+        pad = host->GetTextpadDialog();
+        if (!pad) return ::testing::AssertionFailure() << "no Textpad";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The user's steps up to the popup: "taberu" typed in kana into the
+    // Textpad with the keys, Shift+Home, F5, and the file error box that
+    // the search shows answered with Enter.
+    std::vector<gui::UserStep> ConvertTaberuThroughTheBox(gui::BoxSeen& box) {
+        CStrategyEdit* edit = pad->GetEdit();
+        return {
+            {"typed",
+             [this, edit] {
+                 if (!pad->IsActive() || !HasFocusIn(edit)) return false;
+                 edit->SetText(std::string());
+                 GetKanaConverter()->SetHiraganaMode(1);
+                 wxUIActionSimulator().Text("taberu");
+                 return true;
+             }},
+            {"Shift+Home",
+             [edit] {
+                 if (FromSjis(edit->GetText()) != "たべる") return false;
+                 wxUIActionSimulator().Char(WXK_HOME, wxMOD_SHIFT);
+                 return true;
+             }},
+            {"selected",
+             [edit] {
+                 if (FromSjis(edit->GetSelText()) != "たべる") return false;
+                 wxUIActionSimulator().Char(WXK_F5);
+                 return true;
+             }},
+            gui::AnswerBox("file error", WXK_RETURN, box),
+            gui::BoxGone(box),
+        };
+    }
+
+    CDocumentDictHost* host = nullptr;
+    CTextpadDialog* pad = nullptr;
 };
 
 }  // namespace
@@ -52,18 +106,11 @@ protected:
 // word back, Down and Enter keep a candidate; the Textpad stays with its
 // keys. Each twice.
 TEST_F(TextpadCandidates, ABoxDuringTheCandidateSearchLeavesTheKeysToThePopup) {
-    profile->WriteInt(kDictFilesSection, kEdictCountValue, 2);
-    profile->WriteString(kDictFilesSection, "Edict2", "+|gone|" + dir.File("no-such-edict") + "||18||0");
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(MakeLanguageCurrent("Japanese"));
+    ASSERT_TRUE(StartWithAGoneDictionary());
     ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
     ScopedUi<WxUi> real;
+    ASSERT_TRUE(ShowTextpad());
     CSelectCandidateDialog* popup = GetCandidateDialog();
-    auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
-    ASSERT_NE(host, nullptr);
-    host->ShowTool(Textpad, true);
-    CTextpadDialog* pad = host->GetTextpadDialog();
-    ASSERT_NE(pad, nullptr);
     CStrategyEdit* edit = pad->GetEdit();
     edit->SetText(std::string());
     ASSERT_TRUE(KnownState(pad));
@@ -81,36 +128,12 @@ TEST_F(TextpadCandidates, ABoxDuringTheCandidateSearchLeavesTheKeysToThePopup) {
     std::vector<gui::UserStep> steps;
     for (size_t i = 0; i < kRounds; ++i) {
         const Round r = rounds[i];
-        std::vector<gui::UserStep> round = {
-            {"typed",
-             [&] {
-                 if (!pad->IsActive() || !HasFocusIn(edit)) return false;
-                 edit->SetText(std::string());
-                 GetKanaConverter()->SetHiraganaMode(1);
-                 wxUIActionSimulator().Text("taberu");
-                 return true;
-             }},
-            {"Shift+Home",
-             [&] {
-                 if (FromSjis(edit->GetText()) != "たべる") return false;
-                 wxUIActionSimulator().Char(WXK_HOME, wxMOD_SHIFT);
-                 return true;
-             }},
-            {"selected",
-             [&] {
-                 if (FromSjis(edit->GetSelText()) != "たべる") return false;
-                 wxUIActionSimulator().Char(WXK_F5);
-                 return true;
-             }},
-            gui::AnswerBox("file error", WXK_RETURN, boxes[i]),
-            gui::BoxGone(boxes[i]),
-            {"popup up, key on it",
-             [&, r] {
-                 if (!popup->IsShown() || popup->GetLines().empty()) return false;
-                 wxUIActionSimulator().Char(r.key);
-                 return true;
-             }},
-        };
+        std::vector<gui::UserStep> round = ConvertTaberuThroughTheBox(boxes[i]);
+        round.push_back({"popup up, key on it", [&, r] {
+                             if (!popup->IsShown() || popup->GetLines().empty()) return false;
+                             wxUIActionSimulator().Char(r.key);
+                             return true;
+                         }});
         if (r.key != WXK_ESCAPE)
             round.push_back({"candidate written, Enter keeps it", [&, r] {
                                  if (FromSjis(edit->GetText()) != r.result) return false;
@@ -143,20 +166,13 @@ TEST_F(TextpadCandidates, ABoxDuringTheCandidateSearchLeavesTheKeysToThePopup) {
 // there is the main window's: the Textpad keeps the typed word. Twice, the
 // Textpad brought back in between.
 TEST_F(TextpadCandidates, GoingToAnotherWindowAfterTheBoxHidesThePopup) {
-    profile->WriteInt(kDictFilesSection, kEdictCountValue, 2);
-    profile->WriteString(kDictFilesSection, "Edict2", "+|gone|" + dir.File("no-such-edict") + "||18||0");
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(MakeLanguageCurrent("Japanese"));
+    ASSERT_TRUE(StartWithAGoneDictionary());
     ScopedInstall<ICandidatePopup> popupSlot(std::make_shared<CCandidatePopupService>());
     ScopedUi<WxUi> real;
+    ASSERT_TRUE(ShowTextpad());
     CSelectCandidateDialog* popup = GetCandidateDialog();
-    auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
-    ASSERT_NE(host, nullptr);
     wxTopLevelWindow* main = App().GetMainFrameWnd();
     ASSERT_NE(main, nullptr);
-    host->ShowTool(Textpad, true);
-    CTextpadDialog* pad = host->GetTextpadDialog();
-    ASSERT_NE(pad, nullptr);
     CStrategyEdit* edit = pad->GetEdit();
     // A point of the main window that neither the Textpad nor the popup covers.
     auto mainPoint = [&]() -> std::optional<wxPoint> {
@@ -173,36 +189,15 @@ TEST_F(TextpadCandidates, GoingToAnotherWindowAfterTheBoxHidesThePopup) {
     gui::BoxSeen boxes[kRounds];
     std::vector<gui::UserStep> steps;
     for (int i = 0; i < kRounds; ++i) {
+        steps.push_back({"the Textpad in front", [&, i] {
+                             if (i > 0 && kept[i - 1].empty()) kept[i - 1] = FromSjis(edit->GetText());
+                             host->ShowTool(Textpad, true);
+                             gui::ClickOn(edit);
+                             return true;
+                         }});
+        const std::vector<gui::UserStep> converted = ConvertTaberuThroughTheBox(boxes[i]);
+        steps.insert(steps.end(), converted.begin(), converted.end());
         const std::vector<gui::UserStep> round = {
-            {"the Textpad in front",
-             [&, i] {
-                 if (i > 0 && kept[i - 1].empty()) kept[i - 1] = FromSjis(edit->GetText());
-                 host->ShowTool(Textpad, true);
-                 gui::ClickOn(edit);
-                 return true;
-             }},
-            {"typed",
-             [&] {
-                 if (!pad->IsActive() || !HasFocusIn(edit)) return false;
-                 edit->SetText(std::string());
-                 GetKanaConverter()->SetHiraganaMode(1);
-                 wxUIActionSimulator().Text("taberu");
-                 return true;
-             }},
-            {"Shift+Home",
-             [&] {
-                 if (FromSjis(edit->GetText()) != "たべる") return false;
-                 wxUIActionSimulator().Char(WXK_HOME, wxMOD_SHIFT);
-                 return true;
-             }},
-            {"selected",
-             [&] {
-                 if (FromSjis(edit->GetSelText()) != "たべる") return false;
-                 wxUIActionSimulator().Char(WXK_F5);
-                 return true;
-             }},
-            gui::AnswerBox("file error", WXK_RETURN, boxes[i]),
-            gui::BoxGone(boxes[i]),
             {"popup up, a click on the main window",
              [&] {
                  if (!popup->IsShown() || popup->GetLines().empty()) return false;
@@ -250,16 +245,9 @@ TEST_F(TextpadCandidates, GoingToAnotherWindowAfterTheBoxHidesThePopup) {
 // during the dictionary window's search; once it is answered and the search
 // has found nothing, a key typed reaches the query field. Twice.
 TEST_F(TextpadCandidates, AfterTheFileErrorBoxOfALongQueryTheQueryFieldTakesKeys) {
-    profile->WriteInt(kDictFilesSection, kEdictCountValue, 2);
-    profile->WriteString(kDictFilesSection, "Edict2", "+|gone|" + dir.File("no-such-edict") + "||18||0");
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(MakeLanguageCurrent("Japanese"));
+    ASSERT_TRUE(StartWithAGoneDictionary());
     ScopedUi<WxUi> real;
-    auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
-    ASSERT_NE(host, nullptr);
-    host->ShowTool(Textpad, true);
-    CTextpadDialog* pad = host->GetTextpadDialog();
-    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(ShowTextpad());
     CStrategyEdit* edit = pad->GetEdit();
     const std::string query =
         "zqxv wkjq plmq brzt vxqk jjwq zzpt kqvx wwqz pxqj tqzv mqxw qqzb vbzq xkpw zvqj qpwx jqkz vqzx wpqk";
