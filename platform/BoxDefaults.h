@@ -1,15 +1,13 @@
 #pragma once
+#include <cstddef>
+#include <string>
+
 #include "platform/Ui.h"
 
 namespace ui {
 // Added to YesNo or YesNoCancel: No is the default button (Enter answers
 // No, and so does DefaultAnswer), for a question whose Yes loses text.
 constexpr int DefaultNo = 0x200;
-}  // namespace ui
-
-#include <string>
-
-namespace ui {
 // The longest line of a box's text shown whole, in characters.
 constexpr size_t kBoxLineLength = 100;
 }  // namespace ui
