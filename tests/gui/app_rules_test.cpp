@@ -79,7 +79,7 @@ TEST(TrayMenu, DefaultItemIsPasteToDictionaryAtPositionTwo) {
     std::unique_ptr<wxMenu> menu(CMemoraTrayIcon::BuildMenu());
     wxMenuItem* item = menu->FindItemByPosition(2);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->GetItemLabel(), "Paste -> &Dictionary");
+    EXPECT_EQ(Utf8(item->GetItemLabel()), "Paste -> &Dictionary");
     EXPECT_EQ(ids::CommandOf(item->GetId()), ids::PasteToDictionary);
     EXPECT_EQ(CMemoraTrayIcon::DefaultCommand(), ids::PasteToDictionary);
     EXPECT_NE(menu->FindItem(ids::WxId(ids::PasteToKanjiInfo)), nullptr);
