@@ -1,8 +1,10 @@
 #include "input/gui/StrategyEdit.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include <wx/caret.h>
 #include <wx/dcbuffer.h>
@@ -388,7 +390,38 @@ void CStrategyEdit::RestoreText(const std::string& text, const std::optional<wxS
     SetText(text);
 }
 
+namespace {
+// The fields whose own key, character or context-menu handler runs now
+// (innermost last), and how many of them were destroyed meanwhile.
+std::vector<const CStrategyEdit*>& FieldsInOwnHandlers() {
+    static auto* fields = new std::vector<const CStrategyEdit*>;
+    return *fields;
+}
+int destroyedInOwnHandlers = 0;
+
+// Marks a field's handler as running while it lives; touches only the list,
+// never the field (which the handler may have seen go).
+class InOwnHandler {
+public:
+    explicit InOwnHandler(const CStrategyEdit* field) : field_(field) { FieldsInOwnHandlers().push_back(field); }
+    ~InOwnHandler() {
+        auto& fields = FieldsInOwnHandlers();
+        auto it = std::find(fields.rbegin(), fields.rend(), field_);
+        if (it != fields.rend()) fields.erase(std::next(it).base());
+    }
+    InOwnHandler(const InOwnHandler&) = delete;
+    InOwnHandler& operator=(const InOwnHandler&) = delete;
+
+private:
+    const CStrategyEdit* field_;
+};
+}  // namespace
+
+int CStrategyEdit::DestroyedInOwnHandlers() { return destroyedInOwnHandlers; }
+
 CStrategyEdit::~CStrategyEdit() {
+    auto& inHandlers = FieldsInOwnHandlers();
+    if (std::find(inHandlers.begin(), inHandlers.end(), this) != inHandlers.end()) ++destroyedInOwnHandlers;
     if (HasCapture()) ReleaseMouse();
     strategy_.reset();
 }
@@ -1014,6 +1047,7 @@ void CStrategyEdit::RunTool(int command, bool append) {
 }
 
 void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
+    InOwnHandler running(this);
     KeyPress key = KeyPressFromWx(event.GetKeyCode(), event.ShiftDown(), event.ControlDown());
     // A native control moves its caret itself, after this handler: the
     // pending letters follow it once it has.
@@ -1075,6 +1109,7 @@ void CStrategyEdit::OnKeyDown(wxKeyEvent& event) {
 }
 
 void CStrategyEdit::OnChar(wxKeyEvent& event) {
+    InOwnHandler running(this);
     wxChar code = event.GetUnicodeKey();
     // Plain typing over a kept font: a character that font's code page cannot
     // hold is refused here, never shown now and read back as "?" later.
@@ -1375,6 +1410,7 @@ void CStrategyEdit::BuildContextMenu(CPopupMenuBuilder<CStrategyEdit>& b) {
 }
 
 void CStrategyEdit::ShowContextMenu(const wxPoint& screen) {
+    InOwnHandler running(this);
     CPopupMenuBuilder<CStrategyEdit> builder(this);
     BuildContextMenu(builder);
     builder.SetImageToolbar(105);  // the edit's toolbar pictures

@@ -98,6 +98,10 @@ public:
     void ShowContextMenu(const wxPoint& screen);
     // True while the context menu is shown.
     bool IsMenuOpen() const { return menuOpen_; }
+    // How many fields were destroyed while one of their own key, character
+    // or context-menu handlers still ran (that handler then ends on a field
+    // no longer there): zero in a sound program, a debugging note.
+    static int DestroyedInOwnHandlers();
     // Paints the whole client area into dc (what a paint of the window shows).
     void PaintTo(wxDC& dc);
     void Copy();

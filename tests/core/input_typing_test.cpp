@@ -106,6 +106,7 @@ public:
 };
 
 std::string Sjis(const char* utf8) { return Utf8ToCodePage(utf8, 932); }
+std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
 std::string Gb(const char* utf8) { return Utf8ToCodePage(utf8, 936); }
 
 class InputTyping : public ::testing::Test {
@@ -510,7 +511,7 @@ TEST_F(InputTyping, ATabTypedWritesThePendingLettersFirst) {
         Type(in, c.keys);
         EXPECT_TRUE(in.FilterKey(c.tab));
         Type(in, c.after);
-        EXPECT_EQ(in.GetText(), Sjis(c.text));
+        EXPECT_EQ(FromSjis(in.GetText()), c.text);
     }
     // A Tab the field does not take leaves them pending.
     window.style = es::kMultiLine;

@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxFocus.h"
 #include "tests/gui/GuiTest.h"
 
@@ -133,6 +134,22 @@ void RealKey(int key, int modifiers) {
     wxUIActionSimulator sim;
     sim.Char(key, modifiers);
     SentinelKey(1000);
+}
+
+bool FastKeys(const std::vector<unsigned long>& keysyms) {
+    using Display = void;
+    static auto display = FindToolkitFunction<Display* (*)()>("gdk_x11_get_default_xdisplay");
+    static auto toCode = FindToolkitFunction<unsigned char (*)(Display*, unsigned long)>("XKeysymToKeycode");
+    static auto fake = FindToolkitFunction<int (*)(Display*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
+    static auto flush = FindToolkitFunction<int (*)(Display*)>("XFlush");
+    if (!display || !toCode || !fake || !flush || !display()) return false;
+    for (unsigned long sym : keysyms) {
+        const unsigned code = toCode(display(), sym);
+        fake(display(), code, 1, 0);
+        fake(display(), code, 0, 0);
+    }
+    flush(display());
+    return true;
 }
 
 int DoubleClickTime() {

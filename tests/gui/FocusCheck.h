@@ -5,6 +5,7 @@
 // it was handled), and a known starting state for each test.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,12 @@ void EndModalDialogs();
 // A real key press (XTest), with modifiers (wxMOD_*); returns after the
 // sentinel key went through, so the key was handled.
 void RealKey(int key, int modifiers = 0);
+// Taps the keys (X keysyms) one after the other through XTest with nothing
+// handled in between, as a fast typist's keys reach the X server (the
+// program does not go idle between them): the simulator of wx handles each
+// key before sending the next. Returns at once, false when the process has
+// no XTest.
+bool FastKeys(const std::vector<unsigned long>& keysyms);
 
 // The toolkit's double-click time in milliseconds (two clicks on one spot
 // closer than that make a double click).

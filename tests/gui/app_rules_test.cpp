@@ -35,11 +35,12 @@ TEST(RecentFiles, KeepsFourMostRecentAndTheMarkerRule) {
 
 TEST(Menus, BarsAndAccelerators) {
     std::unique_ptr<wxMenuBar> none(BuildMenuBar(ids::kMainMenu, false));
-    std::vector<wxString> titles;
-    for (size_t i = 0; i < none->GetMenuCount(); ++i) titles.push_back(none->GetMenuLabel(i));
-    EXPECT_EQ(titles, (std::vector<wxString>{"&File", "&Options", "Word&lists", "&Window", "&Help"}));
+    // Texts compared as UTF-8 (a failure shows them as text).
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < none->GetMenuCount(); ++i) titles.push_back(Utf8(none->GetMenuLabel(i)));
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Options", "Word&lists", "&Window", "&Help"}));
     std::unique_ptr<wxMenuBar> withDict(BuildMenuBar(ids::kMainMenu, true));
-    EXPECT_EQ(withDict->GetMenuLabel(3), "&Dictionaries");
+    EXPECT_EQ(Utf8(withDict->GetMenuLabel(3)), "&Dictionaries");
     // The Dictionaries menu's items name no keys (F6, F7 and F9 are bound in
     // the main window's table).
     for (auto [command, label] : {std::pair{ids::Dictionary, "&Dictionary"},
@@ -48,17 +49,17 @@ TEST(Menus, BarsAndAccelerators) {
                                   std::pair{ids::DictSetup, "&Setup..."}}) {
         wxMenuItem* item = withDict->FindItem(ids::WxId(command));
         ASSERT_NE(item, nullptr) << label;
-        EXPECT_EQ(item->GetItemLabel(), label);
+        EXPECT_EQ(Utf8(item->GetItemLabel()), label);
     }
     std::unique_ptr<wxMenuBar> doc(BuildMenuBar(ids::kHandheldTemplate, false));
     EXPECT_EQ(doc->GetMenuCount(), 7u);  // the document menus keep "&Dictionaries"
-    EXPECT_EQ(doc->GetMenuLabel(2), "&Tools");
+    EXPECT_EQ(Utf8(doc->GetMenuLabel(2)), "&Tools");
     wxMenuItem* learn = doc->FindItem(ids::WxId(ids::Learn));
     ASSERT_NE(learn, nullptr);
-    EXPECT_EQ(learn->GetItemLabel(), "&Learn\tF3");
+    EXPECT_EQ(Utf8(learn->GetItemLabel()), "&Learn\tF3");
     wxMenuItem* newLesson = doc->FindItem(ids::WxId(ids::NewLesson));
     ASSERT_NE(newLesson, nullptr);
-    EXPECT_EQ(newLesson->GetItemLabel(), "New L&esson");
+    EXPECT_EQ(Utf8(newLesson->GetItemLabel()), "New L&esson");
     EXPECT_EQ(Utf8(learn->GetHelp()), "Learn the entries in the currently selected stack(s)");
     EXPECT_EQ(CommandToolTip(ids::MoveLessonUp), "Move lesson up");
     EXPECT_EQ(CommandStatusText(ids::MoveLessonUp), "Move the selected lession up.");
@@ -78,7 +79,7 @@ TEST(TrayMenu, DefaultItemIsPasteToDictionaryAtPositionTwo) {
     std::unique_ptr<wxMenu> menu(CMemoraTrayIcon::BuildMenu());
     wxMenuItem* item = menu->FindItemByPosition(2);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->GetItemLabel(), "Paste -> &Dictionary");
+    EXPECT_EQ(Utf8(item->GetItemLabel()), "Paste -> &Dictionary");
     EXPECT_EQ(ids::CommandOf(item->GetId()), ids::PasteToDictionary);
     EXPECT_EQ(CMemoraTrayIcon::DefaultCommand(), ids::PasteToDictionary);
     EXPECT_NE(menu->FindItem(ids::WxId(ids::PasteToKanjiInfo)), nullptr);

@@ -6,6 +6,7 @@
 // and tries the next.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,35 @@ protected:
         const long ms = (wxGetLocalTimeMillis() - start).ToLong();
         EXPECT_TRUE(got != nullptr && ms < kKeyMs) << where << ": the key after Ctrl+V taken after " << ms << " ms";
     }
+    // The failures of the test so far (a row of a table judged on its own
+    // compares them).
+    static int Failures() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
+    // A paste road while an owner that answers long after the limit holds
+    // the clipboard: paste() asks the owner; a second paste at once takes
+    // its key and asks nothing new; once the first read gave up (long
+    // before the owner answers) a paste asks the owner again. Then the
+    // owner's late answers to all of them arrive (the caller checks that
+    // they changed nothing).
+    void PasteAsksAgainAfterTheLimit(SilentClipboardOwner& owner, const std::string& where,
+                                     const std::function<void(const std::string&)>& paste) {
+        const int failures = Failures();
+        const int before = owner.ContentRequests(), answered = owner.LateAnswers();
+        paste(where);
+        EXPECT_TRUE(Within([&] { return owner.ContentRequests() > before; }, 3000, where + ": the owner asked"));
+        paste(where + ", again while the read waits");
+        const int firstRead = owner.ContentRequests();
+        EXPECT_TRUE(Within(
+            [&] {
+                paste(where + ", until the owner is asked again");
+                return owner.ContentRequests() > firstRead || Failures() > failures;
+            },
+            kLateMs - 1500, where + ": the owner asked again after the limit, before its answer"));
+        EXPECT_TRUE(Within([&] { return owner.LateAnswers() - answered >= owner.ContentRequests() - before; },
+                           kLateMs + 3000, where + ": the late answers sent"));
+        EXPECT_NE(SentinelKey(2000), nullptr);
+    }
+    // How late the owner of the paste roads answers.
+    static constexpr int kLateMs = 3500;
 };
 
 const struct OwnerRow {
@@ -126,50 +156,57 @@ TEST_F(ClipboardWaits, TextpadPasteFromAnOwnerThatSendsNothingInTimePastesNothin
     ASSERT_NO_FATAL_FAILURE(StartJapanese());
     for (const OwnerRow& row : kOwners) {
         SCOPED_TRACE(row.name);
-        wxTopLevelWindow* pad = OpenTool(WXK_F9, Textpad, "Textpad");
-        ASSERT_NE(pad, nullptr);
-        ASSERT_EQ(PadText(), "");
-        std::unique_ptr<SilentClipboardOwner> owner = NewOwner(row.answer, row.lateMs, row.name);
-        ASSERT_FALSE(HasFailure());
-        CtrlVTakesTheNextKey("first Ctrl+V");
-        ASSERT_TRUE(Within([&] { return owner->ContentRequests() >= 1; }, 3000, "the text asked for"));
-        CtrlVTakesTheNextKey("second Ctrl+V while the first waits");
-        EXPECT_EQ(owner->ContentRequests(), 1) << "a second read while the first waits";
-        if (row.answer == Answer::ExitsWhenAsked) {
-            EXPECT_TRUE(owner->Exited());
-        } else {
-            // The first read gave up: a later Ctrl+V asks again.
+        // Each owner judged on its own: a failure ends its row only.
+        const int failures = Failures();
+        auto rowFailed = [&] { return Failures() > failures; };
+        std::unique_ptr<SilentClipboardOwner> owner;
+        [&] {
+            wxTopLevelWindow* pad = OpenTool(WXK_F9, Textpad, "Textpad");
+            ASSERT_NE(pad, nullptr);
+            ASSERT_EQ(PadText(), "");
+            owner = NewOwner(row.answer, row.lateMs, row.name);
+            ASSERT_FALSE(rowFailed());
+            CtrlVTakesTheNextKey("first Ctrl+V");
+            ASSERT_TRUE(Within([&] { return owner->ContentRequests() >= 1; }, 3000, "the text asked for"));
+            CtrlVTakesTheNextKey("second Ctrl+V while the first waits");
+            EXPECT_EQ(owner->ContentRequests(), 1) << "a second read while the first waits";
+            if (row.answer == Answer::ExitsWhenAsked) {
+                EXPECT_TRUE(owner->Exited());
+            } else {
+                // The first read gave up: a later Ctrl+V asks again.
+                EXPECT_TRUE(Within(
+                    [&] {
+                        CtrlVTakesTheNextKey("Ctrl+V until the owner is asked again");
+                        return owner->ContentRequests() >= 2 || rowFailed();
+                    },
+                    5000, "a new read after the limit"));
+            }
+            if (row.answer == Answer::Late) {
+                // The late answers arrive (keys after them come after them).
+                EXPECT_TRUE(Within([&] { return owner->LateAnswers() >= 2; }, 6000, "the late answers sent"));
+                EXPECT_NE(SentinelKey(2000), nullptr);
+            }
+            EXPECT_EQ(PadText(), "") << "nothing pasted";
+            owner->Refuse();
+            owner.reset();
+
+            // The program's own text, pasted once, once the last read of the
+            // owner gave up (a Ctrl+V before then adds nothing).
+            ClipboardData own;
+            own.text = u"neko";
+            ASSERT_TRUE(clipboard->Set(own));
             EXPECT_TRUE(Within(
                 [&] {
-                    CtrlVTakesTheNextKey("Ctrl+V until the owner is asked again");
-                    return owner->ContentRequests() >= 2 || HasFailure();
+                    CtrlVTakesTheNextKey("Ctrl+V of the program's own text");
+                    return !PadText().empty() || rowFailed();
                 },
-                5000, "a new read after the limit"));
-        }
-        if (row.answer == Answer::Late) {
-            // The late answers arrive (keys after them come after them).
-            EXPECT_TRUE(Within([&] { return owner->LateAnswers() >= 2; }, 6000, "the late answers sent"));
-            EXPECT_NE(SentinelKey(2000), nullptr);
-        }
-        EXPECT_EQ(PadText(), "") << "nothing pasted";
-        owner->Refuse();
+                3000, "own text pasted"));
+            EXPECT_EQ(PadText(), "neko");
+        }();
+        if (owner) owner->Refuse();
         owner.reset();
-
-        // The program's own text, pasted once, once the last read of the
-        // owner gave up (a Ctrl+V before then adds nothing).
-        ClipboardData own;
-        own.text = u"neko";
-        ASSERT_TRUE(clipboard->Set(own));
-        EXPECT_TRUE(Within(
-            [&] {
-                CtrlVTakesTheNextKey("Ctrl+V of the program's own text");
-                return !PadText().empty() || HasFailure();
-            },
-            3000, "own text pasted"));
-        EXPECT_EQ(PadText(), "neko");
         Host().GetTextpadDialog()->GetEdit()->SetText(std::string());
         GetToolWindowManager()->ShowTool(Textpad, false);
-        if (HasFailure()) break;
     }
 }
 
@@ -308,32 +345,38 @@ TEST_F(ClipboardWaits, AutoPasteSkipsAPollWhoseOwnerSendsNothingInTime) {
     int round = 0;
     for (const OwnerRow& row : kOwners) {
         SCOPED_TRACE(row.name);
-        ClipboardData own;
+        // Each owner judged on its own: a failure ends its row only.
+        const int failures = Failures();
         const std::u16string words[] = {u"rice", u"water", u"eat"};
         const std::string query[] = {"rice", "water", "eat"};
-        own.text = words[round];
-        ASSERT_TRUE(clipboard->Set(own));
-        ASSERT_TRUE(Within([&] { return list->Model().GetQueryText() == query[round]; }, 3000, "own text auto pasted"))
-            << list->Model().GetQueryText();
-        std::unique_ptr<SilentClipboardOwner> owner = NewOwner(row.answer, row.lateMs, row.name);
-        ASSERT_FALSE(HasFailure());
-        // Keys while the polls ask: each taken at once.
-        const int polls = row.answer == Answer::ExitsWhenAsked ? 1 : 3;
-        EXPECT_TRUE(Within(
-            [&] {
-                const wxLongLong start = wxGetLocalTimeMillis();
-                wxWindow* got = SentinelKey(kKeyMs);
-                const long ms = (wxGetLocalTimeMillis() - start).ToLong();
-                EXPECT_TRUE(got != nullptr && ms < kKeyMs) << "a key taken after " << ms << " ms";
-                return owner->ContentRequests() >= polls || HasFailure();
-            },
-            8000, "polls asking the owner"));
-        if (row.answer == Answer::Late) {
-            EXPECT_TRUE(Within([&] { return owner->LateAnswers() >= 1; }, 4000, "a late answer sent"));
-            EXPECT_NE(SentinelKey(2000), nullptr);
-        }
-        EXPECT_EQ(list->Model().GetQueryText(), query[round]) << "nothing auto pasted";
-        owner->Refuse();
+        std::unique_ptr<SilentClipboardOwner> owner;
+        [&] {
+            ClipboardData own;
+            own.text = words[round];
+            ASSERT_TRUE(clipboard->Set(own));
+            ASSERT_TRUE(Within([&] { return list->Model().GetQueryText() == query[round]; }, 3000,
+                               "own text auto pasted"))
+                << list->Model().GetQueryText();
+            owner = NewOwner(row.answer, row.lateMs, row.name);
+            ASSERT_EQ(Failures(), failures);
+            // Keys while the polls ask: each taken at once.
+            const int polls = row.answer == Answer::ExitsWhenAsked ? 1 : 3;
+            EXPECT_TRUE(Within(
+                [&] {
+                    const wxLongLong start = wxGetLocalTimeMillis();
+                    wxWindow* got = SentinelKey(kKeyMs);
+                    const long ms = (wxGetLocalTimeMillis() - start).ToLong();
+                    EXPECT_TRUE(got != nullptr && ms < kKeyMs) << "a key taken after " << ms << " ms";
+                    return owner->ContentRequests() >= polls || Failures() > failures;
+                },
+                8000, "polls asking the owner"));
+            if (row.answer == Answer::Late) {
+                EXPECT_TRUE(Within([&] { return owner->LateAnswers() >= 1; }, 4000, "a late answer sent"));
+                EXPECT_NE(SentinelKey(2000), nullptr);
+            }
+            EXPECT_EQ(list->Model().GetQueryText(), query[round]) << "nothing auto pasted";
+        }();
+        if (owner) owner->Refuse();
         owner.reset();
         ++round;
     }
@@ -347,44 +390,38 @@ TEST_F(ClipboardWaits, AutoPasteSkipsAPollWhoseOwnerSendsNothingInTime) {
     GetToolWindowManager()->ShowTool(ListCreator, false);
 }
 
-// Every paste road while an owner that lists text, entries and HTML never
-// sends them holds the clipboard: Ctrl+V in the lesson view, in the Edit
-// dialog's grid (F2), in the dictionary window (F6) and the kanji selection
-// (F7), and the List Import Wizard's "Paste HTML Columns": each asks the
-// owner, takes the next key at once and pastes nothing.
+// Every paste road while an owner that lists text, entries and HTML sends
+// them only long after the limit holds the clipboard: Ctrl+V in the lesson
+// view, in the Edit dialog's grid (F2), in the dictionary window (F6) and
+// the kanji selection (F7), and the List Import Wizard's "Paste HTML
+// Columns": each asks the owner, takes the next key at once, asks again
+// once the read's second has passed, and pastes nothing, the owner's late
+// answers neither.
 TEST_F(ClipboardWaits, EveryPasteRoadGoesOnWhileTheOwnerSendsNothing) {
     ASSERT_NO_FATAL_FAILURE(StartJapanese());
     CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(2);
     const int entries = stack->GetEntryCount();
     auto owner = std::make_unique<SilentClipboardOwner>(
-        Answer::ListsTextOnly, "", 0, std::vector<std::string>{"application/x-lexavine-entries", "text/html"});
+        Answer::Late, "late", kLateMs, std::vector<std::string>{"application/x-lexavine-entries", "text/html"});
     ASSERT_TRUE(owner->Owns());
     ASSERT_TRUE(Within([&] { return owner->FormatLists() >= 1; }, 3000, "its formats asked for"));
     EXPECT_NE(SentinelKey(2000), nullptr);
     ASSERT_TRUE(Within([&] { return clipboard->KnownFormats().entryRecords && clipboard->KnownFormats().html; }, 3000,
                        "the owner's formats known"));
-    auto asked = [&](int before, const std::string& where) {
-        EXPECT_TRUE(Within([&] { return owner->ContentRequests() > before; }, 3000, where + ": the owner asked"));
-    };
+    auto ctrlV = [&](const std::string& where) { CtrlVTakesTheNextKey(where); };
 
     // The lesson view.
     ASSERT_TRUE(KnownState(Main()));
     CSelectable::DeselectAll();
     stack->GetButton().SelectByClick();
     gui::ExpectLessonViewHasTheKeys("lesson view", -1);
-    int before = owner->ContentRequests();
-    CtrlVTakesTheNextKey("lesson view");
-    asked(before, "lesson view");
-    CtrlVTakesTheNextKey("lesson view, again");
+    PasteAsksAgainAfterTheLimit(*owner, "lesson view", ctrlV);
 
     // The Edit dialog's grid.
     EXPECT_TRUE(gui::InEditDialogGrid(
         [&](CEditEntriesDlg*, wxGrid* g) {
             const int rows = g->GetNumberRows();
-            const int asks = owner->ContentRequests();
-            CtrlVTakesTheNextKey("Edit dialog");
-            asked(asks, "Edit dialog");
-            CtrlVTakesTheNextKey("Edit dialog, again");
+            PasteAsksAgainAfterTheLimit(*owner, "Edit dialog", ctrlV);
             EXPECT_EQ(g->GetNumberRows(), rows);
         },
         30000));
@@ -399,10 +436,7 @@ TEST_F(ClipboardWaits, EveryPasteRoadGoesOnWhileTheOwnerSendsNothing) {
     for (const auto& t : tools) {
         SCOPED_TRACE(t.tool);
         ASSERT_NE(OpenTool(t.key, t.type, t.tool), nullptr);
-        before = owner->ContentRequests();
-        CtrlVTakesTheNextKey(t.tool);
-        asked(before, t.tool);
-        CtrlVTakesTheNextKey(std::string(t.tool) + ", again");
+        PasteAsksAgainAfterTheLimit(*owner, t.tool, ctrlV);
         GetToolWindowManager()->ShowTool(t.type, false);
     }
     EXPECT_EQ(Host().GetListCreator()->Model().GetQueryText(), "");
@@ -415,12 +449,11 @@ TEST_F(ClipboardWaits, EveryPasteRoadGoesOnWhileTheOwnerSendsNothing) {
         {gui::OnModal("the wizard", [](wxDialog* d) { return dynamic_cast<CImportWizard*>(d) != nullptr; },
                       [&](wxDialog* d) {
                           CImportWizardSourcePage* page = dynamic_cast<CImportWizard*>(d)->SourcePage();
-                          const int asks = owner->ContentRequests();
-                          gui::ClickOn(page->FindWindow(CImportWizardSourcePage::kPasteHtml));
-                          clicked = true;
-                          EXPECT_NE(SentinelKey(kKeyMs), nullptr) << "the key after the click";
-                          asked(asks, "the wizard");
-                          EXPECT_NE(SentinelKey(2000), nullptr);
+                          PasteAsksAgainAfterTheLimit(*owner, "the wizard", [&](const std::string& where) {
+                              gui::ClickOn(page->FindWindow(CImportWizardSourcePage::kPasteHtml));
+                              clicked = true;
+                              EXPECT_NE(SentinelKey(kKeyMs), nullptr) << where << ": the key after the click";
+                          });
                           source = page->GetText();
                           d->EndModal(wxID_CANCEL);
                       })},

@@ -60,25 +60,6 @@ namespace {
 std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
 std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
 
-// Taps the keys (X keysyms) one after the other through XTest with nothing
-// handled in between, as a fast typist's keys reach the X server: the
-// simulator of wx handles each key before sending the next. False when the
-// process has no XTest.
-bool FastKeys(const std::vector<unsigned long>& keysyms) {
-    using Display = void;
-    static auto display = FindToolkitFunction<Display* (*)()>("gdk_x11_get_default_xdisplay");
-    static auto toCode = FindToolkitFunction<unsigned char (*)(Display*, unsigned long)>("XKeysymToKeycode");
-    static auto fake = FindToolkitFunction<int (*)(Display*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
-    static auto flush = FindToolkitFunction<int (*)(Display*)>("XFlush");
-    if (!display || !toCode || !fake || !flush || !display()) return false;
-    for (unsigned long sym : keysyms) {
-        const unsigned code = toCode(display(), sym);
-        fake(display(), code, 1, 0);
-        fake(display(), code, 0, 0);
-    }
-    flush(display());
-    return true;
-}
 using gui::DictFixture;
 
 // A kanji window as the kanji tools plug in: records what it is asked.

@@ -725,7 +725,17 @@ TEST_F(PendingLetters, ADoubleOrTripleClickInTheNativeFieldWritesThePendingLette
     };
     const Clicks rounds[] = {{"本を", 2, "k本を"}, {"水が", 3, "k水が"}};
     CEditEntriesDlg* dlg = nullptr;
-    auto editor = [&dlg] { return dlg->GetCellEditor(); };
+    // What the editor showed as a step last looked at it (told when a step
+    // is stuck).
+    std::string seen = "no editor";
+    auto editor = [&dlg, &seen] {
+        CInPlaceEdit* e = dlg->GetCellEditor();
+        if (e && e->IsNative())
+            seen = "\"" + FromSjis(e->GetText()) + "\", \"" + FromSjis(e->GetSelText()) + "\" selected, caret at " +
+                   std::to_string(e->GetNativeControl()->GetInsertionPoint()) +
+                   (e->GetPendingOverlay()->IsShown() ? ", letters shown" : "");
+        return e;
+    };
     std::string selected[2];
     std::vector<gui::UserStep> steps = {
         {"dialog", [&] { return (dlg = gui::ShownModal<CEditEntriesDlg>()) != nullptr && dlg->IsActive(); }}};
@@ -761,6 +771,7 @@ TEST_F(PendingLetters, ADoubleOrTripleClickInTheNativeFieldWritesThePendingLette
              }},
             {w + ": k at the end, a click on the kanji",
              [&] {
+                 if (!editor()) return false;
                  wxTextCtrl* native = editor()->GetNativeControl();
                  if (native->GetInsertionPoint() != 2 || !OverlayAtCaret(editor(), "k")) return false;
                  wxUIActionSimulator sim;
@@ -771,14 +782,14 @@ TEST_F(PendingLetters, ADoubleOrTripleClickInTheNativeFieldWritesThePendingLette
             // The k shows over the kanji: the second click lands on it.
             {w + ": k in front of the kanji, the second click",
              [&] {
-                 if (editor()->GetNativeControl()->GetInsertionPoint() != 0 || !OverlayAtCaret(editor(), "k"))
+                 if (!editor() || editor()->GetNativeControl()->GetInsertionPoint() != 0 || !OverlayAtCaret(editor(), "k"))
                      return false;
                  wxUIActionSimulator().MouseClick();
                  return true;
              }},
             {w + ": written, then the word selected",
              [&, c, i] {
-                 if (!editor()->HasSelection() || FromSjis(editor()->GetText()) != c.shown ||
+                 if (!editor() || !editor()->HasSelection() || FromSjis(editor()->GetText()) != c.shown ||
                      editor()->GetPendingOverlay()->IsShown())
                      return false;
                  selected[i] = FromSjis(editor()->GetSelText());
@@ -787,7 +798,8 @@ TEST_F(PendingLetters, ADoubleOrTripleClickInTheNativeFieldWritesThePendingLette
              }},
             {w + ": Enter",
              [&, c] {
-                 if (FromSjis(editor()->GetText()) != c.shown || editor()->GetPendingOverlay()->IsShown()) return false;
+                 if (!editor() || FromSjis(editor()->GetText()) != c.shown || editor()->GetPendingOverlay()->IsShown())
+                     return false;
                  wxUIActionSimulator().Char(WXK_RETURN);
                  return true;
              }},
@@ -803,7 +815,8 @@ TEST_F(PendingLetters, ADoubleOrTripleClickInTheNativeFieldWritesThePendingLette
     {
         gui::ModalSteps run(steps, 25000);
         stackcmd::Edit(*stack);
-        EXPECT_TRUE(run.AllDone(0)) << run.Stuck() << " in " << Describe(wxWindow::FindFocus());
+        EXPECT_TRUE(run.AllDone(0)) << run.Stuck() << " in " << Describe(wxWindow::FindFocus())
+                                    << "; the editor showed " << seen;
     }
     GetKanaConverter()->SetHiraganaMode(0);
     // The clicked word is selected, the k in front of it.
@@ -867,10 +880,17 @@ bool ShowsPending(CStrategyEdit* edit, const char* letters) {
 }
 
 // The Textpad's field, drawn or native: "k", F2 (kana entry off), "x", F2,
-// "a" gives "xあ": the k went with kana entry. Twice.
+// "a" gives "xあ": the k went with kana entry. "k", then F2 twice as one
+// fast typist's keys (kana entry off and on again before the program goes
+// idle), "a" gives "あ": the k went as kana entry went off, not only at the
+// next key or the next idle time. Twice each.
 void KanaOffDropsTheLetters(CStrategyEdit* edit) {
-    for (int time = 1; time <= 2; ++time) {
-        SCOPED_TRACE(time);
+    const struct {
+        bool twoF2AtOnce;
+        const char* typed;
+    } rounds[] = {{false, "xあ"}, {true, "あ"}, {false, "xあ"}, {true, "あ"}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.twoF2AtOnce ? "k, F2 F2 at once, a" : "k, F2, x, F2, a");
         edit->SetText(std::string());
         GetKanaConverter()->SetHiraganaMode(0);
         RealKey(WXK_F2);
@@ -878,12 +898,18 @@ void KanaOffDropsTheLetters(CStrategyEdit* edit) {
         wxUIActionSimulator().Text("k");
         SentinelKey();
         ASSERT_TRUE(Within([&] { return ShowsPending(edit, "k"); }, 3000, "k pending"));
-        RealKey(WXK_F2);
-        wxUIActionSimulator().Text("x");
-        RealKey(WXK_F2);
+        if (round.twoF2AtOnce) {
+            ASSERT_TRUE(FastKeys({0xFFBF /* F2 */, 0xFFBF}));
+            SentinelKey();
+            ASSERT_EQ(GetKanaConverter()->IsHiraganaMode(), 1);
+        } else {
+            RealKey(WXK_F2);
+            wxUIActionSimulator().Text("x");
+            RealKey(WXK_F2);
+        }
         wxUIActionSimulator().Text("a");
         SentinelKey();
-        EXPECT_TRUE(Within([&] { return FromSjis(edit->GetText()) == "xあ"; }, 3000, "xあ typed"))
+        EXPECT_TRUE(Within([&] { return FromSjis(edit->GetText()) == round.typed; }, 3000, "typed"))
             << FromSjis(edit->GetText());
     }
     GetKanaConverter()->SetHiraganaMode(0);

@@ -5,6 +5,8 @@
 // window's edit mode F6 and F9 act on the field's own selection.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "model/Stack.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
+#include "tests/gui/MenuKeys.h"
 #include "tests/gui/ToolTextsFixture.h"
 #include "tests/support/ScriptedPopupPresenter.h"
 #include "lessonview/LessonView.h"
@@ -94,8 +97,11 @@ const ToolCase kToolCases[] = {
 // right-click menu) in its editor: the tool
 // window takes the focus, which ends the edit, and its search still runs to
 // the end: the dictionary window shows the headword's hit, the kanji
-// selection the kanji found. On two cells in turn, back in the dialog each
-// time.
+// selection the kanji found; no editor goes while its own key or menu
+// handler still runs. On two cells in turn, back in the dialog each time
+// (the second cell is tried when the first failed); Analyze is chosen on
+// the first cell from the toolkit's menu with real keys, on the second
+// through the program's menu stand-in.
 TEST_F(ToolKeysInFields, TheCellEditorsToolKeysShowTheToolsHits) {
     ASSERT_TRUE(Start());
     int n = 0;
@@ -105,8 +111,12 @@ TEST_F(ToolKeysInFields, TheCellEditorsToolKeysShowTheToolsHits) {
         ASSERT_NE(stack, nullptr);
         CEditEntriesDlg* dlg = nullptr;
         std::string seen[2];
-        // The field's menu as the toolkit would show it, "Analyze" chosen.
-        ScopedPopupPresenter<> menus;
+        // The first cell's "Analyze" chosen in the toolkit's menu, the
+        // second's in the menu as the toolkit would show it.
+        std::unique_ptr<MenuItemChooser> chooser;
+        std::optional<ScopedPopupPresenter<>> menus;
+        wxLongLong toolAsked;
+        const int destroyedBefore = CStrategyEdit::DestroyedInOwnHandlers();
         auto shown = [&]() -> std::string {
             if (c.key != WXK_F7) {
                 CListCreator* dict = ShownDictionary();
@@ -153,21 +163,29 @@ TEST_F(ToolKeysInFields, TheCellEditorsToolKeysShowTheToolsHits) {
                  [&, cell] {
                      CInPlaceEdit* editor = dlg->GetCellEditor();
                      if (!editor || FromSjis(editor->GetSelText()) != c.headword[cell]) return false;
+                     toolAsked = wxGetLocalTimeMillis();
                      if (c.key) {
                          wxUIActionSimulator().Char(c.key);
                          return true;
                      }
-                     menus->answers = {unsigned(texteditcmd::kAnalyze)};
+                     if (cell == 0) {
+                         chooser = std::make_unique<MenuItemChooser>("Analyze");
+                     } else {
+                         menus.emplace();
+                         (*menus)->answers = {unsigned(texteditcmd::kAnalyze)};
+                     }
                      wxUIActionSimulator sim;
                      sim.MouseMove(editor->GetScreenRect().GetPosition() + wxPoint(8, editor->GetSize().y / 2));
                      Pump(20);
                      sim.MouseClick(wxMOUSE_BTN_RIGHT);
                      return true;
                  }},
+                // Checked after the run; the next cell is tried when they
+                // do not show within 10 s.
                 {"the tool's hits",
                  [&, cell] {
                      seen[cell] = shown();
-                     return seen[cell] == c.shown[cell];
+                     return seen[cell] == c.shown[cell] || wxGetLocalTimeMillis() - toolAsked > 10000;
                  }},
             };
             steps.insert(steps.end(), round.begin(), round.end());
@@ -181,8 +199,11 @@ TEST_F(ToolKeysInFields, TheCellEditorsToolKeysShowTheToolsHits) {
         stackcmd::Edit(*stack);
         EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
         for (int cell = 0; cell < 2; ++cell) EXPECT_EQ(seen[cell], c.shown[cell]) << "cell " << cell + 1;
+        EXPECT_EQ(CStrategyEdit::DestroyedInOwnHandlers() - destroyedBefore, 0)
+            << "editors destroyed while their own key or menu handler ran";
         if (c.key == 0) {
-            EXPECT_EQ(menus->shown.size(), 2u) << "the field's menu";
+            EXPECT_TRUE(chooser && chooser->Chosen()) << "Analyze chosen in the toolkit's menu";
+            EXPECT_EQ(menus ? (*menus)->shown.size() : 0u, 1u) << "the field's menu";
         }
         for (wxWindow* w : {static_cast<wxWindow*>(ShownDictionary()), static_cast<wxWindow*>(ShownKanjiSelection())})
             if (w) w->Hide();

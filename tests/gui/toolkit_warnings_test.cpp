@@ -1,12 +1,14 @@
 // A complaint of the toolkit fails the test that raised it, also when it
-// comes from work the test left queued (a call made after, at idle time),
-// whichever of the toolkit's libraries complains. Seen from outside: the
-// test program runs itself as a child with two tests per library, one that
-// leaves a refused call queued and one that follows it.
+// comes from work the test left queued (a call made after, an idle handler,
+// an object deleted at idle time), whichever of the toolkit's libraries
+// complains, CRITICAL or WARNING. Seen from outside: the test program runs
+// itself as a child with two tests per complaint, one that leaves it queued
+// and one that follows it.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,7 +22,8 @@
 namespace {
 
 // A library of the toolkit and a function of it that refuses a null object
-// (it logs "<domain>-CRITICAL" and returns).
+// (it logs "<domain>-CRITICAL" and returns); a library without one logs a
+// WARNING line of its own domain.
 struct Library {
     const char* name;
     const char* domain;
@@ -34,27 +37,74 @@ const Library kLibraries[] = {
     {"Gdk", "Gdk-CRITICAL", "gdk_window_get_width"},
     {"GdkPixbuf", "GdkPixbuf-CRITICAL", "gdk_pixbuf_get_width"},
     {"Pango", "Pango-CRITICAL", "pango_layout_get_text"},
+    {"GtkWarning", "Gtk-WARNING", nullptr},
 };
 
-// Each library twice: the test that leaves the refused call queued, then an
-// ordinary test after it.
+// How a test leaves the complaint to come after its end: a call made after,
+// an idle handler that complains once, an object whose deletion at idle
+// time complains.
+enum class Left { PostedCall, IdleHandler, PendingDelete };
+
+// Each complaint twice: the test that leaves it queued, then an ordinary
+// test after it.
 struct Step {
     const Library* library;
+    Left left;
     bool leavesComplaint;
 };
 std::vector<Step> Steps() {
     std::vector<Step> out;
-    for (const Library& l : kLibraries) {
-        out.push_back({&l, true});
-        out.push_back({&l, false});
-    }
+    auto add = [&](const Library& l, Left left) {
+        out.push_back({&l, left, true});
+        out.push_back({&l, left, false});
+    };
+    for (const Library& l : kLibraries) add(l, Left::PostedCall);
+    add(kLibraries[3], Left::IdleHandler);
+    add(kLibraries[3], Left::PendingDelete);
     return out;
 }
+const char* LeftName(Left left) {
+    switch (left) {
+    case Left::IdleHandler: return "IdleHandler";
+    case Left::PendingDelete: return "PendingDelete";
+    default: return "";
+    }
+}
 void PrintTo(const Step& s, std::ostream* out) {
-    *out << s.library->name << (s.leavesComplaint ? " left queued" : " next");
+    *out << s.library->name << (*LeftName(s.left) ? " " : "") << LeftName(s.left)
+         << (s.leavesComplaint ? " left queued" : " next");
 }
 std::string StepName(const Step& s) {
-    return std::string(s.library->name) + (s.leavesComplaint ? "_LeftQueued" : "_Next");
+    return std::string(s.library->name) + LeftName(s.left) + (s.leavesComplaint ? "_LeftQueued" : "_Next");
+}
+
+// The library's complaint, logged now.
+void Complain(const Library& library) {
+    if (library.function) {
+        if (auto refuse = FindToolkitFunction<void (*)(void*)>(library.function)) refuse(nullptr);
+        return;
+    }
+    const std::string domain(library.domain, std::strchr(library.domain, '-'));
+    if (auto log = FindToolkitFunction<void (*)(const char*, int, const char*, ...)>("g_log"))
+        log(domain.c_str(), 1 << 4 /* G_LOG_LEVEL_WARNING */, "%s", "a warning left by a test");
+}
+
+// Complains as it is deleted.
+class ComplainingObject : public wxObject {
+public:
+    explicit ComplainingObject(const Library& library) : library_(library) {}
+    ~ComplainingObject() override { Complain(library_); }
+
+private:
+    const Library& library_;
+};
+
+// An idle handler that complains once and goes.
+const Library* idleComplaint = nullptr;
+void ComplainAtIdle(wxIdleEvent& event) {
+    event.Skip();
+    wxTheApp->Unbind(wxEVT_IDLE, &ComplainAtIdle);
+    if (idleComplaint) Complain(*idleComplaint);
 }
 
 class ToolkitComplaintCheck : public testing::TestWithParam<Step> {};
@@ -63,9 +113,16 @@ class ToolkitComplaintCheck : public testing::TestWithParam<Step> {};
 TEST_P(ToolkitComplaintCheck, DISABLED_Run) {
     const Step& step = GetParam();
     if (step.leavesComplaint) {
-        auto refuse = FindToolkitFunction<void (*)(void*)>(step.library->function);
-        ASSERT_NE(refuse, nullptr) << step.library->function;
-        wxTheApp->CallAfter([refuse] { refuse(nullptr); });
+        const Library& library = *step.library;
+        ASSERT_TRUE(!library.function || FindToolkitFunction<void (*)(void*)>(library.function)) << library.function;
+        switch (step.left) {
+        case Left::PostedCall: wxTheApp->CallAfter([&library] { Complain(library); }); break;
+        case Left::IdleHandler:
+            idleComplaint = &library;
+            wxTheApp->Bind(wxEVT_IDLE, &ComplainAtIdle);
+            break;
+        case Left::PendingDelete: wxTheApp->ScheduleForDestruction(new ComplainingObject(library)); break;
+        }
         return;
     }
     // An ordinary test: a window shown and closed, the events let run.
