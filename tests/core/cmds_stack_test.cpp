@@ -9,6 +9,7 @@
 #include "cmds_fixture.h"
 #include "commands/StackCommands.h"
 #include "dict/FarEastLanguageTools.h"
+#include "lang/CodePage.h"
 #include "persist/DocumentIo.h"
 #include "persist/ModelLanguages.h"
 #include "persist/EntryTextFilter.h"
@@ -545,12 +546,15 @@ TEST_F(CmdsStack, HalfWidthKatakanaTravelThroughTheEucFormats) {
     }
     EXPECT_TRUE(ui->boxes.empty());
 
-    std::ofstream(path, std::ios::binary) << ConvertFromWide(u"\uFF76\uFF80\uFF76\uFF85\t\uFF71\uFF72 \uFF5E\u30FC\r\n"
+    // EUC-JP has the wave dash where Shift-JIS has "～" (both A1 C1 in JIS).
+    std::ofstream(path, std::ios::binary) << ConvertFromWide(u"\uFF76\uFF80\uFF76\uFF85\t\uFF71\uFF72 \u301C\u30FC\r\n"
                                                              u"\u6F22\u5B57\uFF76\u304B\t\u5B57\r\n", 20932);
     CStack* to = doc.Stack(1, 2);
     ui->fileAnswers.push_back({true, {path}, 3});
     ASSERT_FALSE(stackcmd::ImportFromFile(*to).empty());
-    EXPECT_EQ(AllTexts(to), (std::vector<Texts>{{kana, Sjis("ｱｲ ～ー"), "", ""}, {Sjis("漢字ｶか"), Sjis("字"), "", ""}}));
+    std::vector<Texts> read = {{kana, Sjis("ｱｲ ～ー"), "", ""}, {Sjis("漢字ｶか"), Sjis("字"), "", ""}};
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(AllTexts(to), read);
     std::remove(path.c_str());
 }
 
