@@ -1124,7 +1124,7 @@ TEST_F(PendingLetters, ACharacterHeldOnlyAsALikeOneIsRefusedInBothCellEditors) {
         const int beeps = ui->beeps;
         CEditEntriesDlg* dlg = nullptr;
         auto editor = [&dlg] { return dlg->GetCellEditor(); };
-        auto typed = [&](const char* text) { return editor() && FromSjis(editor()->GetText()) == text; };
+        auto typed = [&](const char* text) { return editor() && editor()->GetShownTextUtf8() == text; };
         auto type = [](std::initializer_list<const char*> characters) {
             for (const char* c : characters)
                 if (!TypeCharacter(c)) return false;
