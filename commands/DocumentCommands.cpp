@@ -237,7 +237,7 @@ int AutoImport(CDocumentData& doc) {
         }
         WaitCursor wait;
         // The entries before a line the filter cannot read are kept; the
-        // question about characters stored as '?' comes before the lesson
+        // question about characters not stored exactly comes before the lesson
         // is made, so No leaves none behind.
         const int format = tools->FilterIndexToImportFormat(res.filterIndex);
         std::vector<std::unique_ptr<CEntry>> entries;
@@ -254,9 +254,10 @@ int AutoImport(CDocumentData& doc) {
             continue;
         }
         if (!entries.empty() && !stackcmd::ConfirmImportLoss(loss, &doc, path)) continue;
-        // A file that failed before its first entry leaves no empty lesson.
+        // Every file that opens gives a lesson, an empty file an empty one;
+        // a file whose filter failed before its first entry leaves none.
         int added = 0;
-        if (!entries.empty()) {
+        if (!entries.empty() || !failure) {
             // The lesson is named after the file before its rename starts,
             // so the rename shows (and keeps) the file's name.
             CLesson* lesson = InsertNewLesson(doc, Utf8ToCodePage(LessonNameFromPath(path), 0));

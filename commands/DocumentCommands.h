@@ -70,7 +70,7 @@ std::string RemoveCaption(const std::string& lessonNameUtf8);
 // cannot be read are skipped silently. A line the filter cannot read ends
 // the file: the lesson keeps the entries read before it and a box says what
 // failed and how many came in (nothing read: no lesson). The question about
-// characters stored as '?' comes before the lesson is made; No leaves none.
+// characters not stored exactly comes before the lesson is made; No leaves none.
 // Returns the number of lessons made.
 int AutoImport(CDocumentData& doc);
 // The name a lesson gets from an imported file's path.

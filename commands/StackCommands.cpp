@@ -151,16 +151,21 @@ std::string NamedCharacter(const std::string& character) {
     return shown;
 }
 
-std::string ImportLossQuestion(const std::string& attributeUtf8, const std::string& language,
-                               const std::string& character) {
-    return "The code page of attribute \"" + attributeUtf8 + "\" (" + (language.empty() ? "no language" : NameToUtf8(language)) +
-           ") cannot hold " + NamedCharacter(character) + ".\nThe imported texts would keep \"?\" in place of such characters.\n\n"
-           "Import anyway?";
+std::string KeptInPlaceText(const std::string& storedAs) {
+    return "The imported texts would keep \"" + storedAs +
+           "\" in its place, and a like character or \"?\" in place of any other such character.";
 }
 
-bool AskImportWithLoss(const std::string& attributeUtf8, const std::string& language, const std::string& character) {
-    // Yes stores "?" in place of the characters: Enter answers No.
-    return GetUi().MessageBox(ImportLossQuestion(attributeUtf8, language, character), "Import",
+std::string ImportLossQuestion(const std::string& attributeUtf8, const std::string& language,
+                               const std::string& character, const std::string& storedAs) {
+    return "The code page of attribute \"" + attributeUtf8 + "\" (" + (language.empty() ? "no language" : NameToUtf8(language)) +
+           ") cannot hold " + NamedCharacter(character) + ".\n" + KeptInPlaceText(storedAs) + "\n\nImport anyway?";
+}
+
+bool AskImportWithLoss(const std::string& attributeUtf8, const std::string& language, const std::string& character,
+                       const std::string& storedAs) {
+    // Yes stores other characters in place of these: Enter answers No.
+    return GetUi().MessageBox(ImportLossQuestion(attributeUtf8, language, character, storedAs), "Import",
                               ui::YesNo | ui::DefaultNo, ui::Warning) == ui::IdYes;
 }
 
@@ -169,16 +174,28 @@ bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc, const s
     const std::string name = doc ? CodePageToUtf8(doc->GetAttributeName(loss.attribute), 0)
                                  : "Attribute " + std::to_string(loss.attribute + 1);
     const std::string language = doc ? doc->GetAttributeLanguage(loss.attribute) : std::string();
-    if (file.empty()) return AskImportWithLoss(name, language, loss.character);
-    return GetUi().MessageBox(file + "\n\n" + ImportLossQuestion(name, language, loss.character), "Import",
-                              ui::YesNo | ui::DefaultNo, ui::Warning) == ui::IdYes;
+    if (file.empty()) return AskImportWithLoss(name, language, loss.character, loss.storedAs);
+    return GetUi().MessageBox(file + "\n\n" + ImportLossQuestion(name, language, loss.character, loss.storedAs),
+                              "Import", ui::YesNo | ui::DefaultNo, ui::Warning) == ui::IdYes;
 }
 
-void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format, const CDocumentData* doc) {
+void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format, const CDocumentData* doc,
+                     int* textsWithTab) {
     const FontSpec* fonts = doc ? doc->GetAttributeFontArray() : nullptr;
     CEntryTextFilter filter;
-    for (const CEntry* e : entries)
-        if (e) filter.WriteEntry(out, *e, format, fonts);
+    for (const CEntry* e : entries) {
+        if (!e) continue;
+        const int before = filter.TextsWithTabWritten();
+        filter.WriteEntry(out, *e, format, fonts);
+        // Counted once the line is written: a line the filter fails on is not.
+        if (textsWithTab) *textsWithTab += filter.TextsWithTabWritten() - before;
+    }
+}
+
+void TellTextsWithTab(int texts) {
+    if (texts <= 0) return;
+    GetUi().MessageBox(std::to_string(texts) + " texts held a TAB; the file has a blank in place of each.", "Export",
+                       ui::OK, ui::Information);
 }
 
 int AppendEntries(CStack& stack, std::vector<std::unique_ptr<CEntry>> entries) {
@@ -341,7 +358,7 @@ std::string ImportFromFile(CStack& stack) {
     // says what failed and how many came in.
     std::vector<std::unique_ptr<CEntry>> entries;
     // The entries before a line the filter cannot read are kept; the
-    // question about characters stored as '?' comes before anything is.
+    // question about characters not stored exactly comes before anything is.
     ImportLoss loss;
     const std::optional<FilterFailure> failure = CatchFilterFailure([&] {
         std::istringstream in(std::string(bytes.begin(), bytes.end()));
@@ -377,12 +394,15 @@ std::string ExportToFile(CStack& stack) {
     int format = tools->FilterIndexToExportFormat(res.filterIndex);
     std::ostringstream out;
     std::vector<CEntry*> entries(stack.GetEntries().begin(), stack.GetEntries().end());
-    if (!RunReportingFilterErrors([&] { WriteAllEntries(out, entries, format, doc); })) return std::string();
+    int textsWithTab = 0;
+    if (!RunReportingFilterErrors([&] { WriteAllEntries(out, entries, format, doc, &textsWithTab); }))
+        return std::string();
     const std::string bytes = out.str();
     if (!WriteFileReplacing(res.Path(), bytes.data(), bytes.size())) {
         ShowFileFailure("Save Failure", res.Path());
         return std::string();
     }
+    TellTextsWithTab(textsWithTab);
     RefreshLesson(stack);
     return FileNameOfPath(res.Path());
 }

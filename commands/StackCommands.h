@@ -102,8 +102,8 @@ std::string GetStatisticsText(const CStack& stack);
 // numbered format through the entry text filter, all or nothing. Reading
 // returns the new entries (owner null, ID 0); both throw what the filter
 // throws (ImportExportFilterException, CodePageError, ...).
-// loss (when given) receives the first text stored with '?' for characters its
-// attribute's code page cannot hold.
+// loss (when given) receives the first text stored with a like character or
+// '?' for characters its attribute's code page cannot hold exactly.
 std::vector<std::unique_ptr<CEntry>> ReadAllEntries(std::istream& in, int format, const CDocumentData* doc,
                                                     ImportLoss* loss = nullptr);
 // The two steps of ReadAllEntries. ReadEntriesInto appends each entry as it
@@ -115,22 +115,32 @@ void ReadEntriesInto(std::istream& in, int format, const CDocumentData* doc,
 void RefuseTextTheAttributesCannotHold(const std::vector<std::unique_ptr<CEntry>>& read, int format,
                                        const CDocumentData* doc);
 
-// The question before an import stores '?' for characters an attribute's
-// code page cannot hold: it names the attribute (UTF-8), its language (the
-// held name, ANSI code page) and the
-// first such character. AskImportWithLoss shows it (caption "Import", Yes and
-// No, No the default) and returns true for Yes; ConfirmImportLoss asks only when a loss was
+// The question before an import stores a like character or '?' for
+// characters an attribute's code page cannot hold exactly: it names the
+// attribute (UTF-8), its language (the held name, ANSI code page), the first
+// such character and what is stored in its place (storedAs, UTF-8).
+// AskImportWithLoss shows it (caption "Import", Yes and No, No the default)
+// and returns true for Yes; ConfirmImportLoss asks only when a loss was
 // found, naming the document's attribute (and, when given, the file on the
 // box's first line: one of several files that come in one after the other).
 std::string ImportLossQuestion(const std::string& attributeUtf8, const std::string& language,
-                               const std::string& character);
+                               const std::string& character, const std::string& storedAs = "?");
+// The sentence of these questions that names what is kept in place of the
+// character.
+std::string KeptInPlaceText(const std::string& storedAs);
 // A character as these questions name it: in quotes, or, when it is no UTF-8
 // character, "the byte 0xE9" ("the bytes ..."); "a character" when empty.
 std::string NamedCharacter(const std::string& character);
-bool AskImportWithLoss(const std::string& attributeUtf8, const std::string& language, const std::string& character);
+bool AskImportWithLoss(const std::string& attributeUtf8, const std::string& language, const std::string& character,
+                       const std::string& storedAs);
 bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc, const std::string& file = std::string());
+// textsWithTab (when given) is increased by the number of texts written with
+// a blank in place of a TAB (the TAB-separated formats), counting the lines
+// written before a failure; TellTextsWithTab says so after the export
+// (caption "Export"), nothing for 0.
 void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format,
-                     const CDocumentData* doc);
+                     const CDocumentData* doc, int* textsWithTab = nullptr);
+void TellTextsWithTab(int texts);
 // Appends entries to the stack (new IDs, the stack as owner); after at least
 // one: Sort, lesson refresh, document modified. Returns the number added.
 int AppendEntries(CStack& stack, std::vector<std::unique_ptr<CEntry>> entries);

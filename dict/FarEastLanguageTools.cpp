@@ -198,13 +198,59 @@ void CJapaneseLanguageTools::PasteToDictionary() { GetToolWindowManager()->Paste
 void CJapaneseLanguageTools::PasteToKanjiInfo() { GetToolWindowManager()->PasteToKanjiInfo(); }
 void CJapaneseLanguageTools::PasteToKanjiSelection() { GetToolWindowManager()->PasteToKanjiSelection(); }
 
+namespace {
+bool IsHalfWidthKatakana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
+
+// Converts a file's line between Shift-JIS and EUC-JP. The two-byte
+// characters go through `convertRun`; a half-width katakana, one byte in
+// Shift-JIS, is 0x8E and that byte in EUC-JP. pairLead tells the lead byte
+// of a two-byte character in the source encoding.
+template <class PairLead, class ConvertRun>
+std::string ConvertLineKeepingHalfWidthKatakana(const std::string& text, bool toEuc, PairLead pairLead,
+                                                ConvertRun convertRun) {
+    std::string out, run;
+    out.reserve(text.size() + text.size() / 4);
+    auto flush = [&] {
+        if (!run.empty()) out += convertRun(run);
+        run.clear();
+    };
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (pairLead(b) && i + 1 < n) {
+            run.append(text, i, 2);
+            i += 2;
+        } else if (toEuc && IsHalfWidthKatakana(b)) {
+            flush();
+            out += '\x8E';
+            out += char(b);
+            ++i;
+        } else if (!toEuc && b == 0x8E && i + 1 < n && IsHalfWidthKatakana(static_cast<unsigned char>(text[i + 1]))) {
+            flush();
+            out += text[i + 1];
+            i += 2;
+        } else {
+            run += char(b);
+            ++i;
+        }
+    }
+    flush();
+    return out;
+}
+}  // namespace
+
 void CJapaneseLanguageTools::ConvertImportedText(std::string& text, int importFormat) const {
-    if (importFormat == 2 || importFormat == 3) text = CJString(text, CJString::kEuc).ToSJIS();
+    if (importFormat != 2 && importFormat != 3) return;
+    text = ConvertLineKeepingHalfWidthKatakana(
+        text, false, [](unsigned char b) { return b >= 0xA1 && b <= 0xFE; },
+        [](const std::string& run) { return std::string(CJString(run, CJString::kEuc).ToSJIS()); });
 }
 
 void CJapaneseLanguageTools::ConvertExportedText(std::string& text, int exportFormat) const {
-    if (exportFormat == 2 || exportFormat == 3 || exportFormat == 4)
-        text = CJString(text, CJString::kSjis).ToEUC();
+    if (exportFormat != 2 && exportFormat != 3 && exportFormat != 4) return;
+    text = ConvertLineKeepingHalfWidthKatakana(
+        text, true, [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF); },
+        [](const std::string& run) { return std::string(CJString(run, CJString::kSjis).ToEUC()); });
 }
 
 std::string CJapaneseLanguageTools::GetImportFilters(int codePage) {

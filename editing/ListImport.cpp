@@ -304,7 +304,7 @@ std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettin
                     std::string converted = AttributeTextFromUtf16(wide, cp);
                     if (loss && !loss->Any()) {
                         std::string lost = FirstUnstorableCharacter(Utf16ToUtf8(wide), cp);
-                        if (!lost.empty()) *loss = ColumnLoss{c, std::move(lost)};
+                        if (!lost.empty()) *loss = ColumnLoss{c, lost, false, StoredFormOf(lost, cp)};
                     }
                     token = std::move(converted);
                 } catch (const CodePageError&) {
@@ -345,18 +345,26 @@ ColumnLoss FindCharactersLost(const std::string& utf8, const TokenizeSettings& s
     ColumnLoss loss;
     for (const PreviewRow& row : Tokenize(utf8, asUtf8))
         for (size_t c = 0; c < row.size() && c < settings.columnCodePage.size(); ++c) {
-            std::string lost = FirstUnstorableCharacter(row[c], settings.columnCodePage[c]);
-            if (!lost.empty()) return ColumnLoss{int(c), std::move(lost)};
-            // The cell is made from the source text, which holds '?' for what
-            // the source code page lacks, even where the column would hold it.
+            const int column = settings.columnCodePage[c];
+            std::string lost = FirstUnstorableCharacter(row[c], column);
+            if (!lost.empty()) return ColumnLoss{int(c), lost, false, StoredFormOf(lost, column)};
+            // The cell is made from the source text, which holds a like
+            // character or '?' for what the source code page lacks, even where
+            // the column would hold it.
             lost = FirstCharacterLostInSource(row[c], settings.sourceCodePage);
-            if (!lost.empty()) return ColumnLoss{int(c), std::move(lost), true};
+            if (!lost.empty())
+                return ColumnLoss{int(c), lost, true,
+                                  StoredFormOf(SourceFormOf(lost, settings.sourceCodePage), column)};
         }
     return loss;
 }
 
 std::string FirstCharacterLostInSource(const std::string& utf8, int sourceCodePage) {
     return FirstUnstorableCharacter(utf8, IsCodePageAvailable(sourceCodePage) ? sourceCodePage : 1252);
+}
+
+std::string SourceFormOf(const std::string& character, int sourceCodePage) {
+    return StoredFormOf(character, IsCodePageAvailable(sourceCodePage) ? sourceCodePage : 1252);
 }
 
 std::string EditKnownCharacters(const std::string& knownUtf8, int sourceCodePage, const std::string& editedUtf8) {
@@ -400,16 +408,17 @@ std::string EditKnownCharacters(const std::string& knownUtf8, int sourceCodePage
     return result;
 }
 
-std::string SourceLossMessage(const std::string& language, const std::string& character) {
+std::string SourceLossMessage(const std::string& language, const std::string& character, const std::string& shownAs) {
     return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold " +
-           stackcmd::NamedCharacter(character) + ".\nSuch characters show as \"?\" until a language that holds them is chosen.";
+           stackcmd::NamedCharacter(character) + ".\nIt shows as \"" + shownAs +
+           "\", and any other such character as a like character or \"?\", until a language that holds them is chosen.";
 }
 
 std::string SourceLossQuestion(const std::string& attributeUtf8, const std::string& language,
-                               const std::string& character) {
+                               const std::string& character, const std::string& storedAs) {
     return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold " +
-           stackcmd::NamedCharacter(character) + " (attribute \"" + attributeUtf8 +
-           "\").\nThe imported texts would keep \"?\" in place of such characters.\n\nImport anyway?";
+           stackcmd::NamedCharacter(character) + " (attribute \"" + attributeUtf8 + "\").\n" +
+           stackcmd::KeptInPlaceText(storedAs) + "\n\nImport anyway?";
 }
 
 // ---- target and import ----------------------------------------------------------------
@@ -494,7 +503,8 @@ ColumnLoss DocumentLoss(const CDocumentData& doc, const ImportRequest& request) 
                 FirstUnstorableCharacter(AttributeTextForDisplay(row[size_t(c)], from), to);
             if (!character.empty()) {
                 loss.column = c;
-                loss.character = character;
+                loss.storedAs = StoredFormOf(character, to);
+                loss.character = std::move(character);
                 return loss;
             }
         }

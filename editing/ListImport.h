@@ -164,6 +164,7 @@ struct ColumnLoss {
     int column = -1;        // -1: every character fitted
     std::string character;  // the first character not held, UTF-8
     bool inSource = false;  // the source's code page lost it, the column's holds it
+    std::string storedAs;   // what the cell keeps in its place, UTF-8
     bool Any() const { return column >= 0; }
 };
 std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettings& settings,
@@ -179,18 +180,21 @@ ColumnLoss FindCharactersLost(const std::string& utf8, const TokenizeSettings& s
 // cannot hold ("" when it holds them all; a code page that cannot be opened
 // is taken as 1252, as the source page shows it).
 std::string FirstCharacterLostInSource(const std::string& utf8, int sourceCodePage);
+// How the source page shows such a character: a like character or "?".
+std::string SourceFormOf(const std::string& character, int sourceCodePage);
 // The known characters after the user changed the field that shows them
 // (editedUtf8: its text now). The field shows a character its code page
 // lacks as '?': the characters before and after the changed part keep what
 // they stand for, the changed part is taken as the field holds it.
 std::string EditKnownCharacters(const std::string& knownUtf8, int sourceCodePage, const std::string& editedUtf8);
 // The box of the source page when characters are taken into a language whose
-// code page cannot hold them, and the question before such a text is
-// imported (the cell of that attribute would keep '?'). language is the held
-// name (ANSI code page).
-std::string SourceLossMessage(const std::string& language, const std::string& character);
+// code page cannot hold them exactly (shownAs: how the page shows the first),
+// and the question before such a text is imported (storedAs: what the cell of
+// that attribute keeps in its place). language is the held name (ANSI code
+// page).
+std::string SourceLossMessage(const std::string& language, const std::string& character, const std::string& shownAs);
 std::string SourceLossQuestion(const std::string& attributeUtf8, const std::string& language,
-                               const std::string& character);
+                               const std::string& character, const std::string& storedAs);
 
 // ---- the target and the import (the preview page) ----------------------------
 

@@ -23,7 +23,8 @@ public:
 
 bool CapsLockOn() { return GetService<IKeyboardState>().IsCapsLockOn(); }
 
-// A typed character in the code page; empty when the code page cannot hold it.
+// A typed character in the code page; empty when the code page cannot hold it
+// exactly (no form, or only a like one: "～" for "〜" in code page 932).
 std::string CharToCodePage(char32_t code, int codePage) {
     std::u16string wide;
     if (code >= 0x10000 && code <= 0x10FFFF) {
@@ -36,7 +37,7 @@ std::string CharToCodePage(char32_t code, int codePage) {
         return std::string();
     }
     std::string bytes = ConvertFromWide(wide, codePage);
-    if (bytes.empty() || (bytes == "?" && code != U'?')) return std::string();
+    if (bytes.empty() || ConvertToWide(bytes, codePage) != wide) return std::string();
     return bytes;
 }
 }  // namespace

@@ -122,6 +122,11 @@ std::string FirstUnstorableCharacter(const std::string& utf8, int codePage) {
     return utf8.substr(firstWide, length(firstWide));
 }
 
+std::string StoredFormOf(const std::string& character, int codePage) {
+    const std::string stored = AttributeTextForDisplay(AttributeTextFromInput(character, codePage), codePage);
+    return stored.empty() ? std::string("?") : stored;
+}
+
 std::string UnstorableTextMessage(const std::string& utf8, int codePage, const std::string& language) {
     if (CanStoreAttributeText(utf8, codePage)) return std::string();
     const std::string page = "code page " + std::to_string(ResolveCodePage(codePage));

@@ -43,6 +43,11 @@ bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* s
 // "" when the code page holds the whole text.
 std::string FirstUnstorableCharacter(const std::string& utf8, int codePage);
 
+// What the code page keeps of a character it cannot hold exactly (UTF-8): a
+// like character where the conversion has one ("～" for "〜" in code page
+// 932), else "?".
+std::string StoredFormOf(const std::string& character, int codePage);
+
 // The box text that refuses to paste a text holding this character (the
 // first one the field's code page cannot hold, as UTF-8).
 std::string PasteRefusedText(const std::string& character, int codePage);

@@ -41,7 +41,22 @@ std::string AttrEscaped(const CEntry& e, int i) {
         default: return e.GetAttr4Escaped();
     }
 }
+
+// True when the text held a TAB, each now a blank.
+bool BlankTabs(std::string& text) {
+    bool any = false;
+    for (char& c : text)
+        if (c == '\t') c = ' ', any = true;
+    return any;
+}
 }  // namespace
+
+std::string CEntryTextFilter::TabFieldText(const CEntry& e, int i) {
+    // A TAB inside a text would end its field and move every later one.
+    std::string text = AttrEscaped(e, i);
+    if (BlankTabs(text)) ++textsWithTab_;
+    return text;
+}
 
 bool CEntryTextFilter::ReadLine(std::istream& in, std::string& line) {
     line.clear();
@@ -101,7 +116,7 @@ bool CEntryTextFilter::ReadEntry(std::istream& in, CEntry& entry, int format, co
                 fields[i] = Utf8ToCodePage(utf8, codePage);
                 if (loss_ && !loss_->Any()) {
                     std::string lost = FirstUnstorableCharacter(utf8, codePage);
-                    if (!lost.empty()) *loss_ = ImportLoss{i, std::move(lost)};
+                    if (!lost.empty()) *loss_ = ImportLoss{i, lost, StoredFormOf(lost, codePage)};
                 }
             }
             for (int i = 0; i < 4; ++i) SetAttrUnescaped(entry, i, fields[i]);
@@ -125,7 +140,7 @@ void CEntryTextFilter::WriteEntry(std::ostream& out, const CEntry& entry, int fo
         case 2:
         case 3:
             for (int i = 0; i < 4; ++i) {
-                line += AttrEscaped(entry, i);
+                line += TabFieldText(entry, i);
                 line += i < 3 ? "\t" : "\r\n";
             }
             break;
@@ -137,7 +152,7 @@ void CEntryTextFilter::WriteEntry(std::ostream& out, const CEntry& entry, int fo
         }
         case 5:
             for (int i = 0; i < 4; ++i) {
-                std::string piece = AttrEscaped(entry, i) + (i < 3 ? "\t" : "\r\n");
+                std::string piece = TabFieldText(entry, i) + (i < 3 ? "\t" : "\r\n");
                 line += CodePageToUtf8(piece, CodePageOf(fonts, i));
             }
             break;

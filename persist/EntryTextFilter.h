@@ -15,23 +15,27 @@
 //   4  the EDICT line of attributes 1-3, converted to EUC-JP
 //   5  as 1, each attribute with its TAB or CR LF in UTF-8 from its code page
 //   6  the exchange record (the base filter)
-// In every format a CR LF inside an attribute travels as "^^".
+// In every format a CR LF inside an attribute travels as "^^". The
+// TAB-separated exports (1, 2, 3, 5) write a TAB inside a text as a blank,
+// so that every line keeps its four fields.
 //
 // Lines end at LF; a CR before the LF is dropped as the line is read, so
 // files with CR LF and with LF line ends read alike. The EDICT formats parse
 // and compose EDICT lines whatever the current language is.
-// The first text an import had to store with '?' for characters its
-// attribute's code page cannot hold.
+// The first text an import had to store with a like character or '?' for
+// characters its attribute's code page cannot hold exactly.
 struct ImportLoss {
     int attribute = -1;     // 0-3; -1 while every text fitted
     std::string character;  // the first character not held, UTF-8
+    std::string storedAs;   // what is stored in its place, UTF-8
     bool Any() const { return attribute >= 0; }
 };
 
 class CEntryTextFilter : public CImportExportFilter {
 public:
     // Format 4 notes in *loss the first field its attribute's code page
-    // cannot hold (the field is still stored, with '?'); null notes nothing.
+    // cannot hold exactly (the field is still stored, as the conversion
+    // gives it); null notes nothing.
     void ReportLossTo(ImportLoss* loss) { loss_ = loss; }
 
     // False for a line holding only blanks and TABs (or nothing: the end of
@@ -39,12 +43,19 @@ public:
     bool ReadEntry(std::istream& in, CEntry& entry, int format, const FontSpec* fonts = nullptr) override;
     void WriteEntry(std::ostream& out, const CEntry& entry, int format, const FontSpec* fonts = nullptr) override;
 
+    // The texts the TAB-separated exports wrote with a blank in place of a
+    // TAB, counted over every WriteEntry of this filter.
+    int TextsWithTabWritten() const { return textsWithTab_; }
+
     // Reads one line up to LF (consumed), dropping one CR before it. False at
     // the end of the input when nothing was read.
     static bool ReadLine(std::istream& in, std::string& line);
 
 private:
+    std::string TabFieldText(const CEntry& e, int i);
+
     ImportLoss* loss_ = nullptr;
+    int textsWithTab_ = 0;
 };
 
 // The filter as the stack's entry reader and writer (CStack::ReadEntries,

@@ -64,11 +64,12 @@ ScopedNamedConversionQuestions::ScopedNamedConversionQuestions() : previous_(g_n
 ScopedNamedConversionQuestions::~ScopedNamedConversionQuestions() { g_nameDocumentInQuestions = previous_; }
 
 std::string CharsetLossText(int i, const std::string& attributeName, int present, size_t entries,
-                            const std::string& character, const std::string& document) {
+                            const std::string& character, const std::string& document, const std::string& storedAs) {
     return "In '" + document + "', " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
            " of attribute No. " + std::to_string(i + 1) + " (" + attributeName + ") " +
            (entries == 1 ? "holds" : "hold") + " characters that '" + Label(present) +
-           "' cannot hold, the first being \"" + character + "\".\nConverted, each such character becomes \"?\".\n\n" +
+           "' cannot hold, the first being \"" + character + "\".\nConverted, it becomes \"" + storedAs +
+           "\", and any other such character a like character or \"?\".\n\n" +
            "Convert anyway? No leaves the texts as they are.";
 }
 
@@ -151,7 +152,8 @@ void CheckAttributeCharsets(CDocumentData& doc) {
             continue;
         }
         if (lossy > 0 &&
-            GetUi().MessageBox(CharsetLossText(i, NameToUtf8(doc.GetAttributeName(i)), present, lossy, firstLost, DocumentName(doc)),
+            GetUi().MessageBox(CharsetLossText(i, NameToUtf8(doc.GetAttributeName(i)), present, lossy, firstLost,
+                                               DocumentName(doc), StoredFormOf(firstLost, to)),
                                "Confirm conversion", ui::YesNo | ui::DefaultNo, ui::Warning) != ui::IdYes)
             continue;
         for (auto& [e, text] : converted) e->SetAttr(i, text);

@@ -49,9 +49,11 @@ private:
 // The conversion question for attribute i (0-based).
 std::string CharsetQuestionText(int i, const std::string& attributeName, int stored, int present);
 // The second question: entries of attribute i whose characters the code page
-// of the character set present cannot hold.
+// of the character set present cannot hold exactly; storedAs is what the
+// conversion keeps in place of the first (a like character or "?").
 std::string CharsetLossText(int i, const std::string& attributeName, int present, size_t entries,
-                            const std::string& character, const std::string& document);
+                            const std::string& character, const std::string& document,
+                            const std::string& storedAs = "?");
 // The error of a conversion whose code page cannot be opened.
 std::string CharsetFailureText(int i, const std::string& attributeName, int codePage, const std::string& document);
 

@@ -26,7 +26,7 @@ const char* const kOpeningVerifyTitle = "Opening document: Verify Attribute name
 const char* const kReadLossCaption = "Open document";
 
 std::string ReadLossText(const std::string& path, int i, const std::string& attributeName, int storedCharset,
-                         const std::string& character) {
+                         const std::string& character, const std::string& storedAs) {
     const char* name = GetCharsetDisplayName(storedCharset);
     std::string where;
     if (*name == 0)
@@ -51,8 +51,8 @@ std::string ReadLossText(const std::string& path, int i, const std::string& attr
         if (character.empty()) first = "a character";
     }
     return path + "\n\nAttribute No. " + std::to_string(i + 1) + " (" + NameToUtf8(attributeName) +
-           ") is stored with " + where + ".\nRead, the characters it lacks become \"?\" (the first is " + first +
-           "), and saving writes the \"?\" into the file.\n\n"
+           ") is stored with " + where + ".\nRead, each character it lacks is stored as a like character or \"?\" "
+           "(the first is " + first + ", stored as \"" + storedAs + "\"), and saving writes that into the file.\n\n"
            "Open the file anyway? No stops opening it and leaves the file as it is.";
 }
 
@@ -210,24 +210,18 @@ void VerifyAtFirstLesson(ReaderState& st) {
     if (changed) doc.SetModified(true);
 }
 
-size_t CountQuestionMarks(std::string_view s) {
-    size_t n = 0;
-    for (char c : s) n += c == '?';
-    return n;
-}
-
-// A card text the attribute's code page cannot hold would be read with "?"
-// in place of its characters, and written back so by the next save: the
-// user decides before the read goes on. No ends it.
+// A card text the attribute's code page cannot hold exactly would be read
+// with a like character or "?" in place of its characters, and written back
+// so by the next save: the user decides before the read goes on. No ends it.
 void AskBeforeLosingCharacters(ReaderState& st, int i, std::string_view utf8, const std::string& stored,
                                int codePage) {
     if (st.lossAccepted[i]) return;
     const size_t nul = utf8.find('\0');
     if (nul != std::string_view::npos) utf8 = utf8.substr(0, nul);
-    if (CountQuestionMarks(stored) <= CountQuestionMarks(utf8)) return;
+    if (AttributeTextForDisplay(stored, codePage) == utf8) return;
     const std::string character = FirstUnstorableCharacter(std::string(utf8), codePage);
     const std::string text = ReadLossText(st.path, i, st.doc.GetAttributeName(i), st.doc.GetAttributeCharset(i),
-                                          character);
+                                          character, StoredFormOf(character, codePage));
     if (GetUi().MessageBox(text, kReadLossCaption, ui::YesNo | ui::DefaultNo, ui::Warning) != ui::IdYes)
         throw ReadDeclinedError("the user stopped reading " + st.path);
     st.lossAccepted[i] = true;

@@ -87,13 +87,15 @@ size_t LastContainerLineScanBytes();
 extern const char* const kOpeningVerifyTitle;
 
 // A card text that the code page of its attribute's stored character set
-// cannot hold (that character set names no code page here, or its code page
-// lacks the characters) would be read with "?" in their place. The readers
-// ask once per attribute (caption kReadLossCaption, Yes/No); No throws
-// ReadDeclinedError, which ends the open with no further box.
+// cannot hold exactly (that character set names no code page here, or its
+// code page lacks the characters) would be read with a like character or "?"
+// in their place. The readers ask once per attribute (caption
+// kReadLossCaption, Yes/No), naming the first such character and what is
+// stored for it (storedAs); No throws ReadDeclinedError, which ends the open
+// with no further box.
 extern const char* const kReadLossCaption;
 std::string ReadLossText(const std::string& path, int i, const std::string& attributeName, int storedCharset,
-                         const std::string& character);
+                         const std::string& character, const std::string& storedAs);
 class ReadDeclinedError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -261,8 +261,8 @@ std::string CImportWizardSourcePage::FirstCharacterLost() const {
 void CImportWizardSourcePage::TellCharactersLost() {
     const std::string lost = FirstCharacterLost();
     if (!lost.empty())
-        GetUi().MessageBox(SourceLossMessage(GetSourceLanguage(), lost), CImportWizard::kCaption, ui::OK,
-                           ui::Warning);
+        GetUi().MessageBox(SourceLossMessage(GetSourceLanguage(), lost, SourceFormOf(lost, GetSourceCodePage())),
+                           CImportWizard::kCaption, ui::OK, ui::Warning);
 }
 
 void CImportWizardSourcePage::OpenWordListPage() { GetService<IShell>().OpenUrl(WordDepotUrl()); }
@@ -654,7 +654,8 @@ bool CImportWizardPreviewPage::ImportEntries() {
     CImportWizardAttributesPage* attributes = wizard_->AttributesPage();
     {
         // Characters a column's code page (or the source's) cannot hold
-        // become '?': the user decides first, before a document is made.
+        // exactly become like characters or '?': the user decides first,
+        // before a document is made.
         CImportWizardSourcePage* source = wizard_->SourcePage();
         const listimport::TokenizeSettings settings =
             MakeTokenizeSettings(attributes->Mapping(), source->GetSourceCodePage(), columnCodePages_);
@@ -666,11 +667,12 @@ bool CImportWizardPreviewPage::ImportEntries() {
         const std::string attribute =
             loss.Any() ? Utf8(Decode(attributes->Mapping().GetMappingRow(loss.column).name, 0)) : std::string();
         if (loss.inSource) {
-            if (GetUi().MessageBox(SourceLossQuestion(attribute, source->GetSourceLanguage(), loss.character),
-                                   "Import", ui::YesNo | ui::DefaultNo, ui::Warning) != ui::IdYes)
+            if (GetUi().MessageBox(
+                    SourceLossQuestion(attribute, source->GetSourceLanguage(), loss.character, loss.storedAs),
+                    "Import", ui::YesNo | ui::DefaultNo, ui::Warning) != ui::IdYes)
                 return false;
         } else if (loss.Any() && !stackcmd::AskImportWithLoss(attribute, attributes->MappingLanguage(loss.column),
-                                                               loss.character)) {
+                                                               loss.character, loss.storedAs)) {
             return false;
         }
     }
@@ -690,7 +692,8 @@ bool CImportWizardPreviewPage::ImportEntries() {
     // its attributes cannot hold are asked about as any other loss.
     if (const listimport::ColumnLoss kept = listimport::DocumentLoss(*doc, request); kept.Any()) {
         const std::string attribute = Utf8(Decode(attributes->Mapping().GetMappingRow(kept.column).name, 0));
-        if (!stackcmd::AskImportWithLoss(attribute, doc->GetAttributeLanguage(kept.column), kept.character))
+        if (!stackcmd::AskImportWithLoss(attribute, doc->GetAttributeLanguage(kept.column), kept.character,
+                                         kept.storedAs))
             return false;
     }
     if (std::shared_ptr<CLanguageStrategy> strategy = GetLanguageTools()->GetLanguageStrategy();

@@ -234,3 +234,29 @@ TEST_F(CmdsSelection, ExportGoesOnWithTheNextStackAfterAFilterFailure) {
     EXPECT_EQ(written, "w1\t\ttw1\t\r\nn1\t\ttn1\t\r\nn2\t\ttn2\t\r\n");
     std::remove(path.c_str());
 }
+
+// The selection's export writes a TAB inside a text as a blank, so each line
+// keeps its four fields, and says once, after the file is written, how many
+// texts of all the stacks held one; a line the filter fails on is not
+// written and not counted.
+TEST_F(CmdsSelection, ExportSaysOnceHowManyTextsHeldATab) {
+    SetLanguageTools(std::make_shared<RefusingExportTools>());
+    auto first = doc.Fill(doc.Stack(0, 1), 2, "w");
+    first[0]->SetAttr2("a\tb");
+    first[1]->SetAttr2("bad\tline");
+    auto second = doc.Fill(doc.Stack(1, 2), 1, "n");
+    second[0]->SetAttr2("\tc");
+    second[0]->SetAttr4("d\t");
+    SelectStacks({doc.Stack(0, 1), doc.Stack(1, 2)});
+    const std::string path = ::testing::TempDir() + "/export_tabs_" + std::to_string(::getpid()) + ".txt";
+    ui->fileAnswers.push_back({true, {path}, 1});
+    selcmd::ExportSelection(doc.data);
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_EQ(ui->boxes[0].caption, "Filter failed");
+    EXPECT_EQ(ui->boxes[1].caption, "Export");
+    EXPECT_EQ(ui->boxes[1].text, "3 texts held a TAB; the file has a blank in place of each.");
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written, "w1\ta b\ttw1\t\r\nn1\t c\ttn1\td \r\n");
+    std::remove(path.c_str());
+}

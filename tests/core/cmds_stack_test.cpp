@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "cmds_fixture.h"
 #include "commands/StackCommands.h"
 #include "dict/FarEastLanguageTools.h"
+#include "lang/CodePage.h"
 #include "persist/DocumentIo.h"
 #include "persist/ModelLanguages.h"
 #include "persist/EntryTextFilter.h"
@@ -483,4 +485,159 @@ TEST_F(CmdsStack, Utf8ImportQuestionNamesCharactersOfEveryLength) {
 TEST(ImportLossQuestion, NamesAByteThatIsNoCharacterByItsNumber) {
     EXPECT_NE(stackcmd::ImportLossQuestion("Word", "", "\xE9").find("(no language) cannot hold the byte 0xE9"),
               std::string::npos);
+}
+
+namespace {
+using Texts = std::array<std::string, 4>;
+
+// The four texts of every entry of the stack, sorted (the stack sorts its
+// entries by its colour mode).
+std::vector<Texts> AllTexts(const CStack* s) {
+    std::vector<Texts> out;
+    for (const CEntry* e : s->GetEntries()) out.push_back({e->GetAttr1(), e->GetAttr2(), e->GetAttr3(), e->GetAttr4()});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void FillTexts(CStack* s, const std::vector<Texts>& texts) {
+    s->DeleteAllEntries();
+    for (const Texts& t : texts) {
+        auto* e = new CEntry(s, 0, 0);
+        for (int i = 0; i < 4; ++i) e->SetAttr(i, t[size_t(i)]);
+        s->InsertEntry(e, true);
+    }
+}
+
+std::string Sjis(const char* utf8) { return Utf8ToCodePage(utf8, 932); }
+}  // namespace
+
+// Half-width katakana are written to the EUC-JP files as 0x8E and their
+// byte, as any EUC-JP reader expects them; imported again every text comes
+// back as it was, the second time too. A file another program wrote in
+// EUC-JP reads so as well.
+TEST_F(CmdsStack, HalfWidthKatakanaTravelThroughTheEucFormats) {
+    UseLanguages("Japanese", "Japanese");
+    const std::string kana = Sjis("ｶﾀｶﾅ");
+    const std::vector<Texts> texts = {{kana, Sjis("ｱｲ ～ー"), "one", "a"},
+                                      {Sjis("漢字ｶﾅかなｰ"), kana, "two", "b"}};
+    FillTexts(doc.Stack(0, 1), texts);
+    const std::string path = TempPath("kana.txt");
+    // Export filter 3 "[EUC] <TAB> separated", 4 "[EUC] JFC vocabulary
+    // cards", 5 "[EUC] EDICT formatted text"; import 3 "[EUC] <TAB>
+    // separated", 4 "[EUC] EDICT formatted".
+    struct Road { int exportIndex, importIndex; bool edict; } roads[] = {{3, 3, false}, {4, 3, false}, {5, 4, true}};
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.exportIndex);
+        std::vector<Texts> expected = texts;
+        if (r.edict)
+            for (Texts& t : expected) t[3].clear();  // the EDICT line has no attribute 4
+        std::sort(expected.begin(), expected.end());
+        CStack* to = doc.Stack(1, 1);
+        for (int pass = 0; pass < 2; ++pass) {
+            ui->fileAnswers.push_back({true, {path}, r.exportIndex});
+            ASSERT_FALSE(stackcmd::ExportToFile(pass == 0 ? *doc.Stack(0, 1) : *to).empty());
+            EXPECT_NE(ReadFile(path).find(ConvertFromWide(u"\uFF76\uFF80\uFF76\uFF85", 20932)), std::string::npos);
+            EXPECT_NE(ReadFile(path).find("\x8E\xB6\x8E\xC0\x8E\xB6\x8E\xC5"), std::string::npos);
+            to->DeleteAllEntries();
+            ui->fileAnswers.push_back({true, {path}, r.importIndex});
+            ASSERT_FALSE(stackcmd::ImportFromFile(*to).empty());
+            EXPECT_EQ(AllTexts(to), expected);
+        }
+    }
+    EXPECT_TRUE(ui->boxes.empty());
+
+    // EUC-JP has the wave dash where Shift-JIS has "～" (both A1 C1 in JIS).
+    std::ofstream(path, std::ios::binary) << ConvertFromWide(u"\uFF76\uFF80\uFF76\uFF85\t\uFF71\uFF72 \u301C\u30FC\r\n"
+                                                             u"\u6F22\u5B57\uFF76\u304B\t\u5B57\r\n", 20932);
+    CStack* to = doc.Stack(1, 2);
+    ui->fileAnswers.push_back({true, {path}, 3});
+    ASSERT_FALSE(stackcmd::ImportFromFile(*to).empty());
+    std::vector<Texts> read = {{kana, Sjis("ｱｲ ～ー"), "", ""}, {Sjis("漢字ｶか"), Sjis("字"), "", ""}};
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(AllTexts(to), read);
+    std::remove(path.c_str());
+}
+
+// A TAB inside a text would end its field in a TAB-separated file and move
+// every later text one place: the TAB-separated exports write it as a blank
+// and say once how many texts held one. Imported again, each text is in its
+// own field. The EDICT export, which has no TAB fields, says nothing.
+TEST_F(CmdsStack, ATabInsideATextIsExportedAsABlank) {
+    UseLanguages("English", "English");
+    FillTexts(doc.Stack(0, 1), {{"p\r\nq\tr", "two", "three", "four"}, {"a", "b\tc", "d", "\te\t"}, {"x", "", "y", "z"}});
+    const std::vector<Texts> expected = {{"a", "b c", "d", " e "}, {"p\r\nq r", "two", "three", "four"}, {"x", "", "y", "z"}};
+    const std::string path = TempPath("tabs.txt");
+    // Export filters 1 "[Unicode UTF8] <TAB> separated", 2 "[Ansi] <TAB>
+    // separated", 3 "[EUC] <TAB> separated", 4 "[EUC] JFC vocabulary cards",
+    // each imported with its own format.
+    struct Road { int exportIndex, importIndex; } roads[] = {{1, 1}, {2, 2}, {3, 3}, {4, 3}};
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.exportIndex);
+        CStack* to = doc.Stack(1, 1);
+        for (int pass = 0; pass < 2; ++pass) {
+            ui->boxes.clear();
+            ui->fileAnswers.push_back({true, {path}, r.exportIndex});
+            ASSERT_FALSE(stackcmd::ExportToFile(pass == 0 ? *doc.Stack(0, 1) : *to).empty());
+            ASSERT_EQ(ui->boxes.size(), pass == 0 ? 1u : 0u);  // the second export has no TAB left
+            if (pass == 0) {
+                EXPECT_EQ(ui->boxes[0].caption, "Export");
+                EXPECT_EQ(ui->boxes[0].text, "3 texts held a TAB; the file has a blank in place of each.");
+            }
+            to->DeleteAllEntries();
+            ui->fileAnswers.push_back({true, {path}, r.importIndex});
+            ASSERT_FALSE(stackcmd::ImportFromFile(*to).empty());
+            EXPECT_EQ(AllTexts(to), expected);
+        }
+    }
+    ui->boxes.clear();
+    ui->fileAnswers.push_back({true, {path}, 5});
+    ASSERT_FALSE(stackcmd::ExportToFile(*doc.Stack(0, 1)).empty());
+    EXPECT_TRUE(ui->boxes.empty());
+    std::remove(path.c_str());
+}
+
+// An import stores a character its attribute's code page cannot hold exactly
+// as the conversion gives it: a like character ("～" for "〜" in a Japanese
+// attribute) or "?". The question names what is stored, and after Yes the
+// stored text is that one; a character held exactly never asks.
+TEST_F(CmdsStack, TheImportQuestionNamesWhatIsStoredInPlaceOfACharacter) {
+    UseLanguages("Japanese", "English");
+    const std::string path = TempPath("loss.txt");
+    struct Case {
+        const char* field1;
+        const char* field2;
+        const char* named;       // "" for no question
+        const char* storedAs;
+        Texts stored;
+    } cases[] = {
+        {"ｱｲ 〜", "x", "attribute \"Entry\" (Japanese) cannot hold \"〜\"", "～", {Sjis("ｱｲ ～"), "x", "", ""}},
+        {"−‖", "x", "cannot hold \"−\"", "－", {Sjis("－∥"), "x", "", ""}},
+        {"¢£¬", "x", "cannot hold \"¢\"", "￠", {Sjis("￠￡￢"), "x", "", ""}},
+        {"a", "日本", "attribute \"Reading\" (English) cannot hold \"日\"", "?", {"a", "??", "", ""}},
+        {"ｱｲ ～ー", "x", "", "", {Sjis("ｱｲ ～ー"), "x", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field1);
+        std::ofstream(path, std::ios::binary) << c.field1 << "\t" << c.field2 << "\r\n";
+        for (int answer : {ui::IdNo, ui::IdYes}) {
+            CStack* s = doc.Stack(0, 1);
+            s->DeleteAllEntries();
+            ui->boxes.clear();
+            ui->answers.push_back(answer);
+            ui->fileAnswers.push_back({true, {path}, 1});  // "[Unicode UTF8] <TAB> separated"
+            stackcmd::ImportFromFile(*s);
+            if (!*c.named) {
+                EXPECT_TRUE(ui->boxes.empty());
+                EXPECT_EQ(AllTexts(s), std::vector<Texts>{c.stored});
+                ui->answers.clear();
+                break;
+            }
+            ASSERT_EQ(ui->boxes.size(), 1u);
+            const std::string& q = ui->boxes[0].text;
+            EXPECT_NE(q.find(c.named), std::string::npos) << q;
+            EXPECT_NE(q.find(std::string("would keep \"") + c.storedAs + "\" in its place"), std::string::npos) << q;
+            EXPECT_EQ(AllTexts(s), answer == ui::IdYes ? std::vector<Texts>{c.stored} : std::vector<Texts>{});
+        }
+    }
+    std::remove(path.c_str());
 }

@@ -9,6 +9,7 @@
 #include "cmds_fixture.h"
 #include "commands/DocumentCommands.h"
 #include "dict/FarEastLanguageTools.h"
+#include "persist/DocumentIo.h"
 #include "tests/support/RecordingViews.h"
 #include "tests/support/FileOptionsSheets.h"
 
@@ -213,6 +214,45 @@ TEST_F(DocCmdsLessons, AutoImportNamesLessonsAfterTheFiles) {
     EXPECT_EQ(view.RowOf(nouns)->namesAtRename, std::vector<std::string>{"nouns.txt"});
     EXPECT_TRUE(nouns->AreAllStacksSelected());
     EXPECT_TRUE(view.modified);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// Every chosen file that opens gives a lesson named after it: a file that
+// holds no entry (nothing at all, or blank lines only) gives an empty one,
+// without a box. Saved and opened again, the lessons are there.
+TEST_F(DocCmdsLessons, AutoImportMakesALessonForAnEmptyFile) {
+    char tmpl[] = "/tmp/doccmds-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    std::ofstream(dir + "/a.txt", std::ios::binary) << "Haus\thouse\r\n";
+    std::ofstream(dir + "/empty.txt", std::ios::binary) << "";
+    std::ofstream(dir + "/blank.txt", std::ios::binary) << "\r\n \t\r\n";
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.filterIndex = 1;
+    chosen.paths = {dir + "/a.txt", dir + "/empty.txt"};
+    FileDialogResult again = chosen;
+    again.paths = {dir + "/blank.txt", dir + "/missing.txt"};
+    ui->fileAnswers = {chosen, again};
+    EXPECT_EQ(doccmd::AutoImport(data), 2);
+    EXPECT_TRUE(ui->boxes.empty());
+    EXPECT_EQ(doccmd::AutoImport(data), 1);
+    ASSERT_EQ(ui->boxes.size(), 1u);  // the file that cannot be read, and only it
+    EXPECT_NE(ui->boxes[0].text.find(dir + "/missing.txt"), std::string::npos) << ui->boxes[0].text;
+
+    const std::string saved = dir + "/saved.mrm";
+    ASSERT_TRUE(SaveDocument(data, saved));
+    MemoryDocHost host;
+    CDocumentData reread;
+    reread.SetDocument(&host);
+    ASSERT_TRUE(OpenDocument(reread, saved, false));
+    std::vector<std::pair<std::string, int>> lessons;
+    for (CLesson* l : reread.GetLessons()) lessons.emplace_back(l->GetName(), l->GetEntryCount());
+    EXPECT_EQ(lessons, (std::vector<std::pair<std::string, int>>{{"a.txt", 1}, {"empty.txt", 0}, {"blank.txt", 0}}));
+    ASSERT_FALSE(reread.GetLessons().empty());
+    EXPECT_EQ(reread.GetLessons()[0]->GetStack(3)->GetEntries()[0]->GetAttr2(), "house");
+    CSelectable::DeselectAll();
+    reread.SetDocument(nullptr);
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 

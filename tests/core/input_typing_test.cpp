@@ -268,6 +268,26 @@ TEST_F(InputTyping, EmulatedEditKeys) {
     EXPECT_EQ(in.GetText(), before);
 }
 
+// A character the field's code page holds only as a like one ("〜" as "～"
+// in code page 932) is refused with a beep like one it cannot hold at all;
+// the field never takes a character it would store as another. Characters
+// held exactly go in, the second time too.
+TEST_F(InputTyping, ACharacterTheCodePageHoldsOnlyAsALikeOneBeeps) {
+    CFarEastTextInput in(&window, 932);
+    ScopedUi<> ui;
+    int beeps = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (char32_t refused : {U'\u301C', U'\u2212', U'\u2016', U'\u00A2', U'\u00A3', U'\u00AC', U'\u0E01'}) {
+            in.OnChar(refused);
+            EXPECT_EQ(ui->beeps, ++beeps) << std::hex << uint32_t(refused);
+        }
+        EXPECT_EQ(in.GetText(), Sjis(round == 0 ? "" : "\xEF\xBD\x9E\xE3\x83\xBC\xEF\xBF\xA0?"));
+        for (char32_t taken : {U'\uFF5E', U'\u30FC', U'\uFFE0', U'?'}) in.OnChar(taken);  // ～ ー ￠ ?
+        EXPECT_EQ(ui->beeps, beeps);
+    }
+    EXPECT_EQ(in.GetText(), Sjis("\xEF\xBD\x9E\xE3\x83\xBC\xEF\xBF\xA0?\xEF\xBD\x9E\xE3\x83\xBC\xEF\xBF\xA0?"));
+}
+
 TEST_F(InputTyping, BackAndDeleteAtASoftWrapTakeWholeCharacters) {
     // Two characters a line (10 pixels each, 25 wide). The caret stands at
     // the end of the first line (its sentinel) or at the start of the

@@ -1,6 +1,7 @@
 #include "tests/core/lang_test_support.h"
 
 #include "dict/FarEastLanguageTools.h"
+#include "lang/JString.h"
 #include "lang/LanguageStrategy.h"
 
 namespace {
@@ -453,6 +454,31 @@ TEST_F(LangToolsTest, JapaneseFileFormatsConvertBetweenEucAndShiftJis) {
         j.ConvertExportedText(text, c.format);
         EXPECT_EQ(text, c.converts ? euc : sjis) << c.format;
     }
+}
+
+// In the EUC-JP files a half-width katakana is 0x8E and its byte; the
+// converted text of the Japanese string class keeps every position of its
+// source and leaves the byte alone.
+TEST_F(LangToolsTest, HalfWidthKatakanaAreTwoBytesInTheEucFiles) {
+    CJapaneseLanguageTools j;
+    struct Case { std::string sjis, euc; } cases[] = {
+        {"\xB6\xC0\xB6\xC5", "\x8E\xB6\x8E\xC0\x8E\xB6\x8E\xC5"},                     // ｶﾀｶﾅ
+        {"\xB1\xB2 \x81\x60\x81\x5B", "\x8E\xB1\x8E\xB2 \xA1\xC1\xA1\xBC"},         // ｱｲ ～ー
+        {"\x8A\xBF\xB6\x8E\x9A\tx\r\n", "\xB4\xC1\x8E\xB6\xBB\xFA\tx\r\n"},         // 漢ｶ字
+        {"\xDF\xA1", "\x8E\xDF\x8E\xA1"},                                               // the first and last
+    };
+    for (const Case& c : cases) {
+        std::string text = c.sjis;
+        j.ConvertExportedText(text, 3);
+        EXPECT_EQ(text, c.euc);
+        j.ConvertImportedText(text, 2);
+        EXPECT_EQ(text, c.sjis);
+    }
+    EXPECT_EQ(std::string(CJString("\xB6\xC0", CJString::kSjis).ToEUC()), "\xB6\xC0");
+    // A lone 0x8E, or one before a byte that is no half-width katakana, stays.
+    std::string odd = "a\x8E" "b\x8E";
+    j.ConvertImportedText(odd, 2);
+    EXPECT_EQ(odd, "a\x8E" "b\x8E");
 }
 
 TEST_F(LangToolsTest, KanaEntryIsOffOnAJapaneseSystem) {

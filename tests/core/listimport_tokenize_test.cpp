@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/StackCommands.h"
 #include "editing/ListImport.h"
+#include "lang/AttributeText.h"
 #include "model_fixture.h"
 
 using namespace listimport;
@@ -206,6 +208,53 @@ TEST(TokeniserMapping, CharactersAColumnCannotHoldAreFound) {
     EXPECT_FALSE(loss.inSource);
     EXPECT_EQ(FirstCharacterLostInSource("caf\xC3\xA9 \xE9\xA3\x9F", 1252), "\xE9\xA3\x9F");
     EXPECT_EQ(FirstCharacterLostInSource("caf\xC3\xA9", 1252), "");
+}
+
+// A character a column's code page holds only as a like one ("〜" as "～" in
+// Shift-JIS) is a loss like one it cannot hold at all; the loss and the
+// wizard's question name what the cell keeps, which is what the tokenised
+// source gives the cell. A character held exactly is no loss.
+TEST(TokeniserMapping, ALossNamesWhatTheCellKeeps) {
+    ScopedProfile<> profile;
+    CImportMapping m = DefaultMapping();
+    const TokenizeSettings s = MakeTokenizeSettings(m, 932, {932, 1252, 1252, 0});
+    struct Case {
+        const char* utf8;
+        int column;  // -1: no loss
+        const char* character;
+        bool inSource;
+        const char* storedAs;
+    } cases[] = {
+        {"\xEF\xBD\xB1\xEF\xBD\xB2 \xE3\x80\x9C\tA\tx\r\n", 0, "\xE3\x80\x9C", false, "\xEF\xBD\x9E"},   // ｱｲ 〜
+        {"\xE2\x88\x92\tA\tx\r\n", 0, "\xE2\x88\x92", false, "\xEF\xBC\x8D"},                      // − as －
+        {"\xE6\x97\xA5\tna\xC3\xAFve\tx\r\n", 1, "\xC3\xAF", true, "?"},                              // ï
+        {"\xE6\x97\xA5\t\xED\x95\x9C\tx\r\n", 1, "\xED\x95\x9C", false, "?"},                         // 한
+        {"\xEF\xBD\xB1\xEF\xBD\xB2 \xEF\xBD\x9E\xE3\x83\xBC\tA\tx\r\n", -1, "", false, ""},         // ｱｲ ～ー
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        const ColumnLoss loss = FindCharactersLost(c.utf8, s);
+        EXPECT_EQ(loss.column, c.column);
+        EXPECT_EQ(loss.character, c.character);
+        EXPECT_EQ(loss.inSource, c.inSource);
+        EXPECT_EQ(loss.storedAs, c.storedAs);
+        if (!loss.Any()) continue;
+        // The source page shows the known characters in its code page; the
+        // cell made from it holds the named form.
+        const auto rows = Tokenize(AttributeTextFromInput(c.utf8, 932), s);
+        ASSERT_EQ(rows.size(), 1u);
+        const int page = loss.column == 0 ? 932 : 1252;
+        EXPECT_NE(AttributeTextForDisplay(rows[0][size_t(loss.column)], page).find(c.storedAs), std::string::npos);
+        const std::string question = loss.inSource ? SourceLossQuestion("Entry", "Japanese", loss.character, loss.storedAs)
+                                                   : stackcmd::ImportLossQuestion("Entry", "Japanese", loss.character,
+                                                                                  loss.storedAs);
+        EXPECT_NE(question.find(std::string("would keep \"") + c.storedAs + "\" in its place"), std::string::npos)
+            << question;
+    }
+    EXPECT_EQ(SourceLossMessage("English", "\xE9\xA3\x9F", SourceFormOf("\xE9\xA3\x9F", 1252)),
+              "The code page of the source language \"English\" cannot hold \"\xE9\xA3\x9F\".\nIt shows as \"?\", and any "
+              "other such character as a like character or \"?\", until a language that holds them is chosen.");
+    EXPECT_EQ(SourceFormOf("\xE3\x80\x9C", 932), "\xEF\xBD\x9E");
 }
 
 // A key typed into the source field keeps the known characters the field

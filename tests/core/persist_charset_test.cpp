@@ -168,7 +168,7 @@ TEST(PersistCharset, AReadingThatWouldLoseCharactersAsksFirst) {
             EXPECT_EQ(q.rfind(path + "\n\n", 0), 0u) << q;
             EXPECT_TRUE(Has(q, "Attribute No. 1 (Entry)")) << q;
             EXPECT_TRUE(Has(q, c.named)) << q;
-            EXPECT_TRUE(Has(q, std::string("(the first is \"") + c.first + "\")")) << q;
+            EXPECT_TRUE(Has(q, std::string("(the first is \"") + c.first + "\", stored as \"?\")")) << q;
             if (answer == ui::IdNo) {
                 EXPECT_FALSE(opened);
                 EXPECT_EQ(env.ui->boxes.size(), 1u) << "no second box after No";
@@ -194,6 +194,63 @@ TEST(PersistCharset, AReadingThatWouldLoseCharactersAsksFirst) {
     EXPECT_EQ(run.out.find(in), run.out.rfind(in)) << run.out;
     EXPECT_FALSE(Has(run.out, ".:")) << run.out;
     EXPECT_TRUE(Bytes(out).empty());
+}
+
+// A character the code page holds only as a like one ("〜" as "～" in
+// Shift-JIS) counts as one it cannot hold: the open asks, naming what is
+// stored; No leaves the file unopened, Yes reads the like character, which a
+// save writes and the next open reads without a question. Characters held
+// exactly never ask and come back byte for byte.
+TEST(PersistCharset, ACharacterHeldOnlyAsALikeOneAsksAndNamesWhatIsStored) {
+    struct Case {
+        const char* card;    // A1 of both cards, UTF-8
+        const char* first;   // "" for no question
+        const char* storedAs;
+        const char* read;    // what attribute 1 holds after Yes, UTF-8
+    };
+    const Case cases[] = {
+        {"ｱｲ 〜", "〜", "～", "ｱｲ ～"},
+        {"−‖", "−", "－", "－∥"},
+        {"¢£¬", "¢", "￠", "￠￡￢"},
+        {"ｱｲ ～ー∥￢", "", "", "ｱｲ ～ー∥￢"},
+    };
+    for (const Case& c : cases) {
+        for (int answer : {ui::IdNo, ui::IdYes}) {
+            SCOPED_TRACE(std::string(c.card) + (answer == ui::IdYes ? ", Yes" : ", No"));
+            Env env;
+            const std::string path = TempDir() + "/like.xml", saved = TempDir() + "/like-saved.xml";
+            const std::string xml = std::string("<MemorA><Header><AttrLang L1='Japanese' L2='English' L3='English' "
+                                                "L4='English'/><AttrFontCharset FC1='128' FC2='0' FC3='0' FC4='0'/>"
+                                                "</Header><Lesson><Name>A</Name><Level1><Card A1='") +
+                                    c.card + "' A3='one'/><Card A1='" + c.card + "' A3='two'/></Level1></Lesson></MemorA>";
+            WriteText(path, xml);
+            env.ui->answers = {answer};
+            Doc doc;
+            const bool opened = OpenDocument(*doc, path, false);
+            EXPECT_EQ(Bytes(path), xml);
+            if (!*c.first) {
+                EXPECT_TRUE(opened);
+                EXPECT_TRUE(env.ui->boxes.empty()) << ::testing::PrintToString(env.Captions());
+            } else {
+                ASSERT_EQ(env.ui->boxes.size(), 1u) << ::testing::PrintToString(env.Captions());  // once per attribute
+                EXPECT_EQ(env.ui->boxes[0].caption, kReadLossCaption);
+                const std::string& q = env.ui->boxes[0].text;
+                EXPECT_TRUE(Has(q, std::string("(the first is \"") + c.first + "\", stored as \"" + c.storedAs + "\")"))
+                    << q;
+                EXPECT_EQ(opened, answer == ui::IdYes);
+                if (!opened) continue;
+            }
+            ASSERT_TRUE(SaveDocument(*doc, saved));
+            env.ui->boxes.clear();
+            Doc reopened;
+            ASSERT_TRUE(OpenDocument(*reopened, saved, false));
+            EXPECT_TRUE(env.ui->boxes.empty()) << ::testing::PrintToString(env.Captions());
+            std::vector<std::string> texts;
+            for (CEntry* e : StackOf(*reopened, 0, 1)->GetEntries()) texts.push_back(CodePageToUtf8(e->GetAttr1(), 932));
+            EXPECT_EQ(texts, (std::vector<std::string>{c.read, c.read}));
+            if (!*c.first) break;
+        }
+    }
 }
 
 // A list imported into an open document leaves the texts already there in

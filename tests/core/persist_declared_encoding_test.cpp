@@ -145,9 +145,9 @@ TEST(PersistDeclaredEncoding, TheReadingQuestionNamesAByteThatIsNoUtf8ByItsNumbe
         const char* named;
     };
     const Case cases[] = {
-        {"Latin-1 in UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "u\xB5z", "(the first is the byte 0xB5)"},
+        {"Latin-1 in UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "u\xB5z", "(the first is the byte 0xB5, stored as \"?\")"},
         {"no declaration", "", "\xE6\x97z", "(the first is the byte"},
-        {"a character", "", "\xCE\xB1\xCE\xAC", "(the first is \"\xCE\xB1\")"},
+        {"a character", "", "\xCE\xB1\xCE\xAC", "(the first is \"\xCE\xB1\", stored as \"?\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1128,3 +1128,97 @@ TEST_P(PendingLettersKanaTools, TheRomajiToolTakesThePendingLettersOffTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(DrawnAndNative, PendingLettersKanaTools, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Native" : "Drawn"; });
+
+// A character the Japanese attribute holds only as a like one ("〜" as "～",
+// "−" as "－") is never stored as that other one: in the program-drawn cell
+// editor its key beeps and types nothing, the second such key too; in the
+// native one (a Japanese system) leaving the cell is refused with a box and
+// the text stays to be corrected. The characters held exactly go in, and the
+// saved file holds what was typed. Real keys.
+TEST_F(PendingLetters, ACharacterHeldOnlyAsALikeOneIsRefusedInBothCellEditors) {
+    for (const bool native : {false, true}) {
+        SCOPED_TRACE(native ? "native field" : "drawn field");
+        std::optional<ScopedLangId> japaneseSystem;
+        if (native) japaneseSystem.emplace("1041");
+        const std::string path = dir.File(native ? "native.mrm" : "drawn.mrm");
+        CStack* stack = OpenJapanese(path, {"犬"});
+        ASSERT_NE(stack, nullptr);
+        GetKanaConverter()->SetHiraganaMode(0);
+        // The native field's refusal (OK), then "Modified entries!": keep them.
+        ui->answers = native ? std::vector<int>{ui::IdOk, ui::IdYes} : std::vector<int>{ui::IdYes};
+        ui->boxes.clear();
+        const int beeps = ui->beeps;
+        CEditEntriesDlg* dlg = nullptr;
+        auto editor = [&dlg] { return dlg->GetCellEditor(); };
+        auto typed = [&](const char* text) { return editor() && editor()->GetShownTextUtf8() == text; };
+        auto type = [](std::initializer_list<const char*> characters) {
+            for (const char* c : characters)
+                if (!TypeCharacter(c)) return false;
+            return true;
+        };
+        std::vector<gui::UserStep> steps = {
+            {"dialog", [&] { return (dlg = gui::ShownModal<CEditEntriesDlg>()) != nullptr && dlg->IsActive(); }},
+            {"F2 on the cell",
+             [&] {
+                 dlg->GetGrid()->SetGridCursor(0, 0);
+                 dlg->SyncFromGrid();
+                 wxUIActionSimulator().Char(WXK_F2);
+                 return true;
+             }},
+            {"the cell editor, End, 〜",
+             [&] {
+                 if (!editor() || !HasFocusIn(editor()) || editor()->IsNative() != native || !typed("犬")) return false;
+                 wxUIActionSimulator().Char(WXK_END);
+                 return type({"〜"});
+             }},
+        };
+        if (!native) {
+            steps.push_back({"a beep, nothing typed; ～ ー −", [&] {
+                                 if (ui->beeps != beeps + 1 || !typed("犬")) return false;
+                                 return type({"～", "ー", "−"});
+                             }});
+            steps.push_back({"a second beep; Enter", [&] {
+                                 if (ui->beeps != beeps + 2 || !typed("犬～ー")) return false;
+                                 wxUIActionSimulator().Char(WXK_RETURN);
+                                 return true;
+                             }});
+        } else {
+            steps.push_back({"Enter", [&] {
+                                 if (!typed("犬〜")) return false;
+                                 wxUIActionSimulator().Char(WXK_RETURN);
+                                 return true;
+                             }});
+            steps.push_back({"refused with a box; Back, ～ ー, Enter", [&] {
+                                 if (ui->boxes.size() != 1 || !dlg->IsEditingCell() || !typed("犬〜")) return false;
+                                 wxUIActionSimulator().Char(WXK_BACK);
+                                 if (!type({"～", "ー"})) return false;
+                                 return true;
+                             }});
+            steps.push_back({"corrected; Enter", [&] {
+                                 if (!typed("犬～ー")) return false;
+                                 wxUIActionSimulator().Char(WXK_RETURN);
+                                 return true;
+                             }});
+        }
+        steps.push_back({"the cell kept; Escape", [&] {
+                             if (dlg->IsEditingCell() || FromSjis(dlg->Session().Grid().GetText(0, 0)) != "犬～ー")
+                                 return false;
+                             wxUIActionSimulator().Char(WXK_ESCAPE);
+                             return true;
+                         }});
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        {
+            gui::ModalSteps run(steps, 20000);
+            stackcmd::Edit(*stack);
+            EXPECT_TRUE(run.AllDone(0)) << run.Stuck() << " in " << Describe(wxWindow::FindFocus());
+        }
+        if (native) {
+            ASSERT_EQ(ui->boxes.size(), 2u) << "the refusal and \"Modified entries!\"";
+            EXPECT_EQ(ui->boxes[0].caption, "Edit");
+            EXPECT_NE(ui->boxes[0].text.find("\"〜\""), std::string::npos) << ui->boxes[0].text;
+        } else {
+            EXPECT_EQ(ui->beeps, beeps + 2);
+        }
+        EXPECT_EQ(SaveAndRead(path, 3), (std::multiset<std::string>{"犬～ー"}));
+    }
+}

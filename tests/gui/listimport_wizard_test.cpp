@@ -309,11 +309,13 @@ TEST_F(ImportWizardTest, Utf8CharactersTheSourceLanguageCannotHoldAreNamed) {
     ASSERT_TRUE(shown);
     ASSERT_EQ(ui->boxes.size(), 2u);
     EXPECT_EQ(ui->boxes[0].text, "The code page of the source language \"English\" cannot hold \"" + shoku +
-                                     "\".\nSuch characters show as \"?\" until a language that holds them is chosen.");
+                                     "\".\nIt shows as \"?\", and any other such character as a like character or "
+                                     "\"?\", until a language that holds them is chosen.");
     EXPECT_EQ(ui->boxes[0].caption, "List Import Wizard");
     EXPECT_EQ(ui->boxes[1].text, "The code page of the source language \"English\" cannot hold \"" + shoku +
-                                     "\" (attribute \"Entry\").\nThe imported texts would keep \"?\" in place of "
-                                     "such characters.\n\nImport anyway?");
+                                     "\" (attribute \"Entry\").\nThe imported texts would keep \"?\" in its place, "
+                                     "and a like character or \"?\" in place of any other such character.\n\n"
+                                     "Import anyway?");
     EXPECT_EQ(ui->boxes[1].caption, "Import");
     ASSERT_NE(Active(), nullptr);
     CDocumentData* doc = Active()->GetDocData();
