@@ -194,8 +194,9 @@ void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int
 
 void TellTextsWithTab(int texts) {
     if (texts <= 0) return;
-    GetUi().MessageBox(std::to_string(texts) + " texts held a TAB; the file has a blank in place of each.", "Export",
-                       ui::OK, ui::Information);
+    const std::string text = texts == 1 ? "1 text held a TAB; the file has a blank in place of it."
+                                        : std::to_string(texts) + " texts held a TAB; the file has a blank in place of each.";
+    GetUi().MessageBox(text, "Export", ui::OK, ui::Information);
 }
 
 int AppendEntries(CStack& stack, std::vector<std::unique_ptr<CEntry>> entries) {

@@ -593,6 +593,13 @@ TEST_F(CmdsStack, ATabInsideATextIsExportedAsABlank) {
     ui->fileAnswers.push_back({true, {path}, 5});
     ASSERT_FALSE(stackcmd::ExportToFile(*doc.Stack(0, 1)).empty());
     EXPECT_TRUE(ui->boxes.empty());
+
+    // One text says so in the singular.
+    FillTexts(doc.Stack(0, 2), {{"one	tab", "", "", ""}});
+    ui->fileAnswers.push_back({true, {path}, 1});
+    ASSERT_FALSE(stackcmd::ExportToFile(*doc.Stack(0, 2)).empty());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, "1 text held a TAB; the file has a blank in place of it.");
     std::remove(path.c_str());
 }
 
