@@ -977,8 +977,16 @@ void CListCreator::FocusColumnChanged() {
 
 void CListCreator::SearchFinished() {
     RowsChanged(true);
-    if (model_.GetRowCount() == 0) return;
     wxListCtrl* list = ShownList();
+    if (model_.GetRowCount() == 0) {
+        // Keys handed back to this window meanwhile (by a box of its own the
+        // user answered) stay where they are.
+        if (askedFromElsewhere_ && !IsActive()) {
+            list->SetFocus();
+            focus::SetDefaultControl(this, list);
+        }
+        return;
+    }
     list->SetFocus();
     focus::SetDefaultControl(this, list);
     MakeFirstRowCurrent();
