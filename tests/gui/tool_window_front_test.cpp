@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
@@ -13,12 +14,14 @@
 #include "app/DocManager.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/Textpad.h"
+#include "editing/gui/ImportWizard.h"
 #include "input/gui/StrategyEdit.h"
 #include "lang/CodePage.h"
 #include "lessonview/LessonView.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ToolTextsFixture.h"
+#include "widgets/Ids.h"
 #include "widgets/InPlaceEdit.h"
 
 namespace {
@@ -165,5 +168,60 @@ TEST_F(ToolWindowFront, TheRenameFieldsToolKeysGiveTheToolWindowTheKeys) {
         }
     }
     HideTools();
+    for (CMemoraDoc* d : Documents()) d->Modify(false);
+}
+
+// The List Import Wizard's source text selected and a tool key: the tool
+// window (owned by no window) is usable beside the running wizard: it is
+// the active window with the keys, and the source text stays. Each key
+// twice, back in the wizard in between.
+TEST_F(ToolWindowFront, TheImportWizardsSourceGivesTheToolWindowTheKeys) {
+    ASSERT_NE(OpenLessons(), nullptr);
+    CImportWizard* wizard = nullptr;
+    std::vector<gui::UserStep> steps = {{"the wizard", [&] {
+                                             wizard = gui::ShownModal<CImportWizard>();
+                                             return wizard && wizard->IsActive();
+                                         }}};
+    std::vector<std::string> failures;
+    for (const ToolKeyCase& c : kToolKeys) {
+        for (int time = 1; time <= 2; ++time) {
+            const std::string step = std::string(c.what) + ", time " + std::to_string(time);
+            const std::vector<gui::UserStep> round = {
+                {step + ": the source selected",
+                 [&, c] {
+                     HideTools();
+                     wizard->Raise();
+                     if (!wizard->IsActive()) return false;
+                     CStrategyEdit* edit = wizard->SourcePage()->GetEdit();
+                     gui::ClickOn(edit);
+                     if (!::Within([&] { return Within(wxWindow::FindFocus(), wizard); }, 2000, "the source's keys"))
+                         return false;
+                     edit->SetText(Sjis(c.text));
+                     RealKey('A', wxMOD_CONTROL);
+                     return edit->GetSelText() == Sjis(c.text);
+                 }},
+                {step + ": the tool key",
+                 [&, c, step] {
+                     RealKey(c.key);
+                     if (::testing::AssertionResult r = ToolHasTheKeys(c.tool, step); !r) failures.push_back(r.message());
+                     RealKey('K');
+                     if (wizard->SourcePage()->GetEdit()->GetText() != Sjis(c.text))
+                         failures.push_back(step + ": a typed key reached the source");
+                     return true;
+                 }},
+            };
+            steps.insert(steps.end(), round.begin(), round.end());
+        }
+    }
+    steps.push_back({"closed", [&] {
+                         HideTools();
+                         wizard->EndModal(wxID_CANCEL);
+                         return true;
+                     }});
+    gui::ModalSteps run(steps, 60000);
+    wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
+    Main()->GetEventHandler()->ProcessEvent(e);
+    EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
+    for (const std::string& f : failures) ADD_FAILURE() << f;
     for (CMemoraDoc* d : Documents()) d->Modify(false);
 }
