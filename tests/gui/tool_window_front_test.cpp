@@ -132,8 +132,8 @@ TEST_F(ToolWindowFront, TheTextpadsToolKeysGiveTheToolWindowTheKeys) {
     HideTools();
 }
 
-// In a lesson's rename field: F6 on a name without hits and F7 with nothing
-// selected, F8 and F9 on the whole name: the tool window is the active one
+// In a lesson's rename field: F6 on a typed name without hits, F7 with
+// nothing selected, F8 and F9 on the whole name: the tool window is the active one
 // with the keys (the rename ends as it takes them). On both lessons.
 TEST_F(ToolWindowFront, TheRenameFieldsToolKeysGiveTheToolWindowTheKeys) {
     CLessonPane* pane = OpenLessons();
@@ -142,13 +142,14 @@ TEST_F(ToolWindowFront, TheRenameFieldsToolKeysGiveTheToolWindowTheKeys) {
         const char* what;
         int key;
         int tool;
+        bool typed;      // "zzqx" typed over the name first
         bool selectAll;  // else End: nothing selected
     };
     const RenameCase cases[] = {
-        {"F6", WXK_F6, ListCreator, false},
-        {"F7", WXK_F7, KanjiSelection, false},
-        {"F8", WXK_F8, KanjiInfo, true},
-        {"F9", WXK_F9, Textpad, true},
+        {"F6", WXK_F6, ListCreator, true, true},
+        {"F7", WXK_F7, KanjiSelection, true, false},
+        {"F8", WXK_F8, KanjiInfo, false, true},
+        {"F9", WXK_F9, Textpad, false, true},
     };
     for (const RenameCase& c : cases) {
         for (int row = 0; row < 2; ++row) {
@@ -157,12 +158,8 @@ TEST_F(ToolWindowFront, TheRenameFieldsToolKeysGiveTheToolWindowTheKeys) {
             HideTools();
             CInPlaceEdit* field = StartRename(pane, row);
             ASSERT_NE(field, nullptr);
-            if (c.selectAll) {
-                RealKey('A', wxMOD_CONTROL);
-            } else {
-                wxUIActionSimulator().Text("zzqx");
-                RealKey(WXK_END);
-            }
+            if (c.typed) wxUIActionSimulator().Text("zzqx");
+            RealKey(c.selectAll ? 'A' : WXK_END, c.selectAll ? wxMOD_CONTROL : 0);
             RealKey(c.key);
             EXPECT_TRUE(ToolHasTheKeys(c.tool, step));
         }
