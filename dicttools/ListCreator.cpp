@@ -979,12 +979,12 @@ void CListCreator::SearchFinished() {
     RowsChanged(true);
     wxListCtrl* list = ShownList();
     if (model_.GetRowCount() == 0) {
-        // Keys handed back to this window meanwhile (by a box of its own the
-        // user answered) stay where they are.
-        if (askedFromElsewhere_ && !IsActive()) {
-            list->SetFocus();
-            focus::SetDefaultControl(this, list);
-        }
+        // A search that could not read a dictionary (the user answered its
+        // box) leaves the keys with the query, to be run again.
+        if (!askedFromElsewhere_) return;
+        wxWindow* keys = model_.LastSearchMissedADictionary() ? static_cast<wxWindow*>(query_) : list;
+        keys->SetFocus();
+        focus::SetDefaultControl(this, keys);
         return;
     }
     list->SetFocus();
