@@ -161,9 +161,13 @@ int CListCreatorModel::RunQuery(const CJString& query) {
     // The rows appear in the order read: no sort mark (the column stays).
     sortState_ = 0;
     int count = 0;
+    missedDictionary_ = false;
     const int dictionaries = GetEdictCount();
     for (int i = 0; i < dictionaries; ++i) {
-        if (!reader_.Open(readerQuery, i, analyze_ ? 1 : 0)) continue;
+        if (!reader_.Open(readerQuery, i, analyze_ ? 1 : 0)) {
+            missedDictionary_ = true;
+            continue;
+        }
         BusyCursor wait;
         view_->SetControlsEnabled(false);
         while (std::unique_ptr<CEntry> hit = reader_.Next()) {

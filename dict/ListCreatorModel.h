@@ -123,6 +123,9 @@ public:
     // pages, the text as it is). 0 while a search or re-filtering runs.
     int RunQuery(const CJString& query);
     bool IsBusy() const { return busy_ || filtering_; }
+    // The last search could not read one of the dictionaries (its file gone
+    // or unreadable: the user was told).
+    bool LastSearchMissedADictionary() const { return missedDictionary_; }
     bool IsFiltering() const { return filtering_; }
     // Ends the running search of the current dictionary (Escape).
     void StopSearch();
@@ -304,6 +307,7 @@ private:
     std::string queryText_;
     bool analyze_ = false;
     bool busy_ = false;       // a search runs
+    bool missedDictionary_ = false;
     bool filtering_ = false;  // a re-filtering runs
     int sortColumn_ = -1;
     int sortState_ = 0;

@@ -977,8 +977,16 @@ void CListCreator::FocusColumnChanged() {
 
 void CListCreator::SearchFinished() {
     RowsChanged(true);
-    if (model_.GetRowCount() == 0) return;
     wxListCtrl* list = ShownList();
+    if (model_.GetRowCount() == 0) {
+        // A search that could not read a dictionary (the user answered its
+        // box) leaves the keys with the query, to be run again.
+        if (!askedFromElsewhere_) return;
+        wxWindow* keys = model_.LastSearchMissedADictionary() ? static_cast<wxWindow*>(query_) : list;
+        keys->SetFocus();
+        focus::SetDefaultControl(this, keys);
+        return;
+    }
     list->SetFocus();
     focus::SetDefaultControl(this, list);
     MakeFirstRowCurrent();

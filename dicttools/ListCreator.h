@@ -67,6 +67,10 @@ public:
 
     int QueryText(const std::string& text);
     int QueryAnalyzed(const std::string& text);
+    // The searches run while on were asked from another window: they end
+    // with the keys in the rows, also when they found nothing (the window's
+    // own searches leave the keys with the control that had them).
+    void SetAskedFromElsewhere(bool on) { askedFromElsewhere_ = on; }
     void PasteClipboard() override;
     wxString GetSelectedText() override;
 
@@ -215,6 +219,7 @@ private:
     mutable KanjiCache kanjiCache_;
     wxPoint lastMenuPoint_;
     wxWeakRef<wxWindow> focusBeforeWait_;
+    bool askedFromElsewhere_ = false;
 public:
     // The row image before the text of the first column, and the list's
     // margin after it.

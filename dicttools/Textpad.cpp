@@ -99,9 +99,11 @@ CTextpadDialog::CTextpadDialog() {
 }
 
 void CTextpadDialog::ShowAndFocus() {
+    wxTopLevelWindow* from = ActiveTopLevel();
     Show();
     Raise();
     edit_->SetFocus();
+    TakeKeysFrom(from);
 }
 
 void CTextpadDialog::FollowGeneralFont() {

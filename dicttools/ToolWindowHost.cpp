@@ -23,6 +23,7 @@
 #include "model/Stack.h"
 #include "platform/Services.h"
 #include "widgets/ToolbarDialog.h"
+#include "widgets/WaitDialog.h"
 #include "platform/gui/ToolkitCall.h"
 
 namespace {
@@ -188,30 +189,40 @@ void CDocumentDictHost::ToggleTool(int tool) {
 
 void CDocumentDictHost::ShowListCreator(const std::string& text, bool analyze) {
     CListCreator* w = GetListCreator();
+    wxTopLevelWindow* from = CCommonDialogBase::ActiveTopLevel();
     w->Show();
     w->BringToTop();
     // A text of another language that the window's code page cannot hold
     // is no query: the query field stays as it was.
     const std::optional<std::string> query = HandedOverText(text, w->GetCodePage());
     if (query) {
+        // Asked from another window, the search is the dictionary window's
+        // own: it ends with the keys in its rows, also when it found nothing.
+        const bool elsewhere = from != w;
+        CWaitDialog::ScopedWorkWindow work(elsewhere ? w : nullptr);
+        w->SetAskedFromElsewhere(elsewhere);
         if (analyze)
             w->QueryAnalyzed(*query);
         else
             w->QueryText(*query);
+        w->SetAskedFromElsewhere(false);
     }
     // Nothing to look up (F6 without a text, "Insert from Dictionary"): the
     // user types the query next. A search gives the focus to its rows.
     if (!query || query->empty()) w->GetQueryField()->SetFocus();
+    w->TakeKeysFrom(from);
 }
 
 void CDocumentDictHost::ShowKanjiInfo(const std::string& text, int index) {
     CToolbarDialog* w = GetWindow(KanjiInfo);
     if (!w) return;
+    wxTopLevelWindow* from = CCommonDialogBase::ActiveTopLevel();
     // The kanji windows work in Shift-JIS.
     if (std::optional<std::string> sjis = HandedOverText(text, 932))
         if (auto* k = dynamic_cast<IKanjiToolWindow*>(w)) k->ShowText(*sjis, index);
     w->Show();
     w->BringToTop();
+    w->TakeKeysFrom(from);
 }
 
 void CDocumentDictHost::ClearKanjiInfo() {
@@ -221,11 +232,15 @@ void CDocumentDictHost::ClearKanjiInfo() {
 void CDocumentDictHost::ShowKanjiSelection(const std::string& text) {
     CToolbarDialog* w = GetWindow(KanjiSelection);
     if (!w) return;
+    wxTopLevelWindow* from = CCommonDialogBase::ActiveTopLevel();
     w->Show();
     const std::string sjis = HandedOverText(text, 932).value_or(std::string());
-    if (!sjis.empty())
+    if (!sjis.empty()) {
+        CWaitDialog::ScopedWorkWindow work(from != w ? w : nullptr);
         if (auto* k = dynamic_cast<IKanjiToolWindow*>(w)) k->Query(sjis, 1);
+    }
     w->BringToTop();
+    w->TakeKeysFrom(from);
 }
 
 CTextpad* CDocumentDictHost::GetTextpad() { return GetTextpadDialog(); }

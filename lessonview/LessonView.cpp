@@ -566,8 +566,12 @@ void CLessonPane::BeginRename(CLesson* lesson) {
                                  if (result && self->edit_) typed = self->edit_->GetShownTextUtf8();
                                  lessonmenu::EndRenameTyped(*lesson, typed);
                                  self->RefreshLesson(lesson);
-                                 // Not away from a rename started meanwhile.
+                                 // Not away from a rename started meanwhile, nor
+                                 // from a window that took the keys (a tool window
+                                 // a tool key in the field asked for).
                                  self->CallAfter([self] {
+                                     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(self));
+                                     if (top && !top->IsActive()) return;
                                      if (!self->edit_ || !self->edit_->IsEditing()) self->SetFocus();
                                  });
                              });

@@ -6,6 +6,7 @@
 #include <wx/listbox.h>
 #include <wx/region.h>
 #include <wx/settings.h>
+#include <wx/weakref.h>
 
 #include "commands/gui/CommandUi.h"
 #include "lang/CodePage.h"
@@ -60,6 +61,29 @@ void CCommonDialogBase::SetTopmost(bool topmost) {
 void CCommonDialogBase::BringToTop() {
     if (IsIconized()) Iconize(false);
     Raise();
+}
+
+wxTopLevelWindow* CCommonDialogBase::ActiveTopLevel() {
+    wxWindow* active = wxGetActiveWindow();
+    auto* top = active ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(active)) : nullptr;
+    return top && top->IsShown() && !top->IsBeingDeleted() ? top : nullptr;
+}
+
+void CCommonDialogBase::TakeKeysFrom(wxTopLevelWindow* from) {
+    if (from == this) return;
+    wxWeakRef<wxTopLevelWindow> asked(from);
+    auto activate = [this, asked] {
+        if (!IsShown() || IsBeingDeleted() || !IsEnabled()) return;
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+            if (top && top != this && top != asked.get() && top->IsShown() && !top->IsBeingDeleted() &&
+                top->IsActive())
+                return;
+        }
+        if (!IsActive()) BringToTop();
+    };
+    activate();
+    CallAfter(activate);
 }
 
 wxColour CCommonDialogBase::GetBitmapPixel(const wxBitmap& bitmap, int x, int y) {

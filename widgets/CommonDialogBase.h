@@ -4,6 +4,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
+#include <wx/toplevel.h>
 
 #include "commands/gui/CommandUi.h"
 
@@ -42,6 +43,14 @@ public:
     bool IsTopmost() const { return topmost_; }
     // Brings the window in front of the others without keeping it on top.
     void BringToTop();
+    // The program's active top-level window (null: none).
+    static wxTopLevelWindow* ActiveTopLevel();
+    // Asked for from the window from (a key in a field of another window),
+    // the window becomes the active one, now and once the events the
+    // request caused have run (an edit of that window ending as it loses the
+    // focus): the keys are no more in the window it was asked from. A third
+    // window the user went to meanwhile keeps them.
+    void TakeKeysFrom(wxTopLevelWindow* from);
 
     static wxColour GetBitmapPixel(const wxBitmap& bitmap, int x, int y);
     // Gives the window the outline of the bitmap's opaque pixels (the colour

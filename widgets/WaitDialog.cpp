@@ -48,6 +48,22 @@ private:
     CWaitDialog* owner_;
 };
 
+namespace {
+wxTopLevelWindow* workWindow = nullptr;
+
+// The shown top-level window of a window (null: none).
+wxTopLevelWindow* TopOf(wxWindow* w) {
+    auto* top = w ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(w)) : nullptr;
+    return top && top->IsShown() && !top->IsBeingDeleted() ? top : nullptr;
+}
+}  // namespace
+
+CWaitDialog::ScopedWorkWindow::ScopedWorkWindow(wxTopLevelWindow* window) : previous_(workWindow) {
+    workWindow = window;
+}
+CWaitDialog::ScopedWorkWindow::~ScopedWorkWindow() { workWindow = previous_; }
+wxTopLevelWindow* CWaitDialog::ScopedWorkWindow::Current() { return workWindow; }
+
 CWaitDialog::~CWaitDialog() { Cancel(); }
 
 CWaitDialog* CWaitDialog::Create(bool show) {
@@ -55,6 +71,13 @@ CWaitDialog* CWaitDialog::Create(bool show) {
     // The toolkit answers the focused control as the active window: the
     // window belongs to that control and is centred on its top-level window.
     wxWindow* active = wxGetActiveWindow();
+    // Work done for another window is the working window's own.
+    wxTopLevelWindow* worker = TopOf(workWindow);
+    askedFrom_ = nullptr;
+    if (worker && TopOf(active) != worker) {
+        askedFrom_ = TopOf(active);
+        active = worker;
+    }
     auto* win = new WaitDialogWindow(this, active ? active : DialogParent());
     dialog_ = win;
     if (wxWindow* parent = win->GetParent(); parent && !parent->IsTopLevel())
@@ -137,18 +160,24 @@ void CWaitDialog::Cancel() {
 // the keys leaves the owner active as it was, and where the owner had lost
 // its control meanwhile (hidden or disabled by the work) no key reaches
 // anything. So the keys go back here: to the control that had them, else
-// to the one the owner would give them to on activation.
+// to the one the owner would give them to on activation. Work done for
+// another window leaves the owner the active window: the window it was
+// asked from has the keys no more.
 void CWaitDialog::GiveKeysBack() {
     wxTopLevelWindow* owner = owner_;
     wxWindow* had = ownerFocus_;
+    wxTopLevelWindow* from = askedFrom_;
     owner_ = nullptr;
     ownerFocus_ = nullptr;
+    askedFrom_ = nullptr;
     if (!owner || !owner->IsShown() || owner->IsBeingDeleted() || !owner->IsEnabled()) return;
     // Another window of the program the user went to meanwhile keeps them.
     for (wxWindow* w : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(w);
-        if (top && top != owner && top->IsShown() && !top->IsBeingDeleted() && top->IsActive()) return;
+        if (top && top != owner && top != from && top->IsShown() && !top->IsBeingDeleted() && top->IsActive())
+            return;
     }
+    if (from && !owner->IsActive()) owner->Raise();
     if (had && !had->IsBeingDeleted() && had->IsShownOnScreen() && had->IsEnabled() &&
         wxGetTopLevelParent(had) == owner) {
         had->SetFocus();

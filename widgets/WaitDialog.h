@@ -20,9 +20,25 @@ class wxButton;
 // The window takes the keys while it is there; when it goes, the window it
 // was opened over gets them back in the control that had them. It belongs
 // to the control it was opened from until that control goes: from then on
-// to no window, so the work goes on.
+// to no window, so the work goes on. Work another window asked a window for
+// (a tool window's search for a field of another window) belongs to the
+// window doing it: the progress window is shown over it, and that window
+// takes the keys when the work ends.
 class CWaitDialog {
 public:
+    // The window doing the work while an object of this class lives.
+    class ScopedWorkWindow {
+    public:
+        explicit ScopedWorkWindow(wxTopLevelWindow* window);
+        ~ScopedWorkWindow();
+        ScopedWorkWindow(const ScopedWorkWindow&) = delete;
+        ScopedWorkWindow& operator=(const ScopedWorkWindow&) = delete;
+        static wxTopLevelWindow* Current();
+
+    private:
+        wxTopLevelWindow* previous_;
+    };
+
     static constexpr int kProgressId = 1001;
     static constexpr int kStopId = 1002;
     static constexpr int kTextId = 1004;
@@ -58,6 +74,8 @@ private:
     // The window it was opened over and the control that had its keys.
     wxWeakRef<wxTopLevelWindow> owner_;
     wxWeakRef<wxWindow> ownerFocus_;
+    // The window the work was asked from, when another one does it.
+    wxWeakRef<wxTopLevelWindow> askedFrom_;
     wxGauge* gauge_ = nullptr;
     bool running_ = false;
     friend class WaitDialogWindow;

@@ -24,6 +24,7 @@
 #include <wx/weakref.h>
 
 #include "widgets/Ids.h"
+#include "widgets/ModalRun.h"
 #include "widgets/Pictures.h"
 #include "widgets/ToolbarArt.h"
 #include "commands/CommandTable.h"
@@ -441,41 +442,13 @@ bool IsOwnedBy(wxWindow* w, const wxWindow* owner) {
         if (w == owner) return true;
     return false;
 }
-
-// Keeps a dialog above the main window as the window manager stacks them
-// (a dialog without owner would stay above every window of the program,
-// the tool windows included).
-void KeepAbove(wxTopLevelWindow* dialog, wxWindow* main) {
-#ifdef __WXGTK__
-    using SetTransientFor = void (*)(void*, void*);
-    static auto setTransientFor = FindToolkitFunction<SetTransientFor>("gtk_window_set_transient_for");
-    if (setTransientFor && dialog->GetHandle() && main && main->GetHandle())
-        setTransientFor(dialog->GetHandle(), main->GetHandle());
-#else
-    (void)dialog;
-    (void)main;
-#endif
-}
 }  // namespace
 
 int CEditEntriesDlg::ShowModal() {
     WX_HOOK_MODAL_DIALOG();
-    wxCHECK_MSG(!modalLoop_, GetReturnCode(), "the Edit dialog runs already");
+    wxCHECK_MSG(!modalRun_.IsLooping(), GetReturnCode(), "the Edit dialog runs already");
     wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    if (main == this || IsOwnedBy(main, this)) main = nullptr;
-    // A window still holding the mouse would keep it from the dialog.
-    if (wxWindow* capture = wxWindow::GetCapture(); capture && !IsOwnedBy(capture, this)) capture->ReleaseMouse();
-    // Only the main window, its document windows and the windows it owns
-    // wait for the dialog; the tool windows (owned by no window) stay usable.
-    std::vector<wxWeakRef<wxWindow>> disabled;
-    if (main) {
-        if (!GetParent()) KeepAbove(this, main);
-        for (wxWindow* w : wxTopLevelWindows) {
-            if (!IsOwnedBy(w, main) || IsOwnedBy(w, this) || !w->IsShown() || !w->IsEnabled()) continue;
-            w->Disable();
-            disabled.emplace_back(w);
-        }
-    }
+    if (main == this) main = nullptr;
     // Centred on the window it was opened from, whole on its screen: the
     // dialog has no parent when it edits a selection, and the toolkit put
     // it in the middle of the screen, wherever that window was. The
@@ -483,7 +456,7 @@ int CEditEntriesDlg::ShowModal() {
     // in its first moments place it again.
     wxWindow* over = origin_ ? origin_ : GetParent() ? GetParent() : main;
     if (over && !over->IsShown()) over = nullptr;
-    const wxLongLong shown = wxGetLocalTimeMillis();
+    wxLongLong shown = 0;
     auto centre = [this, over] {
         const wxRect around = over->GetScreenRect();
         const wxSize size = GetSize();
@@ -498,38 +471,18 @@ int CEditEntriesDlg::ShowModal() {
         e.Skip();
         if (wxGetLocalTimeMillis() - shown < 500) CallAfter(centre);
     };
-    if (over) {
-        centre();
-        Bind(wxEVT_SIZE, settle);
-    }
-    SetReturnCode(0);
-    Show();
-    Raise();
-    wxGUIEventLoop loop;
-    modalLoop_ = &loop;
-    modal_ = true;
-    loop.Run();
-    modalLoop_ = nullptr;
-    modal_ = false;
+    const int code = modalRun_.Run(*this, [&] {
+        shown = wxGetLocalTimeMillis();
+        if (over) {
+            centre();
+            Bind(wxEVT_SIZE, settle);
+        }
+    });
     if (over) Unbind(wxEVT_SIZE, settle);
-    // The main window is usable again before the dialog goes, so that the
-    // desktop may hand it the keys.
-    for (wxWeakRef<wxWindow>& w : disabled)
-        if (w) w->Enable();
-    if (IsShown()) Hide();
-    return GetReturnCode();
+    return code;
 }
 
-void CEditEntriesDlg::EndModal(int retCode) {
-    SetReturnCode(retCode);
-    if (modal_) {
-        modal_ = false;
-        // The loop may be an outer one (a tool window's search pumping its
-        // events, a box): it ends once they are done.
-        modalLoop_->ScheduleExit(retCode);
-    }
-    Hide();
-}
+void CEditEntriesDlg::EndModal(int retCode) { modalRun_.End(*this, retCode); }
 
 void CEditEntriesDlg::Open() {
     WaitCursor wait;

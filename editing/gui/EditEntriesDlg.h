@@ -8,6 +8,7 @@
 #include "platform/Clipboard.h"
 #include "platform/FontSpec.h"
 #include "training/VoiceRecorder.h"
+#include "widgets/ModalRun.h"
 #include "widgets/ToolbarDialog.h"
 
 class wxGrid;
@@ -93,7 +94,7 @@ public:
     // The window the dialog opens centred on (else its parent, else the
     // main window).
     void SetOrigin(wxWindow* origin) { origin_ = origin; }
-    bool IsModal() const override { return modal_; }
+    bool IsModal() const override { return modalRun_.IsRunning(); }
 
     CEditSession& Session() { return session_; }
     wxGrid* GetGrid() const { return grid_; }
@@ -164,8 +165,7 @@ private:
 
     CEditSession session_;
     ClipboardReader pasteRead_;  // the read a Paste waits for
-    wxGUIEventLoop* modalLoop_ = nullptr;
-    bool modal_ = false;
+    CModalRun modalRun_;
     wxWindow* origin_ = nullptr;
     // The focus cell was put there after the dialog showed (by a click, a
     // key or a command); a click on it then edits it. The cell the grid

@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/grid.h>
+#include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -761,6 +762,13 @@ CImportWizard::CImportWizard(wxWindow* parent, IImportWizardHost& host) : host_(
 }
 
 bool CImportWizard::Run() { return RunWizard(source_); }
+
+int CImportWizard::ShowModal() {
+    WX_HOOK_MODAL_DIALOG();
+    return modalRun_.Run(*this);
+}
+
+void CImportWizard::EndModal(int retCode) { modalRun_.End(*this, retCode); }
 
 void CImportWizard::DoWizardLayout() {
     wxWizard::DoWizardLayout();

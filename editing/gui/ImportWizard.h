@@ -11,6 +11,7 @@
 
 #include "editing/ListImport.h"
 #include "platform/Clipboard.h"
+#include "widgets/ModalRun.h"
 #include "platform/FontSpec.h"
 
 class CDocumentData;
@@ -221,8 +222,12 @@ class CImportWizard : public wxWizard {
 public:
     CImportWizard(wxWindow* parent, IImportWizardHost& host);
 
-    // Runs the wizard modally from its first page.
+    // Runs the wizard modally from its first page. The tool windows stay
+    // usable meanwhile (a tool key in the source text shows one).
     bool Run();
+    int ShowModal() override;
+    void EndModal(int retCode) override;
+    bool IsModal() const override { return modalRun_.IsRunning(); }
     // Switches to a page (0 source, 1 attributes, 2 preview) as the buttons
     // and the collection do.
     void GoToPage(int index);
@@ -246,6 +251,7 @@ private:
     void OnPageChanged(wxWizardEvent& event);
     void ActivatePage(wxWizardPage* page);
     IImportWizardHost& host_;
+    CModalRun modalRun_;
     CImportWizardSourcePage* source_;
     CImportWizardAttributesPage* attributes_;
     CImportWizardPreviewPage* preview_;
