@@ -59,10 +59,10 @@ void CInPlaceEdit::ConvertToKanji() {
     ignoreFocusLoss_ = false;
 }
 
-void CInPlaceEdit::Paste() {
+void CInPlaceEdit::ShowPasteRefused(const std::string& message) {
     // The refusal box takes the focus; the edit goes on behind it.
     ignoreFocusLoss_ = true;
-    CStrategyEdit::Paste();
+    CStrategyEdit::ShowPasteRefused(message);
     ignoreFocusLoss_ = false;
     if (!ended_) SetFocus();
 }

@@ -1,0 +1,146 @@
+// A paste the field refuses (the clipboard of another program holds text its
+// code page cannot hold) keeps the field's edit going: in the lesson-name
+// field and in the Edit dialog's cell editor, after Enter on the "Paste" box
+// the next typed letter goes on the text, and Escape leaves the name or the
+// cell as it was, the document and the dialog unmodified.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/uiaction.h>
+
+#include "app/MainFrame.h"
+#include "lessonview/LessonView.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "model/Selection.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/DialogRuns.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/GuiSteps.h"
+#include "tests/gui/ShellFixture.h"
+#include "tests/gui/XTestClient.h"
+#include "widgets/InPlaceEdit.h"
+
+namespace {
+
+class RefusedPaste : public ShellTest {
+protected:
+    ScopedClipboard<WxClipboard> clipboard;
+    std::unique_ptr<SilentClipboardOwner> owner;
+
+    void TearDown() override {
+        if (owner) owner->Refuse();
+        owner.reset();
+        CSelectable::DeselectAll();
+        for (CMemoraDoc* d : Documents()) d->Modify(false);
+        ShellTest::TearDown();
+    }
+    CLessonPane* Pane() { return gui::ActiveLessonPane(); }
+    CDocumentData& Data() { return *Active()->GetDocData(); }
+    // Another program puts 日本 on the clipboard; the program knows of it.
+    void NihonFromAnotherProgram() {
+        if (owner) owner->Refuse();
+        owner = std::make_unique<SilentClipboardOwner>(SilentClipboardOwner::Answer::Late, "日本", 0);
+        ASSERT_TRUE(owner->Owns());
+        ASSERT_TRUE(Within([] { return GetLanguageTools()->IsClipboardTextAvailable(); }, 3000,
+                           "the other program's text known"));
+    }
+    // In the field that has the keys: End, X, Ctrl+V, Enter on the "Paste"
+    // box that refuses the text, then Y; every key handled.
+    static void TypeAroundARefusedPaste() {
+        RealKey(WXK_END);
+        RealKey('X');
+        gui::BoxSeen seen;
+        gui::ModalSteps box({gui::AnswerBox("Paste", WXK_RETURN, seen)}, 10000);
+        wxUIActionSimulator().Char('v', wxMOD_CONTROL);
+        EXPECT_TRUE(box.AllDone(10000)) << box.Stuck();
+        EXPECT_TRUE(seen.shown) << "no refusal box";
+        RealKey('Y');
+    }
+};
+
+}  // namespace
+
+// Twice, on two lessons: a click on the selected lesson's title opens its
+// name field; X, a refused paste, Y: the field is still open with "...XY";
+// Escape leaves the lesson's name as it was and the document unmodified.
+TEST_F(RefusedPaste, TheLessonNameFieldStaysOpenAfterARefusedPaste) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{1, {"gehen"}}}}, {"Nouns", {{2, {"Haus"}}}}});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    ScopedUi<WxUi> real;  // the "Paste" box is a real box
+    wxUIActionSimulator sim;
+    for (size_t lesson : {size_t(0), size_t(1)}) {
+        SCOPED_TRACE(lesson);
+        const std::string name = Data().GetLessons().at(lesson)->GetName();
+        ASSERT_NO_FATAL_FAILURE(NihonFromAnotherProgram());
+        CSelectable::DeselectAll();
+        const wxPoint title = Pane()->ClientToScreen(Pane()->ClientPointOf(int(lesson), 0));
+        sim.MouseMove(title);
+        sim.MouseClick();
+        ASSERT_TRUE(Within([&] { return Data().GetLessons().at(lesson)->AreAllStacksSelected(); }, 2000,
+                           "the lesson selected"));
+        WaitOutDoubleClick();
+        sim.MouseClick();
+        CInPlaceEdit* edit = nullptr;
+        ASSERT_TRUE(Within([&] { return (edit = Pane()->GetRenameEdit()) && edit->IsEditing() && edit->HasFocus(); },
+                           3000, "the name field has the keys"));
+
+        TypeAroundARefusedPaste();
+        EXPECT_EQ(Pane()->GetRenameEdit(), edit);
+        ASSERT_TRUE(edit->IsEditing()) << "the field closed";
+        EXPECT_EQ(edit->GetText(), name + "XY");
+        EXPECT_EQ(Data().GetLessons().at(lesson)->GetName(), name);
+        EXPECT_FALSE(Active()->IsModified());
+
+        RealKey(WXK_ESCAPE);
+        EXPECT_FALSE(edit->IsEditing());
+        EXPECT_EQ(Data().GetLessons().at(lesson)->GetName(), name);
+        EXPECT_FALSE(Active()->IsModified());
+    }
+}
+
+// Twice, on two cells of the English column: F2 on the cell opens its
+// editor; X, a refused paste, Y: the editor is still open with "...XY";
+// Escape leaves the cell as it was and the dialog unmodified.
+TEST_F(RefusedPaste, TheCellEditorStaysOpenAfterARefusedPaste) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{1, {"gehen", "sehen"}}}}});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    ScopedUi<WxUi> real;  // the "Paste" box is a real box
+    Data().GetLessons().at(0)->GetStack(1)->GetButton().SelectByClick();
+    gui::ExpectLessonViewHasTheKeys("the lesson view", -1);
+    EXPECT_TRUE(gui::InEditDialogGrid(
+        [&](CEditEntriesDlg* d, wxGrid* g) {
+            for (int row : {0, 1}) {
+                SCOPED_TRACE(row);
+                const std::string cell = Utf8(g->GetCellValue(row, 0));
+                ASSERT_NO_FATAL_FAILURE(NihonFromAnotherProgram());
+                g->SetGridCursor(row, 0);
+                RealKey(WXK_F2);
+                ASSERT_TRUE(Within([&] { return d->IsEditingCell() && d->GetCellEditor()->HasFocus(); }, 3000,
+                                   "the cell editor has the keys"));
+                CInPlaceEdit* edit = d->GetCellEditor();
+
+                TypeAroundARefusedPaste();
+                EXPECT_EQ(d->GetCellEditor(), edit);
+                ASSERT_TRUE(d->IsEditingCell()) << "the editor closed";
+                EXPECT_EQ(edit->GetText(), cell + "XY");
+                EXPECT_EQ(Utf8(g->GetCellValue(row, 0)), cell);
+                EXPECT_FALSE(d->Session().IsModified());
+
+                RealKey(WXK_ESCAPE);
+                EXPECT_FALSE(d->IsEditingCell());
+                EXPECT_EQ(Utf8(g->GetCellValue(row, 0)), cell);
+                EXPECT_FALSE(d->Session().IsModified());
+            }
+        },
+        60000));
+    EXPECT_FALSE(Active()->IsModified());
+}
