@@ -49,8 +49,8 @@ protected:
         ASSERT_TRUE(Within([] { return GetLanguageTools()->IsClipboardTextAvailable(); }, 3000,
                            "the other program's text known"));
     }
-    // In the field that has the keys: End, X, Ctrl+V, Enter on the "Paste"
-    // box that refuses the text, then Y; every key handled.
+    // In the field that has the keys: End, x, Ctrl+V, Enter on the "Paste"
+    // box that refuses the text, then y; every key handled.
     static void TypeAroundARefusedPaste() {
         RealKey(WXK_END);
         RealKey('X');
@@ -66,7 +66,7 @@ protected:
 }  // namespace
 
 // Twice, on two lessons: a click on the selected lesson's title opens its
-// name field; X, a refused paste, Y: the field is still open with "...XY";
+// name field; x, a refused paste, y: the field is still open with "...xy";
 // Escape leaves the lesson's name as it was and the document unmodified.
 TEST_F(RefusedPaste, TheLessonNameFieldStaysOpenAfterARefusedPaste) {
     const std::string path = dir.File("words.mrm");
@@ -94,7 +94,7 @@ TEST_F(RefusedPaste, TheLessonNameFieldStaysOpenAfterARefusedPaste) {
         TypeAroundARefusedPaste();
         EXPECT_EQ(Pane()->GetRenameEdit(), edit);
         ASSERT_TRUE(edit->IsEditing()) << "the field closed";
-        EXPECT_EQ(edit->GetText(), name + "XY");
+        EXPECT_EQ(edit->GetText(), name + "xy");
         EXPECT_EQ(Data().GetLessons().at(lesson)->GetName(), name);
         EXPECT_FALSE(Active()->IsModified());
 
@@ -106,7 +106,7 @@ TEST_F(RefusedPaste, TheLessonNameFieldStaysOpenAfterARefusedPaste) {
 }
 
 // Twice, on two cells of the English column: F2 on the cell opens its
-// editor; X, a refused paste, Y: the editor is still open with "...XY";
+// editor; x, a refused paste, y: the editor is still open with "...xy";
 // Escape leaves the cell as it was and the dialog unmodified.
 TEST_F(RefusedPaste, TheCellEditorStaysOpenAfterARefusedPaste) {
     const std::string path = dir.File("words.mrm");
@@ -131,7 +131,7 @@ TEST_F(RefusedPaste, TheCellEditorStaysOpenAfterARefusedPaste) {
                 TypeAroundARefusedPaste();
                 EXPECT_EQ(d->GetCellEditor(), edit);
                 ASSERT_TRUE(d->IsEditingCell()) << "the editor closed";
-                EXPECT_EQ(edit->GetText(), cell + "XY");
+                EXPECT_EQ(edit->GetText(), cell + "xy");
                 EXPECT_EQ(Utf8(g->GetCellValue(row, 0)), cell);
                 EXPECT_FALSE(d->Session().IsModified());
 

@@ -17,6 +17,7 @@
 #include "app/TrayIcon.h"
 #include "dicttools/KanjiInfoDlg.h"
 #include "dicttools/KanjiSelectDlg.h"
+#include "input/gui/StrategyEdit.h"
 #include "tests/gui/ToolTextsFixture.h"
 #include "tests/gui/XTestClient.h"
 
@@ -83,7 +84,7 @@ const ToolRow kTools[] = {
 // empties the window, as a clipboard without text does.
 TEST_F(ToolPasteTimeout, APasteThatGetsNoAnswerInTimeLeavesTheToolWindowAsItWas) {
     ASSERT_NO_FATAL_FAILURE(StartJapanese());
-    const std::string nihon = Utf8ToCodePage("日本", 932);
+    const std::string kome = Utf8ToCodePage("米", 932);
     for (const ToolRow& t : kTools) {
         SCOPED_TRACE(t.item);
         CToolbarDialog* w = Host().GetWindow(t.type);
@@ -114,10 +115,10 @@ TEST_F(ToolPasteTimeout, APasteThatGetsNoAnswerInTimeLeavesTheToolWindowAsItWas)
         };
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
-            // The window shows a search of 日本.
-            if (t.type == ListCreator) GetLanguageTools()->ShowDictionary(nihon);
-            else if (select) GetLanguageTools()->ShowKanjiSelection(nihon);
-            else GetLanguageTools()->ShowKanjiInfo(nihon, 0);
+            // The window shows a search of 米.
+            if (t.type == ListCreator) GetLanguageTools()->ShowDictionary(kome);
+            else if (select) GetLanguageTools()->ShowKanjiSelection(kome);
+            else GetLanguageTools()->ShowKanjiInfo(kome, 0);
             ASSERT_TRUE(Within([&] { return w->IsShown() && showing().rows > 0; }, 5000, "the search shown"));
 
             ASSERT_TRUE(KnownState(w));
@@ -156,9 +157,9 @@ TEST_F(ToolPasteTimeout, APasteThatGetsNoAnswerInTimeLeavesTheToolWindowAsItWas)
             ClipboardData records;
             records.entryRecords = "x";
             ASSERT_TRUE(clipboard->Set(records));
-            if (t.type == ListCreator) GetLanguageTools()->ShowDictionary(nihon);
-            else if (select) GetLanguageTools()->ShowKanjiSelection(nihon);
-            else GetLanguageTools()->ShowKanjiInfo(nihon, 0);
+            if (t.type == ListCreator) GetLanguageTools()->ShowDictionary(kome);
+            else if (select) GetLanguageTools()->ShowKanjiSelection(kome);
+            else GetLanguageTools()->ShowKanjiInfo(kome, 0);
             ASSERT_TRUE(Within([&] { return showing().rows > 0; }, 5000, "the search shown again"));
             const Showing searched = showing();
             ASSERT_NO_FATAL_FAILURE(ChooseTrayItem(t.item));
