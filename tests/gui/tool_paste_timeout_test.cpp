@@ -66,12 +66,13 @@ void PrintTo(const Showing& s, std::ostream* os) {
 struct ToolRow {
     const char* item;  // the tray menu's caption
     int type;
-    const char* typed;  // typed into its query field while the read waits
+    const char* typed;   // typed into its query field while the read waits
+    const char* search;  // what it shows first
 };
 const ToolRow kTools[] = {
-    {"Paste -> &Dictionary", ListCreator, "ab"},
-    {"Paste -> &Select Kanji", KanjiSelection, "ab"},
-    {"Paste -> &Info", KanjiInfo, ""},
+    {"Paste -> &Dictionary", ListCreator, "ab", "米"},
+    {"Paste -> &Select Kanji", KanjiSelection, "ab", "water"},
+    {"Paste -> &Info", KanjiInfo, "", "水"},
 };
 
 }  // namespace
@@ -84,12 +85,12 @@ const ToolRow kTools[] = {
 // empties the window, as a clipboard without text does.
 TEST_F(ToolPasteTimeout, APasteThatGetsNoAnswerInTimeLeavesTheToolWindowAsItWas) {
     ASSERT_NO_FATAL_FAILURE(StartJapanese());
-    const std::string kome = Utf8ToCodePage("米", 932);
     for (const ToolRow& t : kTools) {
         SCOPED_TRACE(t.item);
         CToolbarDialog* w = Host().GetWindow(t.type);
         auto* select = dynamic_cast<CKanjiSelectDlg*>(w);
         auto* info = dynamic_cast<CKanjiInfoDlg*>(w);
+        const std::string kome = Utf8ToCodePage(t.search, 932);
         CStrategyEdit* query = t.type == ListCreator ? Dict()->GetQueryField() : select ? select->GetQueryField() : nullptr;
         auto showing = [&] {
             Showing s;
@@ -115,7 +116,7 @@ TEST_F(ToolPasteTimeout, APasteThatGetsNoAnswerInTimeLeavesTheToolWindowAsItWas)
         };
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
-            // The window shows a search of 米.
+            // The window shows a search.
             if (t.type == ListCreator) GetLanguageTools()->ShowDictionary(kome);
             else if (select) GetLanguageTools()->ShowKanjiSelection(kome);
             else GetLanguageTools()->ShowKanjiInfo(kome, 0);
