@@ -144,3 +144,59 @@ TEST_F(RefusedPaste, TheCellEditorStaysOpenAfterARefusedPaste) {
         60000));
     EXPECT_FALSE(Active()->IsModified());
 }
+
+// A cell edit refused on a click into another cell: 食 typed into a cell of
+// the English column, a click on a cell of another row, Escape on the "Edit"
+// box that refuses it: the editor stays open on its cell, and the focus cell
+// and the selected row stay with it. Twice, from two rows.
+TEST_F(RefusedPaste, ARefusedCellEditKeepsTheFocusCellOnTheEditedCell) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{1, {"gehen", "sehen", "laufen"}}}}});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    ScopedUi<WxUi> real;  // the "Edit" box is a real box
+    Data().GetLessons().at(0)->GetStack(1)->GetButton().SelectByClick();
+    gui::ExpectLessonViewHasTheKeys("the lesson view", -1);
+    EXPECT_TRUE(gui::InEditDialogGrid(
+        [&](CEditEntriesDlg* d, wxGrid* g) {
+            const struct {
+                int row, clicked;
+            } rounds[] = {{0, 2}, {2, 1}};
+            for (const auto& r : rounds) {
+                SCOPED_TRACE(r.row);
+                g->ClearSelection();
+                g->SelectRow(r.row);
+                g->SetGridCursor(r.row, 0);
+                RealKey(WXK_F2);
+                ASSERT_TRUE(Within([&] { return d->IsEditingCell() && d->GetCellEditor()->HasFocus(); }, 3000,
+                                   "the cell editor has the keys"));
+                CInPlaceEdit* edit = d->GetCellEditor();
+                RealKey(WXK_END);
+                ASSERT_TRUE(TypeCharacter("食"));
+                ASSERT_TRUE(Within([&] { return edit->GetShownTextUtf8().find("食") != std::string::npos; },
+                                   2000, "食 typed"));
+
+                gui::BoxSeen seen;
+                gui::ModalSteps box({gui::AnswerBox("Edit", WXK_ESCAPE, seen)}, 10000);
+                const wxRect cell = g->CellToRect(r.clicked, 0);
+                wxUIActionSimulator sim;
+                sim.MouseMove(g->GetGridWindow()->ClientToScreen(
+                    g->CalcScrolledPosition(cell.GetTopLeft()) + wxPoint(cell.width / 2, cell.height / 2)));
+                sim.MouseClick();
+                EXPECT_TRUE(box.AllDone(10000)) << box.Stuck();
+                EXPECT_TRUE(seen.shown) << "no refusal box";
+                EXPECT_NE(SentinelKey(), nullptr);
+
+                EXPECT_EQ(d->GetCellEditor(), edit) << "the editor closed";
+                EXPECT_EQ(g->GetGridCursorRow(), r.row) << "the focus cell left the edited cell";
+                EXPECT_EQ(g->GetGridCursorCol(), 0);
+                EXPECT_TRUE(g->IsInSelection(r.row, 0));
+                EXPECT_FALSE(g->IsInSelection(r.clicked, 0)) << "the clicked row selected";
+                if (d->GetCellEditor()) d->GetCellEditor()->Cancel();
+                ASSERT_TRUE(Within([&] { return !d->IsEditingCell() && g->GetGridWindow()->HasFocus(); }, 3000,
+                                   "the grid has the keys again"));
+            }
+        },
+        60000));
+    EXPECT_FALSE(Active()->IsModified());
+}
