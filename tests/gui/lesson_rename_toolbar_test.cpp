@@ -13,28 +13,14 @@
 
 #include "app/MainFrame.h"
 #include "commands/CommandIds.h"
-#include "lessonview/LessonView.h"
-#include "model/DocumentData.h"
-#include "model/Lesson.h"
-#include "model/Selection.h"
 #include "platform/Ui.h"
-#include "tests/gui/FocusCheck.h"
-#include "tests/gui/GuiSteps.h"
-#include "tests/gui/ShellFixture.h"
+#include "tests/gui/LessonViewShell.h"
 #include "widgets/Ids.h"
-#include "widgets/InPlaceEdit.h"
 
 namespace {
 
-class RenameAndToolbar : public ShellTest {
+class RenameAndToolbar : public LessonViewShellTest {
 protected:
-    void TearDown() override {
-        CSelectable::DeselectAll();
-        for (CMemoraDoc* d : Documents()) d->Modify(false);
-        ShellTest::TearDown();
-    }
-    CLessonPane* Pane() { return gui::ActiveLessonPane(); }
-    CDocumentData& Data() { return *Active()->GetDocData(); }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
         for (CLesson* l : Data().GetLessons()) names.push_back(l->GetName());
@@ -43,18 +29,9 @@ protected:
     // A click on the title of the lesson selects it, a second one opens its
     // name field; the name typed over the selected old one, without Enter.
     void TypeName(size_t lesson, const std::string& name) {
-        wxUIActionSimulator sim;
-        CSelectable::DeselectAll();
-        sim.MouseMove(Pane()->ClientToScreen(Pane()->ClientPointOf(int(lesson), 0)));
-        sim.MouseClick();
-        ASSERT_TRUE(Within([&] { return Data().GetLessons().at(lesson)->AreAllStacksSelected(); }, 2000,
-                           "the lesson selected"));
-        WaitOutDoubleClick();
-        sim.MouseClick();
-        CInPlaceEdit* edit = nullptr;
-        ASSERT_TRUE(Within([&] { return (edit = Pane()->GetRenameEdit()) && edit->IsEditing() && edit->HasFocus(); },
-                           3000, "the name field has the keys"));
-        sim.Text(name.c_str());
+        CInPlaceEdit* edit = OpenNameFieldByClicks(lesson);
+        ASSERT_NE(edit, nullptr);
+        wxUIActionSimulator().Text(name.c_str());
         EXPECT_NE(SentinelKey(), nullptr);
         ASSERT_EQ(edit->GetText(), name);
     }

@@ -12,35 +12,39 @@
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
-#include "lessonview/LessonView.h"
-#include "model/DocumentData.h"
-#include "model/Lesson.h"
 #include "model/Stack.h"
-#include "model/Selection.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/DialogRuns.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
-#include "tests/gui/ShellFixture.h"
+#include "tests/gui/LessonViewShell.h"
 #include "tests/gui/XTestClient.h"
-#include "widgets/InPlaceEdit.h"
 
 namespace {
 
-class RefusedPaste : public ShellTest {
+class RefusedPaste : public LessonViewShellTest {
 protected:
     ScopedClipboard<WxClipboard> clipboard;
     std::unique_ptr<SilentClipboardOwner> owner;
+    std::unique_ptr<ScopedUi<WxUi>> realBoxes;
 
     void TearDown() override {
         if (owner) owner->Refuse();
         owner.reset();
-        CSelectable::DeselectAll();
-        for (CMemoraDoc* d : Documents()) d->Modify(false);
-        ShellTest::TearDown();
+        realBoxes.reset();
+        LessonViewShellTest::TearDown();
     }
-    CLessonPane* Pane() { return gui::ActiveLessonPane(); }
-    CDocumentData& Data() { return *Active()->GetDocData(); }
+    // The shell on a document of one lesson with these words in level 1,
+    // its stack selected in the lesson view; boxes are real boxes.
+    void StartOnLevel1(const std::vector<std::string>& words) {
+        const std::string path = dir.File("words.mrm");
+        WriteDocument(path, {{"Verbs", {{1, words}}}});
+        ASSERT_TRUE(Start({path}));
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        realBoxes = std::make_unique<ScopedUi<WxUi>>();
+        Data().GetLessons().at(0)->GetStack(1)->GetButton().SelectByClick();
+        gui::ExpectLessonViewHasTheKeys("the lesson view", -1);
+    }
     // Another program puts 日本 on the clipboard; the program knows of it.
     void NihonFromAnotherProgram() {
         if (owner) owner->Refuse();
@@ -73,23 +77,13 @@ TEST_F(RefusedPaste, TheLessonNameFieldStaysOpenAfterARefusedPaste) {
     WriteDocument(path, {{"Verbs", {{1, {"gehen"}}}}, {"Nouns", {{2, {"Haus"}}}}});
     ASSERT_TRUE(Start({path}));
     ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-    ScopedUi<WxUi> real;  // the "Paste" box is a real box
-    wxUIActionSimulator sim;
+    realBoxes = std::make_unique<ScopedUi<WxUi>>();  // the "Paste" box is a real box
     for (size_t lesson : {size_t(0), size_t(1)}) {
         SCOPED_TRACE(lesson);
         const std::string name = Data().GetLessons().at(lesson)->GetName();
         ASSERT_NO_FATAL_FAILURE(NihonFromAnotherProgram());
-        CSelectable::DeselectAll();
-        const wxPoint title = Pane()->ClientToScreen(Pane()->ClientPointOf(int(lesson), 0));
-        sim.MouseMove(title);
-        sim.MouseClick();
-        ASSERT_TRUE(Within([&] { return Data().GetLessons().at(lesson)->AreAllStacksSelected(); }, 2000,
-                           "the lesson selected"));
-        WaitOutDoubleClick();
-        sim.MouseClick();
-        CInPlaceEdit* edit = nullptr;
-        ASSERT_TRUE(Within([&] { return (edit = Pane()->GetRenameEdit()) && edit->IsEditing() && edit->HasFocus(); },
-                           3000, "the name field has the keys"));
+        CInPlaceEdit* edit = OpenNameFieldByClicks(lesson);
+        ASSERT_NE(edit, nullptr);
 
         TypeAroundARefusedPaste();
         EXPECT_EQ(Pane()->GetRenameEdit(), edit);
@@ -109,13 +103,7 @@ TEST_F(RefusedPaste, TheLessonNameFieldStaysOpenAfterARefusedPaste) {
 // editor; x, a refused paste, y: the editor is still open with "...xy";
 // Escape leaves the cell as it was and the dialog unmodified.
 TEST_F(RefusedPaste, TheCellEditorStaysOpenAfterARefusedPaste) {
-    const std::string path = dir.File("words.mrm");
-    WriteDocument(path, {{"Verbs", {{1, {"gehen", "sehen"}}}}});
-    ASSERT_TRUE(Start({path}));
-    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-    ScopedUi<WxUi> real;  // the "Paste" box is a real box
-    Data().GetLessons().at(0)->GetStack(1)->GetButton().SelectByClick();
-    gui::ExpectLessonViewHasTheKeys("the lesson view", -1);
+    ASSERT_NO_FATAL_FAILURE(StartOnLevel1({"gehen", "sehen"}));
     EXPECT_TRUE(gui::InEditDialogGrid(
         [&](CEditEntriesDlg* d, wxGrid* g) {
             for (int row : {0, 1}) {
@@ -150,13 +138,7 @@ TEST_F(RefusedPaste, TheCellEditorStaysOpenAfterARefusedPaste) {
 // box that refuses it: the editor stays open on its cell, and the focus cell
 // and the selected row stay with it. Twice, from two rows.
 TEST_F(RefusedPaste, ARefusedCellEditKeepsTheFocusCellOnTheEditedCell) {
-    const std::string path = dir.File("words.mrm");
-    WriteDocument(path, {{"Verbs", {{1, {"gehen", "sehen", "laufen"}}}}});
-    ASSERT_TRUE(Start({path}));
-    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-    ScopedUi<WxUi> real;  // the "Edit" box is a real box
-    Data().GetLessons().at(0)->GetStack(1)->GetButton().SelectByClick();
-    gui::ExpectLessonViewHasTheKeys("the lesson view", -1);
+    ASSERT_NO_FATAL_FAILURE(StartOnLevel1({"gehen", "sehen", "laufen"}));
     EXPECT_TRUE(gui::InEditDialogGrid(
         [&](CEditEntriesDlg* d, wxGrid* g) {
             const struct {
