@@ -16,6 +16,7 @@
 #include "app/MemoraView.h"
 #include "app/Menus.h"
 #include "app/RecentFiles.h"
+#include "widgets/InPlaceEdit.h"
 #include "widgets/TextFieldKeys.h"
 #include "widgets/ToolbarArt.h"
 #include "dicttools/DictionaryMenu.h"
@@ -217,6 +218,19 @@ CMainFrame::~CMainFrame() {
     if (auto* app = CMemoraApp::Get()) app->OnMainFrameDestroyed(this);
 }
 
+namespace {
+// Ends, keeping its text, an edit in place that has the keys.
+void CommitFocusedInPlaceEdit() {
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent()) {
+        if (auto* edit = dynamic_cast<CInPlaceEdit*>(w)) {
+            if (edit->IsEditing()) edit->Commit();
+            return;
+        }
+        if (w->IsTopLevel()) return;
+    }
+}
+}  // namespace
+
 void CMainFrame::CreateBars() {
     aui_.SetManagedWindow(this);
     aui_.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
@@ -234,6 +248,13 @@ void CMainFrame::CreateBars() {
             bar->AddTool(ids::WxId(id), tip, ToolImage(id), tip);
         }
         bar->Realize();
+        // Its buttons take no focus: a field edited in place (a lesson's
+        // name) keeps it through the click. The edit ends with its text
+        // first, as a click elsewhere ends it, so the command finds it done.
+        bar->Bind(wxEVT_TOOL, [](wxCommandEvent& e) {
+            CommitFocusedInPlaceEdit();
+            e.Skip();
+        });
         bar->SetName(spec.caption);
         bar->SetLabel(spec.caption);
         aui_.AddPane(bar, wxAuiPaneInfo()

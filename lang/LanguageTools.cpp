@@ -310,6 +310,7 @@ void CLanguageTools::PasteFromClipboard(ClipboardReader& reader, const FontSpec*
     text.text = true;
     const std::optional<FontSpec> held = font ? std::optional<FontSpec>(*font) : std::nullopt;
     reader.Read(GetClipboard(), text, [held, done = std::move(done)](const ClipboardData& data) {
+        if (data.unanswered) return;
         std::string converted;
         ClipboardTextIn(data, held ? &*held : nullptr, converted);
         done(converted);

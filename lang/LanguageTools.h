@@ -143,9 +143,11 @@ public:
     virtual bool IsClipboardTextAvailable() const;
     // Reads the clipboard's text through reader, never waiting for its owner:
     // done runs later with the text converted to the code page of font (null:
-    // code page 0), or "" when no text is known to be there, its owner sent
-    // none in time or the code page cannot be opened. Nothing runs when an
-    // earlier read of reader still waits.
+    // code page 0), or "" when no text is known to be there, its owner says
+    // it has none or the code page cannot be opened. Nothing runs when an
+    // earlier read of reader still waits, nor when the owner did not answer
+    // in time: what is there is not known, and a window that would show it
+    // stays as the user left it meanwhile.
     void PasteFromClipboard(ClipboardReader& reader, const FontSpec* font, std::function<void(const std::string&)> done);
     // The text of data in the code page of font (as PasteFromClipboard);
     // false, and text "", when the code page cannot be opened.

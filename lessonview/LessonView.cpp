@@ -276,7 +276,8 @@ void CLessonPane::LayoutLessonRows() {
     const auto& lessons = doc_->GetLessons();
     // The same lessons in the same order: only the extent may have changed.
     if (lessons != boundOrder_ || !gone_.empty()) BindLessons(lessons);
-    if (!lessons.empty()) SetVirtualSize(lvlayout::kViewWidth, lvlayout::ContentHeight(int(lessons.size())));
+    // Without lessons there is nothing to scroll.
+    SetVirtualSize(lvlayout::kViewWidth, lvlayout::ContentHeight(int(lessons.size())));
     Refresh();
 }
 

@@ -14,6 +14,11 @@ struct ClipboardData {
     std::optional<std::string> entryRecords;
     std::optional<std::array<int, 4>> entryCodePages;
     std::optional<std::string> html;
+    // The owner neither sent a format asked for nor refused it before the
+    // read gave up: what the clipboard holds is not known (the absent
+    // formats may be there). An owner that refuses, or has no such format,
+    // leaves this false.
+    bool unanswered = false;
 };
 
 // The formats the clipboard holds.
@@ -38,8 +43,8 @@ public:
     // records bring their code pages along) and returns at once: done runs
     // once, later, from the event loop (at once for a clipboard held in
     // memory), with what the owner sent. A format the owner did not send
-    // within about a second is absent, as on an empty clipboard, and its
-    // late answer is dropped: another program may never answer, or go away
+    // within about a second is absent, as on an empty clipboard (the data
+    // says unanswered), and its late answer is dropped: another program may never answer, or go away
     // while it sends. For commands the user runs and timer polls, and only for
     // formats KnownFormats names, never for menu or button states.
     virtual void Read(const ClipboardFormats& wanted, std::function<void(const ClipboardData&)> done) = 0;

@@ -59,12 +59,18 @@ void CInPlaceEdit::ConvertToKanji() {
     ignoreFocusLoss_ = false;
 }
 
-void CInPlaceEdit::Paste() {
-    // The refusal box takes the focus; the edit goes on behind it.
+void CInPlaceEdit::ShowPasteRefused(const std::string& message) {
+    // The refusal box takes the focus; the edit goes on behind it, with its
+    // caret where it was (a native one-line field selects its whole text
+    // when it is given the focus).
+    long from = -1, to = -1;
+    if (wxTextCtrl* native = GetNativeControl()) native->GetSelection(&from, &to);
     ignoreFocusLoss_ = true;
-    CStrategyEdit::Paste();
+    CStrategyEdit::ShowPasteRefused(message);
     ignoreFocusLoss_ = false;
-    if (!ended_) SetFocus();
+    if (ended_) return;
+    SetFocus();
+    if (wxTextCtrl* native = GetNativeControl(); native && from >= 0) native->SetSelection(from, to);
 }
 
 void CInPlaceEdit::FitToText() {

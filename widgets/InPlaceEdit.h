@@ -31,14 +31,14 @@ public:
     void Cancel();
     void SetCommitCheck(std::function<bool()> check) { commitCheck_ = std::move(check); }
     void ConvertToKanji() override;
-    // A paste refused with a box leaves the edit open with its text.
-    void Paste() override;
     // True while the candidate popup converts the text (focus loss then does
     // not end the edit).
     bool IsConverting() const;
 
 protected:
     void OnImeInput() override { FitToText(); }
+    // A paste refused with a box leaves the edit open with its text.
+    void ShowPasteRefused(const std::string& message) override;
 
 private:
     void End(const std::optional<std::string>& result);

@@ -703,6 +703,14 @@ void CEditEntriesDlg::BuildControls() {
         if (e.GetCol() != 0 || e.GetRow() < 0) return e.Skip();
         ShowKanjiInfoAt(e.GetRow(), ClickedCharIndex(e.GetRow(), e.GetPosition()));
     });
+    // A click into the grid while the open editor holds text its column
+    // refuses ends the edit as a click elsewhere does, and is refused: the
+    // edit goes on, and the focus cell and the selected rows stay with the
+    // edited cell, not with the cell clicked.
+    grid_->GetGridWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        CInPlaceEdit* open = GetCellEditor();
+        if (!open || !editorRefusal_ || editorRefusal_().empty() || open->Commit()) return e.Skip();
+    });
     grid_->GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
         const wxPoint p = grid_->CalcUnscrolledPosition(e.GetPosition());
         if (grid_->YToRow(p.y) != wxNOT_FOUND) return e.Skip();
@@ -884,9 +892,11 @@ void CEditEntriesDlg::BeginCellEdit() {
         grid_->GetGridWindow(), kCellEditorId, r, text, font,
         [this, row, col](const std::optional<std::string>& result) { OnEditorEnd(editor_, row, col, result); }, true);
     // A character the column's attribute cannot hold keeps the editor open.
-    editor_->SetCommitCheck([editor = editor_, columnCodePage,
-                             language = session_.GetDocument().GetAttributeLanguage(col)] {
-        const std::string refusal = editor->RefusalOfShownText(columnCodePage, language);
+    editorRefusal_ = [editor = editor_, columnCodePage, language = session_.GetDocument().GetAttributeLanguage(col)] {
+        return editor->RefusalOfShownText(columnCodePage, language);
+    };
+    editor_->SetCommitCheck([refusalOf = editorRefusal_] {
+        const std::string refusal = refusalOf();
         if (refusal.empty()) return true;
         GetUi().MessageBox(refusal, "Edit", ui::OK, ui::Warning);
         return false;

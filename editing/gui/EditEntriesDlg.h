@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -183,6 +184,8 @@ private:
     bool syncing_ = false;
     bool insertPending_ = false;
     CInPlaceEdit* editor_ = nullptr;
+    // Why the column refuses the open editor's text ("": it takes it).
+    std::function<std::string()> editorRefusal_;
     CHoverTipDlg* tip_ = nullptr;
     wxTimer* tipTimer_ = nullptr;
     bool tipEnabled_ = true;

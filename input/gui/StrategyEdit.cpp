@@ -768,7 +768,7 @@ void CStrategyEdit::PasteText(const ClipboardData& data) {
     if (!(style_ & es::kMultiLine)) utf8.resize(std::min(utf8.size(), utf8.find_first_of("\r\n")));
     const std::string lost = FirstUnstorableCharacter(utf8, GetCodePage());
     if (!lost.empty()) {
-        GetUi().MessageBox(PasteRefusedText(lost, GetCodePage()), "Paste", ui::OK, ui::Warning);
+        ShowPasteRefused(PasteRefusedText(lost, GetCodePage()));
         return;
     }
     std::string text;
@@ -781,6 +781,10 @@ void CStrategyEdit::PasteText(const ClipboardData& data) {
     // The letters typed before the paste stay in front of it.
     CommitPendingTyping();
     ReplaceSel(ToCrLf(text));
+}
+
+void CStrategyEdit::ShowPasteRefused(const std::string& message) {
+    GetUi().MessageBox(message, "Paste", ui::OK, ui::Warning);
 }
 
 void CStrategyEdit::Clear() {

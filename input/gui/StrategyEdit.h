@@ -150,6 +150,9 @@ protected:
     // Called at the end of every paint and after input-method text was taken.
     virtual void OnPaintDone() {}
     virtual void OnImeInput() {}
+    // Shows the box that refuses a paste (after the clipboard's answer, from
+    // the event loop).
+    virtual void ShowPasteRefused(const std::string& message);
 
     // ITextInputWindow
     void Invalidate() override;

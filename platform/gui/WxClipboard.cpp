@@ -263,6 +263,7 @@ void EndPendingReads() {
 
 int ReadDeadline(void* data) {
     std::unique_ptr<std::shared_ptr<ClipboardRead>> read(static_cast<std::shared_ptr<ClipboardRead>*>(data));
+    if (!(*read)->finished) (*read)->data.unanswered = true;
     (*read)->Finish();
     return 0;  // once
 }

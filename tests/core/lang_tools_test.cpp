@@ -434,6 +434,30 @@ TEST_F(LangToolsTest, ClipboardTextGoesThroughTheFontsCodePage) {
     EXPECT_EQ(*clipboard->data.text, u"");
 }
 
+// A read whose owner answers nothing in time hands nothing over (what is
+// there is not known); an owner that answers without text hands over "".
+TEST_F(LangToolsTest, ClipboardTextOfAnOwnerThatDoesNotAnswerInTimeIsNotHandedOver) {
+    struct Unanswering : MemoryClipboard {
+        bool unanswered = true;
+        void Read(const ClipboardFormats&, std::function<void(const ClipboardData&)> done) override {
+            ClipboardData got;
+            got.unanswered = unanswered;
+            done(got);
+        }
+    };
+    ScopedClipboard<Unanswering> silent;
+    silent->data.text = u"known";  // its text is listed
+    CJapaneseLanguageTools tools;
+    ClipboardReader reader;
+    for (bool unanswered : {true, false, true}) {
+        silent->unanswered = unanswered;
+        std::vector<std::string> got;
+        tools.PasteFromClipboard(reader, nullptr, [&](const std::string& text) { got.push_back(text); });
+        EXPECT_EQ(got, unanswered ? std::vector<std::string>{} : std::vector<std::string>{""}) << unanswered;
+        EXPECT_FALSE(reader.Waiting());
+    }
+}
+
 TEST_F(LangToolsTest, JapaneseFileFormatsConvertBetweenEucAndShiftJis) {
     CJapaneseLanguageTools j;
     CFarEastLanguageTools fe;

@@ -21,23 +21,17 @@
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
+#include "tests/gui/LessonViewShell.h"
 #include "tests/gui/ShellFixture.h"
 #include "widgets/InPlaceEdit.h"
 
 namespace {
 
-class MainFieldKeys : public ShellTest {
+class MainFieldKeys : public LessonViewShellTest {
 protected:
     ScopedClipboard<> clipboard;
     std::string path;
 
-    void TearDown() override {
-        CSelectable::DeselectAll();
-        for (CMemoraDoc* d : Documents()) d->Modify(false);
-        ShellTest::TearDown();
-    }
-    CLessonPane* Pane() { return gui::ActiveLessonPane(); }
-    CDocumentData& Data() { return *Active()->GetDocData(); }
     int Entries(size_t lesson, int level) { return Data().GetLessons().at(lesson)->GetStack(level)->GetEntryCount(); }
     std::string ClipboardText() {
         const std::optional<std::u16string> text = clipboard->GetText();
