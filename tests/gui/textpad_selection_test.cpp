@@ -46,23 +46,6 @@ protected:
         ToolTextsTest::TearDown();
         japaneseSystem.reset();
     }
-    // A Japanese document with these headwords on level 2 of its lesson,
-    // its stack selected with a click.
-    CStack* OpenHeadwords(const std::vector<std::string>& headwords) {
-        const std::string path = dir.File("words.mrm");
-        gui::DocLesson words{"Words", {}};
-        for (const std::string& h : headwords) words.entries.push_back({2, {Sjis(h), "", "meaning"}});
-        gui::WriteDoc(path, {{"Japanese", "Japanese"}, {words}, true, {}});
-        if (HasFatalFailure() || !App().GetDocManager()->OpenDocumentFile(path) || !MakeLanguageCurrent("Japanese") ||
-            !KnownState(Main()))
-            return nullptr;
-        CSelectable::DeselectAll();
-        gui::ClickStack(gui::ActiveLessonPane(), 0, 2);
-        if (!Within([] { return GetSelectedStack() && GetSelectedStack()->GetLevel() == 2; }, 2000,
-                    "the stack selected"))
-            return nullptr;
-        return GetSelectedStack();
-    }
     // F9 in the main window: the Textpad with the keys, its field of the
     // kind the test is about; kana entry on with F2 when asked.
     CTextpadDialog* OpenTextpad(bool kana) {
@@ -99,17 +82,7 @@ protected:
                  dlg = gui::ShownModal<CEditEntriesDlg>();
                  return dlg && dlg->IsActive();
              }},
-            {"the cell clicked",
-             [&] {
-                 int row = -1;
-                 for (int r = 0; r < dlg->GetGrid()->GetNumberRows(); ++r)
-                     if (FromSjis(dlg->Session().Grid().GetText(r, 0)) == headword) row = r;
-                 if (row < 0) return false;
-                 ClickGridCell(dlg->GetGrid(), row, 0);
-                 return WaitFor([&] { return dlg->GetGrid()->GetGridCursorRow() == row &&
-                                             dlg->GetGrid()->GetGridCursorCol() == 0; },
-                                2000);
-             }},
+            {"the cell clicked", [&] { return ClickJapaneseCell(dlg, headword); }},
             {"F2",
              [&] {
                  if (!dlg->IsActive()) return false;
@@ -157,7 +130,7 @@ protected:
 // "いぬたべる". Then "いぬ" selected in the Textpad and "のみ" of "のみもの"
 // in the dialog: "のみたべる".
 TEST_P(TextpadSelection, F9PutsTheFieldsSelectionOverTheTextpadsSelection) {
-    CStack* stack = OpenHeadwords({"たべるもの", "のみもの"});
+    CStack* stack = OpenHeadwords("words", {"たべるもの", "のみもの"});
     ASSERT_NE(stack, nullptr);
     CTextpadDialog* pad = OpenTextpad(true);
     ASSERT_NE(pad, nullptr);
@@ -217,7 +190,7 @@ TEST_P(TextpadSelection, F9InTheTextpadLeavesItsTextAlone) {
 // "ほん" all selected, F9, back in the Textpad "a": "ほんか", the k was kept
 // pending behind the text put in. Again with "みず": "ほんかみずか".
 TEST_P(TextpadSelection, ThePendingLettersStayOverTheTextPutIn) {
-    CStack* stack = OpenHeadwords({"ほん", "みず"});
+    CStack* stack = OpenHeadwords("words", {"ほん", "みず"});
     ASSERT_NE(stack, nullptr);
     CTextpadDialog* pad = OpenTextpad(true);
     ASSERT_NE(pad, nullptr);

@@ -35,10 +35,31 @@ protected:
                                  data.SetAttributeCharset(0, 128);
                                  data.SetAttributeCharset(1, 128);
                              }});
+        ASSERT_NE(face, window) << "the desktop's button face and field colours differ";
         ASSERT_TRUE(Start({path}));
         ASSERT_TRUE(KnownState(Main()));
         Lesson(0)->GetStack(1)->GetButton().SelectByClick();
     }
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    // The training window opened with its key and placed (Learn started),
+    // and its attribute panes.
+    struct Window {
+        const char* name;
+        int key;
+        TrainingWindow which;
+        int pencil;
+    };
+    CAttributesPane* OpenPanes(const Window& w, CTrainingFrame*& frame) {
+        frame = OpenWith<CTrainingFrame>(w.key, w.which);
+        if (!frame) return nullptr;
+        if (auto* learn = dynamic_cast<CLearnFrame*>(frame)) TrainingGui::Tool(learn, trainingcmd::kStartDirectly);
+        EXPECT_TRUE(gui::WaitUntilPlaced(frame, gui::Placed{3, false, {}, 3000}));
+        if (auto* learn = dynamic_cast<CLearnFrame*>(frame)) return learn->Attributes();
+        return dynamic_cast<CTestFrame*>(frame)->Attributes();
+    }
+    static constexpr Window kWindows[] = {{"Learn", WXK_F3, TrainingWindow::Learn, trainingcmd::kLearnEdit},
+                                          {"Test", WXK_F4, TrainingWindow::Test, trainingcmd::kTestEdit}};
 };
 
 // The colour most pixels of the rectangle have on the screen.
@@ -77,23 +98,12 @@ int PixelsOf(const wxRect& r, const wxColour& colour) {
 // the English one is the toolkit's field.
 TEST_F(PanesColourGui, ReadOnlyPanesShowTheButtonFace) {
     ASSERT_NO_FATAL_FAILURE(OpenJapanese());
-    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    ASSERT_NE(face, window) << "the desktop's button face and field colours differ";
-    const struct {
-        const char* name;
-        int key;
-        TrainingWindow which;
-    } windows[] = {{"Learn", WXK_F3, TrainingWindow::Learn}, {"Test", WXK_F4, TrainingWindow::Test}};
-    for (const auto& w : windows)
+    for (const Window& w : kWindows)
         for (int opening = 1; opening <= 2; ++opening) {
             SCOPED_TRACE(::testing::Message() << w.name << ", opening " << opening);
-            CTrainingFrame* frame = OpenWith<CTrainingFrame>(w.key, w.which);
-            ASSERT_NE(frame, nullptr);
-            if (auto* learn = dynamic_cast<CLearnFrame*>(frame)) TrainingGui::Tool(learn, trainingcmd::kStartDirectly);
-            ASSERT_TRUE(gui::WaitUntilPlaced(frame, gui::Placed{3, false, {}, 3000}));
-            CAttributesPane* panes = w.which == TrainingWindow::Learn ? dynamic_cast<CLearnFrame*>(frame)->Attributes()
-                                                                      : dynamic_cast<CTestFrame*>(frame)->Attributes();
+            CTrainingFrame* frame = nullptr;
+            CAttributesPane* panes = OpenPanes(w, frame);
+            ASSERT_NE(panes, nullptr);
             int drawn = 0, native = 0;
             for (int i = 0; i < 4; ++i) {
                 CStrategyEdit* pane = panes->Edit(i);
@@ -138,27 +148,14 @@ protected:
 // button face.
 TEST_P(EditPanesColourGui, EditablePanesShowTheirTextOnTheFieldsGround) {
     ASSERT_NO_FATAL_FAILURE(OpenJapanese());
-    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    ASSERT_NE(face, window) << "the desktop's button face and field colours differ";
     SilentClipboardOwner otherProgram(SilentClipboardOwner::Answer::Late, "pasted", 0);
     ASSERT_TRUE(otherProgram.Owns());
-    const struct {
-        const char* name;
-        int key;
-        TrainingWindow which;
-        int pencil;
-    } windows[] = {{"Learn", WXK_F3, TrainingWindow::Learn, trainingcmd::kLearnEdit},
-                   {"Test", WXK_F4, TrainingWindow::Test, trainingcmd::kTestEdit}};
-    for (const auto& w : windows)
+    for (const Window& w : kWindows)
         for (int opening = 1; opening <= 2; ++opening) {
             SCOPED_TRACE(::testing::Message() << w.name << ", opening " << opening);
-            CTrainingFrame* frame = OpenWith<CTrainingFrame>(w.key, w.which);
-            ASSERT_NE(frame, nullptr);
-            if (auto* learn = dynamic_cast<CLearnFrame*>(frame)) TrainingGui::Tool(learn, trainingcmd::kStartDirectly);
-            ASSERT_TRUE(gui::WaitUntilPlaced(frame, gui::Placed{3, false, {}, 3000}));
-            CAttributesPane* panes = w.which == TrainingWindow::Learn ? dynamic_cast<CLearnFrame*>(frame)->Attributes()
-                                                                      : dynamic_cast<CTestFrame*>(frame)->Attributes();
+            CTrainingFrame* frame = nullptr;
+            CAttributesPane* panes = OpenPanes(w, frame);
+            ASSERT_NE(panes, nullptr);
             TrainingGui::Tool(frame, w.pencil);
             CStrategyEdit* focused = nullptr;
             ASSERT_TRUE(Within(
