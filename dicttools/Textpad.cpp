@@ -90,6 +90,13 @@ CTextpadDialog::CTextpadDialog() {
             if (heldToFont_ && edit_->GetText().empty()) FollowGeneralFont();
         });
     });
+    // F9 in the pad is its field's own key: the pad's selection is put over
+    // itself (its text stays as it is), never appended as a line.
+    Unbind(wxEVT_MENU, &CCommonDialogBase::OnAddToTextpad, this, CCommonDialogBase::kAddToTextpad);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        ScopedHandOverCodePage handOver(edit_->GetCodePage());
+        ReplaceSelection(SelectedText());
+    }, CCommonDialogBase::kAddToTextpad);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers())
             Hide();

@@ -570,10 +570,7 @@ void CJapaneseTextInput::SetText(const std::string& text) {
     CFarEastTextInput::SetText(text);
 }
 
-void CJapaneseTextInput::ReplaceSel(const std::string& text, bool keepSelected) {
-    pending_.clear();
-    CFarEastTextInput::ReplaceSel(text, keepSelected);
-}
+
 
 void CJapaneseTextInput::OnSetFocus() {
     CFarEastTextInput::OnSetFocus();

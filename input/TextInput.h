@@ -280,8 +280,9 @@ public:
     void ConvertToKanji() override;
     void Relayout(bool invalidate) override;
     std::string PendingDisplay() const override;
+    // A new text empties the pending letters; a text put over the selection
+    // (ReplaceSel) keeps them pending at the caret behind it.
     void SetText(const std::string& text) override;
-    void ReplaceSel(const std::string& text, bool keepSelected) override;
     void DropPendingTyping() override { pending_.clear(); }
     void CommitPendingTyping() override;
     void BeginSelection() override;

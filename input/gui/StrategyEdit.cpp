@@ -586,9 +586,12 @@ std::string CStrategyEdit::GetSelText() const {
 }
 
 void CStrategyEdit::ReplaceSel(const std::string& text) {
+    // A text handed in while the field is elsewhere (F9 from another
+    // field) goes over the selection the user left here. The letters still
+    // pending stay pending, at the caret behind the new text.
+    RestoreKeptSelection();
     std::string before = GetText();
     wxRecursionGuard quiet(suppressNativeText_);
-    if (strategy_) strategy_->DropPendingTyping();
     if (strategy_)
         strategy_->ReplaceSel(text, false);
     else if (nativeHost_)
@@ -615,7 +618,26 @@ void CStrategyEdit::SetSelection(int startByte, int endByte) {
         fe->Relayout(true);
     } else if (nativeHost_) {
         nativeHost_->SelectBytes(startByte, endByte);
+        keptPlacement_.reset();
+        if (!HasFocus()) KeepSelection();
     }
+}
+
+void CStrategyEdit::KeepSelection() {
+    keptPlacement_.reset();
+    if (!native_ || IsStrategyActive()) return;
+    keptPlacement_ = GetPlacement();
+    keptText_ = GetText();
+}
+
+void CStrategyEdit::RestoreKeptSelection() {
+    if (!keptPlacement_) return;
+    const Placement kept = *keptPlacement_;
+    keptPlacement_.reset();
+    // The toolkit left the caret where it was, and the text may have changed
+    // since (then the selection is gone with it).
+    if (!native_ || IsStrategyActive() || HasSelection() || GetText() != keptText_) return;
+    SetPlacement(kept);
 }
 
 void CStrategyEdit::SelectAll() {
@@ -629,6 +651,10 @@ void CStrategyEdit::SelectAll() {
             strategy_->SelectAll();
         else if (native_)
             native_->SelectAll();
+    }
+    if (native_ && !IsStrategyActive()) {
+        keptPlacement_.reset();
+        if (!HasFocus()) KeepSelection();
     }
     NotifyIfChanged(before);
     UpdatePendingOverlay();
@@ -682,7 +708,24 @@ void CStrategyEdit::ColourNativeField() {
     // A read-only field has the button face, as the drawn field paints it,
     // unless its owner gave it a colour.
     if (!native_ || nativeColoured_) return;
-    native_->SetBackgroundColour(IsReadOnly() ? wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE) : wxNullColour);
+    const bool readOnly = IsReadOnly();
+    native_->SetBackgroundColour(readOnly ? wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE) : wxNullColour);
+    // The toolkit's field of several lines gives its default text style the
+    // button face as well, for its text and the text written in later, and
+    // keeps it when the field goes back to its own ground: an editable field
+    // showed its text on a band of the button face. The style goes, and the
+    // text is written in again without it (the caret and the selection stay).
+    if (!readOnly && native_->IsMultiLine() && native_->GetDefaultStyle().HasBackgroundColour()) {
+        native_->SetDefaultStyle(wxTextAttr());
+            const Placement placement = GetPlacement();
+        {
+            wxRecursionGuard quiet(suppressNativeText_);
+            const wxString text = native_->GetValue();
+            native_->ChangeValue(wxString());
+            native_->ChangeValue(text);
+        }
+        SetPlacement(placement);
+    }
     native_->Refresh();
 }
 
@@ -1137,8 +1180,10 @@ void CStrategyEdit::OnChar(wxKeyEvent& event) {
 
 void CStrategyEdit::OnNativeMouse(wxMouseEvent& event) {
     event.Skip();
-    if (!strategy_ || !native_) return;
     const wxEventType type = event.GetEventType();
+    // A click places the caret itself: the selection kept is gone.
+    if (type == wxEVT_LEFT_DOWN) keptPlacement_.reset();
+    if (!strategy_ || !native_) return;
     // Where the pending letters stand: the caret, while nothing is selected
     // (a double click selects after its first click moved them there).
     if (type != wxEVT_MOTION && !HasSelection()) pendingCaret_ = nativeHost_->GetCaretByte();
@@ -1210,6 +1255,12 @@ void CStrategyEdit::OnFocus(wxFocusEvent& event) {
         return;  // forwarded below
     }
     const bool gained = event.GetEventType() == wxEVT_SET_FOCUS;
+    if (native_ && event.GetEventObject() == native_) {
+        if (gained)
+            RestoreKeptSelection();
+        else
+            KeepSelection();
+    }
     if (gained) {
         auto* japanese = dynamic_cast<CJapaneseTextInput*>(strategy_.get());
         focusFromPopup_ = japanese && japanese->IsPopupOpen();

@@ -182,6 +182,12 @@ private:
     };
     Placement GetPlacement() const;
     void SetPlacement(const Placement& placement);
+    // A native field keeps the selection it had as it lost the focus: the
+    // toolkit drops it as soon as another field selects (the X selection
+    // goes there), but the user's selection stays the field's until they
+    // come back to it, and a text handed in from outside replaces it.
+    void KeepSelection();
+    void RestoreKeptSelection();
     // Builds the field anew for its font and typing (apply), keeping its
     // text (or taking nextText, when given), its pending letters (written
     // into the text), its caret and its selection (on their characters).
@@ -241,6 +247,10 @@ private:
     std::unique_ptr<CTextInput> strategy_;
     wxTextCtrl* native_ = nullptr;
     bool nativeColoured_ = false;  // SetColors gave the native field its colour
+    // The native field's selection as it lost the focus, and its text then
+    // (kept only while that text stands).
+    std::optional<Placement> keptPlacement_;
+    std::string keptText_;
     wxWindow* pendingOverlay_ = nullptr;
     wxScrollBar* vscroll_ = nullptr;
     bool menuOpen_ = false;

@@ -593,7 +593,6 @@ TEST_F(InputTyping, TextWrittenFromOutsideEmptiesThePendingRomaji) {
     };
     const Case cases[] = {
         {"set text", [](CJapaneseTextInput& in) { in.SetText(""); }, "あ"},
-        {"replace selection", [](CJapaneseTextInput& in) { in.ReplaceSel(Sjis("に"), false); }, "ににあ"},
         {"dropped", [](CJapaneseTextInput& in) { in.DropPendingTyping(); }, "にあ"},
     };
     for (const Case& c : cases) {
@@ -605,6 +604,24 @@ TEST_F(InputTyping, TextWrittenFromOutsideEmptiesThePendingRomaji) {
         EXPECT_EQ(in.GetPendingRomaji(), "");
         Type(in, "a");
         EXPECT_EQ(in.GetText(), Sjis(c.result));
+    }
+}
+
+// A text put over the selection from outside (F9 in another field) keeps
+// the letters pending: they stand at the caret behind the text, in the drawn
+// and in the native field.
+TEST_F(InputTyping, TextPutOverTheSelectionKeepsThePendingRomaji) {
+    NativeWindow native;
+    for (FakeWindow* w : {&window, static_cast<FakeWindow*>(&native)}) {
+        SCOPED_TRACE(w == &window ? "drawn" : "native");
+        CJapaneseTextInput in(w, 932);
+        Type(in, "nik");
+        ASSERT_EQ(in.GetPendingRomaji(), "K");
+        in.ReplaceSel(Sjis("ほん"), false);
+        EXPECT_EQ(in.GetPendingRomaji(), "K");
+        EXPECT_EQ(in.GetText(), Sjis("にほん"));
+        Type(in, "a");
+        EXPECT_EQ(in.GetText(), Sjis("にほんか"));
     }
 }
 

@@ -3,6 +3,7 @@
 // windows: the test dictionaries, the tool windows' host, and nothing left
 // selected or modified for the next test.
 #include <string>
+#include <vector>
 
 #include <wx/grid.h>
 #include <wx/listctrl.h>
@@ -10,13 +11,16 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "app/DocManager.h"
 #include "app/MainFrame.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/ToolWindowHost.h"
+#include "editing/gui/EditEntriesDlg.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "model/Selection.h"
+#include "model/Stack.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
@@ -77,6 +81,24 @@ protected:
                                    Dict()->IsActive() && list->HasFocus(); },
                       2000, "hit selected");
     }
+    // A Japanese document with these headwords on level 2 of its lesson,
+    // Japanese current, the stack selected with a click (null: it did not
+    // come that far).
+    CStack* OpenHeadwords(const std::string& name, const std::vector<std::string>& headwords) {
+        const std::string path = dir.File(name + ".mrm");
+        gui::DocLesson words{"Words", {}};
+        for (const std::string& h : headwords) words.entries.push_back({2, {Utf8ToCodePage(h, 932), "", "meaning"}});
+        gui::WriteDoc(path, {{"Japanese", "Japanese"}, {words}, true, {}});
+        if (::testing::Test::HasFatalFailure() || !App().GetDocManager()->OpenDocumentFile(path) ||
+            !MakeLanguageCurrent("Japanese") || !KnownState(Main()))
+            return nullptr;
+        CSelectable::DeselectAll();
+        gui::ClickStack(gui::ActiveLessonPane(), 0, 2);
+        if (!Within([] { return GetSelectedStack() && GetSelectedStack()->GetLevel() == 2; }, 2000,
+                    "the stack selected"))
+            return nullptr;
+        return GetSelectedStack();
+    }
     // A real click in the middle of a rectangle of a window, once the
     // pointer is there and the toolkit had the motion.
     static void ClickIn(wxWindow* w, const wxRect& r) {
@@ -91,5 +113,16 @@ protected:
     static void ClickGridCell(wxGrid* g, int row, int col) {
         const wxRect cell = g->CellToRect(row, col);
         ClickIn(g->GetGridWindow(), wxRect(g->CalcScrolledPosition(cell.GetTopLeft()), cell.GetSize()));
+    }
+    // A real click on the Edit dialog's cell of the first column that reads
+    // the Japanese text (UTF-8); true once the grid's cursor is on it.
+    static bool ClickJapaneseCell(CEditEntriesDlg* dlg, const std::string& text) {
+        wxGrid* grid = dlg->GetGrid();
+        int row = -1;
+        for (int r = 0; r < grid->GetNumberRows(); ++r)
+            if (CodePageToUtf8(dlg->Session().Grid().GetText(r, 0), 932) == text) row = r;
+        if (row < 0) return false;
+        ClickGridCell(grid, row, 0);
+        return WaitFor([&] { return grid->GetGridCursorRow() == row && grid->GetGridCursorCol() == 0; }, 2000);
     }
 };

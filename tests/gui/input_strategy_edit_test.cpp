@@ -28,6 +28,7 @@
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "platform/Services.h"
+#include "tests/gui/ScopedLangId.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/ToolkitWarnings.h"
 #include "tests/support/TestServices.h"
@@ -55,26 +56,6 @@ wxPoint PlacedOrigin(wxWindow* w) {
         if (void* g = getWindow(w->GetHandle())) getOrigin(g, &x, &y);
     return wxPoint(x, y);
 }
-
-class ScopedLangId {
-public:
-    explicit ScopedLangId(const char* id) {
-        const char* old = std::getenv("MEMORA_LANGID");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv("MEMORA_LANGID", id, 1);
-    }
-    ~ScopedLangId() {
-        if (had_)
-            setenv("MEMORA_LANGID", old_.c_str(), 1);
-        else
-            unsetenv("MEMORA_LANGID");
-    }
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
 
 class StrategyEditGui : public ::testing::Test {
 protected:

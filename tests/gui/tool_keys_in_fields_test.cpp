@@ -46,23 +46,6 @@ std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932)
 
 class ToolKeysInFields : public ToolTextsTest {
 protected:
-    // A Japanese document with these headwords on level 2 of its lesson,
-    // Japanese current, the stack selected with a click.
-    CStack* OpenHeadwords(const std::string& name, const std::vector<std::string>& headwords) {
-        const std::string path = dir.File(name + ".mrm");
-        gui::DocLesson words{"Words", {}};
-        for (const std::string& h : headwords) words.entries.push_back({2, {Sjis(h), "", "meaning"}});
-        gui::WriteDoc(path, {{"Japanese", "Japanese"}, {words}, true, {}});
-        if (::testing::Test::HasFatalFailure() || !App().GetDocManager()->OpenDocumentFile(path) ||
-            !MakeLanguageCurrent("Japanese") || !KnownState(Main()))
-            return nullptr;
-        CSelectable::DeselectAll();
-        gui::ClickStack(gui::ActiveLessonPane(), 0, 2);
-        if (!Within([] { return GetSelectedStack() && GetSelectedStack()->GetLevel() == 2; }, 2000,
-                    "the stack selected"))
-            return nullptr;
-        return GetSelectedStack();
-    }
     CListCreator* ShownDictionary() {
         CListCreator* dict = Host().HasTool(ListCreator) ? Host().GetListCreator() : nullptr;
         return dict && dict->IsShown() ? dict : nullptr;
