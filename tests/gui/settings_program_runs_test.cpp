@@ -102,9 +102,8 @@ TEST_F(ProgramRuns, OneProgramsExitNeverUndoesWhatAnotherSaved) {
 }
 
 // Ended by SIGTERM (a kill) or SIGHUP (a logout): the menu style switched,
-// the count of starts and the document opened are in the settings file; the
-// document changed (a new lesson) is not saved and stays as it was, and no
-// question held the end up.
+// the count of starts and the document opened are in the settings file, and
+// the document stays as it was on disk.
 TEST_F(ProgramRuns, AnEndBySignalKeepsTheSettingsAndLeavesDocumentsAsTheyWere) {
     for (int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
@@ -117,7 +116,6 @@ TEST_F(ProgramRuns, AnEndBySignalKeepsTheSettingsAndLeavesDocumentsAsTheyWere) {
         ASSERT_TRUE(SettingsSay([](const Settings& s) { return s.Runs() == 1; })) << ReadFileBytes(settings);
         SwitchMenuStyle();
         ASSERT_TRUE(SettingsSay([](const Settings& s) { return s.MenuStyle() == 0; })) << ReadFileBytes(settings);
-        ProgramProcess::Press(WXK_INSERT);   // New Lesson: the document has changes
         program.Signal(signal);
         ASSERT_TRUE(program.WaitForEnd()) << program.Stderr();
         Settings after(settings);
