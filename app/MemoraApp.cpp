@@ -1,7 +1,10 @@
 #include "app/MemoraApp.h"
 
-#include <climits>
+#include <csignal>
 
+#include <algorithm>
+
+#include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
@@ -34,15 +37,31 @@ public:
     ~ModalGuard() override { Unregister(); }
 
 protected:
-    int Enter(wxDialog*) override {
+    int Enter(wxDialog* dialog) override {
         app_.HideSplashNow();
+        open_.push_back(dialog);
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override {
+        auto it = std::find(open_.begin(), open_.end(), dialog);
+        if (it != open_.end()) open_.erase(it);
+    }
+
+public:
+    // The modal dialogs showing now, the last opened last.
+    const std::vector<wxDialog*>& Open() const { return open_; }
 
 private:
     CMemoraApp& app_;
+    std::vector<wxDialog*> open_;
 };
+
+namespace {
+// Runs from the event loop (the toolkit's handler only notes the signal).
+void EndOnSignal(int) {
+    if (CMemoraApp* app = CMemoraApp::Get()) app->EndWithoutQuestions();
+}
+}  // namespace
 
 CMemoraApp::CMemoraApp() = default;
 
@@ -57,7 +76,10 @@ bool CMemoraApp::OnInit() {
     ShowPicturesInMenus();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
-    return InitInstance(args);
+    if (!InitInstance(args)) return false;
+    SetSignalHandler(SIGTERM, EndOnSignal);
+    SetSignalHandler(SIGHUP, EndOnSignal);
+    return true;
 }
 
 int CMemoraApp::OnExit() {
@@ -89,12 +111,11 @@ bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
     ++run_;
     CommandLine cl = ParseCommandLine(args);
 
-    // Settings: the recent-file list and the count of runs.
+    // Settings: the recent-file list and the count of runs, counted in the
+    // file at once (other running programs count theirs there too).
     IProfile& profile = GetProfile();
     recent_.Load(profile);
-    // The count stops at its largest value instead of turning negative.
-    const int runs = profile.GetInt("App", "Runs", 0);
-    profile.WriteInt("App", "Runs", runs < INT_MAX ? runs + 1 : runs);
+    profile.IncrementInt("App", "Runs");
 
     modalGuard_ = std::make_unique<ModalGuard>(*this);
     if (options.splash) {
@@ -241,10 +262,36 @@ int CMemoraApp::ExitInstance() {
     // The tool windows released above go now, not at some later idle time.
     DeletePendingObjects();
     recent_.AddMarker();
-    recent_.Save(GetProfile());
-    GetProfile().Flush();
+    SaveRecentFiles();
     delete manager_;
     manager_ = nullptr;
     desktop_ = handheld_ = nullptr;
     return 0;
+}
+
+void CMemoraApp::SaveRecentFiles() {
+    recent_.Save(GetProfile());
+    GetProfile().Flush();
+}
+
+void CMemoraApp::EndWithoutQuestions() {
+    if (!started_) {
+        ExitMainLoop();
+        return;
+    }
+    // The recent-file list reaches the file first, whatever follows.
+    SaveRecentFiles();
+    if (manager_)
+        for (auto* node = manager_->GetDocuments().GetFirst(); node; node = node->GetNext())
+            static_cast<wxDocument*>(node->GetData())->Modify(false);
+    // A dialog's own event loop ends before the windows go: each is
+    // cancelled, and the exit step runs once they have closed.
+    if (modalGuard_ && !modalGuard_->Open().empty()) {
+        for (auto it = modalGuard_->Open().rbegin(); it != modalGuard_->Open().rend(); ++it)
+            if ((*it)->IsModal()) (*it)->EndModal(wxID_CANCEL);
+        CallAfter([this] { EndWithoutQuestions(); });
+        return;
+    }
+    ExitInstance();
+    ExitMainLoop();
 }

@@ -38,6 +38,11 @@ public:
     bool InitInstance(const std::vector<std::string>& args);
     // The exit step; safe to call when start-up did not run.
     int ExitInstance();
+    // The end asked for from outside (SIGTERM, SIGHUP: a logout, a kill):
+    // the exit step as File > Exit runs it, without the save questions.
+    // Documents with changes are not saved and stay as they are on disk;
+    // open dialogs are cancelled.
+    void EndWithoutQuestions();
     // One idle step; does nothing while a step is already running (a modal box
     // opened by a post-open check must not start the checks again).
     void IdleStep();
@@ -80,6 +85,7 @@ private:
     class ModalGuard;
     void CloseTrayAndSplash();
     void OnIdle(wxIdleEvent& event);
+    void SaveRecentFiles();
 
     bool started_ = false;
     bool inIdle_ = false;

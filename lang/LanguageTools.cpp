@@ -483,7 +483,7 @@ std::string CLanguageTools::FindLanguageByCharset(int charset) const {
         std::string name;
         FontSpec font;
         ReadLanguage(n, name, font);
-        if (font.charset == (charset & 0xFF)) return name;
+        if (!name.empty() && font.charset == (charset & 0xFF)) return name;
     }
     return "<unnamed>";
 }
@@ -494,7 +494,7 @@ std::string CLanguageTools::GetCurrentLanguageName() const {
         std::string name;
         FontSpec font;
         ReadLanguage(n, name, font);
-        if (IsGeneralFont(font)) return name;
+        if (!name.empty() && IsGeneralFont(font)) return name;
     }
     return "no language";
 }
@@ -542,7 +542,9 @@ bool CLanguageTools::IsLanguageDefined(const std::string& labelledName, bool che
 std::vector<LanguageMenuItem> CLanguageTools::BuildLanguageMenu() const {
     std::vector<LanguageMenuItem> items;
     const int count = std::min(GetLanguageCount(), kLanguageMenuMaxItems);
-    for (int n = 1; n <= count; ++n) items.push_back({kLanguageMenuFirstId - 1 + n, GetLanguageName(n)});
+    // A record without a name has no item; the others keep their numbers.
+    for (int n = 1; n <= count; ++n)
+        if (std::string name = GetLanguageName(n); !name.empty()) items.push_back({kLanguageMenuFirstId - 1 + n, name});
     return items;
 }
 

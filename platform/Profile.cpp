@@ -84,3 +84,8 @@ std::vector<std::string> MemoryProfile::ValueNames(const std::string& section) c
         for (auto& kv : s->second) out.push_back(kv.first);
     return out;
 }
+
+void IProfile::IncrementInt(const std::string& section, const std::string& name) {
+    const int value = GetInt(section, name, 0);
+    WriteInt(section, name, value < INT_MAX ? value + 1 : value);
+}

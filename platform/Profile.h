@@ -21,6 +21,10 @@ public:
     virtual bool DeleteSection(const std::string& section) = 0;
     virtual std::vector<std::string> ValueNames(const std::string& section) const = 0;
     virtual void Flush() {}
+    // Adds one to an integer value (a missing or unreadable one counts as 0;
+    // the count stops at its largest value instead of turning negative). A
+    // store shared with other programs adds to the value they left.
+    virtual void IncrementInt(const std::string& section, const std::string& name);
 };
 
 // In-memory store, used by tests and by the headless tools. Values are kept as

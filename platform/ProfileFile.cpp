@@ -2,6 +2,7 @@
 #include "platform/Utf8.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,7 +202,11 @@ bool IsSettingsLine(const char* line, size_t length, bool complete) {
 
 }  // namespace
 
-FileProfile::FileProfile(const std::string& path) : path_(path) {
+FileProfile::FileProfile(const std::string& path) : FileProfile(path, true) {}
+
+FileProfile::FileProfile(const std::string& path, bool report) : path_(path) { Read(report); }
+
+void FileProfile::Read(bool report) {
     std::string reason;
     const int fd = path_.empty() ? -1 : OpenRegularFileForReading(path_, &reason);
     if (fd < 0) {
@@ -209,8 +214,16 @@ FileProfile::FileProfile(const std::string& path) : path_(path) {
         // there (a folder, a pipe, a file we may not read) is left alone.
         struct stat st;
         writable_ = !path_.empty() && ::lstat(path_.c_str(), &st) != 0 && errno == ENOENT;
-        if (!path_.empty() && !writable_) Refuse(reason);
+        if (!path_.empty() && !writable_) Refuse(reason, report);
         return;
+    }
+    // A file without write permission in its mode is kept as it is, as a
+    // read-only document is (whoever runs the program, the superuser too).
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 0222) == 0) {
+        readOnly_ = true;
+        writable_ = false;
+        if (report) SayReadOnly();
     }
     // One pass in blocks: a line is held up to the bound, the rest of a longer
     // one is passed over. A file that is no settings file (a document, a
@@ -286,13 +299,21 @@ FileProfile::FileProfile(const std::string& path) : path_(path) {
         sections_.clear();
         sectionIndex_.clear();
         writable_ = false;
-        Refuse(refusal);
+        Refuse(refusal, report);
     }
     dirty_ = false;
 }
 
-void FileProfile::Refuse(const std::string& reason) {
+void FileProfile::SayReadOnly() {
+    std::fprintf(stderr,
+                 "memora: the settings file %s is read-only; the program keeps its settings in memory and writes "
+                 "nothing there\n",
+                 path_.c_str());
+}
+
+void FileProfile::Refuse(const std::string& reason, bool report) {
     refusal_ = reason;
+    if (!report) return;
     std::fprintf(stderr,
                  "memora: the settings file %s is not used (%s); the program runs with its default settings "
                  "and writes nothing there\n",
@@ -400,6 +421,9 @@ void FileProfile::WriteInt(const std::string& section, const std::string& name, 
 
 void FileProfile::WriteString(const std::string& section, const std::string& name, const std::string& value) {
     Put(SectionForWrite(section), name, ProfileStoredForm(value));
+    // Set, even to the value held: it is written over what another program
+    // may have left there since.
+    Touch(section, name);
 }
 
 bool FileProfile::DeleteValue(const std::string& section, const std::string& name) {
@@ -409,7 +433,7 @@ bool FileProfile::DeleteValue(const std::string& section, const std::string& nam
     if (it == s->index.end()) return false;
     s->values[it->second].erased = true;
     s->index.erase(it);
-    dirty_ = true;
+    Touch(section, name);
     return true;
 }
 
@@ -418,8 +442,65 @@ bool FileProfile::DeleteSection(const std::string& section) {
     if (it == sectionIndex_.end()) return false;
     sections_[it->second]->erased = true;
     sectionIndex_.erase(it);
+    // Values set in it before are gone with it; values set later are set
+    // again after the deletion.
+    NoCaseEqual same;
+    bool listed = false;
+    for (const std::string& e : erasedSections_) listed = listed || same(e, section);
+    if (!listed) erasedSections_.push_back(section);
     dirty_ = true;
+    OnChanged();
     return true;
+}
+
+void FileProfile::Touch(const std::string& section, const std::string& name) {
+    NoCaseEqual same;
+    bool listed = false;
+    for (const auto& t : touched_)
+        if (same(t.first, section) && same(t.second, name)) {
+            listed = true;
+            break;
+        }
+    if (!listed) touched_.emplace_back(section, name);
+    dirty_ = true;
+    OnChanged();
+}
+
+void FileProfile::IncrementInt(const std::string& section, const std::string& name) {
+    NoCaseEqual same;
+    bool set = false;
+    for (const auto& t : touched_) set = set || (same(t.first, section) && same(t.second, name));
+    if (set || !writable_) {
+        // Set here already (or never written): this store's value is the one.
+        IProfile::IncrementInt(section, name);
+    } else {
+        const int value = GetInt(section, name, 0);
+        Put(SectionForWrite(section), name, std::to_string(value < INT_MAX ? value + 1 : value));
+        bool counted = false;
+        for (auto& i : increments_)
+            if (same(i.first.first, section) && same(i.first.second, name)) {
+                ++i.second;
+                counted = true;
+            }
+        if (!counted) increments_.push_back({{section, name}, 1});
+        dirty_ = true;
+    }
+    Flush();
+}
+
+void FileProfile::ApplyChangesTo(FileProfile& other) const {
+    for (const std::string& section : erasedSections_) other.DeleteSection(section);
+    for (const auto& i : increments_) {
+        const long long value = (long long)other.GetInt(i.first.first, i.first.second, 0) + i.second;
+        other.Put(other.SectionForWrite(i.first.first), i.first.second,
+                  std::to_string(value < INT_MAX ? value : INT_MAX));
+    }
+    for (const auto& t : touched_) {
+        if (const Value* v = FindValue(t.first, t.second))
+            other.Put(other.SectionForWrite(t.first), t.second, v->stored);
+        else
+            other.DeleteValue(t.first, t.second);
+    }
 }
 
 std::vector<std::string> FileProfile::ValueNames(const std::string& section) const {
@@ -457,6 +538,33 @@ void FileProfile::Flush() {
         std::free(real);
     }
     struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
+    // Every writer of the file takes the lock on a fixed file beside it (the
+    // temporary file is new each time and cannot serve), reads the file as
+    // it is then and writes its own changes into that.
+    const int lock = ::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) return;
+    struct Unlock {
+        int fd;
+        ~Unlock() { ::close(fd); }
+    } unlock{lock};
+    while (::flock(lock, LOCK_EX) != 0)
+        if (errno != EINTR) return;
+    FileProfile now(target, false);
+    if (!now.refusal_.empty()) {
+        // Replaced meanwhile by something that is no settings file.
+        writable_ = false;
+        Refuse(now.refusal_, true);
+        return;
+    }
+    if (now.readOnly_) {
+        readOnly_ = true;
+        writable_ = false;
+        SayReadOnly();
+        return;
+    }
+    now.path_.clear();   // it never writes itself
+    ApplyChangesTo(now);
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) return;
     const size_t slash = target.rfind('/');
@@ -469,7 +577,7 @@ void FileProfile::Flush() {
     std::string tmp;
     const int fd = MakeLockedTemporaryFile(prefix, tmp);
     if (fd < 0) return;
-    const std::string text = Serialize();
+    const std::string text = now.Serialize();
     bool ok = true;
     for (size_t done = 0; ok && done < text.size();) {
         const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
@@ -484,5 +592,11 @@ void FileProfile::Flush() {
     ok = ::close(fd) == 0 && ok;
     if (!ok) return;
     SyncFolderOf(target);
+    // The file as written is this store's copy from now on.
+    sections_ = std::move(now.sections_);
+    sectionIndex_ = std::move(now.sectionIndex_);
+    touched_.clear();
+    erasedSections_.clear();
+    increments_.clear();
     dirty_ = false;
 }

@@ -26,7 +26,15 @@
 // thousands of records cost no more per lookup than five.
 //
 // Changes are written by Flush (and on destruction) through a temporary file
-// renamed over the old one, and only when something changed.
+// renamed over the old one, and only when something changed. Several
+// programs may share the file: a write takes the lock every writer of the
+// file takes (on "<file>.lock" beside it), reads the file as it is then,
+// changes there only the values this store set or deleted since it last read
+// them, renames the result over the file and keeps it as its own copy. So one
+// program's later write never undoes what another wrote meanwhile. A file
+// that is read-only (no write permission in its mode) is read and never
+// written: the store keeps its changes in memory and says so once on
+// standard error.
 constexpr size_t kMaxProfileLine = 64 * 1024;
 
 class FileProfile : public IProfile {
@@ -48,8 +56,13 @@ public:
     bool DeleteSection(const std::string& section) override;
     std::vector<std::string> ValueNames(const std::string& section) const override;
     void Flush() override;
+    // Adds one to the value as the file holds it under the writers' lock, and
+    // writes it at once with the other changes.
+    void IncrementInt(const std::string& section, const std::string& name) override;
 
     const std::string& Path() const { return path_; }
+    // The file is read-only: nothing is ever written there.
+    bool IsReadOnly() const { return readOnly_; }
     // Why the file at Path is not used ("" when it is, or is missing).
     const std::string& Refusal() const { return refusal_; }
     // Reads settings text held in memory (what the constructor does with the
@@ -58,7 +71,14 @@ public:
     // The file's text as Flush would write it.
     std::string Serialize() const;
 
+protected:
+    // Called when a value is set or deleted (the store has a change to write).
+    virtual void OnChanged() {}
+
 private:
+    // Reads the file; report false keeps refusals off standard error.
+    FileProfile(const std::string& path, bool report);
+    void Read(bool report);
     // Names compare without regard to the case of ASCII letters.
     struct NoCaseHash {
         size_t operator()(const std::string& s) const;
@@ -84,14 +104,26 @@ private:
     Section& SectionForWrite(const std::string& name);
     void Put(Section& section, const std::string& name, std::string stored);
     void ParseLine(const char* line, size_t length, Section*& current);
-    void Refuse(const std::string& reason);
+    void Refuse(const std::string& reason, bool report);
+    void SayReadOnly();
+    // A change made by this store since it last read the file.
+    void Touch(const std::string& section, const std::string& name);
+    // Makes this store's changes in other, a fresh reading of the file.
+    void ApplyChangesTo(FileProfile& other) const;
 
     std::string path_;
     std::vector<std::unique_ptr<Section>> sections_;
     Index sectionIndex_;
     bool dirty_ = false;
     bool writable_ = true;
+    bool readOnly_ = false;
     std::string refusal_;
+    // The changes since the file was last read, by names as first written:
+    // values set or deleted, sections deleted whole (before any value set in
+    // them again), and counts to add to the file's value.
+    std::vector<std::pair<std::string, std::string>> touched_;
+    std::vector<std::string> erasedSections_;
+    std::vector<std::pair<std::pair<std::string, std::string>, int>> increments_;
 };
 
 // The stored form of a value and back (the "8bit:" hex form for bytes that

@@ -74,6 +74,7 @@ void ReadLanguages(const std::string& fontKey, std::vector<std::string>& names,
         std::string name;
         FontSpec font;
         tools->ReadLanguage(n, name, font);
+        if (name.empty()) continue;   // a record without a name is no choice
         std::shared_ptr<FontSpec> named = tools->NewNamedFont(fontKey + std::to_string(n));
         *named = font;
         names.push_back(name);

@@ -15,10 +15,19 @@ class wxWindow;
 
 // The settings store of the desktop: the settings file (platform/ProfileFile.h)
 // in the user's XDG config folder (~/.config/Lexavine/...), or the file named
-// by $MEMORA_CONFIG. The folder is made when missing.
+// by $MEMORA_CONFIG. The folder is made when missing. A value set reaches the
+// file at once: the changes of one event-loop step are written together
+// right after it.
 class WxProfile : public FileProfile {
 public:
     explicit WxProfile(const std::string& path = std::string());
+
+protected:
+    void OnChanged() override;
+
+private:
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool writePending_ = false;
 };
 
 // The path the settings store uses: $MEMORA_CONFIG when set, else the XDG one.

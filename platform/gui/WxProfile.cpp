@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -27,3 +28,14 @@ std::string DefaultProfilePath() {
 }
 
 WxProfile::WxProfile(const std::string& path) : FileProfile(PathMadeReady(path)) {}
+
+void WxProfile::OnChanged() {
+    if (writePending_ || !wxTheApp) return;
+    writePending_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    wxTheApp->CallAfter([this, alive] {
+        if (alive.expired()) return;
+        writePending_ = false;
+        Flush();
+    });
+}

@@ -273,6 +273,31 @@ TEST_F(LangToolsTest, LanguageMenuHasAtMostFiftyItems) {
     EXPECT_EQ(items.back().text, "L50");
 }
 
+// A record without a name ("Language2=||||||||||") has no menu item and no
+// place in the Select Language list, is never the current language, and
+// the records after it keep their numbers and commands; the record itself
+// stays in the settings.
+TEST_F(LangToolsTest, ARecordWithoutANameIsLeftOut) {
+    CLanguageTools tools;
+    profile->WriteInt("Languages", "LangCnt", 4);
+    profile->WriteString("Languages", "Language1", "English|Arial|0|140|400|0|0|101");
+    profile->WriteString("Languages", "Language2", "||||||||||");
+    profile->WriteString("Languages", "Language3", "Japanese|MS Gothic|128|140|400|0|0|101");
+    profile->WriteString("Languages", "Language4", "|Arial|0|140|400|0|0|101");
+    const auto items = tools.BuildLanguageMenu();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].id, 40101);
+    EXPECT_EQ(items[0].text, "English");
+    EXPECT_EQ(items[1].id, 40103);
+    EXPECT_EQ(items[1].text, "Japanese");
+    EXPECT_EQ(tools.FindLanguageByCharset(0), "English");
+    CSelectLanguageModel model(tools);
+    model.Fill();
+    EXPECT_EQ(model.Find(""), -1);
+    EXPECT_EQ(model.Find("Japanese"), 1);
+    EXPECT_EQ(profile->GetString("Languages", "Language2", ""), "||||||||||");
+}
+
 TEST_F(LangToolsTest, EncodingLabels) {
     struct Case {
         const char* in;

@@ -67,7 +67,7 @@ CMemoraDoc* DocumentAt(const std::vector<CMemoraDoc*>& docs, const std::string& 
 
 // Closing the main window ends the program whatever tool windows were opened
 // (shown or closed again): the exit step runs, the tool windows go with it and
-// the settings are written, even when they were empty before.
+// the recent-file list is written, even when the settings were empty before.
 TEST_F(ShellTest, ClosingTheMainWindowEndsTheProgramWhateverToolWindowsAreOpen) {
     const std::string settings = dir.File("settings.ini");
     ScopedService<FileProfile, IProfile> file(settings);
@@ -88,7 +88,9 @@ TEST_F(ShellTest, ClosingTheMainWindowEndsTheProgramWhateverToolWindowsAreOpen) 
     // The Textpad closed again before the main window: it is only hidden.
     GetToolWindowManager()->ShowTool(Textpad, false);
     EXPECT_EQ(ToolWindowsAlive().size(), 4u);
-    ASSERT_FALSE(FileExists(settings));
+    // The count of runs is written at the start; the recent-file list at the end.
+    ASSERT_TRUE(FileExists(settings));
+    ASSERT_EQ(ReadFileBytes(settings).find(CRecentFiles::kMarker), std::string::npos);
 
     ASSERT_TRUE(App().GetMainFrameWnd()->Close());
     EXPECT_TRUE(WaitFor([&] { return !App().IsStarted(); }, 3000)) << "the exit step did not run";

@@ -1,0 +1,131 @@
+#include "tests/gui/ProgramProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <wx/uiaction.h>
+
+#include "tests/gui/GuiTest.h"
+
+namespace {
+// A window property of 32-bit items (empty when missing).
+std::vector<unsigned long> Property(Display* d, Window w, const char* name, Atom type) {
+    std::vector<unsigned long> out;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &actual, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32)
+        out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    if (data) XFree(data);
+    return out;
+}
+}  // namespace
+
+ProgramProcess::ProgramProcess(const std::string& settings, const std::string& folder,
+                               const std::vector<std::string>& args) {
+    char name[] = "/tmp/memora-program-stderr-XXXXXX";
+    const int err = ::mkstemp(name);
+    errPath_ = name;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::dup2(err, 2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        ::setenv("MEMORA_CONFIG", settings.c_str(), 1);
+        ::setenv("NO_AT_BRIDGE", "1", 1);
+        std::vector<char*> argv{const_cast<char*>(MEMORA_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(MEMORA_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    ::close(err);
+}
+
+ProgramProcess::~ProgramProcess() {
+    if (pid_ > 0 && status_ == -1) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    ::unlink(errPath_.c_str());
+}
+
+unsigned long ProgramProcess::MainWindow() const {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    unsigned long found = 0;
+    for (unsigned long w : Property(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        const auto pid = Property(d, Window(w), "_NET_WM_PID", XA_CARDINAL);
+        char* name = nullptr;
+        std::string title;
+        if (XFetchName(d, Window(w), &name) && name) title = name;
+        if (name) XFree(name);
+        // The start-up splash is a window of the dialog type.
+        const auto type = Property(d, Window(w), "_NET_WM_WINDOW_TYPE", XA_ATOM);
+        const bool normal = type.size() == 1 && type[0] == XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+        if (pid.size() == 1 && pid_t(pid[0]) == pid_ && normal && title.find("Memora") != std::string::npos) found = w;
+    }
+    XCloseDisplay(d);
+    return found;
+}
+
+bool ProgramProcess::ToFront(int ms) {
+    unsigned long window = 0;
+    if (!WaitFor([&] { return (window = MainWindow()) != 0; }, ms)) return false;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    auto active = [&] {
+        const auto a = Property(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return a.size() == 1 && a[0] == window;
+    };
+    const bool ok = WaitFor(
+        [&] {
+            if (active()) return true;
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = Window(window);
+            e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = 2;  // asked by a task bar
+            XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+            XSync(d, False);
+            Pump(100);
+            return active();
+        },
+        ms);
+    XCloseDisplay(d);
+    // The program takes the focus it was given before the keys come.
+    Pump(300);
+    return ok;
+}
+
+void ProgramProcess::Press(int key, int modifiers) {
+    wxUIActionSimulator sim;
+    sim.Char(key, modifiers);
+    Pump(200);
+}
+
+void ProgramProcess::Signal(int signal) { ::kill(pid_, signal); }
+
+bool ProgramProcess::WaitForEnd(int ms) {
+    WaitFor(
+        [&] {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+            status_ = status;
+            return true;
+        },
+        ms);
+    return status_ != -1 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+}
+
+std::string ProgramProcess::Stderr() const { return ReadFileBytes(errPath_); }
