@@ -54,7 +54,12 @@ void CXmlDocument::EndElement() {
 
 void CXmlDocument::AddTextElement(const std::string& name, const std::string& text) {
     BeginElement(name);
-    if (!text.empty()) parent_.append_child(pugi::node_pcdata).set_value(AnsiToUtf8(text).c_str());
+    AddTextElementUtf8(name, AnsiToUtf8(text));
+}
+
+void CXmlDocument::AddTextElementUtf8(const std::string& name, const std::string& utf8) {
+    BeginElement(name);
+    if (!utf8.empty()) parent_.append_child(pugi::node_pcdata).set_value(utf8.c_str());
     EndElement();
 }
 

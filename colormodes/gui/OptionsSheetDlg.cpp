@@ -21,12 +21,14 @@
 #include "colormodes/gui/ColorModeDetailsDlg.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/LanguageTools.h"
+#include "lang/NameText.h"
 #include "lessonview/LessonPainter.h"
 #include "model/CommandHost.h"
 #include "commands/DocumentCommands.h"
 #include "model/DocumentData.h"
 #include "model/LegendLayout.h"
 #include "persist/XmlForm.h"
+#include "platform/Services.h"
 #include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/TrainingArt.h"
@@ -201,6 +203,13 @@ void COptGeneralPageWnd::Push() {
 
 void COptGeneralPageWnd::Pull() {
     for (int i = 0; i < 4; ++i) page_.names[i] = ToAnsi(names_[i]->GetValue());
+}
+
+wxWindow* COptGeneralPageWnd::RefusedName(std::string& text) const {
+    for (int i = 0; i < 4; ++i)
+        if (!(text = NameRefusedText("Attribute " + std::to_string(i + 1), Utf8(names_[i]->GetValue()))).empty())
+            return names_[i];
+    return nullptr;
 }
 
 void COptGeneralPageWnd::UpdateHighlight() {
@@ -488,6 +497,11 @@ void CAppearancePageWnd::Pull() {
     page_.skillSelection = sel != wxNOT_FOUND && skills_->GetString(sel) == skills_->GetValue() ? sel : -1;
 }
 
+wxWindow* CAppearancePageWnd::RefusedName(std::string& text) const {
+    text = NameRefusedText("Appearance Skill Denomination", Utf8(skills_->GetValue()));
+    return text.empty() ? nullptr : skills_;
+}
+
 void CAppearancePageWnd::OnAppearanceChoice() {
     Pull();
     page_.OnAppearanceChanged();
@@ -679,6 +693,18 @@ void COptionsSheetDlg::OnPageChanged(wxBookCtrlEvent& event) {
 }
 
 bool COptionsSheetDlg::TryOk() {
+    // A name that would be stored with "?" is refused: its page shows, the
+    // box names the field and the character, and the text stays to correct.
+    for (int index = 0; index < 5; ++index) {
+        COptionsPageWnd* page = Page(index);
+        std::string refusal;
+        wxWindow* field = page && page->WasShown() ? page->RefusedName(refusal) : nullptr;
+        if (!field) continue;
+        SelectIndex(index);
+        GetUi().MessageBox(refusal, Utf8(GetTitle()), ui::OK, ui::Warning);
+        field->SetFocus();
+        return false;
+    }
     if (COptionsPageWnd* current = Page(CurrentIndex()))
         if (!current->OnKillActive()) return false;
     for (COptionsPageWnd* page : pages_)
