@@ -263,6 +263,56 @@ TEST_F(FileOptionsGui, CancelAfterChangesLeavesTheSavedFileByteIdentical) {
     EXPECT_EQ(ReadFileBytes(path), before);
 }
 
+// A name the code page of names cannot hold is refused at OK with a box
+// naming the field and the character; the sheet stays open on the field's
+// page with the text. A name it can hold is then taken as typed.
+TEST_F(FileOptionsGui, NamesTheCodePageOfNamesCannotHoldAreRefusedAtOk) {
+    const struct {
+        int ansiCodePage;
+        int page, id;
+        const char* field;
+        const char* refused;  // UTF-8
+        const char* character;
+        const char* accepted;  // UTF-8; nullptr: the sheet is cancelled
+    } cases[] = {
+        {1252, optionspage::kGeneral, COptGeneralPageWnd::IdName0, "Attribute 1", "W\xC3\xB6rt\xE2\x9C\x93",
+         "\xE2\x9C\x93", "W\xC3\xB6rt"},  // Wört✓, Wört
+        {1252, optionspage::kLearn, CAppearancePageWnd::IdSkills, "Appearance Skill Denomination",
+         "Gr\xC3\xB6\xC3\x9F" "e \xE2\x9C\x93", "\xE2\x9C\x93", nullptr},
+        {932, optionspage::kGeneral, COptGeneralPageWnd::IdName0 + 1, "Attribute 2", "W\xC3\xB6rt", "\xC3\xB6",
+         "\xE5\x8D\x98\xE8\xAA\x9E"},  // Wört; 単語
+        {932, optionspage::kTest, CAppearancePageWnd::IdSkills, "Appearance Skill Denomination",
+         "\xE6\xBC\xA2\xE5\xAD\x97 \xC3\xBC" "ben", "\xC3\xBC", nullptr},  // 漢字 üben
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.ansiCodePage));
+        profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        WithSheet("Options of file 'words.mrm'", doccmd::id::FileOptions, [&](COptionsSheetDlg* dlg) {
+            Tab(dlg, c.page);
+            auto* field = Ctl<wxTextEntry>(dlg->Page(c.page), c.id);
+            Tab(dlg, optionspage::kMatch);
+            field->SetValue(Wx(c.refused));
+            for (int press = 1; press <= 2; ++press) {
+                const size_t before = ui->boxes.size();
+                PressButton(dlg, wxID_OK);
+                ASSERT_EQ(ui->boxes.size(), before + 1) << press;
+                const std::string& text = ui->boxes.back().text;
+                EXPECT_NE(text.find(std::string("\"") + c.field + "\""), std::string::npos) << text;
+                EXPECT_NE(text.find(std::string("cannot hold \"") + c.character + "\""), std::string::npos) << text;
+                EXPECT_TRUE(dlg->IsModal());
+                EXPECT_EQ(dlg->CurrentIndex(), c.page);
+                EXPECT_EQ(Utf8(field->GetValue()), c.refused);
+            }
+            if (!c.accepted) return PressButton(dlg, wxID_CANCEL);
+            field->SetValue(Wx(c.accepted));
+            PressButton(dlg, wxID_OK);
+        });
+        if (c.accepted)
+            EXPECT_EQ(Data().GetAttributeName(c.id - COptGeneralPageWnd::IdName0), Utf8ToCodePage(c.accepted, 0));
+    }
+}
+
 TEST_F(FileOptionsGui, RepeatAdvisorDetailsThroughAdvanced) {
     Open();
     WithSheet("Options of file 'words.mrm'", ids::ConfigureColorMode, [&](COptionsSheetDlg* dlg) {
