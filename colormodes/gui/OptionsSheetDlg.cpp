@@ -440,7 +440,7 @@ void CAppearancePageWnd::Build() {
     place_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         Pull();
         ExchangeExtra();
-        page_.StoreSkill();
+        StoreSkill();
     });
     top->Add(place_, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(10));
     auto* skillRow = new wxBoxSizer(wxHORIZONTAL);
@@ -483,7 +483,7 @@ void CAppearancePageWnd::Push() {
     for (size_t k = 0; same && k < items.size(); ++k) same = skills_->GetString(unsigned(k)) == items[k];
     if (!same) skills_->Set(items);
     if (page_.skillSelection >= 0 && page_.skillSelection < int(items.size())) skills_->SetSelection(page_.skillSelection);
-    skills_->ChangeValue(FromAnsi(page_.skillText));
+    skills_->ChangeValue(typedSkill_.empty() ? FromAnsi(page_.skillText) : typedSkill_);
 }
 
 void CAppearancePageWnd::Pull() {
@@ -492,7 +492,7 @@ void CAppearancePageWnd::Pull() {
         page_.appearance[i] = SelectedText(appearance_[i]);
     }
     page_.place_ = place_->GetValue() ? 1 : 0;
-    page_.skillText = ToAnsi(skills_->GetValue());
+    page_.skillText = ToAnsi(NoteTypedSkill());
     const int sel = skills_->GetSelection();
     page_.skillSelection = sel != wxNOT_FOUND && skills_->GetString(sel) == skills_->GetValue() ? sel : -1;
 }
@@ -519,20 +519,31 @@ void CAppearancePageWnd::OnSkillLeft() {
     if (IsBeingDeleted()) return;
     Pull();
     ExchangeExtra();
-    page_.StoreSkill();
+    StoreSkill();
     page_.FillSkillList();
     Push();
 }
 
+wxString CAppearancePageWnd::NoteTypedSkill() {
+    const wxString typed = skills_->GetValue();
+    typedSkill_ = NameFromUtf8(Utf8(typed)) ? wxString() : typed;
+    return typed;
+}
+
 void CAppearancePageWnd::OnSetActive() {
+    NoteTypedSkill();
     page_.OnSetActive();
     Push();
 }
 
 bool CAppearancePageWnd::OnKillActive() {
     Pull();
-    page_.OnKillActive();
+    StoreSkill();
     return true;
+}
+
+void CAppearancePageWnd::StoreSkill() {
+    if (typedSkill_.empty()) page_.StoreSkill();
 }
 
 COptTestdlgPageWnd::COptTestdlgPageWnd(wxWindow* parent, COptTestdlgPage& page)

@@ -134,6 +134,10 @@ private:
     void OnAppearanceChoice();
     void OnSkillChoice();
     void OnSkillLeft();
+    // Stores the skill text for the chosen order unless it is held as typed.
+    void StoreSkill();
+    // The skill field's text; kept as typed when the code page cannot hold it.
+    wxString NoteTypedSkill();
     CAppearancePage& page_;
     int firstSizeId_;
     wxTextCtrl* names_[4] = {};
@@ -141,6 +145,10 @@ private:
     wxChoice* appearance_[4] = {};
     wxCheckBox* place_ = nullptr;
     wxComboBox* skills_ = nullptr;
+    // A skill text the code page of names cannot hold, as typed: it stays in
+    // the field through every exchange and is never stored, so that OK
+    // refuses it; empty while the field's text can be held.
+    wxString typedSkill_;
 };
 
 class COptTestdlgPageWnd : public CAppearancePageWnd {
