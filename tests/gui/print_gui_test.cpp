@@ -15,9 +15,11 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/grid.h>
 #include <wx/image.h>
 
 #include "dict/FarEastLanguageTools.h"
+#include "editing/gui/EditEntriesDlg.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
@@ -255,8 +257,8 @@ TEST_F(PrintGui, AttributeFourPrintsInItsOwnScriptOnEveryPage) {
 }
 
 // A printed list's heading shows the file's and the lesson's names as the
-// screen does, whatever attribute 1's language: the stack's and the
-// selection's "as list" prints, in the code page of names 1252 and 932.
+// screen does, whatever attribute 1's language: the stack's, the selection's
+// and the Edit dialog's "as list" prints, in the code page of names 1252 and 932.
 TEST_F(PrintGui, HeadingsShowTheFileAndLessonNamesAsTheScreenDoes) {
     const struct {
         int ansiCodePage;
@@ -273,13 +275,21 @@ TEST_F(PrintGui, HeadingsShowTheFileAndLessonNamesAsTheScreenDoes) {
             doc.SetAttrLanguages(language, "English", "English", "English");
             CStack* s = Fill(Utf8ToCodePage(n.lesson, 0), 3, 0, 3);
             const std::string heading = std::string(n.title) + ", " + n.lesson + ", Level 3";
-            for (int print = 0; print < 2; ++print) {
+            for (int print = 0; print < 3; ++print) {
                 const int pages = printer->pages;
                 if (print == 0) {
                     stackcmd::PrintAsList(*s);
-                } else {
+                } else if (print == 1) {
                     s->GetButton().Select();
                     selcmd::PrintSelectionAsList(doc);
+                } else {
+                    CEditEntriesDlg edit(nullptr, doc);
+                    edit.SetName(s->GetDescription());
+                    edit.SetStack(s);
+                    edit.Open();
+                    edit.GetGrid()->SelectAll();
+                    edit.RunCommand(CEditEntriesDlg::kPrintList);
+                    edit.Session().Close(false);
                 }
                 ASSERT_EQ(printer->pages, pages + 1) << print;
                 const std::string text = PdfText(1);
