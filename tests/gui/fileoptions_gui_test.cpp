@@ -332,24 +332,30 @@ TEST_F(FileOptionsGui, AnUnheldSkillTextStaysAsTypedThroughThePageUntilOk) {
         const char* typed;      // UTF-8
         const char* corrected;  // UTF-8
     } cases[] = {
-        {1252, optionspage::kLearn, "Gr\xC3\xB6\xC3\x9F" "e \xE2\x9C\x93", "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xC3\xBC" "ben"},
-        {932, optionspage::kTest, "\xE6\xBC\xA2\xE5\xAD\x97 \xC3\xBC" "ben", "\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\xAE\xE7\xB7\xB4\xE7\xBF\x92"},
-    };  // Größe ✓, Größe € üben; 漢字 üben, 漢字の練習
+        {1252, optionspage::kLearn, "Gr\xC3\xB6\xC3\x9F" "e \xE2\x9C\x93",
+         "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xC3\xBC" "ben"},  // Größe ✓, Größe € üben
+        {932, optionspage::kTest, "\xE6\xBC\xA2\xE5\xAD\x97 \xC3\xBC" "ben",
+         "\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\xAE\xE7\xB7\xB4\xE7\xBF\x92"},  // 漢字 üben, 漢字の練習
+    };
     using Step = std::function<void(COptionsSheetDlg*, int)>;
     const std::vector<std::pair<const char*, Step>> steps = {
-        {"appearance", [](COptionsSheetDlg* dlg, int page) {
+        {"appearance",
+         [](COptionsSheetDlg* dlg, int page) {
              auto* last = Ctl<wxChoice>(dlg->Page(page), CAppearancePageWnd::IdAppearance0 + 3);
              Pick(last, last->GetStringSelection() == "4" ? "--" : "4");
          }},
-         {"focus left", [](COptionsSheetDlg* dlg, int page) {
+        {"focus left",
+         [](COptionsSheetDlg* dlg, int page) {
              auto* skills = Ctl<wxComboBox>(dlg->Page(page), CAppearancePageWnd::IdSkills);
              wxFocusEvent left(wxEVT_KILL_FOCUS, skills->GetId());
              left.SetEventObject(skills);
              skills->GetEventHandler()->ProcessEvent(left);
              Pump(20);
          }},
-        {"check box", [](COptionsSheetDlg* dlg, int page) { Click(Ctl<wxCheckBox>(dlg->Page(page), CAppearancePageWnd::IdPlace)); }},
-        {"tab", [](COptionsSheetDlg* dlg, int page) {
+        {"check box",
+         [](COptionsSheetDlg* dlg, int page) { Click(Ctl<wxCheckBox>(dlg->Page(page), CAppearancePageWnd::IdPlace)); }},
+        {"tab",
+         [](COptionsSheetDlg* dlg, int page) {
              Tab(dlg, optionspage::kMatch);
              Tab(dlg, page);
          }},
