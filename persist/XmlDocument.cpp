@@ -53,7 +53,6 @@ void CXmlDocument::EndElement() {
 }
 
 void CXmlDocument::AddTextElement(const std::string& name, const std::string& text) {
-    BeginElement(name);
     AddTextElementUtf8(name, AnsiToUtf8(text));
 }
 
