@@ -115,15 +115,11 @@ int CFindEntriesDlg::ApplyFilter() {
     list_->DeleteAllItems();
     count_->SetLabel(CountText(0));
     if (!doc_) return 0;
-    // The entries hold their texts in their attributes' code pages; the
-    // pattern is looked for in attribute 1's. A pattern that code page cannot
-    // hold matches nothing.
-    const std::string utf8 = Utf8(GetPattern());
-    const int codePage = StoredCodePage(*doc_, 0);
-    std::string bytes;
-    if (!CanStoreAttributeText(utf8, codePage, &bytes)) return 0;
-
-    const std::vector<doccmd::FoundEntry> rows = doccmd::FindEntries(*doc_, bytes);
+    // The entries hold their texts in their attributes' code pages: the
+    // pattern is looked for in each attribute in that attribute's code page,
+    // and not in one whose code page cannot hold it.
+    const FindPattern pattern = FindPattern::FromUtf8(*doc_, Utf8(GetPattern()));
+    const std::vector<doccmd::FoundEntry> rows = doccmd::FindEntries(*doc_, pattern);
     list_->Freeze();
     for (size_t i = 0; i < rows.size(); ++i) {
         long item = list_->InsertItem(long(i), AttributeTextToWx(rows[i].location, 0));

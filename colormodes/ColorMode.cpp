@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "lang/NameText.h"
 #include "lang/VynParameter.h"
 #include "platform/Product.h"
 #include "platform/Services.h"
@@ -169,7 +170,8 @@ bool CColorMode::ReadSettingsBlock(std::istream& in) {
     std::string token;
     in >> token;
     if (token != kSettingsBlockTag) {
-        GetUi().MessageBox(std::string("Can't open this file with internal format: <") + token + ">.\n" +
+        // The word as read, shown in the code page of names.
+        GetUi().MessageBox(std::string("Can't open this file with internal format: <") + NameToUtf8(token) + ">.\n" +
                                "Check for new version at " + GetProductSite(),
                            "File format error", ui::OK);
         return false;

@@ -260,7 +260,12 @@ int AutoImport(CDocumentData& doc) {
         if (!entries.empty() || !failure) {
             // The lesson is named after the file before its rename starts,
             // so the rename shows (and keeps) the file's name.
-            CLesson* lesson = InsertNewLesson(doc, Utf8ToCodePage(LessonNameFromPath(path), 0));
+            // A file name the code page of names cannot hold is said before
+            // the lesson takes it with "?".
+            const std::string name = LessonNameFromPath(path);
+            if (!NameFromUtf8(name))
+                GetUi().MessageBox(FileNameAsLessonNameText(path, name), kAutoImportTitle, ui::OK, ui::Warning);
+            CLesson* lesson = InsertNewLesson(doc, Utf8ToCodePage(name, 0));
             ++made;
             if (CStack* target = lesson->GetStack(3)) added = stackcmd::AppendEntries(*target, std::move(entries));
         }
@@ -275,7 +280,7 @@ void PasteIntoSelectedStack(CDocumentData&) {
     if (CStack* s = GetSelectedStack()) stackcmd::Paste(*s);
 }
 
-std::vector<FoundEntry> FindEntries(CDocumentData& doc, const std::string& pattern) {
+std::vector<FoundEntry> FindEntries(CDocumentData& doc, const FindPattern& pattern) {
     std::vector<FoundEntry> rows;
     // Every cursor at its end: the pass covers the whole document, and only
     // the lesson that found the current match has a found stack.

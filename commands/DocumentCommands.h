@@ -10,6 +10,7 @@
 
 class CDocumentData;
 class CEntry;
+struct FindPattern;
 class CLesson;
 
 // The commands of an open document: the "&Tools" and "Word&lists" menus, the
@@ -93,7 +94,7 @@ struct FoundEntry {
 // until it finds nothing more, giving every entry whose attribute 1, 2 or 3
 // holds pattern (bytes; the empty pattern matches every entry) once, in
 // document order.
-std::vector<FoundEntry> FindEntries(CDocumentData& doc, const std::string& pattern);
+std::vector<FoundEntry> FindEntries(CDocumentData& doc, const FindPattern& pattern);
 
 // ---- file options
 // The file-options sheet as the commands see it. The options windows

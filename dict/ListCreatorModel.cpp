@@ -9,6 +9,7 @@
 #include "dict/DictFilesSetup.h"
 #include "dict/EdictEntry.h"
 #include "dict/KanjidicDictionary.h"
+#include "lang/AttributeText.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
@@ -733,5 +734,6 @@ int CListCreatorModel::PrintRows(const std::vector<size_t>& rows, bool all, int 
     const bool asList = mode == 1;
     return GetService<IPrintingHost>().PrintEntries(list, mode, fonts,
                                                     asList ? "Glyphoscope dictionary query result" : "",
-                                                    asList ? view_->QueryFieldText() : std::string());
+                                                    asList ? AttributeTextForDisplay(view_->QueryFieldText(), codePage_)
+                                                           : std::string());
 }

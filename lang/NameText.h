@@ -19,6 +19,16 @@ bool NameFromUtf8(const std::string& utf8, std::string* stored = nullptr);
 // page 1252) are one name, and so are full-width letters of a double-byte page.
 bool NamesEqualIgnoringCase(const std::string& a, const std::string& b);
 
+// The box text that refuses a name typed into a field (its caption as the
+// user sees it) when the ANSI code page cannot hold one of its characters:
+// names the field and the first such character. "" when it can be held.
+std::string NameRefusedText(const std::string& field, const std::string& utf8);
+
+// The box text when a lesson named after a file cannot take the file's name
+// as it is: names the file (a path) and the first character the ANSI code
+// page cannot hold; the lesson takes the name with "?" in its place.
+std::string FileNameAsLessonNameText(const std::string& path, const std::string& utf8Name);
+
 // Language names are held the same way. The box text when a typed language
 // name holds a character the ANSI code page cannot.
 std::string LanguageNameRefusedText(const std::string& utf8);

@@ -512,7 +512,7 @@ bool CDocumentData::Renumber(bool measure) {
 // ---------------------------------------------------------------------------
 // Search
 
-bool CDocumentData::FindNext(const std::string& text) {
+bool CDocumentData::FindNext(const FindPattern& text) {
     size_t i = findCursor_ < lessons_.size() ? findCursor_ : 0;
     for (; i < lessons_.size(); ++i) {
         if (lessons_[i]->FindNext(text)) {

@@ -267,7 +267,7 @@ public:
     unsigned GetEntryIdCounter() const { return entryIdCounter_; }
 
     // ---- search for a text through the lessons
-    bool FindNext(const std::string& text);
+    bool FindNext(const FindPattern& text);
     void AppendFoundLocation(std::string& out) const;
     void AppendFoundEntryText(std::string& out) const;
     void ResetFind();

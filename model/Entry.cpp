@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "model/DocumentData.h"
 #include "model/Stack.h"
@@ -338,12 +339,20 @@ bool ContainsOnBoundaries(const std::string& hay, const std::string& text, int c
 }
 }  // namespace
 
-bool CEntry::ContainsText(const std::string& text) const {
-    if (text.empty()) return true;
+FindPattern FindPattern::FromUtf8(const CDocumentData& doc, const std::string& utf8) {
+    FindPattern p;
+    for (int i = 0; i < 3; ++i)
+        p.held[i] = CanStoreAttributeText(utf8, CodePageOfCharset(doc.GetAttributeCharset(i)), &p.text[i]);
+    return p;
+}
+
+bool CEntry::ContainsText(const FindPattern& pattern) const {
     const CDocumentData* doc = owner_ ? owner_->GetDocData() : nullptr;
     for (int i = 0; i < 3; ++i) {
+        if (!pattern.held[i]) continue;
+        if (pattern.text[i].empty()) return true;
         const int codePage = doc ? CodePageOfCharset(doc->GetAttributeCharset(i)) : 0;
-        if (ContainsOnBoundaries(attr_[i], text, codePage)) return true;
+        if (ContainsOnBoundaries(attr_[i], pattern.text[i], codePage)) return true;
     }
     return false;
 }

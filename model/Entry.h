@@ -6,6 +6,22 @@
 #include "colormodes/ColorModeEntry.h"
 #include "model/StoredBounds.h"
 
+class CDocumentData;
+
+// A text looked for in attributes 1-3, as each of them holds it: attributes
+// keep their texts in their own code pages, so one typed text has a form per
+// attribute. An attribute whose code page cannot hold the text is not
+// searched. Bytes given alone are looked for as they are in every attribute.
+struct FindPattern {
+    std::string text[3];
+    bool held[3] = {true, true, true};
+    FindPattern() = default;
+    FindPattern(const std::string& bytes) : text{bytes, bytes, bytes} {}  // NOLINT: bytes stand for the pattern
+    FindPattern(const char* bytes) : FindPattern(std::string(bytes)) {}    // NOLINT
+    // The UTF-8 text in the code pages of the document's attributes 1-3.
+    static FindPattern FromUtf8(const CDocumentData& doc, const std::string& utf8);
+};
+
 class CStack;
 
 // One vocabulary entry: four attribute texts (8-bit, each in the code page of
@@ -99,8 +115,9 @@ public:
     void SetTypeText(const std::string& t);
 
     // Queries.
-    // The text occurs in attribute 1, 2 or 3 (byte-wise); an empty text matches.
-    bool ContainsText(const std::string& text) const;
+    // The text occurs in attribute 1, 2 or 3 (byte-wise, on character
+    // boundaries, each attribute's own form of it); an empty text matches.
+    bool ContainsText(const FindPattern& pattern) const;
     // Attributes 1, 2 and 3 equal those of the other entry.
     bool HasSameTexts(const CEntry& other) const;
     // Appends "A1 (A2)  -  A3" (the part in parentheses only when A2 is set).

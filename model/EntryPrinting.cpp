@@ -91,6 +91,9 @@ void CEntryPrinter::SetPrintFonts(const FontSpec* font1, const FontSpec* font2, 
 }
 
 std::string CEntryPrinter::AttributeText(const CEntry& entry, int index) const {
+    // A heading holds UTF-8: file and lesson names print as the screen shows
+    // them, whatever attribute 1's code page can hold.
+    if (entry.GetKind() == 1) return entry.GetAttr(index);
     return ToUtf8(entry.GetAttr(index), fonts_[index]);
 }
 

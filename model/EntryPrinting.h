@@ -80,7 +80,7 @@ std::string PrintHeaderLine(const std::string& title, int64_t time, int page);
 // mode, each attribute in its own font and code page. List pages start with
 // the header line; the subtitle (empty: none) follows it on the first page,
 // or takes the first card. On a list page both are headings (kind 1: the
-// page's full width, a rule below). Returns 1 when printed (an empty list
+// page's full width, a rule below, the text as UTF-8 in attribute 1's font). Returns 1 when printed (an empty list
 // too: the job then has no page), 0 when cancelled or failed (after one
 // error box).
 int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, int mode, const PrintFonts& fonts,

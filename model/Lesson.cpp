@@ -347,7 +347,7 @@ void CLesson::ShowStatistics() const {
     GetUi().MessageBox(GetStatisticsText(), NameToUtf8(name_), ui::OK);
 }
 
-bool CLesson::FindNext(const std::string& text) {
+bool CLesson::FindNext(const FindPattern& text) {
     size_t i = findCursor_ < stacks_.size() ? findCursor_ : 0;
     for (; i < stacks_.size(); ++i) {
         if (stacks_[i]->FindNext(text)) {

@@ -131,7 +131,7 @@ public:
     std::string GetStatisticsText() const;
 
     // Search for a text through the stacks.
-    bool FindNext(const std::string& text);
+    bool FindNext(const FindPattern& text);
     void AppendFoundLocation(std::string& out) const;
     void AppendFoundEntryText(std::string& out) const;
     CStack* GetFoundStack() const;

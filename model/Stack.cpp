@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "colormodes/ColorMode.h"
+#include "lang/NameText.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -209,7 +210,7 @@ std::string CStack::GetFullDescription() const {
     CDocumentData* doc = GetDocData();
     std::string s = doc ? doc->GetTitle(true) : std::string();
     s += ", ";
-    s += GetDescription();
+    s += NameToUtf8(GetDescription());
     return s;
 }
 
@@ -466,7 +467,7 @@ int CStack::GetColorModeExtreme(int, bool largest) const {
     return best;
 }
 
-bool CStack::FindNext(const std::string& text) {
+bool CStack::FindNext(const FindPattern& text) {
     size_t i = (findCursor_ == npos || findCursor_ >= entries_.size()) ? 0 : findCursor_ + 1;
     for (; i < entries_.size(); ++i) {
         if (entries_[i]->ContainsText(text)) {

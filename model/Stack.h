@@ -14,6 +14,7 @@
 #include "model/ViewInterfaces.h"
 
 class CEntry;
+struct FindPattern;
 class CLesson;
 class CDocumentData;
 class CColorMode;
@@ -174,9 +175,10 @@ public:
     // "1 (unknown)" .. "5 (known)"; empty for any other level.
     std::string GetGradeName() const;
     static std::string GradeName(int level);
-    // "<lesson name>, Level <level>".
+    // "<lesson name>, Level <level>", the name as held (code page of names).
     std::string GetDescription() const;
-    // "<document title with extension>, <description>".
+    // "<document title with extension>, <description>" as UTF-8: the title
+    // and the lesson name as the screen shows them (a printed heading).
     std::string GetFullDescription() const;
 
     // Button.
@@ -240,7 +242,7 @@ public:
     int GetColorModeExtreme(int ignored, bool largest) const;
 
     // Search for a text through the entries (attributes 1 to 3).
-    bool FindNext(const std::string& text);
+    bool FindNext(const FindPattern& text);
     void AppendFoundLocation(std::string& out) const;
     void AppendFoundEntryText(std::string& out) const;
     // The entry under the find cursor (null at the end).

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "lang/LanguageTools.h"
+#include "lang/NameText.h"
 #include "lang/VynParameter.h"
 #include "persist/PersistText.h"
 #include "platform/Product.h"
@@ -264,7 +265,8 @@ void ReadLesson(LegacyReader& r, int format, LegacyLesson& lesson, int& entryCou
 LegacyParseResult ParseWithBanner(LegacyReader& r, LegacyDocument& doc) {
     std::getline(r.Stream(), doc.banner);
     if (doc.banner != kBanner10 && doc.banner != kBanner11 && doc.banner != kBanner20) {
-        GetUi().MessageBox(std::string("Can't open this file with format: <") + doc.banner + ">.\n" +
+        // The line as read, shown in the code page of names.
+        GetUi().MessageBox(std::string("Can't open this file with format: <") + NameToUtf8(doc.banner) + ">.\n" +
                                "Check for new version at " + GetProductSite(),
                            "File format error", ui::OK);
         return LegacyParseResult::BannerRefused;

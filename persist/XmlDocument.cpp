@@ -53,8 +53,12 @@ void CXmlDocument::EndElement() {
 }
 
 void CXmlDocument::AddTextElement(const std::string& name, const std::string& text) {
+    AddTextElementUtf8(name, AnsiToUtf8(text));
+}
+
+void CXmlDocument::AddTextElementUtf8(const std::string& name, const std::string& utf8) {
     BeginElement(name);
-    if (!text.empty()) parent_.append_child(pugi::node_pcdata).set_value(AnsiToUtf8(text).c_str());
+    if (!utf8.empty()) parent_.append_child(pugi::node_pcdata).set_value(utf8.c_str());
     EndElement();
 }
 

@@ -57,6 +57,8 @@ public:
     void BeginElement(const std::string& name);
     void EndElement();
     void AddTextElement(const std::string& name, const std::string& text);
+    // A text element whose text is already UTF-8 (a file's title).
+    void AddTextElementUtf8(const std::string& name, const std::string& utf8);
     void SetAttribute(const std::string& name, int value);
     void SetAttribute(const std::string& name, const std::string& value);
     void SetAttribute(const std::string& name, const char* value) { SetAttribute(name, std::string(value)); }

@@ -393,7 +393,7 @@ void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {
     xml.BeginElement(kRootElement);
     xml.BeginElement("Header");
     xml.AddTextElement("ver", "#Memora file format v2.0");
-    xml.AddTextElement("Name", doc.GetTitle(false));
+    xml.AddTextElementUtf8("Name", doc.GetTitle(false));  // the title is UTF-8 already
 
     xml.BeginElement("AttrName");
     for (int i = 0; i < 4; ++i) xml.SetAttribute("N" + std::to_string(i + 1), doc.GetAttributeName(i));

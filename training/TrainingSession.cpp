@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lang/NameText.h"
 #include "model/DocumentData.h"
 #include "model/Skill.h"
 #include "platform/Services.h"
@@ -24,7 +25,7 @@ std::vector<SkillMenuItem> CTrainingSession::GetSkillMenu(const int order[4]) co
     const SkillList& skills = doc_->GetSkills();
     for (size_t i = 0; i < skills.size() && int(i) < kMaxSkillItems; ++i) {
         SkillMenuItem item;
-        item.text = skills[i]->GetDisplayText();
+        item.text = NameToUtf8(skills[i]->GetDisplayText());
         item.commandId = kFirstSkillCommand + int(i);
         item.checked = skills[i]->MatchesOrder(order);
         item.skillIndex = int(i);

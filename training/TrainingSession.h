@@ -61,7 +61,7 @@ public:
     std::function<bool()> canKeepEdits;
 
     // The first ten skills of the document, checked where their positions
-    // equal the given order.
+    // equal the given order; the texts as UTF-8.
     std::vector<SkillMenuItem> GetSkillMenu(const int order[4]) const;
 
     // Entries that left the document while the window was open are dropped

@@ -21,12 +21,14 @@
 #include "colormodes/gui/ColorModeDetailsDlg.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/LanguageTools.h"
+#include "lang/NameText.h"
 #include "lessonview/LessonPainter.h"
 #include "model/CommandHost.h"
 #include "commands/DocumentCommands.h"
 #include "model/DocumentData.h"
 #include "model/LegendLayout.h"
 #include "persist/XmlForm.h"
+#include "platform/Services.h"
 #include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/TrainingArt.h"
@@ -201,6 +203,13 @@ void COptGeneralPageWnd::Push() {
 
 void COptGeneralPageWnd::Pull() {
     for (int i = 0; i < 4; ++i) page_.names[i] = ToAnsi(names_[i]->GetValue());
+}
+
+wxWindow* COptGeneralPageWnd::RefusedName(std::string& text) const {
+    for (int i = 0; i < 4; ++i)
+        if (!(text = NameRefusedText("Attribute " + std::to_string(i + 1), Utf8(names_[i]->GetValue()))).empty())
+            return names_[i];
+    return nullptr;
 }
 
 void COptGeneralPageWnd::UpdateHighlight() {
@@ -431,7 +440,7 @@ void CAppearancePageWnd::Build() {
     place_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         Pull();
         ExchangeExtra();
-        page_.StoreSkill();
+        StoreSkill();
     });
     top->Add(place_, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(10));
     auto* skillRow = new wxBoxSizer(wxHORIZONTAL);
@@ -474,7 +483,7 @@ void CAppearancePageWnd::Push() {
     for (size_t k = 0; same && k < items.size(); ++k) same = skills_->GetString(unsigned(k)) == items[k];
     if (!same) skills_->Set(items);
     if (page_.skillSelection >= 0 && page_.skillSelection < int(items.size())) skills_->SetSelection(page_.skillSelection);
-    skills_->ChangeValue(FromAnsi(page_.skillText));
+    skills_->ChangeValue(typedSkill_.empty() ? FromAnsi(page_.skillText) : typedSkill_);
 }
 
 void CAppearancePageWnd::Pull() {
@@ -483,9 +492,14 @@ void CAppearancePageWnd::Pull() {
         page_.appearance[i] = SelectedText(appearance_[i]);
     }
     page_.place_ = place_->GetValue() ? 1 : 0;
-    page_.skillText = ToAnsi(skills_->GetValue());
+    page_.skillText = ToAnsi(NoteTypedSkill());
     const int sel = skills_->GetSelection();
     page_.skillSelection = sel != wxNOT_FOUND && skills_->GetString(sel) == skills_->GetValue() ? sel : -1;
+}
+
+wxWindow* CAppearancePageWnd::RefusedName(std::string& text) const {
+    text = NameRefusedText("Appearance Skill Denomination", Utf8(skills_->GetValue()));
+    return text.empty() ? nullptr : skills_;
 }
 
 void CAppearancePageWnd::OnAppearanceChoice() {
@@ -505,20 +519,31 @@ void CAppearancePageWnd::OnSkillLeft() {
     if (IsBeingDeleted()) return;
     Pull();
     ExchangeExtra();
-    page_.StoreSkill();
+    StoreSkill();
     page_.FillSkillList();
     Push();
 }
 
+wxString CAppearancePageWnd::NoteTypedSkill() {
+    const wxString typed = skills_->GetValue();
+    typedSkill_ = NameFromUtf8(Utf8(typed)) ? wxString() : typed;
+    return typed;
+}
+
 void CAppearancePageWnd::OnSetActive() {
+    NoteTypedSkill();
     page_.OnSetActive();
     Push();
 }
 
 bool CAppearancePageWnd::OnKillActive() {
     Pull();
-    page_.OnKillActive();
+    StoreSkill();
     return true;
+}
+
+void CAppearancePageWnd::StoreSkill() {
+    if (typedSkill_.empty()) page_.StoreSkill();
 }
 
 COptTestdlgPageWnd::COptTestdlgPageWnd(wxWindow* parent, COptTestdlgPage& page)
@@ -679,6 +704,18 @@ void COptionsSheetDlg::OnPageChanged(wxBookCtrlEvent& event) {
 }
 
 bool COptionsSheetDlg::TryOk() {
+    // A name that would be stored with "?" is refused: its page shows, the
+    // box names the field and the character, and the text stays to correct.
+    for (int index = 0; index < 5; ++index) {
+        COptionsPageWnd* page = Page(index);
+        std::string refusal;
+        wxWindow* field = page && page->WasShown() ? page->RefusedName(refusal) : nullptr;
+        if (!field) continue;
+        SelectIndex(index);
+        GetUi().MessageBox(refusal, Utf8(GetTitle()), ui::OK, ui::Warning);
+        field->SetFocus();
+        return false;
+    }
     if (COptionsPageWnd* current = Page(CurrentIndex()))
         if (!current->OnKillActive()) return false;
     for (COptionsPageWnd* page : pages_)

@@ -32,6 +32,9 @@ public:
     // The user leaves the page (another tab or OK); false keeps him on it.
     virtual bool OnKillActive() { return true; }
     virtual void OnCancel() {}
+    // A typed name the ANSI code page cannot hold: the field that holds it
+    // and the box text that refuses it; nullptr when every name can be held.
+    virtual wxWindow* RefusedName(std::string& /*text*/) const { return nullptr; }
     // The page was shown at least once.
     bool WasShown() const { return shown_; }
     void MarkShown() { shown_ = true; }
@@ -52,6 +55,7 @@ public:
     void Pull() override;
     bool OnKillActive() override;
     void OnCancel() override;
+    wxWindow* RefusedName(std::string& text) const override;
     void PickLanguage(int index);
 
 private:
@@ -116,6 +120,7 @@ public:
     void Pull() override;
     void OnSetActive() override;
     bool OnKillActive() override;
+    wxWindow* RefusedName(std::string& text) const override;
 
 protected:
     // Adds the Learn page's local-stack rows below the attributes.
@@ -129,6 +134,10 @@ private:
     void OnAppearanceChoice();
     void OnSkillChoice();
     void OnSkillLeft();
+    // Stores the skill text for the chosen order unless it is held as typed.
+    void StoreSkill();
+    // The skill field's text; kept as typed when the code page cannot hold it.
+    wxString NoteTypedSkill();
     CAppearancePage& page_;
     int firstSizeId_;
     wxTextCtrl* names_[4] = {};
@@ -136,6 +145,10 @@ private:
     wxChoice* appearance_[4] = {};
     wxCheckBox* place_ = nullptr;
     wxComboBox* skills_ = nullptr;
+    // A skill text the code page of names cannot hold, as typed: it stays in
+    // the field through every exchange and is never stored, so that OK
+    // refuses it; empty while the field's text can be held.
+    wxString typedSkill_;
 };
 
 class COptTestdlgPageWnd : public CAppearancePageWnd {

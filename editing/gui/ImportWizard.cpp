@@ -34,6 +34,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Help.h"
 #include "platform/BoxDefaults.h"
+#include "lang/NameText.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
 #include "platform/gui/WxPlatform.h"
@@ -473,6 +474,16 @@ void CImportWizardAttributesPage::ShowMapping() {
 }
 
 bool CImportWizardAttributesPage::CanLeave() {
+    // A name that would be stored with "?" is refused; the text stays.
+    for (int i = 0; i < kAttributes; ++i) {
+        wxTextCtrl* name = mappingRows_[size_t(i)].name;
+        if (!name->IsEnabled()) continue;
+        const std::string refusal = NameRefusedText("Attribute " + std::to_string(i + 1), Utf8(name->GetValue()));
+        if (refusal.empty()) continue;
+        GetUi().MessageBox(refusal, kInconsistentInput, ui::OK, ui::Warning);
+        name->SetFocus();
+        return false;
+    }
     ReadControls();
     const std::string problem = mapping_.Validate();
     if (problem.empty()) return true;
@@ -654,6 +665,15 @@ bool CImportWizardPreviewPage::ImportEntries() {
     CDocumentData* doc = newDocument ? nullptr : host.ActiveDocument();
     if (!newDocument && !doc) return false;
     CImportWizardAttributesPage* attributes = wizard_->AttributesPage();
+    if (name_->IsEnabled()) {
+        // A lesson name that would be stored with "?" is refused; the text stays.
+        const std::string refusal = NameRefusedText("Lesson name", Utf8(name_->GetValue()));
+        if (!refusal.empty()) {
+            GetUi().MessageBox(refusal, "Import", ui::OK, ui::Warning);
+            name_->SetFocus();
+            return false;
+        }
+    }
     {
         // Characters a column's code page (or the source's) cannot hold
         // exactly become like characters or '?': the user decides first,

@@ -263,6 +263,26 @@ TEST(ColorModeSettingsBlock, BadFirstTokenShowsTheFormatError) {
               0u);
 }
 
+// The refused word shows as read in the code page of names.
+TEST(ColorModeSettingsBlock, TheRefusedWordShowsInTheCodePageOfNames) {
+    ScopedUi<> ui;
+    ScopedProfile<> profile;
+    const struct {
+        int ansiCodePage;
+        std::string word, shown;
+    } cases[] = {{1252, "CBCM_\xDC", "CBCM_\xC3\x9C"}, {932, "CBCM_\x92\x50", "CBCM_\xE5\x8D\x98"}};  // Ü, 単
+    for (const auto& c : cases) {
+        profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        ui->boxes.clear();
+        CColorModeRefreshDate m;
+        std::istringstream in(c.word + " CM 101 }");
+        EXPECT_FALSE(m.ReadSettingsBlock(in));
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        EXPECT_EQ(ui->boxes[0].text.rfind("Can't open this file with internal format: <" + c.shown + ">.\n", 0), 0u)
+            << ui->boxes[0].text;
+    }
+}
+
 TEST(ColorModeSettingsBlock, LegacySections) {
     ScopedUi<> ui;
     // Four blocks ("CMDES") and five ("CMDES2"); DefinedOrder has none.

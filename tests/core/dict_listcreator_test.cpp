@@ -495,7 +495,7 @@ TEST_F(ListCreatorTest, PrintingTakesTheRowsAsShown) {
     const auto& list = printer->printed[0];
     EXPECT_EQ(list.mode, printmode::kList);
     EXPECT_EQ(list.title, "Glyphoscope dictionary query result");
-    EXPECT_EQ(FromSjis(list.subtitle), "食べる");
+    EXPECT_EQ(list.subtitle, "食べる");
     ASSERT_EQ(list.firstAttrs.size(), 2u);
     EXPECT_EQ(FromSjis(list.firstAttrs[1]), "ガンガン食べる");
     // "Print all" takes every row, whatever is selected, without titles.
@@ -509,7 +509,7 @@ TEST_F(ListCreatorTest, PrintingTakesTheRowsAsShown) {
     view.field = Sjis("食べ物");
     EXPECT_EQ(model->PrintRows({0}, false, printmode::kList), 1);
     ASSERT_EQ(printer->printed.size(), 3u);
-    EXPECT_EQ(FromSjis(printer->printed[2].subtitle), "食べ物");
+    EXPECT_EQ(printer->printed[2].subtitle, "食べ物");
 }
 
 class AddToStackTest : public modeltest::ModelTest {

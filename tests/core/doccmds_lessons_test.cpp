@@ -511,3 +511,43 @@ TEST_F(DocCmdsLessons, AutoImportAsksBeforeStoringQuestionMarks) {
     EXPECT_EQ(data.GetLessons()[1]->GetStack(3)->GetEntries()[0]->GetAttr1(), "?? verbs");
     std::system(("rm -rf '" + dir + "'").c_str());
 }
+
+// AutoImport names each lesson after its file: a file name the code page of
+// names cannot hold gets a box naming the file and the character, then the
+// lesson takes the name with "?" and the import goes on with the next file.
+TEST_F(DocCmdsLessons, AutoImportSaysWhenAFileNameCannotNameTheLesson) {
+    const struct {
+        int ansiCodePage;
+        const char* file;  // UTF-8
+        const char* character;
+        const char* lesson;  // as held
+    } cases[] = {{1252, "\xE5\x8B\x95\xE8\xA9\x9E.txt", "\xE5\x8B\x95", "??.txt"},  // 動詞
+                 {932, "W\xC3\xB6rter.txt", "\xC3\xB6", "W?rter.txt"}};             // Wörter
+    char tmpl[] = "/tmp/doccmds-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    std::ofstream(dir + "/plain.txt", std::ios::binary) << "b\tc\r\n";
+    Add("Lesson 1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ansiCodePage);
+        profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        const std::string path = dir + "/" + c.file;
+        std::ofstream(path, std::ios::binary) << "a\tb\r\n";
+        ui->boxes.clear();
+        FileDialogResult chosen;
+        chosen.ok = true;
+        chosen.paths = {path, dir + "/plain.txt"};
+        ui->fileAnswers = {chosen};
+        EXPECT_EQ(doccmd::AutoImport(data), 2);
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        EXPECT_NE(ui->boxes[0].text.find("\"" + path + "\""), std::string::npos) << ui->boxes[0].text;
+        EXPECT_NE(ui->boxes[0].text.find(std::string("cannot hold \"") + c.character + "\""), std::string::npos)
+            << ui->boxes[0].text;
+        const std::vector<std::string> names = Names();
+        const auto named = std::find(names.begin(), names.end(), c.lesson);
+        ASSERT_NE(named, names.end()) << testing::PrintToString(names);
+        EXPECT_EQ(data.GetLessons()[size_t(named - names.begin())]->GetStack(3)->GetEntryCount(), 1);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "plain.txt"), &c == cases ? 1 : 2);
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
+}

@@ -190,6 +190,30 @@ TEST(PersistTextFormat, RefusedFiles) {
     }
 }
 
+// The refused first line shows in the format box as read in the code page of
+// names, so its letters beyond ASCII read as the user wrote them.
+TEST(PersistTextFormat, RefusedFirstLineShowsInTheCodePageOfNames) {
+    const struct {
+        int ansiCodePage;
+        std::string firstLine;  // as stored
+        std::string shown;      // UTF-8
+    } cases[] = {{1252, "#Memora W\xF6rterliste v3.0", "#Memora W\xC3\xB6rterliste v3.0"},
+                 {932, "#Memora \x92\x50\x8C\xEA v3.0", "#Memora \xE5\x8D\x98\xE8\xAA\x9E v3.0"}};  // 単語
+    for (const auto& c : cases) {
+        Env env;
+        env.profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        for (int open = 1; open <= 2; ++open) {
+            Doc doc;
+            EXPECT_FALSE(OpenDocument(*doc, WriteTemp("refused.txt", c.firstLine + "\nData\n"), false));
+            ASSERT_EQ(env.ui->boxes.size(), size_t(open)) << c.ansiCodePage;
+            EXPECT_EQ(env.ui->boxes.back().caption, "File format error");
+            const std::string want = "Can't open this file with format: <" + c.shown + ">.\nCheck for new version at ";
+            EXPECT_EQ(env.ui->boxes.back().text.compare(0, want.size(), want), 0)
+                << c.ansiCodePage << ": " << env.ui->boxes.back().text;
+        }
+    }
+}
+
 TEST(PersistTextFormat, ParserToleratesOddRecords) {
     Env env;
     LegacyDocument d;

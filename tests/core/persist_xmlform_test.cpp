@@ -1,6 +1,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+#include "lang/CodePage.h"
 #include "model/Skill.h"
 #include "persist/DocumentIo.h"
 #include "persist/ImportExportFilter.h"
@@ -182,6 +183,37 @@ TEST(PersistXmlForm, WriterTreeForOneCard) {
     for (auto a : card.attributes()) cardAttrs.push_back(std::string(a.name()) + "=" + a.value());
     EXPECT_EQ(cardAttrs, (std::vector<std::string>{"A1=\xE6\x97\xA5", "A2=b", "A3=c", "A4=", "TIM=5", "KNO=6",
                                                    "UNK=7", "ID=9"}));
+}
+
+// The header's "Name" is the file's title up to its first ".", as the title
+// bar shows it, whatever the code page of names: a saved and reloaded file
+// holds the letters beyond ASCII once, not converted a second time.
+TEST(PersistXmlForm, HeaderNameIsTheTitleAsShownInEveryCodePageOfNames) {
+    const struct {
+        int ansiCodePage;
+        const char* title;
+        const char* lesson;  // UTF-8
+        const char* name;
+    } cases[] = {{1252, "Gr\xC3\xB6\xC3\x9F" "e.mrm", "\xC3\x9C" "bung", "Gr\xC3\xB6\xC3\x9F" "e"},
+                 {932, "\xE5\x8D\x98\xE8\xAA\x9E\xE5\xB8\xB3.mrm", "\xE5\x8B\x95\xE8\xA9\x9E",
+                  "\xE5\x8D\x98\xE8\xAA\x9E\xE5\xB8\xB3"}};  // Größe, Übung; 単語帳, 動詞
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ansiCodePage);
+        Env env;
+        env.profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        Doc doc;
+        doc.host.title = c.title;
+        doc->NewLesson()->SetName(Utf8ToCodePage(c.lesson, 0), false);
+        const std::string path = TempDir() + "/header-name.mrm";
+        for (int save = 1; save <= 2; ++save) {
+            ASSERT_TRUE(SaveDocument(*doc, path)) << save;
+            CXmlDocument saved;
+            ASSERT_TRUE(saved.Load(path, true));
+            const std::string text = saved.SerializeUtf8();
+            EXPECT_NE(text.find(std::string("<Name>") + c.name + "</Name>"), std::string::npos) << save << "\n" << text;
+            EXPECT_NE(text.find(std::string("<Name>") + c.lesson + "</Name>"), std::string::npos) << save;
+        }
+    }
 }
 
 TEST(PersistXmlForm, ReaderToleratesForeignAndBrokenTrees) {

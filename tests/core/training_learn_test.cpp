@@ -1,7 +1,9 @@
 // The Learn window's rules without the window: the local stack, reveal steps,
 // verdicts, undo, the start modes, options, skills and edit mode.
 #include "training/LearnSession.h"
+#include "lang/CodePage.h"
 #include "model/Skill.h"
+#include "tests/support/TestServices.h"
 #include "tests/core/training_fixture.h"
 
 using trainingtest::TrainingTest;
@@ -277,6 +279,30 @@ TEST_F(LearnTest, SkillMenuShowsAtMostTenChecked) {
     EXPECT_FALSE(menu[0].checked);
     EXPECT_TRUE(menu[1].checked);
     EXPECT_TRUE(menu[3].checked);
+}
+
+// Skill names are held in the code page of names; the menu shows them as
+// the File Options page does.
+TEST_F(LearnTest, SkillMenuShowsTheNamesInTheCodePageOfNames) {
+    ScopedProfile<> profile;
+    const struct {
+        int ansiCodePage;
+        const char* name;  // UTF-8
+    } cases[] = {{1252, "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xC3\xBC" "ben"},  // Größe € üben
+                 {932, "\xE6\xBC\xA2\xE5\xAD\x97\xE3\x82\x92\xE8\xAA\xAD\xE3\x82\x80"}};  // 漢字を読む
+    Fill(1, 1);
+    Open(1);
+    for (const auto& c : cases) {
+        profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        doc->ClearSkills();
+        AddSkill(doc->GetSkills(), 1, 2, 3, 0, "plain", false);
+        AddSkill(doc->GetSkills(), 1, 3, 2, 0, Utf8ToCodePage(c.name, 0), false);
+        const int order[4] = {1, 2, 3, 1};
+        const auto menu = learn.GetSkillMenu(order);
+        ASSERT_EQ(menu.size(), 2u);
+        EXPECT_EQ(menu[0].text, "plain");
+        EXPECT_EQ(menu[1].text, c.name) << c.ansiCodePage;
+    }
 }
 
 TEST_F(LearnTest, EditModeKeepsDropsOrStaysOnCancel) {

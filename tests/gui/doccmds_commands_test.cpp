@@ -19,6 +19,7 @@
 #include "lessonview/LessonView.h"
 #include "app/Menus.h"
 #include "commands/DocumentCommands.h"
+#include "lang/CodePage.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Lesson.h"
@@ -312,6 +313,47 @@ TEST_F(DocCmdsGui, FindListsEveryMatchInDocumentOrder) {
     ASSERT_TRUE(Active()->GetDocumentManager()->CloseDocument(Active(), true));
     Pump(50);
     EXPECT_EQ(FindTopLevel("Find entries"), nullptr);
+}
+
+// Find looks for the typed text in each of attributes 1-3 in that
+// attribute's own code page: a Japanese attribute 3 beside a Western
+// attribute 1, and attribute 3 in the ANSI code page 932 beside a Chinese
+// attribute 1.
+TEST_F(DocCmdsGui, FindLooksInEachAttributeInItsOwnCodePage) {
+    const struct {
+        int ansiCodePage;
+        const char* languages[2];  // attributes 1 and 3
+        int codePages[2];
+        const char* first[2];  // attribute 1, attribute 3 of the entries
+        const char* second[2];
+    } cases[] = {{1252, {"English", "Japanese"}, {1252, 932}, {"Haus", "\xE5\xAE\xB6"}, {"B\xC3\xA4r", "\xE7\x86\x8A"}},
+                 {932, {"Chinese simplified", "English"}, {936, 932}, {"\xE4\xB9\xA6", "\xE5\xAE\xB6"},
+                  {"\xE6\xB0\xB4", "\xE7\x86\x8A"}}};  // 家, 熊; 书, 水
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ansiCodePage);
+        profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        Open({{"A", {{2, {"one", "two"}}}}});
+        Data().SetAttrLanguages(c.languages[0], "English", c.languages[1], "English");
+        const std::vector<CEntry*>& entries = Lesson(0)->GetStack(2)->GetEntries();
+        ASSERT_EQ(entries.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            const char* const* texts = i == 0 ? c.first : c.second;
+            entries[i]->SetAttr1(Utf8ToCodePage(texts[0], c.codePages[0]));
+            entries[i]->SetAttr3(Utf8ToCodePage(texts[1], c.codePages[1]));
+        }
+        CFindEntriesDlg* dlg = ShowFindEntriesDialog(Child(), &Data());
+        for (const char* const* texts : {c.second, c.first})
+            for (int k = 0; k < 2; ++k) {
+                dlg->SetPattern(wxString::FromUTF8(texts[k]));
+                EXPECT_EQ(dlg->ApplyFilter(), 1) << texts[k];
+                EXPECT_EQ(dlg->GetCountText(), "1 entry found") << texts[k];
+                EXPECT_EQ(dlg->GetResultText(0, 1), wxString::FromUTF8(std::string(texts[0]) + "  -  " + texts[1]));
+            }
+        dlg->Destroy();
+        Active()->Modify(false);
+        ASSERT_TRUE(Active()->GetDocumentManager()->CloseDocument(Active(), true));
+        Pump(30);
+    }
 }
 
 TEST_F(DocCmdsGui, FindEntriesOpensFromTheMenuAndCtrlF) {

@@ -120,6 +120,15 @@ protected:
         EXPECT_TRUE(modal.AllDone(0));
         EXPECT_TRUE(ran) << title;
     }
+    // Runs check on the file read back as a new document.
+    static void Reopened(const std::string& file, const std::function<void(const CDocumentData&)>& check) {
+        CDocumentData back;
+        MemoryDocHost host;
+        back.SetDocument(&host);
+        ASSERT_TRUE(OpenDocument(back, file, false)) << file;
+        check(back);
+        back.SetDocument(nullptr);
+    }
     static wxString Wx(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
     std::string path;
 };
@@ -192,21 +201,17 @@ TEST_F(FileOptionsGui, OneFieldPerPageSurvivesOkSaveAndReopen) {
     const std::string plain = dir.File("words.xml");
     ASSERT_TRUE(SaveXml(Data(), plain, false));
 
-    for (const std::string& file : {path, plain}) {
-        CDocumentData back;
-        MemoryDocHost host;
-        back.SetDocument(&host);
-        ASSERT_TRUE(OpenDocument(back, file, false)) << file;
-        EXPECT_EQ(back.GetAttributeName(1), "Kana") << file;
-        EXPECT_EQ(back.GetLeitnerSystem(), 1) << file;
-        EXPECT_EQ(back.GetCurrentColorModeId(), kColorModeSuccessRatio) << file;
-        EXPECT_EQ(back.GetColorModeSetConst().GetModeConst(102)->GetHilUsed(), 1) << file;
-        EXPECT_EQ(back.GetColorModeSetConst().GetModeConst(102)->GetHiLin(), 40) << file;
-        EXPECT_EQ(back.GetTestAutoSize(0), 4) << file;
-        EXPECT_EQ(back.GetLocalStackSize(), 25) << file;
-        EXPECT_EQ(back.GetMatchListSize(), 7) << file;
-        back.SetDocument(nullptr);
-    }
+    for (const std::string& file : {path, plain})
+        Reopened(file, [&](const CDocumentData& back) {
+            EXPECT_EQ(back.GetAttributeName(1), "Kana") << file;
+            EXPECT_EQ(back.GetLeitnerSystem(), 1) << file;
+            EXPECT_EQ(back.GetCurrentColorModeId(), kColorModeSuccessRatio) << file;
+            EXPECT_EQ(back.GetColorModeSetConst().GetModeConst(102)->GetHilUsed(), 1) << file;
+            EXPECT_EQ(back.GetColorModeSetConst().GetModeConst(102)->GetHiLin(), 40) << file;
+            EXPECT_EQ(back.GetTestAutoSize(0), 4) << file;
+            EXPECT_EQ(back.GetLocalStackSize(), 25) << file;
+            EXPECT_EQ(back.GetMatchListSize(), 7) << file;
+        });
 }
 
 TEST_F(FileOptionsGui, LearnPageRefusesAnOutOfRangeStackSizeWhenTheCheckBoxOrSkillsAreLeft) {
@@ -261,6 +266,140 @@ TEST_F(FileOptionsGui, CancelAfterChangesLeavesTheSavedFileByteIdentical) {
     EXPECT_EQ(Data().GetAttributeName(0), "Entry");
     ASSERT_TRUE(Active()->Save());
     EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+// A name the code page of names cannot hold is refused at OK with a box
+// naming the field and the character; the sheet stays open on the field's
+// page with the text. A name it can hold is then taken as typed.
+TEST_F(FileOptionsGui, NamesTheCodePageOfNamesCannotHoldAreRefusedAtOk) {
+    const struct {
+        int ansiCodePage;
+        int page, id;
+        const char* field;
+        const char* refused;  // UTF-8
+        const char* character;
+        const char* accepted;  // UTF-8; nullptr: the sheet is cancelled
+    } cases[] = {
+        {1252, optionspage::kGeneral, COptGeneralPageWnd::IdName0, "Attribute 1", "W\xC3\xB6rt\xE2\x9C\x93",
+         "\xE2\x9C\x93", "W\xC3\xB6rt"},  // Wört✓, Wört
+        {1252, optionspage::kLearn, CAppearancePageWnd::IdSkills, "Appearance Skill Denomination",
+         "Gr\xC3\xB6\xC3\x9F" "e \xE2\x9C\x93", "\xE2\x9C\x93", nullptr},
+        {932, optionspage::kGeneral, COptGeneralPageWnd::IdName0 + 1, "Attribute 2", "W\xC3\xB6rt", "\xC3\xB6",
+         "\xE5\x8D\x98\xE8\xAA\x9E"},  // Wört; 単語
+        {932, optionspage::kTest, CAppearancePageWnd::IdSkills, "Appearance Skill Denomination",
+         "\xE6\xBC\xA2\xE5\xAD\x97 \xC3\xBC" "ben", "\xC3\xBC", nullptr},  // 漢字 üben
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.ansiCodePage));
+        profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        WithSheet(doccmd::FileOptionsCaption(Data()), doccmd::id::FileOptions, [&](COptionsSheetDlg* dlg) {
+            Tab(dlg, c.page);
+            auto* field = Ctl<wxTextEntry>(dlg->Page(c.page), c.id);
+            Tab(dlg, optionspage::kMatch);
+            field->SetValue(Wx(c.refused));
+            for (int press = 1; press <= 2; ++press) {
+                const size_t before = ui->boxes.size();
+                PressButton(dlg, wxID_OK);
+                ASSERT_EQ(ui->boxes.size(), before + 1) << press;
+                const std::string& text = ui->boxes.back().text;
+                EXPECT_NE(text.find(std::string("\"") + c.field + "\""), std::string::npos) << text;
+                EXPECT_NE(text.find(std::string("cannot hold \"") + c.character + "\""), std::string::npos) << text;
+                EXPECT_TRUE(dlg->IsModal());
+                EXPECT_EQ(dlg->CurrentIndex(), c.page);
+                EXPECT_EQ(Utf8(field->GetValue()), c.refused);
+            }
+            if (!c.accepted) return PressButton(dlg, wxID_CANCEL);
+            field->SetValue(Wx(c.accepted));
+            PressButton(dlg, wxID_OK);
+        });
+        if (!c.accepted) continue;
+        ASSERT_TRUE(Active()->Save());
+        Reopened(path, [&](const CDocumentData& back) {
+            EXPECT_EQ(back.GetAttributeName(c.id - COptGeneralPageWnd::IdName0), Utf8ToCodePage(c.accepted, 0));
+        });
+    }
+}
+
+// A skill text the code page of names cannot hold stays in the field as typed
+// through the page's own exchanges (another appearance order, the focus
+// leaving the field, the check box, another tab and back) and is never stored
+// with "?": OK refuses it. Corrected, it names a skill of the saved file.
+TEST_F(FileOptionsGui, AnUnheldSkillTextStaysAsTypedThroughThePageUntilOk) {
+    const struct {
+        int ansiCodePage;
+        int page;
+        const char* typed;      // UTF-8
+        const char* corrected;  // UTF-8
+    } cases[] = {
+        {1252, optionspage::kLearn, "Gr\xC3\xB6\xC3\x9F" "e \xE2\x9C\x93",
+         "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xC3\xBC" "ben"},  // Größe ✓, Größe € üben
+        {932, optionspage::kTest, "\xE6\xBC\xA2\xE5\xAD\x97 \xC3\xBC" "ben",
+         "\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\xAE\xE7\xB7\xB4\xE7\xBF\x92"},  // 漢字 üben, 漢字の練習
+    };
+    using Step = std::function<void(COptionsSheetDlg*, int)>;
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"appearance",
+         [](COptionsSheetDlg* dlg, int page) {
+             auto* last = Ctl<wxChoice>(dlg->Page(page), CAppearancePageWnd::IdAppearance0 + 3);
+             Pick(last, last->GetStringSelection() == "4" ? "--" : "4");
+         }},
+        {"focus left",
+         [](COptionsSheetDlg* dlg, int page) {
+             auto* skills = Ctl<wxComboBox>(dlg->Page(page), CAppearancePageWnd::IdSkills);
+             wxFocusEvent left(wxEVT_KILL_FOCUS, skills->GetId());
+             left.SetEventObject(skills);
+             skills->GetEventHandler()->ProcessEvent(left);
+             Pump(20);
+         }},
+        {"check box",
+         [](COptionsSheetDlg* dlg, int page) { Click(Ctl<wxCheckBox>(dlg->Page(page), CAppearancePageWnd::IdPlace)); }},
+        {"tab",
+         [](COptionsSheetDlg* dlg, int page) {
+             Tab(dlg, optionspage::kMatch);
+             Tab(dlg, page);
+         }},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ansiCodePage);
+        profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        for (const auto& step : steps)
+            WithSheet(doccmd::FileOptionsCaption(Data()), doccmd::id::FileOptions, [&](COptionsSheetDlg* dlg) {
+                SCOPED_TRACE(step.first);
+                Tab(dlg, c.page);
+                auto* skills = Ctl<wxComboBox>(dlg->Page(c.page), CAppearancePageWnd::IdSkills);
+                skills->SetValue(Wx(c.typed));
+                step.second(dlg, c.page);
+                EXPECT_EQ(Utf8(skills->GetValue()), c.typed);
+                const size_t before = ui->boxes.size();
+                PressButton(dlg, wxID_OK);
+                ASSERT_EQ(ui->boxes.size(), before + 1);
+                EXPECT_NE(ui->boxes.back().text.find("\"Appearance Skill Denomination\""), std::string::npos)
+                    << ui->boxes.back().text;
+                EXPECT_TRUE(dlg->IsModal());
+                EXPECT_EQ(Utf8(skills->GetValue()), c.typed);
+                PressButton(dlg, wxID_CANCEL);
+            });
+        // Every exchange in one go, then the name corrected.
+        WithSheet(doccmd::FileOptionsCaption(Data()), doccmd::id::FileOptions, [&](COptionsSheetDlg* dlg) {
+            Tab(dlg, c.page);
+            auto* skills = Ctl<wxComboBox>(dlg->Page(c.page), CAppearancePageWnd::IdSkills);
+            skills->SetValue(Wx(c.typed));
+            for (const auto& step : steps) step.second(dlg, c.page);
+            skills->SetValue(Wx(c.corrected));
+            PressButton(dlg, wxID_OK);
+            EXPECT_FALSE(dlg->IsModal());
+        });
+        ASSERT_TRUE(Active()->Save());
+        Reopened(path, [&](const CDocumentData& back) {
+            std::vector<std::string> names;
+            for (const CSkill* skill : back.GetSkills()) names.push_back(skill->GetName());
+            EXPECT_NE(std::find(names.begin(), names.end(), Utf8ToCodePage(c.corrected, 0)), names.end())
+                << testing::PrintToString(names);
+            for (const std::string& name : names) EXPECT_EQ(name.find('?'), std::string::npos) << name;
+        });
+    }
 }
 
 TEST_F(FileOptionsGui, RepeatAdvisorDetailsThroughAdvanced) {

@@ -324,6 +324,65 @@ TEST_F(ImportWizardTest, Utf8CharactersTheSourceLanguageCannotHoldAreNamed) {
     EXPECT_EQ(Texts(doc->GetLessons()[0]->GetStack(3), 1), (std::vector<std::string>{"eat"}));
 }
 
+// A lesson or attribute name the code page of names cannot hold is refused
+// with a box naming the field and the character; the wizard stays on its
+// page with the text. Corrected, the import goes on with the names as typed.
+TEST_F(ImportWizardTest, NamesTheCodePageOfNamesCannotHoldAreRefusedOnTheirPage) {
+    const struct {
+        int ansiCodePage;
+        const char* attribute[3];  // refused, its character, accepted (UTF-8)
+        const char* lesson[3];
+    } cases[] = {
+        {1252, {"Bedeutung \xE2\x9C\x93", "\xE2\x9C\x93", "Bedeutung"},  // ✓
+         {"\xE5\x8B\x95\xE8\xA9\x9E", "\xE5\x8B\x95", "Verben"}},     // 動詞
+        {932, {"W\xC3\xB6rter", "\xC3\xB6", "\xE5\x8D\x98\xE8\xAA\x9E"},  // Wörter, 単語
+         {"\xC3\x9C" "bung", "\xC3\x9C", "\xE7\xB7\xB4\xE7\xBF\x92"}},    // Übung, 練習
+    };
+    ASSERT_TRUE(Start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ansiCodePage);
+        profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        ui->boxes.clear();
+        // Next (Finish on the last page) twice with the refused text in
+        // field: a box each time, the same page, the text as typed.
+        auto refused = [&](CImportWizard& w, wxTextCtrl* field, const char* const* name, const char* caption,
+                           int page) {
+            field->SetValue(wxString::FromUTF8(name[0]));
+            for (int press = 1; press <= 2; ++press) {
+                const size_t before = ui->boxes.size();
+                Next(w);
+                ASSERT_EQ(ui->boxes.size(), before + 1) << press;
+                const std::string& text = ui->boxes.back().text;
+                EXPECT_NE(text.find(std::string("\"") + caption + "\""), std::string::npos) << text;
+                EXPECT_NE(text.find(std::string("cannot hold \"") + name[1] + "\""), std::string::npos) << text;
+                EXPECT_EQ(w.GetCurrentPageIndex(), page);
+                EXPECT_EQ(Utf8(field->GetValue()), name[0]);
+                EXPECT_EQ(Active(), nullptr);
+            }
+            field->SetValue(wxString::FromUTF8(name[2]));
+        };
+        ASSERT_TRUE(RunWizard([&](CImportWizard& w) {
+            w.SourcePage()->SetText("gehen\tto go\r\n");
+            Next(w);
+            refused(w, w.AttributesPage()->NameEdit(1), c.attribute, "Attribute 2", 1);
+            Next(w);
+            ASSERT_EQ(w.GetCurrentPageIndex(), 2);
+            refused(w, w.PreviewPage()->GetLessonNameEdit(), c.lesson, "Lesson name", 2);
+            Next(w);  // Finish
+            EXPECT_FALSE(w.IsModal());
+        }));
+        EXPECT_EQ(ui->boxes.size(), 4u);
+        CDocumentData* doc = SaveAndReopen(dir.File("imported" + std::to_string(c.ansiCodePage) + ".mrm"));
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->GetLessons().size(), 1u);
+        EXPECT_EQ(doc->GetLessons()[0]->GetName(), Utf8ToCodePage(c.lesson[2], 0));
+        EXPECT_EQ(doc->GetAttributeName(1), Utf8ToCodePage(c.attribute[2], 0));
+        EXPECT_EQ(Texts(doc->GetLessons()[0]->GetStack(3), 1), (std::vector<std::string>{"to go"}));
+        App().GetDocManager()->CloseDocuments(true);
+        Pump(10);
+    }
+}
+
 // An HTML table on the real clipboard ("text/html"), pasted with "Paste HTML
 // Columns", imported into the selected lesson of an open document.
 TEST_F(ImportWizardTest, HtmlTableFromTheClipboardIntoTheSelectedLesson) {

@@ -15,9 +15,11 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/grid.h>
 #include <wx/image.h>
 
 #include "dict/FarEastLanguageTools.h"
+#include "editing/gui/EditEntriesDlg.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
@@ -252,6 +254,48 @@ TEST_F(PrintGui, AttributeFourPrintsInItsOwnScriptOnEveryPage) {
         EXPECT_EQ(rows, 100);
         CSelectable::DeselectAll();
     }
+}
+
+// A printed list's heading shows the file's and the lesson's names as the
+// screen does, whatever attribute 1's language: the stack's, the selection's
+// and the Edit dialog's "as list" prints, in the code page of names 1252 and 932.
+TEST_F(PrintGui, HeadingsShowTheFileAndLessonNamesAsTheScreenDoes) {
+    const struct {
+        int ansiCodePage;
+        const char* title;
+        const char* lesson;  // UTF-8
+    } names[] = {{1252, "W\xC3\xB6rter.xml", "\xC3\x9C" "bung"},                                 // Wörter, Übung
+                 {932, "\xE5\x8D\x98\xE8\xAA\x9E.xml", "\xE5\x8B\x95\xE8\xA9\x9E"}};  // 単語, 動詞
+    for (const auto& n : names)
+        for (const char* language : {"English", "Japanese", "Chinese simplified"}) {
+            SCOPED_TRACE(std::to_string(n.ansiCodePage) + " " + language);
+            profile->WriteInt("Options", "AnsiCodePage", n.ansiCodePage);
+            CSelectable::DeselectAll();
+            host.title = n.title;
+            doc.SetAttrLanguages(language, "English", "English", "English");
+            CStack* s = Fill(Utf8ToCodePage(n.lesson, 0), 3, 0, 3);
+            const std::string heading = std::string(n.title) + ", " + n.lesson + ", Level 3";
+            for (int print = 0; print < 3; ++print) {
+                const int pages = printer->pages;
+                if (print == 0) {
+                    stackcmd::PrintAsList(*s);
+                } else if (print == 1) {
+                    s->GetButton().Select();
+                    selcmd::PrintSelectionAsList(doc);
+                } else {
+                    CEditEntriesDlg edit(nullptr, doc);
+                    edit.SetName(s->GetDescription());
+                    edit.SetStack(s);
+                    edit.Open();
+                    edit.GetGrid()->SelectAll();
+                    edit.RunCommand(CEditEntriesDlg::kPrintList);
+                    edit.Session().Close(false);
+                }
+                ASSERT_EQ(printer->pages, pages + 1) << print;
+                const std::string text = PdfText(1);
+                EXPECT_NE(text.find(heading), std::string::npos) << print << ": " << text;
+            }
+        }
 }
 
 // An empty list goes through the printout as a job without pages.

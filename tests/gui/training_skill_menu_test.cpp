@@ -1,7 +1,10 @@
 // The skill menu of Learn and Test opens below its toolbar button, where the
 // user looks, whether the button was clicked or pressed with the pointer
-// elsewhere.
+// elsewhere, and shows the skills' names as they were typed.
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
@@ -9,6 +12,9 @@
 #include <wx/uiaction.h>
 
 #include "commands/CommandIds.h"
+#include "lang/CodePage.h"
+#include "model/DocumentData.h"
+#include "model/Skill.h"
 #include "platform/gui/ToolkitCall.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiTest.h"
@@ -22,7 +28,8 @@
 namespace {
 
 // Where the menu that opens next shows on the screen, taken once it has the
-// keys (an item highlighted); then closed with Escape.
+// keys (an item highlighted), and the labels of its items; then closed with
+// Escape.
 class MenuPlace : public wxEventFilter {
 public:
     MenuPlace() { wxEvtHandler::AddFilter(this); }
@@ -30,6 +37,10 @@ public:
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() == wxEVT_MENU_OPEN && !menu) {
             menu = static_cast<wxMenuEvent&>(event).GetMenu();
+            if (menu)
+                for (const wxMenuItem* item : menu->GetMenuItems())
+                    if (!item->IsSeparator())  // the text without the blanks that pad it
+                        labels.push_back(item->GetItemLabelText().Trim().utf8_str().data());
             wxUIActionSimulator().Char(WXK_DOWN);
         } else if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT && menu && !placed) {
             placed = true;
@@ -41,6 +52,7 @@ public:
         return Event_Skip;
     }
     wxMenu* menu = nullptr;
+    std::vector<std::string> labels;
     bool placed = false, closed = false;
     wxPoint at{-1, -1};
 
@@ -114,5 +126,41 @@ TEST_F(SkillMenuGui, TheSkillMenuOpensBelowItsButton) {
             }
         }
         CloseWithAltF4(frame);
+    }
+}
+
+// The skill menu shows each skill's name as the File Options page does, in
+// the code page of names 1252 and 932, in Learn and in Test, each opened
+// twice.
+TEST_F(SkillMenuGui, TheSkillMenuShowsTheSkillNamesAsTyped) {
+    const struct {
+        int ansiCodePage;
+        const char* name;  // UTF-8
+    } skills[] = {{1252, "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xC3\xBC" "ben"},  // Größe € üben
+                  {932, "\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\xAE\xE7\xB7\xB4\xE7\xBF\x92"}};  // 漢字の練習
+    OpenEntries(5);
+    for (const auto& skill : skills) {
+        SCOPED_TRACE(skill.ansiCodePage);
+        profile->WriteInt("Options", "AnsiCodePage", skill.ansiCodePage);
+        AddSkill(Data().GetSkills(), 3, 1, 2, 0, Utf8ToCodePage(skill.name, 0), false);
+        const struct {
+            const char* name;
+            int key;
+            TrainingWindow which;
+        } windows[] = {{"Learn", WXK_F3, TrainingWindow::Learn}, {"Test", WXK_F4, TrainingWindow::Test}};
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w.name);
+            CTrainingFrame* frame = OpenWith<CTrainingFrame>(w.key, w.which);
+            ASSERT_NE(frame, nullptr);
+            for (int opening = 1; opening <= 2; ++opening) {
+                MenuPlace menu;
+                TrainingGui::Tool(frame, trainingcmd::kSkills);
+                ASSERT_TRUE(Within([&] { return menu.closed; }, 5000, "skill menu shown and closed"));
+                EXPECT_NE(std::find(menu.labels.begin(), menu.labels.end(), skill.name), menu.labels.end())
+                    << opening << ": " << testing::PrintToString(menu.labels);
+                EXPECT_TRUE(Within([&] { return frame->IsActive(); }, 3000, "window active again"));
+            }
+            CloseWithAltF4(frame);
+        }
     }
 }
