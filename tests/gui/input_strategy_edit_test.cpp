@@ -28,6 +28,7 @@
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "platform/Services.h"
+#include "tests/gui/GuiSteps.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/ToolkitWarnings.h"
 #include "tests/support/TestServices.h"
@@ -56,25 +57,7 @@ wxPoint PlacedOrigin(wxWindow* w) {
     return wxPoint(x, y);
 }
 
-class ScopedLangId {
-public:
-    explicit ScopedLangId(const char* id) {
-        const char* old = std::getenv("MEMORA_LANGID");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv("MEMORA_LANGID", id, 1);
-    }
-    ~ScopedLangId() {
-        if (had_)
-            setenv("MEMORA_LANGID", old_.c_str(), 1);
-        else
-            unsetenv("MEMORA_LANGID");
-    }
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
+using gui::ScopedLangId;
 
 class StrategyEditGui : public ::testing::Test {
 protected:
