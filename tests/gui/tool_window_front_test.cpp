@@ -251,14 +251,14 @@ TEST_F(ToolWindowFront, TheRenameFieldsToolKeysGiveTheToolWindowTheKeys) {
     for (CMemoraDoc* d : Documents()) d->Modify(false);
 }
 
-// The List Import Wizard's source text selected and a tool key: the tool
-// window (owned by no window) is usable beside the running wizard: it is
-// the active window with the keys, and the source text stays. Each key
-// twice, back in the wizard in between.
+// The List Import Wizard's source text selected and a tool key (F6 without
+// and with hits, F7, F8, F9): the tool window (owned by no window) is usable
+// beside the running wizard: it is the active window with the keys, and the
+// source text stays. Each key twice, back in the wizard in between.
 TEST_F(ToolWindowFront, TheImportWizardsSourceGivesTheToolWindowTheKeys) {
     ASSERT_NE(OpenLessons(), nullptr);
     ToolKeysInModal<CImportWizard>(
-        std::vector<ToolKeyCase>(std::begin(kToolKeys), std::end(kToolKeys)),
+        ToolKeysFromElsewhere(),
         [&] {
             wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
             Main()->GetEventHandler()->ProcessEvent(e);
