@@ -5,8 +5,10 @@
 // it has the keys, the dictionary set-up of the tests, and test documents
 // written from a table of languages and entries.
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,33 @@ bool PopupShown();
 
 // A real left click in the middle of a control.
 void ClickOn(wxWindow* w);
+
+// ---- the system language ----------------------------------------------------
+
+// The system language as the desktop reports it ($MEMORA_LANGID) for a
+// scope: "1041" a Japanese system, whose Japanese fields are the toolkit's
+// own (native) ones; null as without the variable (the drawn fields).
+class ScopedLangId {
+public:
+    explicit ScopedLangId(const char* id) {
+        if (const char* old = std::getenv("MEMORA_LANGID")) old_ = old;
+        if (id)
+            setenv("MEMORA_LANGID", id, 1);
+        else
+            unsetenv("MEMORA_LANGID");
+    }
+    ~ScopedLangId() {
+        if (old_)
+            setenv("MEMORA_LANGID", old_->c_str(), 1);
+        else
+            unsetenv("MEMORA_LANGID");
+    }
+    ScopedLangId(const ScopedLangId&) = delete;
+    ScopedLangId& operator=(const ScopedLangId&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
 
 // ---- placement --------------------------------------------------------------
 

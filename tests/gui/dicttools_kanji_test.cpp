@@ -101,23 +101,7 @@ protected:
     }
 };
 
-// The system language as the desktop reports it, for a scope.
-class ScopedSystemLanguage {
-public:
-    explicit ScopedSystemLanguage(const char* langId) {
-        if (const char* old = std::getenv("MEMORA_LANGID")) old_ = old;
-        setenv("MEMORA_LANGID", langId, 1);
-    }
-    ~ScopedSystemLanguage() {
-        if (old_)
-            setenv("MEMORA_LANGID", old_->c_str(), 1);
-        else
-            unsetenv("MEMORA_LANGID");
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+using ScopedSystemLanguage = gui::ScopedLangId;
 
 TEST_F(KanjiWindowsTest, TheSelectionQueryFieldIsTallerOnAJapaneseDesktop) {
     auto queryHeight = [](const char* langId) {

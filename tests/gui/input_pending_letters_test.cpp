@@ -612,22 +612,7 @@ TEST_F(PendingLetters, LeavingEditModeKeepsThePendingLetters) {
 }
 
 namespace {
-class ScopedLangId {
-public:
-    explicit ScopedLangId(const char* id) {
-        if (const char* old = std::getenv("MEMORA_LANGID")) old_ = old;
-        setenv("MEMORA_LANGID", id, 1);
-    }
-    ~ScopedLangId() {
-        if (old_.empty())
-            unsetenv("MEMORA_LANGID");
-        else
-            setenv("MEMORA_LANGID", old_.c_str(), 1);
-    }
-
-private:
-    std::string old_;
-};
+using gui::ScopedLangId;
 
 // The pending letters' window shows these letters, sized for them in its
 // font, and stands at the native field's caret.

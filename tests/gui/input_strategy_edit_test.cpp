@@ -28,7 +28,7 @@
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "platform/Services.h"
-#include "tests/gui/ScopedLangId.h"
+#include "tests/gui/GuiSteps.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/ToolkitWarnings.h"
 #include "tests/support/TestServices.h"
@@ -56,6 +56,8 @@ wxPoint PlacedOrigin(wxWindow* w) {
         if (void* g = getWindow(w->GetHandle())) getOrigin(g, &x, &y);
     return wxPoint(x, y);
 }
+
+using gui::ScopedLangId;
 
 class StrategyEditGui : public ::testing::Test {
 protected:

@@ -24,7 +24,6 @@
 #include "model/Stack.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
-#include "tests/gui/ScopedLangId.h"
 #include "tests/gui/ToolTextsFixture.h"
 #include "widgets/InPlaceEdit.h"
 
@@ -119,7 +118,7 @@ protected:
         EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
     }
 
-    std::optional<ScopedLangId> japaneseSystem;
+    std::optional<gui::ScopedLangId> japaneseSystem;
 };
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/MenuKeys.h"
 #include "tests/gui/ToolTextsFixture.h"
+#include "tests/gui/TrainingEditMode.h"
 #include "tests/support/ScriptedPopupPresenter.h"
 #include "lessonview/LessonView.h"
 #include "training/gui/LearnFrame.h"
@@ -236,28 +237,6 @@ TEST_F(ToolKeysInFields, TheRenameFieldsF6ShowsTheHits) {
     if (CListCreator* dict = ShownDictionary()) dict->Hide();
 }
 
-namespace {
-
-// A training window with edit mode: its key on the main window, its pencil.
-struct EditingWindow {
-    const char* name;
-    TrainingWindow which;
-    int key;
-    int pencil;
-};
-const EditingWindow kEditingWindows[] = {
-    {"Learn", TrainingWindow::Learn, WXK_F3, trainingcmd::kLearnEdit},
-    {"Test", TrainingWindow::Test, WXK_F4, trainingcmd::kTestEdit},
-};
-
-CAttributesPane* PanesOf(CTrainingFrame* frame) {
-    if (auto* learn = dynamic_cast<CLearnFrame*>(frame)) return learn->Attributes();
-    if (auto* test = dynamic_cast<CTestFrame*>(frame)) return test->Attributes();
-    return nullptr;
-}
-
-}  // namespace
-
 // The pencil on in the Learn and the Test window, the entry's field with the
 // keys: F6 queries the dictionary with the field's selection and F9 puts it
 // over the Textpad's selection (not the window's joined texts), twice each,
@@ -268,11 +247,7 @@ TEST_F(ToolKeysInFields, AFieldInEditModeTakesItsOwnToolKeys) {
     // A document of its own for each window (Learn moves the entry it shows).
     auto open = [&](const std::string& name) {
         const std::string path = dir.File(name + ".mrm");
-        gui::DocLesson words{"Words", {{2, {Sjis("食べる"), Sjis("たべる"), "to eat"}}}};
-        gui::WriteDoc(path, {{"Japanese", "Japanese"}, {words}, true, [](CDocumentData& data) {
-                                 data.CreateAttributeFonts();
-                                 for (int i = 0; i < 4; ++i) data.SetTestOrder(i, 1);
-                             }});
+        gui::WriteDoc(path, gui::OneEntryToTrain(Sjis("食べる"), Sjis("たべる")));
         return !HasFatalFailure() && App().GetDocManager()->OpenDocumentFile(path) && MakeLanguageCurrent("Japanese");
     };
     auto* host = dynamic_cast<CTrainingWindows*>(&GetService<ITrainingHost>());
@@ -286,30 +261,12 @@ TEST_F(ToolKeysInFields, AFieldInEditModeTakesItsOwnToolKeys) {
         CListCreator* dict = ShownDictionary();
         return dict ? FromSjis(dict->GetQueryField()->GetText()) : std::string();
     };
-    for (const EditingWindow& w : kEditingWindows) {
+    for (const gui::EditingWindow& w : gui::kEditingWindows) {
         SCOPED_TRACE(w.name);
         ASSERT_TRUE(open(w.name));
-        ASSERT_TRUE(KnownState(Main()));
-        CSelectable::DeselectAll();
-        gui::ClickStack(gui::ActiveLessonPane(), 0, 2);
-        ASSERT_TRUE(Within([] { return GetSelectedStack() != nullptr; }, 2000, "the stack selected"));
-        RealKey(w.key);
         CTrainingFrame* frame = nullptr;
-        ASSERT_TRUE(Within([&] { return (frame = host->FindWindow(w.which)) && frame->IsActive(); }, 10000,
-                           "the training window"));
-        CAttributesPane* panes = PanesOf(frame);
-        ASSERT_NE(panes, nullptr);
-        wxCommandEvent pencil(wxEVT_MENU, ids::WxId(w.pencil));
-        frame->ProcessWindowEvent(pencil);
-        CStrategyEdit* edit = nullptr;
-        ASSERT_TRUE(Within(
-            [&] {
-                for (int i = 0; i < 4; ++i)
-                    if (panes->Edit(i)->HasFocus() || panes->Edit(i)->IsDescendant(wxWindow::FindFocus()))
-                        edit = panes->Edit(i);
-                return edit && !edit->IsReadOnly();
-            },
-            3000, "edit mode with the keys in a field"));
+        CStrategyEdit* edit = gui::OpenInEditMode(Main(), host, w, frame);
+        ASSERT_NE(edit, nullptr);
         ASSERT_EQ(FromSjis(edit->GetText()), "食べる");
         // The field's whole text selected with keys.
         auto selectInField = [&]() -> bool {
@@ -344,7 +301,7 @@ TEST_F(ToolKeysInFields, AFieldInEditModeTakesItsOwnToolKeys) {
         }
         // Out of edit mode the window's own key queries its joined texts.
         ASSERT_TRUE(KnownState(frame));
-        frame->ProcessWindowEvent(pencil);
+        gui::TogglePencil(frame, w);
         ASSERT_TRUE(Within([&] { return edit->IsReadOnly(); }, 3000, "edit mode left"));
         if (CListCreator* dict = ShownDictionary()) dict->Hide();
         ASSERT_TRUE(KnownState(frame));

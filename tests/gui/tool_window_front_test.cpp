@@ -5,6 +5,9 @@
 // key never reaches the field the search came from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,8 +15,11 @@
 #include <wx/uiaction.h>
 
 #include "app/DocManager.h"
+#include "commands/StackCommands.h"
+#include "dicttools/KanjiSelectDlg.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/Textpad.h"
+#include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/ImportWizard.h"
 #include "input/gui/StrategyEdit.h"
 #include "lang/CodePage.h"
@@ -21,6 +27,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ToolTextsFixture.h"
+#include "tests/gui/TrainingEditMode.h"
 #include "widgets/Ids.h"
 #include "widgets/InPlaceEdit.h"
 
@@ -44,6 +51,26 @@ const ToolKeyCase kToolKeys[] = {
     {"F7", WXK_F7, KanjiSelection, "なか"},
     {"F8", WXK_F8, KanjiInfo, "中"},
 };
+
+// The same from a field of a window other than the tools', and F9: the
+// Textpad.
+std::vector<ToolKeyCase> ToolKeysFromElsewhere() {
+    std::vector<ToolKeyCase> all(std::begin(kToolKeys), std::end(kToolKeys));
+    all.push_back({"F9", WXK_F9, Textpad, "なか"});
+    return all;
+}
+
+// The two kinds of Japanese fields: drawn by the program, and the toolkit's
+// own on a Japanese system.
+struct FieldKind {
+    const char* what;
+    const char* langId;
+    bool native;
+};
+const FieldKind kFieldKinds[] = {{"drawn field", nullptr, false}, {"native field", "1041", true}};
+
+// The number of characters of a UTF-8 text.
+long Characters(const std::string& utf8) { return long(wxString::FromUTF8(utf8).length()); }
 
 class ToolWindowFront : public ToolTextsTest {
 protected:
@@ -73,6 +100,62 @@ protected:
         wxWindow* got = SentinelKey();
         if (!Within(got, w)) return ::testing::AssertionFailure() << step << ": a typed key went to " << Describe(got);
         return ::testing::AssertionSuccess();
+    }
+    // The modal dialog open runs, and in it each case's tool key twice:
+    // select(dialog, case, time) gives a field of the dialog the keys with
+    // the case's text selected (false: not yet), untouched(dialog, case,
+    // time) tells that the field's text is as select left it. After the key
+    // the tool window has the keys, and a typed key does not reach the field.
+    template <class Dialog>
+    void ToolKeysInModal(const std::vector<ToolKeyCase>& cases, const std::function<void()>& open,
+                         const std::function<bool(Dialog*, const ToolKeyCase&, int)>& select,
+                         const std::function<bool(Dialog*, const ToolKeyCase&, int)>& untouched) {
+        Dialog* dialog = nullptr;
+        std::vector<gui::UserStep> steps = {{"the dialog", [&] {
+                                                 dialog = gui::ShownModal<Dialog>();
+                                                 return dialog && dialog->IsActive();
+                                             }}};
+        std::vector<std::string> failures;
+        for (const ToolKeyCase& c : cases) {
+            for (int time = 1; time <= 2; ++time) {
+                const std::string step = std::string(c.what) + ", time " + std::to_string(time);
+                const std::vector<gui::UserStep> round = {
+                    {step + ": the text selected",
+                     [&, c, time] {
+                         HideTools();
+                         dialog->Raise();
+                         return dialog->IsActive() && select(dialog, c, time);
+                     }},
+                    {step + ": the tool key",
+                     [&, c, time, step] {
+                         RealKey(c.key);
+                         if (::testing::AssertionResult r = ToolHasTheKeys(c.tool, step); !r)
+                             failures.push_back(r.message());
+                         RealKey('K');
+                         if (!untouched(dialog, c, time)) failures.push_back(step + ": a typed key reached the field");
+                         return true;
+                     }},
+                };
+                steps.insert(steps.end(), round.begin(), round.end());
+            }
+        }
+        steps.push_back({"closed", [&] {
+                             HideTools();
+                             dialog->EndModal(wxID_CANCEL);
+                             return true;
+                         }});
+        gui::ModalSteps run(steps, 120000);
+        open();
+        EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
+        for (const std::string& f : failures) ADD_FAILURE() << f;
+    }
+    // A real click on a field, and it has the keys.
+    bool FieldHasTheKeys(CStrategyEdit* field) {
+        gui::ClickOn(field);
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(field));
+        return ::Within([&] { return top && top->IsActive() &&
+                                     (field->HasFocus() || field->IsDescendant(wxWindow::FindFocus())); },
+                        3000, "the field's keys");
     }
     CLessonPane* OpenLessons() {
         const std::string path = dir.File("lessons.mrm");
@@ -168,57 +251,204 @@ TEST_F(ToolWindowFront, TheRenameFieldsToolKeysGiveTheToolWindowTheKeys) {
     for (CMemoraDoc* d : Documents()) d->Modify(false);
 }
 
-// The List Import Wizard's source text selected and a tool key: the tool
-// window (owned by no window) is usable beside the running wizard: it is
-// the active window with the keys, and the source text stays. Each key
-// twice, back in the wizard in between.
+// The List Import Wizard's source text selected and a tool key (F6 without
+// and with hits, F7, F8, F9): the tool window (owned by no window) is usable
+// beside the running wizard: it is the active window with the keys, and the
+// source text stays. Each key twice, back in the wizard in between.
 TEST_F(ToolWindowFront, TheImportWizardsSourceGivesTheToolWindowTheKeys) {
     ASSERT_NE(OpenLessons(), nullptr);
-    CImportWizard* wizard = nullptr;
-    std::vector<gui::UserStep> steps = {{"the wizard", [&] {
-                                             wizard = gui::ShownModal<CImportWizard>();
-                                             return wizard && wizard->IsActive();
-                                         }}};
-    std::vector<std::string> failures;
-    for (const ToolKeyCase& c : kToolKeys) {
-        for (int time = 1; time <= 2; ++time) {
-            const std::string step = std::string(c.what) + ", time " + std::to_string(time);
-            const std::vector<gui::UserStep> round = {
-                {step + ": the source selected",
-                 [&, c] {
-                     HideTools();
-                     wizard->Raise();
-                     if (!wizard->IsActive()) return false;
-                     CStrategyEdit* edit = wizard->SourcePage()->GetEdit();
-                     gui::ClickOn(edit);
-                     if (!::Within([&] { return Within(wxWindow::FindFocus(), wizard); }, 2000, "the source's keys"))
-                         return false;
-                     edit->SetText(Sjis(c.text));
-                     RealKey('A', wxMOD_CONTROL);
-                     return edit->GetSelText() == Sjis(c.text);
-                 }},
-                {step + ": the tool key",
-                 [&, c, step] {
-                     RealKey(c.key);
-                     if (::testing::AssertionResult r = ToolHasTheKeys(c.tool, step); !r) failures.push_back(r.message());
-                     RealKey('K');
-                     if (wizard->SourcePage()->GetEdit()->GetText() != Sjis(c.text))
-                         failures.push_back(step + ": a typed key reached the source");
-                     return true;
-                 }},
-            };
-            steps.insert(steps.end(), round.begin(), round.end());
+    ToolKeysInModal<CImportWizard>(
+        ToolKeysFromElsewhere(),
+        [&] {
+            wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
+            Main()->GetEventHandler()->ProcessEvent(e);
+        },
+        [&](CImportWizard* wizard, const ToolKeyCase& c, int) {
+            CStrategyEdit* edit = wizard->SourcePage()->GetEdit();
+            if (!FieldHasTheKeys(edit)) return false;
+            edit->SetText(Sjis(c.text));
+            RealKey('A', wxMOD_CONTROL);
+            return edit->GetSelText() == Sjis(c.text);
+        },
+        [&](CImportWizard* wizard, const ToolKeyCase& c, int) {
+            return wizard->SourcePage()->GetEdit()->GetText() == Sjis(c.text);
+        });
+    for (CMemoraDoc* d : Documents()) d->Modify(false);
+}
+
+// F2 on a cell of the Edit dialog, its text selected in the editor and a
+// tool key (F6 without and with hits, F7, F8, F9): the tool window is the
+// active one with the keys (the edit ends as it takes them), a typed key
+// neither edits the cell nor opens its editor again. On two cells, each
+// key twice, in the drawn and in the native field.
+TEST_F(ToolWindowFront, TheCellEditorsToolKeysGiveTheToolWindowTheKeys) {
+    ASSERT_NE(OpenLessons(), nullptr);
+    ASSERT_TRUE(KnownState(Main()));
+    CSelectable::DeselectAll();
+    gui::ClickStack(gui::ActiveLessonPane(), 0, 2);
+    ASSERT_TRUE(::Within([] { return GetSelectedStack() != nullptr; }, 2000, "the stack selected"));
+    CStack* stack = GetSelectedStack();
+    for (const FieldKind& kind : kFieldKinds) {
+        SCOPED_TRACE(kind.what);
+        gui::ScopedLangId system(kind.langId);
+        ASSERT_TRUE(KnownState(Main()));
+        // Lesson one's stack has one entry: both cells of the row are
+        // Japanese (headword and reading).
+        std::vector<std::string> wrongKind;
+        ToolKeysInModal<CEditEntriesDlg>(
+            ToolKeysFromElsewhere(), [&] { stackcmd::Edit(*stack); },
+            [&](CEditEntriesDlg* dlg, const ToolKeyCase& c, int time) {
+                const int col = time - 1;
+                ClickGridCell(dlg->GetGrid(), 0, col);
+                if (!WaitFor([&] { return dlg->GetGrid()->GetGridCursorCol() == col; }, 2000)) return false;
+                RealKey(WXK_F2);
+                CInPlaceEdit* editor = nullptr;
+                if (!::Within([&] { return (editor = dlg->GetCellEditor()) &&
+                                             (editor->HasFocus() || editor->IsDescendant(wxWindow::FindFocus())); }, 2000,
+                              "the cell editor"))
+                    return false;
+                if (editor->IsNative() != kind.native) wrongKind.push_back(c.what);
+                editor->SetText(Sjis(c.text));
+                RealKey('A', wxMOD_CONTROL);
+                return editor->GetSelText() == Sjis(c.text);
+            },
+            [&](CEditEntriesDlg* dlg, const ToolKeyCase& c, int time) {
+                return !dlg->IsEditingCell() && dlg->Session().Grid().GetText(0, time - 1) == Sjis(c.text);
+            });
+        EXPECT_TRUE(wrongKind.empty()) << "the cell editor is not a " << kind.what << " for " << wrongKind.front();
+        HideTools();
+    }
+    for (CMemoraDoc* d : Documents()) d->Modify(false);
+}
+
+// The pencil on in the Learn and the Test window, part of the entry's field
+// selected with keys and a tool key (F6 without and with hits, F7, F8, F9):
+// the tool window is the active one with the keys, a typed key does not
+// reach the field. Each key twice, in the drawn and in the native field.
+TEST_F(ToolWindowFront, ATrainingFieldsToolKeysGiveTheToolWindowTheKeys) {
+    auto* host = dynamic_cast<CTrainingWindows*>(&GetService<ITrainingHost>());
+    ASSERT_NE(host, nullptr);
+    // The texts of every case, in one field.
+    const std::string all = "zzqx rice なか 中";
+    for (const FieldKind& kind : kFieldKinds) {
+        SCOPED_TRACE(kind.what);
+        gui::ScopedLangId system(kind.langId);
+        for (const gui::EditingWindow& w : gui::kEditingWindows) {
+            SCOPED_TRACE(w.name);
+            const std::string path = dir.File(std::string(w.name) + (kind.native ? "-native" : "-drawn") + ".mrm");
+            ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, gui::OneEntryToTrain(Sjis(all), Sjis("たべる"))));
+            ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+            ASSERT_TRUE(MakeLanguageCurrent("Japanese"));
+            CTrainingFrame* frame = nullptr;
+            CStrategyEdit* edit = gui::OpenInEditMode(Main(), host, w, frame);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_EQ(edit->GetText(), Sjis(all));
+            EXPECT_EQ(edit->IsNative(), kind.native);
+            for (const ToolKeyCase& c : ToolKeysFromElsewhere()) {
+                for (int time = 1; time <= 2; ++time) {
+                    const std::string step = std::string(c.what) + ", time " + std::to_string(time);
+                    SCOPED_TRACE(step);
+                    HideTools();
+                    ASSERT_TRUE(KnownState(frame));
+                    ASSERT_TRUE(FieldHasTheKeys(edit));
+                    // The case's text selected with Shift and the arrow keys,
+                    // from the nearer end.
+                    const long before = Characters(all.substr(0, all.find(c.text)));
+                    const long length = Characters(c.text);
+                    const long after = Characters(all) - before - length;
+                    RealKey(before <= after ? WXK_HOME : WXK_END, wxMOD_CONTROL);
+                    const int toward = before <= after ? WXK_RIGHT : WXK_LEFT;
+                    for (long i = 0; i < std::min(before, after); ++i) RealKey(toward);
+                    for (long i = 0; i < length; ++i) RealKey(toward, wxMOD_SHIFT);
+                    ASSERT_TRUE(::Within([&] { return edit->GetSelText() == Sjis(c.text); }, 2000, "the part selected"))
+                        << edit->GetSelText();
+                    RealKey(c.key);
+                    EXPECT_TRUE(ToolHasTheKeys(c.tool, step));
+                    RealKey('K');
+                    EXPECT_EQ(edit->GetText(), Sjis(all)) << "a typed key reached the field";
+                }
+            }
+            HideTools();
+            ASSERT_TRUE(KnownState(frame));
+            edit->SetText(Sjis(all));
+            gui::TogglePencil(frame, w);
+            frame->Close();
+            ASSERT_TRUE(::Within([&] { return !frame->IsShown() && Main()->IsEnabled(); }, 5000, "the window closed"));
         }
     }
-    steps.push_back({"closed", [&] {
-                         HideTools();
-                         wizard->EndModal(wxID_CANCEL);
-                         return true;
-                     }});
-    gui::ModalSteps run(steps, 60000);
-    wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
-    Main()->GetEventHandler()->ProcessEvent(e);
-    EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
-    for (const std::string& f : failures) ADD_FAILURE() << f;
     for (CMemoraDoc* d : Documents()) d->Modify(false);
+}
+
+namespace {
+
+// A tool key in a tool window's own query field (the Textpad's text).
+struct QueryFieldCase {
+    const char* what;
+    int window;  // the field's
+    int key;
+    const char* text;
+    int tool;
+    // Where the keys go when the tool is the field's own window.
+    enum { Window, Field, Rows } keys;
+};
+
+const QueryFieldCase kQueryFieldCases[] = {
+    {"F8 in the dictionary's query", ListCreator, WXK_F8, "中", KanjiInfo, QueryFieldCase::Window},
+    {"F6 in the kanji selection's query, no hits", KanjiSelection, WXK_F6, "zzqx", ListCreator, QueryFieldCase::Window},
+    {"F6 in the kanji selection's query, hits", KanjiSelection, WXK_F6, "なか", ListCreator, QueryFieldCase::Window},
+    // The dictionary's own search: without hits the query keeps the keys,
+    // hits take them.
+    {"F6 in the dictionary's query, no hits", ListCreator, WXK_F6, "zzqx", ListCreator, QueryFieldCase::Field},
+    {"F6 in the dictionary's query, hits", ListCreator, WXK_F6, "rice", ListCreator, QueryFieldCase::Rows},
+    {"F7 in the kanji selection's query", KanjiSelection, WXK_F7, "なか", KanjiSelection, QueryFieldCase::Window},
+    {"F9 in the Textpad", Textpad, WXK_F9, "なか", Textpad, QueryFieldCase::Field},
+};
+
+}  // namespace
+
+// The query fields of the tool windows: a key for another tool gives that
+// tool's window the keys, and the query stays as it was; the window's own
+// key leaves the keys in it (the dictionary's search and the Textpad's F9 in
+// the field itself). Each twice.
+TEST_F(ToolWindowFront, TheToolWindowsQueryFieldsToolKeys) {
+    auto fieldOf = [&](int tool) -> CStrategyEdit* {
+        if (tool == ListCreator) return Dict()->GetQueryField();
+        if (tool == Textpad) return Host().GetTextpadDialog()->GetEdit();
+        auto* k = dynamic_cast<CKanjiSelectDlg*>(Host().GetKanjiSelection());
+        return k ? k->GetQueryField() : nullptr;
+    };
+    for (const QueryFieldCase& c : kQueryFieldCases) {
+        for (int time = 1; time <= 2; ++time) {
+            const std::string step = std::string(c.what) + ", time " + std::to_string(time);
+            SCOPED_TRACE(step);
+            HideTools();
+            Host().ShowTool(c.window, true);
+            CToolbarDialog* window = Host().FindWindow(c.window);
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(KnownState(window));
+            CStrategyEdit* field = fieldOf(c.window);
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(FieldHasTheKeys(field));
+            field->SetText(Sjis(c.text));
+            RealKey('A', wxMOD_CONTROL);
+            ASSERT_TRUE(::Within([&] { return field->GetSelText() == Sjis(c.text); }, 2000, "the text selected"));
+            RealKey(c.key);
+            if (c.tool != c.window) {
+                EXPECT_TRUE(ToolHasTheKeys(c.tool, step));
+                RealKey('K');
+                EXPECT_EQ(field->GetText(), Sjis(c.text)) << "a typed key reached the query";
+                continue;
+            }
+            CListCreator* dict = c.tool == ListCreator ? Dict() : nullptr;
+            EXPECT_TRUE(::Within([&] { return window->IsActive() && !(dict && dict->Model().IsBusy()); }, 5000,
+                                 "the window still active"))
+                << "active: " << Describe(ActiveTopLevel());
+            wxWindow* got = SentinelKey();
+            wxWindow* keys = c.keys == QueryFieldCase::Field  ? static_cast<wxWindow*>(field)
+                             : c.keys == QueryFieldCase::Rows ? static_cast<wxWindow*>(Dict()->GetResultList())
+                                                               : static_cast<wxWindow*>(window);
+            EXPECT_TRUE(got && (got == keys || keys->IsDescendant(got))) << "a typed key went to " << Describe(got);
+        }
+    }
+    HideTools();
 }

@@ -13,7 +13,6 @@
 #include "model/DocumentData.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/GuiSteps.h"
-#include "tests/gui/ScopedLangId.h"
 #include "tests/gui/ScreenPixels.h"
 #include "tests/gui/TrainingKeysFixture.h"
 #include "tests/gui/XTestClient.h"
@@ -137,7 +136,7 @@ protected:
         PanesColourGui::TearDown();
         japaneseSystem.reset();
     }
-    std::optional<ScopedLangId> japaneseSystem;
+    std::optional<gui::ScopedLangId> japaneseSystem;
 };
 }  // namespace
 
