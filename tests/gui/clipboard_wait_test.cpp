@@ -16,6 +16,7 @@
 
 #include "app/MainFrame.h"
 #include "commands/StackCommands.h"
+#include "dicttools/KanjiSelectDlg.h"
 #include "dicttools/ListCreator.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/ImportWizard.h"
@@ -435,8 +436,15 @@ TEST_F(ClipboardWaits, EveryPasteRoadGoesOnWhileTheOwnerSendsNothing) {
     } tools[] = {{"dictionary window", WXK_F6, ListCreator}, {"Kanji selection", WXK_F7, KanjiSelection}};
     for (const auto& t : tools) {
         SCOPED_TRACE(t.tool);
-        ASSERT_NE(OpenTool(t.key, t.type, t.tool), nullptr);
+        wxTopLevelWindow* tool = OpenTool(t.key, t.type, t.tool);
+        ASSERT_NE(tool, nullptr);
         PasteAsksAgainAfterTheLimit(*owner, t.tool, ctrlV);
+        // Its query field shows nothing pasted.
+        CStrategyEdit* query = nullptr;
+        if (auto* dict = dynamic_cast<CListCreator*>(tool)) query = dict->GetQueryField();
+        if (auto* kanji = dynamic_cast<CKanjiSelectDlg*>(tool)) query = kanji->GetQueryField();
+        ASSERT_NE(query, nullptr);
+        EXPECT_EQ(query->GetText(), "") << "nothing pasted";
         GetToolWindowManager()->ShowTool(t.type, false);
     }
     EXPECT_EQ(Host().GetListCreator()->Model().GetQueryText(), "");
