@@ -570,8 +570,6 @@ void CJapaneseTextInput::SetText(const std::string& text) {
     CFarEastTextInput::SetText(text);
 }
 
-
-
 void CJapaneseTextInput::OnSetFocus() {
     CFarEastTextInput::OnSetFocus();
     g_kanaEntryOwner = this;

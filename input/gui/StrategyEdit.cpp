@@ -717,7 +717,7 @@ void CStrategyEdit::ColourNativeField() {
     // text is written in again without it (the caret and the selection stay).
     if (!readOnly && native_->IsMultiLine() && native_->GetDefaultStyle().HasBackgroundColour()) {
         native_->SetDefaultStyle(wxTextAttr());
-            const Placement placement = GetPlacement();
+        const Placement placement = GetPlacement();
         {
             wxRecursionGuard quiet(suppressNativeText_);
             const wxString text = native_->GetValue();

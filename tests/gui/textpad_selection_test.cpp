@@ -1,6 +1,7 @@
 // F9 in a field puts the field's selection over the selection the user left
 // in the Textpad, also where both are the toolkit's own fields (which drop
-// their selection as soon as another field selects); the Textpad's own F9
+// their selection as soon as another field selects), and from the
+// dictionary window's query field before its window's F9; the Textpad's own F9
 // leaves its text alone; the romaji letters still pending in the Textpad
 // stay pending over the text put in. Drawn and native fields, real keys and
 // clicks under the window manager.
@@ -183,6 +184,62 @@ TEST_P(TextpadSelection, F9InTheTextpadLeavesItsTextAlone) {
         edit->SetText("abcdef");
     }
     pad->Hide();
+}
+
+// The dictionary window's query field has a window F9 of its own (the rows
+// to the Textpad as lines), but the field's own key comes first: in the
+// Textpad "abc xyz" with "xyz" selected with keys; in the query field
+// "abcdef" typed, "cd" selected with keys, F9: the Textpad reads "abc cd"
+// and has the keys. Twice, the second time after the query's own search.
+TEST_P(TextpadSelection, F9InTheDictionarysQueryFieldPutsItsSelectionOverTheTextpads) {
+    CTextpadDialog* pad = OpenTextpad(false);
+    ASSERT_NE(pad, nullptr);
+    Host().ShowListCreator(std::string(), false);
+    CStrategyEdit* query = Dict()->GetQueryField();
+    ASSERT_EQ(query->IsNative(), GetParam());
+    auto queryHasTheKeys = [&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return Dict()->IsActive() && focus && (focus == query || focus == query->GetNativeControl());
+    };
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        pad->Raise();
+        gui::ClickOn(pad->GetEdit());
+        ASSERT_TRUE(Within([&] { return PadHasTheKeys(pad); }, 3000, "the Textpad's keys"));
+        pad->GetEdit()->SetText("abc xyz");
+        RealKey(WXK_HOME, wxMOD_CONTROL);
+        for (int i = 0; i < 4; ++i) RealKey(WXK_RIGHT);
+        RealKey(WXK_END, wxMOD_SHIFT);
+        ASSERT_TRUE(Within([&] { return pad->GetEdit()->GetSelText() == "xyz"; }, 2000, "xyz selected"));
+
+        Dict()->Raise();
+        gui::ClickOn(query);
+        ASSERT_TRUE(Within([&] { return queryHasTheKeys(); }, 3000, "the query's keys"));
+        query->SetText(std::string());
+        wxUIActionSimulator().Text("abcdef");
+        RealKey(WXK_HOME);
+        RealKey(WXK_RIGHT);
+        RealKey(WXK_RIGHT);
+        RealKey(WXK_RIGHT, wxMOD_SHIFT);
+        RealKey(WXK_RIGHT, wxMOD_SHIFT);
+        ASSERT_TRUE(Within([&] { return query->GetSelText() == "cd"; }, 2000, "cd selected")) << query->GetText();
+        RealKey(WXK_F9);
+        EXPECT_TRUE(Within([&] { return pad->GetEdit()->GetText() == "abc cd" && PadHasTheKeys(pad); }, 3000,
+                           "the Textpad's selection replaced"))
+            << pad->GetEdit()->GetText();
+        EXPECT_EQ(query->GetText(), "abcdef");
+        if (time == 1) {
+            // The query's own search (Enter), which finds nothing.
+            Dict()->Raise();
+            gui::ClickOn(query);
+            ASSERT_TRUE(Within([&] { return queryHasTheKeys(); }, 3000, "the query again"));
+            RealKey(WXK_RETURN);
+            ASSERT_TRUE(Within([&] { return Dict()->GetTitle() == "Dictionary (0 of 0)"; }, 5000, "the search"))
+                << Dict()->GetTitle();
+        }
+    }
+    pad->Hide();
+    Dict()->Hide();
 }
 
 // The Textpad with kana entry: "k" (pending). In the Edit dialog the cell
