@@ -89,12 +89,13 @@ int CMemoraApp::OnExit() {
 }
 
 int CMemoraApp::FilterEvent(wxEvent& event) {
-    // The tool and dictionary windows have no icon of their own (the
-    // training windows have theirs); the window list shows the program's.
+    // The popup menu showing is known, for an end asked for from outside.
     if (event.GetEventType() == wxEVT_MENU_OPEN) {
         auto& opened = static_cast<wxMenuEvent&>(event);
         if (opened.IsPopup() && opened.GetMenu()) popup_ = opened.GetMenu();
     }
+    // The tool and dictionary windows have no icon of their own (the
+    // training windows have theirs); the window list shows the program's.
     if (event.GetEventType() == wxEVT_SHOW)
         if (auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()))
             if (window->GetIcons().IsEmpty()) window->SetIcon(AppIcon());
