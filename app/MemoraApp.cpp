@@ -26,6 +26,7 @@
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "platform/Services.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 
 // Every modal dialog (message boxes, file dialogs, native ones too) passes
@@ -88,6 +89,11 @@ int CMemoraApp::OnExit() {
 }
 
 int CMemoraApp::FilterEvent(wxEvent& event) {
+    // The popup menu showing is known, for an end asked for from outside.
+    if (event.GetEventType() == wxEVT_MENU_OPEN) {
+        auto& opened = static_cast<wxMenuEvent&>(event);
+        if (opened.IsPopup() && opened.GetMenu()) popup_ = opened.GetMenu();
+    }
     // The tool and dictionary windows have no icon of their own (the
     // training windows have theirs); the window list shows the program's.
     if (event.GetEventType() == wxEVT_SHOW)
@@ -284,14 +290,31 @@ void CMemoraApp::EndWithoutQuestions() {
     if (manager_)
         for (auto* node = manager_->GetDocuments().GetFirst(); node; node = node->GetNext())
             static_cast<wxDocument*>(node->GetData())->Modify(false);
-    // A dialog's own event loop ends before the windows go: each is
-    // cancelled, and the exit step runs once they have closed.
-    if (modalGuard_ && !modalGuard_->Open().empty()) {
-        for (auto it = modalGuard_->Open().rbegin(); it != modalGuard_->Open().rend(); ++it)
-            if ((*it)->IsModal()) (*it)->EndModal(wxID_CANCEL);
+    // A popup menu's or a dialog's own event loop ends before the windows
+    // go: the menu is closed, each dialog cancelled, and the exit step runs
+    // once they have gone.
+    if (CloseMenuAndDialogs()) {
         CallAfter([this] { EndWithoutQuestions(); });
         return;
     }
     ExitInstance();
     ExitMainLoop();
+}
+
+bool CMemoraApp::CloseMenuAndDialogs() {
+    bool open = false;
+#ifdef __WXGTK__
+    if (popup_ && popup_->m_popupShown) {
+        using Popdown = void (*)(void*);
+        static auto popdown = FindToolkitFunction<Popdown>("gtk_menu_popdown");
+        if (popdown && popup_->m_menu) popdown(popup_->m_menu);
+        open = true;
+    }
+#endif
+    if (modalGuard_ && !modalGuard_->Open().empty()) {
+        for (auto it = modalGuard_->Open().rbegin(); it != modalGuard_->Open().rend(); ++it)
+            if ((*it)->IsModal()) (*it)->EndModal(wxID_CANCEL);
+        open = true;
+    }
+    return open;
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include "app/RecentFiles.h"
 
@@ -86,6 +88,9 @@ private:
     void CloseTrayAndSplash();
     void OnIdle(wxIdleEvent& event);
     void SaveRecentFiles();
+    // Closes the popup menu and the modal dialogs showing now; false when
+    // there were none.
+    bool CloseMenuAndDialogs();
 
     bool started_ = false;
     bool inIdle_ = false;
@@ -100,4 +105,6 @@ private:
     CStartSplash* splash_ = nullptr;
     std::unique_ptr<CMemoraTrayIcon> tray_;
     std::unique_ptr<ModalGuard> modalGuard_;
+    // The popup menu showing now (a loop of its own runs until it closes).
+    wxWeakRef<wxMenu> popup_;
 };

@@ -543,7 +543,19 @@ void FileProfile::Flush() {
     // temporary file is new each time and cannot serve), reads the file as
     // it is then and writes its own changes into that.
     const int lock = ::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0) return;
+    if (lock < 0) {
+        // A folder the program may not write in takes no lock and no new
+        // file: the settings stay in memory, and the user is told once.
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            const std::string why = std::strerror(errno);
+            writable_ = false;
+            std::fprintf(stderr,
+                         "memora: the settings file %s cannot be written (its folder: %s); the program keeps its "
+                         "settings in memory\n",
+                         path_.c_str(), why.c_str());
+        }
+        return;
+    }
     struct Unlock {
         int fd;
         ~Unlock() { ::close(fd); }

@@ -144,3 +144,40 @@ TEST(SharedSettings, AReadOnlyFileStaysAsItIs) {
         }
     }
 }
+
+// A settings file in a folder the program may not write in (the file itself
+// writable): the changes stay in memory, the file as it was, and one line on
+// standard error says so, however many writes follow. Run as a user without
+// the right to write there (the superuser writes anywhere).
+TEST(SharedSettings, AFileInAFolderThatIsNotWritableStaysAsItIs) {
+    const std::string text = "[Options]\nXP_MENUS=1\n[App]\nRuns=3\n";
+    ::chmod(TempDir().c_str(), 0711);   // the other user passes through
+    const std::string folder = TempDir() + "/shut";
+    ::chmod(folder.c_str(), 0755);
+    ::mkdir(folder.c_str(), 0755);
+    const std::string path = SettingsFile("shut/settings.ini", text);
+    ::unlink((path + ".lock").c_str());
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    testing::internal::CaptureStderr();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(2);
+        FileProfile p(path);
+        for (int i = 0; i < 3; ++i) {
+            p.IncrementInt("App", "Runs");
+            p.WriteInt("Options", "XP_MENUS", i);
+            p.Flush();
+        }
+        ::_exit(p.GetInt("App", "Runs", 0) == 6 && p.GetInt("Options", "XP_MENUS", -1) == 2 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the settings were not kept in memory";
+    EXPECT_EQ(Bytes(path), text);
+    EXPECT_EQ(said, "memora: the settings file " + path +
+                        " cannot be written (its folder: Permission denied); the program keeps its settings in "
+                        "memory\n");
+}

@@ -1,5 +1,6 @@
 #include "tests/gui/ProgramProcess.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -106,6 +107,84 @@ bool ProgramProcess::ToFront(int ms) {
     // The program takes the focus it was given before the keys come.
     Pump(300);
     return ok;
+}
+
+std::string ProgramProcess::Title() const {
+    const unsigned long window = MainWindow();
+    Display* d = window ? XOpenDisplay(nullptr) : nullptr;
+    if (!d) return "";
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(d, Window(window), &name) && name) title = name;
+    if (name) XFree(name);
+    XCloseDisplay(d);
+    return title;
+}
+
+bool ProgramProcess::ShowsDialog(const std::string& title) const {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    bool found = false;
+    for (unsigned long w : Property(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        const auto pid = Property(d, Window(w), "_NET_WM_PID", XA_CARDINAL);
+        const auto type = Property(d, Window(w), "_NET_WM_WINDOW_TYPE", XA_ATOM);
+        char* name = nullptr;
+        if (XFetchName(d, Window(w), &name) && name && title == name && pid.size() == 1 && pid_t(pid[0]) == pid_ &&
+            type.size() == 1 && type[0] == XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False))
+            found = true;
+        if (name) XFree(name);
+    }
+    XCloseDisplay(d);
+    return found;
+}
+
+bool ProgramProcess::ClickInWindow(int x, int y) const {
+    const unsigned long window = MainWindow();
+    Display* d = window ? XOpenDisplay(nullptr) : nullptr;
+    if (!d) return false;
+    // Straight through the XTest extension: this process has no window of
+    // its own for the toolkit's simulator to work from.
+    using Motion = int (*)(Display*, int, int, int, unsigned long);
+    using Button = int (*)(Display*, unsigned, int, unsigned long);
+    static void* xtst = ::dlopen("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
+    static auto motion = xtst ? reinterpret_cast<Motion>(::dlsym(xtst, "XTestFakeMotionEvent")) : nullptr;
+    static auto button = xtst ? reinterpret_cast<Button>(::dlsym(xtst, "XTestFakeButtonEvent")) : nullptr;
+    int screenX = 0, screenY = 0;
+    Window child = 0;
+    const bool ok = motion && button &&
+                    XTranslateCoordinates(d, Window(window), DefaultRootWindow(d), x, y, &screenX, &screenY, &child);
+    if (ok) {
+        motion(d, -1, screenX, screenY, 0);
+        XSync(d, False);
+        Pump(100);
+        button(d, 1, True, 0);
+        button(d, 1, False, 0);
+        XSync(d, False);
+    }
+    XCloseDisplay(d);
+    Pump(200);
+    return ok;
+}
+
+bool ProgramProcess::MenuShows() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool shows = false;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+        // A menu is a mapped window the window manager does not frame, the
+        // size of a few items at least (a tooltip is smaller).
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect &&
+                a.width >= 100 && a.height >= 100)
+                shows = true;
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(d);
+    return shows;
 }
 
 void ProgramProcess::Press(int key, int modifiers) {

@@ -19,6 +19,15 @@ public:
     // Waits until the program shows its main window (titled "Memora" or
     // "<document> - Memora"), and brings it to the front (the window manager activates it): keys pressed then reach it.
     bool ToFront(int ms = 15000);
+    // The title of the main window ("" while it shows none).
+    std::string Title() const;
+    // True while the program shows a window of the dialog type with this title.
+    bool ShowsDialog(const std::string& title) const;
+    // Clicks the left button at a point of the main window, (x, y) from the
+    // top-left corner of its inside.
+    bool ClickInWindow(int x, int y) const;
+    // True while a menu shows on the display (a popup menu, an opened menu).
+    static bool MenuShows();
     // Presses keys as the user does (real key events): a letter with Alt,
     // say, opens a menu.
     static void Press(int key, int modifiers = 0);

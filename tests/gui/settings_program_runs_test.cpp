@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <wx/uiaction.h>
+
 #include "platform/ProfileFile.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/ProgramProcess.h"
@@ -22,6 +24,13 @@ struct Settings {
         std::vector<std::string> out;
         for (const std::string& name : file.ValueNames("Recent File List"))
             out.push_back(file.GetString("Recent File List", name, ""));
+        return out;
+    }
+    // A section's values, "name=value" a line, as read.
+    std::string Section(const std::string& section) const {
+        std::string out;
+        for (const std::string& name : file.ValueNames(section))
+            out += name + "=" + file.GetString(section, name, "") + "\n";
         return out;
     }
     FileProfile file;
@@ -41,6 +50,20 @@ void SwitchMenuStyle() {
 void FileExit() {
     ProgramProcess::Press('f', wxMOD_ALT);
     ProgramProcess::Press('x');
+}
+
+// Renames the first lesson of the document shown as the user does: the
+// lesson's name clicked twice (slower than a double click), the new name
+// typed, Enter.
+void RenameFirstLesson(const ProgramProcess& program, const std::string& name) {
+    const int x = 54, y = 170;   // the first lesson's name below the toolbars
+    program.ClickInWindow(x, y);
+    Pump(800);
+    program.ClickInWindow(x, y);
+    Pump(300);
+    wxUIActionSimulator().Text(name.c_str());
+    Pump(200);
+    ProgramProcess::Press(WXK_RETURN);
 }
 
 struct ProgramRuns : testing::Test {
@@ -149,5 +172,76 @@ TEST_F(ProgramRuns, AReadOnlySettingsFileStaysAsItIs) {
                                  " is read-only; the program keeps its settings in memory and writes nothing there\n";
         EXPECT_NE(said.find(line), std::string::npos) << said;
         EXPECT_EQ(said.find(line), said.rfind(line)) << "said more than once: " << said;
+    }
+}
+
+// Two programs (A, then B) with Japanese as the current language: B sets up
+// the dictionary files (Dictionaries > Setup..., Debian's EDICT file, OK),
+// which reach the file at once; B ends, then A, which never touched them.
+// The dictionary files stay as B wrote them.
+TEST_F(ProgramRuns, DictionaryFilesSetInOneProgramOutliveTheOthersExit) {
+    const std::string edict = "/usr/share/edict/edict";
+    if (::access(edict.c_str(), R_OK) != 0) GTEST_SKIP() << "no EDICT file at " << edict;
+    WriteFileBytes(settings, "[Fonts]\nGeneralFont=MS Gothic\nGeneralFontSize=140\nGeneralFontCharSet=128\n");
+    ProgramProcess a(settings, work);
+    ASSERT_TRUE(a.ToFront()) << a.Stderr();
+    ASSERT_TRUE(SettingsSay([](const Settings& s) { return s.Runs() == 1; })) << ReadFileBytes(settings);
+    ProgramProcess b(settings, work);
+    ASSERT_TRUE(b.ToFront()) << b.Stderr();
+    ASSERT_TRUE(SettingsSay([](const Settings& s) { return s.Runs() == 2; })) << ReadFileBytes(settings);
+    ProgramProcess::Press('d', wxMOD_ALT);
+    ProgramProcess::Press('s');
+    ASSERT_TRUE(WaitFor([&] { return b.ShowsDialog("Dictionary files"); }, 10000)) << b.Stderr();
+    // The setup offers Debian's file when none is set up; OK takes it.
+    ProgramProcess::Press(WXK_RETURN);
+    ASSERT_TRUE(SettingsSay([&](const Settings& s) {
+        return s.file.GetInt("DictFiles", "EdictCount", 0) == 1 &&
+               s.file.GetString("DictFiles", "Edict1", "").find("|" + edict + "|") != std::string::npos;
+    })) << "the dictionary files did not reach the file at OK\n"
+        << ReadFileBytes(settings);
+    const std::string written = Settings(settings).Section("DictFiles");
+    FileExit();
+    ASSERT_TRUE(b.WaitForEnd()) << b.Stderr();
+    ASSERT_TRUE(a.ToFront());
+    FileExit();
+    ASSERT_TRUE(a.WaitForEnd()) << a.Stderr();
+    EXPECT_EQ(Settings(settings).Section("DictFiles"), written) << ReadFileBytes(settings);
+    EXPECT_EQ(Settings(settings).Runs(), 2);
+}
+
+// A document with a change made by keys and clicks (a lesson renamed: the
+// title shows the mark), then SIGTERM: the program ends without a question
+// and without saving, the document file is byte for byte as it was, the
+// settings hold the count of starts and the document. The same with the
+// save question of File > Exit showing, and with a popup menu open (its
+// own loop runs until it closes).
+TEST_F(ProgramRuns, AnEndBySignalLeavesADocumentWithChangesAsItWasOnDisk) {
+    enum Open { Nothing, SaveQuestion, PopupMenu };
+    for (Open open : {Nothing, SaveQuestion, PopupMenu}) {
+        SCOPED_TRACE(open == Nothing ? "nothing open" : open == SaveQuestion ? "save question" : "popup menu");
+        ::unlink(settings.c_str());
+        const std::string doc = dir.File("changed" + std::to_string(int(open)) + ".mrm");
+        MakeDocumentFile(doc, {"Words", "Verbs"});
+        const std::string bytes = ReadFileBytes(doc);
+        ProgramProcess program(settings, work, {doc});
+        ASSERT_TRUE(program.ToFront()) << program.Stderr();
+        ASSERT_TRUE(SettingsSay([](const Settings& s) { return s.Runs() == 1; })) << ReadFileBytes(settings);
+        const std::string title = program.Title();
+        RenameFirstLesson(program, "Nouns");
+        ASSERT_TRUE(WaitFor([&] { return program.Title().find(" * - Memora") != std::string::npos; }, 5000))
+            << "no change made: " << title << " -> " << program.Title();
+        if (open == SaveQuestion) {
+            FileExit();
+            ASSERT_TRUE(WaitFor([&] { return program.ShowsDialog("Memora"); }, 5000));
+        } else if (open == PopupMenu) {
+            ProgramProcess::Press(WXK_F10, wxMOD_SHIFT);
+            ASSERT_TRUE(WaitFor([] { return ProgramProcess::MenuShows(); }, 5000));
+        }
+        program.Signal(SIGTERM);
+        ASSERT_TRUE(program.WaitForEnd()) << program.Stderr();
+        EXPECT_EQ(ReadFileBytes(doc), bytes) << "the document was saved";
+        Settings after(settings);
+        EXPECT_EQ(after.Runs(), 1) << ReadFileBytes(settings);
+        EXPECT_TRUE(Holds(after.Recent(), doc)) << ReadFileBytes(settings);
     }
 }
