@@ -389,11 +389,13 @@ template <> std::shared_ptr<IAttributeVerifier> MakeDefaultService<IAttributeVer
     return std::make_shared<CancelVerifier>();
 }
 
-void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {
+void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) { BuildXmlTree(doc, xml, doc.GetTitle(false)); }
+
+void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml, const std::string& name) {
     xml.BeginElement(kRootElement);
     xml.BeginElement("Header");
     xml.AddTextElement("ver", "#Memora file format v2.0");
-    xml.AddTextElementUtf8("Name", doc.GetTitle(false));  // the title is UTF-8 already
+    xml.AddTextElementUtf8("Name", name);  // titles and file names are UTF-8 already
 
     xml.BeginElement("AttrName");
     for (int i = 0; i < 4; ++i) xml.SetAttribute("N" + std::to_string(i + 1), doc.GetAttributeName(i));
@@ -514,9 +516,22 @@ void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml) {
     xml.EndElement();   // MemorA
 }
 
+namespace {
+// The title a document gets from the file it is written to: its name before
+// the first ".".
+std::string TitleOfFile(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    return file.substr(0, file.find('.'));
+}
+}  // namespace
+
 bool WriteXml(const CDocumentData& doc, CXmlDocument& xml, const std::string& path) {
     try {
-        BuildXmlTree(doc, xml);
+        if (path.empty())
+            BuildXmlTree(doc, xml);
+        else
+            BuildXmlTree(doc, xml, TitleOfFile(path));
         return true;
     } catch (const CodePageError& e) {
         // What cannot be converted, and the setting to correct.

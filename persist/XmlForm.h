@@ -35,11 +35,15 @@ public:
 template <> std::shared_ptr<IAttributeVerifier> MakeDefaultService<IAttributeVerifier>();
 inline IAttributeVerifier& GetAttributeVerifier() { return GetService<IAttributeVerifier>(); }
 
-// Builds the whole tree into a fresh wrapper; throws on any failure.
+// Builds the whole tree into a fresh wrapper; throws on any failure. The
+// header's "Name" is `name` (UTF-8), by default the document's title before
+// its first ".".
 void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml);
+void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml, const std::string& name);
 // BuildXmlTree with the failure box: "Save Failure" once, false. A text that
 // cannot be converted (a code page that cannot be opened) adds the file, the
-// code page and the setting that chose it.
+// code page and the setting that chose it. Written to `path`, the header
+// names the file written (Save As writes the new name, not the old title).
 bool WriteXml(const CDocumentData& doc, CXmlDocument& xml, const std::string& path = std::string());
 
 // Resets the reader state of the document (no current lesson or stack, XML

@@ -204,7 +204,7 @@ TEST(PersistXmlForm, HeaderNameIsTheTitleAsShownInEveryCodePageOfNames) {
         Doc doc;
         doc.host.title = c.title;
         doc->NewLesson()->SetName(Utf8ToCodePage(c.lesson, 0), false);
-        const std::string path = TempDir() + "/header-name.mrm";
+        const std::string path = TempDir() + "/" + c.title;
         for (int save = 1; save <= 2; ++save) {
             ASSERT_TRUE(SaveDocument(*doc, path)) << save;
             CXmlDocument saved;
@@ -213,6 +213,14 @@ TEST(PersistXmlForm, HeaderNameIsTheTitleAsShownInEveryCodePageOfNames) {
             EXPECT_NE(text.find(std::string("<Name>") + c.name + "</Name>"), std::string::npos) << save << "\n" << text;
             EXPECT_NE(text.find(std::string("<Name>") + c.lesson + "</Name>"), std::string::npos) << save;
         }
+        // Saved as another file (Save As), the header names the new file.
+        const std::string other = TempDir() + "/W\xC3\xB6rter.v2.mrm";  // Wörter.v2.mrm
+        ASSERT_TRUE(SaveDocument(*doc, other));
+        CXmlDocument saved;
+        ASSERT_TRUE(saved.Load(other, true));
+        EXPECT_NE(saved.SerializeUtf8().find("<Name>W\xC3\xB6rter</Name>"), std::string::npos) << saved.SerializeUtf8();
+        std::remove(other.c_str());
+        std::remove(path.c_str());
     }
 }
 

@@ -119,13 +119,17 @@ TEST(SharedSettings, AReadOnlyFileStaysAsItIs) {
     for (bool fromStart : {true, false}) {
         SCOPED_TRACE(fromStart ? "read-only at start" : "made read-only later");
         const std::string path = SettingsFile("readonly.ini", text);
-        if (fromStart) ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        if (fromStart) {
+            ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        }
         for (int store = 0; store < 2; ++store) {
             testing::internal::CaptureStderr();
             {
                 FileProfile p(path);
                 EXPECT_EQ(p.GetInt("Options", "XP_MENUS", -1), 1);
-                if (!fromStart) ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+                if (!fromStart) {
+                    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+                }
                 p.IncrementInt("App", "Runs");
                 EXPECT_EQ(p.GetInt("App", "Runs", 0), 4) << "the count is kept in memory";
                 p.WriteInt("Options", "XP_MENUS", 0);
