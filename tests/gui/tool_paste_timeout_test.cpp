@@ -137,7 +137,9 @@ TEST_F(ToolPasteTimeout, APasteThatGetsNoAnswerInTimeLeavesTheToolWindowAsItWas)
                 EXPECT_NE(SentinelKey(), nullptr);
             }
             const Showing before = showing();
-            if (*t.typed) EXPECT_NE(before.query, untyped) << "typed while the read waits";
+            if (*t.typed) {
+                EXPECT_NE(before.query, untyped) << "typed while the read waits";
+            }
             // The read gave up: a Paste asks the owner again.
             ASSERT_TRUE(Within(
                 [&] {
@@ -166,7 +168,9 @@ TEST_F(ToolPasteTimeout, APasteThatGetsNoAnswerInTimeLeavesTheToolWindowAsItWas)
             ASSERT_NO_FATAL_FAILURE(ChooseTrayItem(t.item));
             EXPECT_TRUE(Within([&] { return emptied(searched); }, 5000, "emptied by a clipboard without text"))
                 << ::testing::PrintToString(showing());
-            if (t.type == ListCreator) EXPECT_TRUE(Dict()->Model().IsAnalyzeChecked());
+            if (t.type == ListCreator) {
+                EXPECT_TRUE(Dict()->Model().IsAnalyzeChecked());
+            }
         }
         GetToolWindowManager()->ShowTool(t.type, false);
     }

@@ -242,7 +242,7 @@ TEST_F(ToolWindowFront, TheRenameFieldsToolKeysGiveTheToolWindowTheKeys) {
             CInPlaceEdit* field = StartRename(pane, row);
             ASSERT_NE(field, nullptr);
             if (c.typed) wxUIActionSimulator().Text("zzqx");
-            RealKey(c.selectAll ? 'A' : WXK_END, c.selectAll ? wxMOD_CONTROL : 0);
+            RealKey(c.selectAll ? int('A') : int(WXK_END), c.selectAll ? wxMOD_CONTROL : 0);
             RealKey(c.key);
             EXPECT_TRUE(ToolHasTheKeys(c.tool, step));
         }
