@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 
 #include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxFocus.h"
 
 namespace {
 bool IsOwnedBy(wxWindow* w, const wxWindow* owner) {
@@ -36,6 +37,11 @@ int CModalRun::Run(wxDialog& dialog, const std::function<void()>& showing) {
     wxCHECK_MSG(!loop_, dialog.GetReturnCode(), "the dialog runs already");
     wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     if (main == &dialog || IsOwnedBy(main, &dialog)) main = nullptr;
+    // The window the dialog was opened from has the keys again once it is
+    // gone: the window manager would hand them to the window focused last
+    // before the dialog, a tool window the user worked in meanwhile.
+    wxWeakRef<wxTopLevelWindow> origin(focus::ActiveWindow());
+    if (origin.get() == &dialog) origin = nullptr;
     // A window still holding the mouse would keep it from the dialog.
     if (wxWindow* capture = wxWindow::GetCapture(); capture && !IsOwnedBy(capture, &dialog)) capture->ReleaseMouse();
     std::vector<wxWeakRef<wxWindow>> disabled;
@@ -60,6 +66,13 @@ int CModalRun::Run(wxDialog& dialog, const std::function<void()>& showing) {
     for (wxWeakRef<wxWindow>& w : disabled)
         if (w) w->Enable();
     if (dialog.IsShown()) dialog.Hide();
+    if (origin && origin->IsShown() && !origin->IsBeingDeleted()) {
+        auto giveBack = [origin] {
+            if (origin) focus::GiveFocusBack(origin.get());
+        };
+        giveBack();
+        origin->CallAfter(giveBack);
+    }
     return dialog.GetReturnCode();
 }
 

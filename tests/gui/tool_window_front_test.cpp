@@ -276,6 +276,75 @@ TEST_F(ToolWindowFront, TheImportWizardsSourceGivesTheToolWindowTheKeys) {
     for (CMemoraDoc* d : Documents()) d->Modify(false);
 }
 
+// The List Import Wizard ended (Escape in its source, a click on Cancel)
+// after a tool key showed a tool window and the user clicked the wizard
+// again: the main window it was opened from has the keys, not the tool
+// window the user worked in before. Each way twice.
+TEST_F(ToolWindowFront, AfterTheImportWizardTheMainWindowHasTheKeys) {
+    ASSERT_NE(OpenLessons(), nullptr);
+    struct EndCase {
+        const char* what;
+        int key;
+        int tool;
+        const char* text;
+        bool escape;  // else a click on Cancel
+    };
+    const EndCase cases[] = {
+        {"F6, Escape", WXK_F6, ListCreator, "zzqx", true},
+        {"F8, Cancel", WXK_F8, KanjiInfo, "中", false},
+    };
+    for (const EndCase& c : cases) {
+        for (int time = 1; time <= 2; ++time) {
+            const std::string step = std::string(c.what) + ", time " + std::to_string(time);
+            SCOPED_TRACE(step);
+            HideTools();
+            ASSERT_TRUE(KnownState(Main()));
+            CImportWizard* wizard = nullptr;
+            std::string toolKeys;
+            gui::ModalSteps run({{"the wizard",
+                                  [&] {
+                                      wizard = gui::ShownModal<CImportWizard>();
+                                      return wizard && wizard->IsActive();
+                                  }},
+                                 {"the text selected",
+                                  [&] {
+                                      CStrategyEdit* edit = wizard->SourcePage()->GetEdit();
+                                      if (!FieldHasTheKeys(edit)) return false;
+                                      edit->SetText(Sjis(c.text));
+                                      RealKey('A', wxMOD_CONTROL);
+                                      return edit->GetSelText() == Sjis(c.text);
+                                  }},
+                                 {"the tool key",
+                                  [&] {
+                                      RealKey(c.key);
+                                      if (::testing::AssertionResult r = ToolHasTheKeys(c.tool, step); !r)
+                                          toolKeys = r.message();
+                                      return true;
+                                  }},
+                                 {"back in the wizard",
+                                  [&] { return FieldHasTheKeys(wizard->SourcePage()->GetEdit()); }},
+                                 {"ended", [&] {
+                                      if (c.escape)
+                                          wxUIActionSimulator().Char(WXK_ESCAPE);
+                                      else
+                                          gui::ClickOn(wizard->FindWindow(wxID_CANCEL));
+                                      return true;
+                                  }}},
+                                120000);
+            wxCommandEvent e(wxEVT_MENU, ids::WxId(ids::ImportWizard));
+            Main()->GetEventHandler()->ProcessEvent(e);
+            EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
+            EXPECT_TRUE(toolKeys.empty()) << toolKeys;
+            EXPECT_TRUE(::Within([&] { return Main()->IsActive(); }, 3000, "the main window active"))
+                << "active: " << Describe(ActiveTopLevel());
+            wxWindow* got = SentinelKey();
+            EXPECT_TRUE(Within(got, Main())) << "a typed key went to " << Describe(got);
+        }
+    }
+    HideTools();
+    for (CMemoraDoc* d : Documents()) d->Modify(false);
+}
+
 // F2 on a cell of the Edit dialog, its text selected in the editor and a
 // tool key (F6 without and with hits, F7, F8, F9): the tool window is the
 // active one with the keys (the edit ends as it takes them), a typed key
