@@ -177,7 +177,7 @@ TEST_F(EditDialogGui, CancelWithNoLeavesTheDocumentUnchanged) {
     WriteDocument(path, {{"Verbs", {{3, {"x", "y", "z"}}}}});
     ASSERT_TRUE(Start({path}));
     CDocumentData& data = Data(Active());
-    ASSERT_TRUE(SaveDocument(data, dir.File("before.mrm")));
+    ASSERT_TRUE(SaveDocument(data, dir.File("words.before.mrm")));
     CStack* stack = data.GetLessons().at(0)->GetStack(3);
     ui->answers = {ui::IdNo};
     gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
@@ -196,8 +196,8 @@ TEST_F(EditDialogGui, CancelWithNoLeavesTheDocumentUnchanged) {
     EXPECT_EQ(ui->boxes[0].text, "Do you want to keep your modifications?");
     EXPECT_EQ(ui->boxes[0].caption, "Modified entries!");
     EXPECT_FALSE(Active()->IsModified());
-    ASSERT_TRUE(SaveDocument(data, dir.File("after.mrm")));
-    EXPECT_EQ(ReadFileBytes(dir.File("before.mrm")), ReadFileBytes(dir.File("after.mrm")));
+    ASSERT_TRUE(SaveDocument(data, dir.File("words.after.mrm")));
+    EXPECT_EQ(ReadFileBytes(dir.File("words.before.mrm")), ReadFileBytes(dir.File("words.after.mrm")));
 }
 
 TEST_F(EditDialogGui, RowsTravelBetweenDocumentsThroughTheTargetStackDialog) {
