@@ -296,7 +296,8 @@ void CMemoraApp::EndWithoutQuestions() {
     // Long work lets events in between its steps, the signal's among them:
     // the windows and the manager it uses stay until it has returned. It is
     // asked to stop (a question it shows is cancelled), and a timer looks
-    // again: a call queued now would run inside the same pass of events.
+    // again: a call queued now would run inside the same pass of events
+    // and queue itself again, for ever.
     if (LongWorkBelow()) {
         CLongWork::StopAll();
         if (!wxEventLoopBase::GetActive()->IsYielding()) CloseMenuAndDialogs();
@@ -305,9 +306,10 @@ void CMemoraApp::EndWithoutQuestions() {
     }
     // A popup menu's or a dialog's own event loop ends before the windows
     // go: the menu is closed, each dialog cancelled, and the exit step runs
-    // once they have gone.
+    // once they have gone. The timer lets each loop end first (a dialog
+    // opened from another one ends after it, in the loop below).
     if (CloseMenuAndDialogs()) {
-        CallAfter([this] { EndWithoutQuestions(); });
+        endRetry_.StartOnce(50);
         return;
     }
     ExitInstance();
@@ -332,8 +334,11 @@ bool CMemoraApp::CloseMenuAndDialogs() {
     }
 #endif
     if (modalGuard_ && !modalGuard_->Open().empty()) {
-        for (auto it = modalGuard_->Open().rbegin(); it != modalGuard_->Open().rend(); ++it)
-            if ((*it)->IsModal()) (*it)->EndModal(wxID_CANCEL);
+        // The innermost dialog only: its loop must have ended before the
+        // one below it is asked to end (both asked at once, the first
+        // request ends the inner loop twice and the outer one runs on).
+        wxDialog* innermost = modalGuard_->Open().back();
+        if (innermost->IsModal()) innermost->EndModal(wxID_CANCEL);
         open = true;
     }
     return open;

@@ -91,8 +91,8 @@ private:
     void CloseTrayAndSplash();
     void OnIdle(wxIdleEvent& event);
     void SaveRecentFiles();
-    // Closes the popup menu and the modal dialogs showing now; false when
-    // there were none.
+    // Closes the popup menu and the innermost modal dialog showing now;
+    // false when there were none.
     bool CloseMenuAndDialogs();
     // True while long work runs below the event handler running now.
     bool LongWorkBelow() const;
