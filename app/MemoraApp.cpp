@@ -6,6 +6,7 @@
 
 #include <wx/dialog.h>
 #include <wx/docview.h>
+#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
 
@@ -20,6 +21,7 @@
 #include "app/Splash.h"
 #include "widgets/Pictures.h"
 #include "widgets/ToolbarArt.h"
+#include "widgets/WaitDialog.h"
 #include "app/TrayIcon.h"
 #include "dict/FarEastLanguageTools.h"
 #include "input/KanaConverter.h"
@@ -78,6 +80,7 @@ bool CMemoraApp::OnInit() {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
     if (!InitInstance(args)) return false;
+    endRetry_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndWithoutQuestions(); });
     SetSignalHandler(SIGTERM, EndOnSignal);
     SetSignalHandler(SIGHUP, EndOnSignal);
     return true;
@@ -290,15 +293,34 @@ void CMemoraApp::EndWithoutQuestions() {
     if (manager_)
         for (auto* node = manager_->GetDocuments().GetFirst(); node; node = node->GetNext())
             static_cast<wxDocument*>(node->GetData())->Modify(false);
+    // Long work lets events in between its steps, the signal's among them:
+    // the windows and the manager it uses stay until it has returned. It is
+    // asked to stop (a question it shows is cancelled), and a timer looks
+    // again: a call queued now would run inside the same pass of events
+    // and queue itself again, for ever.
+    if (LongWorkBelow()) {
+        CLongWork::StopAll();
+        if (!wxEventLoopBase::GetActive()->IsYielding()) CloseMenuAndDialogs();
+        endRetry_.StartOnce(50);
+        return;
+    }
     // A popup menu's or a dialog's own event loop ends before the windows
     // go: the menu is closed, each dialog cancelled, and the exit step runs
-    // once they have gone.
+    // once they have gone. The timer lets each loop end first (a dialog
+    // opened from another one ends after it, in the loop below).
     if (CloseMenuAndDialogs()) {
-        CallAfter([this] { EndWithoutQuestions(); });
+        endRetry_.StartOnce(50);
         return;
     }
     ExitInstance();
     ExitMainLoop();
+}
+
+bool CMemoraApp::LongWorkBelow() const {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop) return false;
+    // A nested loop (a question the work asks) may run above the work too.
+    return loop->IsYielding() || (CLongWork::AnyRunning() && loop != GetMainLoop());
 }
 
 bool CMemoraApp::CloseMenuAndDialogs() {
@@ -312,8 +334,11 @@ bool CMemoraApp::CloseMenuAndDialogs() {
     }
 #endif
     if (modalGuard_ && !modalGuard_->Open().empty()) {
-        for (auto it = modalGuard_->Open().rbegin(); it != modalGuard_->Open().rend(); ++it)
-            if ((*it)->IsModal()) (*it)->EndModal(wxID_CANCEL);
+        // The innermost dialog only: its loop must have ended before the
+        // one below it is asked to end (both asked at once, the first
+        // request ends the inner loop twice and the outer one runs on).
+        wxDialog* innermost = modalGuard_->Open().back();
+        if (innermost->IsModal()) innermost->EndModal(wxID_CANCEL);
         open = true;
     }
     return open;

@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include "app/RecentFiles.h"
@@ -43,7 +44,9 @@ public:
     // The end asked for from outside (SIGTERM, SIGHUP: a logout, a kill):
     // the exit step as File > Exit runs it, without the save questions.
     // Documents with changes are not saved and stay as they are on disk;
-    // open dialogs are cancelled.
+    // open dialogs are cancelled. Long work running (a scan, an index
+    // generation) is stopped as its Stop button would, and the end follows
+    // once it has returned.
     void EndWithoutQuestions();
     // One idle step; does nothing while a step is already running (a modal box
     // opened by a post-open check must not start the checks again).
@@ -88,9 +91,11 @@ private:
     void CloseTrayAndSplash();
     void OnIdle(wxIdleEvent& event);
     void SaveRecentFiles();
-    // Closes the popup menu and the modal dialogs showing now; false when
-    // there were none.
+    // Closes the popup menu and the innermost modal dialog showing now;
+    // false when there were none.
     bool CloseMenuAndDialogs();
+    // True while long work runs below the event handler running now.
+    bool LongWorkBelow() const;
 
     bool started_ = false;
     bool inIdle_ = false;
@@ -107,4 +112,6 @@ private:
     std::unique_ptr<ModalGuard> modalGuard_;
     // The popup menu showing now (a loop of its own runs until it closes).
     wxWeakRef<wxMenu> popup_;
+    // Looks again whether an end asked for from outside can go on.
+    wxTimer endRetry_;
 };

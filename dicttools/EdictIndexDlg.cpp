@@ -12,6 +12,7 @@
 
 #include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
+#include "widgets/WaitDialog.h"
 
 const char* const CEdictIndexDialog::kCaution =
     "[  Caution: Indexing all characters leads to slower queries - use only if needed!  ]";
@@ -169,6 +170,7 @@ void CEdictIndexDialog::OnGenerate() {
     stopRequested_ = false;
     SetIdle(false);
     Progress progress(*this);
+    CLongWork work([this] { OnStop(); });
     auto status = [this](const std::string& text) {
         SetStatus(Wx(text));
         if (text == "Writing index file...") {

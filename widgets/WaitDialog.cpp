@@ -1,5 +1,8 @@
 #include "widgets/WaitDialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/evtloop.h>
@@ -50,6 +53,7 @@ private:
 
 namespace {
 wxTopLevelWindow* workWindow = nullptr;
+std::vector<CLongWork*> longWork;  // the work running, the innermost last
 
 // The shown top-level window of a window (null: none).
 wxTopLevelWindow* TopOf(wxWindow* w) {
@@ -63,6 +67,20 @@ CWaitDialog::ScopedWorkWindow::ScopedWorkWindow(wxTopLevelWindow* window) : prev
 }
 CWaitDialog::ScopedWorkWindow::~ScopedWorkWindow() { workWindow = previous_; }
 wxTopLevelWindow* CWaitDialog::ScopedWorkWindow::Current() { return workWindow; }
+
+CLongWork::CLongWork(std::function<void()> stop) : stop_(std::move(stop)) { longWork.push_back(this); }
+CLongWork::~CLongWork() { longWork.erase(std::find(longWork.begin(), longWork.end(), this)); }
+bool CLongWork::AnyRunning() { return !longWork.empty(); }
+
+void CLongWork::StopAll() {
+    // A stop may end other work (a window that goes takes its scan along).
+    const std::vector<CLongWork*> running = longWork;
+    for (auto it = running.rbegin(); it != running.rend(); ++it) {
+        if (std::find(longWork.begin(), longWork.end(), *it) == longWork.end()) continue;
+        const std::function<void()> stop = (*it)->stop_;
+        if (stop) stop();
+    }
+}
 
 CWaitDialog::~CWaitDialog() { Cancel(); }
 

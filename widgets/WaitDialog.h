@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,25 @@
 class wxGauge;
 class wxStaticText;
 class wxButton;
+
+// Long work that lets events run between its steps (a scan under the wait
+// dialog, an index generation) while an object of this class lives. An end
+// of the program asked for from outside arrives through those events: it
+// asks the work to stop as the work's Stop button would, and ends once the
+// work has returned.
+class CLongWork {
+public:
+    explicit CLongWork(std::function<void()> stop);
+    ~CLongWork();
+    CLongWork(const CLongWork&) = delete;
+    CLongWork& operator=(const CLongWork&) = delete;
+    static bool AnyRunning();
+    // Asks each work running to stop (the work ends at its next step).
+    static void StopAll();
+
+private:
+    std::function<void()> stop_;
+};
 
 // The modeless "Please wait..." dialog of long scans: a progress bar 0..100
 // (or, in display mode 1, the line "Press stop to interrupt the query.") and
@@ -98,6 +118,7 @@ public:
 
 private:
     CWaitDialog dialog_;
+    CLongWork work_{[this] { dialog_.Cancel(); }};
     long long total_ = 0;
     bool stopped_ = false;
     bool pumped_ = false;

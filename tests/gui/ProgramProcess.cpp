@@ -121,7 +121,11 @@ std::string ProgramProcess::Title() const {
     return title;
 }
 
-bool ProgramProcess::ShowsDialog(const std::string& title) const {
+bool ProgramProcess::ShowsDialog(const std::string& title) const { return Shows(title, "_NET_WM_WINDOW_TYPE_DIALOG"); }
+
+bool ProgramProcess::ShowsWindow(const std::string& title) const { return Shows(title, nullptr); }
+
+bool ProgramProcess::Shows(const std::string& title, const char* windowType) const {
     Display* d = XOpenDisplay(nullptr);
     if (!d) return false;
     bool found = false;
@@ -130,7 +134,7 @@ bool ProgramProcess::ShowsDialog(const std::string& title) const {
         const auto type = Property(d, Window(w), "_NET_WM_WINDOW_TYPE", XA_ATOM);
         char* name = nullptr;
         if (XFetchName(d, Window(w), &name) && name && title == name && pid.size() == 1 && pid_t(pid[0]) == pid_ &&
-            type.size() == 1 && type[0] == XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False))
+            (!windowType || (type.size() == 1 && type[0] == XInternAtom(d, windowType, False))))
             found = true;
         if (name) XFree(name);
     }

@@ -23,6 +23,8 @@ public:
     std::string Title() const;
     // True while the program shows a window of the dialog type with this title.
     bool ShowsDialog(const std::string& title) const;
+    // True while the program shows a window of any type with this title.
+    bool ShowsWindow(const std::string& title) const;
     // Clicks the left button at a point of the main window, (x, y) from the
     // top-left corner of its inside.
     bool ClickInWindow(int x, int y) const;
@@ -40,6 +42,7 @@ public:
 
 private:
     unsigned long MainWindow() const;
+    bool Shows(const std::string& title, const char* windowType) const;
     pid_t pid_ = -1;
     int status_ = -1;
     std::string errPath_;

@@ -245,3 +245,41 @@ TEST_F(ProgramRuns, AnEndBySignalLeavesADocumentWithChangesAsItWasOnDisk) {
         EXPECT_TRUE(Holds(after.Recent(), doc)) << ReadFileBytes(settings);
     }
 }
+
+// A long dictionary scan running (a query by keys that every line of a large
+// dictionary without an index answers; its "Please wait..." window shows),
+// then SIGTERM or SIGHUP: the scan's window lets the signal in between its
+// steps, and the end waits until the scan has stopped. The program ends by
+// itself with status 0, and the settings hold the document opened.
+TEST_F(ProgramRuns, AnEndBySignalDuringALongScanWaitsForTheScan) {
+    // EUC-JP lines, about 15 MB: the title is left empty, so the scan's
+    // window keeps its "Please wait..." caption.
+    const std::string dictionary = dir.File("large.edict");
+    const int lines = 300000;
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "\xBD\xF1\xA4\xAF [\xA4\xAB\xA4\xAF] /(v5k,vt) to write, entry " + std::to_string(i) + "/(P)/\n";
+    WriteFileBytes(dictionary, text);
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        WriteFileBytes(settings, "[Fonts]\nGeneralFont=MS Gothic\nGeneralFontSize=140\nGeneralFontCharSet=128\n"
+                                 "[DictFiles]\nEdictCount=1\nEdict1=+||" + dictionary + "||" +
+                                     std::to_string(lines) + "||0\n");
+        const std::string doc = dir.File(signal == SIGTERM ? "term.mrm" : "hup.mrm");
+        WriteJapaneseDocument(doc, {"\xE3\x81\x8B\xE3\x81\x8F"});   // a Japanese document: the dictionary is there
+        ProgramProcess program(settings, work, {doc});
+        ASSERT_TRUE(program.ToFront()) << program.Stderr();
+        ASSERT_TRUE(SettingsSay([](const Settings& s) { return s.Runs() == 1; })) << ReadFileBytes(settings);
+        ProgramProcess::Press(WXK_F6);   // the dictionary window, its query field taking the keys
+        ASSERT_TRUE(WaitFor([&] { return program.ShowsWindow("Dictionary"); }, 10000)) << program.Stderr();
+        Pump(500);
+        wxUIActionSimulator().Text("write");
+        Pump(200);
+        ProgramProcess::Press(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return program.ShowsDialog("Please wait..."); }, 10000))
+            << "no scan running\n" << program.Stderr();
+        program.Signal(signal);
+        ASSERT_TRUE(program.WaitForEnd()) << program.Stderr();
+        EXPECT_TRUE(Holds(Settings(settings).Recent(), doc)) << ReadFileBytes(settings);
+    }
+}
