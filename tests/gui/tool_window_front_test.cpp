@@ -107,6 +107,19 @@ protected:
         if (!Within(got, w)) return ::testing::AssertionFailure() << step << ": a typed key went to " << Describe(got);
         return ::testing::AssertionSuccess();
     }
+    // The modal dialog open() runs (the steps find it in dialog), the steps
+    // taken in it, and it is closed with the tool windows hidden.
+    template <class Dialog>
+    void StepsInModal(std::vector<gui::UserStep> steps, Dialog*& dialog, const std::function<void()>& open) {
+        steps.push_back({"closed", [&] {
+                             HideTools();
+                             dialog->EndModal(wxID_CANCEL);
+                             return true;
+                         }});
+        gui::ModalSteps run(steps, 120000);
+        open();
+        EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
+    }
     // The modal dialog open runs, and in it each case's tool key twice:
     // select(dialog, case, time) gives a field of the dialog the keys with
     // the case's text selected (false: not yet), untouched(dialog, case,
@@ -145,14 +158,7 @@ protected:
                 steps.insert(steps.end(), round.begin(), round.end());
             }
         }
-        steps.push_back({"closed", [&] {
-                             HideTools();
-                             dialog->EndModal(wxID_CANCEL);
-                             return true;
-                         }});
-        gui::ModalSteps run(steps, 120000);
-        open();
-        EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
+        StepsInModal(steps, dialog, open);
         for (const std::string& f : failures) ADD_FAILURE() << f;
     }
     // A real click on a field, and it has the keys.
@@ -691,14 +697,7 @@ protected:
                 steps.insert(steps.end(), round.begin(), round.end());
             }
         }
-        steps.push_back({"closed", [&] {
-                             HideTools();
-                             dialog->EndModal(wxID_CANCEL);
-                             return true;
-                         }});
-        gui::ModalSteps run(steps, 120000);
-        stackcmd::Edit(*stack);
-        EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
+        StepsInModal(steps, dialog, [&] { stackcmd::Edit(*stack); });
         HideTools();
         for (CMemoraDoc* d : Documents()) d->Modify(false);
     }
