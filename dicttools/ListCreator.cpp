@@ -982,14 +982,19 @@ void CListCreator::SearchFinished() {
         // A search that could not read a dictionary (the user answered its
         // box) leaves the keys with the query, to be run again.
         if (!askedFromElsewhere_) return;
-        wxWindow* keys = model_.LastSearchMissedADictionary() ? static_cast<wxWindow*>(query_) : list;
-        keys->SetFocus();
-        focus::SetDefaultControl(this, keys);
+        GiveKeysAfterSearch(model_.LastSearchMissedADictionary() ? static_cast<wxWindow*>(query_) : list);
         return;
     }
-    list->SetFocus();
-    focus::SetDefaultControl(this, list);
+    GiveKeysAfterSearch(list);
     MakeFirstRowCurrent();
+}
+
+void CListCreator::GiveKeysAfterSearch(wxWindow* keys) {
+    // The toolkit brings a window whose control takes the focus to the
+    // front: a window of the program the user went to during the search
+    // keeps the keys.
+    if (!focus::AnotherWindowActive({this, askedFrom_.get()})) keys->SetFocus();
+    focus::SetDefaultControl(this, keys);
 }
 
 void CListCreator::MakeFirstRowCurrent() {

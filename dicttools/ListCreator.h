@@ -67,10 +67,14 @@ public:
 
     int QueryText(const std::string& text);
     int QueryAnalyzed(const std::string& text);
-    // The searches run while on were asked from another window: they end
-    // with the keys in the rows, also when they found nothing (the window's
-    // own searches leave the keys with the control that had them).
-    void SetAskedFromElsewhere(bool on) { askedFromElsewhere_ = on; }
+    // The searches run while on were asked from another window (from, when
+    // one was active): they end with the keys in the rows, also when they
+    // found nothing (the window's own searches leave the keys with the
+    // control that had them).
+    void SetAskedFromElsewhere(bool on, wxTopLevelWindow* from = nullptr) {
+        askedFromElsewhere_ = on;
+        askedFrom_ = from;
+    }
     void PasteClipboard() override;
     wxString GetSelectedText() override;
 
@@ -141,6 +145,8 @@ private:
     // The first row becomes the current one and the anchor of Shift with the
     // arrows.
     void MakeFirstRowCurrent();
+    // The control that takes the keys after a search (rows, query).
+    void GiveKeysAfterSearch(wxWindow* keys);
     void ShowQueryText(const std::string& text) override;
     void DictionaryRowsChanged() override;
     void FocusColumnChanged() override;
@@ -220,6 +226,7 @@ private:
     wxPoint lastMenuPoint_;
     wxWeakRef<wxWindow> focusBeforeWait_;
     bool askedFromElsewhere_ = false;
+    wxWeakRef<wxTopLevelWindow> askedFrom_;
 public:
     // The row image before the text of the first column, and the list's
     // margin after it.

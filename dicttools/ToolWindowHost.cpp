@@ -200,7 +200,7 @@ void CDocumentDictHost::ShowListCreator(const std::string& text, bool analyze) {
         // own: it ends with the keys in its rows, also when it found nothing.
         const bool elsewhere = from != w;
         CWaitDialog::ScopedWorkWindow work(elsewhere ? w : nullptr);
-        w->SetAskedFromElsewhere(elsewhere);
+        w->SetAskedFromElsewhere(elsewhere, elsewhere ? from : nullptr);
         if (analyze)
             w->QueryAnalyzed(*query);
         else

@@ -10,6 +10,7 @@
 
 #include "commands/gui/CommandUi.h"
 #include "lang/CodePage.h"
+#include "platform/gui/WxFocus.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
@@ -74,12 +75,8 @@ void CCommonDialogBase::TakeKeysFrom(wxTopLevelWindow* from) {
     wxWeakRef<wxTopLevelWindow> asked(from);
     auto activate = [this, asked] {
         if (!IsShown() || IsBeingDeleted() || !IsEnabled()) return;
-        for (wxWindow* w : wxTopLevelWindows) {
-            auto* top = dynamic_cast<wxTopLevelWindow*>(w);
-            if (top && top != this && top != asked.get() && top->IsShown() && !top->IsBeingDeleted() &&
-                top->IsActive())
-                return;
-        }
+        // A window the user went to meanwhile keeps the keys.
+        if (focus::AnotherWindowActive({this, asked.get()})) return;
         if (!IsActive()) BringToTop();
     };
     activate();

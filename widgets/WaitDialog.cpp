@@ -190,11 +190,7 @@ void CWaitDialog::GiveKeysBack() {
     askedFrom_ = nullptr;
     if (!owner || !owner->IsShown() || owner->IsBeingDeleted() || !owner->IsEnabled()) return;
     // Another window of the program the user went to meanwhile keeps them.
-    for (wxWindow* w : wxTopLevelWindows) {
-        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
-        if (top && top != owner && top != from && top->IsShown() && !top->IsBeingDeleted() && top->IsActive())
-            return;
-    }
+    if (focus::AnotherWindowActive({owner, from})) return;
     if (from && !owner->IsActive()) owner->Raise();
     if (had && !had->IsBeingDeleted() && had->IsShownOnScreen() && had->IsEnabled() &&
         wxGetTopLevelParent(had) == owner) {

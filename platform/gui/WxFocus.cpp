@@ -1,5 +1,6 @@
 #include "platform/gui/WxFocus.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <wx/app.h>
@@ -208,6 +209,15 @@ wxTopLevelWindow* ActiveWindow() {
         if (auto* top = dynamic_cast<wxTopLevelWindow*>(w); top && top->IsShown() && top->IsActive()) return top;
     wxTopLevelWindow* last = LastActivated();
     return last && last->IsShown() ? last : nullptr;
+}
+
+bool AnotherWindowActive(std::initializer_list<const wxWindow*> these) {
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+        if (!top || !top->IsShown() || top->IsBeingDeleted() || !top->IsActive()) continue;
+        if (std::find(these.begin(), these.end(), top) == these.end()) return true;
+    }
+    return false;
 }
 
 wxWindow* GiveFocusBackTo(wxWindow* w) {

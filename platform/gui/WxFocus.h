@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 
 class wxWindow;
 class wxTopLevelWindow;
@@ -62,5 +63,10 @@ wxTopLevelWindow* ActiveWindow();
 
 // The same for the top-level window that contains w (w may be the window).
 wxWindow* GiveFocusBackTo(wxWindow* w);
+
+// Whether the user works in another window of the program than these: a
+// shown top-level window not among them is the active one (nulls among
+// them stand for no window).
+bool AnotherWindowActive(std::initializer_list<const wxWindow*> these);
 
 }  // namespace focus

@@ -366,6 +366,20 @@ void ClickOn(wxWindow* w) {
     sim.MouseClick();
 }
 
+std::optional<wxPoint> UncoveredPoint(wxWindow* w) {
+    if (!w) return std::nullopt;
+    wxWindow* top = wxGetTopLevelParent(w);
+    std::vector<wxRect> others;
+    for (wxWindow* o : wxTopLevelWindows)
+        if (o != top && o->IsShown()) others.push_back(o->GetScreenRect().Inflate(8));
+    const wxRect r = w->GetScreenRect().Deflate(10);
+    for (int y = r.GetBottom(); y >= r.y; y -= std::max(1, r.height / 12))
+        for (int x = r.GetRight(); x >= r.x; x -= std::max(1, r.width / 12))
+            if (std::none_of(others.begin(), others.end(), [&](const wxRect& o) { return o.Contains(x, y); }))
+                return wxPoint(x, y);
+    return std::nullopt;
+}
+
 // ---- placement --------------------------------------------------------------
 
 ::testing::AssertionResult WaitUntilPlaced(wxWindow* window, const Placed& when) {

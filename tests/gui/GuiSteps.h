@@ -175,6 +175,10 @@ bool PopupShown();
 
 // A real left click in the middle of a control.
 void ClickOn(wxWindow* w);
+// A point of a control on the screen that no other shown top-level window
+// of the program covers, looked for from its lower right corner upward
+// (none: the others cover it).
+std::optional<wxPoint> UncoveredPoint(wxWindow* w);
 
 // ---- the system language ----------------------------------------------------
 

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/listctrl.h>
@@ -24,12 +27,15 @@
 #include "input/gui/StrategyEdit.h"
 #include "lang/CodePage.h"
 #include "lessonview/LessonView.h"
+#include "platform/Progress.h"
+#include "platform/Services.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ToolTextsFixture.h"
 #include "tests/gui/TrainingEditMode.h"
 #include "widgets/Ids.h"
 #include "widgets/InPlaceEdit.h"
+#include "widgets/WaitDialog.h"
 
 namespace {
 
@@ -101,6 +107,19 @@ protected:
         if (!Within(got, w)) return ::testing::AssertionFailure() << step << ": a typed key went to " << Describe(got);
         return ::testing::AssertionSuccess();
     }
+    // The modal dialog open() runs (the steps find it in dialog), the steps
+    // taken in it, and it is closed with the tool windows hidden.
+    template <class Dialog>
+    void StepsInModal(std::vector<gui::UserStep> steps, Dialog*& dialog, const std::function<void()>& open) {
+        steps.push_back({"closed", [&] {
+                             HideTools();
+                             dialog->EndModal(wxID_CANCEL);
+                             return true;
+                         }});
+        gui::ModalSteps run(steps, 120000);
+        open();
+        EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
+    }
     // The modal dialog open runs, and in it each case's tool key twice:
     // select(dialog, case, time) gives a field of the dialog the keys with
     // the case's text selected (false: not yet), untouched(dialog, case,
@@ -139,14 +158,7 @@ protected:
                 steps.insert(steps.end(), round.begin(), round.end());
             }
         }
-        steps.push_back({"closed", [&] {
-                             HideTools();
-                             dialog->EndModal(wxID_CANCEL);
-                             return true;
-                         }});
-        gui::ModalSteps run(steps, 120000);
-        open();
-        EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
+        StepsInModal(steps, dialog, open);
         for (const std::string& f : failures) ADD_FAILURE() << f;
     }
     // A real click on a field, and it has the keys.
@@ -520,4 +532,185 @@ TEST_F(ToolWindowFront, TheToolWindowsQueryFieldsToolKeys) {
         }
     }
     HideTools();
+}
+
+namespace {
+
+// The search of a tool key that lasts until the user has gone to another
+// window of the program: its first step, once the "Please wait..." window is
+// in front with the keys, clicks the control `to` with a real click and goes
+// on once its window is the active one. The later searches run as usual.
+class UserGoesElsewhere : public IProgressFactory {
+public:
+    wxWindow* to = nullptr;  // the next search's
+    std::vector<std::string> failures;
+    std::unique_ptr<IProgress> Create(const std::string& caption) override {
+        return std::make_unique<Search>(caption, this, std::exchange(to, nullptr));
+    }
+
+private:
+    class Search : public IProgress {
+    public:
+        Search(const std::string& caption, UserGoesElsewhere* user, wxWindow* to)
+            : real_(caption), user_(user), to_(to) {}
+        void SetRange(long long total) override { real_.SetRange(total); }
+        bool Step(long long position) override {
+            if (wxWindow* to = std::exchange(to_, nullptr)) GoTo(to);
+            return real_.Step(position);
+        }
+        bool Stopped() const override { return real_.Stopped(); }
+
+    private:
+        void GoTo(wxWindow* to) {
+            wxDialog* wait = real_.Dialog().GetWindow();
+            if (!::Within([&] { return wait && wait->IsShownOnScreen() && ActiveTopLevel() == wait; }, 3000,
+                          "the wait window in front"))
+                user_->failures.push_back("the wait window did not come in front");
+            const std::optional<wxPoint> at = gui::UncoveredPoint(to);
+            if (!at) {
+                user_->failures.push_back("other windows cover " + Describe(to));
+                return;
+            }
+            wxUIActionSimulator sim;
+            sim.MouseMove(*at);
+            ::Within([&] { return wxGetMousePosition() == *at; }, 2000, "the pointer there");
+            sim.MouseClick();
+            auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(to));
+            if (!::Within([&] { return top && top->IsActive(); }, 3000, "the clicked window active"))
+                user_->failures.push_back("the click did not activate " + Describe(top));
+        }
+        CWaitProgress real_;
+        UserGoesElsewhere* user_;
+        wxWindow* to_;
+    };
+};
+
+}  // namespace
+
+class ToolWindowElsewhere : public ToolWindowFront {
+protected:
+    // F6 on a text without and with hits, each twice: from the Textpad,
+    // where the user clicks the main window during the search; from the Edit
+    // dialog's cell editor, where the user clicks the Textpad. When the
+    // search ends the clicked window is still the active one and a typed key
+    // reaches it, not the dictionary nor the field the search came from.
+    void WentElsewhereDuringTheSearch(const FieldKind& kind) {
+        CLessonPane* pane = OpenLessons();
+        ASSERT_NE(pane, nullptr);
+        ScopedProgressFactory<UserGoesElsewhere> user;
+        Host().ShowTool(Textpad, true);
+        CTextpadDialog* pad = Host().GetTextpadDialog();
+        ASSERT_NE(pad, nullptr);
+        CStrategyEdit* edit = pad->GetEdit();
+        EXPECT_EQ(edit->IsNative(), kind.native);
+        const char* const texts[] = {"zzqx", "rice"};
+        // The search ended; the window of `clicked` is active and a typed
+        // key lands in the clicked control, not in the dictionary.
+        auto keysStayed = [&](wxWindow* clicked, const std::string& step) {
+            CListCreator* dict = Dict();
+            wxWindow* top = wxGetTopLevelParent(clicked);
+            EXPECT_TRUE(::Within([&] { return dict && !dict->Model().IsBusy(); }, 5000, step + ": the search ended"));
+            EXPECT_TRUE(::Within([&] { return ActiveTopLevel() == top; }, 3000, step + ": the clicked window active"))
+                << step << ": active: " << Describe(ActiveTopLevel());
+            wxWindow* got = SentinelKey();
+            EXPECT_TRUE(got && (got == clicked || clicked->IsDescendant(got)))
+                << step << ": a typed key went to " << Describe(got);
+            for (const std::string& f : std::exchange(user->failures, {})) ADD_FAILURE() << step << ": " << f;
+        };
+        for (const char* text : texts) {
+            for (int time = 1; time <= 2; ++time) {
+                const std::string step = std::string("from the Textpad, ") + text + ", time " + std::to_string(time);
+                SCOPED_TRACE(step);
+                HideTools();
+                Host().ShowTool(Textpad, true);
+                ASSERT_TRUE(KnownState(pad));
+                ASSERT_TRUE(FieldHasTheKeys(edit));
+                edit->SetText(text);
+                RealKey('A', wxMOD_CONTROL);
+                ASSERT_TRUE(::Within([&] { return edit->GetSelText() == text; }, 2000, "the text selected"));
+                user->to = pane;
+                RealKey(WXK_F6);
+                keysStayed(pane, step);
+                RealKey('K');
+                EXPECT_EQ(edit->GetText(), text) << step << ": a typed key reached the Textpad";
+                EXPECT_EQ(Dict()->GetQueryField()->GetText(), text) << step << ": a typed key reached the query";
+            }
+        }
+        // Lesson one's stack has one entry: the headword's cell.
+        HideTools();
+        ASSERT_TRUE(KnownState(Main()));
+        CSelectable::DeselectAll();
+        gui::ClickStack(pane, 0, 2);
+        ASSERT_TRUE(::Within([] { return GetSelectedStack() != nullptr; }, 2000, "the stack selected"));
+        CStack* stack = GetSelectedStack();
+        CEditEntriesDlg* dialog = nullptr;
+        std::vector<gui::UserStep> steps = {{"the dialog", [&] {
+                                                 dialog = gui::ShownModal<CEditEntriesDlg>();
+                                                 return dialog && dialog->IsActive();
+                                             }}};
+        for (const char* text : texts) {
+            for (int time = 1; time <= 2; ++time) {
+                const std::string step =
+                    std::string("from the cell editor, ") + text + ", time " + std::to_string(time);
+                const std::vector<gui::UserStep> round = {
+                    {step + ": the Textpad beside the dialog",
+                     [&] {
+                         HideTools();
+                         pad->Show();
+                         // In the screen's lower right corner, where its
+                         // field stays in sight.
+                         const wxSize screen = wxGetDisplaySize();
+                         pad->SetSize(screen.x - 420, screen.y - 260, 400, 240);
+                         return true;
+                     }},
+                    {step + ": the dialog in front",
+                     [&] {
+                         dialog->Raise();
+                         return dialog->IsActive();
+                     }},
+                    {step + ": the text selected in the cell editor",
+                     [&, text] {
+                         ClickGridCell(dialog->GetGrid(), 0, 0);
+                         if (!WaitFor([&] { return dialog->GetGrid()->GetGridCursorCol() == 0; }, 2000)) return false;
+                         RealKey(WXK_F2);
+                         CInPlaceEdit* editor = nullptr;
+                         if (!::Within([&] { return (editor = dialog->GetCellEditor()) &&
+                                                    (editor->HasFocus() || editor->IsDescendant(wxWindow::FindFocus())); },
+                                       2000, "the cell editor"))
+                             return false;
+                         EXPECT_EQ(editor->IsNative(), kind.native);
+                         editor->SetText(text);
+                         RealKey('A', wxMOD_CONTROL);
+                         return editor->GetSelText() == text;
+                     }},
+                    {step + ": F6, the Textpad clicked during the search",
+                     [&, text, step] {
+                         user->to = pad->GetEdit();
+                         RealKey(WXK_F6);
+                         keysStayed(pad->GetEdit(), step);
+                         RealKey('K');
+                         EXPECT_EQ(dialog->Session().Grid().GetText(0, 0), text) << step << ": a typed key reached the cell";
+                         EXPECT_EQ(Dict()->GetQueryField()->GetText(), text) << step << ": a typed key reached the query";
+                         return true;
+                     }},
+                };
+                steps.insert(steps.end(), round.begin(), round.end());
+            }
+        }
+        StepsInModal(steps, dialog, [&] { stackcmd::Edit(*stack); });
+        HideTools();
+        for (CMemoraDoc* d : Documents()) d->Modify(false);
+    }
+};
+
+// A search of F6 from a drawn field, the user going to another window
+// meanwhile: that window keeps the keys.
+TEST_F(ToolWindowElsewhere, TheWindowTheUserWentToDuringTheSearchKeepsTheKeys) {
+    WentElsewhereDuringTheSearch(kFieldKinds[0]);
+}
+
+// The same from the toolkit's own fields on a Japanese system.
+TEST_F(ToolWindowElsewhere, TheWindowTheUserWentToDuringTheSearchKeepsTheKeysNative) {
+    gui::ScopedLangId system(kFieldKinds[1].langId);
+    WentElsewhereDuringTheSearch(kFieldKinds[1]);
 }
