@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/Ui.h"
 
@@ -10,6 +11,8 @@ namespace ui {
 constexpr int DefaultNo = 0x200;
 // The longest line of a box's text shown whole, in characters.
 constexpr size_t kBoxLineLength = 100;
+// The longest name, line, path or text a box quotes whole, in characters.
+constexpr size_t kBoxQuoteLength = 200;
 }  // namespace ui
 
 // One line of a box's text as the box shows it: a line of up to
@@ -17,3 +20,10 @@ constexpr size_t kBoxLineLength = 100;
 // into lines of nearly equal length (at most that long where the words
 // allow), joined by '\n'. UTF-8; characters count, not bytes.
 std::string BreakBoxLine(const std::string& line);
+
+// A name, line, path or text as a box quotes it: its first
+// ui::kBoxQuoteLength characters (whole UTF-8 characters; a byte that starts
+// no well-formed sequence counts as one), then "\u2026" when anything was
+// left out. Every caller that puts outside text into a box's text calls this,
+// so that no box grows past the screen.
+std::string QuotedForBox(std::string_view text);

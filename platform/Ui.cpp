@@ -5,6 +5,7 @@
 #include "platform/BoxDefaults.h"
 
 #include "platform/Services.h"
+#include "platform/Utf8.h"
 
 WaitCursor::WaitCursor() { GetUi().BeginWaitCursor(); }
 WaitCursor::~WaitCursor() { GetUi().EndWaitCursor(); }
@@ -68,4 +69,13 @@ std::string BreakBoxLine(const std::string& line) {
     }
     out += line.substr(from < n ? starts[from] : line.size());
     return out;
+}
+
+std::string QuotedForBox(std::string_view text) {
+    size_t i = 0;
+    for (size_t n = 0; i < text.size(); ++n) {
+        if (n == ui::kBoxQuoteLength) return std::string(text.substr(0, i)) + "\u2026";
+        if (NextUtf8CodePoint(text, i) < 0) ++i;
+    }
+    return std::string(text);
 }

@@ -139,3 +139,29 @@ TEST(BoxLine, ShortLinesStayWholeLongOnesBreakEvenly) {
     const std::string word(250, 'x');
     EXPECT_EQ(BreakBoxLine(word), word.substr(0, 83) + "\n" + word.substr(83, 83) + "\n" + word.substr(166));
 }
+
+// A quoted text is cut after 200 whole characters, so that no box outgrows
+// the screen; a text of 200 characters or fewer stays as it is.
+TEST(BoxQuote, LongTextsAreCutAfterTwoHundredWholeCharacters) {
+    const std::string kana = "\xE3\x81\x82";  // one character, three bytes
+    std::string kana200, kana201;
+    for (int i = 0; i < 200; ++i) kana200 += kana;
+    kana201 = kana200 + kana;
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {"", ""},
+        {std::string(200, 'x'), std::string(200, 'x')},
+        {std::string(201, 'x'), std::string(200, 'x') + "\u2026"},
+        {std::string(300000, 'x'), std::string(200, 'x') + "\u2026"},
+        {kana200, kana200},
+        {kana201, kana200 + "\u2026"},
+        // A byte that is no UTF-8 counts as one character and is never split from the text before it.
+        {std::string(199, 'x') + "\xF6" + "yz", std::string(199, 'x') + "\xF6" + "\u2026"},
+        {std::string(199, 'x') + kana + "z", std::string(199, 'x') + kana + "\u2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        EXPECT_EQ(QuotedForBox(c.text), c.shown);
+    }
+}
