@@ -137,11 +137,11 @@ void ExportSelection(CDocumentData& doc) {
     std::ostringstream out;
     // A stack the filter fails on is reported (what it wrote before stays)
     // and the export goes on with the next stack.
-    int textsWithTab = 0;
+    stackcmd::ExportReplacements replaced;
     for (CStack* s : stacks) {
         std::vector<CEntry*> entries(s->GetEntries().begin(), s->GetEntries().end());
         if (auto failure = CatchFilterFailure(
-                [&] { stackcmd::WriteAllEntries(out, entries, format, &target, &textsWithTab); }))
+                [&] { stackcmd::WriteAllEntries(out, entries, format, &target, &replaced); }))
             GetUi().MessageBox(failure->text + "\n\n" + NameToUtf8(s->GetDescription()), failure->caption, ui::OK,
                                ui::NoIcon);
     }
@@ -150,7 +150,7 @@ void ExportSelection(CDocumentData& doc) {
         ShowFileFailure("Save Failure", res.Path());
         return;
     }
-    stackcmd::TellTextsWithTab(textsWithTab);
+    stackcmd::TellExportReplacements(replaced);
     target.Refresh(true, true);
 }
 

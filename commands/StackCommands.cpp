@@ -106,11 +106,13 @@ void ReadEntriesInto(std::istream& in, int format, const CDocumentData* doc,
 
 void RefuseTextTheAttributesCannotHold(const std::vector<std::unique_ptr<CEntry>>& read, int format,
                                        const CDocumentData* doc) {
-    // The EUC-JP formats bring Japanese text (code page 932 once read). An
-    // attribute whose code page is another one cannot show it: refuse the
-    // whole file rather than store unreadable bytes.
-    if (!doc || (format != 2 && format != 3)) return;
-    for (int i = 0; i < 4; ++i) {
+    // The headword and reading of an EDICT line are Japanese text (code
+    // page 932 once read). An attribute whose code page is another one cannot
+    // show it: refuse the whole file rather than store unreadable bytes. (The
+    // other texts of the EUC-JP formats are in their attribute's own code
+    // page.)
+    if (!doc || format != 3) return;
+    for (int i = 0; i < 2; ++i) {
         const int codePage = CodePageOfFont(&doc->GetAttributeFont(i));
         if (codePage == 932) continue;
         for (const auto& e : read) {
@@ -180,23 +182,36 @@ bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc, const s
 }
 
 void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format, const CDocumentData* doc,
-                     int* textsWithTab) {
+                     ExportReplacements* replaced) {
     const FontSpec* fonts = doc ? doc->GetAttributeFontArray() : nullptr;
     CEntryTextFilter filter;
     for (const CEntry* e : entries) {
         if (!e) continue;
-        const int before = filter.TextsWithTabWritten();
+        const int tabsBefore = filter.TextsWithTabWritten();
+        const int unheldBefore = filter.TextsWithUnheldWritten();
         filter.WriteEntry(out, *e, format, fonts);
         // Counted once the line is written: a line the filter fails on is not.
-        if (textsWithTab) *textsWithTab += filter.TextsWithTabWritten() - before;
+        if (replaced) {
+            replaced->textsWithTab += filter.TextsWithTabWritten() - tabsBefore;
+            replaced->textsWithUnheld += filter.TextsWithUnheldWritten() - unheldBefore;
+        }
     }
 }
 
-void TellTextsWithTab(int texts) {
-    if (texts <= 0) return;
-    const std::string text = texts == 1 ? "1 text held a TAB; the file has a blank in place of it."
-                                        : std::to_string(texts) + " texts held a TAB; the file has a blank in place of each.";
-    GetUi().MessageBox(text, "Export", ui::OK, ui::Information);
+void TellExportReplacements(const ExportReplacements& replaced) {
+    std::string text;
+    if (replaced.textsWithTab > 0)
+        text = replaced.textsWithTab == 1
+                   ? "1 text held a TAB; the file has a blank in place of it."
+                   : std::to_string(replaced.textsWithTab) + " texts held a TAB; the file has a blank in place of each.";
+    if (replaced.textsWithUnheld > 0) {
+        if (!text.empty()) text += "\n";
+        text += replaced.textsWithUnheld == 1
+                    ? "1 text held a character the EUC file cannot hold; the file has \"?\" in place of it."
+                    : std::to_string(replaced.textsWithUnheld) +
+                          " texts held characters the EUC file cannot hold; the file has \"?\" in place of each.";
+    }
+    if (!text.empty()) GetUi().MessageBox(text, "Export", ui::OK, ui::Information);
 }
 
 int AppendEntries(CStack& stack, std::vector<std::unique_ptr<CEntry>> entries) {
@@ -320,15 +335,18 @@ int PasteRecords(CStack& stack, const ClipboardData& data) {
     WaitCursor wait;
     std::optional<std::string> text;
     std::string refused;
-    if (const CDocumentData* doc = stack.GetDocData())
+    AttributeCodePages codePages{};
+    if (const CDocumentData* doc = stack.GetDocData()) {
         text = ClipboardRecordsFor(data, *doc, &refused);
-    else
+        codePages = DocumentCodePages(*doc);
+    } else {
         text = data.entryRecords;
+    }
     if (!refused.empty()) GetUi().MessageBox(refused, kPasteRefusedCaption, ui::OK, ui::Warning);
     if (!text) return 0;
     std::vector<std::unique_ptr<CEntry>> entries;
     std::string error;
-    if (!ReadEntryRecords(*text, entries, &error)) {
+    if (!ReadEntryRecords(*text, entries, &error, false, codePages)) {
         ImportExportFilterException(error).ShowMessage();
         return 0;
     }
@@ -395,15 +413,15 @@ std::string ExportToFile(CStack& stack) {
     int format = tools->FilterIndexToExportFormat(res.filterIndex);
     std::ostringstream out;
     std::vector<CEntry*> entries(stack.GetEntries().begin(), stack.GetEntries().end());
-    int textsWithTab = 0;
-    if (!RunReportingFilterErrors([&] { WriteAllEntries(out, entries, format, doc, &textsWithTab); }))
+    ExportReplacements replaced;
+    if (!RunReportingFilterErrors([&] { WriteAllEntries(out, entries, format, doc, &replaced); }))
         return std::string();
     const std::string bytes = out.str();
     if (!WriteFileReplacing(res.Path(), bytes.data(), bytes.size())) {
         ShowFileFailure("Save Failure", res.Path());
         return std::string();
     }
-    TellTextsWithTab(textsWithTab);
+    TellExportReplacements(replaced);
     RefreshLesson(stack);
     return FileNameOfPath(res.Path());
 }

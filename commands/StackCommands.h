@@ -134,13 +134,20 @@ std::string NamedCharacter(const std::string& character);
 bool AskImportWithLoss(const std::string& attributeUtf8, const std::string& language, const std::string& character,
                        const std::string& storedAs);
 bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc, const std::string& file = std::string());
-// textsWithTab (when given) is increased by the number of texts written with
-// a blank in place of a TAB (the TAB-separated formats), counting the lines
-// written before a failure; TellTextsWithTab says so after the export
-// (caption "Export"), nothing for 0.
+// The texts an export wrote with something in place of what the file cannot
+// take: a blank for a TAB (the TAB-separated formats), "?" for a character
+// EUC-JP cannot hold (the EUC-JP formats).
+struct ExportReplacements {
+    int textsWithTab = 0;
+    int textsWithUnheld = 0;
+};
+// replaced (when given) is increased by the texts of the lines written,
+// counting those written before a failure; TellExportReplacements says so
+// after the export in one box (caption "Export": the TAB sentence, then the
+// EUC one on the next line), nothing when none was replaced.
 void WriteAllEntries(std::ostream& out, const std::vector<CEntry*>& entries, int format,
-                     const CDocumentData* doc, int* textsWithTab = nullptr);
-void TellTextsWithTab(int texts);
+                     const CDocumentData* doc, ExportReplacements* replaced = nullptr);
+void TellExportReplacements(const ExportReplacements& replaced);
 // Appends entries to the stack (new IDs, the stack as owner); after at least
 // one: Sort, lesson refresh, document modified. Returns the number added.
 int AppendEntries(CStack& stack, std::vector<std::unique_ptr<CEntry>> entries);

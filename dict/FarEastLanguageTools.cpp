@@ -201,13 +201,16 @@ void CJapaneseLanguageTools::PasteToKanjiSelection() { GetToolWindowManager()->P
 namespace {
 bool IsHalfWidthKatakana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
 
-// Converts a file's line between Shift-JIS and EUC-JP. The two-byte
+// Converts a file's text between Shift-JIS and EUC-JP. The two-byte
 // characters go through `convertRun`; a half-width katakana, one byte in
 // Shift-JIS, is 0x8E and that byte in EUC-JP. pairLead tells the lead byte
-// of a two-byte character in the source encoding.
+// of a two-byte character in the source encoding. Towards EUC-JP, a
+// character of the lead bytes 0xF0-0xFC (user-defined characters and the
+// extensions of code page 932), which EUC-JP cannot hold, is written as "?"
+// and counted in *unheld.
 template <class PairLead, class ConvertRun>
 std::string ConvertLineKeepingHalfWidthKatakana(const std::string& text, bool toEuc, PairLead pairLead,
-                                                ConvertRun convertRun) {
+                                                ConvertRun convertRun, int* unheld = nullptr) {
     std::string out, run;
     out.reserve(text.size() + text.size() / 4);
     auto flush = [&] {
@@ -218,7 +221,13 @@ std::string ConvertLineKeepingHalfWidthKatakana(const std::string& text, bool to
     for (size_t i = 0; i < n;) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         if (pairLead(b) && i + 1 < n) {
-            run.append(text, i, 2);
+            if (toEuc && b >= 0xF0) {
+                flush();
+                out += '?';
+                if (unheld) ++*unheld;
+            } else {
+                run.append(text, i, 2);
+            }
             i += 2;
         } else if (toEuc && IsHalfWidthKatakana(b)) {
             flush();
@@ -246,11 +255,13 @@ void CJapaneseLanguageTools::ConvertImportedText(std::string& text, int importFo
         [](const std::string& run) { return std::string(CJString(run, CJString::kEuc).ToSJIS()); });
 }
 
-void CJapaneseLanguageTools::ConvertExportedText(std::string& text, int exportFormat) const {
-    if (exportFormat != 2 && exportFormat != 3 && exportFormat != 4) return;
+int CJapaneseLanguageTools::ConvertExportedText(std::string& text, int exportFormat) const {
+    if (exportFormat != 2 && exportFormat != 3 && exportFormat != 4) return 0;
+    int unheld = 0;
     text = ConvertLineKeepingHalfWidthKatakana(
-        text, true, [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF); },
-        [](const std::string& run) { return std::string(CJString(run, CJString::kSjis).ToEUC()); });
+        text, true, [](unsigned char b) { return IsDbcsLeadByte(932, b); },
+        [](const std::string& run) { return std::string(CJString(run, CJString::kSjis).ToEUC()); }, &unheld);
+    return unheld;
 }
 
 std::string CJapaneseLanguageTools::GetImportFilters(int codePage) {

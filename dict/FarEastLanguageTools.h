@@ -56,7 +56,7 @@ public:
     void PasteToKanjiSelection() override;
 
     void ConvertImportedText(std::string& text, int importFormat) const override;
-    void ConvertExportedText(std::string& text, int exportFormat) const override;
+    int ConvertExportedText(std::string& text, int exportFormat) const override;
     std::string GetImportFilters(int codePage) override;
     int FilterIndexToImportFormat(int filterIndex) const override;
     std::string GetExportFilters(int codePage) override;

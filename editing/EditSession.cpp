@@ -306,7 +306,7 @@ int CEditSession::PasteRecords(const std::string& records, std::string* error) {
     // The records before a bad one are pasted; the caller then shows the
     // error.
     std::vector<std::unique_ptr<CEntry>> read;
-    ReadEntryRecords(records, read, error, true);
+    ReadEntryRecords(records, read, error, true, DocumentCodePages(doc_));
     int added = 0;
     for (auto& src : read) {
         // A record with an empty first field ends the paste.

@@ -170,7 +170,9 @@ public:
 
     // ---- file formats -------------------------------------------------------------
     virtual void ConvertImportedText(std::string& text, int importFormat) const {}
-    virtual void ConvertExportedText(std::string& text, int exportFormat) const {}
+    // Converts one exported text; returns the number of its characters the
+    // format cannot hold, each written as "?".
+    virtual int ConvertExportedText(std::string& text, int exportFormat) const { return 0; }
     // "description|pattern|" texts of the level's formats joined; codePage is
     // the code page of the attribute's font.
     virtual std::string GetImportFilters(int codePage);

@@ -195,24 +195,44 @@ bool CEntry::SetAttr(int index, const std::string& text) {
     return false;
 }
 
-namespace {
-// Each pair of bytes `from` becomes `to`, left to right; pairs never overlap.
-std::string ReplacePairs(const std::string& text, const char (&from)[3], const char (&to)[3]) {
-    std::string out = text;
-    for (size_t i = 0; i + 1 < out.size(); ++i) {
-        if (out[i] == from[0] && out[i + 1] == from[1]) {
-            out[i] = to[0];
-            out[i + 1] = to[1];
+std::string CEntry::Escape(const std::string& text) {
+    // CR and LF are never part of a double-byte character: the bytes can be
+    // looked at one by one. The text keeps its length but for a lone CR or
+    // LF, which becomes the two carets of a line break.
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "^^";
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            out += "^^";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string CEntry::Unescape(const std::string& text, int codePage) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (IsDbcsLeadByte(codePage, c) && i + 1 < text.size()) {
+            out.append(text, i, 2);
+            i += 2;
+        } else if (c == '^' && i + 1 < text.size() && text[i + 1] == '^') {
+            out += "\r\n";
+            i += 2;
+        } else {
+            out += char(c);
             ++i;
         }
     }
     return out;
 }
-}  // namespace
-
-std::string CEntry::Escape(const std::string& text) { return ReplacePairs(text, "\r\n", "^^"); }
-
-std::string CEntry::Unescape(const std::string& text) { return ReplacePairs(text, "^^", "\r\n"); }
 
 void CEntry::SetRefreshDate(int64_t t) {
     refreshDate_ = t;

@@ -56,17 +56,20 @@ public:
     // returned); other indexes change nothing and return false.
     bool SetAttr(int index, const std::string& text);
 
-    // Attribute text with every CR LF written as "^^", and the reverse.
+    // Attribute text with every line break (CR LF, or a CR or LF on its
+    // own) written as "^^", and the reverse: "^^" becomes CR LF where its
+    // first caret starts a character of the text's code page (a caret that
+    // is the second byte of a double-byte character stays as it is).
     std::string GetAttr1Escaped() const { return Escape(attr_[0]); }
     std::string GetAttr2Escaped() const { return Escape(attr_[1]); }
     std::string GetAttr3Escaped() const { return Escape(attr_[2]); }
     std::string GetAttr4Escaped() const { return Escape(attr_[3]); }
-    void SetAttr1Unescaped(const std::string& t) { attr_[0] = Unescape(t); }
-    void SetAttr2Unescaped(const std::string& t) { attr_[1] = Unescape(t); }
-    void SetAttr3Unescaped(const std::string& t) { attr_[2] = Unescape(t); }
-    void SetAttr4Unescaped(const std::string& t) { attr_[3] = Unescape(t); }
+    std::string GetAttrEscaped(int index) const { return index >= 0 && index < 4 ? Escape(attr_[index]) : std::string(); }
+    void SetAttrUnescaped(int index, const std::string& t, int codePage) {
+        if (index >= 0 && index < 4) attr_[index] = Unescape(t, codePage);
+    }
     static std::string Escape(const std::string& text);
-    static std::string Unescape(const std::string& text);
+    static std::string Unescape(const std::string& text, int codePage);
 
     // Statistics.
     int64_t GetRefreshDate() const { return refreshDate_; }

@@ -24,22 +24,11 @@ std::shared_ptr<CLanguageStrategy> EdictStrategy(const LanguageToolsRef& tools) 
     return tools->GetEdictLineStrategy();
 }
 
-void SetAttrUnescaped(CEntry& e, int i, const std::string& text) {
-    switch (i) {
-        case 0: e.SetAttr1Unescaped(text); break;
-        case 1: e.SetAttr2Unescaped(text); break;
-        case 2: e.SetAttr3Unescaped(text); break;
-        case 3: e.SetAttr4Unescaped(text); break;
-    }
-}
-
-std::string AttrEscaped(const CEntry& e, int i) {
-    switch (i) {
-        case 0: return e.GetAttr1Escaped();
-        case 1: return e.GetAttr2Escaped();
-        case 2: return e.GetAttr3Escaped();
-        default: return e.GetAttr4Escaped();
-    }
+// The EUC-JP formats hold the texts of Japanese attributes (code page 932)
+// in EUC-JP; every other attribute's text is in its own code page, as format
+// 1 holds it. Without fonts every attribute counts as Japanese.
+bool IsJapaneseField(const FontSpec* fonts, int i) {
+    return !fonts || ResolveCodePage(CodePageOf(fonts, i)) == 932;
 }
 
 // True when the text held a TAB, each now a blank.
@@ -53,7 +42,7 @@ bool BlankTabs(std::string& text) {
 
 std::string CEntryTextFilter::TabFieldText(const CEntry& e, int i) {
     // A TAB inside a text would end its field and move every later one.
-    std::string text = AttrEscaped(e, i);
+    std::string text = e.GetAttrEscaped(i);
     if (BlankTabs(text)) ++textsWithTab_;
     return text;
 }
@@ -89,19 +78,35 @@ bool CEntryTextFilter::ReadEntry(std::istream& in, CEntry& entry, int format, co
     if (line.find('\0') != std::string::npos) throw ImportExportFilterException(kNotText);
 
     LanguageToolsRef tools = GetLanguageTools();
-    tools->ConvertImportedText(line, format);
-
+    // Each field is taken from the line as the file holds it, then converted
+    // (a TAB, blank, bracket or slash is never part of an EUC-JP character).
+    // "^^" is looked for in the code page of the text as stored.
     switch (format) {
         case 1:
         case 2:
-            for (int i = 0; i < 4; ++i) SetAttrUnescaped(entry, i, TakeTabField(line));
+            for (int i = 0; i < 4; ++i) {
+                std::string field = TakeTabField(line);
+                int codePage = CodePageOf(fonts, i);
+                if (format == 1 || IsJapaneseField(fonts, i)) {
+                    tools->ConvertImportedText(field, format);
+                    if (format == 2) codePage = 932;
+                }
+                entry.SetAttrUnescaped(i, field, codePage);
+            }
             break;
         case 3: {
-            std::string headword, reading, meanings;
-            EdictStrategy(tools)->SplitEdictLine(line.c_str(), headword, reading, meanings);
-            entry.SetAttr1Unescaped(headword);
-            entry.SetAttr2Unescaped(reading);
-            entry.SetAttr3Unescaped(meanings);
+            std::string parts[3];
+            EdictStrategy(tools)->SplitEdictLine(line.c_str(), parts[0], parts[1], parts[2]);
+            // Headword and reading are Japanese; the meanings are in
+            // attribute 3's code page.
+            for (int i = 0; i < 3; ++i) {
+                int codePage = CodePageOf(fonts, i);
+                if (i < 2 || IsJapaneseField(fonts, i)) {
+                    tools->ConvertImportedText(parts[i], format);
+                    codePage = 932;
+                }
+                entry.SetAttrUnescaped(i, parts[i], codePage);
+            }
             break;
         }
         case 4: {
@@ -111,7 +116,8 @@ bool CEntryTextFilter::ReadEntry(std::istream& in, CEntry& entry, int format, co
             // error leaves it untouched.
             std::string fields[4];
             for (int i = 0; i < 4; ++i) {
-                const std::string utf8 = TakeTabField(line);
+                std::string utf8 = TakeTabField(line);
+                tools->ConvertImportedText(utf8, format);
                 const int codePage = CodePageOf(fonts, i);
                 fields[i] = Utf8ToCodePage(utf8, codePage);
                 if (loss_ && !loss_->Any()) {
@@ -119,7 +125,7 @@ bool CEntryTextFilter::ReadEntry(std::istream& in, CEntry& entry, int format, co
                     if (!lost.empty()) *loss_ = ImportLoss{i, lost, StoredFormOf(lost, codePage)};
                 }
             }
-            for (int i = 0; i < 4; ++i) SetAttrUnescaped(entry, i, fields[i]);
+            for (int i = 0; i < 4; ++i) entry.SetAttrUnescaped(i, fields[i], CodePageOf(fonts, i));
             break;
         }
     }
@@ -134,30 +140,43 @@ void CEntryTextFilter::WriteEntry(std::ostream& out, const CEntry& entry, int fo
     if (format < 1 || format > 5) throw ImportExportFilterException(kNotImplemented);
 
     LanguageToolsRef tools = GetLanguageTools();
+    // Each text is converted on its own: in the EUC-JP formats only those of
+    // Japanese attributes (headword and reading always in format 4).
+    int unheld = 0;
+    auto convert = [&](std::string& text) {
+        if (tools->ConvertExportedText(text, format) > 0) ++unheld;
+    };
     std::string line;
     switch (format) {
         case 1:
         case 2:
         case 3:
             for (int i = 0; i < 4; ++i) {
-                line += TabFieldText(entry, i);
+                std::string text = TabFieldText(entry, i);
+                if (format == 1 || IsJapaneseField(fonts, i)) convert(text);
+                line += text;
                 line += i < 3 ? "\t" : "\r\n";
             }
             break;
         case 4: {
-            std::string a1 = entry.GetAttr1Escaped(), a2 = entry.GetAttr2Escaped(), a3 = entry.GetAttr3Escaped();
-            line = EdictStrategy(tools)->ComposeEdictLine(a1.c_str(), a2.c_str(), a3.c_str());
+            std::string parts[3];
+            for (int i = 0; i < 3; ++i) {
+                parts[i] = entry.GetAttrEscaped(i);
+                if (i < 2 || IsJapaneseField(fonts, i)) convert(parts[i]);
+            }
+            line = EdictStrategy(tools)->ComposeEdictLine(parts[0].c_str(), parts[1].c_str(), parts[2].c_str());
             line += "\r\n";
             break;
         }
         case 5:
             for (int i = 0; i < 4; ++i) {
-                std::string piece = TabFieldText(entry, i) + (i < 3 ? "\t" : "\r\n");
-                line += CodePageToUtf8(piece, CodePageOf(fonts, i));
+                std::string piece = CodePageToUtf8(TabFieldText(entry, i) + (i < 3 ? "\t" : "\r\n"), CodePageOf(fonts, i));
+                convert(piece);
+                line += piece;
             }
             break;
     }
-    tools->ConvertExportedText(line, format);
+    textsWithUnheld_ += unheld;
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 

@@ -5,19 +5,27 @@
 //
 // Import formats (ReadEntry):
 //   1  attribute 1 TAB attribute 2 TAB attribute 3 TAB attribute 4
-//   2  as 1, the whole line converted from EUC-JP first (Japanese level)
-//   3  one EDICT line "headword [reading] /meaning/..." (after EUC-JP)
+//   2  as 1, the fields of Japanese attributes (code page 932) converted
+//      from EUC-JP (Japanese level), the others in their own code page
+//   3  one EDICT line "headword [reading] /meaning/...", split first, then
+//      headword and reading converted from EUC-JP, the meanings only when
+//      attribute 3 is Japanese
 //   4  as 1 in UTF-8, each field converted to its attribute's code page
 //   5  the exchange record (the base filter)
 // Export formats (WriteEntry), every line ending in exactly one CR LF:
 //   1  attribute 1 TAB attribute 2 TAB attribute 3 TAB attribute 4
-//   2, 3  as 1, the whole line converted to EUC-JP (identical bytes)
-//   4  the EDICT line of attributes 1-3, converted to EUC-JP
+//   2, 3  as 1, the fields of Japanese attributes converted to EUC-JP
+//      (identical bytes)
+//   4  the EDICT line of attributes 1-3, headword and reading converted to
+//      EUC-JP, the meanings only when attribute 3 is Japanese
 //   5  as 1, each attribute with its TAB or CR LF in UTF-8 from its code page
 //   6  the exchange record (the base filter)
-// In every format a CR LF inside an attribute travels as "^^". The
-// TAB-separated exports (1, 2, 3, 5) write a TAB inside a text as a blank,
-// so that every line keeps its four fields.
+// Without fonts every attribute counts as Japanese. A character EUC-JP
+// cannot hold is written as "?" (TextsWithUnheldWritten counts such texts).
+// In every format a line break inside an attribute (CR LF, or a CR or LF on
+// its own) travels as "^^", which comes back as CR LF. The TAB-separated
+// exports (1, 2, 3, 5) write a TAB inside a text as a blank, so that every
+// line keeps its four fields.
 //
 // Lines end at LF; a CR before the LF is dropped as the line is read, so
 // files with CR LF and with LF line ends read alike. The EDICT formats parse
@@ -46,6 +54,9 @@ public:
     // The texts the TAB-separated exports wrote with a blank in place of a
     // TAB, counted over every WriteEntry of this filter.
     int TextsWithTabWritten() const { return textsWithTab_; }
+    // The texts the EUC-JP exports wrote with "?" in place of characters
+    // EUC-JP cannot hold, counted over every WriteEntry of this filter.
+    int TextsWithUnheldWritten() const { return textsWithUnheld_; }
 
     // Reads one line up to LF (consumed), dropping one CR before it. False at
     // the end of the input when nothing was read.
@@ -56,6 +67,7 @@ private:
 
     ImportLoss* loss_ = nullptr;
     int textsWithTab_ = 0;
+    int textsWithUnheld_ = 0;
 };
 
 // The filter as the stack's entry reader and writer (CStack::ReadEntries,

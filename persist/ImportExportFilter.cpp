@@ -3,6 +3,7 @@
 #include <climits>
 #include <sstream>
 
+#include "lang/CodePage.h"
 #include "model/Entry.h"
 #include "persist/PersistText.h"
 #include "platform/Services.h"
@@ -69,9 +70,14 @@ int LeadingInt(const std::string& field) {
     return static_cast<int>(value);
 }
 
-bool CImportExportFilter::ReadEntry(std::istream& in, CEntry& entry, int format, const FontSpec*) {
+bool CImportExportFilter::ReadEntry(std::istream& in, CEntry& entry, int format, const FontSpec* fonts) {
     if (format != entryformat::kReadRecord) throw ImportExportFilterException(kNotImplemented);
+    std::array<int, 4> codePages{};
+    for (int i = 0; i < 4; ++i) codePages[size_t(i)] = fonts ? CodePageOfFont(&fonts[i]) : 0;
+    return ReadRecord(in, entry, codePages);
+}
 
+bool CImportExportFilter::ReadRecord(std::istream& in, CEntry& entry, const std::array<int, 4>& codePages) {
     std::string fields[7];
     if (!ReadField(in, fields[0])) {
         // The input ended before the record's first field was closed: the end
@@ -82,10 +88,7 @@ bool CImportExportFilter::ReadEntry(std::istream& in, CEntry& entry, int format,
     for (int i = 1; i < 7; ++i) {
         if (!ReadField(in, fields[i])) throw ImportExportFilterException(kCutRecord);
     }
-    entry.SetAttr1Unescaped(fields[0]);
-    entry.SetAttr2Unescaped(fields[1]);
-    entry.SetAttr3Unescaped(fields[2]);
-    entry.SetAttr4Unescaped(fields[3]);
+    for (int i = 0; i < 4; ++i) entry.SetAttrUnescaped(i, fields[i], codePages[size_t(i)]);
     entry.SetDaysSinceRefresh(ClampStoredDays(LeadingInt(fields[4])));
     entry.SetKnownCount(ClampStoredCount(LeadingInt(fields[5])));
     entry.SetUnknownCount(ClampStoredCount(LeadingInt(fields[6])));
@@ -132,7 +135,7 @@ std::string EntryRecords(const std::vector<const CEntry*>& entries) {
 }
 
 bool ReadEntryRecords(const std::string& text, std::vector<std::unique_ptr<CEntry>>& out,
-                      std::string* error, bool keepRead) {
+                      std::string* error, bool keepRead, const std::array<int, 4>& codePages) {
     size_t nul = text.find('\0');
     std::istringstream in(nul == std::string::npos ? text : text.substr(0, nul));
     CImportExportFilter filter;
@@ -140,7 +143,7 @@ bool ReadEntryRecords(const std::string& text, std::vector<std::unique_ptr<CEntr
     try {
         while (in.good()) {
             auto e = std::make_unique<CEntry>(nullptr, 0, 0);
-            if (!filter.ReadEntry(in, *e, entryformat::kReadRecord)) break;
+            if (!filter.ReadRecord(in, *e, codePages)) break;
             read.push_back(std::move(e));
         }
     } catch (const ImportExportFilterException& ex) {

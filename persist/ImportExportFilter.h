@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <exception>
 #include <istream>
 #include <memory>
@@ -47,7 +48,11 @@ public:
     // ends inside a record throws ImportExportFilterException, so a cut record
     // stream is never taken for complete. Other formats throw "Not
     // implemented".
+    // The fonts give the code pages in which "^^" is looked for (null: the
+    // ANSI code page).
     virtual bool ReadEntry(std::istream& in, CEntry& entry, int format, const FontSpec* fonts = nullptr);
+    // Format 5 with the code pages of the four attributes given.
+    bool ReadRecord(std::istream& in, CEntry& entry, const std::array<int, 4>& codePages);
     // Format 6 writes one record of the entry. A byte 2 inside an attribute
     // would split the record on reading, so it is written as a blank. Other
     // formats throw "Not implemented".
@@ -71,9 +76,11 @@ std::string EntryRecords(const std::vector<const CEntry*>& entries);
 // it) into new entries (owner null, ID 0, kind 0). All or nothing: a text that
 // ends inside a record gives false, no entries and the reason in *error.
 // With keepRead, the records read before the bad one are kept in out (the
-// answer is still false).
+// answer is still false). codePages: those of the four attribute texts, in
+// which "^^" is looked for (0 for the ANSI code page).
 bool ReadEntryRecords(const std::string& text, std::vector<std::unique_ptr<CEntry>>& out,
-                      std::string* error = nullptr, bool keepRead = false);
+                      std::string* error = nullptr, bool keepRead = false,
+                      const std::array<int, 4>& codePages = {});
 
 // The leading decimal integer of a field (white space skipped, optional sign,
 // digits up to the first non-digit; clamped to the int range); 0 when the

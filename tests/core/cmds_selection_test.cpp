@@ -209,8 +209,9 @@ namespace {
 // Language tools whose export conversion refuses any line holding "bad".
 class RefusingExportTools : public CLanguageTools {
 public:
-    void ConvertExportedText(std::string& text, int) const override {
+    int ConvertExportedText(std::string& text, int) const override {
         if (text.find("bad") != std::string::npos) throw ImportExportFilterException("This line cannot be exported.");
+        return 0;
     }
 };
 }  // namespace

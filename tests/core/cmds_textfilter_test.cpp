@@ -142,8 +142,10 @@ TEST(CmdsTextFilter, ExportFormatsByteExact) {
         std::string expected;
     } cases[] = {
         {1, "\x93\xFA\x96\x7B\t\x82\xC9\x82\xD9\tJapan^^Nippon\t\x93\xFA\r\n"},
-        {2, "\xC6\xFC\xCB\xDC\t\xA4\xCB\xA4\xDB\tJapan^^Nippon\t\xC6\xFC\r\n"},
-        {3, "\xC6\xFC\xCB\xDC\t\xA4\xCB\xA4\xDB\tJapan^^Nippon\t\xC6\xFC\r\n"},
+        // The EUC-JP files convert the Japanese attributes only: the bytes of
+        // the Western attribute 2 stay as they are.
+        {2, "\xC6\xFC\xCB\xDC\t\x82\xC9\x82\xD9\tJapan^^Nippon\t\xC6\xFC\r\n"},
+        {3, "\xC6\xFC\xCB\xDC\t\x82\xC9\x82\xD9\tJapan^^Nippon\t\xC6\xFC\r\n"},
         {4, "\xC6\xFC\xCB\xDC [\xA4\xCB\xA4\xDB] /Japan^^Nippon/\r\n"},
         // UTF-8: attributes 1 and 4 from Shift-JIS; 2 and 3 from the Western page
         // (the Shift-JIS bytes of attribute 2 read as CP1252 letters).

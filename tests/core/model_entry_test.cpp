@@ -96,17 +96,21 @@ TEST_F(EntryTest, StateTextRoundTripsAndNeverTestedBecomesToday) {
     EXPECT_EQ(f.GetRefreshDate(), Noon());
 }
 
-TEST_F(EntryTest, EscapingKeepsLength) {
+TEST_F(EntryTest, EscapingWritesEveryLineBreakAsTwoCarets) {
     struct Case {
-        std::string plain, escaped;
-    } cases[] = {{"a\r\nb", "a^^b"}, {"\r\n\r\n", "^^^^"}, {"a\nb\r", "a\nb\r"}, {"", ""}};
+        std::string plain, escaped, back;
+    } cases[] = {{"a\r\nb", "a^^b", "a\r\nb"},
+                 {"\r\n\r\n", "^^^^", "\r\n\r\n"},
+                 {"a\nb\r", "a^^b^^", "a\r\nb\r\n"},
+                 {"\n\r", "^^^^", "\r\n\r\n"},
+                 {"", "", ""}};
     for (const Case& c : cases) {
         EXPECT_EQ(CEntry::Escape(c.plain), c.escaped);
-        EXPECT_EQ(CEntry::Unescape(c.escaped), c.plain);
+        EXPECT_EQ(CEntry::Unescape(c.escaped, 1252), c.back);
     }
-    EXPECT_EQ(CEntry::Unescape("^^^"), "\r\n^");
+    EXPECT_EQ(CEntry::Unescape("^^^", 1252), "\r\n^");
     CEntry e;
-    e.SetAttr3Unescaped("x^^y");
+    e.SetAttrUnescaped(2, "x^^y", 1252);
     EXPECT_EQ(e.GetAttr3(), "x\r\ny");
     EXPECT_EQ(e.GetAttr3Escaped(), "x^^y");
 }
