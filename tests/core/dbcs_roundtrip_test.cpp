@@ -135,6 +135,17 @@ std::vector<std::string> Travel(const Row& row, Road road) {
             CEntryTextFilter().WriteEntry(three, entry, 3, fonts.data());
             EXPECT_EQ(Hex(three.str()), Hex(file.str()));
         }
+        // The EUC-JP files hold the texts of the other languages as format 1
+        // does, in their own code page.
+        std::string line = file.str();
+        for (int i = 0; i < 4 && IsEucFile(road); ++i) {
+            if (row.codePages[i] == 932 || (road == Road::Edict && i != 2)) continue;
+            std::string written = CEntry::Escape(row.texts[i]);
+            if (road == Road::EucTab) std::replace(written.begin(), written.end(), '\t', ' ');
+            const std::string around = road == Road::Edict ? "/" + written + "/\r\n" : written;
+            EXPECT_NE(line.find(around), std::string::npos)
+                << row.name << ", attribute " << i + 1 << " by " << NameOf(road) << ": " << Hex(line);
+        }
         std::istringstream in(file.str());
         CEntryTextFilter reader;
         while (in.good()) {
@@ -337,6 +348,10 @@ TEST_F(DbcsExport, EucFilesKeepOtherLanguagesAndSayWhatTheyCannotHold) {
         ui->boxes.clear();
         ui->fileAnswers.push_back({true, {path}, exportIndex});
         ASSERT_FALSE(stackcmd::ExportToFile(*lesson->GetStack(1)).empty());
+        std::ifstream file(path, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(file)), {});
+        EXPECT_NE(written.find("\t" + english + "\t" + korean + "\r\n"), std::string::npos) << Hex(written);
+        EXPECT_NE(written.find("\xBB\xB3?\t"), std::string::npos) << Hex(written);  // 山?
         ASSERT_EQ(ui->boxes.size(), 1u);
         EXPECT_EQ(ui->boxes[0].caption, "Export");
         EXPECT_EQ(ui->boxes[0].text,
