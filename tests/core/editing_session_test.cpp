@@ -332,3 +332,24 @@ TEST(EditSessionRows, RowImageByCodePageAndRecording) {
     for (const Case& c : cases)
         EXPECT_EQ(CEditSession::RowImageIndex(c.codePage, c.recording), c.image) << c.codePage << " " << c.recording;
 }
+
+// The Edit dialog's copy and paste read "^^" in each attribute's code page: a
+// Shift-JIS text whose last character ends in a caret comes back whole.
+TEST_F(EditSessionTest, PasteKeepsShiftJisTextsEndingInACaret) {
+    for (int i = 0; i < 4; ++i) doc->SetAttributeCharset(i, 128);
+    const std::string unn = Utf8ToCodePage("運", 932), data = Utf8ToCodePage("データ", 932);
+    CEntry* e = Make("w", 0, 0, 0);
+    e->SetAttr1(unn + "^");
+    e->SetAttr2(data + "\r\n(data)");
+    Stack(2)->InsertEntry(e, true);
+    CEditSession& s = Open(Stack(2));
+    MemoryClipboard clip;
+    for (int pass = 0; pass < 2; ++pass) {
+        SelectOnly(s.GetRowCount() - 1);
+        ASSERT_TRUE(s.CopySelection(clip));
+        EXPECT_EQ(s.PasteRecords(*clip.data.entryRecords), 1);
+        const CEntry* pasted = s.GetRowEntry(s.GetRowCount() - 1);
+        EXPECT_EQ(pasted->GetAttr1(), unn + "^") << pass;
+        EXPECT_EQ(pasted->GetAttr2(), data + "\r\n(data)") << pass;
+    }
+}
