@@ -33,11 +33,12 @@ constexpr char kFieldEnd = '\x02';
 
 // Reader and writer of entries in a numbered format. This base knows only the
 // exchange record: seven fields, each ended by byte 2 (attributes 1-4 with
-// CR LF written as "^^", the days since refresh, the known and the unknown
-// count as signed decimals); nothing separates two records.
+// every line break written as "^^", the days since refresh, the known and the
+// unknown count as signed decimals); nothing separates two records.
 //
-// fonts: the document's four attribute fonts (an array of four, or null); only
-// filters that convert text by code page look at them.
+// fonts: the document's four attribute fonts (an array of four, or null);
+// filters that convert text by code page, and the reading of "^^", look at
+// them.
 class CImportExportFilter {
 public:
     virtual ~CImportExportFilter() = default;
