@@ -5,7 +5,10 @@
 
 // The EDICT line form shared by the strategies that know dictionaries:
 // headword [reading] /meaning/ from the three texts, and the headword, reading
-// and tag-free meanings of a line. Null texts count as empty.
+// and tag-free meanings of a line. Null texts count as empty. The line is
+// split by its bytes: give it as the file holds it (EUC-JP, where no byte of a
+// two-byte character is ASCII), not converted to Shift-JIS, whose second
+// bytes include "[", "]" and "\".
 std::string ComposeEdictLineText(const char* headword, const char* reading, const char* meaning);
 void SplitEdictLineText(const char* line, std::string& headword, std::string& reading,
                         std::string& meanings);
