@@ -745,8 +745,8 @@ TEST_F(FileOptionsGui, ALanguageNamedOutsideAsciiReadsTheSameWhereverItIsShown) 
          [&] {
              ToJapanese();
              const std::string file = dir.File("nihon.euc");
-             WriteFileBytes(file, "\xC6\xFC\tday\n");  // 日 in EUC-JP
-             ui->fileAnswers = {FileDialogResult{true, {file}, 3}};  // EUC-JP
+             WriteFileBytes(file, "\xC6\xFC [x] /day/\n");  // 日 in EUC-JP
+             ui->fileAnswers = {FileDialogResult{true, {file}, 4}};  // EDICT (EUC-JP)
              const size_t before = ui->boxes.size();
              stackcmd::ImportFromFile(*Data().GetLessons().at(0)->GetStack(3));
              return BoxSince(before, kFilterFailedCaption);
