@@ -249,7 +249,7 @@ void CJapaneseLanguageTools::ConvertImportedText(std::string& text, int importFo
 void CJapaneseLanguageTools::ConvertExportedText(std::string& text, int exportFormat) const {
     if (exportFormat != 2 && exportFormat != 3 && exportFormat != 4) return;
     text = ConvertLineKeepingHalfWidthKatakana(
-        text, true, [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF); },
+        text, true, [](unsigned char b) { return IsDbcsLeadByte(932, b); },
         [](const std::string& run) { return std::string(CJString(run, CJString::kSjis).ToEUC()); });
 }
 

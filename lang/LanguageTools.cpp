@@ -10,6 +10,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/NameText.h"
+#include "lang/TextWalk.h"
 #include "platform/Services.h"
 
 namespace {
@@ -31,11 +32,19 @@ std::string CutFace(const std::string& face) {
 
 std::string RecordValueName(int number) { return "Language" + std::to_string(number); }
 
-// A record field must not hold the field separator.
+// A record field must not hold the field separator. Records are held in the
+// code page of names, walked by its characters: a '|' byte that is the second
+// byte of a double-byte character is no separator.
 std::string RecordField(std::string text) {
-    for (char& c : text)
-        if (c == '|') c = '/';
+    const CTextWalk walk(0);
+    for (size_t i = walk.FindChar(text, '|'); i != std::string::npos; i = walk.FindChar(text, '|', i + 1))
+        text[i] = '/';
     return text;
+}
+
+// The first field separator of a record at or after from.
+size_t FindRecordBar(const CTextWalk& walk, const std::string& value, size_t from = 0) {
+    return walk.FindChar(value, '|', from);
 }
 
 
@@ -407,7 +416,8 @@ void CLanguageTools::WriteLanguage(int number, const std::string& name, const Fo
 void CLanguageTools::ReadLanguage(int number, std::string& name, FontSpec& font, int& keyboard,
                                   unsigned& ansiCharset) const {
     const std::string value = GetProfile().GetString(kLanguages, RecordValueName(number), "");
-    size_t bar = value.find('|');
+    const CTextWalk walk(0);
+    size_t bar = FindRecordBar(walk, value);
     name = value.substr(0, bar);
     font = GetGeneralLogFont();
     ansiCharset = 101;
@@ -416,7 +426,7 @@ void CLanguageTools::ReadLanguage(int number, std::string& name, FontSpec& font,
         return;
     }
     size_t faceStart = bar + 1;
-    size_t faceEnd = value.find('|', faceStart);
+    size_t faceEnd = FindRecordBar(walk, value, faceStart);
     font.face = CutFace(value.substr(faceStart, faceEnd == std::string::npos ? std::string::npos
                                                                                : faceEnd - faceStart));
     if (faceEnd == std::string::npos) return;
@@ -450,7 +460,7 @@ void CLanguageTools::ReadLanguage(int number, std::string& name, FontSpec& font)
 
 std::string CLanguageTools::GetLanguageName(int number) const {
     std::string value = GetProfile().GetString(kLanguages, RecordValueName(number), "");
-    return value.substr(0, value.find('|'));
+    return value.substr(0, FindRecordBar(CTextWalk(0), value));
 }
 
 int CLanguageTools::FindLanguageIndex(const std::string& name) const {
