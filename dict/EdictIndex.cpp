@@ -130,14 +130,24 @@ void CollectEdictLineKeys(const char* line, size_t n, uint32_t p, const EdictInd
             if (line[i] == c) return i;
         return npos;
     };
-    const size_t step = sjis ? 0 : 2;   // 0: one character
-    auto nextJapanese = [&](size_t i) { return step ? i + step : i + charLength(i); };
+    // Keys start at even offsets from the field's start; in Shift-JIS only
+    // those that start a character (the same keys as the EUC-JP form of the
+    // line wherever its characters are two bytes long).
+    auto evenKeys = [&](size_t from, size_t end, size_t first) {
+        size_t walk = from;
+        for (size_t i = first; i < end; i += 2) {
+            if (sjis) {
+                while (walk < i) walk += charLength(walk);
+                if (walk != i) continue;
+            }
+            if (end - i > 1) add(i, end - i);
+        }
+    };
 
-    // Headword and its endings at even offsets (Shift-JIS: at characters).
+    // Headword and its endings at even offsets.
     size_t s = find(' ', 0);
     if (s == npos) s = n;
-    for (size_t i = 0; i < s; i = nextJapanese(i))
-        if (s - i > 1) add(i, s - i);
+    evenKeys(0, s, 0);
 
     // Reading.
     size_t open = find('[', 0);
@@ -146,8 +156,7 @@ void CollectEdictLineKeys(const char* line, size_t n, uint32_t p, const EdictInd
     if (e == npos) e = r;
     if (e - r > 1) {
         add(r, e - r);
-        if (options.readingAllChars)
-            for (size_t j = nextJapanese(r); j + 1 < e; j = nextJapanese(j)) add(j, e - j);
+        if (options.readingAllChars) evenKeys(r, e, r + 2);
     }
 
     // Glosses.

@@ -24,8 +24,8 @@ struct EdictIndexOptions {
     bool readingAllChars = false;
     bool translationsAllChars = false;
     // The file is Shift-JIS: its lines are walked by characters (a second
-    // byte may be "[", "]", "\\" ...), and the headword's and the reading's
-    // endings start at character starts instead of even offsets.
+    // byte may be "[", "]", "\\" ...), and a key starts only where a
+    // character starts.
     bool shiftJis = false;
 };
 
