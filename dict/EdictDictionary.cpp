@@ -711,8 +711,8 @@ CEdictDictionary::KeysAt CEdictDictionary::EntryKeys(unsigned long long position
     size_t n = size_t(end - start);
     if (n > 0 && p[n - 1] == '\r') --n;
     lineKeys_.clear();
-    CollectEdictLineKeys(p, n, uint32_t(start + 1), EdictIndexOptions{true, true}, lineKeys_, nullptr,
-                         uint32_t(position));
+    CollectEdictLineKeys(p, n, uint32_t(start + 1), EdictIndexOptions{true, true, encoding_ == CJString::kSjis},
+                         lineKeys_, nullptr, uint32_t(position));
     const EdictKey* low = nullptr;
     const EdictKey* high = nullptr;
     auto at = [&](const EdictKey* k) { return p + (k->position - start - 1); };
@@ -908,7 +908,8 @@ bool CEdictDictionary::IndexFitsText() {
         if (n > 0 && p[n - 1] == '\r') --n;
         if (lineStart == 0 && CEdictEntry::IsFileHeader(p, n, encoding_)) continue;
         lineKeys_.clear();
-        CollectEdictLineKeys(p, n, uint32_t(lineStart + 1), EdictIndexOptions{}, lineKeys_);
+        CollectEdictLineKeys(p, n, uint32_t(lineStart + 1), EdictIndexOptions{false, false, encoding_ == CJString::kSjis},
+                             lineKeys_);
         for (const EdictKey& k : lineKeys_) {
             const char* key = p + (k.position - lineStart - 1);
             if (!firstLeast.empty() &&
@@ -991,10 +992,20 @@ std::unique_ptr<CEntry> CEdictDictionary::MakeHit(const char* line, size_t lengt
 }
 
 bool CEdictDictionary::WholeFieldMatches(const char* line, size_t length, const std::string& term) {
-    std::string_view text(line, length);
+    if (encoding_ == CJString::kSjis) {
+        // The fields are taken apart in EUC-JP, where no byte of a Japanese
+        // character looks like "[", "]" or a letter; the term likewise.
+        CJString(std::string(line, length), CJString::kSjis).ConvertSjisToEuc(wholeLine_);
+        CJString(term, CJString::kSjis).ConvertSjisToEuc(wholeTerm_);
+        return WholeFieldMatchesIn(wholeLine_, wholeTerm_);
+    }
+    return WholeFieldMatchesIn(std::string_view(line, length), term);
+}
+
+bool CEdictDictionary::WholeFieldMatchesIn(std::string_view text, std::string_view term) {
     if (CEdictHitBuilder::Headword(text) == term) return true;
     if (CEdictHitBuilder::Reading(text) == term) return true;
-    return EqualsNoCase(builder_.Meanings(text), term);
+    return EqualsNoCase(builder_.Meanings(text), std::string(term));
 }
 
 bool CEdictDictionary::LinePasses(const char* line, size_t length) {
@@ -1176,6 +1187,16 @@ bool CEdictDictionary::FindLineEnd(unsigned long long from, unsigned long long l
     return true;
 }
 
+size_t CEdictDictionary::KeyCut(std::string_view text) const {
+    // Walked by characters: in Shift-JIS a second byte may be "[" or "]"
+    // (ー is 81 5B, 転 is 93 5D).
+    for (size_t i = 0; i < text.size();) {
+        if (std::strchr("[]/()", text[i]) && text[i] != '\0') return i;
+        i += encoding_ == CJString::kSjis ? CEdictEntry::CharLength(text.data(), text.size(), i, encoding_) : 1;
+    }
+    return text.size();
+}
+
 long long CEdictDictionary::FindFirstIndexed(const std::string& term) {
     // The lowest entry whose text, cut before its first bracket, slash or
     // parenthesis, is not ordered before the term (compared over the term's
@@ -1187,8 +1208,7 @@ long long CEdictDictionary::FindFirstIndexed(const std::string& term) {
         int c = -1;
         if (ReadEntryValue(mid, value)) {
             std::string_view text = TextAt(value - 1, ProbeWindow(term.size(), kProbeLength));
-            size_t cut = text.find_first_of("[]/()");
-            if (cut != npos) text = text.substr(0, cut);
+            text = text.substr(0, KeyCut(text));
             c = CompareIndexKey(term.data(), term.size(), text.data(), text.size(), term.size(), encoding_);
         }
         if (c > 0) lo = mid + 1;

@@ -152,6 +152,10 @@ private:
     bool NextIndexed();
     std::unique_ptr<CEntry> MakeHit(const char* line, size_t length);
     bool WholeFieldMatches(const char* line, size_t length, const std::string& term);
+    bool WholeFieldMatchesIn(std::string_view text, std::string_view term);
+    // The length of an index key's text up to its first bracket, slash or
+    // parenthesis (a character of its own).
+    size_t KeyCut(std::string_view text) const;
     bool LinePasses(const char* line, size_t length);
     bool ReadEntryValue(long long i, unsigned long long& value);
     std::string_view TextAt(unsigned long long offset, size_t maxLength);
@@ -177,6 +181,7 @@ private:
     std::string textPath_;
     std::string indexPath_;
     int encoding_ = CJString::kEuc;
+    CJString wholeLine_, wholeTerm_;  // a Shift-JIS line and term in EUC-JP, for "whole" mode
     std::vector<CJString> terms_;          // as given, EUC-JP
     std::vector<std::string> searchTerms_; // in the file's encoding
     int useIndex_ = 1;

@@ -326,9 +326,18 @@ bool HasAsciiLetter(const char* s, size_t n) {
     return false;
 }
 
-bool EqualNoCase(const char* a, const char* b, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
+// Letter case is ignored in characters of one byte only: the second byte
+// of a Shift-JIS character may be a letter (テ is 83 65 "e", ウ 83 45 "E").
+bool EqualNoCase(const char* a, size_t aLength, const char* b, size_t n, int encoding) {
+    for (size_t i = 0; i < n;) {
+        const size_t length = CEdictEntry::CharLength(a, aLength, i, encoding);
+        if (length == 1) {
+            if (Upper(a[i]) != Upper(b[i])) return false;
+        } else if (std::memcmp(a + i, b + i, std::min(length, n - i)) != 0) {
+            return false;
+        }
+        i += length;
+    }
     return true;
 }
 
@@ -346,7 +355,7 @@ bool CEdictEntry::LineContainsTerm(const char* line, size_t length, const char* 
     size_t pos = 0;
     while (pos <= last) {
         if (std::memcmp(line + pos, term, termLength) == 0) return true;
-        if (folds && pos >= slash && EqualNoCase(line + pos, term, termLength)) return true;
+        if (folds && pos >= slash && EqualNoCase(line + pos, length - pos, term, termLength, encoding)) return true;
         pos += CharLength(line, length, pos, encoding);
     }
     return false;

@@ -117,37 +117,61 @@ void CollectEdictLineKeys(const char* line, size_t n, uint32_t p, const EdictInd
     auto add = [&](size_t at, size_t length) {
         if (onlyAt == 0 || uint32_t(p + at) == onlyAt) out.push_back({uint32_t(p + at), uint32_t(length)});
     };
+    // EUC-JP lines: every byte of a double-byte character is 0xA1 or more,
+    // and the Japanese fields are taken in steps of two bytes. Shift-JIS
+    // lines are walked by characters.
+    const bool sjis = options.shiftJis;
+    auto charLength = [&](size_t i) -> size_t {
+        return sjis ? CEdictEntry::CharLength(line, n, i, CJString::kSjis) : 1;
+    };
+    auto find = [&](char c, size_t from) -> size_t {
+        if (!sjis) return FindIn(line, n, c, from);
+        for (size_t i = from; i < n; i += charLength(i))
+            if (line[i] == c) return i;
+        return npos;
+    };
+    // Keys start at even offsets from the field's start; in Shift-JIS only
+    // those that start a character (the same keys as the EUC-JP form of the
+    // line wherever its characters are two bytes long).
+    auto evenKeys = [&](size_t from, size_t end, size_t first) {
+        size_t walk = from;
+        for (size_t i = first; i < end; i += 2) {
+            if (sjis) {
+                while (walk < i) walk += charLength(walk);
+                if (walk != i) continue;
+            }
+            if (end - i > 1) add(i, end - i);
+        }
+    };
 
     // Headword and its endings at even offsets.
-    size_t s = FindIn(line, n, ' ', 0);
+    size_t s = find(' ', 0);
     if (s == npos) s = n;
-    for (size_t i = 0; i < s; i += 2)
-        if (s - i > 1) add(i, s - i);
+    evenKeys(0, s, 0);
 
     // Reading.
-    size_t open = FindIn(line, n, '[', 0);
+    size_t open = find('[', 0);
     size_t r = open == npos ? 0 : open + 1;
-    size_t e = FindIn(line, n, ']', r);
+    size_t e = find(']', r);
     if (e == npos) e = r;
     if (e - r > 1) {
         add(r, e - r);
-        if (options.readingAllChars)
-            for (size_t j = r + 2; j + 1 < e; j += 2) add(j, e - j);
+        if (options.readingAllChars) evenKeys(r, e, r + 2);
     }
 
     // Glosses.
-    size_t g = FindIn(line, n, '/', 0);
+    size_t g = find('/', 0);
     if (g == npos) return;
     size_t start = g + 1;
     while (start < n && line[start] == '/') ++start;
     if (start >= n) return;
-    size_t end = FindIn(line, n, '/', start);
+    size_t end = find('/', start);
     // Where each gloss starts (after its leading "(...)" groups) and ends.
     struct Gloss { size_t start, end; };
     std::vector<Gloss> glosses;
     while (start < n && end != npos) {
         while (line[start] == '(') {
-            size_t close = FindIn(line, n, ')', start);
+            size_t close = find(')', start);
             if (close == npos || close >= end) break;
             start = close + 1;
             while (start < end && line[start] == ' ') ++start;
@@ -155,10 +179,10 @@ void CollectEdictLineKeys(const char* line, size_t n, uint32_t p, const EdictInd
         size_t glossLength = end - start;
         if (glossLength > 2) add(start, glossLength);
         if (options.translationsAllChars)
-            for (size_t k = start + 1; k + 1 < end; ++k) add(k, end - k);
+            for (size_t k = start + charLength(start); k + 1 < end; k += charLength(k)) add(k, end - k);
         glosses.push_back({start, end});
         start = end + 1;
-        end = FindIn(line, n, '/', start);
+        end = find('/', start);
     }
     if (glosses.empty()) return;
 
@@ -176,10 +200,13 @@ void CollectEdictLineKeys(const char* line, size_t n, uint32_t p, const EdictInd
            std::memcmp(line + glosses[sameGlosses].start, first, firstLength) == 0)
         ++sameGlosses;
     size_t last = 0;   // the last gloss starting at or before the word
+    // A separator is a character of one byte (the second byte of a
+    // Shift-JIS character may look like "_" or "{").
+    auto separatorAt = [&](size_t i) { return IsSeparator((unsigned char)line[i]) && charLength(i) == 1; };
     for (size_t i = glosses[0].start; i < n;) {
-        if (IsSeparator((unsigned char)line[i])) { ++i; continue; }
+        if (separatorAt(i)) { ++i; continue; }
         size_t w = i;
-        while (i < n && !IsSeparator((unsigned char)line[i])) ++i;
+        while (i < n && !separatorAt(i)) i += charLength(i);
         size_t wordLength = i - w;
         if (work) ++work->wordsVisited;
         if (wordLength <= 2) continue;
@@ -265,6 +292,8 @@ bool CEdictIndexGenerator::BuildEntries(const std::string& text, const EdictInde
     if (cuts) *cuts = EdictLineCuts();
     if (encoding < 0) encoding = DetectDictEncoding(text.data(), std::min<size_t>(text.size(), 1 << 16));
     if (progress) progress->SetRange(lineCount > 0 ? lineCount / 1000 : 0);
+    EdictIndexOptions lineOptions = options;
+    lineOptions.shiftJis = encoding == CJString::kSjis;
 
     const char* data = text.data();
     const size_t size = text.size();
@@ -291,7 +320,7 @@ bool CEdictIndexGenerator::BuildEntries(const std::string& text, const EdictInde
         lineKeys.clear();
         // The file's header line names the file, not a word: no keys.
         if (lineStart != 0 || !CEdictEntry::IsFileHeader(data, length, encoding))
-            CollectEdictLineKeys(data + lineStart, length, uint32_t(lineStart + 1), options, lineKeys);
+            CollectEdictLineKeys(data + lineStart, length, uint32_t(lineStart + 1), lineOptions, lineKeys);
         if (!lineKeys.empty()) {
             if (boundary.size() < length + 1) boundary.resize(length + 1);
             FoldLine(reinterpret_cast<const unsigned char*>(data) + lineStart, length,

@@ -23,6 +23,10 @@
 struct EdictIndexOptions {
     bool readingAllChars = false;
     bool translationsAllChars = false;
+    // The file is Shift-JIS: its lines are walked by characters (a second
+    // byte may be "[", "]", "\\" ...), and a key starts only where a
+    // character starts.
+    bool shiftJis = false;
 };
 
 // One key: 1-based position in the text and length in bytes.

@@ -7,6 +7,7 @@
 #include "dict/KanjidicDictionary.h"
 #include "dict/VerbAnalyzer.h"
 #include "input/KanaConverter.h"
+#include "lang/CodePage.h"
 #include "lang/JString.h"
 #include "lang/ToolWindowManager.h"
 
@@ -22,6 +23,17 @@ CJString Pair(const std::string& text, int pos) {
     return CJString(text.substr(size_t(pos), 2), CJString::kSjis);
 }
 const char kCrLf[] = "\r\n";
+// A character of two bytes starts at pos: the lead bytes of code page 932
+// (0x81-0x9F, 0xE0-0xFC).
+bool IsDoubleByteAt(const std::string& text, int pos) {
+    return pos >= 0 && size_t(pos) + 1 < text.size() && IsDbcsLeadByte(932, static_cast<unsigned char>(text[size_t(pos)]));
+}
+// A two-byte character beyond JIS X 0208 (lead bytes 0xF0-0xFC: the
+// user-defined and the IBM extension characters, 﨑 is FA B1): no kanji or
+// kana of a word, but one character all the same.
+bool IsBeyondJisAt(const std::string& text, int pos) {
+    return IsDoubleByteAt(text, pos) && static_cast<unsigned char>(text[size_t(pos)]) >= 0xF0;
+}
 }  // namespace
 
 bool CJapaneseLanguageStrategy::IsKanjidicAvailable() const {
@@ -118,7 +130,9 @@ void CJapaneseLanguageStrategy::ExtractWords(std::string& out, const std::string
     int q = 2;
     while (p <= n - 2) {
         CJString c = Pair(text, p);
-        if (c.IsKanjiAt(0)) {
+        if (IsBeyondJisAt(text, p)) {
+            p += 2;
+        } else if (c.IsKanjiAt(0)) {
             AddKanjiWords(text, out, p, q, n);
             p += 2;
         } else if (c.ContainsKatakana()) {
@@ -126,7 +140,7 @@ void CJapaneseLanguageStrategy::ExtractWords(std::string& out, const std::string
             p = q;
         } else if (c.ContainsKana()) {
             p += 2;
-        } else if (c.IsSjisDoubleByteAt(0)) {
+        } else if (IsDoubleByteAt(text, p)) {
             p += 2;
         } else {
             p += 1;
@@ -143,7 +157,11 @@ void CJapaneseLanguageStrategy::AddKanjiWords(const std::string& text, std::stri
     while (going && q <= n - 2) {
         if (q + 2 - p > kMaxCandidateBytes) break;  // no headword is this long
         CJString c = Pair(text, q);
-        if (c.IsKanjiAt(0)) {
+        if (IsBeyondJisAt(text, q)) {
+            if (mode == 1) AddVerbCandidates(text.substr(p, q - p), out);
+            mode = 3;
+            going = false;
+        } else if (c.IsKanjiAt(0)) {
             if (mode != 0) {
                 AddVerbCandidates(text.substr(p, q - p), out);
                 if (groups >= 2) going = false;
@@ -162,7 +180,7 @@ void CJapaneseLanguageStrategy::AddKanjiWords(const std::string& text, std::stri
             out += kCrLf;
             mode = 1;
             q += 2;
-        } else if (c.IsSjisDoubleByteAt(0)) {
+        } else if (IsDoubleByteAt(text, q)) {
             if (mode == 1) AddVerbCandidates(text.substr(p, q - p), out);
             mode = 3;
             going = false;
@@ -183,7 +201,7 @@ void CJapaneseLanguageStrategy::AddKatakanaWords(const std::string& text, std::s
     q = p + 2;
     while (q + 1 < n) {
         bool longVowel = (unsigned char)text[q] == 0x81 && (unsigned char)text[q + 1] == 0x5B;
-        if (longVowel || Pair(text, q).ContainsKatakana())
+        if (longVowel || (!IsBeyondJisAt(text, q) && Pair(text, q).ContainsKatakana()))
             q += 2;
         else
             break;

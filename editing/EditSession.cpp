@@ -1,11 +1,13 @@
 #include "editing/EditSession.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_set>
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "lang/TextWalk.h"
 #include "lang/ToolWindowManager.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
@@ -360,23 +362,30 @@ void CEditSession::FindDuplicates() {
     lastDuplicateRow_ = target;
 }
 
-bool CEditSession::CellContains(const std::string& cell, const std::string& text) const {
-    if (text.empty()) return true;
-    const int cp = grid_.GetCodePage();
-    // Match only at character starts, so a trail byte never begins a match.
-    for (size_t i = 0; i + text.size() <= cell.size();) {
-        if (cell.compare(i, text.size(), text) == 0) return true;
-        i += (IsDbcsLeadByte(cp, static_cast<unsigned char>(cell[i])) && i + 1 < cell.size()) ? 2 : 1;
-    }
-    return false;
+bool CEditSession::CellContains(const std::string& cell, const std::string& text, int codePage) {
+    // Match only at character starts of the column's code page, so a second
+    // byte never begins a match.
+    return CTextWalk(codePage).Find(cell, text) != std::string::npos;
 }
 
-bool CEditSession::SearchText(const std::string& text, bool fromTop) {
+bool CEditSession::SearchText(const std::string& utf8, bool fromTop) {
+    // The typed text as each column holds it; a column whose code page
+    // cannot hold it is not searched.
+    std::array<std::string, 4> form;
+    std::array<bool, 4> held{};
+    std::array<int, 4> codePage{};
+    for (int c = 0; c < 4; ++c) {
+        codePage[size_t(c)] = AttributeCodePage(doc_.GetAttributeCharset(c));
+        held[size_t(c)] = CanStoreAttributeText(utf8, codePage[size_t(c)], &form[size_t(c)]);
+    }
+    auto contains = [&](int r, int c) {
+        return held[size_t(c)] && CellContains(grid_.GetText(r, c), form[size_t(c)], codePage[size_t(c)]);
+    };
     const int f = grid_.GetFocusRow();
     if (!fromTop && f >= 0 && f < grid_.GetRowCount()) {
         int col = grid_.ColumnAtPosition(grid_.GetFocusColumn());
         for (int c = std::max(0, col + 1); c <= 3; ++c)
-            if (CellContains(grid_.GetText(f, c), text)) {
+            if (contains(f, c)) {
                 grid_.SetFocusColumn(grid_.PositionOfColumn(c));
                 return true;
             }
@@ -384,7 +393,7 @@ bool CEditSession::SearchText(const std::string& text, bool fromTop) {
     grid_.ClearSelection();
     for (int r = fromTop ? 0 : f + 1; r < grid_.GetRowCount(); ++r)
         for (int c = 0; c <= 3; ++c)
-            if (CellContains(grid_.GetText(r, c), text)) {
+            if (contains(r, c)) {
                 grid_.SetFocusColumn(grid_.PositionOfColumn(c));
                 grid_.Select(r, true);
                 grid_.SetFocusRow(r);
@@ -394,8 +403,8 @@ bool CEditSession::SearchText(const std::string& text, bool fromTop) {
     return false;
 }
 
-bool CEditSession::Search(const std::string& text) {
-    bool hit = SearchText(text, fromTop_);
+bool CEditSession::Search(const std::string& utf8) {
+    bool hit = SearchText(utf8, fromTop_);
     fromTop_ = !hit;
     return hit;
 }

@@ -121,12 +121,14 @@ public:
     void FindDuplicates();
     bool HasAdjacentDuplicates() const;
     // Searches the four attribute cells from the focus cell on (or from the
-    // top); true on a hit, which becomes the focus cell.
-    bool SearchText(const std::string& text, bool fromTop);
+    // top) for the typed text (UTF-8), as each column's code page holds it,
+    // letter case counting; a column whose code page cannot hold the text is
+    // not searched. True on a hit, which becomes the focus cell.
+    bool SearchText(const std::string& utf8, bool fromTop);
     // Toggle state of the search bar's "from top" box after a search.
     bool SearchFromTop() const { return fromTop_; }
     void SetSearchFromTop(bool v) { fromTop_ = v; }
-    bool Search(const std::string& text);
+    bool Search(const std::string& utf8);
 
     // Moving rows in the defined order.
     bool CanMoveUp();
@@ -152,7 +154,7 @@ private:
     CStack* ChooseTarget();
     void ClearRows();
     void SwapRows(int upper, int lower);
-    bool CellContains(const std::string& cell, const std::string& text) const;
+    static bool CellContains(const std::string& cell, const std::string& text, int codePage);
 
     CDocumentData& doc_;
     IEditSessionUi* ui_;

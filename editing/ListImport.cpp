@@ -17,6 +17,7 @@
 #include "lang/CodePage.h"
 #include "lang/NameText.h"
 #include "lang/StringUtil.h"
+#include "lang/TextWalk.h"
 #include "model/DocumentData.h"
 #include "persist/TextFormat.h"
 #include "model/Entry.h"
@@ -243,10 +244,22 @@ bool IsEmptyLine(const std::string& line) {
     return line.empty() || line == "\r" || line == "\n" || line == "\r\n";
 }
 
+// The first character start at or after from (a character start) where the
+// marker begins; npos when none, from then being the first character start
+// where a marker could still begin once more text is appended.
+size_t FindMarker(const CTextWalk& walk, const std::string& text, const std::string& marker, size_t& from) {
+    size_t i = from;
+    for (; i + marker.size() <= text.size(); i = walk.Next(text, i))
+        if (text.compare(i, marker.size(), marker) == 0) return i;
+    from = i;
+    return std::string::npos;
+}
+
 }  // namespace
 
 std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettings& settings, ColumnLoss* loss) {
     std::vector<PreviewRow> rows;
+    const CTextWalk walk(settings.sourceCodePage);
     LineReader in(source);
     // The remaining text is R[off..]; consumed text is dropped from the front
     // now and then, so the work stays linear.
@@ -272,14 +285,17 @@ std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettin
             }
             size_t found = std::string::npos;
             if (!M.empty()) {
-                found = R.find(M, off);
+                // The marker counts only where it starts a character: the
+                // second byte of a double-byte character may be any ASCII
+                // byte from 0x40 ("|", "]", "^" ...).
+                size_t searchFrom = off;
+                found = FindMarker(walk, R, M, searchFrom);
                 while (found == std::string::npos && M != "\r\n" && in.CanRead()) {
-                    const size_t searchFrom = R.size() >= M.size() ? R.size() - M.size() + 1 : 0;
                     in.Read(line);
                     if (IsEmptyLine(line)) continue;
                     R += '\n';
                     R += line;
-                    found = R.find(M, std::max(searchFrom, off));
+                    found = FindMarker(walk, R, M, searchFrom);
                 }
             }
             size_t first = off, last = found == std::string::npos ? R.size() : found;

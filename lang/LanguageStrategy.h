@@ -60,5 +60,7 @@ public:
 bool ReplaceAllInString(std::string& text, const std::string& from, const std::string& to);
 
 // Moves every tone digit 1-4 from the end of its pinyin syllable to just
-// behind the vowel that carries the tone (hao3 -> ha3o, xiu1 stays).
-void MoveToneDigitsToVowels(std::string& text);
+// behind the vowel that carries the tone (hao3 -> ha3o, xiu1 stays). The
+// text is walked by the characters of its code page (GBK or Big5): the
+// second byte of a double-byte character is no letter of a syllable.
+void MoveToneDigitsToVowels(std::string& text, int codePage = 936);

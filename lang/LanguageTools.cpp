@@ -10,6 +10,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/NameText.h"
+#include "lang/TextWalk.h"
 #include "platform/Services.h"
 
 namespace {
@@ -31,13 +32,26 @@ std::string CutFace(const std::string& face) {
 
 std::string RecordValueName(int number) { return "Language" + std::to_string(number); }
 
-// A record field must not hold the field separator.
-std::string RecordField(std::string text) {
-    for (char& c : text)
-        if (c == '|') c = '/';
-    return text;
+bool HasNonAsciiByte(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
 }
 
+// The first field separator of a record at or after from. Records are held
+// in the code page of names, walked by its characters: a '|' byte that is
+// the second byte of a double-byte character (ポ is 83 7C in Shift-JIS) is no
+// separator. An ASCII record needs no walk (nor the setting of the code page).
+size_t FindRecordBar(const std::string& value, size_t from = 0) {
+    if (!HasNonAsciiByte(value)) return value.find('|', from);
+    return CTextWalk(0).FindChar(value, '|', from);
+}
+
+// A record field must not hold the field separator.
+std::string RecordField(std::string text) {
+    for (size_t i = FindRecordBar(text); i != std::string::npos; i = FindRecordBar(text, i + 1)) text[i] = '/';
+    return text;
+}
 
 // Reads a decimal number at pos: blanks before it are skipped, then an
 // optional sign and digits. False (pos unchanged) when there is none or it
@@ -407,7 +421,7 @@ void CLanguageTools::WriteLanguage(int number, const std::string& name, const Fo
 void CLanguageTools::ReadLanguage(int number, std::string& name, FontSpec& font, int& keyboard,
                                   unsigned& ansiCharset) const {
     const std::string value = GetProfile().GetString(kLanguages, RecordValueName(number), "");
-    size_t bar = value.find('|');
+    size_t bar = FindRecordBar(value);
     name = value.substr(0, bar);
     font = GetGeneralLogFont();
     ansiCharset = 101;
@@ -416,7 +430,7 @@ void CLanguageTools::ReadLanguage(int number, std::string& name, FontSpec& font,
         return;
     }
     size_t faceStart = bar + 1;
-    size_t faceEnd = value.find('|', faceStart);
+    size_t faceEnd = FindRecordBar(value, faceStart);
     font.face = CutFace(value.substr(faceStart, faceEnd == std::string::npos ? std::string::npos
                                                                                : faceEnd - faceStart));
     if (faceEnd == std::string::npos) return;
@@ -450,7 +464,7 @@ void CLanguageTools::ReadLanguage(int number, std::string& name, FontSpec& font)
 
 std::string CLanguageTools::GetLanguageName(int number) const {
     std::string value = GetProfile().GetString(kLanguages, RecordValueName(number), "");
-    return value.substr(0, value.find('|'));
+    return value.substr(0, FindRecordBar(value));
 }
 
 int CLanguageTools::FindLanguageIndex(const std::string& name) const {

@@ -6,6 +6,7 @@
 #include "lang/LanguageTools.h"
 #include "lang/NameText.h"
 #include "lang/StringUtil.h"
+#include "lang/TextWalk.h"
 #include "platform/Services.h"
 
 namespace {
@@ -104,7 +105,9 @@ const LanguageRecord* CSelectLanguageModel::Record(const std::string& name) cons
 std::string CSelectLanguageModel::CheckNewName(const std::string& name) const {
     if (name.empty()) return "Invalid language name";
     // A "|" would split the stored record into wrong fields.
-    if (name.find('|') != std::string::npos) return "Invalid language name";
+    // Names are held in the code page of names: only a '|' that starts a
+    // character is one ("ポ" in Shift-JIS ends in the byte 7C).
+    if (CTextWalk(0).FindChar(name, '|') != std::string::npos) return "Invalid language name";
     for (auto& n : names_)
         if (NamesEqualIgnoringCase(n, name)) return "language is already in the list";
     return "";

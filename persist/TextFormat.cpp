@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "lang/LanguageTools.h"
 #include "lang/NameText.h"
@@ -76,18 +77,8 @@ bool ReadFour(LegacyReader& r, std::array<int, 4>& out) {
     return ok;
 }
 
-// "face|height<sep>weight<sep>italic<sep>charset<sep>"; only the character
-// set is used. The face name is read up to 99 characters and then dropped.
-bool ReadFontCharset(LegacyReader& r, int& charset) {
-    std::istream& in = r.Stream();
-    if (!in.good()) return false;
-    std::string face;
-    if (!r.NextIs('|')) {
-        int c;
-        while (face.size() < 99 && (c = in.peek()) != std::char_traits<char>::eof() && c != '|') {
-            face += char(in.get());
-        }
-    }
+// The font text after the face: "|height<sep>weight<sep>italic<sep>charset<sep>".
+bool ReadFontRest(LegacyReader& r, int& charset) {
     char sep, italic, cs;
     int height = 0, weight = 0;
     if (!r.Char(sep) || !r.Number(height) || !r.Char(sep) || !r.Number(weight) || !r.Char(sep) ||
@@ -95,6 +86,38 @@ bool ReadFontCharset(LegacyReader& r, int& charset) {
         return false;
     charset = static_cast<unsigned char>(cs);
     return true;
+}
+
+// "face|height<sep>weight<sep>italic<sep>charset<sep>"; only the character
+// set is used. The face name (at most 99 bytes) is dropped. It is held in
+// the code page of its font, whose second bytes may be '|' (the face
+// "HGP創英角ポップ体" in Shift-JIS holds 7C), so the face ends at the first
+// '|' after which the rest of the font text reads.
+bool ReadFontCharset(LegacyReader& r, int& charset) {
+    constexpr size_t kMaxFace = 99;
+    std::istream& in = r.Stream();
+    if (!in.good()) return false;
+    const std::streampos start = in.tellg();  // the text is held in memory
+    if (start == std::streampos(-1)) return false;
+    std::string head;
+    int c;
+    while (head.size() <= kMaxFace && (c = in.peek()) != std::char_traits<char>::eof()) {
+        head += char(in.get());
+    }
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < head.size(); ++i)
+        if (head[i] == '|') ends.push_back(i);
+    if (ends.empty()) ends.push_back(std::min(head.size(), kMaxFace));
+    for (size_t k = 0; k < ends.size(); ++k) {
+        in.clear();
+        in.seekg(start + std::streamoff(ends[k]));
+        if (ReadFontRest(r, charset)) return true;
+    }
+    // None reads: the stream fails where the first end left it.
+    in.clear();
+    in.seekg(start + std::streamoff(ends.front()));
+    ReadFontRest(r, charset);
+    return false;
 }
 
 std::string LanguageOfCharset(int charset) {

@@ -1219,8 +1219,7 @@ void CEditEntriesDlg::Print(int mode) {
 void CEditEntriesDlg::OnSearch() {
     session_.SetSearchFromTop(fromTop_->IsChecked());
     WaitCursor wait;
-    const int cp = searchFontAttr_ >= 0 && searchFontAttr_ < 4 ? table_->CodePageOf(searchFontAttr_) : 0;
-    session_.Search(Encode(Decode(searchEdit_->GetText(), searchEdit_->GetCodePage()), cp));
+    session_.Search(AttributeTextForDisplay(searchEdit_->GetText(), searchEdit_->GetCodePage()));
     fromTop_->SetValue(session_.SearchFromTop());
     SyncToGrid();
 }

@@ -38,6 +38,7 @@
 #include "tests/gui/ClipboardRead.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/GuiSteps.h"
+#include "tests/gui/XTestClient.h"
 #include "tests/support/RecordingDesktop.h"
 
 namespace {
@@ -262,6 +263,56 @@ TEST_F(ImportWizardTest, ShiftJisFileIntoANewLessonOfAnOpenDocument) {
     EXPECT_EQ(doc->GetAttributeLanguage(1), "English");
     EXPECT_EQ(doc->GetAttributeLanguage(2), "Japanese");  // unused: the source language
     EXPECT_EQ(doc->GetAttributeName(2), "");
+}
+
+// A Shift-JIS list whose entries end at a "|" typed into "Other:": the
+// second byte of ポ (83 7C) is no marker, so every entry and its meaning come
+// back whole from the preview, the import and the saved file.
+TEST_F(ImportWizardTest, ShiftJisListSplitAtAnOtherMarkerTypedAsBar) {
+    ASSERT_TRUE(Start());
+    const std::string source = dir.File("bars.txt");
+    const std::string posuto = Utf8ToCodePage("ポスト", 932), tensou = Utf8ToCodePage("転送", 932),
+                      poppu = Utf8ToCodePage("ポップ", 932);
+    ASSERT_EQ(posuto.substr(0, 2), "\x83\x7C");
+    WriteFileBytes(source, posuto + "|post\r\n" + tensou + "|transfer\r\n" + poppu + "|pop\r\n");
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {source};
+    ui->fileAnswers.push_back(chosen);
+    const bool shown = RunWizard([&](CImportWizard& w) {
+        CImportWizardSourcePage* s = w.SourcePage();
+        ChooseLanguage(s, "Japanese");
+        Click(s, CImportWizardSourcePage::kOpenFile);
+        Next(w);
+        CImportWizardAttributesPage* a = w.AttributesPage();
+        ToggleToken(a, 1);  // two tokens
+        // The first token ends at "Other:", a "|" typed with real keys.
+        gui::ClickOn(a->OtherRadio(0));
+        ASSERT_TRUE(WaitFor([&] { return a->OtherRadio(0)->GetValue() && a->OtherEdit(0)->IsEnabled(); }));
+        gui::ClickOn(a->OtherEdit(0));
+        ASSERT_TRUE(WaitFor([&] { return a->OtherEdit(0)->HasFocus(); }));
+        ASSERT_TRUE(TypeCharacter("|"));
+        ASSERT_TRUE(WaitFor([&] { return a->OtherEdit(0)->GetValue() == "|"; }));
+        Choose(a->LanguageBox(1), a->LanguageBox(1)->FindString("English"));
+        Next(w);
+        CImportWizardPreviewPage* p = w.PreviewPage();
+        ASSERT_EQ(p->GetGrid()->GetNumberRows(), 3);
+        EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(0, 0)), "ポスト");
+        EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(0, 1)), "post");
+        EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(1, 0)), "転送");
+        EXPECT_EQ(Utf8(p->GetGrid()->GetCellValue(2, 1)), "pop");
+        Next(w);  // Finish
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(ui->boxes.empty());  // nothing lost, nothing to ask
+    for (int round = 0; round < 2; ++round) {  // saved, read back, saved again
+        CDocumentData* doc = SaveAndReopen(dir.File("bars.mrm"));
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->GetLessons().size(), 1u);
+        const CStack* stack = doc->GetLessons()[0]->GetStack(3);
+        EXPECT_EQ(Texts(stack, 0), (std::vector<std::string>{posuto, tensou, poppu}));
+        EXPECT_EQ(Texts(stack, 1), (std::vector<std::string>{"post", "transfer", "pop"}));
+    }
 }
 
 // A UTF-8 file of Japanese words opened while English is the source language:

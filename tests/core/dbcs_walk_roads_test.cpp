@@ -1,0 +1,437 @@
+// Double-byte texts on the roads that search or split code-page text: the
+// List Import Wizard's tokeniser, the text format's font face, the language
+// records, the Edit dialog's search bar, Shift-JIS dictionary files, the
+// pinyin tone digits and the word walk of dictionary searches. In these code
+// pages a character's second byte may be "|", "]", "^", "C" ..., which must
+// never be taken for a character of its own.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dict/EdictDictionary.h"
+#include "dict/EdictIndex.h"
+#include "dict/FarEastLanguageTools.h"
+#include "dict/JapaneseLanguageStrategy.h"
+#include "editing/EditSession.h"
+#include "editing/ListImport.h"
+#include "lang/LanguageStrategy.h"
+#include "lang/SelectLanguageModel.h"
+#include "lang/TextWalk.h"
+#include "model/Entry.h"
+#include "persist/DocumentIo.h"
+#include "persist/FileIo.h"
+#include "persist/TextFormat.h"
+#include "platform/ProfileFile.h"
+#include "tests/core/dbcs_samples.h"
+#include "tests/core/dict_support.h"
+#include "tests/core/model_fixture.h"
+#include "tests/core/persist_support.h"
+
+namespace {
+
+std::string Cp(const std::string& utf8, int codePage) { return Utf8ToCodePage(utf8, codePage); }
+std::string Sjis(const std::string& utf8) { return Cp(utf8, 932); }
+
+// Whether the text holds the ASCII byte c where a character starts.
+bool HoldsCharacter(const std::string& text, char c, int codePage) {
+    return CTextWalk(codePage).FindChar(text, c) != std::string::npos;
+}
+bool HoldsLineBreakOrTab(const std::string& text) { return text.find_first_of("\t\r\n") != std::string::npos; }
+
+// ---- the wizard's tokeniser -------------------------------------------------------
+
+using listimport::TokenEnd;
+
+struct Marker {
+    const char* name;
+    TokenEnd end;
+    std::string other;  // the "Other:" text
+    bool repeat;
+};
+
+const Marker kMarkers[] = {
+    {"Tab", TokenEnd::Tab, "", false},       {"Tab, repeat", TokenEnd::Tab, "", true},
+    {"Linefeed", TokenEnd::Linefeed, "", false}, {"Other |", TokenEnd::Other, "|", false},
+    {"Other ]", TokenEnd::Other, "]", false},  {"Other [", TokenEnd::Other, "[", false},
+    {"Other ^", TokenEnd::Other, "^", false},  {"Other \\", TokenEnd::Other, "\\", false},
+    {"Other |, repeat", TokenEnd::Other, "|", true}, {"Other ]], repeat", TokenEnd::Other, "]]", true},
+};
+
+// Two tokens: the first ends at the marker, the second at the end of the line.
+listimport::TokenizeSettings TwoTokens(const Marker& m, int sourceCodePage, int columnCodePage) {
+    listimport::CImportMapping mapping;
+    mapping.Init({"English", "Japanese"}, "English");
+    mapping.SetTokenCount(1);
+    mapping.SetTokenEnd(0, m.end);
+    mapping.SetOtherText(0, m.other);
+    mapping.SetRepeat(0, m.repeat);
+    return listimport::MakeTokenizeSettings(mapping, sourceCodePage,
+                                            {columnCodePage, columnCodePage, columnCodePage, columnCodePage});
+}
+
+std::string MarkerText(const Marker& m) {
+    switch (m.end) {
+    case TokenEnd::Tab: return "\t";
+    case TokenEnd::Linefeed: return "\r\n";
+    default: return m.other;
+    }
+}
+
+TEST(DbcsRoads, WizardTokeniserSplitsAtMarkersOnlyWhereACharacterStarts) {
+    for (const Marker& m : kMarkers) {
+        const std::string marker = MarkerText(m);
+        for (int cp : DbcsCodePages()) {
+            // The generated texts that hold the marker's first byte only
+            // inside characters.
+            std::vector<std::string> texts;
+            for (const std::string& s : DbcsSamples(cp))
+                if (!HoldsLineBreakOrTab(s) && !HoldsCharacter(s, marker[0], cp)) texts.push_back(s);
+            ASSERT_GT(texts.size(), 10u) << cp;
+            std::string source;
+            std::vector<listimport::PreviewRow> expected;
+            for (size_t i = 0; i + 1 < texts.size(); i += 2) {
+                source += texts[i] + marker + (m.repeat ? marker : "") + texts[i + 1] + "\r\n";
+                expected.push_back({texts[i], texts[i + 1]});
+            }
+            const auto rows = listimport::Tokenize(source, TwoTokens(m, cp, cp));
+            ASSERT_EQ(rows.size(), expected.size()) << m.name << " " << cp;
+            for (size_t r = 0; r < rows.size(); ++r)
+                EXPECT_EQ(rows[r], expected[r]) << m.name << " " << cp << " row " << r;
+        }
+    }
+}
+
+// The named cases: the entry and the reading come back whole, and the check
+// for characters a column cannot hold names the character the import loses,
+// whether it reads the source's bytes or its known characters.
+TEST(DbcsRoads, WizardTokeniserNamedCasesAndTheLossCheck) {
+    const struct {
+        const char* utf8;
+        const char* marker;
+        const char* entry;
+        const char* reading;
+    } cases[] = {
+        {"ポスト|post", "|", "ポスト", "post"},
+        {"転送]transfer", "]", "転送", "transfer"},
+        {"データ^data", "^", "データ", "data"},
+        {"ソース\\source", "\\", "ソース", "source"},
+    };
+    for (const auto& c : cases) {
+        const Marker m{"", TokenEnd::Other, Sjis(c.marker), false};
+        const std::string source = Sjis(c.utf8) + "\r\n";
+        for (int pass = 0; pass < 2; ++pass) {  // the preview, then the import
+            const auto rows = listimport::Tokenize(source, TwoTokens(m, 932, 932));
+            ASSERT_EQ(rows.size(), 1u) << c.utf8;
+            EXPECT_EQ(rows[0], (listimport::PreviewRow{Sjis(c.entry), c.reading})) << c.utf8;
+        }
+        // Into Western columns: the first character lost is the entry's first.
+        listimport::ColumnLoss fromBytes;
+        listimport::Tokenize(source, TwoTokens(m, 932, 1252), &fromBytes);
+        const listimport::ColumnLoss fromCharacters =
+            listimport::FindCharactersLost(std::string(c.utf8) + "\r\n", TwoTokens(m, 932, 1252));
+        EXPECT_EQ(fromBytes.column, 0) << c.utf8;
+        EXPECT_EQ(fromBytes.character, std::string(c.entry).substr(0, 3)) << c.utf8;
+        EXPECT_EQ(fromCharacters.column, fromBytes.column) << c.utf8;
+        EXPECT_EQ(fromCharacters.character, fromBytes.character) << c.utf8;
+    }
+}
+
+// ---- the text format's font face ---------------------------------------------------
+
+std::string FontLine(int attribute, const std::string& face, unsigned char charset) {
+    return "Attr" + std::to_string(attribute) + "Font " + face + "|140,400," + std::string(1, '\0') + "," +
+           std::string(1, char(charset)) + ",\r\n";
+}
+
+TEST(DbcsRoads, TextFormatReadsFontFacesHoldingBarsInsideCharacters) {
+    using namespace persist_test;
+    const unsigned char charsets[4] = {128, 0, 134, 129};
+    const char* languages[4] = {"Japanese", "English", "Chinese simplified", "Korean"};
+    for (int names : {1252, 932}) {
+        Env env;
+        env.profile->WriteInt("Options", "AnsiCodePage", names);
+        for (int cp : DbcsCodePages()) {
+            std::vector<std::string> faces;
+            for (const std::string& s : DbcsSamples(cp))
+                if (!HoldsLineBreakOrTab(s) && !HoldsCharacter(s, '|', cp)) faces.push_back(s);
+            ASSERT_GT(faces.size(), 10u);
+            for (size_t i = 0; i + 3 < faces.size(); i += 4) {
+                std::string text = "#Memora file format v2.0\r\n";
+                for (int a = 0; a < 4; ++a) text += FontLine(a + 1, faces[i + size_t(a)], charsets[a]);
+                text += "Data\r\n\x1CL\x1C\x1D" "1 *\x1E" "x\x1Ey\x1Ez\x1E\x1E" "0\r\n";
+                LegacyDocument d;
+                ASSERT_EQ(ParseLegacyText(text, d), LegacyParseResult::Ok) << names << " " << cp << " " << i;
+                for (int a = 0; a < 4; ++a) EXPECT_EQ(d.attrLanguages[size_t(a)], languages[a]) << cp << " " << i;
+            }
+        }
+    }
+}
+
+TEST(DbcsRoads, DocumentWithAPopFontFaceOpens) {
+    using namespace persist_test;
+    for (int names : {1252, 932}) {
+        Env env;
+        env.profile->WriteInt("Options", "AnsiCodePage", names);
+        const std::string path = TempDir() + "/pop.txt";
+        const std::string text = "#Memora file format v2.0\r\n" + FontLine(1, Sjis("HGP創英角ポップ体"), 128) +
+                                 FontLine(2, Sjis("HGP創英角ゴシック"), 128) + "Data\r\n\x1CL\x1C\x1D" "1 *\x1E" +
+                                 Sjis("ポップ") + "\x1E" + Sjis("ぽっぷ") + "\x1Epop\x1E\x1E" "0\r\n";
+        ASSERT_TRUE(WriteFileReplacing(path, text.data(), text.size()));
+        for (int open = 0; open < 2; ++open) {
+            Doc doc;
+            ASSERT_TRUE(OpenDocument(*doc, path, false)) << names << testing::PrintToString(env.Captions());
+            EXPECT_EQ(doc->GetAttributeLanguage(0), "Japanese");
+            EXPECT_EQ(doc->GetAttributeLanguage(1), "Japanese");
+            EXPECT_EQ(StackOf(*doc, 0, 1)->GetEntries().at(0)->GetAttr1(), Sjis("ポップ"));
+        }
+    }
+}
+
+// ---- language records ----------------------------------------------------------------
+
+class DbcsLanguageRecords : public ::testing::Test {
+protected:
+    dict_test::TempDir dir;
+    ScopedUi<> ui;
+    void TearDown() override { DestroyLanguageTools(); }
+};
+
+TEST_F(DbcsLanguageRecords, NamesSurviveASaveAndARestartAndCanBeChosen) {
+    const std::string path = dir / "memora.ini";
+    std::vector<std::string> names = {Sjis("ポルトガル語"), Sjis("倒語")};
+    for (const std::string& s : DbcsSamples(932))
+        if (!HoldsLineBreakOrTab(s) && !HoldsCharacter(s, '|', 932)) names.push_back(s);
+    const std::string face = Sjis("ポップ体");  // ポ is 83 7C
+    {
+        ScopedInstall<IProfile> profile(std::make_shared<FileProfile>(path));
+        GetProfile().WriteInt("Options", "AnsiCodePage", 932);
+        CJapaneseLanguageTools tools;
+        tools.AddMissingPredefinedLanguages();
+        CSelectLanguageModel model(tools);
+        model.Fill();
+        FontSpec font;
+        font.face = face;
+        font.charset = 128;
+        font.heightTenths = 100;
+        for (const std::string& name : names) {
+            ASSERT_EQ(model.CheckNewName(name), "") << CodePageToUtf8(name, 932);
+            model.Add(name, "Japanese");
+            ++font.heightTenths;  // each language a font of its own
+            model.ApplyAdvanced(name, font);
+        }
+        model.WriteAll();
+        GetProfile().Flush();
+    }
+    // The program starts again with the saved settings.
+    ScopedInstall<IProfile> profile(std::make_shared<FileProfile>(path));
+    CLanguageTools tools;
+    CSelectLanguageModel model(tools);
+    model.Fill();
+    int height = 100;
+    for (const std::string& name : names) {
+        const std::string shown = CodePageToUtf8(name, 932);
+        ASSERT_GE(model.Find(name), 0) << shown;
+        EXPECT_EQ(model.Names()[size_t(model.Find(name))], name) << shown;
+        const int n = tools.FindLanguageIndex(name);
+        ASSERT_GT(n, 0) << shown;
+        EXPECT_EQ(tools.GetLanguageName(n), name) << shown;
+        std::string read;
+        FontSpec font;
+        tools.ReadLanguage(n, read, font);
+        EXPECT_EQ(read, name) << shown;
+        EXPECT_EQ(font.face, face) << shown;
+        EXPECT_EQ(font.heightTenths, ++height) << shown;
+        EXPECT_EQ(tools.GetLanguageInfo(name, font), 128) << shown;
+        // Chosen: it becomes the current language.
+        EXPECT_TRUE(tools.SelectLanguage(n)) << shown;
+        EXPECT_EQ(CLanguageTools().GetCurrentLanguageName(), name) << shown;
+    }
+    // A bar that starts a character is still refused.
+    EXPECT_EQ(model.CheckNewName(Sjis("ポ|ル")), "Invalid language name");
+}
+
+// ---- the Edit dialog's search bar -------------------------------------------------------
+
+class DbcsEditSearch : public modeltest::ModelTest {};
+
+TEST_F(DbcsEditSearch, EachColumnIsSearchedInItsOwnCodePage) {
+    struct Case {
+        int charset1, charset2;  // attributes 1 and 2
+        std::string cell1, cell2;
+        const char* typed;       // UTF-8
+        int column;              // the hit's column, -1 none
+    } cases[] = {
+        {0, 128, "ice", Sjis("アイス"), "C", -1},             // イ is 83 43 "C"
+        {0, 128, "ice", Sjis("アイス"), "イ", 1},             // English cannot hold it: not searched there
+        {0, 128, "Ice", Sjis("アイス"), "I", 0},
+        {128, 0, Sjis("履歴書"), "r\xE9sum\xE9", "sum", 1},   // 0xE9 is no lead byte in English
+        {128, 0, Sjis("履歴書"), "r\xE9sum\xE9", "SUM", -1},  // letter case counts
+        {128, 0, Sjis("履歴書"), "r\xE9sum\xE9", "\xC3\xA9s", 1},
+        {128, 0, Sjis("転送"), "transfer", "]", -1},          // 転 is 93 5D
+        {128, 0, Sjis("転送"), "transfer", "送", 0},
+    };
+    for (const Case& c : cases) {
+        doc->SetAttributeCharset(0, c.charset1);
+        doc->SetAttributeCharset(1, c.charset2);
+        CStack* stack = Stack(2);
+        CEntry* e = Make(c.cell1, 0, 0);
+        e->SetAttr2(c.cell2);
+        stack->InsertEntry(e, true);
+        for (int pass = 0; pass < 2; ++pass) {
+            CEditSession session(*doc, nullptr);
+            session.SetStack(stack);
+            session.Open();
+            const bool hit = session.SearchText(c.typed, true);
+            EXPECT_EQ(hit, c.column >= 0) << c.typed;
+            if (hit) {
+                EXPECT_EQ(session.Grid().ColumnAtPosition(session.Grid().GetFocusColumn()), c.column) << c.typed;
+            }
+            session.Close(false);
+        }
+        stack->RemoveEntry(e);
+        delete e;
+    }
+}
+
+// ---- Shift-JIS dictionary files --------------------------------------------------------
+
+class DbcsDictionary : public ::testing::Test {
+protected:
+    ScopedProfile<> profile;
+    ScopedUi<> ui;
+    dict_test::TempDir dir;
+
+    void SetUp() override { CEdictDictionary::ForgetIndexWarnings(); }
+    void Configure(const std::string& text, const std::string& index, bool useIndex) {
+        CDictFileSettings s;
+        s.active = 1;
+        s.title = "Test dictionary";
+        s.textPath = text;
+        s.indexPath = index;
+        s.useIndex = useIndex;
+        ASSERT_TRUE(WriteDictFileSettings(0, s));
+        profile->WriteInt("DictFiles", "EdictCount", 1);
+    }
+    std::string MakeIndex(const std::string& text, const std::string& name) {
+        std::string path = dir / name;
+        CountingProgress p;
+        CEdictIndexGenerator g;
+        EXPECT_EQ(g.Generate(text, path, {}, p), CEdictIndexGenerator::kDone);
+        return path;
+    }
+    // Headwords of the hits, UTF-8, joined with "|"; indexed tells whether
+    // the index answered.
+    std::string Query(const std::string& utf8, int whole, bool& indexed) {
+        std::string out;
+        CEdictDictionary reader;
+        if (!reader.Open(CJString(dict_test::Euc(utf8), CJString::kEuc), 0, whole)) return out;
+        indexed = reader.IsIndexed();
+        while (auto hit = reader.Next()) out += (out.empty() ? "" : "|") + dict_test::Utf8(hit->GetAttr1());
+        reader.Close();
+        return out;
+    }
+};
+
+TEST_F(DbcsDictionary, ShiftJisCopyGivesTheHitsOfTheEucFile) {
+    const std::string lines =
+        "？？？ /EDICT test file/\n"
+        "ソース [そーす] /(n) source/sauce/\n"
+        "データ [でーた] /(n) data/\n"
+        "コーヒー [こーひー] /(n) coffee/\n"
+        "転送 [てんそう] /(n,vs) transfer/forwarding/\n"
+        "ボールペン [ぼーるぺん] /(n) ballpoint pen/\n"
+        "試験 [しけん] /(n) examination/テスト/\n"
+        "運転 [うんてん] /(n,vs) driving/\n";
+    const std::string euc = dir / "words.euc", sjis = dir / "words.sjis";
+    dict_test::WriteFile(euc, dict_test::Euc(lines));
+    dict_test::WriteFile(sjis, Sjis(lines));
+    const std::string eucIndex = MakeIndex(euc, "euc.jdx"), sjisIndex = MakeIndex(sjis, "sjis.jdx");
+    // The index answers a line once for each of its keys that matches (the
+    // reading's katakana taken as hiragana); "whole" mode by reading is the
+    // scan's.
+    const struct {
+        const char* query;
+        int whole;
+        const char* scan;
+        const char* indexed;
+    } cases[] = {
+        {"ソース", 0, "ソース", "ソース|ソース"},
+        {"データ", 0, "データ", "データ|データ"},
+        {"コーヒー", 0, "コーヒー", "コーヒー|コーヒー"},
+        {"転送", 0, "転送", "転送"},
+        {"ボールペン", 0, "ボールペン", "ボールペン|ボールペン"},
+        {"てんそう", 1, "転送", ""},
+        {"うんてん", 1, "運転", ""},
+        {"ウベエ", 0, "", ""},
+        {"テスト", 0, "試験", "試験"},
+        {"transfer", 0, "転送", "転送"},
+    };
+    for (const auto& c : cases) {
+        for (bool useIndex : {false, true}) {
+            const std::string mode = useIndex ? "indexed " : "scan ";
+            bool eucIndexed = false, sjisIndexed = false;
+            Configure(euc, eucIndex, useIndex);
+            const std::string fromEuc = Query(c.query, c.whole, eucIndexed);
+            Configure(sjis, sjisIndex, useIndex);
+            const std::string fromSjis = Query(c.query, c.whole, sjisIndexed);
+            EXPECT_EQ(eucIndexed, useIndex) << mode << c.query;
+            EXPECT_EQ(sjisIndexed, useIndex) << mode << c.query;
+            EXPECT_EQ(fromEuc, useIndex ? c.indexed : c.scan) << mode << c.query;
+            EXPECT_EQ(fromSjis, fromEuc) << mode << c.query;
+        }
+    }
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
+// ---- pinyin tone digits and the word walk ------------------------------------------------
+
+TEST(DbcsRoads, ToneDigitsStopAtCharacterStarts) {
+    const std::string gbk = Cp("乤", 936);  // 81 61: its second byte is "a"
+    ASSERT_EQ(gbk, "\x81\x61");
+    const std::string big5 = DbcsCharacterOf(950, 0xA4, 0x61);
+    ASSERT_EQ(big5.size(), 2u);
+    const struct {
+        std::string in;
+        int codePage;
+        std::string out;
+    } cases[] = {
+        {gbk + "ng1", 936, gbk + "ng1"},
+        {gbk + "hao3", 936, gbk + "ha3o"},
+        {"hao3" + gbk + "ng1", 936, "ha3o" + gbk + "ng1"},
+        {big5 + "ng2", 950, big5 + "ng2"},
+        {big5 + "zhong1", 950, big5 + "zho1ng"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.in;
+        MoveToneDigitsToVowels(text, c.codePage);
+        EXPECT_EQ(text, c.out) << c.in;
+        MoveToneDigitsToVowels(text, c.codePage);  // a second pass moves nothing more
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+}
+
+TEST(DbcsRoads, WordWalkOfShiftJisTakesLeadBytesUpToFC) {
+    CJapaneseLanguageStrategy s;
+    for (const char* utf8 : {"山﨑さんが来た", "髙橋さん", "山﨑"}) {
+        std::string out;
+        s.ExtractWords(out, Sjis(utf8));
+        const CTextWalk walk(932);
+        for (size_t start = 0; start < out.size();) {
+            size_t end = out.find("\r\n", start);
+            if (end == std::string::npos) end = out.size();
+            const std::string term = out.substr(start, end - start);
+            const std::string shown = CodePageToUtf8(term, 932);
+            EXPECT_EQ(shown.find("\xEF\xBF\xBD"), std::string::npos) << utf8 << ": " << shown;  // U+FFFD
+            // No half-width katakana: no second byte read as a character.
+            for (size_t i = 0; i < term.size(); i = walk.Next(term, i))
+                EXPECT_FALSE(walk.CharLength(term, i) == 1 && (unsigned char)term[i] >= 0xA1 &&
+                             (unsigned char)term[i] <= 0xDF)
+                    << utf8 << ": " << shown;
+            start = end + 2;
+        }
+    }
+}
+
+}  // namespace
