@@ -28,6 +28,7 @@
 #include "bench/GuiBenchMain.h"
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,7 @@
 #include "training/gui/MatchFrame.h"
 #include "training/gui/TestFrame.h"
 #include "training/gui/TrainingPanes.h"
+#include "input/gui/StrategyEdit.h"
 #include "widgets/Ids.h"
 
 namespace {
@@ -410,6 +412,65 @@ LARGE_CASE(BM_LargeTestVerdict);
 LARGE_CASE(BM_LargeTestPutBack);
 LARGE_CASE(BM_LargeMatchMore);
 #undef LARGE_CASE
+
+// ---- the attribute panes' font fitting
+//
+//   BM_LearnFitFonts/C   Learn's attribute panes (500 x 600, DejaVu Sans,
+//                        text size mode 0 "fit whole text") showing an entry
+//                        whose attribute 1 holds C characters in lines of 100:
+//                        the panes shown again, as after each key, which fits
+//                        the fonts anew ("x_small": the CPU time over that of
+//                        200 characters)
+//
+// Target: 200,000 characters within 0.2 s.
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void BM_LearnFitFonts(benchmark::State& state) {
+    static double small = 0;
+    const size_t chars = size_t(state.range(0));
+    std::string text;
+    for (int line = 0; text.size() < chars; ++line) {
+        std::string words = "line " + std::to_string(line);
+        while (words.size() < 99) words += " word";
+        text += words.substr(0, 99) + "\n";
+    }
+    text.resize(chars);
+    ScopedProfile<> profile;
+    CreateJapaneseLanguageTools();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "fit", wxDefaultPosition, wxSize(500, 600));
+    auto* pane = new CAttributesPane(frame);
+    FontSpec fonts[4];
+    for (FontSpec& f : fonts) f.face = "DejaVu Sans";
+    pane->SetFonts(fonts);
+    frame->Show();
+    pane->SetSize(frame->GetClientSize());
+    CAttributePanes panes;
+    for (int i = 0; i < 4; ++i) panes.SetTextSizeMode(i, textsize::kFitWhole);
+    panes.SetText(0, text);
+    panes.SetText(1, "reading");
+    panes.SetText(2, "meaning");
+    pane->ShowPanes(panes);
+    Settle();
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = ProcessCpuSeconds();
+        pane->ShowPanes(panes);
+        cpu += ProcessCpuSeconds() - start;
+    }
+    cpu /= double(std::max<int64_t>(1, state.iterations()));
+    state.counters["font_px"] = pane->Edit(0)->GetFont().GetPixelSize().y;
+    if (chars <= 200) small = cpu;
+    else if (small > 0) state.counters["x_small"] = cpu / small;
+    frame->Destroy();
+    wxYield();
+    DestroyLanguageTools();
+}
+BENCHMARK(BM_LearnFitFonts)->Arg(200)->Arg(200000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 // How much of a one-line text a cell `width` pixels wide shows when the
@@ -10,3 +11,14 @@
 // characters (at least one) that leave room for the "..." after them, or 0
 // when not even one character does.
 size_t CharsBeforeEllipsis(const std::vector<int>& prefixWidths, int ellipsisWidth, int width);
+
+// The lines a text takes in a field `width` wide when each of its lines
+// takes its drawn width divided by the width, rounded up, and at least one.
+// lineLengths: the character counts of the text's lines, in order;
+// prefixWidth(line, n): the drawn width of that line's first n characters
+// (never less for more characters). The counting stops as soon as the text
+// is known to need more than `most` lines, answering most + 1: a long line is
+// measured in growing pieces from its start, and the lines after are not
+// looked at.
+int CountWrappedLines(const std::vector<size_t>& lineLengths, int width, int most,
+                      const std::function<int(size_t line, size_t chars)>& prefixWidth);

@@ -1,8 +1,10 @@
 #include "model/EntryPrinting.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "lang/AttributeText.h"
 #include "lang/LanguageTools.h"
@@ -20,37 +22,126 @@ size_t Utf8Length(unsigned char c) {
     return 1;
 }
 
-// Breaks one line (no line ends in it) into lines no wider than width.
-void WrapLine(IPrintSurface& s, const std::string& line, int width, std::vector<std::string>& out) {
-    std::string current;
-    size_t lastBlank = std::string::npos;  // in current
-    for (size_t i = 0; i < line.size();) {
-        size_t n = std::min(Utf8Length((unsigned char)line[i]), line.size() - i);
-        std::string ch = line.substr(i, n);
-        i += n;
-        if (current.empty() || s.TextExtent(current + ch).width <= width) {
-            if (ch == " ") lastBlank = current.size();
-            current += ch;
-            continue;
-        }
-        if (ch == " ") {  // a blank at the end of a line is dropped
-            out.push_back(current);
-            current.clear();
-            lastBlank = std::string::npos;
-            continue;
-        }
-        if (lastBlank != std::string::npos) {
-            out.push_back(current.substr(0, lastBlank));
-            current = current.substr(lastBlank + 1) + ch;
-        } else {
-            out.push_back(current);
-            current = ch;
-        }
-        size_t b = current.rfind(' ');
-        lastBlank = b;
+// Breaks the lines of a text at a width into a block. A line takes
+// characters while the line so far with the next character added still fits;
+// the line then ends after its last blank (a blank at the break is dropped)
+// or, in a word wider than the line, before the character that did not fit.
+// A line's first character is taken whatever its width.
+//
+// A line never gets narrower when a character is added, so the characters
+// that fit are found by a search rather than one measurement per character:
+// first as many characters as the line before held, then galloping on and
+// halving back. Each line is measured a few times whatever its length.
+class LineWrapper {
+public:
+    LineWrapper(IPrintSurface& s, int width, PrintTextBlock& block, int maxHeight)
+        : s_(s), width_(width), block_(block), maxHeight_(maxHeight) {}
+
+    // The block is higher than asked: the lines after are not needed.
+    bool Full() const {
+        return !block_.lines.empty() && int64_t(block_.lines.size()) * block_.lineHeight > maxHeight_;
     }
-    out.push_back(current);
-}
+
+    // Breaks one line (no line ends in it).
+    void Wrap(std::string_view line) {
+        line_ = line;
+        size_t start = 0, end = 0;  // the line so far: line[start, end)
+        while (end < line.size() && !Full()) {
+            if (start == end) end = Next(end);
+            end = LongestFit(start, end);
+            if (end == line.size()) break;
+            const size_t after = Next(end);
+            if (line[end] == ' ') {  // a blank at the end of a line is dropped
+                Emit(start, end);
+                start = end = after;
+                continue;
+            }
+            const size_t blank = LastBlank(start, end);
+            if (blank != std::string_view::npos) {
+                Emit(start, blank);
+                start = blank + 1;
+            } else {
+                Emit(start, end);
+                start = end;
+            }
+            end = after;
+        }
+        if (!Full()) Emit(start, end);
+    }
+
+private:
+    size_t Next(size_t i) const { return std::min(line_.size(), i + Utf8Length((unsigned char)line_[i])); }
+
+    size_t Chars(size_t from, size_t to) const {
+        size_t n = 0;
+        for (size_t i = from; i < to; i = Next(i)) ++n;
+        return n;
+    }
+
+    size_t LastBlank(size_t start, size_t end) const {
+        for (size_t i = end; i > start; --i)
+            if (line_[i - 1] == ' ') return i - 1;
+        return std::string_view::npos;
+    }
+
+    bool Fits(size_t start, size_t end) {
+        const int w = s_.TextExtent(std::string(line_.substr(start, end - start))).width;
+        if (w > width_) return false;
+        fitStart_ = start, fitEnd_ = end, fitWidth_ = w;
+        return true;
+    }
+
+    // The end of the line from start that takes, after end, every character
+    // with which the line still fits.
+    size_t LongestFit(size_t start, size_t end) {
+        const size_t held = Chars(start, end);
+        // bounds_[i]: the end after i more characters (up to the line's end).
+        bounds_.assign(1, end);
+        auto bound = [&](size_t i) {
+            while (bounds_.size() <= i && bounds_.back() < line_.size()) bounds_.push_back(Next(bounds_.back()));
+            return std::min(i, bounds_.size() - 1);
+        };
+        size_t lo = 0, hi = 0;  // lo fits; hi does not
+        size_t step = guess_ > held ? guess_ - held : 1;
+        for (bool first = true;; first = false) {
+            const size_t probe = bound(lo + step);
+            if (probe == lo) {  // the rest of the line fits
+                guess_ = held + lo;
+                return bounds_[lo];
+            }
+            if (!Fits(start, bounds_[probe])) {
+                hi = probe;
+                break;
+            }
+            lo = probe;
+            step = first ? 1 : 2 * step;
+        }
+        while (hi - lo > 1) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (Fits(start, bounds_[mid])) lo = mid;
+            else hi = mid;
+        }
+        guess_ = held + lo;
+        return bounds_[lo];
+    }
+
+    void Emit(size_t start, size_t end) {
+        block_.lines.emplace_back(line_.substr(start, end - start));
+        // The last line that fitted was measured already.
+        const int w = start == fitStart_ && end == fitEnd_ ? fitWidth_ : s_.TextExtent(block_.lines.back()).width;
+        block_.width = std::max(block_.width, w);
+    }
+
+    IPrintSurface& s_;
+    const int width_;
+    PrintTextBlock& block_;
+    const int maxHeight_;
+    std::string_view line_;
+    std::vector<size_t> bounds_;
+    size_t guess_ = 16;
+    size_t fitStart_ = std::string_view::npos, fitEnd_ = 0;
+    int fitWidth_ = 0;
+};
 
 std::string ToUtf8(const std::string& text, const FontSpec& font) {
     return AttributeTextForDisplay(text, AttributeCodePageOfFont(font));
@@ -65,18 +156,22 @@ void DrawBlock(IPrintSurface& s, const PrintTextBlock& block, int x, int y) {
 }  // namespace
 
 PrintTextBlock WrapPrintText(IPrintSurface& surface, const std::string& text, int width) {
+    return WrapPrintText(surface, text, width, INT_MAX);
+}
+
+PrintTextBlock WrapPrintText(IPrintSurface& surface, const std::string& text, int width, int maxHeight) {
     PrintTextBlock block;
     block.lineHeight = surface.TextExtent("#").height;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        WrapLine(surface, line, width, block.lines);
-        if (end == std::string::npos) break;
+    LineWrapper wrapper(surface, width, block, maxHeight);
+    const std::string_view all(text);
+    for (size_t start = 0; !wrapper.Full();) {
+        const size_t end = all.find('\n', start);
+        std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        wrapper.Wrap(line);
+        if (end == std::string_view::npos) break;
         start = end + 1;
     }
-    for (const std::string& line : block.lines) block.width = std::max(block.width, surface.TextExtent(line).width);
     block.height = int(block.lines.size()) * block.lineHeight;
     return block;
 }
@@ -159,7 +254,9 @@ void CEntryPrinter::DrawCardText(IPrintSurface& s, int index, int left, int top,
     PrintTextBlock block;
     for (;;) {
         s.SelectFont(fonts_[index], h);
-        block = WrapPrintText(s, text, width);
+        // Lines below the section are neither drawn nor needed to see
+        // that the text does not fit.
+        block = WrapPrintText(s, text, width, height);
         bool fits = block.height <= height && block.width <= width;
         if (fits || h < 50) break;
         h -= 10;
@@ -187,9 +284,12 @@ CEntryPrinter::Result CEntryPrinter::PrintListRow(IPrintSurface& s, const CEntry
 
     if (entry.GetKind() == 1) {
         top += line;
-        PrintTextBlock block = WrapPrintText(s, AttributeText(entry, 0), right - left);
+        // Lines below the page would print on no page: a long text ends at
+        // the page's foot.
+        PrintTextBlock block = WrapPrintText(s, AttributeText(entry, 0), right - left, page.height - top);
+        r.belowPage = top + block.height + 20 > page.height;
         // A heading that would reach below the page goes first on the next.
-        if (mayDefer && top + block.height + 20 > page.height) {
+        if (mayDefer && r.belowPage) {
             r.deferred = r.pageFull = true;
             return r;
         }
@@ -208,11 +308,12 @@ CEntryPrinter::Result CEntryPrinter::PrintListRow(IPrintSurface& s, const CEntry
             lefts[k] = left + k * column;
             int cellRight = k == columns - 1 ? right : lefts[k] + column - gap;
             s.SelectFont(fonts_[k], kListFontHeight);
-            blocks[k] = WrapPrintText(s, AttributeText(entry, k), cellRight - lefts[k]);
+            blocks[k] = WrapPrintText(s, AttributeText(entry, k), cellRight - lefts[k], page.height - top);
             height = std::max(height, blocks[k].height);
         }
+        r.belowPage = top + height > page.height;
         // A row that would reach below the page goes first on the next.
-        if (mayDefer && top + height > page.height) {
+        if (mayDefer && r.belowPage) {
             r.deferred = r.pageFull = true;
             return r;
         }
@@ -269,15 +370,18 @@ int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, in
                 printer.Print(s, header, mode, 0);
                 first = 1;
             }
+            // After a subtitle that did not fit, the first entry goes on the
+            // next page (the subtitle is not repeated there).
+            bool deferFirst = false;
             if (withSubtitle) {
                 CEntry sub(nullptr, 1, 1);
                 sub.SetAttr1(subtitle);
-                printer.Print(s, sub, mode, first++);
+                deferFirst = printer.Print(s, sub, mode, first++).belowPage;
             }
-            // The first entry of a page is always printed, so every page
-            // takes at least one.
+            // Otherwise the first entry of a page is always printed, so every
+            // page takes at least one.
             for (int k = 0; next < entries.size(); ++k) {
-                CEntryPrinter::Result r = printer.Print(s, *entries[next], mode, first + k, k > 0);
+                CEntryPrinter::Result r = printer.Print(s, *entries[next], mode, first + k, k > 0 || deferFirst);
                 if (r.deferred) break;
                 ++next;
                 if (r.pageFull) break;

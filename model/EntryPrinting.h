@@ -40,6 +40,7 @@ public:
         int height = 0;         // list: the row's height
         bool pageFull = false;  // the page ends after this entry
         bool deferred = false;  // not printed: it goes first on the next page
+        bool belowPage = false; // list: printed, but reaching below the page
     };
     // Prints the entry at a position of the current page (a card number or a
     // list row number, from 0 on every page; list row 0 comes first on each
@@ -71,6 +72,10 @@ struct PrintTextBlock {
     int lineHeight = 0;
 };
 PrintTextBlock WrapPrintText(IPrintSurface& surface, const std::string& text, int width);
+// The same block's first lines: it stops once the block is higher than
+// maxHeight (it then holds the lines of the whole block that start no lower
+// than maxHeight, at least one).
+PrintTextBlock WrapPrintText(IPrintSurface& surface, const std::string& text, int width, int maxHeight);
 
 // The header line of a printed list page: the title, 15 blanks, the date as
 // d.m.yyyy, two blanks, hh:mm, two blanks and "Page " with the number.

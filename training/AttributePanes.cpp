@@ -118,13 +118,13 @@ std::vector<PaneRect> CAttributePanes::LayoutPanes(int w, int h) const {
     return rects;
 }
 
-int FitTextHeight(int mode, int h, const std::function<int(int)>& lineCount) {
+int FitTextHeight(int mode, int h, const std::function<int(int, int)>& lineCount) {
     if (mode == 0) {
         int last = 0;
         int s = h - 5;
         while (s > 5) {
             last = s;
-            if (h / s >= lineCount(s)) break;
+            if (h / s >= lineCount(s, h / s)) break;
             s = int(s * 0.7);
         }
         return last > 0 ? last : std::max(1, h - 5);

@@ -91,10 +91,12 @@ private:
 
 // Font height of a pane of client height h in a text-size mode. Mode 0 starts
 // at h - 5 and shrinks by 0.7 while the text needs more lines than fit
-// (lineCount gives the line count at a height) and the height is above 5.
+// (lineCount(s, most) gives the line count at height s, or any count above
+// most once the text is known to need more than most lines, the most that
+// fit) and the height is above 5.
 // Modes 1 to 3: h / mode - 5. Any other mode: 0 (keep the attribute's font).
 // The result is at least 1 for modes 0 to 3.
-int FitTextHeight(int mode, int h, const std::function<int(int)>& lineCount);
+int FitTextHeight(int mode, int h, const std::function<int(int, int)>& lineCount);
 
 // Font height of a list of n items in an area of w x h: (h - 2n) / n, at most
 // 50 and at most w - 5. 0 for an empty list (keep the font) and where the rows

@@ -4,6 +4,7 @@
 // high as the font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -308,6 +309,173 @@ TEST_F(PrintLayoutTest, TextWrapsAtBlanksBreaksLongWordsAndKeepsLineEnds) {
     }
 }
 
+namespace {
+// Wrapping as it was done by measuring the line so far with each character
+// added: the reference for where lines break.
+size_t ReferenceUtf8Length(unsigned char c) {
+    if (c >= 0xF0 && c < 0xF8) return 4;
+    if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
+    if (c >= 0xC0) return 2;
+    return 1;
+}
+
+void ReferenceWrapLine(IPrintSurface& s, const std::string& line, int width, std::vector<std::string>& out) {
+    std::string current;
+    size_t lastBlank = std::string::npos;
+    for (size_t i = 0; i < line.size();) {
+        size_t n = std::min(ReferenceUtf8Length((unsigned char)line[i]), line.size() - i);
+        std::string ch = line.substr(i, n);
+        i += n;
+        if (current.empty() || s.TextExtent(current + ch).width <= width) {
+            if (ch == " ") lastBlank = current.size();
+            current += ch;
+            continue;
+        }
+        if (ch == " ") {
+            out.push_back(current);
+            current.clear();
+            lastBlank = std::string::npos;
+            continue;
+        }
+        if (lastBlank != std::string::npos) {
+            out.push_back(current.substr(0, lastBlank));
+            current = current.substr(lastBlank + 1) + ch;
+        } else {
+            out.push_back(current);
+            current = ch;
+        }
+        lastBlank = current.rfind(' ');
+    }
+    out.push_back(current);
+}
+
+PrintTextBlock ReferenceWrap(IPrintSurface& s, const std::string& text, int width) {
+    PrintTextBlock block;
+    block.lineHeight = s.TextExtent("#").height;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ReferenceWrapLine(s, line, width, block.lines);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    for (const std::string& line : block.lines) block.width = std::max(block.width, s.TextExtent(line).width);
+    block.height = int(block.lines.size()) * block.lineHeight;
+    return block;
+}
+
+// Widths that do not add up: each character has a width of its own (narrow
+// i and l, wide m and W, CJK, a blank), a pair "AV" is kerned closer, and the
+// sum is scaled by 7/10 and rounded up, as a device's units would.
+class KernedSurface : public IPrintSurface {
+public:
+    PrintSize PageSize() const override { return kA4; }
+    void SelectFont(const FontSpec&, int) override {}
+    PrintSize TextExtent(const std::string& text) override {
+        ++measures;
+        measuredBytes += text.size();
+        int w = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = text[i];
+            if (c == 'i' || c == 'l') w += 8;
+            else if (c == 'm' || c == 'W') w += 30;
+            else if (c == ' ') w += 11;
+            else if (c == 'V' && i > 0 && text[i - 1] == 'A') w += 20 - 6;
+            else if (c < 0x80) w += 20;
+            else if (c >= 0xC0) w += 40;
+        }
+        return {(w * 7 + 9) / 10, 40};
+    }
+    void DrawText(const std::string&, int, int) override {}
+    void DrawLine(int, int, int, int, PrintPen, int) override {}
+    void DrawBox(int, int, int, int, int) override {}
+    long measures = 0;
+    size_t measuredBytes = 0;
+};
+
+// Texts of words of many lengths, blanks single and doubled, line ends,
+// CJK and four-byte characters, stray bytes and words longer than a line.
+std::vector<std::string> WrapTexts() {
+    std::vector<std::string> texts = {
+        "", " ", "  ", "a", "one two three", " leading", "trailing ", "double  blank", "a  ", "\n", "\r\n\r\n",
+        "line1\r\nline2\nx", "AVAVAVAV AV AVA", "mmmm iiii WWWW llll", std::string(300, 'x'), std::string(300, ' '),
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80\xF0\x9F\x98\x80 \x80\x81\xC3",
+    };
+    const char* pieces[] = {"a", "iv", "word", "mmmm", "AV", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "lilili",
+                            "x\xC3\xA9", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "\x80"};
+    const char* gaps[] = {" ", " ", " ", "  ", "\n", "\r\n", ""};
+    unsigned seed = 85;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int t = 0; t < 40; ++t) {
+        std::string text;
+        const unsigned words = 1 + next(t < 30 ? 40 : 400);
+        for (unsigned w = 0; w < words; ++w) {
+            const unsigned repeat = 1 + next(6);
+            for (unsigned r = 0; r < repeat; ++r) text += pieces[next(std::size(pieces))];
+            text += gaps[next(std::size(gaps))];
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+}  // namespace
+
+// Lines break where measuring the line with each character added broke them,
+// whatever the widths of the characters and of the line.
+TEST_F(PrintLayoutTest, LinesBreakWhereMeasuringEachCharacterBrokeThem) {
+    FixedMetricsSurface fixed;
+    KernedSurface kerned;
+    IPrintSurface* surfaces[] = {&fixed, &kerned};
+    for (IPrintSurface* s : surfaces)
+        for (const std::string& text : WrapTexts())
+            for (int width : {0, 1, 13, 20, 39, 40, 41, 100, 333, 1000, 5000}) {
+                const PrintTextBlock want = ReferenceWrap(*s, text, width);
+                const PrintTextBlock got = WrapPrintText(*s, text, width);
+                ASSERT_EQ(got.lines, want.lines) << "width " << width << ": " << text;
+                EXPECT_EQ(got.width, want.width);
+                EXPECT_EQ(got.height, want.height);
+                EXPECT_EQ(got.lineHeight, want.lineHeight);
+                // The first lines of the same block where only they are needed.
+                for (int maxHeight : {-10, 0, 40, 79, 80, 400}) {
+                    const PrintTextBlock part = WrapPrintText(*s, text, width, maxHeight);
+                    ASSERT_GE(part.lines.size(), 1u);
+                    ASSERT_LE(part.lines.size(), want.lines.size());
+                    EXPECT_TRUE(std::equal(part.lines.begin(), part.lines.end(), want.lines.begin()));
+                    // Every line that starts within maxHeight is there.
+                    const size_t starting = size_t(std::max(0, (maxHeight + 39) / 40));
+                    EXPECT_GE(part.lines.size(), std::min(want.lines.size(), std::max<size_t>(1, starting)));
+                    EXPECT_TRUE(part.lines.size() == want.lines.size() || part.height > maxHeight);
+                }
+            }
+}
+
+// A long text costs a few measurements of each of its lines, not one per
+// character: 20,000 characters measure at most eight times their length
+// (measuring the line so far at each character: 35 to 175 times at the
+// widths of lines of words here).
+TEST_F(PrintLayoutTest, WrappingMeasuresEachLineAFewTimes) {
+    std::string words;
+    while (words.size() < 20000) words += "word mmm AV iiiiii ";
+    std::string cjk;
+    while (cjk.size() < 20000) cjk += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+    const struct {
+        std::string text;
+        int width;
+    } cases[] = {{words, 1000}, {words, 5000}, {std::string(20000, 'x'), 1000}, {std::string(20000, 'x'), 20},
+                 {cjk, 3000}, {std::string(20000, 'i') + "\n" + words, 200}};
+    for (const auto& c : cases) {
+        KernedSurface s;
+        const PrintTextBlock block = WrapPrintText(s, c.text, c.width);
+        EXPECT_LE(s.measuredBytes, 8 * c.text.size()) << c.text.substr(0, 20) << " at " << c.width;
+        EXPECT_LE(s.measures, long(8 * block.lines.size() + 40)) << c.text.substr(0, 20) << " at " << c.width;
+    }
+}
+
 TEST_F(PrintLayoutTest, HeaderLineHoldsTitleDateTimeAndPage) {
     EXPECT_EQ(PrintHeaderLine("Complete stack listing", LocalTime(2005, 7, 3, 9, 5), 1),
               "Complete stack listing               3.7.2005  09:05  Page 1");
@@ -435,5 +603,91 @@ TEST_F(PrintLayoutTest, AnEmptyListStartsAndEndsAJobWithoutPages) {
         backend.status = PrintStatus::Cancelled;
         EXPECT_EQ(PrintEntries(backend, {}, c.mode, fonts, "T", c.subtitle), 0);
         EXPECT_TRUE(boxes->boxes.empty());
+    }
+}
+
+// A card or a list row of 200,000 characters shows what it showed: the
+// first lines of the whole text's wrap, as far as the card's section or the
+// page reaches, and it measures about what it shows, not the whole text at
+// every font size.
+TEST_F(PrintLayoutTest, AVeryLongTextPrintsItsFirstLinesAndMeasuresLittleMore) {
+    std::string text;
+    while (text.size() < 200000) text += "word mmm AV " + std::to_string(text.size()) + " ";
+    struct Case {
+        int mode;
+        int lineHeight;  // the height the text ends at
+        int width;       // its column or section
+        int from, to;    // where its lines may start
+    } cases[] = {// The list: attribute 1 in the first of three columns (475 less a gap of 47).
+                 {printmode::kList, 40, 475 - 47, 110, 2970},
+                 // The card: section 1 is 440 wide and 213 high; the font ends at 40.
+                 {printmode::kFlashcards, 40, 440, 130, 343}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        fonts[0].face = "Long";
+        printer.SetPrintFonts(&fonts[0], &fonts[1], &fonts[2], nullptr);
+        auto e = MakeEntry(text, "b", "c");
+        KernedSurface measure;
+        RecordedPrintJob job(measure);
+        job.StartPage();
+        printer.Print(job.Surface(), *e, c.mode, 0);
+        job.EndPage();
+        EXPECT_LE(measure.measuredBytes, 100000u);
+        // The texts drawn in attribute 1's font that start on the page.
+        std::vector<std::string> drawn;
+        bool inLong = false;
+        for (auto& step : job.Pages()[0]) {
+            if (step.kind == RecordedPrintJob::Step::Font) inLong = step.font.face == "Long";
+            if (step.kind == RecordedPrintJob::Step::Text && inLong && step.b >= c.from && step.b < c.to)
+                drawn.push_back(step.text);
+        }
+        const PrintTextBlock whole = ReferenceWrap(measure, text, c.width);
+        ASSERT_GT(whole.lines.size(), 100u);
+        const size_t shown = size_t((c.to - c.from + c.lineHeight - 1) / c.lineHeight);
+        ASSERT_EQ(drawn.size(), c.mode == printmode::kList ? shown : (c.to - c.from) / c.lineHeight);
+        EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), whole.lines.begin()));
+    }
+}
+
+// A subtitle too long for the first page leaves the page to itself: the
+// first entry starts the next page instead of being placed below the page.
+// Every entry starts on a page; after a subtitle that fits the entries stay
+// where they were.
+TEST_F(PrintLayoutTest, EveryEntryStartsOnAPageAfterAHeadingTooLongForIt) {
+    std::string words;
+    for (int i = 0; i < 2000; ++i) words += "word ";
+    auto first = MakeEntry("first", "r", "t"), second = MakeEntry("second", "r", "t");
+    auto longHeading = MakeEntry(std::string(10000, 'n'), "", "", "", 1);
+    const struct {
+        const char* what;
+        std::string subtitle;
+        std::vector<CEntry*> entries;
+        size_t pages;
+        std::vector<int> tops;  // of "first" and "second" on their pages
+    } cases[] = {
+        // Below the header (a blank line, a line and a rule take 120) and the
+        // subtitle (as much again): rows 2 and 3.
+        {"a short subtitle", "Verbs, level 1", {first.get(), second.get()}, 1, {20 + 240 + 110, 30 + 280 + 110}},
+        // Rows 1 and 2 of the second page, below the header.
+        {"a subtitle of 10,000 characters", std::string(10000, 'n'), {first.get(), second.get()}, 2, {240, 290}},
+        {"a subtitle of 2,000 words", words, {first.get(), second.get()}, 2, {240, 290}},
+        {"a heading of 10,000 characters among the entries", "", {longHeading.get(), first.get(), second.get()}, 2,
+         {240, 290}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeBackend backend;
+        ASSERT_EQ(PrintEntries(backend, c.entries, printmode::kList, fonts, "T", c.subtitle), 1);
+        EXPECT_EQ(backend.PageCount(), c.pages);
+        std::vector<int> tops;
+        for (size_t p = 0; p < backend.PageCount(); ++p)
+            for (auto& t : StepsOf(backend.Page(p), RecordedPrintJob::Step::Text))
+                if (t.text == "first" || t.text == "second") {
+                    EXPECT_LT(t.b + 40, kA4.height) << t.text;
+                    tops.push_back(t.b);
+                }
+        EXPECT_EQ(tops, c.tops);
+        // Each entry once; the second page starts with its header.
+        if (c.pages == 2) EXPECT_EQ(backend.Texts(1)[0].rfind("T ", 0), 0u);
     }
 }

@@ -2,10 +2,12 @@
 // stand, how large their fonts are, and the list font of the local stack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "lang/CodePage.h"
+#include "lang/TextFit.h"
 #include "model/DocumentData.h"
 #include "training/AttributePanes.h"
 
@@ -69,7 +71,7 @@ TEST(AttributePanes, TextSizeModesGiveTheFontHeight) {
         std::vector<int> tried;
         // Without a fixed count: a text 200 px wide at 10 px in a pane 100
         // wide, its width growing with the font.
-        auto lines = [&](int px) {
+        auto lines = [&](int px, int) {
             tried.push_back(px);
             return c.lines ? c.lines : (200 * px / 10 + 99) / 100;
         };
@@ -78,6 +80,84 @@ TEST(AttributePanes, TextSizeModesGiveTheFontHeight) {
             EXPECT_TRUE(tried.empty()) << c.what << ": only mode 0 measures";
         }
     }
+}
+
+// A text for the fitting: its lines (split at line feeds) and the drawn width
+// of a line's first characters at a font height: i is narrow, m wide, the rest
+// between, all growing with the height.
+struct FitText {
+    explicit FitText(const std::string& text) {
+        for (size_t start = 0;;) {
+            const size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        for (const std::string& l : lines) lengths.push_back(l.size());
+    }
+    int Width(size_t line, size_t chars, int px) {
+        measured += chars;
+        int w = 0;
+        for (size_t i = 0; i < chars; ++i) w += lines[line][i] == 'i' ? 3 : lines[line][i] == 'm' ? 9 : 6;
+        return w * px / 10;
+    }
+    // The height FitTextHeight chooses for the text in a pane of h x width,
+    // counting the lines only as far as needed, or all of them.
+    int Fit(int h, int width, bool early) {
+        return FitTextHeight(0, h, [&](int px, int most) {
+            auto measure = [&](size_t line, size_t chars) { return Width(line, chars, px); };
+            if (early) return CountWrappedLines(lengths, width, most, measure);
+            int n = 0;
+            for (size_t line = 0; line < lines.size(); ++line)
+                n += std::max(1, (measure(line, lengths[line]) + width - 1) / width);
+            return std::max(1, n);
+        });
+    }
+    std::vector<std::string> lines;
+    std::vector<size_t> lengths;
+    size_t measured = 0;
+};
+
+std::string LongEntry(bool oneLine) {
+    std::string text;
+    for (int line = 0; text.size() < 200000; ++line) {
+        std::string words = "line " + std::to_string(line) + " mmm iii";
+        while (words.size() < 99) words += " word";
+        text += words.substr(0, 99) + (oneLine ? ' ' : '\n');
+    }
+    return text.substr(0, 200000);
+}
+
+// Counting the lines only until they are more than the pane holds chooses
+// the height that counting all of them chose, for ordinary texts and for an
+// entry of 200,000 characters.
+TEST(AttributePanes, FittingChoosesTheHeightFullCountingChooses) {
+    std::vector<std::string> texts = {"", "a", "word", "mmmmmmmmmm", "two\nlines", "\n\n\n", "iiii iiii iiii iiii",
+                                      std::string(400, 'm'), LongEntry(false), LongEntry(true)};
+    for (int n = 1; n <= 40; n += 3) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += std::string(size_t(i * 7 % 23), "mix"[i % 3]) + (i % 4 ? " " : "\n");
+        texts.push_back(t);
+    }
+    for (const std::string& text : texts)
+        for (int h : {20, 60, 100, 250, 400, 700})
+            for (int width : {10, 50, 188, 388, 1000}) {
+                FitText fit(text);
+                EXPECT_EQ(fit.Fit(h, width, true), fit.Fit(h, width, false))
+                    << text.size() << " characters in " << width << " x " << h;
+            }
+}
+
+// The fitting of a long entry measures about what the pane can show at each
+// height, not the whole text at every height: less than half of a
+// 200,000-character entry in all, whether in 2,000 lines or in one.
+TEST(AttributePanes, FittingALongEntryMeasuresWhatThePaneHolds) {
+    for (bool oneLine : {false, true})
+        for (int h : {100, 400, 700}) {
+            FitText fit(LongEntry(oneLine));
+            fit.Fit(h, 388, true);
+            EXPECT_LT(fit.measured, 100000u) << (oneLine ? "one line" : "2,000 lines") << " in a pane " << h << " high";
+        }
 }
 
 TEST(AttributePanes, LocalStackFontFillsTheList) {

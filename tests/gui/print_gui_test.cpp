@@ -346,3 +346,48 @@ TEST_F(PrintGui, AFlashcardPageDrawsOntoABitmap) {
     // The card border: 0.3 mm of black along the top edge of card 1 (y = 39 dots).
     EXPECT_GT(dark(60, 38, 190, 41), 100);
 }
+
+// A lesson whose name is too long for the first page still prints its
+// entries: the heading takes the page and the entries start the next one.
+// A short name keeps the entries on the heading's page. The stack's print
+// (the name in its subtitle) and the selection's (the name as a heading
+// among the entries), twice each.
+TEST_F(PrintGui, EveryEntryOfALessonWithAVeryLongNameIsPrinted) {
+    std::string words;
+    for (int i = 0; i < 2000; ++i) words += "word ";
+    const struct {
+        const char* what;
+        std::string name;
+        int pages;
+    } cases[] = {{"a short name", "Verbs", 1},
+                 {"a name of 10,000 characters", std::string(10000, 'n'), 2},
+                 {"a name of 2,000 words", words, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSelectable::DeselectAll();
+        CStack* s = Fill(c.name, 1, 0, 2);
+        for (int print = 0; print < 4; ++print) {
+            SCOPED_TRACE(print);
+            const int pages = printer->pages;
+            if (print % 2 == 0) {
+                stackcmd::PrintAsList(*s);
+            } else {
+                s->GetButton().Select();
+                selcmd::PrintSelectionAsList(doc);
+                CSelectable::DeselectAll();
+            }
+            ASSERT_EQ(printer->pages - pages, c.pages);
+            std::string all;
+            for (int page = 1; page <= c.pages; ++page) all += PdfText(page) + " ";
+            // Both entries, in order; on the last page when the name filled
+            // the first.
+            const size_t first = all.find("word000 reading meaning of word000");
+            const size_t second = all.find("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E reading meaning of word001");
+            EXPECT_NE(first, std::string::npos) << all.substr(0, 300);
+            EXPECT_NE(second, std::string::npos) << all.substr(0, 300);
+            EXPECT_LT(first, second);
+            if (c.pages == 2) EXPECT_NE(PdfText(2).find("meaning of word001"), std::string::npos);
+        }
+        CSelectable::DeselectAll();
+    }
+}

@@ -8,11 +8,11 @@
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
-#include <wx/tokenzr.h>
 #include <wx/tooltip.h>
 
 #include "colormodes/ColorMode.h"
 #include "lang/AttributeText.h"
+#include "lang/TextFit.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "platform/Services.h"
 #include "platform/WindowHider.h"
@@ -554,18 +554,24 @@ void CAttributesPane::FitFonts() {
         if (h > 0 && mode >= 0 && mode <= 3) {
             const wxString text = AttributeTextToWx(edits_[i]->GetText(), edits_[i]->GetCodePage());
             const int width = std::max(10, rects[i].width - 12);
-            auto lines = [&](int px) {
+            // The text's lines (split at line feeds), measured at each height
+            // only as far as needed to see whether they fit.
+            std::vector<size_t> starts, lengths;
+            for (size_t start = 0;;) {
+                const size_t end = text.find('\n', start);
+                starts.push_back(start);
+                lengths.push_back((end == wxString::npos ? text.length() : end) - start);
+                if (end == wxString::npos) break;
+                start = end + 1;
+            }
+            wxClientDC dc(edits_[i]);
+            auto lines = [&](int px, int most) {
                 wxFont f = font;
                 f.SetPixelSize(wxSize(0, px));
-                wxClientDC dc(edits_[i]);
                 dc.SetFont(f);
-                int n = 0;
-                wxStringTokenizer tk(text, "\n", wxTOKEN_RET_EMPTY_ALL);
-                while (tk.HasMoreTokens()) {
-                    const int w = dc.GetTextExtent(tk.GetNextToken()).x;
-                    n += std::max(1, (w + width - 1) / width);
-                }
-                return std::max(1, n);
+                return CountWrappedLines(lengths, width, most, [&](size_t line, size_t chars) {
+                    return dc.GetTextExtent(text.Mid(starts[line], chars)).x;
+                });
             };
             const int px = FitTextHeight(mode, h, lines);
             if (px > 0) font.SetPixelSize(wxSize(0, px));

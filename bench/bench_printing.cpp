@@ -1,0 +1,193 @@
+// The layout of printed entries (run under a display, e.g. xvfb-run): the
+// work of the printout's preparation, when every page is laid out against the
+// printer's own text metrics (an A4 PDF surface through cairo, as a print to
+// a file gets it; DejaVu Sans in all four columns), before any page is drawn.
+//
+//   BM_ListLayout/N      N short entries as a list (three columns each)
+//   BM_ListLayoutLong    five entries whose attributes 1 and 3 hold 200,000
+//                        characters each, as a list
+//   BM_CardLayout/N      N short entries as flashcards
+//   BM_CardLayoutLong    the five long entries as flashcards (each section's
+//                        font shrinks through up to 17 heights)
+//
+// Each reports its pages and, for the large cases, "x_small": its CPU time
+// over that of the small case (1,000 entries; for the long entries, five
+// short ones).
+//
+// Target: 100,000 entries at most 120 times 1,000 and at most 2 s of CPU;
+// the five long entries at most 1 s.
+#include <benchmark/benchmark.h>
+
+#include "bench/GuiBenchMain.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+
+#include "dict/FarEastLanguageTools.h"
+#include "lang/LanguageTools.h"
+#include "model/CommandHost.h"
+#include "model/Entry.h"
+#include "model/EntryPrinting.h"
+#include "platform/Services.h"
+#include "platform/gui/WxPrint.h"
+
+namespace {
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// An A4 printer (72 units to the inch) that only prepares the printout: the
+// layout of every page, as wxPrinter has it done once the dialog is answered.
+class LayoutOnlyPrinter : public IPrintBackend {
+public:
+    Outcome Print(const std::string& jobName, const std::function<PrintStatus(IPrintJob&)>& body) override {
+        cairo_surface_t* surface = cairo_pdf_surface_create(nullptr, 595.276, 841.89);
+        cairo_t* cr = cairo_create(surface);
+        PrintStatus status;
+        {
+            wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+            wxGCDC dc(gc);
+            WxJobPrintout printout(jobName, body);
+            printout.SetDC(&dc);
+            printout.SetPPIPrinter(72, 72);
+            printout.SetPPIScreen(96, 96);
+            printout.SetPageSizePixels(595, 842);
+            printout.SetPageSizeMM(210, 297);
+            const double start = CpuSeconds();
+            printout.OnPreparePrinting();
+            cpu = CpuSeconds() - start;
+            status = printout.Status();
+            pages = printout.PageCount();
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+        return {status, 0};
+    }
+    void PrinterSetup() override {}
+    double cpu = 0;
+    size_t pages = 0;
+};
+
+struct Entries {
+    std::vector<std::unique_ptr<CEntry>> owned;
+    std::vector<CEntry*> list;
+    void Add(const std::string& a1, const std::string& a2, const std::string& a3) {
+        owned.push_back(std::make_unique<CEntry>(nullptr, 0, 0));
+        owned.back()->SetAttr1(a1);
+        owned.back()->SetAttr2(a2);
+        owned.back()->SetAttr3(a3);
+        list.push_back(owned.back().get());
+    }
+};
+
+Entries ShortEntries(int n) {
+    Entries e;
+    for (int i = 0; i < n; ++i)
+        e.Add("word " + std::to_string(i), "reading " + std::to_string(i), "meaning of word " + std::to_string(i));
+    return e;
+}
+
+// Words of many lengths, 200,000 characters.
+std::string LongText(int seed) {
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += std::string(size_t(1 + (i * 7 + seed) % 11), char('a' + (i + seed) % 26)) + " ";
+    text.resize(200000);
+    return text;
+}
+
+Entries LongEntries(bool longTexts) {
+    Entries e;
+    for (int i = 0; i < 5; ++i)
+        if (longTexts) e.Add(LongText(i), "reading", LongText(i + 5));
+        else e.Add("word " + std::to_string(i), "reading", "meaning of word " + std::to_string(i));
+    return e;
+}
+
+// The CPU time of each small case, by name: the large cases' ratio.
+std::map<std::string, double>& SmallCases() {
+    static std::map<std::string, double> times;
+    return times;
+}
+
+void TimeLayout(benchmark::State& state, const Entries& entries, int mode, const std::string& small,
+                bool isSmall) {
+    ScopedProfile<> profile;
+    CreateJapaneseLanguageTools();
+    PrintFonts fonts;
+    for (FontSpec& f : fonts) {
+        f.face = "DejaVu Sans";
+        f.heightTenths = 100;
+    }
+    LayoutOnlyPrinter printer;
+    double cpu = 0;
+    for (auto _ : state) {
+        if (PrintEntries(printer, entries.list, mode, fonts, "Complete stack listing", "Lesson 1, Level 1") != 1) {
+            state.SkipWithError("the print failed");
+            break;
+        }
+        cpu += printer.cpu;
+    }
+    DestroyLanguageTools();
+    cpu /= double(std::max<int64_t>(1, state.iterations()));
+    state.counters["pages"] = double(printer.pages);
+    state.counters["layout_cpu_ms"] = cpu * 1000;
+    if (isSmall) {
+        SmallCases()[small] = cpu;
+    } else if (SmallCases().count(small)) {
+        state.counters["x_small"] = cpu / std::max(1e-9, SmallCases()[small]);
+    }
+}
+
+void BM_ListLayout(benchmark::State& state) {
+    const Entries entries = ShortEntries(int(state.range(0)));
+    TimeLayout(state, entries, printmode::kList, "list", state.range(0) <= 1000);
+}
+BENCHMARK(BM_ListLayout)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ListLayoutShortFive(benchmark::State& state) {
+    const Entries entries = LongEntries(false);
+    TimeLayout(state, entries, printmode::kList, "list five", true);
+}
+BENCHMARK(BM_ListLayoutShortFive)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ListLayoutLong(benchmark::State& state) {
+    const Entries entries = LongEntries(true);
+    TimeLayout(state, entries, printmode::kList, "list five", false);
+}
+BENCHMARK(BM_ListLayoutLong)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CardLayout(benchmark::State& state) {
+    const Entries entries = ShortEntries(int(state.range(0)));
+    TimeLayout(state, entries, printmode::kFlashcards, "cards", state.range(0) <= 1000);
+}
+BENCHMARK(BM_CardLayout)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CardLayoutShortFive(benchmark::State& state) {
+    const Entries entries = LongEntries(false);
+    TimeLayout(state, entries, printmode::kFlashcards, "cards five", true);
+}
+BENCHMARK(BM_CardLayoutShortFive)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CardLayoutLong(benchmark::State& state) {
+    const Entries entries = LongEntries(true);
+    TimeLayout(state, entries, printmode::kFlashcards, "cards five", false);
+}
+BENCHMARK(BM_CardLayoutLong)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, "bench_printing"); }
