@@ -10,32 +10,32 @@
 #include "lang/AttributeText.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "model/DocumentData.h"
-#include "model/Entry.h"
 #include "platform/gui/WxPlatform.h"
 
 const char* const CFindEntriesDlg::kTitle = "Find entries";
 
 namespace {
 CFindEntriesDlg* g_open = nullptr;
-
-int StoredCodePage(const CDocumentData& doc, int attribute) {
-    return AttributeCodePage(doc.GetAttributeCharset(attribute));
-}
-
-wxString AttributeText(const CDocumentData& doc, const CEntry& e, int attribute) {
-    return CFindEntriesDlg::OneLine(AttributeTextToWx(e.GetAttr(attribute), StoredCodePage(doc, attribute)));
-}
-
-// The description "attr1 (attr2)  -  attr3", each attribute decoded from its
-// own code page.
-wxString Description(const CDocumentData& doc, const doccmd::FoundEntry& row) {
-    if (!row.entry) return CFindEntriesDlg::OneLine(AttributeTextToWx(row.text, 0));
-    wxString out = AttributeText(doc, *row.entry, 0);
-    if (!row.entry->GetAttr(1).empty()) out << " (" << AttributeText(doc, *row.entry, 1) << ")";
-    out << "  -  " << AttributeText(doc, *row.entry, 2);
-    return out;
-}
 }  // namespace
+
+// The list of matches asks for the texts of the rows it shows only, so that
+// any number of matches is listed at once.
+class CFindEntriesDlg::ResultList : public wxListCtrl {
+public:
+    ResultList(wxWindow* parent, const std::vector<doccmd::FoundEntry>& rows)
+        : wxListCtrl(parent, kResultListId, wxDefaultPosition, wxSize(520, 260),
+                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxBORDER_SUNKEN),
+          rows_(rows) {}
+
+    wxString OnGetItemText(long item, long column) const override {
+        if (item < 0 || size_t(item) >= rows_.size()) return wxString();
+        const doccmd::FoundEntry& row = rows_[size_t(item)];
+        return column == 0 ? AttributeTextToWx(row.location, 0) : wxString::FromUTF8(row.text);
+    }
+
+private:
+    const std::vector<doccmd::FoundEntry>& rows_;
+};
 
 CFindEntriesDlg::CFindEntriesDlg(wxWindow* parent, CDocumentData* doc)
     : wxDialog(parent, wxID_ANY, kTitle, wxDefaultPosition, wxDefaultSize,
@@ -51,8 +51,7 @@ CFindEntriesDlg::CFindEntriesDlg(wxWindow* parent, CDocumentData* doc)
     row->Add(apply_, 0, wxALIGN_CENTER_VERTICAL);
     top->Add(row, 0, wxEXPAND | wxALL, 8);
 
-    list_ = new wxListCtrl(this, kResultListId, wxDefaultPosition, wxSize(520, 260),
-                           wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    list_ = new ResultList(this, rows_);
     list_->AppendColumn("Location", wxLIST_FORMAT_LEFT, 150);
     list_->AppendColumn("Entry", wxLIST_FORMAT_LEFT, 350);
     top->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
@@ -75,7 +74,7 @@ CFindEntriesDlg::CFindEntriesDlg(wxWindow* parent, CDocumentData* doc)
 void CFindEntriesDlg::SetDocument(CDocumentData* doc) {
     if (doc == doc_) return;
     doc_ = doc;
-    list_->DeleteAllItems();
+    ShowRows({});
     count_->SetLabel(wxString());
 }
 
@@ -112,22 +111,24 @@ wxString CFindEntriesDlg::GetPattern() const { return pattern_->GetValue(); }
 
 int CFindEntriesDlg::ApplyFilter() {
     if (source_) SetDocument(source_());
-    list_->DeleteAllItems();
+    ShowRows({});
     count_->SetLabel(CountText(0));
     if (!doc_) return 0;
     // The entries hold their texts in their attributes' code pages: the
     // pattern is looked for in each attribute in that attribute's code page,
     // and not in one whose code page cannot hold it.
     const FindPattern pattern = FindPattern::FromUtf8(*doc_, Utf8(GetPattern()));
-    const std::vector<doccmd::FoundEntry> rows = doccmd::FindEntries(*doc_, pattern);
-    list_->Freeze();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        long item = list_->InsertItem(long(i), AttributeTextToWx(rows[i].location, 0));
-        list_->SetItem(item, 1, Description(*doc_, rows[i]));
-    }
-    list_->Thaw();
-    count_->SetLabel(CountText(int(rows.size())));
-    return int(rows.size());
+    ShowRows(doccmd::FindEntries(*doc_, pattern));
+    count_->SetLabel(CountText(int(rows_.size())));
+    return int(rows_.size());
+}
+
+void CFindEntriesDlg::ShowRows(std::vector<doccmd::FoundEntry> rows) {
+    // The rows keep their texts: the list shows what was found also after
+    // the entries changed.
+    rows_ = std::move(rows);
+    list_->SetItemCount(long(rows_.size()));
+    list_->Refresh();
 }
 
 int CFindEntriesDlg::GetResultCount() const { return list_->GetItemCount(); }

@@ -1,8 +1,11 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/dialog.h>
+
+#include "commands/DocumentCommands.h"
 
 class CDocumentData;
 class wxListCtrl;
@@ -41,7 +44,7 @@ public:
     // The hit count line under the list ("3 entries found").
     wxString GetCountText() const;
     static wxString CountText(int hits);
-    // A row's text with its line breaks shown as a visible mark.
+    // A text with its line breaks shown as a visible mark.
     static wxString OneLine(const wxString& text);
     // Column 0: place, column 1: description.
     wxString GetResultText(int row, int column) const;
@@ -49,6 +52,8 @@ public:
     wxButton* GetApplyButton() const { return apply_; }
 
 private:
+    class ResultList;
+    void ShowRows(std::vector<doccmd::FoundEntry> rows);
     void OnApply(wxCommandEvent&);
     void OnIdle(wxIdleEvent&);
     CDocumentData* doc_;
@@ -56,6 +61,7 @@ private:
     wxStaticText* count_ = nullptr;
     wxTextCtrl* pattern_ = nullptr;
     wxButton* apply_ = nullptr;
+    std::vector<doccmd::FoundEntry> rows_;
     wxListCtrl* list_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "commands/StackCommands.h"
 #include "persist/DocumentIo.h"
 #include "persist/EntryTextFilter.h"
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "lang/NameText.h"
@@ -282,23 +283,75 @@ void PasteIntoSelectedStack(CDocumentData&) {
 
 std::vector<FoundEntry> FindEntries(CDocumentData& doc, const FindPattern& pattern) {
     std::vector<FoundEntry> rows;
-    // Every cursor at its end: the pass covers the whole document, and only
-    // the lesson that found the current match has a found stack.
+    // One walk over the lessons, their stacks and their entries; every
+    // cursor of FindNext ends at its end, so a next FindNext starts afresh.
     doc.ResetFind();
-    const size_t most = size_t(doc.GetEntryCount());
-    while (rows.size() <= most && doc.FindNext(pattern)) {
-        FoundEntry row;
-        doc.AppendFoundLocation(row.location);
-        doc.AppendFoundEntryText(row.text);
-        for (CLesson* l : doc.GetLessons())
-            if (CStack* s = l->GetFoundStack()) {
-                row.entry = s->GetFoundEntry();
-                break;
+    for (const CLesson* lesson : doc.GetLessons())
+        for (const CStack* stack : lesson->GetStacks()) {
+            std::string location;
+            for (const CEntry* e : stack->GetEntries()) {
+                if (!e->ContainsText(pattern)) continue;
+                if (location.empty()) {
+                    location = lesson->GetName() + " ";
+                    stack->AppendFoundLocation(location);
+                }
+                rows.push_back(FoundEntry{location, FoundEntryDescription(doc, *e), e});
             }
-        rows.push_back(std::move(row));
-    }
-    doc.ResetFind();
+        }
     return rows;
+}
+
+namespace {
+// The bytes of a code-page text's first n characters; cut tells whether
+// more follow.
+size_t FirstCharacters(const std::string& text, int codePage, size_t n, bool* cut) {
+    const bool utf8 = ResolveCodePage(codePage) == 65001;
+    size_t i = 0, count = 0;
+    while (i < text.size() && text[i] != '\0' && count < n) {
+        size_t step = 1;
+        if (utf8)
+            step = std::max<size_t>(1, Utf8SequenceAt(text, i));
+        else if (IsDbcsLeadByte(codePage, static_cast<unsigned char>(text[i])) && i + 1 < text.size())
+            step = 2;
+        i = std::min(text.size(), i + step);
+        ++count;
+    }
+    *cut = i < text.size() && text[i] != '\0';
+    return i;
+}
+
+// One attribute as the Find list shows it.
+void AppendFoundAttribute(std::string& out, const std::string& stored, int codePage) {
+    bool cut = false;
+    const size_t bytes = FirstCharacters(stored, codePage, kFoundAttributeCharacters, &cut);
+    const std::string shown = AttributeTextForDisplay(std::string(stored, 0, bytes), codePage);
+    static const char kMark[] = " \xE2\x86\xB5 ";  // a visible return mark
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == '\r') {
+            if (i + 1 < shown.size() && shown[i + 1] == '\n') ++i;
+            out += kMark;
+        } else if (shown[i] == '\n') {
+            out += kMark;
+        } else {
+            out += shown[i];
+        }
+    }
+    if (cut) out += "\xE2\x80\xA6";
+}
+}  // namespace
+
+std::string FoundEntryDescription(const CDocumentData& doc, const CEntry& entry) {
+    auto codePage = [&](int attribute) { return AttributeCodePage(doc.GetAttributeCharset(attribute)); };
+    std::string out;
+    AppendFoundAttribute(out, entry.GetAttr1(), codePage(0));
+    if (!entry.GetAttr2().empty()) {
+        out += " (";
+        AppendFoundAttribute(out, entry.GetAttr2(), codePage(1));
+        out += ")";
+    }
+    out += "  -  ";
+    AppendFoundAttribute(out, entry.GetAttr3(), codePage(2));
+    return out;
 }
 
 std::string FileOptionsCaption(const CDocumentData& doc) {

@@ -83,18 +83,28 @@ inline const char* const kAutoImportTitle = "AutoImport: Select the file(s) to i
 void PasteIntoSelectedStack(CDocumentData& doc);
 
 // ---- find
-// One match of the Find dialog: "<lesson> (<level>)", the entry's
-// description, and the entry itself.
+// One match of the Find dialog: "<lesson> (<level>)" (bytes of the names'
+// code page), the entry's description as the list shows it (UTF-8,
+// FoundEntryDescription) and the entry itself.
 struct FoundEntry {
     std::string location;
     std::string text;
     const CEntry* entry = nullptr;
 };
-// The Find dialog's "Apply filter": the search starts afresh and continues
-// until it finds nothing more, giving every entry whose attribute 1, 2 or 3
-// holds pattern (bytes; the empty pattern matches every entry) once, in
-// document order.
+// The Find dialog's "Apply filter": one pass over the whole document, giving
+// every entry whose attribute 1, 2 or 3 holds pattern (bytes; the empty
+// pattern matches every entry) once, in document order. A search left
+// half-way (FindNext) neither shortens the pass nor goes on after it.
 std::vector<FoundEntry> FindEntries(CDocumentData& doc, const FindPattern& pattern);
+
+// How many characters of each attribute a row of the Find list shows.
+inline constexpr size_t kFoundAttributeCharacters = 100;
+// A row's description in the Find list, as UTF-8: "attr1 (attr2)  -  attr3"
+// (the brackets only with an attribute 2), each attribute decoded from its
+// own code page, its line breaks shown as " \u21B5 " and, when longer, cut
+// after its first kFoundAttributeCharacters whole characters of that code
+// page, then "\u2026".
+std::string FoundEntryDescription(const CDocumentData& doc, const CEntry& entry);
 
 // ---- file options
 // The file-options sheet as the commands see it. The options windows

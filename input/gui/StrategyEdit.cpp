@@ -48,6 +48,21 @@ std::string StripCr(const std::string& text) {
     return out;
 }
 
+// StripCr in place: every CR LF and lone CR becomes LF. A CR byte is a CR
+// in every code page the fields use (no trail byte is that low).
+void StripCrInPlace(std::string& text) {
+    size_t to = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+            text[to++] = '\n';
+            continue;
+        }
+        text[to++] = text[i];
+    }
+    text.resize(to);
+}
+
 // The pending romaji over a native field: white on black, never focused.
 class PendingOverlay : public wxWindow {
 public:
@@ -198,8 +213,50 @@ public:
     NativeTextHost(CStrategyEdit& edit, wxTextCtrl* ctrl) : edit_(edit), ctrl_(ctrl) {}
     std::string GetText() const override { return ToCrLf(AttributeTextFromWx(ctrl_->GetValue(), edit_.GetCodePage())); }
     void SetText(const std::string& text) override {
-        ctrl_->ChangeValue(AttributeTextToWx(StripCr(text), edit_.GetCodePage()));
-        if (!edit_.suppressNativeText_) edit_.NotifyChanged();
+        const bool quiet = edit_.suppressNativeText_ != 0;
+        {
+            wxRecursionGuard guard(edit_.suppressNativeText_);
+            Replace(text);
+        }
+        if (!quiet) edit_.NotifyChanged();
+    }
+    // Puts the text in, converted once into what the field shows; true when
+    // that differs from what it showed. The old text is not read back unless
+    // the two are of one length.
+    bool Replace(const std::string& text) {
+        std::string shown = AttributeTextForDisplay(text, edit_.GetCodePage());
+        StripCrInPlace(shown);
+        const long before = ctrl_->GetLastPosition();
+#ifdef __WXGTK__
+        // A field of several lines takes the UTF-8 text as it is: a wx
+        // string of it would take four bytes a character.
+        using GetBuffer = void* (*)(void*);
+        using SetBufferText = void (*)(void*, const char*, int);
+        static auto getBuffer = FindToolkitFunction<GetBuffer>("gtk_text_view_get_buffer");
+        static auto setText = FindToolkitFunction<SetBufferText>("gtk_text_buffer_set_text");
+        if (ctrl_->IsMultiLine() && getBuffer && setText && shown.size() < size_t(INT32_MAX) &&
+            ctrl_->GetConnectWidget()) {
+            if (void* buffer = getBuffer(ctrl_->GetConnectWidget())) {
+                const long after = long(CountUtf8Characters(shown));
+                const bool changed = after != before || (before > 0 && Utf8(ctrl_->GetValue()) != shown);
+                setText(buffer, shown.data(), int(shown.size()));
+                // As a new value does: the caret at the start, no edits.
+                ctrl_->SetInsertionPoint(0);
+                ctrl_->DiscardEdits();
+                return changed;
+            }
+        }
+#endif
+        const wxString value = wxString::FromUTF8(shown);
+        std::string().swap(shown);
+        const bool changed = long(value.length()) != before || (before > 0 && ctrl_->GetValue() != value);
+        ctrl_->ChangeValue(value);
+        return changed;
+    }
+    static size_t CountUtf8Characters(const std::string& s) {
+        size_t n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n;
     }
     std::string GetSelText() const override {
         return ToCrLf(AttributeTextFromWx(ctrl_->GetStringSelection(), edit_.GetCodePage()));
@@ -570,12 +627,12 @@ void CStrategyEdit::SetText(const std::string& text) {
         strategy_->SetText(text);
         NotifyIfChanged(before);
     } else if (nativeHost_) {
-        std::string before = nativeHost_->GetText();
+        bool changed = false;
         {
             wxRecursionGuard quiet(suppressNativeText_);
-            nativeHost_->SetText(text);
+            changed = nativeHost_->Replace(text);
         }
-        NotifyIfChanged(before);
+        if (changed) NotifyChanged();
     }
 }
 

@@ -481,6 +481,52 @@ TEST_F(DocCmdsLessons, FindMatchesWholeCharactersOfTheAttributesCodePage) {
     EXPECT_EQ(doccmd::FindEntries(data, "\x41\x83").size(), 1u);
 }
 
+// A row of the Find list shows each attribute's first 100 whole characters
+// of its code page, then an ellipsis; line breaks stay visible as a mark.
+TEST_F(DocCmdsLessons, FindRowDescriptionCutsEachAttributeAfterItsFirstHundredCharacters) {
+    const std::string kMark = " \xE2\x86\xB5 ", kMore = "\xE2\x80\xA6";
+    const std::string a = "\x82\xA0", aUtf8 = "\xE3\x81\x82";  // Shift-JIS and UTF-8 of one kana
+    auto times = [](const std::string& s, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int charset;
+        std::string attributes[3];
+        std::string description;
+    };
+    const Case cases[] = {
+        {"short texts as they are", 0, {"Haus", "", "house"}, "Haus  -  house"},
+        {"two lines keep their mark", 0, {"line one\r\nline two", "a\nb", "x\ry"},
+         "line one" + kMark + "line two (a" + kMark + "b)  -  x" + kMark + "y"},
+        {"exactly 100 characters", 0, {times("w", 100), "", "m"}, times("w", 100) + "  -  m"},
+        {"200,000 characters in each", 0, {times("w", 200000), times("r", 200000), times("m", 200000)},
+         times("w", 100) + kMore + " (" + times("r", 100) + kMore + ")  -  " + times("m", 100) + kMore},
+        {"a long text of several lines", 0, {times("ab\r\n", 50000), "", "m"},
+         times("ab" + kMark, 25) + kMore + "  -  m"},
+        {"double-byte characters count as one", 128, {times(a, 200000), "", "x" + times(a, 150)},
+         times(aUtf8, 100) + kMore + "  -  x" + times(aUtf8, 99) + kMore},
+    };
+    CLesson* lesson = Add("A");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 3; ++i) data.SetAttributeCharset(i, c.charset);
+        auto* e = new CEntry(lesson->GetStack(1), 0, 0);
+        e->SetAttr1(c.attributes[0]);
+        e->SetAttr2(c.attributes[1]);
+        e->SetAttr3(c.attributes[2]);
+        lesson->GetStack(1)->InsertEntry(e, true);
+        EXPECT_EQ(doccmd::FoundEntryDescription(data, *e), c.description);
+        // The Find list's rows carry that description.
+        const std::vector<doccmd::FoundEntry> rows = doccmd::FindEntries(data, "");
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const doccmd::FoundEntry& r) { return r.entry == e; });
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(row->text, c.description);
+    }
+}
+
 // AutoImport asks as Import does before storing "?" for characters the
 // attribute's code page lacks; No leaves no lesson behind.
 TEST_F(DocCmdsLessons, AutoImportAsksBeforeStoringQuestionMarks) {

@@ -356,6 +356,49 @@ TEST_F(DocCmdsGui, FindLooksInEachAttributeInItsOwnCodePage) {
     }
 }
 
+// The list shows each attribute's first 100 characters, then an ellipsis,
+// and keeps the line marks of a text of several lines; Apply again (another
+// search, then the same) shows the same rows.
+TEST_F(DocCmdsGui, FindRowsShowTheStartOfLongTextsAndTheirLineMarks) {
+    Open({{"A", {{2, {"one", "two"}}}}});
+    const std::vector<CEntry*>& entries = Lesson(0)->GetStack(2)->GetEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    entries[0]->SetAttr1("find " + std::string(200000, 'w'));
+    entries[0]->SetAttr3(std::string(200000, 'm'));
+    entries[1]->SetAttr1("find line one\r\nline two");
+    entries[1]->SetAttr3("x");
+    const std::string more = "\xE2\x80\xA6", mark = " \xE2\x86\xB5 ";
+    CFindEntriesDlg* dlg = ShowFindEntriesDialog(Child(), &Data());
+    for (const char* pattern : {"find", "one", "find"}) {
+        dlg->SetPattern(pattern);
+        dlg->ApplyFilter();
+        wxListCtrl* list = dlg->GetResultList();
+        const bool both = std::string(pattern) == "find";
+        ASSERT_EQ(list->GetItemCount(), both ? 2 : 1) << pattern;
+        EXPECT_EQ(dlg->GetCountText(), both ? "2 entries found" : "1 entry found");
+        const int twoLines = both ? 1 : 0;
+        EXPECT_EQ(list->GetItemText(twoLines, 0), "A (2)");
+        EXPECT_EQ(list->GetItemText(twoLines, 1), wxString::FromUTF8("find line one" + mark + "line two  -  x"));
+        if (both)
+            EXPECT_EQ(list->GetItemText(0, 1),
+                      wxString::FromUTF8("find " + std::string(95, 'w') + more + "  -  " + std::string(100, 'm') + more));
+        // A real click on the last row selects it.
+        const long last = list->GetItemCount() - 1;
+        wxRect r;
+        ASSERT_TRUE(list->GetItemRect(last, r));
+        wxUIActionSimulator sim;
+        const wxPoint at = list->ClientToScreen(wxPoint(r.x + 40, r.y + r.height / 2));
+        sim.MouseMove(at);
+        ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == at; }, 2000));
+        wxYield();
+        sim.MouseClick();
+        EXPECT_TRUE(WaitFor([&] { return list->GetItemState(last, wxLIST_STATE_SELECTED) != 0; }, 2000)) << pattern;
+        EXPECT_EQ(list->GetSelectedItemCount(), 1);
+    }
+    dlg->Destroy();
+    Pump(30);
+}
+
 TEST_F(DocCmdsGui, FindEntriesOpensFromTheMenuAndCtrlF) {
     Open({{"A", {{2, {"Haus"}}}}});
     EXPECT_TRUE(MenuEnabled("&Tools", ids::FindEntries));

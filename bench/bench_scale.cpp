@@ -1,0 +1,293 @@
+// Windows at scale, each with a small and a large case (run under a display,
+// e.g. xvfb-run). Every benchmark times both cases in each iteration and
+// reports them (small_ms, large_ms) with their ratio (large / small).
+//
+//   BM_FindEntries/lessons:L  Find's "Apply filter" to the painted list, 100
+//                             and 100,000 hits in L lessons (1 or 1,000)
+//   BM_FindLongTexts          the same over six entries of 10,000-200,000
+//                             characters (large) and six of 100 (small)
+//   BM_TextpadQuery           the Textpad's F6 on a selection of 1 KB and
+//                             1 MB, until the dictionary window's search
+//                             starts
+//   BM_WizardOpenFile         the List Import Wizard's "Open file" of 5 MB
+//                             and 50 MB with a document of a million entries
+//                             open; also the rise of the peak resident
+//                             memory (VmHWM) over the file's size
+#include <benchmark/benchmark.h>
+
+#include "bench/GuiBenchMain.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+
+#include "app/FindEntriesDlg.h"
+#include "bench/BenchDocument.h"
+#include "bench/BenchFiles.h"
+#include "dict/FarEastLanguageTools.h"
+#include "dicttools/Textpad.h"
+#include "dicttools/ToolWindowHost.h"
+#include "editing/gui/ImportWizard.h"
+#include "input/gui/StrategyEdit.h"
+#include "lang/CodePage.h"
+#include "lang/LanguageTools.h"
+#include "lang/ToolWindowManager.h"
+#include "tests/support/TestServices.h"
+#include "model/DocumentData.h"
+#include "model/Entry.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "model/ViewInterfaces.h"
+#include "platform/Services.h"
+
+namespace {
+
+double Ms(const std::function<void()>& step) {
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Times the small and the large case once per iteration; the iteration's
+// time is the large case's.
+void TimeBoth(benchmark::State& state, const std::function<void()>& small, const std::function<void()>& large) {
+    double smallMs = 0, largeMs = 0;
+    for (auto _ : state) {
+        const double s = Ms(small), l = Ms(large);
+        smallMs += s;
+        largeMs += l;
+        state.SetIterationTime(l / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["small_ms"] = smallMs / n;
+    state.counters["large_ms"] = largeMs / n;
+    state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
+}
+
+// ---- Find entries
+
+struct FindWorld {
+    MemoryDocHost host;
+    CDocumentData doc;
+    // n entries holding "word", spread over the lessons; each attribute of
+    // the given length.
+    FindWorld(int n, int lessons, size_t length = 0) {
+        doc.SetDocument(&host);
+        doc.SetAttrLanguages("English", "English", "English", "English");
+        for (int l = 0; l < lessons; ++l) {
+            CLesson* lesson = doc.NewLesson();
+            lesson->SetName("Lesson " + std::to_string(l + 1), false);
+        }
+        for (int i = 0; i < n; ++i) {
+            auto* e = new CEntry(nullptr, 0, 0);
+            std::string a1 = "word " + std::to_string(i), a3 = "meaning " + std::to_string(i);
+            if (length) {
+                a1.resize(length, 'w');
+                a3.resize(length, 'm');
+            }
+            e->SetAttr1(a1);
+            e->SetAttr3(a3);
+            doc.GetLessons()[size_t(i % lessons)]->GetStack(1 + i % 5)->InsertEntry(e, true);
+        }
+    }
+};
+
+struct FindWindow {
+    wxFrame* frame;
+    CFindEntriesDlg* dlg;
+    explicit FindWindow(CDocumentData* doc) {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(300, 200));
+        frame->Show();
+        dlg = new CFindEntriesDlg(frame, doc);
+        dlg->Show();
+        for (int i = 0; i < 10; ++i) wxYield();
+    }
+    ~FindWindow() {
+        dlg->Destroy();
+        frame->Destroy();
+        wxYield();
+    }
+    // Apply filter until the list is painted.
+    void Apply(CDocumentData* doc, const char* pattern, int hits, benchmark::State& state) {
+        dlg->SetDocument(doc);
+        dlg->SetPattern(pattern);
+        if (dlg->ApplyFilter() != hits) state.SkipWithError("wrong hit count");
+        dlg->GetResultList()->Update();
+    }
+};
+
+void BM_FindEntries(benchmark::State& state) {
+    ScopedProfile<> profile;
+    const int lessons = int(state.range(0));
+    FindWorld small(100, lessons), large(100000, lessons);
+    FindWindow w(&small.doc);
+    TimeBoth(
+        state, [&] { w.Apply(&small.doc, "word", 100, state); }, [&] { w.Apply(&large.doc, "word", 100000, state); });
+}
+BENCHMARK(BM_FindEntries)->ArgName("lessons")->Arg(1)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_FindLongTexts(benchmark::State& state) {
+    ScopedProfile<> profile;
+    FindWorld small(6, 1, 100);
+    FindWorld large(0, 1);
+    for (size_t length : {10000, 20000, 50000, 100000, 150000, 200000}) {
+        auto* e = new CEntry(nullptr, 0, 0);
+        e->SetAttr1(std::string("word ") + std::string(length, 'w'));
+        e->SetAttr3(std::string(length / 2, 'm') + "\r\n" + std::string(length / 2, 'n'));
+        large.doc.GetLessons()[0]->GetStack(1)->InsertEntry(e, true);
+    }
+    FindWindow w(&small.doc);
+    TimeBoth(state, [&] { w.Apply(&small.doc, "word", 6, state); }, [&] { w.Apply(&large.doc, "word", 6, state); });
+}
+BENCHMARK(BM_FindLongTexts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// ---- the Textpad's F6
+
+void BM_TextpadQuery(benchmark::State& state) {
+    const char* edict = "/usr/share/edict/edict";
+    if (::access(edict, R_OK) != 0) return state.SkipWithError("no edict file");
+    ScopedProfile<> profile;
+    auto progress = InstallService<IProgressFactory>(std::make_shared<NullProgressFactory>());
+    CreateJapaneseLanguageTools();
+    LanguageToolsRef tools = GetLanguageTools();
+    tools->AddMissingPredefinedLanguages();
+    tools->SelectLanguage(tools->FindLanguageIndex("Japanese"));
+    UseOneEdict(edict, "", false);
+    auto host = std::make_shared<CDocumentDictHost>();
+    SetToolWindowManager(host);
+    CTextpadDialog* pad = host->GetTextpadDialog();
+    pad->Show();
+    // A pasted text of one line: one query term, so that the search itself
+    // costs the same for both sizes.
+    auto text = [](size_t size) {
+        const std::string unit = Utf8ToCodePage("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E and some words. ", 932);
+        std::string t;
+        while (t.size() < size) t += unit;
+        return t;
+    };
+    const std::string small = text(1000), large = text(1000000);
+    auto f6 = [&](const std::string& t) {
+        pad->GetEdit()->SetText(t);
+        pad->GetEdit()->SelectAll();
+        const double ms = Ms([&] {
+            pad->RunCommand(CTextpadDialog::kQuery);
+            wxTheApp->ProcessPendingEvents();
+        });
+        return ms;
+    };
+    double smallMs = 0, largeMs = 0;
+    for (auto _ : state) {
+        smallMs += f6(small);
+        const double l = f6(large);
+        largeMs += l;
+        state.SetIterationTime(l / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["small_ms"] = smallMs / n;
+    state.counters["large_ms"] = largeMs / n;
+    state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
+    SetToolWindowManager(nullptr);
+    host.reset();
+    wxYield();
+    DestroyLanguageTools();
+    InstallService<IProgressFactory>(std::move(progress));
+}
+BENCHMARK(BM_TextpadQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- the List Import Wizard's Open file
+
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
+    return 0;
+}
+
+class WizardHost : public IImportWizardHost {
+public:
+    CDocumentData* doc = nullptr;
+    CDocumentData* ActiveDocument() override { return doc; }
+    CDocumentData* NewDocument() override { return nullptr; }
+    void DocumentChanged() override {}
+    void BringProgramForward() override {}
+};
+
+void BM_WizardOpenFile(benchmark::State& state) {
+    ScopedProfile<> profile;
+    ScopedUi<> ui;
+    CreateJapaneseLanguageTools();
+    GetLanguageTools()->AddMissingPredefinedLanguages();
+    GetLanguageTools()->SelectLanguage(GetLanguageTools()->FindLanguageIndex("English"));
+    MemoryDocHost docHost;
+    CDocumentData doc;
+    doc.SetDocument(&docHost);
+    FillGeneratedDocument(doc, 1000000, 1000);
+    WizardHost host;
+    host.doc = &doc;
+    auto file = [](size_t size) {
+        const std::string path = "/tmp/memora-bench-wizard-" + std::to_string(size) + ".txt";
+        std::ofstream out(path, std::ios::binary);
+        const std::string line = "word\tWort\ta comment on the word\r\n";
+        for (size_t n = 0; n < size; n += line.size()) out << line;
+        return path;
+    };
+    const size_t kSmall = 5000000, kLarge = 50000000;
+    const std::string small = file(kSmall), large = file(kLarge);
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(300, 200));
+    frame->Show();
+    auto* wizard = new CImportWizard(frame, host);
+    wizard->Show();
+    for (int i = 0; i < 10; ++i) wxYield();
+    double smallMs = 0, largeMs = 0, smallRise = 0, largeRise = 0;
+    auto open = [&](const std::string& path, double& rise) {
+        wizard->SourcePage()->SetText(std::string());
+        FileDialogResult chosen;
+        chosen.ok = true;
+        chosen.paths = {path};
+        ui->fileAnswers = {chosen};
+        // The peak from here on (writing 5 resets it).
+        { std::ofstream("/proc/self/clear_refs") << "5"; }
+        const long before = StatusKb("VmRSS");
+        const double ms = Ms([&] { wizard->SourcePage()->OpenTextFile(); });
+        rise = double(StatusKb("VmHWM") - before) * 1024;
+        return ms;
+    };
+    for (auto _ : state) {
+        double r = 0;
+        smallMs += open(small, r);
+        smallRise = std::max(smallRise, r);
+        const double l = open(large, r);
+        largeRise = std::max(largeRise, r);
+        largeMs += l;
+        state.SetIterationTime(l / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["small_ms"] = smallMs / n;
+    state.counters["large_ms"] = largeMs / n;
+    state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
+    state.counters["small_peak_rise_x"] = smallRise / double(kSmall);
+    state.counters["large_peak_rise_x"] = largeRise / double(kLarge);
+    wizard->Destroy();
+    frame->Destroy();
+    wxYield();
+    std::remove(small.c_str());
+    std::remove(large.c_str());
+    DestroyLanguageTools();
+}
+BENCHMARK(BM_WizardOpenFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, "bench_scale"); }
