@@ -79,10 +79,18 @@ bool CMemoraApp::OnInit() {
     ShowPicturesInMenus();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
-    if (!InitInstance(args)) return false;
+    // The end asked for from outside is heard during the start too (its
+    // boxes run the event loop).
     endRetry_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndWithoutQuestions(); });
     SetSignalHandler(SIGTERM, EndOnSignal);
     SetSignalHandler(SIGHUP, EndOnSignal);
+    starting_ = true;
+    const bool ok = InitInstance(args);
+    starting_ = false;
+    if (!ok) return false;
+    // Asked for during the start: the end runs as after it, once the
+    // program's event loop runs.
+    if (endAsked_) CallAfter([this] { EndWithoutQuestions(); });
     return true;
 }
 
@@ -165,12 +173,17 @@ bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
     if (!cl.files.empty()) {
         // A file that does not open has said why; the program stays up with
         // the documents that did open (or none).
-        for (auto& f : cl.files) manager_->OpenDocumentFile(f);
+        for (auto& f : cl.files) {
+            if (endAsked_) break;
+            manager_->OpenDocumentFile(f);
+        }
     } else if (!recent_.First().empty()) {
         manager_->OpenDocumentFile(recent_.First());
     } else {
         OpenFirstHandheldFile("");
     }
+
+    if (endAsked_) return true;   // the end follows: nothing more shows
 
     if (options.tray && CMemoraTrayIcon::IsAvailable()) {
         tray_ = std::make_unique<CMemoraTrayIcon>();
@@ -284,6 +297,13 @@ void CMemoraApp::SaveRecentFiles() {
 }
 
 void CMemoraApp::EndWithoutQuestions() {
+    if (starting_) {
+        // A box of the start is cancelled; the start then ends early and
+        // the end follows it.
+        endAsked_ = true;
+        if (CloseMenuAndDialogs()) endRetry_.StartOnce(50);
+        return;
+    }
     if (!started_) {
         ExitMainLoop();
         return;
@@ -323,9 +343,47 @@ bool CMemoraApp::LongWorkBelow() const {
     return loop->IsYielding() || (CLongWork::AnyRunning() && loop != GetMainLoop());
 }
 
+#ifdef __WXGTK__
+namespace {
+// The toolkit's own Page Setup and Print dialogs run a loop of their own,
+// which EndModal does not end: they are answered Cancel, as their button
+// does. Whether one shows.
+bool CancelToolkitDialogs() {
+    struct GList {
+        void* data;
+        GList* next;
+        GList* prev;
+    };
+    using GType = unsigned long;
+    static auto toplevels = FindToolkitFunction<GList* (*)()>("gtk_window_list_toplevels");
+    static auto freeList = FindToolkitFunction<void (*)(GList*)>("g_list_free");
+    static auto isA = FindToolkitFunction<int (*)(void*, GType)>("g_type_check_instance_is_a");
+    static auto visible = FindToolkitFunction<int (*)(void*)>("gtk_widget_get_visible");
+    static auto respond = FindToolkitFunction<void (*)(void*, int)>("gtk_dialog_response");
+    static auto pageSetupType = FindToolkitFunction<GType (*)()>("gtk_page_setup_unix_dialog_get_type");
+    static auto printType = FindToolkitFunction<GType (*)()>("gtk_print_unix_dialog_get_type");
+    if (!toplevels || !freeList || !isA || !visible || !respond) return false;
+    const int kCancel = -6;   // GTK_RESPONSE_CANCEL
+    bool open = false;
+    GList* all = toplevels();
+    for (GList* l = all; l; l = l->next) {
+        void* window = l->data;
+        const bool ours = (pageSetupType && isA(window, pageSetupType())) || (printType && isA(window, printType()));
+        if (ours && visible(window)) {
+            respond(window, kCancel);
+            open = true;
+        }
+    }
+    freeList(all);
+    return open;
+}
+}  // namespace
+#endif
+
 bool CMemoraApp::CloseMenuAndDialogs() {
     bool open = false;
 #ifdef __WXGTK__
+    if (CancelToolkitDialogs()) return true;
     if (popup_ && popup_->m_popupShown) {
         using Popdown = void (*)(void*);
         static auto popdown = FindToolkitFunction<Popdown>("gtk_menu_popdown");

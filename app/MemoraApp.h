@@ -99,6 +99,10 @@ private:
 
     bool started_ = false;
     bool inIdle_ = false;
+    // The start is running (InitInstance); an end asked for meanwhile waits
+    // for it, and the start opens and shows nothing more.
+    bool starting_ = false;
+    bool endAsked_ = false;
     unsigned run_ = 0;  // counts start-ups
     std::string version_;
     int menuMode_ = 1;

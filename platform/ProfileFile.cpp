@@ -206,8 +206,20 @@ FileProfile::FileProfile(const std::string& path) : FileProfile(path, true) {}
 
 FileProfile::FileProfile(const std::string& path, bool report) : path_(path) { Read(report); }
 
+FileProfile::FileId FileProfile::IdOf(const struct stat& st) {
+    FileId id;
+    id.exists = true;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.size = st.st_size;
+    id.mtimeSec = st.st_mtim.tv_sec;
+    id.mtimeNsec = st.st_mtim.tv_nsec;
+    return id;
+}
+
 void FileProfile::Read(bool report) {
     std::string reason;
+    id_ = FileId();
     const int fd = path_.empty() ? -1 : OpenRegularFileForReading(path_, &reason);
     if (fd < 0) {
         // A missing file is made by the first Flush; anything else that is
@@ -220,10 +232,13 @@ void FileProfile::Read(bool report) {
     // A file without write permission in its mode is kept as it is, as a
     // read-only document is (whoever runs the program, the superuser too).
     struct stat st;
-    if (::fstat(fd, &st) == 0 && (st.st_mode & 0222) == 0) {
-        readOnly_ = true;
-        writable_ = false;
-        if (report) SayReadOnly();
+    if (::fstat(fd, &st) == 0) {
+        id_ = IdOf(st);
+        if ((st.st_mode & 0222) == 0) {
+            readOnly_ = true;
+            writable_ = false;
+            if (report) SayReadOnly();
+        }
     }
     // One pass in blocks: a line is held up to the bound, the rest of a longer
     // one is passed over. A file that is no settings file (a document, a
@@ -231,10 +246,11 @@ void FileProfile::Read(bool report) {
     // blanks and comments that is neither "[section]" nor "key=value") is
     // refused whole: the program runs with its defaults and the file is never
     // written over. Once a settings file has begun so, a damaged line further
-    // down is passed over as before.
+    // down is passed over as before (and kept as it is).
     std::string line;
     bool skipping = false;
     bool first = true;
+    bool afterCr = false;   // a line just ended with CR: an LF next ends nothing
     size_t lineNumber = 1;
     bool begun = false;   // a first "[section]" or "key=value" line was met
     std::string refusal;
@@ -250,6 +266,7 @@ void FileProfile::Read(bool report) {
         if (complete) ParseLine(line.data(), line.size(), current);
         return true;
     };
+    bool lineOpen = false;   // bytes of a line not yet ended were met
     while (refusal.empty()) {
         const ssize_t r = ::read(fd, block.data(), block.size());
         if (r < 0 && errno == EINTR) continue;
@@ -258,13 +275,15 @@ void FileProfile::Read(bool report) {
         size_t n = size_t(r);
         if (first) {
             first = false;
-            if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3, n -= 3;
+            while (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3, n -= 3;
         }
         if (std::memchr(p, '\0', n)) {
             refusal = "it holds NUL bytes: it is not a settings file";
             break;
         }
         size_t at = 0;
+        if (afterCr && n > 0 && p[0] == '\n') at = 1;
+        afterCr = false;
         while (at < n && refusal.empty()) {
             const void* found = nullptr;
             for (size_t i = at; i < n; ++i)
@@ -273,6 +292,7 @@ void FileProfile::Read(bool report) {
                     break;
                 }
             const size_t end = found ? size_t(static_cast<const char*>(found) - p) : n;
+            if (end > at) lineOpen = true;
             if (!skipping) {
                 if (line.size() + (end - at) > kMaxProfileLine) {
                     // Judged by the part that is held.
@@ -287,21 +307,27 @@ void FileProfile::Read(bool report) {
             }
             if (!found) break;
             if (!skipping && !take(true)) break;
-            if (p[end] == '\n' || end + 1 >= n || p[end + 1] != '\n') ++lineNumber;
+            ++lineNumber;
             line.clear();
             skipping = false;
+            lineOpen = false;
             at = end + 1;
+            if (p[end] == '\r') {
+                if (at < n && p[at] == '\n') ++at;
+                else if (at == n) afterCr = true;
+            }
         }
     }
-    if (refusal.empty() && !skipping) take(true);
+    if (refusal.empty() && !skipping && lineOpen) take(true);
     ::close(fd);
     if (!refusal.empty()) {
         sections_.clear();
         sectionIndex_.clear();
+        lines_.clear();
         writable_ = false;
         Refuse(refusal, report);
     }
-    dirty_ = false;
+    changed_ = false;
 }
 
 void FileProfile::SayReadOnly() {
@@ -320,21 +346,38 @@ void FileProfile::Refuse(const std::string& reason, bool report) {
                  path_.c_str(), reason.c_str());
 }
 
-FileProfile::~FileProfile() { Flush(); }
+void FileProfile::SayFailure(const std::string& reason, bool atEnd) {
+    if (atEnd) {
+        std::fprintf(stderr, "memora: the settings file %s could not be written (%s); the changes of this run are lost\n",
+                     path_.c_str(), reason.c_str());
+        return;
+    }
+    if (failureSaid_) return;
+    failureSaid_ = true;
+    std::fprintf(stderr,
+                 "memora: the settings file %s could not be written (%s); the changes stay in memory and are tried "
+                 "again at the next change\n",
+                 path_.c_str(), reason.c_str());
+}
+
+FileProfile::~FileProfile() { Write(true); }
 
 void FileProfile::Parse(const char* data, size_t size) {
     Section* current = nullptr;
     size_t at = 0;
-    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) at = 3;
-    while (at <= size) {
+    while (size - at >= 3 && std::memcmp(data + at, "\xEF\xBB\xBF", 3) == 0) at += 3;
+    while (at < size) {
         size_t end = at;
         while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
         if (end - at <= kMaxProfileLine) ParseLine(data + at, end - at, current);
+        if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ++end;
         at = end + 1;
     }
 }
 
 void FileProfile::ParseLine(const char* line, size_t length, Section*& current) {
+    lines_.push_back(Line{std::string(line, length), current, false, false, 0});
+    const Lines::iterator here = std::prev(lines_.end());
     size_t i = 0;
     while (i < length && IsBlank(line[i])) ++i;
     if (i == length || line[i] == ';' || line[i] == '#') return;
@@ -344,7 +387,18 @@ void FileProfile::ParseLine(const char* line, size_t length, Section*& current) 
         if (e >= length) return;  // no closing bracket: not a section
         std::string name = NameIn(line + i + 1, e - i - 1);
         while (!name.empty() && name.front() == '/') name.erase(0, 1);
-        current = &SectionForWrite(name);
+        Section* s = FindSection(name);
+        if (!s) {
+            sections_.push_back(std::make_unique<Section>());
+            s = sections_.back().get();
+            s->name = name;
+            sectionIndex_.emplace(name, sections_.size() - 1);
+        }
+        current = s;
+        here->owner = s;
+        here->header = true;
+        s->last = here;
+        s->hasLast = true;
         return;
     }
     size_t e = i;
@@ -356,8 +410,31 @@ void FileProfile::ParseLine(const char* line, size_t length, Section*& current) 
     if (name.empty()) return;
     size_t v = e + 1;
     while (v < length && IsBlank(line[v])) ++v;
-    if (!current) current = &SectionForWrite("");
-    Put(*current, name, ValueIn(line + v, length - v));
+    if (!current) {
+        current = FindSection("");
+        if (!current) {
+            sections_.push_back(std::make_unique<Section>());
+            current = sections_.back().get();
+            sectionIndex_.emplace("", sections_.size() - 1);
+        }
+    }
+    Section& s = *current;
+    here->owner = &s;
+    here->value = true;
+    here->valueAt = v;
+    s.last = here;
+    s.hasLast = true;
+    std::string stored = ValueIn(line + v, length - v);
+    auto it = s.index.find(name);
+    if (it != s.index.end()) {
+        Value& old = s.values[it->second];
+        old.earlier.push_back(old.line);
+        old.line = here;
+        old.stored = std::move(stored);
+    } else {
+        s.index.emplace(name, s.values.size());
+        s.values.push_back({name, std::move(stored), false, here, {}});
+    }
 }
 
 FileProfile::Section* FileProfile::FindSection(const std::string& name) {
@@ -380,10 +457,17 @@ const FileProfile::Value* FileProfile::FindValue(const std::string& section, con
 FileProfile::Section& FileProfile::SectionForWrite(const std::string& name) {
     if (Section* s = FindSection(name)) return *s;
     sections_.push_back(std::make_unique<Section>());
-    sections_.back()->name = name;
+    Section& s = *sections_.back();
+    s.name = name;
     sectionIndex_.emplace(name, sections_.size() - 1);
-    dirty_ = true;
-    return *sections_.back();
+    // A new section goes at the end; values without one at the start.
+    if (!name.empty()) {
+        lines_.push_back(Line{"[" + NameOut(name) + "]", &s, true, false, 0});
+        s.last = std::prev(lines_.end());
+        s.hasLast = true;
+    }
+    changed_ = true;
+    return s;
 }
 
 void FileProfile::Put(Section& section, const std::string& name, std::string stored) {
@@ -392,18 +476,104 @@ void FileProfile::Put(Section& section, const std::string& name, std::string sto
         Value& v = section.values[it->second];
         if (v.stored == stored) return;
         v.stored = std::move(stored);  // keeps the name as first written
+        Line& line = *v.line;
+        line.text = line.text.substr(0, line.valueAt) + ValueOut(v.stored);
     } else {
+        const std::string key = NameOut(name) + "=";
+        const Lines::iterator at = section.hasLast ? std::next(section.last) : lines_.begin();
+        const Lines::iterator line =
+            lines_.insert(at, Line{key + ValueOut(stored), &section, false, true, key.size()});
+        section.last = line;
+        section.hasLast = true;
         section.index.emplace(name, section.values.size());
-        section.values.push_back({name, std::move(stored), false});
+        section.values.push_back({name, std::move(stored), false, line, {}});
     }
-    dirty_ = true;
+    changed_ = true;
+}
+
+void FileProfile::EraseLine(Lines::iterator line) {
+    Section* s = line->owner;
+    if (s && s->hasLast && s->last == line) {
+        // The section's last line is now the one before in its block.
+        s->hasLast = false;
+        for (Lines::iterator it = line; it != lines_.begin();) {
+            --it;
+            if (it->owner != s) break;
+            if (it->header || it->value) {
+                s->last = it;
+                s->hasLast = true;
+                break;
+            }
+        }
+    }
+    lines_.erase(line);
+}
+
+bool FileProfile::EraseValue(const std::string& section, const std::string& name) {
+    Section* s = FindSection(section);
+    if (!s) return false;
+    auto it = s->index.find(name);
+    if (it == s->index.end()) return false;
+    Value& v = s->values[it->second];
+    EraseLine(v.line);
+    for (auto e = v.earlier.rbegin(); e != v.earlier.rend(); ++e) EraseLine(*e);
+    v.earlier.clear();
+    v.erased = true;
+    s->index.erase(it);
+    changed_ = true;
+    return true;
+}
+
+bool FileProfile::EraseSection(const std::string& section) {
+    auto it = sectionIndex_.find(section);
+    if (it == sectionIndex_.end()) return false;
+    Section* s = sections_[it->second].get();
+    s->erased = true;
+    sectionIndex_.erase(it);
+    // Its lines go, up to the next section: its comments too.
+    for (Lines::iterator l = lines_.begin(); l != lines_.end();)
+        l = l->owner == s ? lines_.erase(l) : std::next(l);
+    s->hasLast = false;
+    changed_ = true;
+    return true;
+}
+
+void FileProfile::Refresh() const {
+    // A read of the store: the store changes only to show the file as it is.
+    const_cast<FileProfile*>(this)->RefreshNow();
+}
+
+void FileProfile::RefreshNow() {
+    if (path_.empty() || !refusal_.empty()) return;
+    struct stat st;
+    FileId now;
+    if (::stat(path_.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return;
+        now = IdOf(st);
+    }
+    if (now == id_) return;
+    FileProfile file(path_, false);
+    file.path_.clear();   // it never writes itself
+    if (!file.refusal_.empty()) return;   // the Flush says it; the reads keep the copy
+    ApplyChangesTo(file);
+    Adopt(file);
+}
+
+void FileProfile::Adopt(FileProfile& other) {
+    lines_.swap(other.lines_);
+    sections_.swap(other.sections_);
+    sectionIndex_.swap(other.sectionIndex_);
+    id_ = other.id_;
+    changed_ = other.changed_;
 }
 
 bool FileProfile::HasValue(const std::string& section, const std::string& name) const {
+    Refresh();
     return FindValue(section, name) != nullptr;
 }
 
 int FileProfile::GetInt(const std::string& section, const std::string& name, int def) const {
+    Refresh();
     const Value* v = FindValue(section, name);
     int out;
     return v && ParseProfileInt(v->stored, out) ? out : def;
@@ -411,6 +581,7 @@ int FileProfile::GetInt(const std::string& section, const std::string& name, int
 
 std::string FileProfile::GetString(const std::string& section, const std::string& name,
                                    const std::string& def) const {
+    Refresh();
     const Value* v = FindValue(section, name);
     return v ? ProfileValueOf(v->stored) : def;
 }
@@ -422,35 +593,30 @@ void FileProfile::WriteInt(const std::string& section, const std::string& name, 
 void FileProfile::WriteString(const std::string& section, const std::string& name, const std::string& value) {
     Put(SectionForWrite(section), name, ProfileStoredForm(value));
     // Set, even to the value held: it is written over what another program
-    // may have left there since.
+    // may have left there since (nothing is written when the file holds it).
     Touch(section, name);
 }
 
 bool FileProfile::DeleteValue(const std::string& section, const std::string& name) {
-    Section* s = FindSection(section);
-    if (!s) return false;
-    auto it = s->index.find(name);
-    if (it == s->index.end()) return false;
-    s->values[it->second].erased = true;
-    s->index.erase(it);
+    Refresh();
+    const bool held = EraseValue(section, name);
+    // Recorded either way: the value goes from the file even when another
+    // program writes it before this store's next write.
     Touch(section, name);
-    return true;
+    return held;
 }
 
 bool FileProfile::DeleteSection(const std::string& section) {
-    auto it = sectionIndex_.find(section);
-    if (it == sectionIndex_.end()) return false;
-    sections_[it->second]->erased = true;
-    sectionIndex_.erase(it);
+    Refresh();
+    const bool held = EraseSection(section);
     // Values set in it before are gone with it; values set later are set
     // again after the deletion.
     NoCaseEqual same;
     bool listed = false;
     for (const std::string& e : erasedSections_) listed = listed || same(e, section);
     if (!listed) erasedSections_.push_back(section);
-    dirty_ = true;
     OnChanged();
-    return true;
+    return held;
 }
 
 void FileProfile::Touch(const std::string& section, const std::string& name) {
@@ -462,7 +628,6 @@ void FileProfile::Touch(const std::string& section, const std::string& name) {
             break;
         }
     if (!listed) touched_.emplace_back(section, name);
-    dirty_ = true;
     OnChanged();
 }
 
@@ -483,27 +648,30 @@ void FileProfile::IncrementInt(const std::string& section, const std::string& na
                 counted = true;
             }
         if (!counted) increments_.push_back({{section, name}, 1});
-        dirty_ = true;
     }
     Flush();
 }
 
 void FileProfile::ApplyChangesTo(FileProfile& other) const {
-    for (const std::string& section : erasedSections_) other.DeleteSection(section);
+    for (const std::string& section : erasedSections_) other.EraseSection(section);
     for (const auto& i : increments_) {
-        const long long value = (long long)other.GetInt(i.first.first, i.first.second, 0) + i.second;
+        const Value* held = other.FindValue(i.first.first, i.first.second);
+        int value = 0;
+        if (held && !ParseProfileInt(held->stored, value)) value = 0;
+        const long long sum = (long long)value + i.second;
         other.Put(other.SectionForWrite(i.first.first), i.first.second,
-                  std::to_string(value < INT_MAX ? value : INT_MAX));
+                  std::to_string(sum < INT_MAX ? sum : INT_MAX));
     }
     for (const auto& t : touched_) {
         if (const Value* v = FindValue(t.first, t.second))
             other.Put(other.SectionForWrite(t.first), t.second, v->stored);
         else
-            other.DeleteValue(t.first, t.second);
+            other.EraseValue(t.first, t.second);
     }
 }
 
 std::vector<std::string> FileProfile::ValueNames(const std::string& section) const {
+    Refresh();
     std::vector<std::string> out;
     const Section* s = FindSection(section);
     if (!s) return out;
@@ -515,22 +683,20 @@ std::vector<std::string> FileProfile::ValueNames(const std::string& section) con
 
 std::string FileProfile::Serialize() const {
     std::string out;
-    auto values = [&](const Section& s) {
-        for (const Value& v : s.values)
-            if (!v.erased) out += NameOut(v.name) + "=" + ValueOut(v.stored) + "\n";
-    };
-    for (const auto& s : sections_)
-        if (!s->erased && s->name.empty()) values(*s);
-    for (const auto& s : sections_) {
-        if (s->erased || s->name.empty()) continue;
-        out += "[" + NameOut(s->name) + "]\n";
-        values(*s);
+    size_t size = 0;
+    for (const Line& l : lines_) size += l.text.size() + 1;
+    out.reserve(size);
+    for (const Line& l : lines_) {
+        out += l.text;
+        out += '\n';
     }
     return out;
 }
 
-void FileProfile::Flush() {
-    if (!dirty_ || !writable_ || path_.empty()) return;
+void FileProfile::Flush() { Write(false); }
+
+void FileProfile::Write(bool atEnd) {
+    if (!HasPending() || !writable_ || path_.empty()) return;
     // A link as the settings file (a shared set of settings) stays a link.
     std::string target = path_;
     if (char* real = ::realpath(path_.c_str(), nullptr)) {
@@ -541,18 +707,21 @@ void FileProfile::Flush() {
     if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
     // Every writer of the file takes the lock on a fixed file beside it (the
     // temporary file is new each time and cannot serve), reads the file as
-    // it is then and writes its own changes into that.
+    // it is then and writes its own changes into that. A folder that is gone
+    // is not made again.
     const int lock = ::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lock < 0) {
         // A folder the program may not write in takes no lock and no new
         // file: the settings stay in memory, and the user is told once.
+        const std::string why = std::strerror(errno);
         if (errno == EACCES || errno == EPERM || errno == EROFS) {
-            const std::string why = std::strerror(errno);
             writable_ = false;
             std::fprintf(stderr,
                          "memora: the settings file %s cannot be written (its folder: %s); the program keeps its "
                          "settings in memory\n",
                          path_.c_str(), why.c_str());
+        } else {
+            SayFailure(why, atEnd);
         }
         return;
     }
@@ -561,8 +730,12 @@ void FileProfile::Flush() {
         ~Unlock() { ::close(fd); }
     } unlock{lock};
     while (::flock(lock, LOCK_EX) != 0)
-        if (errno != EINTR) return;
+        if (errno != EINTR) {
+            SayFailure(std::strerror(errno), atEnd);
+            return;
+        }
     FileProfile now(target, false);
+    now.path_.clear();   // it never writes itself
     if (!now.refusal_.empty()) {
         // Replaced meanwhile by something that is no settings file.
         writable_ = false;
@@ -575,8 +748,21 @@ void FileProfile::Flush() {
         SayReadOnly();
         return;
     }
-    now.path_.clear();   // it never writes itself
     ApplyChangesTo(now);
+    auto written = [&] {
+        // The file as it is now is this store's copy from here on.
+        Adopt(now);
+        touched_.clear();
+        erasedSections_.clear();
+        increments_.clear();
+        changed_ = false;
+        failureSaid_ = false;
+    };
+    if (!now.changed_) {
+        // The file holds every change already: nothing to write.
+        written();
+        return;
+    }
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) return;
     const size_t slash = target.rfind('/');
@@ -588,27 +774,32 @@ void FileProfile::Flush() {
     RemoveUnheldTemporaryFiles(prefix);
     std::string tmp;
     const int fd = MakeLockedTemporaryFile(prefix, tmp);
-    if (fd < 0) return;
+    if (fd < 0) {
+        SayFailure(std::strerror(errno), atEnd);
+        return;
+    }
     const std::string text = now.Serialize();
     bool ok = true;
+    int error = 0;
     for (size_t done = 0; ok && done < text.size();) {
         const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
         if (w < 0 && errno == EINTR) continue;
         ok = w > 0;
         if (ok) done += size_t(w);
+        else error = w == 0 ? ENOSPC : errno;
     }
     if (ok) ::fchmod(fd, exists ? (st.st_mode & 07777) : 0600);
-    ok = ok && ::fsync(fd) == 0;
-    ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+    if (ok && ::fsync(fd) != 0) ok = false, error = errno;
+    struct stat wrote;
+    if (ok && ::fstat(fd, &wrote) != 0) ok = false, error = errno;
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false, error = errno;
     if (!ok) ::unlink(tmp.c_str());
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) return;
+    if (::close(fd) != 0 && ok) ok = false, error = errno;
+    if (!ok) {
+        SayFailure(std::strerror(error ? error : EIO), atEnd);
+        return;
+    }
     SyncFolderOf(target);
-    // The file as written is this store's copy from now on.
-    sections_ = std::move(now.sections_);
-    sectionIndex_ = std::move(now.sectionIndex_);
-    touched_.clear();
-    erasedSections_.clear();
-    increments_.clear();
-    dirty_ = false;
+    now.id_ = IdOf(wrote);
+    written();
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstddef>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,16 +29,28 @@
 // a later line that is neither is passed over. Lookups are by hash, so
 // thousands of records cost no more per lookup than five.
 //
+// Every read answers from the file as it is now: before a read the store
+// looks whether the file changed since it last read it (its identity, size
+// or modification time) and, if so, reads it again and puts its own changes
+// not yet written on top. A deletion says whether the file (or this store's
+// own change) held what it deletes, and is recorded either way.
+//
 // Changes are written by Flush (and on destruction) through a temporary file
 // renamed over the old one, and only when something changed. Several
 // programs may share the file: a write takes the lock every writer of the
 // file takes (on "<file>.lock" beside it), reads the file as it is then,
 // changes there only the values this store set or deleted since it last read
 // them, renames the result over the file and keeps it as its own copy. So one
-// program's later write never undoes what another wrote meanwhile. A file
-// that is read-only (no write permission in its mode) is read and never
-// written: the store keeps its changes in memory and says so once on
-// standard error.
+// program's later write never undoes what another wrote meanwhile. When the
+// file as read under the lock already holds every value set and lacks every
+// value deleted, nothing is written and the changes count as written. Lines
+// the store does not change are written back as they were (comments and
+// blank lines too); a changed value is written on the line that holds it, a
+// new value at the end of its section. A file that is read-only (no write
+// permission in its mode) is read and never written: the store keeps its
+// changes in memory and says so once on standard error. A write that fails
+// (a full disk, a folder removed) is said once on standard error until one
+// succeeds; the changes stay and are tried again at the next Flush.
 constexpr size_t kMaxProfileLine = 64 * 1024;
 
 class FileProfile : public IProfile {
@@ -79,6 +95,14 @@ private:
     // Reads the file; report false keeps refusals off standard error.
     FileProfile(const std::string& path, bool report);
     void Read(bool report);
+    // Reads the file again when it changed since the last reading, with this
+    // store's pending changes on top.
+    void Refresh() const;
+    void RefreshNow();
+    bool HasPending() const { return !touched_.empty() || !erasedSections_.empty() || !increments_.empty(); }
+    // Writes the pending changes; atEnd: the last try, whose failure loses them.
+    void Write(bool atEnd);
+    void SayFailure(const std::string& reason, bool atEnd);
     // Names compare without regard to the case of ASCII letters.
     struct NoCaseHash {
         size_t operator()(const std::string& s) const;
@@ -87,22 +111,53 @@ private:
         bool operator()(const std::string& a, const std::string& b) const;
     };
     using Index = std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>;
+    struct Section;
+    // A line of the file as it stands (without its end), in the block of the
+    // section it follows.
+    struct Line {
+        std::string text;
+        Section* owner = nullptr;   // none before the first section's line
+        bool header = false;
+        bool value = false;
+        size_t valueAt = 0;         // where a value line's value begins
+    };
+    using Lines = std::list<Line>;
     struct Value {
         std::string name;
         std::string stored;  // as in the file, escapes undone
         bool erased = false;
+        Lines::iterator line;                 // the line that holds it (the later of equal names)
+        std::vector<Lines::iterator> earlier;  // earlier lines of the same name
     };
     struct Section {
         std::string name;
         std::vector<Value> values;
         Index index;
         bool erased = false;
+        bool hasLast = false;
+        Lines::iterator last;   // its last header or value line: new values follow it
     };
+    struct FileId {
+        bool exists = false;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = 0;
+        long long mtimeSec = 0, mtimeNsec = 0;
+        bool operator==(const FileId& o) const {
+            return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
+                   mtimeSec == o.mtimeSec && mtimeNsec == o.mtimeNsec;
+        }
+    };
+    static FileId IdOf(const struct stat& st);
     Section* FindSection(const std::string& name);
     const Section* FindSection(const std::string& name) const;
     const Value* FindValue(const std::string& section, const std::string& name) const;
     Section& SectionForWrite(const std::string& name);
+    // The changes of the text: each says whether it changed anything.
     void Put(Section& section, const std::string& name, std::string stored);
+    bool EraseValue(const std::string& section, const std::string& name);
+    bool EraseSection(const std::string& section);
+    void EraseLine(Lines::iterator line);
     void ParseLine(const char* line, size_t length, Section*& current);
     void Refuse(const std::string& reason, bool report);
     void SayReadOnly();
@@ -110,13 +165,18 @@ private:
     void Touch(const std::string& section, const std::string& name);
     // Makes this store's changes in other, a fresh reading of the file.
     void ApplyChangesTo(FileProfile& other) const;
+    // Takes other's reading of the file as this store's own.
+    void Adopt(FileProfile& other);
 
     std::string path_;
+    Lines lines_;
     std::vector<std::unique_ptr<Section>> sections_;
     Index sectionIndex_;
-    bool dirty_ = false;
+    FileId id_;
+    bool changed_ = false;   // the text differs from the file's as read
     bool writable_ = true;
     bool readOnly_ = false;
+    bool failureSaid_ = false;
     std::string refusal_;
     // The changes since the file was last read, by names as first written:
     // values set or deleted, sections deleted whole (before any value set in

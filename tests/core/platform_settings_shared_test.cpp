@@ -3,9 +3,15 @@
 // read-only file is never written.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "persist/FileIo.h"
 #include "persist_support.h"
@@ -184,4 +190,293 @@ TEST(SharedSettings, AFileInAFolderThatIsNotWritableStaysAsItIs) {
     EXPECT_EQ(said, "memora: the settings file " + path +
                         " cannot be written (its folder: Permission denied); the program keeps its settings in "
                         "memory\n");
+}
+
+namespace {
+
+struct FileState {
+    ino_t ino = 0;
+    long long sec = 0, nsec = 0;
+    bool operator==(const FileState& o) const { return ino == o.ino && sec == o.sec && nsec == o.nsec; }
+};
+FileState StateOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_ino, (long long)st.st_mtim.tv_sec, (long long)st.st_mtim.tv_nsec};
+}
+
+// The file's text changed by another program (a new inode, as every writer
+// makes), so that a reader cannot miss it however coarse the clock.
+void WriteByHand(const std::string& path, const std::string& text) {
+    const std::string tmp = path + ".hand";
+    ASSERT_TRUE(WriteFileReplacing(tmp, text.data(), text.size()));
+    ASSERT_EQ(::rename(tmp.c_str(), path.c_str()), 0);
+}
+
+}  // namespace
+
+// Every read answers from the file as another program left it, with this
+// store's own changes not yet written on top; twice, so that a second change
+// of the file is seen too.
+TEST(SharedSettings, ReadsAnswerFromTheFileAsItIsNow) {
+    const std::string path = SettingsFile("live.ini", "[DictFiles]\nEdictCount=2\nKanjidic=/old\n");
+    FileProfile a(path), b(path);
+    EXPECT_EQ(a.GetInt("DictFiles", "EdictCount", 0), 2);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::string mine = "/mine" + std::to_string(round);
+        a.WriteString("Options", "Own", mine);   // not yet written
+        b.WriteInt("DictFiles", "EdictCount", 1 - round);
+        b.WriteString("DictFiles", "Kanjidic", "/from-b" + std::to_string(round));
+        b.WriteString("Options", "Own", "/b");
+        b.Flush();
+        EXPECT_EQ(a.GetInt("DictFiles", "EdictCount", -1), 1 - round);
+        EXPECT_EQ(a.GetString("DictFiles", "Kanjidic", ""), "/from-b" + std::to_string(round));
+        EXPECT_TRUE(a.HasValue("DictFiles", "Kanjidic"));
+        EXPECT_EQ(a.GetString("Options", "Own", ""), mine) << "the own change goes on top";
+        EXPECT_EQ(a.ValueNames("Options"), std::vector<std::string>{"Own"});
+        a.Flush();
+        EXPECT_EQ(FileProfile(path).GetString("Options", "Own", ""), mine);
+        // Changed by hand, not through a store.
+        WriteByHand(path, "[DictFiles]\nKanjidic=/by-hand\n[Options]\nOwn=x\n");
+        EXPECT_EQ(a.GetString("DictFiles", "Kanjidic", ""), "/by-hand");
+        EXPECT_FALSE(a.HasValue("DictFiles", "EdictCount"));
+    }
+}
+
+// A deletion answers from the file as it is now and is recorded either way:
+// a value another program removed says false, one it added says true, and a
+// value the file lacks now but another program writes before this store's
+// write is gone after it.
+TEST(SharedSettings, ADeletionAnswersFromTheFileAsItIsNow) {
+    const std::string path = SettingsFile("delete.ini", "[Recent File List]\nFile1=a\nFile2=b\n[Codepages]\nGreek=1253\n");
+    FileProfile a(path), b(path);
+    EXPECT_EQ(a.GetString("Recent File List", "File2", ""), "b");
+    b.DeleteValue("Recent File List", "File2");
+    b.WriteString("Recent File List", "File3", "c");
+    b.DeleteSection("Codepages");
+    b.Flush();
+    EXPECT_FALSE(a.DeleteValue("Recent File List", "File2"));
+    EXPECT_TRUE(a.DeleteValue("Recent File List", "File3"));
+    EXPECT_FALSE(a.DeleteSection("Codepages"));
+    EXPECT_FALSE(a.DeleteValue("Recent File List", "File4"));
+    // Written by the other program before this store writes: still deleted.
+    b.WriteString("Recent File List", "File4", "d");
+    b.WriteString("Codepages", "Greek", "1252");
+    b.Flush();
+    a.Flush();
+    FileProfile file(path);
+    EXPECT_EQ(file.ValueNames("Recent File List"), std::vector<std::string>{"File1"}) << file.Serialize();
+    EXPECT_FALSE(file.HasValue("Codepages", "Greek"));
+}
+
+// A write of values the file already holds, and of deletions it already
+// lacks, makes no file: the inode and the modification time stay. The
+// changes count as written: another program's later value is not written
+// over by this store's next write. A value that differs is written.
+TEST(SharedSettings, NothingChangedNothingWritten) {
+    const std::string path = SettingsFile("same.ini", "[Options]\nXP_MENUS=1\n[DictFiles]\nKanjidic=/k\n");
+    FileProfile a(path), b(path);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const FileState before = StateOf(path);
+        a.WriteInt("Options", "XP_MENUS", a.GetInt("Options", "XP_MENUS", 0));
+        a.WriteString("DictFiles", "Kanjidic", a.GetString("DictFiles", "Kanjidic", ""));
+        a.DeleteValue("DictFiles", "Missing");
+        a.Flush();
+        EXPECT_TRUE(StateOf(path) == before) << "the file was written again";
+        b.WriteString("DictFiles", "Kanjidic", "/from-b" + std::to_string(round));
+        b.Flush();
+        a.WriteInt("Options", "Other", round);
+        a.Flush();
+        FileProfile file(path);
+        EXPECT_EQ(file.GetString("DictFiles", "Kanjidic", ""), "/from-b" + std::to_string(round));
+        EXPECT_EQ(file.GetInt("Options", "Other", -1), round);
+    }
+}
+
+// The lines a write does not change stay as they stood, byte for byte:
+// comments, blank lines, spacing, lines that are no values; a changed value
+// is written on its line, a new one at the end of its section.
+TEST(SharedSettings, CommentsBlankLinesAndUntouchedLinesStay) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<void(FileProfile&)> change;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"a value changed", "; keep me\n\n[Options]\n; the menus\nXP_MENUS=1\n\n[App]\nRuns=3\n",
+         [](FileProfile& p) { p.WriteInt("Options", "XP_MENUS", 0); },
+         "; keep me\n\n[Options]\n; the menus\nXP_MENUS=0\n\n[App]\nRuns=3\n"},
+        {"the later of two equal names", "[A]\nx=1\n; c\nX=2\n", [](FileProfile& p) { p.WriteInt("A", "x", 3); },
+         "[A]\nx=1\n; c\nX=3\n"},
+        {"spacing and the name as written", "[A]\n  Key = old\ny = 2 ; no comment\n",
+         [](FileProfile& p) { p.WriteString("a", "KEY", "new"); }, "[A]\n  Key = new\ny = 2 ; no comment\n"},
+        {"a value deleted", "[A]\n; about x\nx=1\ny=2\n", [](FileProfile& p) { p.DeleteValue("A", "x"); },
+         "[A]\n; about x\ny=2\n"},
+        {"a section deleted with its comments", "; top\n[A]\na=1\n; about B\n\n[B]\nb=1\n",
+         [](FileProfile& p) { p.DeleteSection("A"); }, "; top\n[B]\nb=1\n"},
+        {"a new value at the end of its section", "[A]\na=1\n\n; B follows\n[B]\nb=1\n",
+         [](FileProfile& p) { p.WriteInt("A", "c", 2); }, "[A]\na=1\nc=2\n\n; B follows\n[B]\nb=1\n"},
+        {"a new section at the end", "# hand-made\n[A]\na=1\n", [](FileProfile& p) { p.WriteInt("B", "b", 1); },
+         "# hand-made\n[A]\na=1\n[B]\nb=1\n"},
+        {"a section named twice", "[A]\na=1\n[B]\n[A]\nb=1\n;end\n", [](FileProfile& p) { p.WriteInt("A", "c", 1); },
+         "[A]\na=1\n[B]\n[A]\nb=1\nc=1\n;end\n"},
+        {"CR LF ends, a BOM, a line of no value", "\xEF\xBB\xBF[A]\r\nnot a value\r\na=1\r\n;c\r\n\r\n",
+         [](FileProfile& p) { p.WriteInt("A", "a", 2); }, "[A]\nnot a value\na=2\n;c\n\n"},
+        {"no final newline", "[A]\n;c\na=1", [](FileProfile& p) { p.WriteInt("A", "a", 2); }, "[A]\n;c\na=2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = SettingsFile("lines.ini", c.before);
+        {
+            FileProfile p(path);
+            c.change(p);
+            p.Flush();
+        }
+        EXPECT_EQ(Bytes(path), c.after);
+        // Done again: nothing changes.
+        const FileState before = StateOf(path);
+        {
+            FileProfile p(path);
+            c.change(p);
+        }
+        EXPECT_EQ(Bytes(path), c.after);
+        EXPECT_TRUE(StateOf(path) == before);
+    }
+}
+
+// Another process that reads the file while two others write it many times
+// always finds a whole file: "[App]", "Runs=" and a final newline in every
+// read.
+TEST(SharedSettings, AReaderDuringWritesAlwaysFindsAWholeFile) {
+    const std::string path = SettingsFile("whole.ini", "; settings\n[App]\nRuns=1\n");
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 2; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            FileProfile p(path);
+            for (int r = 0; r < 100; ++r) {
+                p.IncrementInt("App", "Runs");
+                p.WriteString("Writer" + std::to_string(w), "Round", std::to_string(r));
+                p.Flush();
+            }
+            ::_exit(0);
+        }
+        writers.push_back(pid);
+    }
+    int reads = 0, bad = 0;
+    for (bool running = true; running;) {
+        running = false;
+        for (pid_t pid : writers) running = running || ::waitpid(pid, nullptr, WNOHANG) == 0;
+        const std::string text = Bytes(path);
+        ++reads;
+        if (text.find("[App]\n") == std::string::npos || text.find("\nRuns=") == std::string::npos ||
+            text.empty() || text.back() != '\n')
+            ++bad;
+    }
+    for (pid_t pid : writers) ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+    EXPECT_EQ(FileProfile(path).GetInt("App", "Runs", 0), 201);
+}
+
+namespace {
+
+// Runs body in a child whose standard error goes to a pipe (no file-size
+// limit applies to it); gives what it said, and fails when the child did
+// not end with status 0.
+std::string SaidByChild(const std::function<bool()>& body) {
+    int pipe[2];
+    EXPECT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipe[1], 2);
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        ::_exit(body() ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(pipe[0]);
+    int status = -1;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return text;
+}
+
+}  // namespace
+
+// A write that fails (the file-size limit reached, the folder removed) is
+// said once on standard error, however many writes fail after it; the
+// changes stay and reach the file at the first write that works. At the end,
+// changes still unwritten are said to be lost. A removed folder is not made
+// again.
+TEST(SharedSettings, AFailedWriteIsSaidOnceAndTriedAgain) {
+    const std::string text = "[App]\nRuns=3\n; " + std::string(200, 'x') + "\n";
+    {
+        SCOPED_TRACE("the file-size limit");
+        const std::string path = SettingsFile("limited.ini", text);
+        const std::string said = SaidByChild([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit open = limit;
+            limit.rlim_cur = 64;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            FileProfile p(path);
+            for (int i = 0; i < 3; ++i) {
+                p.WriteInt("Options", "Tried", i);
+                p.Flush();
+            }
+            ::setrlimit(RLIMIT_FSIZE, &open);
+            p.WriteInt("Options", "Written", 1);
+            p.Flush();
+            // Fails again, at the end only.
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            p.WriteInt("Options", "Lost", 1);
+            return true;
+        });
+        EXPECT_EQ(said, "memora: the settings file " + path +
+                            " could not be written (File too large); the changes stay in memory and are tried "
+                            "again at the next change\n"
+                            "memora: the settings file " + path +
+                            " could not be written (File too large); the changes of this run are lost\n");
+        FileProfile file(path);
+        EXPECT_EQ(file.GetInt("Options", "Tried", -1), 2) << Bytes(path);
+        EXPECT_EQ(file.GetInt("Options", "Written", -1), 1);
+        EXPECT_FALSE(file.HasValue("Options", "Lost"));
+    }
+    {
+        SCOPED_TRACE("the folder removed");
+        const std::string folder = TempDir() + "/gone";
+        ::mkdir(folder.c_str(), 0755);
+        const std::string path = SettingsFile("gone/settings.ini", text);
+        const std::string said = SaidByChild([&] {
+            FileProfile p(path);
+            if (p.GetInt("App", "Runs", 0) != 3) return false;
+            ::unlink(path.c_str());
+            ::unlink((path + ".lock").c_str());
+            if (::rmdir(folder.c_str()) != 0) return false;
+            for (int i = 0; i < 3; ++i) {
+                p.WriteInt("Options", "Tried", i);
+                p.Flush();
+            }
+            struct stat st;
+            if (::stat(folder.c_str(), &st) == 0) return false;   // made again
+            ::mkdir(folder.c_str(), 0755);
+            p.WriteInt("Options", "Written", 1);
+            p.Flush();
+            return true;
+        });
+        EXPECT_EQ(said, "memora: the settings file " + path +
+                            " could not be written (No such file or directory); the changes stay in memory and are "
+                            "tried again at the next change\n");
+        FileProfile file(path);
+        EXPECT_EQ(file.GetInt("Options", "Tried", -1), 2) << Bytes(path);
+        EXPECT_EQ(file.GetInt("Options", "Written", -1), 1);
+    }
 }

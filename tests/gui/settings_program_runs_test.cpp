@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <wx/uiaction.h>
 
 #include "platform/ProfileFile.h"
@@ -281,5 +283,187 @@ TEST_F(ProgramRuns, AnEndBySignalDuringALongScanWaitsForTheScan) {
         program.Signal(signal);
         ASSERT_TRUE(program.WaitForEnd()) << program.Stderr();
         EXPECT_TRUE(Holds(Settings(settings).Recent(), doc)) << ReadFileBytes(settings);
+    }
+}
+
+namespace {
+
+struct FileState {
+    ino_t ino = 0;
+    long long sec = 0, nsec = 0;
+    bool operator==(const FileState& o) const { return ino == o.ino && sec == o.sec && nsec == o.nsec; }
+};
+FileState StateOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return {st.st_ino, (long long)st.st_mtim.tv_sec, (long long)st.st_mtim.tv_nsec};
+}
+
+// Another program's change of the settings (a store of its own on the file).
+void ChangedElsewhere(const std::string& settings, const std::function<void(FileProfile&)>& change) {
+    FileProfile other(settings);
+    change(other);
+    other.Flush();
+}
+
+std::string Fixture(const std::string& name) { return std::string(MEMORA_FIXTURES) + "/dict/" + name; }
+
+}  // namespace
+
+// Another program removes a dictionary and changes the Kanjidic path while A
+// runs. A's Dictionaries > Setup... shows that state: opened and left by
+// Escape, it writes nothing (the file's inode and time stay). A's menu
+// style then written keeps the other's path; A's OK keeps the removal.
+TEST_F(ProgramRuns, DictionariesSetupShowsWhatAnotherProgramSaved) {
+    const std::string edict1 = dir.File("one.edict"), edict2 = dir.File("two.edict");
+    const std::string kanjidicA = dir.File("a.kanjidic"), kanjidicB = dir.File("b.kanjidic");
+    std::string elsewhere = kanjidicB;   // the path the other program wrote last
+    for (const std::string& f : {edict1, edict2}) WriteFileBytes(f, ReadFileBytes(Fixture("small.euc.edict")));
+    for (const std::string& f : {kanjidicA, kanjidicB}) WriteFileBytes(f, ReadFileBytes(Fixture("small.kanjidic")));
+    WriteFileBytes(settings, "[Fonts]\nGeneralFont=MS Gothic\nGeneralFontSize=140\nGeneralFontCharSet=128\n"
+                             "[DictFiles]\nEdictCount=2\nEdict1=+|One|" + edict1 + "||3||0\nEdict2=+|Two|" + edict2 +
+                                 "||3||0\nKanjidic=" + kanjidicA + "\n");
+    ProgramProcess a(settings, work);
+    ASSERT_TRUE(a.ToFront()) << a.Stderr();
+    ASSERT_TRUE(SettingsSay([](const Settings& s) { return s.Runs() == 1; })) << ReadFileBytes(settings);
+    auto setup = [&] {
+        ProgramProcess::Press('d', wxMOD_ALT);
+        ProgramProcess::Press('s');
+        return WaitFor([&] { return a.ShowsDialog("Dictionary files"); }, 10000);
+    };
+    auto escape = [&] {
+        ProgramProcess::Press(WXK_ESCAPE);
+        return WaitFor([&] { return !a.ShowsDialog("Dictionary files"); }, 10000);
+    };
+    ChangedElsewhere(settings, [&](FileProfile& p) {
+        p.WriteInt("DictFiles", "EdictCount", 1);
+        p.DeleteValue("DictFiles", "Edict2");
+        p.WriteString("DictFiles", "Kanjidic", kanjidicB);
+    });
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const FileState before = StateOf(settings);
+        ASSERT_TRUE(setup()) << a.Stderr();
+        Pump(300);
+        ASSERT_TRUE(escape());
+        // The menu style written after it: the file's own state is kept.
+        const int style = Settings(settings).MenuStyle();
+        EXPECT_TRUE(StateOf(settings) == before) << "opening the setup wrote the file\n" << ReadFileBytes(settings);
+        SwitchMenuStyle();
+        ASSERT_TRUE(SettingsSay([&](const Settings& s) { return s.MenuStyle() != style; }));
+        EXPECT_EQ(Settings(settings).file.GetString("DictFiles", "Kanjidic", ""), elsewhere) << ReadFileBytes(settings);
+        // The other program changes the path again after A's setup closed.
+        elsewhere = elsewhere == kanjidicB ? kanjidicA : kanjidicB;
+        ChangedElsewhere(settings, [&](FileProfile& p) { p.WriteString("DictFiles", "Kanjidic", elsewhere); });
+    }
+    // A's OK writes the list it shows: one dictionary.
+    ASSERT_TRUE(setup());
+    Pump(300);
+    ProgramProcess::Press(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return !a.ShowsDialog("Dictionary files"); }, 10000));
+    const int style = Settings(settings).MenuStyle();
+    SwitchMenuStyle();
+    ASSERT_TRUE(SettingsSay([&](const Settings& s) { return s.MenuStyle() != style; }));
+    Settings after(settings);
+    EXPECT_EQ(after.file.GetInt("DictFiles", "EdictCount", 0), 1) << ReadFileBytes(settings);
+    EXPECT_EQ(after.file.GetString("DictFiles", "Kanjidic", ""), elsewhere) << ReadFileBytes(settings);
+    FileExit();
+    ASSERT_TRUE(a.WaitForEnd()) << a.Stderr();
+    EXPECT_EQ(Settings(settings).file.GetInt("DictFiles", "EdictCount", 0), 1) << ReadFileBytes(settings);
+}
+
+// Another program adds a language while A runs: A's Options > Languages...
+// lists it, and A's OK keeps it (the count and the record).
+TEST_F(ProgramRuns, LanguagesShowWhatAnotherProgramAdded) {
+    ProgramProcess a(settings, work);
+    ASSERT_TRUE(a.ToFront()) << a.Stderr();
+    ASSERT_TRUE(SettingsSay([](const Settings& s) { return s.Runs() == 1 && s.file.GetInt("Languages", "LangCnt", 0) == 5; }))
+        << ReadFileBytes(settings);
+    ChangedElsewhere(settings, [](FileProfile& p) {
+        const std::string first = p.GetString("Languages", "Language1", "");
+        p.WriteString("Languages", "Language6", "Greek" + first.substr(first.find('|')));
+        p.WriteInt("Languages", "LangCnt", 6);
+    });
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ProgramProcess::Press('o', wxMOD_ALT);
+        ProgramProcess::Press('l');
+        ASSERT_TRUE(WaitFor([&] { return a.ShowsDialog("Select Language"); }, 10000)) << a.Stderr();
+        Pump(300);
+        ProgramProcess::Press(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return !a.ShowsDialog("Select Language"); }, 10000));
+        const int style = Settings(settings).MenuStyle();
+        SwitchMenuStyle();
+        ASSERT_TRUE(SettingsSay([&](const Settings& s) { return s.MenuStyle() != style; }));
+        Settings after(settings);
+        EXPECT_EQ(after.file.GetInt("Languages", "LangCnt", 0), 6) << ReadFileBytes(settings);
+        bool greek = false;
+        for (int n = 1; n <= 6; ++n)
+            greek = greek || after.file.GetString("Languages", "Language" + std::to_string(n), "").rfind("Greek|", 0) == 0;
+        EXPECT_TRUE(greek) << ReadFileBytes(settings);
+    }
+    FileExit();
+    ASSERT_TRUE(a.WaitForEnd()) << a.Stderr();
+}
+
+// Two programs started at the same moment count two runs. A opens a, b and
+// c, B opens b; File > Exit in A, then in B: the recent-file list holds the
+// marker and b, each once. A comment and a blank line of the file stay
+// through both runs.
+TEST_F(ProgramRuns, TwoProgramsExitsLeaveEachRecentFileOnce) {
+    WriteFileBytes(settings, "; keep me\n\n[Options]\n; the menu style\nXP_MENUS=1\n");
+    const std::string fa = dir.File("a.mrm"), fb = dir.File("b.mrm"), fc = dir.File("c.mrm");
+    for (const std::string& f : {fa, fb, fc}) MakeDocumentFile(f, {"Words"});
+    ProgramProcess a(settings, work, {fa, fb, fc});
+    ProgramProcess b(settings, work, {fb});
+    ASSERT_TRUE(SettingsSay([](const Settings& s) { return s.Runs() == 2; })) << ReadFileBytes(settings);
+    // Both windows show before A takes the keys.
+    ASSERT_TRUE(b.ToFront()) << b.Stderr();
+    ASSERT_TRUE(a.ToFront()) << a.Stderr();
+    SwitchMenuStyle();
+    ASSERT_TRUE(SettingsSay([](const Settings& s) { return s.MenuStyle() == 0; })) << ReadFileBytes(settings);
+    FileExit();
+    ASSERT_TRUE(a.WaitForEnd()) << a.Stderr();
+    ASSERT_EQ(Settings(settings).Recent().size(), 4u) << ReadFileBytes(settings);
+    ASSERT_TRUE(b.ToFront()) << b.Stderr();
+    FileExit();
+    ASSERT_TRUE(b.WaitForEnd()) << b.Stderr();
+    const std::vector<std::string> recent = Settings(settings).Recent();
+    ASSERT_EQ(recent.size(), 2u) << ReadFileBytes(settings);
+    EXPECT_EQ(recent[1], fb);
+    EXPECT_EQ(ReadFileBytes(settings).substr(0, 11), "; keep me\n\n") << ReadFileBytes(settings);
+    EXPECT_NE(ReadFileBytes(settings).find("; the menu style\nXP_MENUS=0\n"), std::string::npos) << ReadFileBytes(settings);
+}
+
+// SIGTERM and SIGHUP during the start's "Load Failure" box: the box goes,
+// the program ends with status 0, and the document that opened is in the
+// recent-file list.
+TEST_F(ProgramRuns, AnEndBySignalDuringTheStartsBoxEndsAsAfterTheStart) {
+    const std::string good = dir.File("good.mrm"), bad = dir.File("bad.mrm");
+    MakeDocumentFile(good, {"Words"});
+    WriteFileBytes(bad, "no document at all\n");
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        ::unlink(settings.c_str());
+        ProgramProcess program(settings, work, {good, bad});
+        ASSERT_TRUE(WaitFor([&] { return program.ShowsDialog("Memora"); }, 15000)) << program.Stderr();
+        program.Signal(signal);
+        ASSERT_TRUE(program.WaitForEnd(5000)) << program.Stderr();
+        EXPECT_TRUE(Holds(Settings(settings).Recent(), good)) << ReadFileBytes(settings);
+    }
+}
+
+// SIGTERM and SIGHUP with the toolkit's Page Setup dialog open (its own
+// loop runs): the dialog is cancelled and the program ends with status 0.
+TEST_F(ProgramRuns, AnEndBySignalCancelsThePageSetup) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "Page Setup, SIGTERM" : "Page Setup, SIGHUP");
+        ProgramProcess program(settings, work);
+        ASSERT_TRUE(program.ToFront()) << program.Stderr();
+        ProgramProcess::Press('f', wxMOD_ALT);
+        ProgramProcess::Press('r');
+        ASSERT_TRUE(WaitFor([&] { return program.ShowsDialog("Page Setup"); }, 10000)) << program.Stderr();
+        program.Signal(signal);
+        ASSERT_TRUE(program.WaitForEnd(3000)) << "the program did not end with status 0\n" << program.Stderr();
     }
 }
