@@ -537,6 +537,7 @@ int CEdictDictionary::OpenWith(const CJString& query, const CDictFileSettings& s
     CloseFiles();
     wholeField_ = wholeField;
     linesRead_ = 0;
+    fileFailed_ = false;
     if (!settings.active) return 0;
     if (!settings.language.empty() &&
         settings.language != GetLanguageTools()->GetCurrentLanguageName())
@@ -550,6 +551,7 @@ int CEdictDictionary::OpenWith(const CJString& query, const CDictFileSettings& s
     if (textFd_ >= 0 && ::fstat(textFd_, &st) != 0) reason = std::strerror(errno);
     if (textFd_ < 0 || !reason.empty()) {
         CloseFiles();
+        fileFailed_ = true;
         // The old text stays as the first line; which dictionary, which file
         // and why follow it.
         GetUi().MessageBox("Edict file error\n\nDictionary \"" + settings.title + "\"\n" +

@@ -67,6 +67,9 @@ public:
     int Open(const CJString& query, int n, int wholeField);
     // The same with the record given instead of read from the settings.
     int OpenWith(const CJString& query, const CDictFileSettings& settings, int wholeField);
+    // Whether the last Open answered 0 because the text could not be read
+    // (after its box), not for a declined query or dictionary.
+    bool OpenFailedOnFile() const { return fileFailed_; }
     // The next hit (owned by the caller), or null at the end or after Stop.
     std::unique_ptr<CEntry> Next();
     // Moves to the next hit without building its entry: false at the end or
@@ -167,6 +170,7 @@ private:
     void CloseFiles();
 
     int textFd_ = -1;
+    bool fileFailed_ = false;
     int indexFd_ = -1;
     // Indexed search: both files, read through the block cache.
     std::unique_ptr<FileWindow> textWindow_, indexWindow_;

@@ -166,7 +166,9 @@ int CListCreatorModel::RunQuery(const CJString& query) {
     const int dictionaries = GetEdictCount();
     for (int i = 0; i < dictionaries; ++i) {
         if (!reader_.Open(readerQuery, i, analyze_ ? 1 : 0)) {
-            missedDictionary_ = true;
+            // Only a file that could not be read (after its box) leaves the
+            // query to be run again; a declined query or dictionary does not.
+            if (reader_.OpenFailedOnFile()) missedDictionary_ = true;
             continue;
         }
         BusyCursor wait;

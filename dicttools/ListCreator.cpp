@@ -991,9 +991,13 @@ void CListCreator::SearchFinished() {
 
 void CListCreator::GiveKeysAfterSearch(wxWindow* keys) {
     // The toolkit brings a window whose control takes the focus to the
-    // front: a window of the program the user went to during the search
-    // keeps the keys.
-    if (!focus::AnotherWindowActive({this, askedFrom_.get()})) keys->SetFocus();
+    // front: a window the user went to during the search keeps the keys.
+    // Left for another program, the window gives them to the control when
+    // the user comes back.
+    if (focus::AnotherProgramActive())
+        focus::FocusOnActivation(keys);
+    else if (!focus::AnotherWindowActive({this, askedFrom_.get()}))
+        keys->SetFocus();
     focus::SetDefaultControl(this, keys);
 }
 

@@ -23,6 +23,7 @@
 #include "model/Stack.h"
 #include "platform/Services.h"
 #include "widgets/ToolbarDialog.h"
+#include "platform/gui/WxFocus.h"
 #include "widgets/WaitDialog.h"
 #include "platform/gui/ToolkitCall.h"
 
@@ -239,7 +240,8 @@ void CDocumentDictHost::ShowKanjiSelection(const std::string& text) {
         CWaitDialog::ScopedWorkWindow work(from != w ? w : nullptr);
         if (auto* k = dynamic_cast<IKanjiToolWindow*>(w)) k->Query(sjis, 1);
     }
-    w->BringToTop();
+    // Left for another program during the search, the window stays behind.
+    if (!focus::AnotherProgramActive()) w->BringToTop();
     w->TakeKeysFrom(from);
 }
 

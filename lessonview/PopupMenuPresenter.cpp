@@ -5,6 +5,7 @@
 #include <wx/window.h>
 
 #include "platform/gui/WxMenuText.h"
+#include "widgets/InPlaceEdit.h"
 #include "widgets/Pictures.h"
 
 namespace {
@@ -72,7 +73,10 @@ unsigned WxPopupMenuPresenter::Show(const PopupMenuLayout& layout, int x, int y)
     size_t index = size_t(chosen - kFirstWxMenuId);
     if (index >= ids.size()) return 0;
     // Only an item the model offers can come back.
-    return layout.FindId(ids[index]) ? ids[index] : 0;
+    if (!layout.FindId(ids[index])) return 0;
+    // The command ends a rename of the window first, keeping the typed name.
+    CInPlaceEdit::CommitEditsIn(wxGetTopLevelParent(win));
+    return ids[index];
 }
 
 void InstallWxPopupMenuPresenter() { InstallService<IPopupPresenter>(std::make_unique<WxPopupMenuPresenter>()); }

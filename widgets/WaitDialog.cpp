@@ -189,11 +189,21 @@ void CWaitDialog::GiveKeysBack() {
     ownerFocus_ = nullptr;
     askedFrom_ = nullptr;
     if (!owner || !owner->IsShown() || owner->IsBeingDeleted() || !owner->IsEnabled()) return;
-    // Another window of the program the user went to meanwhile keeps them.
+    const bool hadIt = had && !had->IsBeingDeleted() && had->IsShownOnScreen() && had->IsEnabled() &&
+                       wxGetTopLevelParent(had) == owner;
+    // Another program's window the user went to meanwhile keeps them: the
+    // owner stays behind it and gives its control the keys when the user
+    // comes back.
+    if (focus::AnotherProgramActive()) {
+        wxWindow* target = hadIt ? had : focus::LastFocused(owner);
+        if (!target) target = focus::DefaultControl(owner);
+        if (target) focus::FocusOnActivation(target);
+        return;
+    }
+    // So does another window of the program.
     if (focus::AnotherWindowActive({owner, from})) return;
     if (from && !owner->IsActive()) owner->Raise();
-    if (had && !had->IsBeingDeleted() && had->IsShownOnScreen() && had->IsEnabled() &&
-        wxGetTopLevelParent(had) == owner) {
+    if (hadIt) {
         had->SetFocus();
         return;
     }

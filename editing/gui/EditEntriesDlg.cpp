@@ -706,11 +706,14 @@ void CEditEntriesDlg::BuildControls() {
     // A click into the grid while the open editor holds text its column
     // refuses ends the edit as a click elsewhere does, and is refused: the
     // edit goes on, and the focus cell and the selected rows stay with the
-    // edited cell, not with the cell clicked.
-    grid_->GetGridWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+    // edited cell, not with the cell clicked. A right-click too, and it
+    // shows no menu.
+    auto refusedClick = [this](wxMouseEvent& e) {
         CInPlaceEdit* open = GetCellEditor();
         if (!open || !editorRefusal_ || editorRefusal_().empty() || open->Commit()) return e.Skip();
-    });
+    };
+    grid_->GetGridWindow()->Bind(wxEVT_LEFT_DOWN, refusedClick);
+    grid_->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, refusedClick);
     grid_->GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
         const wxPoint p = grid_->CalcUnscrolledPosition(e.GetPosition());
         if (grid_->YToRow(p.y) != wxNOT_FOUND) return e.Skip();

@@ -1,5 +1,7 @@
 #include "platform/gui/WxFocus.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -211,7 +213,90 @@ wxTopLevelWindow* ActiveWindow() {
     return last && last->IsShown() ? last : nullptr;
 }
 
+bool AnotherProgramActive() {
+    using GetDefault = void* (*)();
+    using GetType = size_t (*)();
+    using IsA = int (*)(void*, size_t);
+    using GetXDisplay = void* (*)(void*);
+    using InternAtom = unsigned long (*)(void*, const char*, int);
+    using RootWindow = unsigned long (*)(void*);
+    using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*,
+                                int*, unsigned long*, unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    using TrapPush = void (*)(void*);
+    using TrapPop = int (*)(void*);
+    static auto display = FindToolkitFunction<GetDefault>("gdk_display_get_default");
+    static auto x11Type = FindToolkitFunction<GetType>("gdk_x11_display_get_type");
+    static auto isA = FindToolkitFunction<IsA>("g_type_check_instance_is_a");
+    static auto xdisplay = FindToolkitFunction<GetXDisplay>("gdk_x11_display_get_xdisplay");
+    static auto internAtom = FindToolkitFunction<InternAtom>("XInternAtom");
+    static auto rootWindow = FindToolkitFunction<RootWindow>("XDefaultRootWindow");
+    static auto getProperty = FindToolkitFunction<GetProperty>("XGetWindowProperty");
+    static auto xfree = FindToolkitFunction<Free>("XFree");
+    static auto trapPush = FindToolkitFunction<TrapPush>("gdk_x11_display_error_trap_push");
+    static auto trapPop = FindToolkitFunction<TrapPop>("gdk_x11_display_error_trap_pop");
+    if (!display || !x11Type || !isA || !xdisplay || !internAtom || !rootWindow || !getProperty || !xfree ||
+        !trapPush || !trapPop)
+        return false;
+    void* gdk = display();
+    if (!gdk || !isA(gdk, x11Type())) return false;
+    void* x = xdisplay(gdk);
+    if (!x) return false;
+    constexpr unsigned long kWindowType = 33, kCardinalType = 6;  // XA_WINDOW, XA_CARDINAL
+    // The first value of a 32-bit property of window: 1 found, 0 none,
+    // -1 no such window (gone meanwhile).
+    auto value = [&](unsigned long window, const char* name, unsigned long type, unsigned long& out) {
+        unsigned long actualType = 0, count = 0, after = 0;
+        int format = 0;
+        unsigned char* data = nullptr;
+        trapPush(gdk);
+        const int status = getProperty(x, window, internAtom(x, name, 0), 0, 1, 0, type, &actualType, &format, &count,
+                                       &after, &data);
+        const int error = trapPop(gdk);
+        const bool found = status == 0 && !error && data && actualType == type && format == 32 && count == 1;
+        if (found) out = *reinterpret_cast<unsigned long*>(data);  // 32-bit values come as longs
+        if (data) xfree(data);
+        return error || status != 0 ? -1 : found ? 1 : 0;
+    };
+    unsigned long active = 0, pid = 0;
+    if (value(rootWindow(x), "_NET_ACTIVE_WINDOW", kWindowType, active) != 1 || !active) return false;
+    // The toolkit names the program's process on each of its windows; a
+    // window gone meanwhile (a wait window) tells nothing.
+    const int named = value(active, "_NET_WM_PID", kCardinalType, pid);
+    return named == 0 || (named == 1 && pid != static_cast<unsigned long>(::getpid()));
+}
+
+void FocusOnActivation(wxWindow* control) {
+    auto* top = control ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(control)) : nullptr;
+    if (!top || !CanTakeFocus(control)) return;
+    Install();
+    RecordOf(top).last = control;
+    // wx's SetFocus brings an inactive window to the front: the toolkit is
+    // told the control to focus on the window's next activation instead.
+    using CanFocus = int (*)(void*);
+    using IsA = int (*)(void*, unsigned long);
+    using ContainerType = unsigned long (*)();
+    using GrabFocus = void (*)(void*);
+    using ChildFocus = int (*)(void*, int);
+    static auto canFocus = FindToolkitFunction<CanFocus>("gtk_widget_get_can_focus");
+    static auto isA = FindToolkitFunction<IsA>("g_type_check_instance_is_a");
+    static auto containerType = FindToolkitFunction<ContainerType>("gtk_container_get_type");
+    static auto grabFocus = FindToolkitFunction<GrabFocus>("gtk_widget_grab_focus");
+    static auto childFocus = FindToolkitFunction<ChildFocus>("gtk_widget_child_focus");
+    if (!canFocus || !isA || !containerType || !grabFocus || !childFocus) return;
+    // A control made of parts (a list under its header) takes the keys in
+    // its first part that takes them.
+    wxWindow* inner = control->AcceptsFocus() ? control : FirstInTabOrder(control);
+    void* widget = inner ? inner->GetHandle() : nullptr;
+    if (!widget) return;
+    if (!canFocus(widget) && isA(widget, containerType()))
+        childFocus(widget, 0);  // GTK_DIR_TAB_FORWARD
+    else
+        grabFocus(widget);
+}
+
 bool AnotherWindowActive(std::initializer_list<const wxWindow*> these) {
+    if (AnotherProgramActive()) return true;
     for (wxWindow* w : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(w);
         if (!top || !top->IsShown() || top->IsBeingDeleted() || !top->IsActive()) continue;

@@ -64,9 +64,18 @@ wxTopLevelWindow* ActiveWindow();
 // The same for the top-level window that contains w (w may be the window).
 wxWindow* GiveFocusBackTo(wxWindow* w);
 
-// Whether the user works in another window of the program than these: a
-// shown top-level window not among them is the active one (nulls among
-// them stand for no window).
+// Whether the user works in another window than these: a shown top-level
+// window of the program not among them is the active one (nulls among them
+// stand for no window), or a window of another program is.
 bool AnotherWindowActive(std::initializer_list<const wxWindow*> these);
+
+// Whether the window the desktop marks active is one of another program
+// (false where the window manager names none).
+bool AnotherProgramActive();
+
+// Makes control the one that takes the keys when its window is activated
+// next, without bringing the window to the front or activating it (a
+// window the user left for another program).
+void FocusOnActivation(wxWindow* control);
 
 }  // namespace focus

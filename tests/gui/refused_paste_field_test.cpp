@@ -18,6 +18,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/LessonViewShell.h"
+#include "tests/gui/MenuKeys.h"
 #include "tests/gui/XTestClient.h"
 
 namespace {
@@ -64,6 +65,60 @@ protected:
         EXPECT_TRUE(box.AllDone(10000)) << box.Stuck();
         EXPECT_TRUE(seen.shown) << "no refusal box";
         RealKey('Y');
+    }
+    // A cell edit refused on a click into another cell: 食 typed into a cell of
+    // the English column, a click on a cell of another row, Escape on the "Edit"
+    // box that refuses it: the editor stays open on its cell with its text, and
+    // the focus cell and the selected row stay with it. A right-click shows no
+    // menu. Twice, from two rows.
+    void RefusedCellEditKeepsTheFocusCell(wxMouseButton button) {
+        ASSERT_NO_FATAL_FAILURE(StartOnLevel1({"gehen", "sehen", "laufen"}));
+        EXPECT_TRUE(gui::InEditDialogGrid(
+            [&](CEditEntriesDlg* d, wxGrid* g) {
+                const struct {
+                    int row, clicked;
+                } rounds[] = {{0, 2}, {2, 1}};
+                for (const auto& r : rounds) {
+                    SCOPED_TRACE(r.row);
+                    g->ClearSelection();
+                    g->SelectRow(r.row);
+                    g->SetGridCursor(r.row, 0);
+                    RealKey(WXK_F2);
+                    ASSERT_TRUE(Within([&] { return d->IsEditingCell() && d->GetCellEditor()->HasFocus(); }, 3000,
+                                       "the cell editor has the keys"));
+                    CInPlaceEdit* edit = d->GetCellEditor();
+                    RealKey(WXK_END);
+                    ASSERT_TRUE(TypeCharacter("食"));
+                    ASSERT_TRUE(Within([&] { return edit->GetShownTextUtf8().find("食") != std::string::npos; },
+                                       2000, "食 typed"));
+                    const std::string typed = edit->GetText();
+
+                    gui::BoxSeen seen;
+                    gui::ModalSteps box({gui::AnswerBox("Edit", WXK_ESCAPE, seen)}, 10000);
+                    MenuEscaper menu;
+                    const wxRect cell = g->CellToRect(r.clicked, 0);
+                    wxUIActionSimulator sim;
+                    sim.MouseMove(g->GetGridWindow()->ClientToScreen(
+                        g->CalcScrolledPosition(cell.GetTopLeft()) + wxPoint(cell.width / 2, cell.height / 2)));
+                    sim.MouseClick(button);
+                    EXPECT_TRUE(box.AllDone(10000)) << box.Stuck();
+                    EXPECT_TRUE(seen.shown) << "no refusal box";
+                    EXPECT_NE(SentinelKey(), nullptr);
+                    EXPECT_FALSE(menu.opened) << "a menu showed";
+
+                    EXPECT_EQ(d->GetCellEditor(), edit) << "the editor closed";
+                    if (d->GetCellEditor() == edit) EXPECT_EQ(edit->GetText(), typed) << "the edit lost its text";
+                    EXPECT_EQ(g->GetGridCursorRow(), r.row) << "the focus cell left the edited cell";
+                    EXPECT_EQ(g->GetGridCursorCol(), 0);
+                    EXPECT_TRUE(g->IsInSelection(r.row, 0));
+                    EXPECT_FALSE(g->IsInSelection(r.clicked, 0)) << "the clicked row selected";
+                    if (d->GetCellEditor()) d->GetCellEditor()->Cancel();
+                    ASSERT_TRUE(Within([&] { return !d->IsEditingCell() && g->GetGridWindow()->HasFocus(); }, 3000,
+                                       "the grid has the keys again"));
+                }
+            },
+            60000));
+        EXPECT_FALSE(Active()->IsModified());
     }
 };
 
@@ -133,52 +188,10 @@ TEST_F(RefusedPaste, TheCellEditorStaysOpenAfterARefusedPaste) {
     EXPECT_FALSE(Active()->IsModified());
 }
 
-// A cell edit refused on a click into another cell: 食 typed into a cell of
-// the English column, a click on a cell of another row, Escape on the "Edit"
-// box that refuses it: the editor stays open on its cell, and the focus cell
-// and the selected row stay with it. Twice, from two rows.
 TEST_F(RefusedPaste, ARefusedCellEditKeepsTheFocusCellOnTheEditedCell) {
-    ASSERT_NO_FATAL_FAILURE(StartOnLevel1({"gehen", "sehen", "laufen"}));
-    EXPECT_TRUE(gui::InEditDialogGrid(
-        [&](CEditEntriesDlg* d, wxGrid* g) {
-            const struct {
-                int row, clicked;
-            } rounds[] = {{0, 2}, {2, 1}};
-            for (const auto& r : rounds) {
-                SCOPED_TRACE(r.row);
-                g->ClearSelection();
-                g->SelectRow(r.row);
-                g->SetGridCursor(r.row, 0);
-                RealKey(WXK_F2);
-                ASSERT_TRUE(Within([&] { return d->IsEditingCell() && d->GetCellEditor()->HasFocus(); }, 3000,
-                                   "the cell editor has the keys"));
-                CInPlaceEdit* edit = d->GetCellEditor();
-                RealKey(WXK_END);
-                ASSERT_TRUE(TypeCharacter("食"));
-                ASSERT_TRUE(Within([&] { return edit->GetShownTextUtf8().find("食") != std::string::npos; },
-                                   2000, "食 typed"));
+    RefusedCellEditKeepsTheFocusCell(wxMOUSE_BTN_LEFT);
+}
 
-                gui::BoxSeen seen;
-                gui::ModalSteps box({gui::AnswerBox("Edit", WXK_ESCAPE, seen)}, 10000);
-                const wxRect cell = g->CellToRect(r.clicked, 0);
-                wxUIActionSimulator sim;
-                sim.MouseMove(g->GetGridWindow()->ClientToScreen(
-                    g->CalcScrolledPosition(cell.GetTopLeft()) + wxPoint(cell.width / 2, cell.height / 2)));
-                sim.MouseClick();
-                EXPECT_TRUE(box.AllDone(10000)) << box.Stuck();
-                EXPECT_TRUE(seen.shown) << "no refusal box";
-                EXPECT_NE(SentinelKey(), nullptr);
-
-                EXPECT_EQ(d->GetCellEditor(), edit) << "the editor closed";
-                EXPECT_EQ(g->GetGridCursorRow(), r.row) << "the focus cell left the edited cell";
-                EXPECT_EQ(g->GetGridCursorCol(), 0);
-                EXPECT_TRUE(g->IsInSelection(r.row, 0));
-                EXPECT_FALSE(g->IsInSelection(r.clicked, 0)) << "the clicked row selected";
-                if (d->GetCellEditor()) d->GetCellEditor()->Cancel();
-                ASSERT_TRUE(Within([&] { return !d->IsEditingCell() && g->GetGridWindow()->HasFocus(); }, 3000,
-                                   "the grid has the keys again"));
-            }
-        },
-        60000));
-    EXPECT_FALSE(Active()->IsModified());
+TEST_F(RefusedPaste, ARightClickDuringARefusedCellEditKeepsTheEditAndShowsNoMenu) {
+    RefusedCellEditKeepsTheFocusCell(wxMOUSE_BTN_RIGHT);
 }

@@ -1,0 +1,444 @@
+// A dictionary search of F6 (from the Textpad, from the Edit dialog's cell
+// editor) or of Enter in the dictionary's own query field, during which the
+// user clicks a window of another program: when the search ends that window
+// is still the active one and a typed key reaches it; the dictionary stays
+// behind. When the window manager activates the dictionary afterwards (as a
+// task bar does, no click), a typed key lands in its result list.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
+
+#include "commands/StackCommands.h"
+#include "dict/DictionaryFile.h"
+#include "dicttools/ListCreator.h"
+#include "dicttools/Textpad.h"
+#include "editing/gui/EditEntriesDlg.h"
+#include "input/gui/StrategyEdit.h"
+#include "platform/Progress.h"
+#include "platform/Services.h"
+#include "platform/gui/ToolkitCall.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/GuiSteps.h"
+#include "tests/gui/ToolTextsFixture.h"
+#include "widgets/InPlaceEdit.h"
+#include "widgets/WaitDialog.h"
+
+// Xlib last: its macros (None, Bool, Status) would clash with the headers
+// above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// ---- the X server as the window manager sees it --------------------------
+
+// The X window of a top-level window (0: not realized).
+unsigned long XWindowOf(wxWindow* topLevel) {
+    using GetWindow = void* (*)(void*);
+    using GetXid = unsigned long (*)(void*);
+    static const auto getWindow = FindToolkitFunction<GetWindow>("gtk_widget_get_window");
+    static const auto getXid = FindToolkitFunction<GetXid>("gdk_x11_window_get_xid");
+    void* gdkWindow = topLevel && topLevel->GetHandle() && getWindow ? getWindow(topLevel->GetHandle()) : nullptr;
+    return gdkWindow && getXid ? getXid(gdkWindow) : 0;
+}
+
+// The window the window manager marks active (_NET_ACTIVE_WINDOW; 0: none).
+unsigned long ActiveXWindow() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    unsigned long active = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        active = *reinterpret_cast<unsigned long*>(data);
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return active;
+}
+
+// Asks the window manager to activate the window, as a task bar does.
+void AskToActivate(unsigned long window) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Window(window);
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;  // asked by a task bar
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+// ---- another program ------------------------------------------------------
+
+// The test's other program (memora-test-window), a process of its own with
+// one window at the rectangle given; ended with the object.
+class OtherProgram {
+public:
+    explicit OtherProgram(const wxRect& at) : at_(at) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        const std::string args[] = {std::to_string(at.x), std::to_string(at.y), std::to_string(at.width),
+                                    std::to_string(at.height), "Other program"};
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execl(MEMORA_TEST_WINDOW, MEMORA_TEST_WINDOW, args[0].c_str(), args[1].c_str(), args[2].c_str(),
+                    args[3].c_str(), args[4].c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        fd_ = out[0];
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    }
+    ~OtherProgram() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // Its window, once it shows (0 before).
+    unsigned long XWindow() {
+        const std::string out = Output();
+        const size_t at = out.find("window ");
+        return at == std::string::npos ? 0 : std::stoul(out.substr(at + 7), nullptr, 16);
+    }
+    // The number of presses of the key (its X name: "k") its window got.
+    int KeysGot(const std::string& name) {
+        const std::string out = Output(), line = "key " + name + "\n";
+        int n = 0;
+        for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1)) ++n;
+        return n;
+    }
+    // A point in the middle of its window, on the screen.
+    wxPoint Middle() const { return wxPoint(at_.x + at_.width / 2, at_.y + at_.height / 2); }
+
+private:
+    std::string Output() {
+        char buffer[512];
+        ssize_t n = 0;
+        while (fd_ >= 0 && (n = ::read(fd_, buffer, sizeof buffer)) > 0) output_.append(buffer, size_t(n));
+        return output_;
+    }
+    wxRect at_;
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::string output_;
+};
+
+// The search of a tool key that lasts until the user has clicked the other
+// program's window: its first step, once the "Please wait..." window is in
+// front, clicks there and goes on once the window manager made that window
+// the active one. The later searches run as usual.
+class UserGoesToAnotherProgram : public IProgressFactory {
+public:
+    OtherProgram* to = nullptr;  // the next search's
+    std::vector<std::string> failures;
+    std::unique_ptr<IProgress> Create(const std::string& caption) override {
+        return std::make_unique<Search>(caption, this, std::exchange(to, nullptr));
+    }
+
+private:
+    class Search : public IProgress {
+    public:
+        Search(const std::string& caption, UserGoesToAnotherProgram* user, OtherProgram* to)
+            : real_(caption), user_(user), to_(to) {}
+        void SetRange(long long total) override { real_.SetRange(total); }
+        bool Step(long long position) override {
+            if (OtherProgram* to = std::exchange(to_, nullptr)) GoTo(*to);
+            return real_.Step(position);
+        }
+        bool Stopped() const override { return real_.Stopped(); }
+
+    private:
+        void GoTo(OtherProgram& to) {
+            wxDialog* wait = real_.Dialog().GetWindow();
+            if (!::Within([&] { return wait && wait->IsShownOnScreen() && ActiveTopLevel() == wait; }, 3000,
+                          "the wait window in front"))
+                user_->failures.push_back("the wait window did not come in front");
+            wxUIActionSimulator sim;
+            const wxPoint at = to.Middle();
+            sim.MouseMove(at);
+            ::Within([&] { return wxGetMousePosition() == at; }, 2000, "the pointer there");
+            sim.MouseClick();
+            if (!::Within([&] { return ActiveXWindow() == to.XWindow(); }, 3000, "the other program active"))
+                user_->failures.push_back("the click did not activate the other program's window");
+        }
+        CWaitProgress real_;
+        UserGoesToAnotherProgram* user_;
+        OtherProgram* to_;
+    };
+};
+
+struct FieldKind {
+    const char* what;
+    const char* langId;
+    bool native;
+};
+const FieldKind kFieldKinds[] = {{"drawn field", nullptr, false}, {"native field", "1041", true}};
+
+class ToolWindowOtherProgram : public ToolTextsTest {
+protected:
+    void SetUp() override {
+        ToolTextsTest::SetUp();
+        // A dictionary large enough for a search that scans a while: the
+        // test dictionary's lines, then lines that match no query.
+        const std::string path = dir.File("large.euc.edict");
+        {
+            std::ifstream small(gui::DictFixture("small.euc.edict"), std::ios::binary);
+            std::ofstream large(path, std::ios::binary);
+            large << small.rdbuf();
+            for (int i = 0; i < 200000; ++i) large << "zqfill" << i << " [zqfill] /(n) padding line " << i << "/\n";
+        }
+        profile->WriteString(kDictFilesSection, "Edict1", "+|t|" + path + "||200018||0");
+        ASSERT_TRUE(Start());
+    }
+    void TearDown() override {
+        user.reset();
+        other.reset();
+        ToolTextsTest::TearDown();
+    }
+    void HideTools() {
+        for (int tool : {ListCreator, KanjiSelection, KanjiInfo, Textpad})
+            if (CToolbarDialog* w = Host().FindWindow(tool)) w->Hide();
+    }
+    // A real click on a field, and it has the keys.
+    bool FieldHasTheKeys(CStrategyEdit* field) {
+        gui::ClickOn(field);
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(field));
+        return ::Within([&] { return top && top->IsActive() &&
+                                     (field->HasFocus() || field->IsDescendant(wxWindow::FindFocus())); },
+                        3000, "the field's keys");
+    }
+    // The search ended with the other program's window active, and a typed
+    // key reached it; then the window manager activates the dictionary, and
+    // a typed key lands in its result list.
+    void KeysStayedWithTheOtherProgram(const std::string& step) {
+        CListCreator* dict = Dict();
+        EXPECT_TRUE(::Within([&] { return dict && !dict->Model().IsBusy(); }, 10000, step + ": the search ended"));
+        for (const std::string& f : std::exchange((*user)->failures, {})) ADD_FAILURE() << step << ": " << f;
+        ASSERT_NE(dict, nullptr);
+        EXPECT_GT(dict->Model().GetRowCount(), 0u) << step << ": no hits";
+        // The program settles (what it queued runs) with the other window
+        // still active.
+        Pump(300);
+        EXPECT_TRUE(::Within([&] { return ActiveXWindow() == other->XWindow(); }, 2000,
+                             step + ": the other program's window active"))
+            << step << ": the active window is " << std::hex << ActiveXWindow() << ", the dictionary's "
+            << XWindowOf(dict);
+        const int before = other->KeysGot("k");
+        wxUIActionSimulator().Char('k');
+        EXPECT_TRUE(::Within([&] { return other->KeysGot("k") > before; }, 3000, step + ": the key in the other window"))
+            << step << ": a typed key did not reach the other program";
+        AskToActivate(XWindowOf(dict));
+        ASSERT_TRUE(::Within([&] { return dict->IsActive(); }, 5000, step + ": the dictionary activated"));
+        wxListCtrl* list = dict->GetResultList();
+        wxWindow* got = SentinelKey();
+        EXPECT_TRUE(got && (got == list || list->IsDescendant(got)))
+            << step << ": a typed key went to " << Describe(got);
+    }
+    std::unique_ptr<OtherProgram> StartOtherProgram() {
+        const wxSize screen = wxGetDisplaySize();
+        auto program = std::make_unique<OtherProgram>(wxRect(10, screen.y - 200, 240, 160));
+        EXPECT_TRUE(::Within([&] { return program->XWindow() != 0; }, 5000, "the other program's window"));
+        return program;
+    }
+    // (Installed once the program runs: it installs its own.)
+    std::unique_ptr<ScopedProgressFactory<UserGoesToAnotherProgram>> user;
+    std::unique_ptr<OtherProgram> other;
+
+    // From the Textpad, the Edit dialog's cell editor and the dictionary's
+    // own query field, each twice: F6 (Enter in the query) on "rice", the
+    // other program's window clicked during the search.
+    void SearchEndsInTheOtherProgram(const FieldKind& kind) {
+        user = std::make_unique<ScopedProgressFactory<UserGoesToAnotherProgram>>();
+        other = StartOtherProgram();
+        ASSERT_NE(other->XWindow(), 0u);
+        const std::string text = "rice";
+
+        // The Textpad.
+        Host().ShowTool(Textpad, true);
+        CTextpadDialog* pad = Host().GetTextpadDialog();
+        ASSERT_NE(pad, nullptr);
+        CStrategyEdit* edit = pad->GetEdit();
+        EXPECT_EQ(edit->IsNative(), kind.native);
+        for (int time = 1; time <= 2; ++time) {
+            const std::string step = "from the Textpad, time " + std::to_string(time);
+            SCOPED_TRACE(step);
+            HideTools();
+            Host().ShowTool(Textpad, true);
+            ASSERT_TRUE(KnownState(pad));
+            ASSERT_TRUE(FieldHasTheKeys(edit));
+            edit->SetText(text);
+            RealKey('A', wxMOD_CONTROL);
+            ASSERT_TRUE(::Within([&] { return edit->GetSelText() == text; }, 2000, "the text selected"));
+            (*user)->to = other.get();
+            RealKey(WXK_F6);
+            KeysStayedWithTheOtherProgram(step);
+            EXPECT_EQ(edit->GetText(), text) << step << ": a typed key reached the Textpad";
+        }
+
+        // The dictionary's own query field.
+        for (int time = 1; time <= 2; ++time) {
+            const std::string step = "from the dictionary's query, time " + std::to_string(time);
+            SCOPED_TRACE(step);
+            HideTools();
+            Host().ShowTool(ListCreator, true);
+            ASSERT_TRUE(KnownState(Dict()));
+            CStrategyEdit* query = Dict()->GetQueryField();
+            EXPECT_EQ(query->IsNative(), kind.native);
+            ASSERT_TRUE(FieldHasTheKeys(query));
+            query->SetText(text);
+            RealKey(WXK_END);
+            (*user)->to = other.get();
+            RealKey(WXK_RETURN);
+            KeysStayedWithTheOtherProgram(step);
+            EXPECT_EQ(query->GetText(), text) << step << ": a typed key reached the query";
+        }
+
+        // The Edit dialog's cell editor.
+        HideTools();
+        const std::string path = dir.File("rice.mrm");
+        gui::WriteDoc(path, {{"Japanese", "Japanese"}, {{"one", {{2, {"rice", "", "meaning"}}}}}, true, {}});
+        ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+        ASSERT_TRUE(MakeLanguageCurrent("Japanese"));
+        ASSERT_TRUE(KnownState(Main()));
+        CSelectable::DeselectAll();
+        gui::ClickStack(gui::ActiveLessonPane(), 0, 2);
+        ASSERT_TRUE(::Within([] { return GetSelectedStack() != nullptr; }, 2000, "the stack selected"));
+        CStack* stack = GetSelectedStack();
+        CEditEntriesDlg* dialog = nullptr;
+        std::vector<gui::UserStep> steps = {{"the dialog", [&] {
+                                                 dialog = gui::ShownModal<CEditEntriesDlg>();
+                                                 return dialog && dialog->IsActive();
+                                             }}};
+        for (int time = 1; time <= 2; ++time) {
+            const std::string step = "from the cell editor, time " + std::to_string(time);
+            const std::vector<gui::UserStep> round = {
+                {step + ": the dialog in front",
+                 [&] {
+                     HideTools();
+                     dialog->Raise();
+                     return dialog->IsActive();
+                 }},
+                {step + ": the text selected in the cell editor",
+                 [&, text, kind] {
+                     ClickGridCell(dialog->GetGrid(), 0, 0);
+                     if (!WaitFor([&] { return dialog->GetGrid()->GetGridCursorCol() == 0; }, 2000)) return false;
+                     RealKey(WXK_F2);
+                     CInPlaceEdit* editor = nullptr;
+                     if (!::Within([&] { return (editor = dialog->GetCellEditor()) &&
+                                                (editor->HasFocus() || editor->IsDescendant(wxWindow::FindFocus())); },
+                                   2000, "the cell editor"))
+                         return false;
+                     EXPECT_EQ(editor->IsNative(), kind.native);
+                     RealKey('A', wxMOD_CONTROL);
+                     return editor->GetSelText() == text;
+                 }},
+                {step + ": F6, the other program clicked during the search",
+                 [&, text, step] {
+                     (*user)->to = other.get();
+                     RealKey(WXK_F6);
+                     KeysStayedWithTheOtherProgram(step);
+                     EXPECT_EQ(dialog->Session().Grid().GetText(0, 0), text) << step << ": a key reached the cell";
+                     return true;
+                 }},
+            };
+            steps.insert(steps.end(), round.begin(), round.end());
+        }
+        steps.push_back({"closed", [&] {
+                             HideTools();
+                             if (CInPlaceEdit* editor = dialog->GetCellEditor()) editor->Cancel();
+                             dialog->EndModal(wxID_CANCEL);
+                             return true;
+                         }});
+        gui::ModalSteps run(steps, 180000);
+        stackcmd::Edit(*stack);
+        EXPECT_TRUE(run.AllDone(0)) << run.Stuck();
+        HideTools();
+        for (CMemoraDoc* d : Documents()) d->Modify(false);
+    }
+};
+
+}  // namespace
+
+TEST_F(ToolWindowOtherProgram, ASearchNeverTakesTheKeysFromAnotherProgram) {
+    SearchEndsInTheOtherProgram(kFieldKinds[0]);
+}
+
+TEST_F(ToolWindowOtherProgram, ASearchNeverTakesTheKeysFromAnotherProgramNative) {
+    gui::ScopedLangId system(kFieldKinds[1].langId);
+    SearchEndsInTheOtherProgram(kFieldKinds[1]);
+}
+
+namespace {
+
+class DeclinedSearch : public ToolTextsTest {
+protected:
+    void SetUp() override {
+        ToolTextsTest::SetUp();
+        ASSERT_TRUE(Start());
+    }
+};
+
+}  // namespace
+
+// "a", Ctrl+A, F6 in the Textpad: the dictionary declines a term of one byte
+// and finds nothing; its result list has the keys, and a typed key leaves
+// its query alone. Twice.
+TEST_F(DeclinedSearch, ASearchFromElsewhereThatFindsNothingGivesTheResultListTheKeys) {
+    Host().ShowTool(Textpad, true);
+    CTextpadDialog* pad = Host().GetTextpadDialog();
+    ASSERT_NE(pad, nullptr);
+    CStrategyEdit* edit = pad->GetEdit();
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        if (CToolbarDialog* dict = Host().FindWindow(ListCreator)) dict->Hide();
+        Host().ShowTool(Textpad, true);
+        ASSERT_TRUE(KnownState(pad));
+        gui::ClickOn(edit);
+        ASSERT_TRUE(::Within([&] { return pad->IsActive() && edit->HasFocus(); }, 3000, "the Textpad's field"));
+        edit->SetText("a");
+        RealKey('A', wxMOD_CONTROL);
+        ASSERT_TRUE(::Within([&] { return edit->GetSelText() == "a"; }, 2000, "the text selected"));
+        RealKey(WXK_F6);
+        CListCreator* dict = Dict();
+        ASSERT_TRUE(::Within([&] { return dict && dict->IsActive() && !dict->Model().IsBusy(); }, 5000,
+                             "the dictionary in front"));
+        EXPECT_EQ(dict->Model().GetRowCount(), 0u);
+        wxListCtrl* list = dict->GetResultList();
+        wxWindow* got = SentinelKey();
+        EXPECT_TRUE(got && (got == list || list->IsDescendant(got))) << "a typed key went to " << Describe(got);
+        RealKey('K');
+        EXPECT_EQ(dict->GetQueryField()->GetText(), "a") << "a typed key replaced the query";
+        EXPECT_EQ(edit->GetText(), "a");
+    }
+    if (CToolbarDialog* dict = Host().FindWindow(ListCreator)) dict->Hide();
+}
