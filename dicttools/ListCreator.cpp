@@ -930,8 +930,11 @@ void CListCreator::RestoreFocusAfterWait() {
     wxWindow* had = focusBeforeWait_;
     focusBeforeWait_ = nullptr;
     if (!had || !had->IsEnabled() || !had->IsShownOnScreen()) return;
-    // Another window of the program the user activated meanwhile keeps the
-    // keys; focus lost, or held by the closing progress window, comes back.
+    // Another program's window the user went to meanwhile keeps the keys:
+    // the control takes them when the user comes back.
+    if (focus::AnotherProgramActive()) return focus::FocusOnActivation(had);
+    // So does another window of the program; focus lost, or held by the
+    // closing progress window, comes back.
     for (wxWindow* w : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(w);
         if (top && top != this && top->IsShown() && !top->IsBeingDeleted() && top->IsActive()) return;

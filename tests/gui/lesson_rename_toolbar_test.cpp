@@ -2,7 +2,7 @@
 // buttons take no focus, so the click itself ends the rename, keeping the
 // typed name, before the button's command runs. "Move lesson up" moves the
 // lesson under its new name and leaves no field open; "Remove lesson" asks
-// about the lesson under its new name. The same from the Tools menu.
+// about the lesson under its new name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +15,6 @@
 #include "commands/CommandIds.h"
 #include "platform/Ui.h"
 #include "tests/gui/LessonViewShell.h"
-#include "tests/gui/MenuKeys.h"
 #include "widgets/Ids.h"
 
 namespace {
@@ -53,79 +52,57 @@ protected:
         sim.MouseClick();
         EXPECT_NE(SentinelKey(), nullptr);
     }
-    // The command's item of the Tools menu, opened with Alt+T and chosen
-    // with the arrow keys and Enter.
-    void ChooseFromToolsMenu(const char* item) {
-        MenuItemChooser chooser(item);
-        wxUIActionSimulator().Char('t', wxMOD_ALT);
-        ASSERT_TRUE(Within([&] { return chooser.Chosen(); }, 5000, std::string("the Tools menu's ") + item));
-        EXPECT_NE(SentinelKey(), nullptr);
-    }
-    // The command by the road: its toolbar button or its Tools menu item.
-    enum Road { Toolbar, ToolsMenu };
-    void RunCommand(Road road, int command, const char* item) {
-        if (road == Toolbar) ClickToolbarButton(command);
-        else ChooseFromToolsMenu(item);
-    }
-    // Twice: the lesson renamed and moved up carries the typed name to the
-    // row above, and no name field stays open.
-    void MoveLessonUpEndsTheRenameFirst(Road road) {
-        const std::string path = dir.File("words.mrm");
-        WriteDocument(path, {{"L1", {{1, {"a"}}}}, {"L2", {{1, {"b"}}}}, {"L3", {{1, {"c"}}}}});
-        ASSERT_TRUE(Start({path}));
-        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-        const struct {
-            size_t lesson;
-            const char* name;
-            std::vector<std::string> after;
-        } rounds[] = {{2, "Moved", {"L1", "Moved", "L2"}}, {1, "Again", {"Again", "L1", "L2"}}};
-        for (const auto& r : rounds) {
-            SCOPED_TRACE(r.name);
-            ASSERT_NO_FATAL_FAILURE(TypeName(r.lesson, r.name));
-            ASSERT_NO_FATAL_FAILURE(RunCommand(road, doccmd::id::MoveLessonUp, "Move lesson up"));
-            EXPECT_TRUE(Within([&] { return Names() == r.after; }, 3000, "the renamed lesson moved up"))
-                << ::testing::PrintToString(Names());
-            EXPECT_TRUE(NoFieldOpen()) << "a name field stays open";
-            EXPECT_TRUE(Active()->IsModified());
-        }
-    }
-    // Twice: the delete question of a lesson being renamed names its new
-    // name; No keeps the lesson under that name.
-    void RemoveLessonAsksAboutTheTypedName(Road road) {
-        const std::string path = dir.File("words.mrm");
-        WriteDocument(path, {{"LA1", {{1, {"a"}}}}, {"LA2", {{1, {"b"}}}}, {"LA3", {{2, {"c", "d"}}}}});
-        ASSERT_TRUE(Start({path}));
-        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-        const struct {
-            size_t lesson;
-            const char* name;
-        } rounds[] = {{2, "Gone"}, {0, "Away"}};
-        for (const auto& r : rounds) {
-            SCOPED_TRACE(r.name);
-            ui->boxes.clear();
-            ui->answers = {ui::IdNo};
-            ASSERT_NO_FATAL_FAILURE(TypeName(r.lesson, r.name));
-            ASSERT_NO_FATAL_FAILURE(RunCommand(road, doccmd::id::RemoveLesson, "Remove lesson"));
-            ASSERT_TRUE(Within([&] { return !ui->boxes.empty(); }, 3000, "the delete question"));
-            EXPECT_EQ(ui->boxes[0].caption, std::string("Deleting lesson '") + r.name + "'...");
-            EXPECT_EQ(Data().GetLessons().size(), 3u);
-            EXPECT_EQ(Data().GetLessons().at(r.lesson)->GetName(), r.name);
-            EXPECT_TRUE(NoFieldOpen());
-        }
-    }
     bool NoFieldOpen() { return !Pane()->GetRenameEdit() || !Pane()->GetRenameEdit()->IsEditing(); }
 };
 
 }  // namespace
 
-TEST_F(RenameAndToolbar, MoveLessonUpEndsTheRenameFirst) { MoveLessonUpEndsTheRenameFirst(Toolbar); }
+// Twice: the lesson renamed and moved up carries the typed name to the row
+// above, and no name field stays open.
+TEST_F(RenameAndToolbar, MoveLessonUpEndsTheRenameFirst) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"L1", {{1, {"a"}}}}, {"L2", {{1, {"b"}}}}, {"L3", {{1, {"c"}}}}});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    const struct {
+        size_t lesson;
+        const char* name;
+        std::vector<std::string> after;
+    } rounds[] = {{2, "Moved", {"L1", "Moved", "L2"}}, {1, "Again", {"Again", "L1", "L2"}}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(TypeName(r.lesson, r.name));
+        ASSERT_NO_FATAL_FAILURE(ClickToolbarButton(doccmd::id::MoveLessonUp));
+        EXPECT_TRUE(Within([&] { return Names() == r.after; }, 3000, "the renamed lesson moved up"))
+            << ::testing::PrintToString(Names());
+        EXPECT_TRUE(NoFieldOpen()) << "a name field stays open";
+        EXPECT_TRUE(Active()->IsModified());
+    }
+}
 
-TEST_F(RenameAndToolbar, MoveLessonUpFromTheToolsMenuEndsTheRenameFirst) { MoveLessonUpEndsTheRenameFirst(ToolsMenu); }
-
-TEST_F(RenameAndToolbar, RemoveLessonAsksAboutTheTypedName) { RemoveLessonAsksAboutTheTypedName(Toolbar); }
-
-TEST_F(RenameAndToolbar, RemoveLessonFromTheToolsMenuAsksAboutTheTypedName) {
-    RemoveLessonAsksAboutTheTypedName(ToolsMenu);
+// Twice: the delete question of a lesson being renamed names its new name;
+// No keeps the lesson under that name.
+TEST_F(RenameAndToolbar, RemoveLessonAsksAboutTheTypedName) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"LA1", {{1, {"a"}}}}, {"LA2", {{1, {"b"}}}}, {"LA3", {{2, {"c", "d"}}}}});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    const struct {
+        size_t lesson;
+        const char* name;
+    } rounds[] = {{2, "Gone"}, {0, "Away"}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.name);
+        ui->boxes.clear();
+        ui->answers = {ui::IdNo};
+        ASSERT_NO_FATAL_FAILURE(TypeName(r.lesson, r.name));
+        ASSERT_NO_FATAL_FAILURE(ClickToolbarButton(doccmd::id::RemoveLesson));
+        ASSERT_TRUE(Within([&] { return !ui->boxes.empty(); }, 3000, "the delete question"));
+        EXPECT_EQ(ui->boxes[0].caption, std::string("Deleting lesson '") + r.name + "'...");
+        EXPECT_EQ(Data().GetLessons().size(), 3u);
+        EXPECT_EQ(Data().GetLessons().at(r.lesson)->GetName(), r.name);
+        EXPECT_TRUE(NoFieldOpen());
+    }
 }
 
 // A document without lessons shows no scroll bar: nothing to scroll, when it

@@ -107,7 +107,9 @@ protected:
                     EXPECT_FALSE(menu.opened) << "a menu showed";
 
                     EXPECT_EQ(d->GetCellEditor(), edit) << "the editor closed";
-                    if (d->GetCellEditor() == edit) EXPECT_EQ(edit->GetText(), typed) << "the edit lost its text";
+                    if (d->GetCellEditor() == edit) {
+                        EXPECT_EQ(edit->GetText(), typed) << "the edit lost its text";
+                    }
                     EXPECT_EQ(g->GetGridCursorRow(), r.row) << "the focus cell left the edited cell";
                     EXPECT_EQ(g->GetGridCursorCol(), 0);
                     EXPECT_TRUE(g->IsInSelection(r.row, 0));
