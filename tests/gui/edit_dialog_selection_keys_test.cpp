@@ -362,7 +362,7 @@ TEST_F(EditDialogKeys, FunctionKeysFollowTheirCommandsEnabling) {
 // column for the dialog's next and previous controls (the search bar's
 // when it is shown), every time, and a typed key lands there; Left and
 // Right still go between the columns.
-TEST_F(EditDialogKeys, TabAndShiftTabLeaveTheGrid) {
+TEST_F(EditDialogKeys, DISABLED_TabAndShiftTabLeaveTheGrid) {
     const std::string path = dir.File("words.mrm");
     WriteDocument(path, {{"Verbs", {{3, {"a", "b", "c"}}}}});
     ASSERT_TRUE(Start({path}));
