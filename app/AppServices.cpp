@@ -27,6 +27,7 @@
 #include "platform/gui/WxFocus.h"
 #include "model/CommandHost.h"
 #include "model/EntryPrinting.h"
+#include "model/FrontDocument.h"
 #include "commands/FileOptionsCommands.h"
 #include "model/ViewInterfaces.h"
 #include "persist/ModelLanguages.h"
@@ -48,6 +49,15 @@ public:
             event->SetEventObject(frame);
             frame->GetEventHandler()->QueueEvent(event);
         }
+    }
+};
+// The document in front is the main window's active one.
+class MainWindowFrontDocument : public IFrontDocument {
+public:
+    bool IsFront(const CDocumentData& doc) const override {
+        CMainFrame* frame = GetMainFrame();
+        CMemoraDoc* active = frame ? frame->GetActiveDocument() : nullptr;
+        return !frame || (active && active->GetDocData() == &doc);
     }
 };
 // The program's own service of an interface, installed unless a test has
@@ -137,6 +147,7 @@ void InstallAppServices() {
     InstallOwn<IPrintingHost, CPrintingHost>();
     InstallOwn<IShell, WxShell>();
     InstallOwn<IFontDialog, WxFontDialog>();
+    InstallOwn<IFrontDocument, MainWindowFrontDocument>();
     // A host a test installed before start-up stays.
     if (!ServiceSlot<ITrainingHost>::IsInstalled()) InstallService<ITrainingHost>(MakeTrainingWindows());
     // After options were stored into a document, the active frame follows
@@ -169,6 +180,7 @@ void RemoveAppServices() {
     RemoveOwn<IPrintBackend>();
     RemoveOwn<IShell>();
     RemoveOwn<IFontDialog>();
+    RemoveOwn<IFrontDocument>();
     // The training windows go with their host.
     if (auto* windows = dynamic_cast<CTrainingWindows*>(&GetService<ITrainingHost>())) {
         windows->Release();

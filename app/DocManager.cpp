@@ -1,5 +1,7 @@
 #include "app/DocManager.h"
 
+#include <sys/stat.h>
+
 #include <wx/filename.h>
 
 #include "persist/FileRules.h"
@@ -27,7 +29,10 @@ std::string FolderNamedIn(const std::string& path) {
 std::string CMemoraDocManager::StartFolder() const {
     if (auto* doc = const_cast<CMemoraDocManager*>(this)->GetCurrentDocument()) {
         std::string folder = FolderNamedIn(Utf8(doc->GetFilename()));
-        if (doc->GetDocumentSaved() && !folder.empty()) return folder;
+        struct stat st;
+        // A folder moved or removed since: the last folder used instead.
+        if (doc->GetDocumentSaved() && !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return folder;
     }
     return LastDialogFolder();
 }

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "app/ChildFrame.h"
 #include "app/DocCommands.h"
 #include "app/DocManager.h"
@@ -17,6 +19,18 @@
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 #include "persist/PathNames.h"
+
+namespace {
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+bool IsExistingFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMemoraDoc, wxDocument);
 
@@ -165,7 +179,9 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
     if (newName.empty()) {
         auto* manager = dynamic_cast<CMemoraDocManager*>(GetDocumentManager());
         std::string proposed = FileNameOfPath(GetPathName());
-        if (GetDocumentSaved() && !GetPathName().empty()) proposed = GetPathName();
+        // The dialog starts in the document's folder while there is one.
+        if (GetDocumentSaved() && !GetPathName().empty() && IsExistingFolder(FolderOf(GetPathName())))
+            proposed = GetPathName();
         if (!manager || !manager->DoPromptFileName(newName, proposed, false, &askedAbout)) return false;
     }
     // Two windows over one file would overwrite each other's saves.
@@ -174,9 +190,10 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
         return false;
     }
     // ".mrm" appended after the dialog, or by a conversion, leads to another
-    // name, which may exist: it is not replaced without a question.
+    // name, which may exist: it is not replaced without a question. A folder
+    // of that name is never replaced: the save itself refuses it at once.
     struct stat existing;
-    if (newName != askedAbout && ::lstat(newName.c_str(), &existing) == 0 &&
+    if (newName != askedAbout && ::lstat(newName.c_str(), &existing) == 0 && !IsExistingFolder(newName) &&
         GetUi().MessageBox(ReplaceQuestionText(newName), "Save As", ui::YesNo | ui::DefaultNo, ui::Warning) != ui::IdYes)
         return false;
     if (!OnSaveDocument(Wx(newName))) return false;
@@ -224,6 +241,10 @@ std::string CMemoraDoc::ReadOnlySaveText(const std::string& path) {
                   "Choose another name for the document.";
 }
 
+std::string CMemoraDoc::GoneSaveText(const std::string& path) {
+    return QuotedForBox(path) + "\n\nThe file no longer exists (moved or deleted).\nChoose a name for the document.";
+}
+
 bool CMemoraDoc::Save() {
     std::string path = GetPathName();
     // A document without a file is saved under a name the user gives.
@@ -231,6 +252,14 @@ bool CMemoraDoc::Save() {
     // So is one whose file can no longer be written; the user is told why.
     if (CannotSaveUnderName(path)) {
         GetUi().MessageBox(ReadOnlySaveText(path), "Memora", ui::OK, ui::Information);
+        return DoSave("", true);
+    }
+    // Nothing is left at its path (a link that leads nowhere still counts
+    // as its file): the file was renamed, deleted or its folder went, and
+    // is not written back under the old name behind the other program's back.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        GetUi().MessageBox(GoneSaveText(path), "Memora", ui::OK, ui::Information);
         return DoSave("", true);
     }
     return DoSave(path, true);

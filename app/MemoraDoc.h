@@ -64,6 +64,9 @@ public:
 
     // The box that says why Save opens Save As for a read-only file.
     static std::string ReadOnlySaveText(const std::string& path);
+    // The box that says why Save opens Save As when nothing is left at the
+    // document's path (renamed, deleted, its folder moved or removed).
+    static std::string GoneSaveText(const std::string& path);
     // The question before Save As replaces a file that exists.
     static std::string ReplaceQuestionText(const std::string& path);
     // The box that refuses a save onto a file another window has open.

@@ -126,6 +126,9 @@ CKanjiGlyph::CKanjiGlyph(wxWindow* parent, wxWindowID id, const wxSize& size, lo
     : wxWindow(parent, id, wxDefaultPosition, size, style | wxFULL_REPAINT_ON_RESIZE) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetMinSize(size);
+    // Asked while the window was made, the toolkit heard the window's
+    // default: it is told again.
+    SetCanFocus(false);
     Bind(wxEVT_PAINT, &CKanjiGlyph::OnPaint, this);
 }
 

@@ -53,6 +53,9 @@ public:
     const wxString& GetGlyph() const { return text_; }
     // Fraction of the height the glyph takes (0.8 by default).
     void SetScale(double scale) { scale_ = scale; }
+    // A picture, as a static control: no Tab stop, no focus from a click.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
 private:
     void OnPaint(wxPaintEvent&);

@@ -34,6 +34,7 @@ CKanjiInfoDlg::CKanjiInfoDlg()
         auto* list = new CColorListBox(this, id, wxDefaultPosition, size, style | wxLB_MULTIPLE);
         list->SetItemFont(kanjiFont ? listFont : list->GetFont(), general, 1);
         if (kanjiFont) list->CenterText();
+        list->ShowFocusFrame();
         return list;
     };
     lists_[CKanjiInfoModel::kKanji] = makeList(kKanjiListId, 0, true, wxSize(48, 200));

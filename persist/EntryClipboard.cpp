@@ -2,7 +2,9 @@
 
 #include "lang/CodePage.h"
 #include "model/DocumentData.h"
+#include "model/FrontDocument.h"
 #include "persist/ImportExportFilter.h"
+#include "platform/BoxDefaults.h"
 
 const char* const kPasteRefusedCaption = "Paste";
 
@@ -89,9 +91,12 @@ std::optional<std::string> ClipboardRecordsFor(const ClipboardData& clipboard, c
     const AttributeCodePages to = DocumentCodePages(doc);
     int attribute = 0;
     if (ConvertEntryRecords(*records, *from, to, &attribute)) return records;
-    if (error)
-        *error = "The copied entries are in other languages than this document: their texts of the attribute \"" +
+    if (error) {
+        // A stack of a document behind the one in front: the box says which.
+        if (!IsFrontDocument(doc)) *error = "Document '" + QuotedForBox(doc.GetTitle(true)) + "': ";
+        *error += "The copied entries are in other languages than this document: their texts of the attribute \"" +
                  CodePageToUtf8(doc.GetAttributeName(attribute), 0) + "\" cannot be written in code page " +
                  std::to_string(to[size_t(attribute)]) + " of this document. Nothing was pasted.";
+    }
     return std::nullopt;
 }

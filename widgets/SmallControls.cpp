@@ -59,6 +59,8 @@ void CTransparentBitmap::Draw(wxDC& dc, int x, int y, const wxColour& transparen
 
 CPictureStatic::CPictureStatic(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxWindow(parent, id, pos, size, wxBORDER_NONE) {
+    // The toolkit heard the window's default while it was made.
+    SetCanFocus(false);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxPaintDC dc(this);
         if (!bitmap_) return;
@@ -222,6 +224,24 @@ void CColorListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) con
     dc.SetBrush(wxBrush(back));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(rect);
+    if (!focusFrame_ || !HasFocus()) return;
+    bool anyCurrent = false;
+    for (size_t i = 0; i < GetItemCount() && !anyCurrent; ++i) anyCurrent = IsCurrent(i);
+    if (anyCurrent ? !IsCurrent(n) : n != GetVisibleRowsBegin()) return;
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(IsSelected(n) ? colours_.highlightText : colours_.text, 1, wxPENSTYLE_DOT));
+    dc.DrawRectangle(wxRect(rect).Deflate(1));
+}
+
+void CColorListBox::ShowFocusFrame() {
+    if (focusFrame_) return;
+    focusFrame_ = true;
+    auto repaint = [this](wxFocusEvent& e) {
+        RefreshAll();
+        e.Skip();
+    };
+    Bind(wxEVT_SET_FOCUS, repaint);
+    Bind(wxEVT_KILL_FOCUS, repaint);
 }
 
 void CColorListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {

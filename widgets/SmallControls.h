@@ -59,6 +59,9 @@ public:
         Refresh();
     }
     void SetBackgroundColor(const wxColour& c) { key_ = c; }
+    // A picture: no Tab stop, no focus from a click.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
 private:
     const CTransparentBitmap* bitmap_ = nullptr;
@@ -92,6 +95,10 @@ public:
     // 0: the system highlight colour.
     void SetSelectionColor(uint32_t colour);
     void CenterText() { centre_ = true; }
+    // While the list has the focus, a dotted frame marks its current row
+    // (without one, its first row in view), so that the focus shows also
+    // where nothing is selected.
+    void ShowFocusFrame();
     // font: the font the rows are drawn in; language: the language font it
     // was made from, for which the language tools choose the renderer (mode
     // as their factory takes it: 1 for Shift-JIS texts at the Japanese level).
@@ -137,6 +144,7 @@ private:
     int mode_ = 0;
     uint32_t selection_ = 0;
     bool centre_ = false;
+    bool focusFrame_ = false;
     mutable wxCoord rowHeight_ = 0;  // 0: not measured in the current font
     std::unique_ptr<CTextRenderer> renderer_;
 };

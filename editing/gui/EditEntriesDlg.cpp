@@ -768,6 +768,17 @@ void CEditEntriesDlg::BuildControls() {
             return e.Skip();
         }
         if (e.GetKeyCode() == WXK_ESCAPE) return AskAndClose();
+        // Outside a cell editor Tab leaves the grid for the dialog's next
+        // control and Shift+Tab for the previous one (the grid would keep
+        // it, moving from column to column); Left and Right go between
+        // the columns.
+        if (e.GetKeyCode() == WXK_TAB && !e.ControlDown() && !e.AltDown()) {
+            wxWindow* focus = FindFocus();
+            if (focus && IsOwnedBy(focus, grid_)) {
+                grid_->Navigate(e.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+                return;
+            }
+        }
         // "Search" is the default button: Enter outside a cell editor runs it,
         // except in the grid, which takes Enter and does nothing with it.
         if ((e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers()) {

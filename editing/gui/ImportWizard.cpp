@@ -747,6 +747,8 @@ wxWindow* CImportWizardPreviewPage::ControlAfterGrid() const {
         if (auto* radio = dynamic_cast<wxRadioButton*>(w); radio && !radio->GetValue()) continue;
         return w;
     }
+    // Nothing after the grid takes the focus: the first of the buttons.
+    if (wxWindow* help = wizard_->FindWindow(wxID_HELP); help && help->IsShown() && help->IsEnabled()) return help;
     return wizard_->FindWindow(wxID_BACKWARD);
 }
 
@@ -790,6 +792,19 @@ int CImportWizard::ShowModal() {
 }
 
 void CImportWizard::EndModal(int retCode) { modalRun_.End(*this, retCode); }
+
+void CImportWizard::DoCreateControls() {
+    const bool created = FindWindow(wxID_FORWARD) != nullptr;
+    wxWizard::DoCreateControls();
+    if (created) return;
+    wxWindow* previous = nullptr;
+    for (int id : {int(wxID_HELP), int(wxID_BACKWARD), int(wxID_FORWARD), int(wxID_CANCEL)}) {
+        wxWindow* button = FindWindow(id);
+        if (!button || button->GetParent() != this) continue;
+        if (previous) button->MoveAfterInTabOrder(previous);
+        previous = button;
+    }
+}
 
 void CImportWizard::DoWizardLayout() {
     wxWizard::DoWizardLayout();

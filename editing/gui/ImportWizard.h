@@ -245,6 +245,9 @@ protected:
     // Laid out for its first page, the wizard opens centred on the window
     // that opened it.
     void DoWizardLayout() override;
+    // The buttons take the focus in their order on the screen: Help, Back,
+    // Next (or Finish), Cancel.
+    void DoCreateControls() override;
 
 private:
     void OnPageChanging(wxWizardEvent& event);

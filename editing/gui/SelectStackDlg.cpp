@@ -7,11 +7,31 @@
 #include <wx/stattext.h>
 
 #include "lang/gui/AttributeTextWx.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
 // Lesson names are 8-bit text in the ANSI code page.
 wxString AnsiText(const std::string& text) { return AttributeTextToWx(text, 0); }
+
+// Puts the list's current row (the row the keys act on) on its first row and
+// leaves no row selected. A list without a current row selects its first row
+// as it gets the focus.
+void PlaceCursorWithoutSelection(wxListBox* list) {
+#ifdef __WXGTK__
+    if (list->GetCount() == 0 || !list->m_treeview) return;
+    static auto first = FindToolkitFunction<void* (*)()>("gtk_tree_path_new_first");
+    static auto setCursor = FindToolkitFunction<void (*)(void*, void*, void*, int)>("gtk_tree_view_set_cursor");
+    static auto freePath = FindToolkitFunction<void (*)(void*)>("gtk_tree_path_free");
+    if (!first || !setCursor || !freePath) return;
+    void* path = first();
+    setCursor(list->m_treeview, path, nullptr, 0);
+    freePath(path);
+    list->SetSelection(wxNOT_FOUND);
+#else
+    (void)list;
+#endif
+}
 }  // namespace
 
 CSelectStackDlg::CSelectStackDlg(wxWindow* parent, CDocumentData& doc, CStack* preselected)
@@ -44,6 +64,27 @@ CSelectStackDlg::CSelectStackDlg(wxWindow* parent, CDocumentData& doc, CStack* p
     SetSizerAndFit(top);
     CentreOnParent();
 
+    // The lesson list, the dialog's first control, has the keys. Without a
+    // preselected stack a lesson is chosen only by the user (a click, Space
+    // or an arrow key): the list gets a current row without a selection, so
+    // that the toolkit selects no row as it gets the focus, and the first
+    // arrow key from no selection chooses the first lesson.
+    if (model_.GetLessonIndex() < 0) PlaceCursorWithoutSelection(lessons_);
+    lessons_->SetFocus();
+    lessons_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        switch (e.GetKeyCode()) {
+        case WXK_UP: case WXK_DOWN: case WXK_HOME: case WXK_END: case WXK_PAGEUP: case WXK_PAGEDOWN:
+        case WXK_NUMPAD_UP: case WXK_NUMPAD_DOWN:
+            if (lessons_->GetSelection() == wxNOT_FOUND && lessons_->GetCount() > 0 && !e.HasAnyModifiers()) {
+                lessons_->SetSelection(0);
+                UpdateChoice();
+                return;
+            }
+            break;
+        default: break;
+        }
+        e.Skip();
+    });
     lessons_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateChoice(); });
     grades_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateChoice(); });
     Bind(wxEVT_BUTTON, &CSelectStackDlg::OnOk, this, wxID_OK);

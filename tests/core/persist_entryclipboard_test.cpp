@@ -9,9 +9,12 @@
 
 #include "model/DocumentData.h"
 #include "model/Entry.h"
+#include "model/FrontDocument.h"
+#include "model/ViewInterfaces.h"
 #include "persist/EntryClipboard.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/Clipboard.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 
@@ -96,6 +99,30 @@ TEST_F(EntryClipboardDoc, CopiesCarryTheirCodePagesAndPastesFollowTheTarget) {
     clipboard.Set(EntryClipboardData(japanese, Record("A", "B")));
     EXPECT_EQ(ClipboardRecordsFor(clipboard.data, western, &error), Record("A", "B"));
     EXPECT_EQ(error, "");
+}
+
+// A refusal for a stack of a document behind the one in front names that
+// document; for the one in front (or one without windows) it does not.
+TEST_F(EntryClipboardDoc, ARefusalForADocumentBehindNamesIt) {
+    struct Front : IFrontDocument {
+        const CDocumentData* front = nullptr;
+        bool IsFront(const CDocumentData& doc) const override { return &doc == front; }
+    };
+    ScopedService<Front, IFrontDocument> front;
+    MemoryDocHost host;
+    host.title = "de.xml";
+    western.SetDocument(&host);
+    clipboard.Set(EntryClipboardData(japanese, Record(kA, "kana")));
+    const std::string refusal =
+        "The copied entries are in other languages than this document: their texts of the attribute \"Word\" "
+        "cannot be written in code page 1252 of this document. Nothing was pasted.";
+    for (const CDocumentData* inFront : {&western, &japanese, &western, &japanese}) {
+        front->front = inFront;
+        std::string error;
+        EXPECT_EQ(ClipboardRecordsFor(clipboard.data, western, &error), std::nullopt);
+        EXPECT_EQ(error, inFront == &western ? refusal : "Document 'de.xml': " + refusal);
+    }
+    western.SetDocument(nullptr);
 }
 
 TEST_F(EntryClipboardDoc, RecordsWithoutCodePagesAndAnEmptyClipboard) {

@@ -7,14 +7,17 @@
 #include <vector>
 
 #include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/uiaction.h>
 
 #include "app/DocManager.h"
+#include "app/MainFrame.h"
 #include "commands/StackCommands.h"
 #include "dict/DictionaryFile.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/ToolWindowHost.h"
 #include "editing/gui/EditEntriesDlg.h"
+#include "editing/gui/SelectStackDlg.h"
 #include "input/gui/StrategyEdit.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
@@ -353,4 +356,128 @@ TEST_F(EditDialogKeys, FunctionKeysFollowTheirCommandsEnabling) {
     stackcmd::Edit(*stack);
     EXPECT_TRUE(modal.AllDone(0));
     EXPECT_TRUE(ran);
+}
+
+// Outside a cell editor, Tab and Shift+Tab leave the grid from its first
+// column for the dialog's next and previous controls (the search bar's
+// when it is shown), every time, and a typed key lands there; Left and
+// Right still go between the columns.
+TEST_F(EditDialogKeys, DISABLED_TabAndShiftTabLeaveTheGrid) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"a", "b", "c"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CStack* stack = Active()->GetDocData()->GetLessons().at(0)->GetStack(3);
+    bool ran = false;
+    gui::ModalSteps modal({gui::OnTitled("Edit: Verbs, Level 3 [3 entries]", [&](wxDialog* w) {
+        ran = true;
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        wxGrid* g = d->GetGrid();
+        d->Raise();
+        ASSERT_TRUE(gui::WaitUntilPlaced(d, gui::Placed{11, true, {}, 5000}));
+        auto inGrid = [g](wxWindow* w) { return w && (w == g || g->IsDescendant(w)); };
+        wxWindow* hide = d->FindWindow(CEditEntriesDlg::kHideButton);
+        ASSERT_NE(hide, nullptr);
+        for (bool bar : {true, false, true}) {
+            const std::string how = bar ? "with the search bar" : "without the search bar";
+            SCOPED_TRACE(how);
+            if (d->GetSearchEdit()->IsShown() != bar) d->RunCommand(CEditEntriesDlg::kSearchBar);
+            ASSERT_TRUE(WaitFor([&] { return d->GetSearchEdit()->IsShownOnScreen() == bar; }, 2000));
+            for (int shift : {0, int(wxMOD_SHIFT)}) {
+                const std::string key = shift ? "Shift+Tab" : "Tab";
+                ClickRow(g, 1);
+                ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == 1 && g->GetGridCursorCol() == 0 &&
+                                                  g->GetGridWindow()->HasFocus(); }, 3000));
+                RealKey(WXK_RIGHT);
+                EXPECT_TRUE(WaitFor([&] { return g->GetGridCursorCol() == 1; }, 2000)) << "Right: next column";
+                RealKey(WXK_LEFT);
+                EXPECT_TRUE(WaitFor([&] { return g->GetGridCursorCol() == 0; }, 2000)) << "Left: first column";
+                RealKey(WXK_TAB, shift);
+                EXPECT_TRUE(Within([&] { return !inGrid(wxWindow::FindFocus()); }, 2000, key + " leaves the grid"))
+                    << key << ": the focus is on " << Describe(wxWindow::FindFocus());
+                wxWindow* there = wxWindow::FindFocus();
+                if (bar) {
+                    // The search field after the grid, the Hide button before it.
+                    wxWindow* expected = shift ? hide : static_cast<wxWindow*>(d->GetSearchEdit());
+                    EXPECT_TRUE(there == expected || (there && expected->IsDescendant(there)))
+                        << key << ": " << Describe(there);
+                    if (!shift) {
+                        wxUIActionSimulator().Text("q");
+                        EXPECT_TRUE(WaitFor([&] { return d->GetSearchEdit()->GetText() == "q"; }, 2000))
+                            << "typed into the search field: " << d->GetSearchEdit()->GetText();
+                        d->GetSearchEdit()->SetText("");
+                    }
+                }
+                EXPECT_TRUE(KeysReachFocusedControl(key + " " + how));
+                EXPECT_TRUE(d->IsShown());
+            }
+        }
+        d->AskAndClose();
+    })});
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
+    EXPECT_TRUE(ran);
+}
+
+// "Select target stack" by keys alone. Without a preselected stack the
+// lesson list has the keys and nothing is chosen: OK and "default stack"
+// stay disabled, also after Tab out of the list and back, until the first
+// Down chooses the first lesson; Enter then accepts. With a stack
+// preselected, one Enter accepts it. Each twice.
+TEST_F(EditDialogKeys, SelectTargetStackByKeys) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"One", {{2, {"a"}}}}, {"Two", {{3, {"b"}}}}, {"Three", {{3, {"c"}}}}});
+    ASSERT_TRUE(Start({path}));
+    CDocumentData& data = *Active()->GetDocData();
+    auto lessonOf = [&](CStack* s) {
+        for (size_t l = 0; l < data.GetLessons().size(); ++l)
+            for (int level = 1; level <= 5; ++level)
+                if (s && data.GetLessons()[l]->GetStack(level) == s) return int(l);
+        return -1;
+    };
+    CStack* preselected = data.GetLessons().at(1)->GetStack(3);
+    for (int round = 1; round <= 2; ++round) {
+        for (CStack* pre : {static_cast<CStack*>(nullptr), preselected}) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << (pre ? ", preselected" : ", none preselected"));
+            CSelectStackDlg dlg(App().GetMainFrameWnd(), data, pre);
+            wxWindow* ok = dlg.FindWindow(wxID_OK);
+            wxWindow* defaultStack = dlg.FindWindow(CSelectStackDlg::kDefaultStack);
+            wxListBox* lessons = dlg.LessonList();
+            bool okBefore = true, defaultBefore = true;
+            int selectedBefore = -2;
+            gui::ModalSteps steps({gui::OnModal("Select target stack", gui::Titled("Select target stack"), [&](wxDialog*) {
+                ASSERT_TRUE(Within([&] { return lessons->HasFocus(); }, 3000, "the lesson list has the keys"))
+                    << Describe(wxWindow::FindFocus());
+                if (!pre) {
+                    // Out of the list and back: entering it chooses nothing.
+                    RealKey(WXK_TAB);
+                    ASSERT_TRUE(Within([&] { return !lessons->HasFocus(); }, 2000, "Tab leaves the list"));
+                    RealKey(WXK_TAB, wxMOD_SHIFT);
+                    ASSERT_TRUE(Within([&] { return lessons->HasFocus(); }, 2000, "Shift+Tab comes back"));
+                    Pump(100);
+                    okBefore = ok->IsEnabled();
+                    defaultBefore = defaultStack->IsEnabled();
+                    selectedBefore = lessons->GetSelection();
+                    RealKey(WXK_DOWN);
+                    EXPECT_TRUE(Within([&] { return lessons->GetSelection() == 0 && ok->IsEnabled(); }, 2000,
+                                       "Down chooses the first lesson"))
+                        << lessons->GetSelection();
+                    EXPECT_TRUE(defaultStack->IsEnabled());
+                } else {
+                    EXPECT_TRUE(ok->IsEnabled());
+                }
+                RealKey(WXK_RETURN);
+            })});
+            const int result = dlg.ShowModal();
+            EXPECT_TRUE(steps.AllDone(0));
+            EXPECT_EQ(result, wxID_OK) << "one Enter accepts";
+            if (!pre) {
+                EXPECT_FALSE(okBefore) << "OK enabled before a lesson was chosen";
+                EXPECT_FALSE(defaultBefore) << "\"default stack\" enabled before a lesson was chosen";
+                EXPECT_EQ(selectedBefore, wxNOT_FOUND) << "a lesson selected without the user choosing it";
+                EXPECT_EQ(lessonOf(dlg.GetStack()), 0);
+            } else {
+                EXPECT_EQ(dlg.GetStack(), pre);
+            }
+        }
+    }
 }

@@ -4,6 +4,7 @@
 // its own, a cell editor). After every step the dialog is active, holds a
 // focused control that shows it has the focus, and a real key reaches that
 // control; closed, it gives the keys back to the lesson view.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/vlbox.h>
 #include <wx/weakref.h>
 
 #include "app/AboutDlg.h"
@@ -31,7 +33,9 @@
 #include "colormodes/gui/OptionsSheetDlg.h"
 #include "dict/DictionaryFile.h"
 #include "dicttools/DictFilesDlg.h"
+#include "dicttools/KanjiInfoDlg.h"
 #include "dicttools/KanjiSelectDlg.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/ImportWizard.h"
@@ -42,6 +46,7 @@
 #include "model/Lesson.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/MenuKeys.h"
+#include "tests/gui/ScreenPixels.h"
 #include "tests/gui/TrainingFixture.h"
 #include "tests/gui/ToolkitWarnings.h"
 #include "widgets/Ids.h"
@@ -63,7 +68,7 @@ bool ShowsFocus(wxWindow* w) {
     // Labels and pictures take no keys.
     if (dynamic_cast<CStrategyStatic*>(w) || dynamic_cast<wxStaticText*>(w) || dynamic_cast<wxStaticBitmap*>(w))
         return false;
-    if (dynamic_cast<wxControl*>(w) || dynamic_cast<wxGrid*>(w)) return true;
+    if (dynamic_cast<wxControl*>(w) || dynamic_cast<wxGrid*>(w) || dynamic_cast<wxVListBox*>(w)) return true;
     for (wxWindow* p = w->GetParent(); p && !p->IsTopLevel(); p = p->GetParent())
         if (dynamic_cast<wxGrid*>(p)) return true;
     return false;
@@ -95,6 +100,55 @@ bool ShowsFocus(wxWindow* w) {
             return ::testing::AssertionFailure() << step << ": a Tab stop that shows no focus: " << path
                                                  << " (screenshot: " << SaveScreenshot(step) << ")";
         if (now == start) return ::testing::AssertionSuccess();
+        last = now;
+    }
+    return ::testing::AssertionFailure() << step << ": Tab never came back: " << path;
+}
+
+// Two pictures of the screen alike.
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
+    return std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * size_t(a.GetHeight()) * 3) == 0;
+}
+
+// What the window shows once its painting has settled (two looks in a row
+// alike; a blinking caret never settles: the last look after a while).
+wxImage SettledPixels(wxTopLevelWindow* w) {
+    wxImage last = ScreenPixels(w);
+    for (int i = 0; i < 20; ++i) {
+        Pump(30);
+        wxImage now = ScreenPixels(w);
+        if (SamePixels(now, last)) return now;
+        last = now;
+    }
+    return last;
+}
+
+// The Tab walk as the user sees it: Tab (Shift+Tab when backward) from stop
+// to stop until the focus is back where it started; at every stop the
+// window looks different from the stop before: the new stop shows its focus.
+::testing::AssertionResult EveryStopShowsItsFocus(wxTopLevelWindow* d, bool backward, const std::string& step) {
+    wxWindow* start = FocusedControlIn(d);
+    if (!start) return ::testing::AssertionFailure() << step << ": no focused control to start from";
+    std::string path = Describe(start);
+    wxWindow* last = start;
+    wxImage before = SettledPixels(d);
+    for (int i = 0; i < 40; ++i) {
+        RealKey(WXK_TAB, backward ? wxMOD_SHIFT : 0);
+        wxWindow* now = nullptr;
+        WaitFor([&] { return (now = FocusedControlIn(d)) != nullptr && now != last; }, 1000);
+        path += " > " + Describe(now);
+        // A text field that takes Tab as a character ends the walk.
+        if (now == last && dynamic_cast<wxControl*>(now) && !dynamic_cast<wxButton*>(now))
+            return ::testing::AssertionSuccess();
+        if (!now || now == last)
+            return ::testing::AssertionFailure() << step << ": Tab moved no focus: " << path;
+        if (!WaitFor([&] { return !SamePixels(ScreenPixels(d), before); }, 2000))
+            return ::testing::AssertionFailure() << step << ": the stop " << Describe(now)
+                                                 << " looks like the one before (no focus shown): " << path
+                                                 << " (screenshot: " << SaveScreenshot(step) << ")";
+        if (now == start) return ::testing::AssertionSuccess();
+        before = SettledPixels(d);
         last = now;
     }
     return ::testing::AssertionFailure() << step << ": Tab never came back: " << path;
@@ -339,6 +393,8 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
              auto* selection = dynamic_cast<CKanjiSelectDlg*>(d);
              ASSERT_NE(selection, nullptr) << Describe(d);
              ExpectKeys(d, "opened");
+             EXPECT_TRUE(EveryStopShowsItsFocus(d, false, "Kanji selection: Tab walk"));
+             EXPECT_TRUE(EveryStopShowsItsFocus(d, true, "Kanji selection: Shift+Tab walk"));
              for (int round = 1; round <= 2; ++round) {
                  const std::string step = "radical chart " + std::to_string(round);
                  ASSERT_TRUE(TabTo(d, ButtonLabelled(">")));
@@ -351,6 +407,34 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
              }
              EscapeCloses(d, "Kanji selection");
              Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("English") - 1);
+         }},
+        // Its lists, fields and buttons: every stop shows the focus (the
+        // kanji glyphs are pictures, no stops).
+        {"Kanji information", nullptr, [&] {
+             Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("Japanese") - 1);
+             GetLanguageTools()->ShowKanjiInfo(Utf8ToCodePage("\xE6\xB0\xB4\xE6\x97\xA5", 932), 0);  // 水日
+         }, [&](wxDialog* d) {
+             ASSERT_NE(dynamic_cast<CKanjiInfoDlg*>(d), nullptr) << Describe(d);
+             ExpectKeys(d, "opened");
+             EXPECT_TRUE(EveryStopShowsItsFocus(d, false, "Kanji information: Tab walk"));
+             EXPECT_TRUE(EveryStopShowsItsFocus(d, true, "Kanji information: Shift+Tab walk"));
+             ExpectKeys(d, "after the walks");
+             EscapeCloses(d, "Kanji information");
+             Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("English") - 1);
+         }},
+        // The advanced settings of a language: its check boxes too.
+        {"Advanced script settings", Is<CAdvancedScriptDlg>(), [&] {
+             FontSpec font;
+             font.face = "DejaVu Sans";
+             font.heightTenths = 140;
+             font.charset = 161;
+             CAdvancedScriptDlg dlg(nullptr, font, "Greek", 161);
+             dlg.ShowModal();
+         }, [&](wxDialog* d) {
+             ExpectKeys(d, "opened");
+             EXPECT_TRUE(EveryStopShowsItsFocus(d, false, "Advanced: Tab walk"));
+             EXPECT_TRUE(EveryStopShowsItsFocus(d, true, "Advanced: Shift+Tab walk"));
+             EscapeCloses(d, "Advanced script settings");
          }},
     };
     for (const Row& row : rows) {

@@ -36,6 +36,7 @@
 #include "platform/Help.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ClipboardRead.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/XTestClient.h"
@@ -644,6 +645,58 @@ TEST_F(ImportWizardTest, TheAttributesPageHasAPictureBesideEachGroupTitle) {
             EXPECT_GE(t.x - p.GetRight(), 0);
             EXPECT_LE(t.x - p.GetRight(), 12) << r.id;
             EXPECT_TRUE(p.y < t.GetBottom() && t.y < p.GetBottom()) << r.id;
+        }
+    }));
+}
+
+// The buttons take the focus in their order on the screen, Help, Back, Next
+// (Finish), Cancel, with Tab and back with Shift+Tab, on the first and on
+// the last page; Tab after the preview page's last control goes to Help.
+// Real keys.
+TEST_F(ImportWizardTest, TheButtonsTakeTheFocusInTheirOrderOnTheScreen) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunWizard([&](CImportWizard& w) {
+        ASSERT_TRUE(gui::WaitUntilPlaced(&w));
+        wxWindow* help = w.FindWindow(wxID_HELP);
+        wxWindow* buttons[] = {help, w.FindWindow(wxID_BACKWARD), w.FindWindow(wxID_FORWARD),
+                               w.FindWindow(wxID_CANCEL)};
+        for (wxWindow* b : buttons) ASSERT_NE(b, nullptr);
+        // Left to right as they stand.
+        for (size_t i = 1; i < 4; ++i)
+            EXPECT_LT(buttons[i - 1]->GetScreenRect().x, buttons[i]->GetScreenRect().x) << i;
+        auto walk = [&](const std::string& page) {
+            buttons[0]->SetFocus();
+            ASSERT_TRUE(Within([&] { return buttons[0]->HasFocus(); }, 2000, page + ": Help focused"));
+            for (size_t i = 1; i < 4; ++i) {
+                RealKey(WXK_TAB);
+                EXPECT_TRUE(Within([&] { return buttons[i]->HasFocus(); }, 2000, page + ": Tab"))
+                    << page << ": Tab " << i << " reached " << Describe(wxWindow::FindFocus());
+            }
+            for (size_t i = 3; i-- > 0;) {
+                RealKey(WXK_TAB, wxMOD_SHIFT);
+                EXPECT_TRUE(Within([&] { return buttons[i]->HasFocus(); }, 2000, page + ": Shift+Tab"))
+                    << page << ": Shift+Tab " << i << " reached " << Describe(wxWindow::FindFocus());
+            }
+        };
+        w.SourcePage()->SelectLanguage(w.SourcePage()->GetLanguageBox()->FindString("English"));
+        w.SourcePage()->GetEdit()->SetText("dog\tHund\r\ncat\tKatze\r\n");
+        walk("page 1");
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.GetCurrentPageIndex(), 2);
+        Pump(50);
+        walk("page 3");
+        // The page's last control that takes the focus, then Tab: Help.
+        wxWindow* lastControl = nullptr;
+        for (wxWindow* c : w.PreviewPage()->GetChildren())
+            if (c->IsShown() && c->IsEnabled() && c->AcceptsFocusFromKeyboard() && !c->IsTopLevel()) lastControl = c;
+        ASSERT_NE(lastControl, nullptr);
+        for (int round = 1; round <= 2; ++round) {
+            lastControl->SetFocus();
+            ASSERT_TRUE(Within([&] { return lastControl->HasFocus(); }, 2000, "the page's last control focused"));
+            RealKey(WXK_TAB);
+            EXPECT_TRUE(Within([&] { return help->HasFocus(); }, 2000, "Tab after the page: Help"))
+                << Describe(wxWindow::FindFocus());
         }
     }));
 }
