@@ -176,27 +176,38 @@ std::string CTextpadDialog::SelectedText() const { return edit_->GetSelText(); }
 
 wxString CTextpadDialog::GetSelectedText() { return AttributeTextToWx(SelectedText(), edit_->GetCodePage()); }
 
-std::string CTextpadDialog::SelectionForTools() const {
+CTextpadDialog::SelectionState CTextpadDialog::ReadSelectionState() const {
+    auto strategy = GetLanguageTools()->GetLanguageStrategy();
+    SelectionState state;
     // The selection is in the pad's code page, which a text held to the font
     // of an earlier language keeps; the strategy judges it as the tools will
     // take it. A selection the tools cannot take is none for them.
-    ScopedHandOverCodePage handOver(edit_->GetCodePage());
-    return HandedOverText(SelectedText(), AttributeCodePageOfFont(GetLanguageTools()->GetGeneralFont()))
-        .value_or(std::string());
+    std::string forTools;
+    {
+        const std::string sel = SelectedText();
+        state.empty = sel.empty();
+        ScopedHandOverCodePage handOver(edit_->GetCodePage());
+        forTools = HandedOverText(sel, AttributeCodePageOfFont(GetLanguageTools()->GetGeneralFont()))
+                       .value_or(std::string());
+    }
+    state.canSearch = strategy->CanSearchDictionary(forTools, nullptr);
+    state.canShowKanjiInfo = strategy->CanShowKanjiInfo(forTools, nullptr);
+    return state;
 }
 
-bool CTextpadDialog::IsCommandEnabled(int command) const {
+bool CTextpadDialog::IsCommandEnabled(int command) const { return IsCommandEnabled(command, ReadSelectionState()); }
+
+bool CTextpadDialog::IsCommandEnabled(int command, const SelectionState& state) const {
     auto strategy = GetLanguageTools()->GetLanguageStrategy();
-    const std::string sel = SelectedText();
     switch (command) {
     case kQuery:
     case kAnalyze:
-    case kSelectKanji: return strategy->CanSearchDictionary(SelectionForTools(), nullptr);
-    case kKanjiInfo: return strategy->CanShowKanjiInfo(SelectionForTools(), nullptr);
+    case kSelectKanji: return state.canSearch;
+    case kKanjiInfo: return state.canShowKanjiInfo;
     case kConvertToKanji: return edit_->IsShiftJisFont();
     case kAddToTextpad: return false;
     case kCut:
-    case kCopy: return !sel.empty();
+    case kCopy: return !state.empty;
     case kPaste: return GetLanguageTools()->IsClipboardTextAvailable();
     case kKanaMode:
     case kRomajiMode: return strategy->IsKanaEntryEnabled();
@@ -237,6 +248,12 @@ void CTextpadDialog::OnCommand(wxCommandEvent& e) { RunCommand(ids::CommandOf(e.
 
 void CTextpadDialog::OnUpdate(wxUpdateUIEvent& e) {
     const int command = ids::CommandOf(e.GetId());
-    e.Enable(IsCommandEnabled(command));
+    // The selection is read once for all the commands of a pass: a long
+    // selection would otherwise be read and converted once per command.
+    if (!updateState_) {
+        updateState_ = ReadSelectionState();
+        CallAfter([this] { updateState_.reset(); });
+    }
+    e.Enable(IsCommandEnabled(command, *updateState_));
     if (command == kKanaMode || command == kRomajiMode) e.Check(IsCommandChecked(command));
 }

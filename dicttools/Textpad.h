@@ -54,9 +54,15 @@ private:
     void OnCommand(wxCommandEvent& e);
     void OnUpdate(wxUpdateUIEvent& e);
     std::string SelectedText() const;
-    // The selection in the code page the dictionary tools take ("": they
-    // cannot take it).
-    std::string SelectionForTools() const;
+    // What the commands' enabled states take from the selection, read once:
+    // one pass of the toolbar's update asks for each command.
+    struct SelectionState {
+        bool empty = true;
+        bool canSearch = false;
+        bool canShowKanjiInfo = false;
+    };
+    SelectionState ReadSelectionState() const;
+    bool IsCommandEnabled(int command, const SelectionState& state) const;
     // A text handed over, in the pad's code page; refused with a box.
     std::optional<std::string> TakeHandedOver(const std::string& text);
 
@@ -65,4 +71,7 @@ private:
     CStrategyEdit* edit_ = nullptr;
     bool heldToFont_ = false;     // the text keeps the font of an earlier language
     bool heldNoticeDue_ = false;  // saying so is still to come
+    // The selection's state for the update pass under way (read again in the
+    // next one).
+    std::optional<SelectionState> updateState_;
 };
