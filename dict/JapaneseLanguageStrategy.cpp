@@ -9,6 +9,7 @@
 #include "input/KanaConverter.h"
 #include "lang/CodePage.h"
 #include "lang/JString.h"
+#include "lang/TextWalk.h"
 #include "lang/ToolWindowManager.h"
 
 namespace {
@@ -26,7 +27,7 @@ const char kCrLf[] = "\r\n";
 // A character of two bytes starts at pos: the lead bytes of code page 932
 // (0x81-0x9F, 0xE0-0xFC).
 bool IsDoubleByteAt(const std::string& text, int pos) {
-    return pos >= 0 && size_t(pos) + 1 < text.size() && IsDbcsLeadByte(932, static_cast<unsigned char>(text[size_t(pos)]));
+    return pos >= 0 && CTextWalk(932).CharLength(text, size_t(pos)) == 2;
 }
 // A two-byte character beyond JIS X 0208 (lead bytes 0xF0-0xFC: the
 // user-defined and the IBM extension characters, 﨑 is FA B1): no kanji or

@@ -6,11 +6,11 @@ CTextWalk::CTextWalk(int codePage) : codePage_(ResolveCodePage(codePage)) {
     dbcs_ = IsDbcsLeadByte(codePage_, 0x81) || IsDbcsLeadByte(codePage_, 0xA1);
 }
 
+bool CTextWalk::IsLeadByte(unsigned char b) const { return dbcs_ && b >= 0x80 && IsDbcsLeadByte(codePage_, b); }
+
 size_t CTextWalk::CharLength(std::string_view text, size_t i) const {
     if (i >= text.size()) return 0;
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    if (dbcs_ && b >= 0x80 && i + 1 < text.size() && IsDbcsLeadByte(codePage_, b)) return 2;
-    return 1;
+    return i + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
 }
 
 size_t CTextWalk::Find(std::string_view text, std::string_view what, size_t from) const {

@@ -13,6 +13,8 @@ public:
     explicit CTextWalk(int codePage);
     int CodePage() const { return codePage_; }
     bool IsDoubleByte() const { return dbcs_; }
+    // Whether b starts a character of two bytes (when one more byte follows).
+    bool IsLeadByte(unsigned char b) const;
     // The length of the character that starts at i (1 or 2; 0 at the end).
     size_t CharLength(std::string_view text, size_t i) const;
     // The next character start after the one at i.

@@ -7,6 +7,7 @@
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "lang/TextWalk.h"
 #include "model/DocumentData.h"
 #include "model/Stack.h"
 #include "model/StoredBounds.h"
@@ -216,19 +217,17 @@ std::string CEntry::Escape(const std::string& text) {
 }
 
 std::string CEntry::Unescape(const std::string& text, int codePage) {
+    const CTextWalk walk(codePage);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (IsDbcsLeadByte(codePage, c) && i + 1 < text.size()) {
-            out.append(text, i, 2);
-            i += 2;
-        } else if (c == '^' && i + 1 < text.size() && text[i + 1] == '^') {
+        const size_t next = walk.Next(text, i);
+        if (next == i + 1 && text[i] == '^' && i + 1 < text.size() && text[i + 1] == '^') {
             out += "\r\n";
             i += 2;
         } else {
-            out += char(c);
-            ++i;
+            out.append(text, i, next - i);
+            i = next;
         }
     }
     return out;
@@ -342,20 +341,11 @@ namespace {
 // the code page: in a double-byte page a plain byte search can match from the
 // trail byte of one character into the next.
 bool ContainsOnBoundaries(const std::string& hay, const std::string& text, int codePage) {
-    const size_t first = hay.find(text);
-    if (first == std::string::npos) return false;
-    const int cp = ResolveCodePage(codePage);
-    if (!IsDbcsLeadByte(cp, 0x81) && !IsDbcsLeadByte(cp, 0xA1) && !IsDbcsLeadByte(cp, 0xB0)) return true;
-    auto width = [&](const std::string& s, size_t i) {
-        return IsDbcsLeadByte(cp, static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? size_t(2) : size_t(1);
-    };
+    const CTextWalk walk(codePage);
     // The pattern must itself be whole characters (no lead byte at its end).
-    for (size_t i = 0; i < text.size(); i += width(text, i))
-        if (IsDbcsLeadByte(cp, static_cast<unsigned char>(text[i])) && i + 1 == text.size()) return false;
-    // Walk the characters; a match counts only where a character starts.
-    for (size_t i = 0; i + text.size() <= hay.size(); i += width(hay, i))
-        if (hay.compare(i, text.size(), text) == 0) return true;
-    return false;
+    for (size_t i = 0; i < text.size(); i = walk.Next(text, i))
+        if (i + 1 == text.size() && walk.IsLeadByte(static_cast<unsigned char>(text[i]))) return false;
+    return walk.Find(hay, text) != std::string::npos;
 }
 }  // namespace
 
