@@ -15,6 +15,7 @@
 #include "editing/gui/ImportWizard.h"
 #include "lang/LanguageTools.h"
 #include "lang/SelectLanguageModel.h"
+#include "platform/gui/WxMenuText.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "model/DocumentData.h"
 #include "platform/FontDialog.h"
@@ -153,11 +154,11 @@ void RebuildLanguageItems(wxMenu& options) {
     // The names are held in the ANSI code page.
     bool same = present.size() == wanted.size();
     for (size_t i = 0; same && i < wanted.size(); ++i)
-        same = present[i].id == wanted[i].id && present[i].label == NameToWx(wanted[i].text);
+        same = present[i].id == wanted[i].id && present[i].label == NameAsLabel(NameToWx(wanted[i].text));
     if (same) return;
     for (int id = ids::LanguageFirst; id <= ids::LanguageLast; ++id)
         if (wxMenuItem* item = options.FindChildItem(ids::WxId(id))) options.Destroy(item);
-    for (const LanguageMenuItem& item : wanted) options.AppendCheckItem(ids::WxId(item.id), NameToWx(item.text));
+    for (const LanguageMenuItem& item : wanted) options.AppendCheckItem(ids::WxId(item.id), NameAsLabel(NameToWx(item.text)));
 }
 
 void UpdateLanguageMenus() {

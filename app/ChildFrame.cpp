@@ -9,6 +9,7 @@
 #include "app/MemoraView.h"
 #include "app/Menus.h"
 #include "lessonview/LessonView.h"
+#include "platform/Utf8.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/ToolbarArt.h"
@@ -51,6 +52,17 @@ void CChildFrame::SetTitle(const wxString& title) {
     ShowIconOnTab();
 }
 
+namespace {
+// The tab shows at most 40 characters of the file name, cut in the middle,
+// and the mark of a modified document after it.
+wxString TabText(const wxString& title) {
+    const wxString mark = CMemoraDoc::kTitleMark;
+    const bool marked = title.EndsWith(mark);
+    const wxString name = marked ? title.Left(title.length() - mark.length()) : title;
+    return Wx(CutInMiddle(Utf8(name), 40)) + (marked ? mark : wxString());
+}
+}  // namespace
+
 void CChildFrame::ShowIconOnTab() {
     // The tab of a document is a label of the client window's notebook; it
     // becomes a row of the picture and the label.
@@ -80,7 +92,7 @@ void CChildFrame::ShowIconOnTab() {
     if (!pixbuf) return;
     void* row = newBox(0 /* horizontal */, 4);
     void* image = newImage(pixbuf);
-    void* label = newLabel(GetTitle().utf8_str());
+    void* label = newLabel(TabText(GetTitle()).utf8_str());
     pack(row, image, 0, 0, 0);
     pack(row, label, 1, 1, 0);
     showAll(row);

@@ -211,7 +211,7 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
         UpdateAllViews();
     }
     if (convert && !MoveToBackup(path, OldFormatName(path))) {
-        GetUi().MessageBox("Renaming of " + path + "\n" + " failed." + "\n" +
+        GetUi().MessageBox("Renaming of " + QuotedForBox(path) + "\n" + " failed." + "\n" +
                                "Please rename or delete this file yourself" + "\n" +
                                "to avoid any confusion." + "\n",
                            "Renaming failure", ui::OK, ui::Warning);
@@ -220,11 +220,11 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
 }
 
 std::string CMemoraDoc::ReplaceQuestionText(const std::string& path) {
-    return path + "\n\nThis file already exists.\nDo you want to replace it?";
+    return QuotedForBox(path) + "\n\nThis file already exists.\nDo you want to replace it?";
 }
 
 std::string CMemoraDoc::OpenElsewhereText(const std::string& path) {
-    return path + "\n\nThis file is open in another window, so the document cannot be saved under its name.\n"
+    return QuotedForBox(path) + "\n\nThis file is open in another window, so the document cannot be saved under its name.\n"
                   "Close that window first, or choose another name.";
 }
 
@@ -237,7 +237,7 @@ bool CMemoraDoc::IsOpenInAnotherWindow(const std::string& path) const {
 }
 
 std::string CMemoraDoc::ReadOnlySaveText(const std::string& path) {
-    return path + "\n\nThe file is read-only, so it cannot be saved under its name.\n"
+    return QuotedForBox(path) + "\n\nThe file is read-only, so it cannot be saved under its name.\n"
                   "Choose another name for the document.";
 }
 
@@ -270,7 +270,7 @@ bool CMemoraDoc::SaveAs() { return DoSave("", true); }
 bool CMemoraDoc::OnSaveModified() {
     if (!IsModified()) return true;
     std::string name = GetDocumentSaved() && !GetPathName().empty() ? GetPathName() : GetTitleText();
-    int answer = GetUi().MessageBox("Save changes to " + name + "?", "Memora", ui::YesNoCancel, ui::Warning);
+    int answer = GetUi().MessageBox("Save changes to " + QuotedForBox(name) + "?", "Memora", ui::YesNoCancel, ui::Warning);
     if (answer == ui::IdCancel) return false;
     if (answer == ui::IdNo) return true;
     return Save();

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "platform/Profile.h"
+#include "platform/Utf8.h"
 #include "platform/gui/WxPlatform.h"
 
 const char* const CRecentFiles::kMarker = "=== Files with extension *.mrm are incompatible! ===";
@@ -66,7 +67,8 @@ void CRecentFiles::UpdateMenu(wxMenu* menu, int firstId) const {
         return;
     }
     for (size_t i = 0; i < files_.size(); ++i) {
-        wxString name = wxFileName(Wx(files_[i])).GetFullName();
+        // At most 60 characters of the name, cut in the middle.
+        wxString name = Wx(CutInMiddle(Utf8(wxFileName(Wx(files_[i])).GetFullName()), 60));
         name.Replace("&", "&&");
         wxString label = wxString::Format("&%zu ", i + 1) + name;
         menu->Insert(pos + int(i), firstId + int(i), label, Wx(files_[i]));

@@ -1,4 +1,5 @@
 #include "colormodes/ColorMode.h"
+#include "platform/BoxDefaults.h"
 
 #include <cmath>
 #include <istream>
@@ -171,7 +172,7 @@ bool CColorMode::ReadSettingsBlock(std::istream& in) {
     in >> token;
     if (token != kSettingsBlockTag) {
         // The word as read, shown in the code page of names.
-        GetUi().MessageBox(std::string("Can't open this file with internal format: <") + NameToUtf8(token) + ">.\n" +
+        GetUi().MessageBox(std::string("Can't open this file with internal format: <") + QuotedForBox(NameToUtf8(token)) + ">.\n" +
                                "Check for new version at " + GetProductSite(),
                            "File format error", ui::OK);
         return false;

@@ -1,4 +1,5 @@
 #include "commands/DocumentCommands.h"
+#include "platform/BoxDefaults.h"
 
 #include <algorithm>
 #include <iterator>
@@ -189,7 +190,7 @@ CLesson* InsertNewLesson(CDocumentData& doc, const std::string& name) {
 
 std::string RemoveQuestion(int entries) { return std::to_string(entries) + " items will be deleted.\nContinue?"; }
 
-std::string RemoveCaption(const std::string& lessonNameUtf8) { return "Deleting lesson '" + lessonNameUtf8 + "'..."; }
+std::string RemoveCaption(const std::string& lessonNameUtf8) { return "Deleting lesson '" + QuotedForBox(lessonNameUtf8) + "'..."; }
 
 int RemoveSelectedLessons(CDocumentData& doc) {
     int removed = 0;
@@ -251,7 +252,7 @@ int AutoImport(CDocumentData& doc) {
         // question below) names its file on its first line.
         if (auto refused = CatchFilterFailure(
                 [&] { stackcmd::RefuseTextTheAttributesCannotHold(entries, format, &doc); })) {
-            GetUi().MessageBox(path + "\n\n" + refused->text, refused->caption, ui::OK, ui::NoIcon);
+            GetUi().MessageBox(QuotedForBox(path) + "\n\n" + refused->text, refused->caption, ui::OK, ui::NoIcon);
             continue;
         }
         if (!entries.empty() && !stackcmd::ConfirmImportLoss(loss, &doc, path)) continue;
@@ -271,7 +272,7 @@ int AutoImport(CDocumentData& doc) {
             if (CStack* target = lesson->GetStack(3)) added = stackcmd::AppendEntries(*target, std::move(entries));
         }
         if (failure)
-            GetUi().MessageBox(path + "\n\n" + failure->text + "\n\n" + ImportStoppedText(added), failure->caption,
+            GetUi().MessageBox(QuotedForBox(path) + "\n\n" + failure->text + "\n\n" + ImportStoppedText(added), failure->caption,
                                ui::OK, ui::NoIcon);
     }
     return made;

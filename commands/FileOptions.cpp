@@ -6,6 +6,7 @@
 
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
+#include "lang/NameText.h"
 #include "model/DocumentData.h"
 #include "commands/SelectionMenu.h"
 #include "persist/PostOpenChecks.h"
@@ -19,6 +20,19 @@ const char* const COptGeneralPage::kScriptWarning = "The highlighted languages d
 
 void COptGeneralPage::SetAttributeNames(const std::string n[4]) {
     for (int i = 0; i < 4; ++i) names[i] = n[i];
+}
+
+void COptGeneralPage::SetTypedName(int i, const std::string& utf8, const std::string& stored) {
+    if (i < 0 || i >= 4) return;
+    names[i] = stored;
+    typed_[i] = utf8;
+    typedAs_[i] = stored;
+}
+
+std::string COptGeneralPage::ShownName(int i) const {
+    if (i < 0 || i >= 4) return std::string();
+    if (!typed_[i].empty() && typedAs_[i] == names[i]) return typed_[i];
+    return NameToUtf8(names[i]);
 }
 
 void COptGeneralPage::SetAttributeLanguageLabels(const std::string labels[4]) {
@@ -170,7 +184,10 @@ bool CAppearancePage::IsAttributeOrderAscending() const {
 
 void CAppearancePage::UpdateAttributeNames() {
     if (!sheet_) return;
-    for (int i = 0; i < 4; ++i) attributeNames[i] = sheet_->General().names[i];
+    for (int i = 0; i < 4; ++i) {
+        attributeNames[i] = sheet_->General().names[i];
+        shownAttributeNames[i] = sheet_->General().ShownName(i);
+    }
 }
 
 std::string CAppearancePage::FindSkillName() const {

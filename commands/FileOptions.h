@@ -33,6 +33,12 @@ public:
 
     // The four names as the page holds them (the edits write into them).
     std::string names[4];
+    // The name edit i took utf8 as typed, stored as names[i] (in the ANSI
+    // code page, which may lack some of its characters).
+    void SetTypedName(int i, const std::string& utf8, const std::string& stored);
+    // Name i as the other pages show it: as typed while names[i] holds what
+    // was typed, else the stored name (UTF-8).
+    std::string ShownName(int i) const;
     const std::string& GetLanguageLabel(int i) const { return labels_[size_t(i)]; }
     // The language of attribute i without its encoding label ("" outside 0..3).
     std::string GetAttributeLanguage(int i) const;
@@ -70,6 +76,7 @@ public:
     void OnCancel() const;
 
 private:
+    std::string typed_[4], typedAs_[4];
     std::string labels_[4];
     bool reduced_ = false;
     int leitner_ = 0;
@@ -116,8 +123,10 @@ public:
     std::string skillText;
     // The check box "Place Attributes in Appearance order" is enabled.
     bool placeEnabled = false;
-    // The read-only name edits: the General page's names.
+    // The read-only name edits: the General page's names, stored and as
+    // shown (UTF-8).
     std::string attributeNames[4];
+    std::string shownAttributeNames[4];
 
     // The four appearance positions chosen.
     void GetChosenOrder(int order[4]) const;

@@ -1,4 +1,5 @@
 #include "commands/LessonMenus.h"
+#include "platform/BoxDefaults.h"
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
@@ -149,7 +150,7 @@ bool EndRename(CLesson& lesson, const std::optional<std::string>& result) {
 }
 
 std::string RenameRefusedText(const std::string& utf8, const std::string& character) {
-    return "The lesson cannot be named \"" + utf8 + "\": lesson names are stored in code page " +
+    return "The lesson cannot be named \"" + QuotedForBox(utf8) + "\": lesson names are stored in code page " +
            std::to_string(ResolveCodePage(0)) + ", which cannot hold \"" + character +
            "\".\n\nThe lesson keeps its name.";
 }

@@ -1,4 +1,5 @@
 #include "commands/SelectionCommands.h"
+#include "platform/BoxDefaults.h"
 
 #include <algorithm>
 #include <sstream>
@@ -142,7 +143,7 @@ void ExportSelection(CDocumentData& doc) {
         std::vector<CEntry*> entries(s->GetEntries().begin(), s->GetEntries().end());
         if (auto failure = CatchFilterFailure(
                 [&] { stackcmd::WriteAllEntries(out, entries, format, &target, &replaced); }))
-            GetUi().MessageBox(failure->text + "\n\n" + NameToUtf8(s->GetDescription()), failure->caption, ui::OK,
+            GetUi().MessageBox(failure->text + "\n\n" + QuotedForBox(NameToUtf8(s->GetDescription())), failure->caption, ui::OK,
                                ui::NoIcon);
     }
     const std::string bytes = out.str();

@@ -123,7 +123,7 @@ void RefuseTextTheAttributesCannotHold(const std::vector<std::unique_ptr<CEntry>
             std::string language = NameToUtf8(doc->GetAttributeLanguage(i));
             if (language.empty()) language = "no language";
             throw ImportExportFilterException("The imported text is Japanese, but attribute " + std::to_string(i + 1) +
-                                              " is in " + language + ", whose code page cannot hold it.\nNothing was imported.");
+                                              " is in " + QuotedForBox(language) + ", whose code page cannot hold it.\nNothing was imported.");
         }
     }
 }
@@ -160,7 +160,8 @@ std::string KeptInPlaceText(const std::string& storedAs) {
 
 std::string ImportLossQuestion(const std::string& attributeUtf8, const std::string& language,
                                const std::string& character, const std::string& storedAs) {
-    return "The code page of attribute \"" + attributeUtf8 + "\" (" + (language.empty() ? "no language" : NameToUtf8(language)) +
+    return "The code page of attribute \"" + QuotedForBox(attributeUtf8) + "\" (" +
+           (language.empty() ? "no language" : QuotedForBox(NameToUtf8(language))) +
            ") cannot hold " + NamedCharacter(character) + ".\n" + KeptInPlaceText(storedAs) + "\n\nImport anyway?";
 }
 
@@ -177,7 +178,7 @@ bool ConfirmImportLoss(const ImportLoss& loss, const CDocumentData* doc, const s
                                  : "Attribute " + std::to_string(loss.attribute + 1);
     const std::string language = doc ? doc->GetAttributeLanguage(loss.attribute) : std::string();
     if (file.empty()) return AskImportWithLoss(name, language, loss.character, loss.storedAs);
-    return GetUi().MessageBox(file + "\n\n" + ImportLossQuestion(name, language, loss.character, loss.storedAs),
+    return GetUi().MessageBox(QuotedForBox(file) + "\n\n" + ImportLossQuestion(name, language, loss.character, loss.storedAs),
                               "Import", ui::YesNo | ui::DefaultNo, ui::Warning) == ui::IdYes;
 }
 
@@ -469,7 +470,7 @@ void ShowStatistics(const CStack& stack) {
         GetUi().MessageBox("No entries.", "Very interesting information...", ui::OK, ui::NoIcon);
         return;
     }
-    GetUi().MessageBox(GetStatisticsText(stack), NameToUtf8(stack.GetDescription()), ui::OK, ui::NoIcon);
+    GetUi().MessageBox(GetStatisticsText(stack), QuotedForBox(NameToUtf8(stack.GetDescription())), ui::OK, ui::NoIcon);
 }
 
 void BuildStackMenu(CPopupMenuBuilder<CStack>& b) {

@@ -1,4 +1,5 @@
 #include "dict/DictFilesSetup.h"
+#include "platform/BoxDefaults.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -292,14 +293,14 @@ std::string EdictFileProblem(const std::string& path) {
 }
 
 std::string WrongEdictFileText(const std::string& path, const std::string& reason) {
-    return "Wrong EDICT file\n\n" + path + "\n" + reason;
+    return "Wrong EDICT file\n\n" + QuotedForBox(path) + "\n" + reason;
 }
 
 bool CDictFilesSetup::Save() {
     for (const Record& r : records_) {
         if (HasBar(r.settings)) {
             GetUi().MessageBox("The character \"|\" cannot be stored in a title, path or language.\n"
-                               "Please change it in \"" + r.settings.title + "\".",
+                               "Please change it in \"" + QuotedForBox(r.settings.title) + "\".",
                                "Error", ui::OK, ui::Warning);
             return false;
         }

@@ -1,4 +1,5 @@
 #include "dict/EdictDictionary.h"
+#include "platform/BoxDefaults.h"
 #include "platform/RegularFile.h"
 
 #include <fcntl.h>
@@ -554,8 +555,8 @@ int CEdictDictionary::OpenWith(const CJString& query, const CDictFileSettings& s
         fileFailed_ = true;
         // The old text stays as the first line; which dictionary, which file
         // and why follow it.
-        GetUi().MessageBox("Edict file error\n\nDictionary \"" + settings.title + "\"\n" +
-                               (textPath_.empty() ? std::string("(no file named)") : textPath_) + "\n" +
+        GetUi().MessageBox("Edict file error\n\nDictionary \"" + QuotedForBox(settings.title) + "\"\n" +
+                               (textPath_.empty() ? std::string("(no file named)") : QuotedForBox(textPath_)) + "\n" +
                                (textPath_.empty() ? std::string("no EDICT file is set for this dictionary")
                                                   : reason),
                            "file error", ui::OK);

@@ -1,4 +1,5 @@
 #include "dict/EdictIndex.h"
+#include "platform/BoxDefaults.h"
 #include "platform/RegularFile.h"
 
 #include <fcntl.h>
@@ -445,7 +446,7 @@ namespace {
 // The error box of the index dialog: its short text, then the file and the
 // system's reason on a line of their own.
 void ShowFileError(const char* text, const std::string& path, const std::string& reason) {
-    std::string message = std::string(text) + "\n" + path;
+    std::string message = std::string(text) + "\n" + QuotedForBox(path);
     if (!reason.empty()) message += ": " + reason;
     GetUi().MessageBox(message, "ERROR", ui::OK);
 }
@@ -501,7 +502,7 @@ bool CheckEdictLineEnds(std::string& dictPath) {
 std::string EdictLineCutWarning(const EdictLineCuts& cuts, const std::string& dictPath) {
     if (cuts.count <= 0) return "";
     const std::string bound = std::to_string(kMaxDictLine);
-    std::string text = "Line " + std::to_string(cuts.firstLine) + " of " + dictPath + " is longer than " + bound +
+    std::string text = "Line " + std::to_string(cuts.firstLine) + " of " + QuotedForBox(dictPath) + " is longer than " + bound +
                        " bytes: only its first " + bound + " bytes are indexed";
     if (cuts.count > 1)
         text += " (and the same for " + std::to_string(cuts.count - 1) +
@@ -516,7 +517,7 @@ std::string RunEdictIndexGeneration(EdictIndexRequest& request, IProgress& progr
     if (!CheckEdictLineEnds(request.dictPath)) return "";
     if (CanOpenDictFile(request.indexPath)) {
         int answer = GetUi().MessageBox(
-            "The file " + request.indexPath + " will be overwritten.\nProceed?",
+            "The file " + QuotedForBox(request.indexPath) + " will be overwritten.\nProceed?",
             "Overwriting index file", ui::YesNo, ui::Question);
         if (answer != ui::IdYes) return "";
     }

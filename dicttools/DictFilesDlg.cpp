@@ -1,4 +1,5 @@
 #include "dicttools/DictFilesDlg.h"
+#include "platform/BoxDefaults.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -246,7 +247,7 @@ bool CDictFilesDlg::CommitTitle() {
     refusingTitle_ = true;
     {
         ScopedBoxOwner owner(this);
-        GetUi().MessageBox("Please select a different name", typed, ui::OK, ui::Warning);
+        GetUi().MessageBox("Please select a different name", QuotedForBox(typed), ui::OK, ui::Warning);
     }
     refusingTitle_ = false;
     // The keys typed before the taken title renamed the record on the way:
@@ -271,7 +272,7 @@ void CDictFilesDlg::OnAdd() {
         title = Utf8(input.GetText());
         if (setup_.Add(title)) break;
         ScopedBoxOwner owner(this);
-        GetUi().MessageBox("Please select a different name", title, ui::OK, ui::Warning);
+        GetUi().MessageBox("Please select a different name", QuotedForBox(title), ui::OK, ui::Warning);
     }
     setup_.SetLanguage(GetLanguageTools()->GetCurrentLanguageName());
     FillList();

@@ -1,4 +1,5 @@
 #include "editing/ListImport.h"
+#include "platform/BoxDefaults.h"
 
 #include <algorithm>
 #include <memory>
@@ -425,15 +426,15 @@ std::string EditKnownCharacters(const std::string& knownUtf8, int sourceCodePage
 }
 
 std::string SourceLossMessage(const std::string& language, const std::string& character, const std::string& shownAs) {
-    return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold " +
+    return "The code page of the source language \"" + QuotedForBox(NameToUtf8(language)) + "\" cannot hold " +
            stackcmd::NamedCharacter(character) + ".\nIt shows as \"" + shownAs +
            "\", and any other such character as a like character or \"?\", until a language that holds them is chosen.";
 }
 
 std::string SourceLossQuestion(const std::string& attributeUtf8, const std::string& language,
                                const std::string& character, const std::string& storedAs) {
-    return "The code page of the source language \"" + NameToUtf8(language) + "\" cannot hold " +
-           stackcmd::NamedCharacter(character) + " (attribute \"" + attributeUtf8 + "\").\n" +
+    return "The code page of the source language \"" + QuotedForBox(NameToUtf8(language)) + "\" cannot hold " +
+           stackcmd::NamedCharacter(character) + " (attribute \"" + QuotedForBox(attributeUtf8) + "\").\n" +
            stackcmd::KeptInPlaceText(storedAs) + "\n\nImport anyway?";
 }
 

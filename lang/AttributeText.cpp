@@ -1,4 +1,5 @@
 #include "lang/AttributeText.h"
+#include "platform/BoxDefaults.h"
 
 #include <cstring>
 #include <utility>
@@ -132,7 +133,7 @@ std::string UnstorableTextMessage(const std::string& utf8, int codePage, const s
     const std::string page = "code page " + std::to_string(ResolveCodePage(codePage));
     // The language's name is held in the ANSI code page.
     const std::string head = "The text cannot be stored: the language of this attribute, " +
-                             AttributeTextForDisplay(language, 0) +
+                             QuotedForBox(AttributeTextForDisplay(language, 0)) +
                              ", keeps its texts in " + page;
     if (!IsCodePageAvailable(codePage))
         return head + ", which cannot be opened on this system.\n\nThe text stays in the field.";

@@ -470,7 +470,9 @@ std::string CLanguageTools::GetLanguageName(int number) const {
 int CLanguageTools::FindLanguageIndex(const std::string& name) const {
     const int count = GetLanguageCount();
     for (int n = 1; n <= count; ++n) {
+        // A record without a name is no language a document can name.
         std::string recordName = GetLanguageName(n);
+        if (recordName.empty()) continue;
         if (recordName == name || NamesEqualIgnoringCase(recordName, name)) return n;
     }
     return -1;
@@ -481,6 +483,7 @@ int CLanguageTools::GetLanguageInfo(const std::string& name, FontSpec& font) con
     for (int n = 1; n <= count; ++n) {
         std::string recordName;
         ReadLanguage(n, recordName, font);
+        if (recordName.empty()) continue;
         if (recordName == name || NamesEqualIgnoringCase(recordName, name)) return font.charset;
     }
     return 0;

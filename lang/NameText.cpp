@@ -3,6 +3,7 @@
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "lang/StringUtil.h"
+#include "platform/BoxDefaults.h"
 
 #include <clocale>
 #include <cwctype>
@@ -44,17 +45,17 @@ bool NamesEqualIgnoringCase(const std::string& a, const std::string& b) {
 std::string NameRefusedText(const std::string& field, const std::string& utf8) {
     const std::string character = FirstUnstorableCharacter(utf8, 0);
     if (character.empty()) return std::string();
-    return "\"" + field + "\" cannot hold the name \"" + utf8 + "\": names are stored in code page " +
+    return "\"" + field + "\" cannot hold the name \"" + QuotedForBox(utf8) + "\": names are stored in code page " +
            std::to_string(ResolveCodePage(0)) + ", which cannot hold \"" + character + "\".";
 }
 
 std::string FileNameAsLessonNameText(const std::string& path, const std::string& utf8Name) {
-    return "The lesson of the file \"" + path + "\" is named after it, but lesson names are stored in code page " +
+    return "The lesson of the file \"" + QuotedForBox(path) + "\" is named after it, but lesson names are stored in code page " +
            std::to_string(ResolveCodePage(0)) + ", which cannot hold \"" + FirstUnstorableCharacter(utf8Name, 0) +
-           "\".\n\nThe lesson is named \"" + NameToUtf8(AttributeTextFromInput(utf8Name, 0)) + "\".";
+           "\".\n\nThe lesson is named \"" + QuotedForBox(NameToUtf8(AttributeTextFromInput(utf8Name, 0))) + "\".";
 }
 
 std::string LanguageNameRefusedText(const std::string& utf8) {
-    return "The language cannot be named \"" + utf8 + "\": language names are stored in code page " +
+    return "The language cannot be named \"" + QuotedForBox(utf8) + "\": language names are stored in code page " +
            std::to_string(ResolveCodePage(0)) + ", which cannot hold \"" + FirstUnstorableCharacter(utf8, 0) + "\".";
 }

@@ -9,13 +9,8 @@
 #include "widgets/Pictures.h"
 
 namespace {
-wxString MenuText(const std::string& text) {
-    wxString s = wxString::FromUTF8(text.c_str(), text.size());
-    if (s.empty() && !text.empty()) s = wxString(text.c_str(), wxConvISO8859_1, text.size());
-    // '&' would mark a mnemonic in wx; the texts carry none.
-    s.Replace("&", "&&");
-    return s;
-}
+// '&' would mark a mnemonic in wx; the texts carry none.
+wxString MenuText(const std::string& text) { return NameAsLabel(text); }
 
 void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, int imageToolbar, std::vector<unsigned>& ids) {
     for (const PopupMenuNode& n : nodes) {

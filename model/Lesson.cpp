@@ -1,4 +1,5 @@
 #include "model/Lesson.h"
+#include "platform/BoxDefaults.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -285,7 +286,7 @@ void CLesson::Remove() { GetAppCommands().PostCommand(32788); }
 bool CLesson::ResetLesson() {
     int answer = GetUi().MessageBox(
         "This will reset all test counters and\nmove all entries to their default location.\n\nProceed?",
-        "About to reset the lesson '" + NameToUtf8(name_) + "'", ui::YesNo, ui::Question);
+        "About to reset the lesson '" + QuotedForBox(NameToUtf8(name_)) + "'", ui::YesNo, ui::Question);
     if (answer != ui::IdYes) return false;
     {
         WaitCursor wait;
@@ -341,10 +342,10 @@ std::string CLesson::GetStatisticsText() const {
 
 void CLesson::ShowStatistics() const {
     if (GetEntryCount() == 0) {
-        GetUi().MessageBox("Empty lesson.", NameToUtf8(name_), ui::OK);
+        GetUi().MessageBox("Empty lesson.", QuotedForBox(NameToUtf8(name_)), ui::OK);
         return;
     }
-    GetUi().MessageBox(GetStatisticsText(), NameToUtf8(name_), ui::OK);
+    GetUi().MessageBox(GetStatisticsText(), QuotedForBox(NameToUtf8(name_)), ui::OK);
 }
 
 bool CLesson::FindNext(const FindPattern& text) {

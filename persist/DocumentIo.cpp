@@ -18,6 +18,7 @@
 #include "persist/XmlDocument.h"
 #include "persist/XmlForm.h"
 #include "platform/Services.h"
+#include "platform/BoxDefaults.h"
 
 const char* const kPersistCaption = "Memora";
 const char* const kNotWordListReason = "not a word-list file";
@@ -25,7 +26,7 @@ const char* const kDamagedReason = "compressed data damaged";
 const char* const kUnreadableReason = "the file's content cannot be read";
 
 std::string FailureText(const std::string& first, const std::string& path, const std::string& reason) {
-    return first + "\n\n" + path + "\n" + (reason.empty() ? std::string(kUnreadableReason) : reason);
+    return first + "\n\n" + QuotedForBox(path) + "\n" + (reason.empty() ? std::string(kUnreadableReason) : reason);
 }
 
 void ShowFileFailure(const std::string& first, const std::string& path) {

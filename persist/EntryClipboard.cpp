@@ -1,4 +1,5 @@
 #include "persist/EntryClipboard.h"
+#include "platform/BoxDefaults.h"
 
 #include "lang/CodePage.h"
 #include "model/DocumentData.h"
@@ -95,7 +96,7 @@ std::optional<std::string> ClipboardRecordsFor(const ClipboardData& clipboard, c
         // A stack of a document behind the one in front: the box says which.
         if (!IsFrontDocument(doc)) *error = "Document '" + QuotedForBox(doc.GetTitle(true)) + "': ";
         *error += "The copied entries are in other languages than this document: their texts of the attribute \"" +
-                 CodePageToUtf8(doc.GetAttributeName(attribute), 0) + "\" cannot be written in code page " +
+                 QuotedForBox(CodePageToUtf8(doc.GetAttributeName(attribute), 0)) + "\" cannot be written in code page " +
                  std::to_string(to[size_t(attribute)]) + " of this document. Nothing was pasted.";
     }
     return std::nullopt;

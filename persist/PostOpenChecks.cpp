@@ -43,7 +43,7 @@ bool HasUndefinedLanguage(const CDocumentData& doc) {
 }
 
 std::string CharsetQuestionText(int i, const std::string& attributeName, int stored, int present) {
-    return "The attribute No. " + std::to_string(i + 1) + " (" + attributeName + ") is encoded with '" +
+    return "The attribute No. " + std::to_string(i + 1) + " (" + QuotedForBox(attributeName) + ") is encoded with '" +
            Label(stored) + "', but the\ncorresponding language in this installation is set to '" +
            Label(present) + "'.\n" + "Do you want to convert the text to '" + Label(present) + "' now?\n";
 }
@@ -65,8 +65,8 @@ ScopedNamedConversionQuestions::~ScopedNamedConversionQuestions() { g_nameDocume
 
 std::string CharsetLossText(int i, const std::string& attributeName, int present, size_t entries,
                             const std::string& character, const std::string& document, const std::string& storedAs) {
-    return "In '" + document + "', " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
-           " of attribute No. " + std::to_string(i + 1) + " (" + attributeName + ") " +
+    return "In '" + QuotedForBox(document) + "', " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
+           " of attribute No. " + std::to_string(i + 1) + " (" + QuotedForBox(attributeName) + ") " +
            (entries == 1 ? "holds" : "hold") + " characters that '" + Label(present) +
            "' cannot hold, the first being \"" + character + "\".\nConverted, it becomes \"" + storedAs +
            "\", and any other such character a like character or \"?\".\n\n" +
@@ -74,7 +74,7 @@ std::string CharsetLossText(int i, const std::string& attributeName, int present
 }
 
 std::string CharsetFailureText(int i, const std::string& attributeName, int codePage, const std::string& document) {
-    return "The texts of attribute No. " + std::to_string(i + 1) + " (" + attributeName + ") in '" + document +
+    return "The texts of attribute No. " + std::to_string(i + 1) + " (" + QuotedForBox(attributeName) + ") in '" + QuotedForBox(document) +
            "' cannot be converted: code page " + std::to_string(ResolveCodePage(codePage)) +
            " cannot be opened on this system.\nThe texts stay as they are.";
 }

@@ -1,4 +1,5 @@
 #include "persist/TextFormat.h"
+#include "platform/BoxDefaults.h"
 
 #include <algorithm>
 #include <cctype>
@@ -289,7 +290,7 @@ LegacyParseResult ParseWithBanner(LegacyReader& r, LegacyDocument& doc) {
     std::getline(r.Stream(), doc.banner);
     if (doc.banner != kBanner10 && doc.banner != kBanner11 && doc.banner != kBanner20) {
         // The line as read, shown in the code page of names.
-        GetUi().MessageBox(std::string("Can't open this file with format: <") + NameToUtf8(doc.banner) + ">.\n" +
+        GetUi().MessageBox(std::string("Can't open this file with format: <") + QuotedForBox(NameToUtf8(doc.banner)) + ">.\n" +
                                "Check for new version at " + GetProductSite(),
                            "File format error", ui::OK);
         return LegacyParseResult::BannerRefused;

@@ -50,7 +50,7 @@ std::string ReadLossText(const std::string& path, int i, const std::string& attr
         }
         if (character.empty()) first = "a character";
     }
-    return path + "\n\nAttribute No. " + std::to_string(i + 1) + " (" + NameToUtf8(attributeName) +
+    return QuotedForBox(path) + "\n\nAttribute No. " + std::to_string(i + 1) + " (" + QuotedForBox(NameToUtf8(attributeName)) +
            ") is stored with " + where + ".\nRead, each character it lacks is stored as a like character or \"?\" "
            "(the first is " + first + ", stored as \"" + storedAs + "\"), and saving writes that into the file.\n\n"
            "Open the file anyway? No stops opening it and leaves the file as it is.";
@@ -535,7 +535,7 @@ bool WriteXml(const CDocumentData& doc, CXmlDocument& xml, const std::string& pa
         return true;
     } catch (const CodePageError& e) {
         // What cannot be converted, and the setting to correct.
-        GetUi().MessageBox("Save Failure\n\n" + path + "\n" + e.what(), "Memora", ui::OK);
+        GetUi().MessageBox("Save Failure\n\n" + QuotedForBox(path) + "\n" + e.what(), "Memora", ui::OK);
         return false;
     } catch (...) {
         GetUi().MessageBox("Save Failure", "Memora", ui::OK);

@@ -1,5 +1,7 @@
 #include "platform/Utf8.h"
 
+#include <vector>
+
 long NextUtf8CodePoint(std::string_view text, size_t& i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) return long(text[i++]);
@@ -42,4 +44,17 @@ void AppendUtf8(std::string& out, char32_t c) {
         out += char(0x80 | ((c >> 6) & 0x3F));
         out += char(0x80 | (c & 0x3F));
     }
+}
+
+std::string CutInMiddle(std::string_view text, size_t maxChars) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size();) {
+        starts.push_back(i);
+        if (NextUtf8CodePoint(text, i) < 0) i = starts.back() + 1;
+    }
+    if (starts.size() <= maxChars || maxChars == 0) return std::string(text);
+    const size_t kept = maxChars - 1;  // the ellipsis is one of them
+    const size_t head = (kept + 1) / 2, tail = kept - head;
+    return std::string(text.substr(0, starts[head])) + "\u2026" +
+           std::string(text.substr(starts[starts.size() - tail]));
 }

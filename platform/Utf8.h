@@ -13,3 +13,9 @@ long NextUtf8CodePoint(std::string_view text, size_t& i);
 
 // Appends the UTF-8 form of c (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t c);
+
+// A name shown in a small place (a tab, a menu item): at most maxChars
+// characters, the ones left out taken from the middle and replaced by
+// "\u2026" (whole UTF-8 characters; a byte that starts no well-formed
+// sequence counts as one).
+std::string CutInMiddle(std::string_view text, size_t maxChars);

@@ -28,6 +28,7 @@
 #include "model/DocumentData.h"
 #include "model/LegendLayout.h"
 #include "persist/XmlForm.h"
+#include "platform/BoxDefaults.h"
 #include "platform/Services.h"
 #include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
@@ -192,7 +193,7 @@ COptGeneralPageWnd::COptGeneralPageWnd(wxWindow* parent, COptGeneralPage& page)
 void COptGeneralPageWnd::Push() {
     for (int i = 0; i < 4; ++i) {
         names_[i]->ChangeValue(FromAnsi(page_.names[i]));
-        labels_[i]->SetLabel(NameToWx(page_.GetLanguageLabel(i)));
+        labels_[i]->SetLabelText(NameToWx(page_.GetLanguageLabel(i)));
     }
     radios_[page_.GetLeitner() ? 1 : 0]->SetValue(true);
     radios_[page_.IsSortedStacks() ? 2 : 3]->SetValue(true);
@@ -202,7 +203,7 @@ void COptGeneralPageWnd::Push() {
 }
 
 void COptGeneralPageWnd::Pull() {
-    for (int i = 0; i < 4; ++i) page_.names[i] = ToAnsi(names_[i]->GetValue());
+    for (int i = 0; i < 4; ++i) page_.SetTypedName(i, Utf8(names_[i]->GetValue()), ToAnsi(names_[i]->GetValue()));
 }
 
 wxWindow* COptGeneralPageWnd::RefusedName(std::string& text) const {
@@ -470,7 +471,7 @@ void CAppearancePageWnd::Build() {
 
 void CAppearancePageWnd::Push() {
     for (int i = 0; i < 4; ++i) {
-        names_[i]->ChangeValue(FromAnsi(page_.attributeNames[i]));
+        names_[i]->ChangeValue(Wx(page_.shownAttributeNames[i]));
         SelectText(sizes_[i], page_.textSize[i]);
         SelectText(appearance_[i], page_.appearance[i]);
     }
@@ -706,13 +707,15 @@ void COptionsSheetDlg::OnPageChanged(wxBookCtrlEvent& event) {
 bool COptionsSheetDlg::TryOk() {
     // A name that would be stored with "?" is refused: its page shows, the
     // box names the field and the character, and the text stays to correct.
+    // The other pages show the General page's names as they are now typed.
+    if (COptionsPageWnd* general = Page(optionspage::kGeneral); general && general->WasShown()) general->Pull();
     for (int index = 0; index < 5; ++index) {
         COptionsPageWnd* page = Page(index);
         std::string refusal;
         wxWindow* field = page && page->WasShown() ? page->RefusedName(refusal) : nullptr;
         if (!field) continue;
         SelectIndex(index);
-        GetUi().MessageBox(refusal, Utf8(GetTitle()), ui::OK, ui::Warning);
+        GetUi().MessageBox(refusal, QuotedForBox(Utf8(GetTitle())), ui::OK, ui::Warning);
         field->SetFocus();
         return false;
     }

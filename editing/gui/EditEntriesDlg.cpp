@@ -1,4 +1,5 @@
 #include "editing/gui/EditEntriesDlg.h"
+#include "platform/gui/WxMenuText.h"
 
 #include <algorithm>
 #include <functional>
@@ -185,8 +186,10 @@ public:
             const gridcell::Box b = gridcell::FitCellText(u"", cell, widths).box;
             const wxRect box(b.left, b.top, b.Width(), b.bottom - b.top);
             wxDCClipper clip(dc, box);
-            renderer->DrawTextAt(dc, box, source_->storedText(row, col), gridcell::kTextFormat,
-                                 gridcell::kTextOriginX, gridcell::kTextOriginY);
+            const std::string shown =
+                OneLineFitted(dc, *renderer, source_->storedText(row, col), box.width - gridcell::kTextOriginX);
+            renderer->DrawTextAt(dc, box, shown, gridcell::kTextFormat, gridcell::kTextOriginX,
+                                 gridcell::kTextOriginY);
         } else {
             const gridcell::CellText t = gridcell::FitCellText(U16FromWx(grid.GetCellValue(row, col)), cell, widths);
             const wxRect box(t.box.left, t.box.top, t.box.Width(), t.box.bottom - t.box.top);
@@ -210,6 +213,42 @@ public:
     wxGridCellRenderer* Clone() const override { return new CEntryCellRenderer(source_); }
 
 private:
+    // A cell's text on one line, as the Western cells show theirs: each line
+    // break one blank, and a text wider than width cut with "..." at its
+    // end. Walked by the characters of the renderer's code page.
+    static std::string OneLineFitted(wxDC& dc, const CTextRenderer& renderer, const std::string& text, int width) {
+        const int codePage = renderer.GetCodePage();
+        std::string line;
+        std::vector<size_t> ends;  // where each character of line ends
+        for (size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c == '\r' || c == '\n') {
+                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                line += ' ';
+            } else if (IsDbcsLeadByte(codePage, c) && i + 1 < text.size()) {
+                line.append(text, i, 2);
+                ++i;
+            } else {
+                line += char(c);
+            }
+            ends.push_back(line.size());
+        }
+        auto widthOf = [&](const std::string& t) {
+            wxRect r(0, 0, 1 << 20, 1 << 10);
+            renderer.DrawText(dc, r, t, dt::kCalcRect | dt::kSingleLine | dt::kNoPrefix);
+            return r.width;
+        };
+        if (line.empty() || widthOf(line) <= width) return line;
+        // The most characters that fit with the ellipsis after them.
+        size_t lo = 0, hi = ends.size() - 1;
+        while (lo < hi) {
+            const size_t mid = (lo + hi + 1) / 2;
+            if (widthOf(line.substr(0, ends[mid - 1]) + "...") <= width) lo = mid;
+            else hi = mid - 1;
+        }
+        return line.substr(0, lo ? ends[lo - 1] : 0) + "...";
+    }
+
     std::shared_ptr<const Source> source_;
 };
 
@@ -1252,7 +1291,7 @@ void CEditEntriesDlg::ShowSearchBar(bool show) {
 void CEditEntriesDlg::ShowSearchFontMenu() {
     wxMenu menu;
     for (int i = 0; i < 4; ++i) {
-        menu.AppendCheckItem(WxIdOf(kSearchFont0 + i), Decode(session_.GetDocument().GetAttributeName(i), 0));
+        menu.AppendCheckItem(WxIdOf(kSearchFont0 + i), NameAsLabel(Decode(session_.GetDocument().GetAttributeName(i), 0)));
         menu.Check(WxIdOf(kSearchFont0 + i), i == searchFontAttr_);
     }
     const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(fontButton_->GetScreenRect().GetBottomLeft()));

@@ -245,7 +245,7 @@ void CImportWizardSourcePage::OpenTextFile() {
     std::string text, error;
     bool utf8 = false;
     if (!ReadSourceFile(result.Path(), text, error, &utf8)) {
-        GetUi().MessageBox("The file " + result.Path() + " cannot be opened:\n" + error, CImportWizard::kCaption,
+        GetUi().MessageBox("The file " + QuotedForBox(result.Path()) + " cannot be opened:\n" + error, CImportWizard::kCaption,
                            ui::OK, ui::Warning);
         return;
     }
@@ -501,6 +501,9 @@ CImportWizardPreviewPage::CImportWizardPreviewPage(CImportWizard* wizard)
     grid_->EnableEditing(false);
     grid_->SetRowLabelSize(0);
     grid_->DisableDragRowSize();
+    // A plain list of rows: no frame marks a cell.
+    grid_->SetCellHighlightPenWidth(0);
+    grid_->SetCellHighlightROPenWidth(0);
     // A list of rows, not of cells: Tab goes on to the next control (the
     // grid would keep it, moving from cell to cell and then doing nothing).
     grid_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {

@@ -1,4 +1,5 @@
 #include "lang/gui/SelectLanguageDlg.h"
+#include "platform/BoxDefaults.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -175,7 +176,7 @@ void CSelectLanguageDlg::FillList() {
 void CSelectLanguageDlg::AskMismatch() {
     if (list_->GetSelection() == wxNOT_FOUND) list_->SetSelection(0);
     OnSelectionChange();
-    const std::string n = NameToUtf8(requested_);
+    const std::string n = QuotedForBox(NameToUtf8(requested_));
     int answer = GetUi().MessageBox(
         "The language '" + n + "' is not defined in your installation.\n" +
             "You can either define it now, or use a defined language instead.\n\n" + "To define '" + n +
@@ -263,7 +264,7 @@ void CSelectLanguageDlg::DoAdd() {
         }
         std::string error = model_.CheckNewName(text);
         if (error.empty()) break;
-        GetUi().MessageBox(error, typed, ui::OK);
+        GetUi().MessageBox(error, QuotedForBox(typed), ui::OK);
     }
     std::string from = SelectionName();
     model_.Add(text, from);

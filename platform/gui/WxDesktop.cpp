@@ -1,4 +1,5 @@
 #include "platform/gui/WxDesktop.h"
+#include "platform/BoxDefaults.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,7 +62,7 @@ std::string WxShell::NotShownText(const std::string& url, int status) {
         }
         page = path;
     }
-    std::string text = "The page\n\n" + page + "\n\ncould not be shown: the desktop found no program to show it";
+    std::string text = "The page\n\n" + QuotedForBox(page) + "\n\ncould not be shown: the desktop found no program to show it";
     if (status > 0) text += " (xdg-open ended with status " + std::to_string(status) + ")";
     return text + ".";
 }

@@ -88,3 +88,15 @@ bool IsMenuItemBold(const wxMenuItem* item) {
 #endif
     return false;
 }
+
+wxString NameAsLabel(const wxString& name) {
+    wxString s = name;
+    s.Replace("&", "&&");
+    return s;
+}
+
+wxString NameAsLabel(const std::string& name) {
+    wxString s = wxString::FromUTF8(name.c_str(), name.size());
+    if (s.empty() && !name.empty()) s = wxString(name.c_str(), wxConvISO8859_1, name.size());
+    return NameAsLabel(s);
+}

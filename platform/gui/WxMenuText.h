@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <wx/string.h>
 
 class wxMenuItem;
@@ -10,3 +12,9 @@ class wxMenuItem;
 bool ShowMenuItemBold(wxMenuItem* item);
 // Whether the item's label is drawn bold (tests).
 bool IsMenuItemBold(const wxMenuItem* item);
+
+// A name (a language, a font, a file, a lesson) as a menu item or a control
+// label shows it: each "&" doubled, so that it shows as "&" and marks no
+// mnemonic. UTF-8; bytes that are no UTF-8 are read as Latin-1.
+wxString NameAsLabel(const std::string& name);
+wxString NameAsLabel(const wxString& name);

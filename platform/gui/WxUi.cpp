@@ -2,6 +2,8 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -9,6 +11,7 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/arrstr.h>
 #include <wx/utils.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -37,9 +40,59 @@ std::string TrimPatternList(const std::string& patterns) {
     }
     return out;
 }
+// The part of the screen a box may take: the work area of the display the
+// owner is on (the desktop's panels left out).
+wxRect BoxArea(wxWindow* owner) {
+    int display = owner ? wxDisplay::GetFromWindow(owner) : wxNOT_FOUND;
+    if (display == wxNOT_FOUND) display = 0;
+    if (display >= int(wxDisplay::GetCount())) return wxRect(0, 0, 1024, 768);
+    return wxDisplay(unsigned(display)).GetClientArea();
+}
+
+// Pieces of one line of a box, each at most width pixels wide in window's
+// font: broken at the last blank that fits, else between two characters
+// (a name or path without blanks).
+std::vector<wxString> FitLine(const wxString& line, int width, const wxWindow& window) {
+    std::vector<wxString> pieces;
+    wxArrayInt ends;  // ends[i]: the width of the first i + 1 characters
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(window.GetFont());
+    if (line.empty() || !dc.GetPartialTextExtents(line, ends) || ends.empty() || ends.Last() <= width) {
+        pieces.push_back(line);
+        return pieces;
+    }
+    size_t from = 0;
+    int before = 0;  // the width of the characters before from
+    const size_t n = line.length();
+    while (from < n) {
+        size_t end = from;
+        while (end < n && ends[end] - before <= width) ++end;
+        if (end == n) {
+            pieces.push_back(line.Mid(from));
+            break;
+        }
+        if (end == from) ++end;  // one character wider than the box: alone on its line
+        size_t cut = end, next = end;
+        for (size_t b = end; b > from + 1; --b)
+            if (line[b - 1] == ' ') {
+                cut = b - 1;
+                next = b;
+                break;
+            }
+        pieces.push_back(line.Mid(from, cut - from));
+        from = next;
+        while (from < n && line[from] == ' ') ++from;
+        before = from > 0 ? ends[from - 1] : 0;
+    }
+    return pieces;
+}
+
 // A message box at least wide enough for its caption in the title bar (with
 // room for the window manager's buttons): a short text in a narrow box cut
-// the caption down to a few letters.
+// the caption down to a few letters. Its outer size stays within the work
+// area of the screen, buttons included: its lines break where they would be
+// wider, and lines that would make it taller are left out after an ellipsis.
 class CaptionWideMessageDialog : public wxGenericMessageDialog {
 public:
     using wxGenericMessageDialog::wxGenericMessageDialog;
@@ -49,22 +102,70 @@ public:
         font.MakeBold();
         int w = 0, h = 0;
         GetTextExtent(GetTitle(), &w, &h, nullptr, nullptr, &font);
-        return std::max(w + 160, 300);
+        return std::min(std::max(w + 160, 300), Area().width - FromDIP(kFrameRoom));
     }
 
 protected:
+    // Room for the window manager's frame around the box, and for the
+    // icon, the margins and the buttons around its text.
+    static constexpr int kFrameRoom = 40;
+    static constexpr int kTextRoomX = 140;
+    static constexpr int kTextRoomY = 150;
+
+    wxRect Area() { return BoxArea(GetParent()); }
+
     void AddMessageDialogDetails(wxSizer* sizer) override {
         // Called once the text's lines are made (one label each), before the
         // box takes its size: a line too long to read is broken at blanks
         // into lines of nearly equal length, for the screen only (the box's
         // message keeps its text). Shorter lines stay as the text has them.
+        // A line still wider than the screen allows breaks again where it
+        // must, between any two characters where it has no blank.
+        const wxRect area = Area();
+        const int maxWidth = std::max(area.width - FromDIP(kTextRoomX), FromDIP(100));
+        int height = std::max(area.height - FromDIP(kTextRoomY), FromDIP(40));
         for (wxWindow* child : GetChildren())
             if (auto* line = dynamic_cast<wxStaticText*>(child)) {
                 const std::string text = line->GetLabelText().utf8_string();
-                const std::string shown = BreakBoxLine(text);
-                if (shown != text) line->SetLabelText(wxString::FromUTF8(shown));
+                const std::string broken = BreakBoxLine(text);
+                wxArrayString lines;
+                for (const wxString& piece : wxSplit(wxString::FromUTF8(broken), '\n', '\0'))
+                    for (const wxString& fitted : FitLine(piece, maxWidth, *line)) lines.Add(fitted);
+                // What the box has room for; the rest is left out.
+                const int lineHeight = std::max(line->GetCharHeight(), 1);
+                if (height <= 0) {
+                    line->Hide();
+                    continue;
+                }
+                size_t room = size_t(std::max(height / lineHeight, 1));
+                if (lines.size() > room) {
+                    lines.RemoveAt(room, lines.size() - room);
+                    lines.Last() += wxString::FromUTF8("\u2026");
+                }
+                height -= int(lines.size()) * lineHeight;
+                const wxString shown = wxJoin(lines, '\n', '\0');
+                if (shown != wxString::FromUTF8(text)) line->SetLabelText(shown);
+                if (height <= 0) height = -1;
             }
         sizer->Add(MinimumWidth(), 0);
+    }
+
+    // The toolkit makes a box at least half again as wide as it is high: a
+    // box so made is kept within the work area, and on it.
+    bool CanDoLayoutAdaptation() override { return true; }
+    bool DoLayoutAdaptation() override {
+        const wxRect area = Area();
+        const int room = FromDIP(kFrameRoom);
+        wxRect r = GetRect();
+        r.width = std::min(r.width, std::max(area.width - room, 1));
+        r.height = std::min(r.height, std::max(area.height - room, 1));
+        r.x = std::clamp(r.x, area.x, std::max(area.x, area.GetRight() + 1 - r.width - room));
+        r.y = std::clamp(r.y, area.y, std::max(area.y, area.GetBottom() + 1 - r.height - room));
+        if (r != GetRect()) {
+            SetSize(r);
+            Layout();
+        }
+        return true;
     }
 };
 

@@ -1,6 +1,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+#include "lang/AttributeText.h"
 #include "lang/CodePage.h"
 #include "model/Skill.h"
 #include "persist/DocumentIo.h"
@@ -409,6 +410,68 @@ TEST(PersistXmlForm, VerificationSheetAtFirstLesson) {
             EXPECT_TRUE(doc.host.modified) << c.what;   // the corrections stay marked
         } else {
             EXPECT_FALSE(doc.host.modified) << c.what;
+        }
+        InstallService<IAttributeVerifier>(std::move(prev));
+    }
+}
+
+// A language record without a name ("Language6=|Courier New|0|200|700|...")
+// is no language a document can name: a word list whose attribute 1 names
+// the empty language gets the sheet, where the user names the language, and
+// its Japanese texts are read whole (no question offering to store them with
+// "?"). The same
+// beside a record whose name holds a character whose second byte is "|" in
+// code page 932 (ポ: 0x83 0x7C).
+TEST(PersistXmlForm, ANamelessLanguageRecordIsNoLanguageOfADocument) {
+    struct Verifier : IAttributeVerifier {
+        int calls = 0;
+        // The user names attribute 1's language.
+        bool Verify(const std::string&, CDocumentData&, AttributeVerification& v) override {
+            ++calls;
+            v.languages[0] = "Japanese";
+            return true;
+        }
+    };
+    const std::string katakanaPo = "\x83\x7C" "rutogaru";  // ポrutogaru in code page 932
+    const struct {
+        const char* what;
+        int ansiCodePage;
+        std::vector<std::string> records;  // after the five predefined ones
+    } cases[] = {
+        {"ASCII names", 1252, {"|Courier New|0|200|700|0|0|101"}},
+        {"beside a name holding \xE3\x83\x9D", 932,
+         {"|Courier New|0|200|700|0|0|101", katakanaPo + "|Arial|0|140|400|0|0|101"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Env env;
+        env.profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        int n = GetLanguageTools()->GetLanguageCount();
+        for (const std::string& r : c.records) env.profile->WriteString("Languages", "Language" + std::to_string(++n), r);
+        env.profile->WriteInt("Languages", "LangCnt", n);
+        EXPECT_EQ(GetLanguageTools()->FindLanguageIndex(""), -1);
+        EXPECT_FALSE(GetLanguageTools()->IsLanguageListed(""));
+        auto* v = new Verifier;
+        auto prev = InstallService<IAttributeVerifier>(std::unique_ptr<IAttributeVerifier>(v));
+        // 日本 as UTF-8 in attribute 1, whose language is "".
+        const std::string xml = "<MemorA><Header><AttrLang L1='' L2='English' L3='English' L4='English'/></Header>"
+                                "<Lesson><Name>A</Name><Level1><Card A1='\xE6\x97\xA5\xE6\x9C\xAC' A2='sun'/>"
+                                "</Level1></Lesson></MemorA>";
+        const std::string path = TempDir() + "/nameless.xml";
+        ASSERT_TRUE(WriteFileReplacing(path, xml.data(), xml.size()));
+        for (int open = 1; open <= 2; ++open) {
+            SCOPED_TRACE(open);
+            v->calls = 0;
+            env.ui->boxes.clear();
+            Doc doc;
+            ASSERT_TRUE(OpenDocument(*doc, path, false));
+            EXPECT_EQ(v->calls, 1);
+            EXPECT_TRUE(env.Captions().empty()) << testing::PrintToString(env.Captions());
+            EXPECT_EQ(doc->GetAttributeLanguage(0), "Japanese");
+            EXPECT_EQ(StackOf(*doc, 0, 1)->GetEntries().at(0)->GetAttr2(), "sun");
+            EXPECT_EQ(AttributeTextForDisplay(StackOf(*doc, 0, 1)->GetEntries().at(0)->GetAttr1(),
+                                              AttributeCodePage(doc->GetAttributeCharset(0))),
+                      "\xE6\x97\xA5\xE6\x9C\xAC");
         }
         InstallService<IAttributeVerifier>(std::move(prev));
     }

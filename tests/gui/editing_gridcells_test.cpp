@@ -312,6 +312,62 @@ TEST_F(EditGridCells, ALongJapaneseHeadwordStaysOnOneLineInItsCell) {
     EXPECT_TRUE(modal.AllDone(0));
 }
 
+// A headword holding a line break shows on one line, the break as a blank:
+// the ink of "すし" stands right of "たべる" on the same line. Fonts: the document's defaults, named in the trace.
+TEST_F(EditGridCells, AHeadwordWithALineBreakShowsBothLinesOnOne) {
+    const std::string path = dir.File("kana.mrm");
+    const std::string first = "\xE3\x81\x9F\xE3\x81\xB9\xE3\x82\x8B";  // たべる
+    ASSERT_TRUE(Start());
+    WriteJapaneseDocument(path, {Utf8ToCodePage(first + "\r\n\xE3\x81\x99\xE3\x81\x97", 932),  // すし
+                                 Utf8ToCodePage("\xE3\x81\xBF\xE3\x81\x9A", 932)});  // みず
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    Pump(30);
+    CDocumentData& data = *Active()->GetDocData();
+    const wxFont font = MakeFont(data.GetAttributeFont(0));
+    SCOPED_TRACE("headword font: " + data.GetAttributeFont(0).face + " (" +
+                 font.GetNativeFontInfoUserDesc().ToStdString() + ")");
+    CStack* stack = data.GetLessons().at(0)->GetStack(3);
+    const wxColour window = Sys(wxSYS_COLOUR_WINDOW);
+    gui::ModalSteps modal({gui::OnTitled("Edit: Kana, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        wxGrid* g = d->GetGrid();
+        wxWindow* cells = g->GetGridWindow();
+        int brokenRow = -1, otherRow = -1;
+        for (int r = 0; r < g->GetNumberRows(); ++r)
+            (g->GetCellValue(r, 0).StartsWith(wxString::FromUTF8(first)) ? brokenRow : otherRow) = r;
+        ASSERT_GE(brokenRow, 0);
+        ASSERT_GE(otherRow, 0);
+        EXPECT_TRUE(gui::WaitUntilPlaced(d));
+        g->ClearSelection();
+        g->SetGridCursor(otherRow, 2);
+        wxUIActionSimulator sim;
+        sim.MouseMove(d->GetScreenRect().GetTopLeft() - wxPoint(20, 20));
+        ASSERT_TRUE(WaitFor([&] { return !d->GetTip()->IsShown(); }, 3000));
+        wxRect own = CellRect(g, brokenRow, 0);
+        own.x += kRowImageWidth;
+        own.width -= kRowImageWidth;
+        wxClientDC measure(cells);
+        measure.SetFont(font);
+        const int firstWidth = measure.GetTextExtent(wxString::FromUTF8(first)).x;
+        const int lineHeight = measure.GetCharHeight();
+        const wxRect focused = CellRect(g, otherRow, 3);
+        const wxImage shot = ShotAfterRepaint(cells, [&](const wxImage& s) {
+            return Near(s, wxPoint(focused.GetRight() - 4, focused.y + 3), Sys(wxSYS_COLOUR_BTNFACE));
+        });
+        ASSERT_TRUE(shot.IsOk()) << "no screen to read";
+        const Ink ink = InkIn(shot, own, window);
+        EXPECT_GT(ink.count, 20) << "the headword shows";
+        EXPECT_GT(ink.right - own.x, firstWidth + lineHeight / 2) << "the second line's text shows after the first";
+        EXPECT_LE(ink.bottom - ink.top, lineHeight) << "more than one line: ink from " << ink.top << " to "
+                                                    << ink.bottom;
+        d->Session().Close(false);
+        d->EndModal(wxID_CANCEL);
+    })});
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
+}
+
 // The layout a language's renderer draws a cell with has no window: it wraps
 // nowhere and ends lines only at line feeds, so a long headword keeps to the
 // first line whatever the rectangle's width. Font: WenQuanYi Micro Hei at 12

@@ -40,6 +40,7 @@
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/XTestClient.h"
+#include "tests/gui/ScreenPixels.h"
 #include "tests/support/RecordingDesktop.h"
 
 namespace {
@@ -699,4 +700,47 @@ TEST_F(ImportWizardTest, TheButtonsTakeTheFocusInTheirOrderOnTheScreen) {
                 << Describe(wxWindow::FindFocus());
         }
     }));
+}
+
+// The preview is a plain list of rows: with the keys in its grid, no frame
+// marks cell (0,0). Read from the screen: no dark line runs along the cell's
+// top or bottom two pixel rows (a glyph's few pixels may reach them).
+TEST_F(ImportWizardTest, ThePreviewDrawsNoFocusFrame) {
+    ASSERT_TRUE(Start());
+    const bool shown = RunWizard([&](CImportWizard& w) {
+        w.SourcePage()->SelectLanguage(w.SourcePage()->GetLanguageBox()->FindString("English"));
+        w.SourcePage()->SetText("dog\tHund\r\ncat\tKatze\r\n");
+        Next(w);
+        Next(w);
+        CImportWizardPreviewPage* p = w.PreviewPage();
+        ASSERT_TRUE(p->IsShownOnScreen());
+        wxGrid* g = p->GetGrid();
+        ASSERT_GE(g->GetNumberRows(), 1);
+        EXPECT_TRUE(gui::WaitUntilPlaced(&w));
+        g->SetFocus();
+        ASSERT_TRUE(WaitFor([&] {
+            wxWindow* focus = wxWindow::FindFocus();
+            return focus && (focus == g || g->IsDescendant(focus));
+        }, 3000)) << "the keys in the preview";
+        wxRect cell = g->CellToRect(0, 0);
+        cell.SetPosition(g->CalcScrolledPosition(cell.GetPosition()));
+        int dark = 0;
+        WaitFor([&] {
+            g->GetGridWindow()->Refresh();
+            g->GetGridWindow()->Update();
+            Pump(20);
+            const wxImage shot = ScreenPixels(g->GetGridWindow());
+            if (!shot.IsOk()) return false;
+            dark = 0;
+            for (int y : {cell.y, cell.y + 1, cell.GetBottom() - 1, cell.GetBottom()})
+                for (int x = cell.x + 2; x <= cell.GetRight() - 2; ++x)
+                    if (x < shot.GetWidth() && y < shot.GetHeight() &&
+                        shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 80)
+                        ++dark;
+            return dark > cell.width;
+        }, 1500);
+        EXPECT_LT(dark, cell.width / 4) << "dark pixels on the edges of cell (0,0) " << cell.x << "," << cell.y << " "
+                           << cell.width << "x" << cell.height;
+    });
+    EXPECT_TRUE(shown);
 }

@@ -185,7 +185,7 @@ void CLearnFrame::Sync() {
     list_->SetItems(items, session_.GetSelection());
     list_->List()->SetSelectionColor(session_.GetSelectionColor());
     for (int i = 0; i < 3; ++i) {
-        list_->Radio(i)->SetLabel(doc ? AttributeTextToWx(doc->GetAttributeName(i), 0) : wxString("Radio1"));
+        list_->Radio(i)->SetLabelText(doc ? AttributeTextToWx(doc->GetAttributeName(i), 0) : wxString("Radio1"));
         list_->Radio(i)->SetValue(i == listAttr);
     }
     ApplyListLayout();

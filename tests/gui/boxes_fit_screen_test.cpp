@@ -1,0 +1,244 @@
+// Boxes that quote a very long name or line, as the user meets them: the box
+// quotes the first 200 characters and an ellipsis, its outer rectangle (the
+// window manager's frame included) lies within the screen's work area, and
+// its button is pressed by a real click. Each box is shown twice. The names
+// are of "W", the widest letter of the default GUI font (DejaVu Sans under
+// Xvfb): a hundred of them are wider than the 1280-pixel screen, so the
+// quoted part must wrap between letters.
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include "app/DocManager.h"
+#include "app/MainFrame.h"
+#include "colormodes/gui/OptionsSheetDlg.h"
+#include "commands/CommandIds.h"
+#include "commands/DocumentCommands.h"
+#include "editing/gui/ImportWizard.h"
+#include "model/CommandHost.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/GuiSteps.h"
+#include "tests/gui/ShellFixture.h"
+#include "tests/gui/WindowManagerView.h"
+#include "widgets/Ids.h"
+
+namespace {
+
+const std::string kCheck = "\xE2\x9C\x93";  // ✓, which code page 1252 cannot hold
+
+// A name of n letters "W" (the last one ✓ when refused is set).
+std::string LongName(size_t n, bool refused) {
+    std::string s(refused ? n - 1 : n, 'W');
+    return refused ? s + kCheck : s;
+}
+
+// What the user met of the boxes of one caption.
+struct BoxFit {
+    int shown = 0;
+    int clicked = 0;  // pressed by the real click
+    std::string text;
+};
+
+// The box's outer rectangle on the screen: its client area with the frame
+// the window manager draws around it.
+wxRect OuterRect(wxWindow* box) {
+    wxRect r(box->ClientToScreen(wxPoint(0, 0)), box->GetClientSize());
+    int left = 0, right = 0, top = 0, bottom = 0;
+    std::istringstream(FrameExtents(box)) >> left >> right >> top >> bottom;
+    return wxRect(r.x - left, r.y - top, r.width + left + right, r.height + top + bottom);
+}
+
+std::string Show(const wxRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+// A step: once the box titled caption is placed, its outer rectangle and
+// its button lie within the work area; the button (buttonId) is then
+// pressed by a real click.
+gui::UserStep FitsAndIsClicked(const wxString& caption, BoxFit& fit, int buttonId = wxID_OK) {
+    return gui::OnModal(
+        "the box " + caption.utf8_string(),
+        [caption](wxDialog* d) { return dynamic_cast<wxMessageDialogBase*>(d) && d->GetTitle() == caption; },
+        [&fit, buttonId](wxDialog* box) {
+            ASSERT_TRUE(gui::WaitUntilPlaced(box));
+            ++fit.shown;
+            fit.text = Utf8(dynamic_cast<wxMessageDialogBase*>(box)->GetMessage());
+            int display = wxDisplay::GetFromWindow(box);
+            const wxRect area = wxDisplay(unsigned(display == wxNOT_FOUND ? 0 : display)).GetClientArea();
+            const wxRect outer = OuterRect(box);
+            EXPECT_TRUE(area.Contains(outer)) << "box " << Show(outer) << " work area " << Show(area);
+            wxWindow* button = box->FindWindow(buttonId);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(area.Contains(button->GetScreenRect())) << "button " << Show(button->GetScreenRect());
+            button->Bind(wxEVT_BUTTON, [&fit](wxCommandEvent& e) {
+                ++fit.clicked;
+                e.Skip();
+            });
+            gui::ClickOn(button);
+        });
+}
+
+// The box quoted the name's first 200 characters, then an ellipsis.
+void ExpectQuotedCut(const BoxFit& fit, const std::string& name) {
+    const std::string cut = name.substr(0, 200) + "\xE2\x80\xA6";
+    EXPECT_NE(fit.text.find(cut), std::string::npos) << fit.text.substr(0, 400);
+    EXPECT_EQ(fit.text.find(name.substr(0, 201)), std::string::npos) << "more than 200 characters quoted";
+    EXPECT_LT(fit.text.size(), 1000u);
+}
+
+// A step on the dialog d for which is() holds, once no box is shown over
+// it and it is active again (the box and the dialog may share a caption).
+gui::UserStep OnDialogAgain(std::string what, std::function<bool(wxDialog*)> is, std::function<void(wxDialog*)> action) {
+    return gui::OnModal(
+        std::move(what), [is](wxDialog* d) { return is(d) && !gui::ShownModal<wxMessageDialogBase>(); },
+        std::move(action));
+}
+
+class BoxesFitTheScreen : public ShellTest {
+protected:
+    void RunMain(int command) {
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
+        e.SetEventObject(App().GetMainFrameWnd());
+        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+    }
+};
+
+}  // namespace
+
+// File Options: a 10,000-character attribute name the code page of names
+// cannot hold, refused at OK (a real click), twice; after each box the
+// refused field has the keys.
+TEST_F(BoxesFitTheScreen, TheRefusedNameOfFileOptions) {
+    const std::string path = dir.File("words.mrm");
+    gui::WriteDoc(path, {{"English"}, {{"Verbs", {{3, {"go"}}}}}, true, {}});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_NE(Active(), nullptr);
+    profile->WriteInt("Options", "AnsiCodePage", 1252);
+    ScopedUi<WxUi> real;
+    const std::string name = LongName(10000, true);
+    const wxString title = Wx(doccmd::FileOptionsCaption(*Active()->GetDocData()));
+    BoxFit fit;
+    wxTextCtrl* field = nullptr;
+    int keysInField = 0;
+    auto pressOk = [&](wxDialog* d) {
+        auto* sheet = dynamic_cast<COptionsSheetDlg*>(d);
+        ASSERT_NE(sheet, nullptr);
+        if (!field) {
+            field = dynamic_cast<wxTextCtrl*>(sheet->Page(optionspage::kGeneral)->FindWindow(COptGeneralPageWnd::IdName0));
+            ASSERT_NE(field, nullptr);
+            field->ChangeValue(Wx(name));
+        }
+        gui::ClickOn(sheet->FindWindow(wxID_OK));
+    };
+    auto afterBox = [&](wxDialog* d) {
+        (void)d;
+        if (SentinelKey() == field) ++keysInField;
+    };
+    auto isSheet = [](wxDialog* d) { return dynamic_cast<COptionsSheetDlg*>(d) != nullptr; };
+    gui::ModalSteps modal({OnDialogAgain("the sheet", isSheet, pressOk), FitsAndIsClicked(title, fit),
+                           OnDialogAgain("the sheet after the box", isSheet, afterBox),
+                           OnDialogAgain("the sheet again", isSheet, pressOk), FitsAndIsClicked(title, fit),
+                           OnDialogAgain("the sheet after the second box", isSheet, [&](wxDialog* d) {
+                               afterBox(d);
+                               EXPECT_EQ(Utf8(field->GetValue()), name);
+                               d->EndModal(wxID_CANCEL);
+                           })});
+    RunMain(doccmd::id::FileOptions);
+    EXPECT_TRUE(modal.AllDone(0));
+    EXPECT_EQ(fit.shown, 2);
+    EXPECT_EQ(fit.clicked, 2);
+    EXPECT_EQ(keysInField, 2);
+    ExpectQuotedCut(fit, name);
+}
+
+// The List Import Wizard: a 10,000-character attribute name refused by Next
+// (a real click), twice.
+TEST_F(BoxesFitTheScreen, TheRefusedNameOfTheImportWizard) {
+    ASSERT_TRUE(Start());
+    profile->WriteInt("Options", "AnsiCodePage", 1252);
+    ScopedUi<WxUi> real;
+    const std::string name = LongName(10000, true);
+    const wxString title = "List Import Wizard (1/3) - Enter Source Data";
+    BoxFit fit;
+    CImportWizard* wizard = nullptr;
+    auto pressNext = [&] { gui::ClickOn(wizard->FindWindow(wxID_FORWARD)); };
+    auto onPage2 = [&](wxDialog* d) { return wizard && d == wizard && wizard->GetCurrentPageIndex() == 1; };
+    gui::ModalSteps modal(
+        {gui::OnTitled(title,
+                       [&](wxDialog* d) {
+                           wizard = dynamic_cast<CImportWizard*>(d);
+                           ASSERT_NE(wizard, nullptr);
+                           wizard->SourcePage()->SetText("gehen\tto go\r\n");
+                           pressNext();
+                       }),
+         OnDialogAgain("page 2", onPage2,
+                      [&](wxDialog*) {
+                          wizard->AttributesPage()->NameEdit(1)->ChangeValue(Wx(name));
+                          pressNext();
+                      }),
+         FitsAndIsClicked("Inconsistent input", fit), OnDialogAgain("page 2 again", onPage2, [&](wxDialog*) { pressNext(); }),
+         FitsAndIsClicked("Inconsistent input", fit), OnDialogAgain("page 2 at the end", onPage2, [&](wxDialog* d) {
+             EXPECT_EQ(Utf8(wizard->AttributesPage()->NameEdit(1)->GetValue()), name);
+             d->EndModal(wxID_CANCEL);
+         })});
+    RunMain(ids::ImportWizard);
+    EXPECT_TRUE(modal.AllDone(0));
+    EXPECT_EQ(fit.shown, 2);
+    EXPECT_EQ(fit.clicked, 2);
+    ExpectQuotedCut(fit, name);
+}
+
+// The XML reader's question about texts its attribute's character set cannot
+// hold, naming a 10,000-character attribute: No (a real click) leaves the
+// file unopened, twice.
+TEST_F(BoxesFitTheScreen, TheXmlReadersQuestion) {
+    ASSERT_TRUE(Start());
+    ScopedUi<WxUi> real;
+    const std::string name = LongName(10000, false);
+    const std::string file = dir.File("foreign.xml");
+    WriteFileBytes(file, "<MemorA><Header><AttrName N1='" + name +
+                             "' N2='b' N3='c' N4='d'/><AttrLang L1='English' L2='English' L3='English' "
+                             "L4='English'/><AttrFontCharset FC1='0' FC2='0' FC3='0' FC4='0'/></Header><Lesson>"
+                             "<Name>A</Name><Level1><Card A1='\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4' A3='one'/>"
+                             "</Level1></Lesson></MemorA>");
+    BoxFit fit;
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        gui::ModalSteps modal({FitsAndIsClicked("Open document", fit, wxID_NO)});
+        EXPECT_EQ(App().GetDocManager()->OpenDocumentFile(file), nullptr);
+        EXPECT_TRUE(modal.AllDone(0));
+    }
+    EXPECT_EQ(fit.shown, 2);
+    EXPECT_EQ(fit.clicked, 2);
+    ExpectQuotedCut(fit, name);
+}
+
+// A text file whose first line ("#" and 299,999 letters) names no format of
+// the text form: "File format error", its OK pressed by a real click, twice.
+TEST_F(BoxesFitTheScreen, AFirstLineOf300000Characters) {
+    ASSERT_TRUE(Start());
+    ScopedUi<WxUi> real;
+    const std::string line = "#" + LongName(299999, false);
+    const std::string file = dir.File("long.mra");
+    WriteFileBytes(file, line + "\nData\n");
+    BoxFit fit;
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        gui::ModalSteps modal({FitsAndIsClicked("File format error", fit)});
+        App().GetDocManager()->OpenDocumentFile(file);
+        EXPECT_TRUE(modal.AllDone(0));
+    }
+    EXPECT_EQ(fit.shown, 2);
+    EXPECT_EQ(fit.clicked, 2);
+    ExpectQuotedCut(fit, line);
+}

@@ -1,0 +1,229 @@
+// Names as the windows show them: an "&" in a language or attribute name
+// shows as "&" (no mnemonic); File Options' other pages show the attribute
+// names as typed on the General page; a document tab and a recent-file item
+// show a long file name cut in the middle.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <wx/bookctrl.h>
+#include <wx/menu.h>
+#include <wx/menuitem.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/AppCommands.h"
+#include "app/ChildFrame.h"
+#include "app/DocManager.h"
+#include "app/MainFrame.h"
+#include "colormodes/gui/OptionsSheetDlg.h"
+#include "commands/DocumentCommands.h"
+#include "lang/LanguageTools.h"
+#include "model/CommandHost.h"
+#include "model/DocumentData.h"
+#include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/GuiSteps.h"
+#include "tests/gui/ShellFixture.h"
+#include "tests/gui/TrainingFixture.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "training/gui/LearnFrame.h"
+#include "training/gui/TrainingPanes.h"
+#include <wx/radiobut.h>
+#include "widgets/Ids.h"
+
+namespace {
+
+class NamesAsShown : public ShellTest {
+protected:
+    void RunMain(int command) {
+        wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
+        e.SetEventObject(App().GetMainFrameWnd());
+        App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);
+    }
+    // Runs action on the File Options sheet of the active document.
+    void WithSheet(const std::function<void(COptionsSheetDlg*)>& action) {
+        bool ran = false;
+        gui::ModalSteps modal({gui::OnTitled(Wx(doccmd::FileOptionsCaption(*Active()->GetDocData())),
+                                             [&](wxDialog* d) {
+                                                 ran = true;
+                                                 if (auto* sheet = dynamic_cast<COptionsSheetDlg*>(d)) action(sheet);
+                                                 else ADD_FAILURE() << "not the sheet";
+                                                 if (d->IsModal()) d->EndModal(wxID_CANCEL);
+                                             })});
+        RunMain(doccmd::id::FileOptions);
+        EXPECT_TRUE(modal.AllDone(0));
+        EXPECT_TRUE(ran);
+    }
+    static void Tab(COptionsSheetDlg* dlg, int index) {
+        wxBookCtrlBase* book = dlg->GetBookCtrl();
+        for (size_t pos = 0; pos < book->GetPageCount(); ++pos)
+            if (book->GetPage(pos) == dlg->Page(index)) book->SetSelection(pos);
+    }
+};
+
+// The text of the label in a document's tab ("" when the toolkit shows none).
+std::string TabLabelText(wxMDIParentFrame* main, wxWindow* frame) {
+    using GetTabLabel = void* (*)(void*, void*);
+    using GetChildren = void* (*)(void*);
+    using IsA = int (*)(void*, unsigned long);
+    using LabelType = unsigned long (*)();
+    using GetText = const char* (*)(void*);
+    struct List {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    static auto tabLabel = FindToolkitFunction<GetTabLabel>("gtk_notebook_get_tab_label");
+    static auto children = FindToolkitFunction<GetChildren>("gtk_container_get_children");
+    static auto isA = FindToolkitFunction<IsA>("g_type_check_instance_is_a");
+    static auto labelType = FindToolkitFunction<LabelType>("gtk_label_get_type");
+    static auto text = FindToolkitFunction<GetText>("gtk_label_get_text");
+    wxWindow* tabs = main ? main->GetClientWindow() : nullptr;
+    if (!tabLabel || !children || !isA || !labelType || !text || !tabs) return "";
+    void* label = tabLabel(tabs->GetHandle(), frame->GetHandle());
+    if (!label) return "";
+    if (isA(label, labelType())) return text(label);
+    for (auto* l = static_cast<List*>(children(label)); l; l = l->next)
+        if (isA(l->data, labelType())) return text(l->data);
+    return "";
+}
+
+size_t Characters(const std::string& utf8) {
+    size_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
+// "R&D" as a language and "a&b" as an attribute name: the Options menu's
+// language item shows "R&D" and File Options' "Attribute Languages" label "R&D (Ansi)",
+// with no mnemonic; twice each.
+TEST_F(NamesAsShown, AnAmpersandInALanguageNameShowsAsItself) {
+    const std::string path = dir.File("words.mrm");
+    gui::WriteDoc(path, {{"R&D"}, {{"Verbs", {{3, {"go"}}}}}, true, [](CDocumentData& d) {
+                             d.SetAttrNames("a&b", "b", "c", "d");
+                         }});
+    profile->WriteInt("Languages", "LangCnt", 2);
+    profile->WriteString("Languages", "Language1", "English|Arial|0|140|400|0|0|101");
+    profile->WriteString("Languages", "Language2", "R&D|Arial|0|140|400|0|0|101");
+    ASSERT_TRUE(Start({path}));
+    ASSERT_NE(Active(), nullptr);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        wxMenuBar* bar = App().GetMainFrameWnd()->GetMenuBar();
+        ASSERT_NE(bar, nullptr);
+        const int options = bar->FindMenu("Options");
+        ASSERT_NE(options, wxNOT_FOUND);
+        UpdateLanguageMenus();
+        wxMenuItem* item = bar->GetMenu(size_t(options))->FindChildItem(ids::WxId(ids::LanguageFirst + 1));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(Utf8(item->GetItemLabelText()), "R&D");
+        WithSheet([](COptionsSheetDlg* dlg) {
+            auto* label = dynamic_cast<wxStaticText*>(dlg->Page(optionspage::kGeneral)->FindWindow(COptGeneralPageWnd::IdLabel0));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(Utf8(label->GetLabelText()), "R&D (Ansi)");
+        });
+    }
+}
+
+// Under code page 932 as the code page of names, "Wörter" typed as attribute
+// 1's name shows so on the Learn and Test pages; corrected to "Worte" it
+// shows so there too, also when OK refuses another name and shows its page.
+TEST_F(NamesAsShown, FileOptionsPagesShowTheNamesAsTyped) {
+    const std::string path = dir.File("words.mrm");
+    gui::WriteDoc(path, {{"English"}, {{"Verbs", {{3, {"go"}}}}}, true, {}});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_NE(Active(), nullptr);
+    profile->WriteInt("Options", "AnsiCodePage", 932);
+    const std::string typed = "W\xC3\xB6rter";  // Wörter
+    WithSheet([&](COptionsSheetDlg* dlg) {
+        auto* general = dynamic_cast<wxTextCtrl*>(dlg->Page(optionspage::kGeneral)->FindWindow(COptGeneralPageWnd::IdName0));
+        ASSERT_NE(general, nullptr);
+        general->ChangeValue(Wx(typed));
+        for (int page : {optionspage::kLearn, optionspage::kTest}) {
+            Tab(dlg, page);
+            auto* shown = dynamic_cast<wxTextCtrl*>(dlg->Page(page)->FindWindow(CAppearancePageWnd::IdName0));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(Utf8(shown->GetValue()), typed) << page;
+        }
+        // Corrected on the General page; OK refuses the Test page's skill,
+        // whose page shows with the corrected name.
+        Tab(dlg, optionspage::kGeneral);
+        general->ChangeValue("Worte");
+        auto* skill = dynamic_cast<wxTextEntry*>(dlg->Page(optionspage::kTest)->FindWindow(CAppearancePageWnd::IdSkills));
+        ASSERT_NE(skill, nullptr);
+        skill->ChangeValue(Wx("\xC3\xBC" "ben"));  // üben
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dlg->FindWindow(wxID_OK));
+        dlg->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        ASSERT_TRUE(dlg->IsModal());
+        ASSERT_EQ(dlg->CurrentIndex(), optionspage::kTest);
+        auto* shown = dynamic_cast<wxTextCtrl*>(dlg->Page(optionspage::kTest)->FindWindow(CAppearancePageWnd::IdName0));
+        EXPECT_EQ(Utf8(shown->GetValue()), "Worte");
+    });
+}
+
+// A file name of 250 bytes: its tab shows 40 characters and its recent-file
+// item 60, each cut in the middle with "…", the ends kept.
+TEST_F(NamesAsShown, LongFileNamesAreCutInTheMiddle) {
+    const std::string name = std::string(120, 'a') + "-middle-" + std::string(118, 'z') + ".mrm";
+    ASSERT_EQ(name.size(), 250u);
+    const std::string path = dir.File(name);
+    gui::WriteDoc(path, {{"English"}, {{"Verbs", {{3, {"go"}}}}}, true, {}});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_NE(Active(), nullptr);
+    CMainFrame* main = App().GetMainFrameWnd();
+    wxWindow* frame = nullptr;
+    for (wxWindow* w : main->GetClientWindow()->GetChildren())
+        if (dynamic_cast<CChildFrame*>(w)) frame = w;
+    ASSERT_NE(frame, nullptr);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::string tab = TabLabelText(main, frame);
+        EXPECT_EQ(Characters(tab), 40u) << tab;
+        EXPECT_EQ(tab.rfind("aaaa", 0), 0u) << tab;
+        EXPECT_NE(tab.find("\xE2\x80\xA6"), std::string::npos) << tab;
+        EXPECT_EQ(tab.substr(tab.size() - 8), "zzzz.mrm") << tab;
+        bool found = false;
+        for (size_t m = 0; m < main->GetMenuBar()->GetMenuCount(); ++m)
+            for (wxMenuItem* item : main->GetMenuBar()->GetMenu(m)->GetMenuItems())
+                if (item->GetHelp() == Wx(path)) {
+                    found = true;
+                    std::string label = Utf8(item->GetItemLabelText());
+                    label = label.substr(label.find(' ') + 1);  // after the number
+                    EXPECT_EQ(Characters(label), 60u) << label;
+                    EXPECT_EQ(label.rfind("aaaa", 0), 0u) << label;
+                    EXPECT_EQ(label.substr(label.size() - 8), "zzzz.mrm") << label;
+                }
+        EXPECT_TRUE(found) << "no recent-file item";
+        Active()->Modify(true);  // the tab's title changes (" *")
+        Pump(20);
+        Active()->Modify(false);
+        Pump(20);
+    }
+}
+
+namespace {
+class NamesInLearn : public TrainingGui {};
+}  // namespace
+
+// "R&D 50 %" as attribute 1's name: the Learn window's list-mode radio shows
+// it as typed, on each opening.
+TEST_F(NamesInLearn, AnAmpersandInAnAttributeNameShowsAsItselfOnTheListModeRadio) {
+    Open({{"Lesson 1", {{1, {"eins", "zwei", "drei"}}}}});
+    Data().SetAttrNames("R&D 50 %", "b", "c", "d");
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+        Press(wxACCEL_NORMAL, WXK_F3);
+        auto* learn = WindowAs<CLearnFrame>(TrainingWindow::Learn);
+        ASSERT_NE(learn, nullptr);
+        EXPECT_EQ(Utf8(learn->LocalStack()->Radio(0)->GetLabelText()), "R&D 50 %");
+        learn->Close();
+        Pump(20);
+    }
+}
