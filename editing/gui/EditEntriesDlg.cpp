@@ -481,6 +481,20 @@ bool IsOwnedBy(wxWindow* w, const wxWindow* owner) {
         if (w == owner) return true;
     return false;
 }
+
+// The controls under w that Tab stops at, in their Tab order; the grid
+// (one stop for all its parts) among them.
+void TabStops(wxWindow* w, const wxWindow* grid, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled()) continue;
+        if (child == grid)
+            out.push_back(child);
+        else if (!child->GetChildren().empty())
+            TabStops(child, grid, out);
+        else if (child->AcceptsFocusFromKeyboard())
+            out.push_back(child);
+    }
+}
 }  // namespace
 
 int CEditEntriesDlg::ShowModal() {
@@ -814,7 +828,12 @@ void CEditEntriesDlg::BuildControls() {
         if (e.GetKeyCode() == WXK_TAB && !e.ControlDown() && !e.AltDown()) {
             wxWindow* focus = FindFocus();
             if (focus && IsOwnedBy(focus, grid_)) {
-                grid_->Navigate(e.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+                std::vector<wxWindow*> stops;
+                TabStops(this, grid_, stops);
+                const auto at = std::find(stops.begin(), stops.end(), grid_);
+                if (at == stops.end() || stops.size() < 2) return;
+                const size_t i = size_t(at - stops.begin());
+                stops[(i + (e.ShiftDown() ? stops.size() - 1 : 1)) % stops.size()]->SetFocus();
                 return;
             }
         }

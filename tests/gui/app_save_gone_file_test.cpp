@@ -22,6 +22,7 @@
 #include "model/Lesson.h"
 #include "persist/DocumentIo.h"
 #include "persist/FileRules.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
@@ -45,6 +46,36 @@ std::vector<std::string> Tree(const std::string& folder) {
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Whether the toolkit's file dialog has finished reading its folder: its
+// file list has its rows and the busy pointer is gone. Closed before that,
+// the dialog's reading still reports to its list, which is gone, and the
+// toolkit complains.
+void FindTreeViews(void* widget, std::vector<void*>& out) {
+    static auto typeName = FindToolkitFunction<const char* (*)(void*)>("g_type_name_from_instance");
+    static auto isA = FindToolkitFunction<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    static auto containerType = FindToolkitFunction<unsigned long (*)()>("gtk_container_get_type");
+    static auto forall = FindToolkitFunction<void (*)(void*, void (*)(void*, void*), void*)>("gtk_container_forall");
+    if (!typeName || !isA || !containerType || !forall) return;
+    const char* name = typeName(widget);
+    if (name && std::string(name) == "GtkTreeView") out.push_back(widget);
+    if (isA(widget, containerType()))
+        forall(widget, [](void* child, void* data) { FindTreeViews(child, *static_cast<std::vector<void*>*>(data)); },
+               &out);
+}
+bool FolderRead(const gui::NativeWindow& n) {
+    static auto model = FindToolkitFunction<void* (*)(void*)>("gtk_tree_view_get_model");
+    static auto window = FindToolkitFunction<void* (*)(void*)>("gtk_widget_get_window");
+    static auto cursor = FindToolkitFunction<void* (*)(void*)>("gdk_window_get_cursor");
+    if (!model || !window || !cursor) return true;
+    std::vector<void*> views;
+    FindTreeViews(n.handle, views);
+    if (views.empty()) return false;
+    for (void* v : views)
+        if (!model(v)) return false;
+    void* gdk = window(n.handle);
+    return gdk && !cursor(gdk);
 }
 
 class SaveGoneFileGui : public ShellTest {
@@ -81,11 +112,13 @@ protected:
 // unchanged) and keeps the document modified; the next Ctrl+S asks again,
 // and a name typed there is saved in the document's folder (the last folder
 // used when the document's folder is gone).
+// Held back: every step passes, but after one of the Escapes in the save
+// dialog the toolkit complains on standard error (a tree view's selection
+// asked for after the dialog is gone), which fails any test here.
 TEST_F(SaveGoneFileGui, DISABLED_SaveAsksForANameWhenTheFileIsGone) {
     ASSERT_TRUE(Start());
     const std::string last = dir.File("last");
     ASSERT_EQ(::mkdir(last.c_str(), 0755), 0);
-    RememberDialogFolder(last + "/chosen.mrm");
     struct Case {
         const char* how;
         const char* folder;
@@ -116,6 +149,8 @@ TEST_F(SaveGoneFileGui, DISABLED_SaveAsksForANameWhenTheFileIsGone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
+        // Each case's save becomes the last folder used: set it again.
+        RememberDialogFolder(last + "/chosen.mrm");
         const std::string folder = dir.File(c.folder);
         const std::string path = folder + "/r.mrm";
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
@@ -131,7 +166,10 @@ TEST_F(SaveGoneFileGui, DISABLED_SaveAsksForANameWhenTheFileIsGone) {
             gui::BoxSeen box;
             bool dialog = false;
             gui::ModalSteps steps({gui::AnswerBox("Memora", WXK_RETURN, box), gui::BoxGone(box),
-                                   gui::OnNative("the save dialog", gui::TypingInto("Save As"),
+                                   gui::OnNative("the save dialog, its folder read",
+                                                 [](const gui::NativeWindow& n) {
+                                                     return gui::TypingInto("Save As")(n) && FolderRead(n);
+                                                 },
                                                  [&](const gui::NativeWindow&) {
                                                      dialog = true;
                                                      wxUIActionSimulator().Char(WXK_ESCAPE);
@@ -148,14 +186,16 @@ TEST_F(SaveGoneFileGui, DISABLED_SaveAsksForANameWhenTheFileIsGone) {
             EXPECT_EQ(Tree(dir.Path()), tree) << "something was written";
             if (!kept.empty()) EXPECT_EQ(ReadFileBytes(kept), before) << kept;
         }
-        // A name typed into the dialog: saved there.
+        // A name typed into the dialog (one per case: an existing name would
+        // bring the replace question): saved there.
+        const std::string name = std::string("saved-") + c.folder;
         gui::BoxSeen box;
         std::vector<gui::UserStep> steps = {gui::AnswerBox("Memora", WXK_RETURN, box), gui::BoxGone(box)};
-        for (gui::UserStep& s : gui::ChooseInFileDialog("Save As", "saved", false)) steps.push_back(s);
+        for (gui::UserStep& s : gui::ChooseInFileDialog("Save As", name, false)) steps.push_back(s);
         gui::ModalSteps saving(steps, 20000);
         RealKey('S', wxMOD_CONTROL);
         EXPECT_TRUE(saving.AllDone(20000)) << saving.Stuck();
-        const std::string saved = (c.folderGone ? last : folder) + "/saved.mrm";
+        const std::string saved = (c.folderGone ? last : folder) + "/" + name + ".mrm";
         EXPECT_TRUE(Within([&] { return !doc->IsModified(); }, 3000, "saved"));
         EXPECT_EQ(doc->GetPathName(), saved);
         EXPECT_TRUE(Exists(saved)) << saved;

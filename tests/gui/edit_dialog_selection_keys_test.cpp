@@ -360,9 +360,10 @@ TEST_F(EditDialogKeys, FunctionKeysFollowTheirCommandsEnabling) {
 
 // Outside a cell editor, Tab and Shift+Tab leave the grid from its first
 // column for the dialog's next and previous controls (the search bar's
-// when it is shown), every time, and a typed key lands there; Left and
-// Right still go between the columns.
-TEST_F(EditDialogKeys, DISABLED_TabAndShiftTabLeaveTheGrid) {
+// when it is shown), every time, and a typed key lands there; without the
+// bar the grid is the only control and they leave its cell as it was.
+// Left and Right still go between the columns.
+TEST_F(EditDialogKeys, TabAndShiftTabLeaveTheGrid) {
     const std::string path = dir.File("words.mrm");
     WriteDocument(path, {{"Verbs", {{3, {"a", "b", "c"}}}}});
     ASSERT_TRUE(Start({path}));
@@ -382,20 +383,46 @@ TEST_F(EditDialogKeys, DISABLED_TabAndShiftTabLeaveTheGrid) {
             SCOPED_TRACE(how);
             if (d->GetSearchEdit()->IsShown() != bar) d->RunCommand(CEditEntriesDlg::kSearchBar);
             ASSERT_TRUE(WaitFor([&] { return d->GetSearchEdit()->IsShownOnScreen() == bar; }, 2000));
+            // The bar shown gives its field the keys, and the grid has made
+            // room for it (where the toolkit placed them, asked twice in a
+            // row): the clicks come after that.
+            if (bar)
+                ASSERT_TRUE(WaitFor([&] {
+                    wxWindow* f = wxWindow::FindFocus();
+                    return f && (f == d->GetSearchEdit() || d->GetSearchEdit()->IsDescendant(f));
+                }, 2000));
+            wxRect last;
+            ASSERT_TRUE(WaitFor([&] {
+                const wxRect now = g->GetGridWindow()->GetScreenRect();
+                const bool same = now == last;
+                last = now;
+                return same && (!bar || !now.Intersects(d->GetSearchEdit()->GetScreenRect()));
+            }, 3000));
             for (int shift : {0, int(wxMOD_SHIFT)}) {
                 const std::string key = shift ? "Shift+Tab" : "Tab";
-                ClickRow(g, 1);
-                ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == 1 && g->GetGridCursorCol() == 0 &&
-                                                  g->GetGridWindow()->HasFocus(); }, 3000));
+                // Another row each time: a click on the current cell opens its editor.
+                const int row = shift ? 2 : 1;
+                ClickRow(g, row);
+                ASSERT_TRUE(WaitFor([&] { return g->GetGridCursorRow() == row && g->GetGridCursorCol() == 0 &&
+                                                  g->GetGridWindow()->HasFocus(); }, 3000))
+                    << "row " << g->GetGridCursorRow() << ", column " << g->GetGridCursorCol() << ", focus on "
+                    << Describe(wxWindow::FindFocus());
                 RealKey(WXK_RIGHT);
                 EXPECT_TRUE(WaitFor([&] { return g->GetGridCursorCol() == 1; }, 2000)) << "Right: next column";
                 RealKey(WXK_LEFT);
                 EXPECT_TRUE(WaitFor([&] { return g->GetGridCursorCol() == 0; }, 2000)) << "Left: first column";
                 RealKey(WXK_TAB, shift);
-                EXPECT_TRUE(Within([&] { return !inGrid(wxWindow::FindFocus()); }, 2000, key + " leaves the grid"))
-                    << key << ": the focus is on " << Describe(wxWindow::FindFocus());
-                wxWindow* there = wxWindow::FindFocus();
+                if (!bar) {
+                    // The grid is then the dialog's only control: the keys
+                    // stay there, on the same cell.
+                    EXPECT_TRUE(inGrid(wxWindow::FindFocus())) << key << ": " << Describe(wxWindow::FindFocus());
+                    EXPECT_EQ(g->GetGridCursorCol(), 0) << key;
+                    EXPECT_EQ(g->GetGridCursorRow(), row) << key;
+                }
                 if (bar) {
+                    EXPECT_TRUE(Within([&] { return !inGrid(wxWindow::FindFocus()); }, 2000, key + " leaves the grid"))
+                        << key << ": the focus is on " << Describe(wxWindow::FindFocus());
+                    wxWindow* there = wxWindow::FindFocus();
                     // The search field after the grid, the Hide button before it.
                     wxWindow* expected = shift ? hide : static_cast<wxWindow*>(d->GetSearchEdit());
                     EXPECT_TRUE(there == expected || (there && expected->IsDescendant(there)))
