@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/WindowManagerView.h"
 
 namespace {
 // A window property of 32-bit items (empty when missing).
@@ -82,28 +83,14 @@ unsigned long ProgramProcess::MainWindow() const {
 bool ProgramProcess::ToFront(int ms) {
     unsigned long window = 0;
     if (!WaitFor([&] { return (window = MainWindow()) != 0; }, ms)) return false;
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    auto active = [&] {
-        const auto a = Property(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-        return a.size() == 1 && a[0] == window;
-    };
     const bool ok = WaitFor(
         [&] {
-            if (active()) return true;
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = Window(window);
-            e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = 2;  // asked by a task bar
-            XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-            XSync(d, False);
+            if (ActiveXWindow() == window) return true;
+            AskToActivate(window);
             Pump(100);
-            return active();
+            return ActiveXWindow() == window;
         },
         ms);
-    XCloseDisplay(d);
     // The program takes the focus it was given before the keys come.
     Pump(300);
     return ok;

@@ -10,9 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-namespace {
-// The X window of a top-level window (0: not realized).
-Window XWindowOf(wxWindow* topLevel) {
+unsigned long XWindowOf(wxWindow* topLevel) {
     using GetWindow = void* (*)(void*);
     using GetXid = unsigned long (*)(void*);
     static const auto getWindow = FindToolkitFunction<GetWindow>("gtk_widget_get_window");
@@ -20,10 +18,40 @@ Window XWindowOf(wxWindow* topLevel) {
     void* gdkWindow = topLevel && topLevel->GetHandle() && getWindow ? getWindow(topLevel->GetHandle()) : nullptr;
     return gdkWindow && getXid ? getXid(gdkWindow) : 0;
 }
-}  // namespace
+
+unsigned long ActiveXWindow() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    unsigned long active = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        active = *reinterpret_cast<unsigned long*>(data);
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return active;
+}
+
+void AskToActivate(unsigned long window) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Window(window);
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;  // asked by a task bar
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
 
 std::string FrameExtents(wxWindow* topLevel) {
-    const Window window = XWindowOf(topLevel);
+    const Window window = Window(XWindowOf(topLevel));
     if (!window) return "";
     Display* d = XOpenDisplay(nullptr);
     if (!d) return "";
@@ -45,7 +73,7 @@ std::string FrameExtents(wxWindow* topLevel) {
 }
 
 bool StackedAbove(wxWindow* upper, wxWindow* lower) {
-    const Window above = XWindowOf(upper), below = XWindowOf(lower);
+    const Window above = Window(XWindowOf(upper)), below = Window(XWindowOf(lower));
     if (!above || !below) return false;
     Display* d = XOpenDisplay(nullptr);
     if (!d) return false;

@@ -13,3 +13,12 @@ std::string FrameExtents(wxWindow* topLevel);
 // Whether the window manager stacks upper above lower (both managed top-level
 // windows; _NET_CLIENT_LIST_STACKING).
 bool StackedAbove(wxWindow* upper, wxWindow* lower);
+
+// The X window of a top-level window (0: not realized).
+unsigned long XWindowOf(wxWindow* topLevel);
+
+// The window the window manager marks active (_NET_ACTIVE_WINDOW; 0: none).
+unsigned long ActiveXWindow();
+
+// Asks the window manager to activate the window, as a task bar does.
+void AskToActivate(unsigned long window);

@@ -35,6 +35,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ToolTextsFixture.h"
+#include "tests/gui/WindowManagerView.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/WaitDialog.h"
 
@@ -44,51 +45,6 @@
 #include <X11/Xlib.h>
 
 namespace {
-
-// ---- the X server as the window manager sees it --------------------------
-
-// The X window of a top-level window (0: not realized).
-unsigned long XWindowOf(wxWindow* topLevel) {
-    using GetWindow = void* (*)(void*);
-    using GetXid = unsigned long (*)(void*);
-    static const auto getWindow = FindToolkitFunction<GetWindow>("gtk_widget_get_window");
-    static const auto getXid = FindToolkitFunction<GetXid>("gdk_x11_window_get_xid");
-    void* gdkWindow = topLevel && topLevel->GetHandle() && getWindow ? getWindow(topLevel->GetHandle()) : nullptr;
-    return gdkWindow && getXid ? getXid(gdkWindow) : 0;
-}
-
-// The window the window manager marks active (_NET_ACTIVE_WINDOW; 0: none).
-unsigned long ActiveXWindow() {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return 0;
-    unsigned long active = 0;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data && format == 32 && count == 1)
-        active = *reinterpret_cast<unsigned long*>(data);
-    if (data) XFree(data);
-    XCloseDisplay(d);
-    return active;
-}
-
-// Asks the window manager to activate the window, as a task bar does.
-void AskToActivate(unsigned long window) {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = Window(window);
-    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 2;  // asked by a task bar
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XSync(d, False);
-    XCloseDisplay(d);
-}
 
 // ---- another program ------------------------------------------------------
 
