@@ -438,16 +438,6 @@ void CMainFrame::AddShellCommands() {
                         nullptr});
 }
 
-bool CMainFrame::TryBefore(wxEvent& event) {
-    // A command of a menu or a key ends a lesson's rename first, keeping the
-    // typed name, as a toolbar button does, before the document or its view
-    // (asked first) runs it. A key comes here as a key first: the field may
-    // take it as its own (its editing keys, F6-F9 on its text); when it does
-    // not, the command comes back as the command.
-    if (event.GetEventType() == wxEVT_MENU && !MainKeyOf(event.GetId())) CInPlaceEdit::CommitEditsIn(this);
-    return wxDocMDIParentFrame::TryBefore(event);
-}
-
 void CMainFrame::OnCommand(wxCommandEvent& event) {
     if (const AccelEntry* key = MainKeyOf(event.GetId())) {
         // A text field with the focus edits with its own keys: not handled

@@ -84,8 +84,6 @@ private:
     // Files dropped on any part of the window open.
     void AcceptDropsEverywhere();
     void OnCommand(wxCommandEvent& event);
-    // Every command (a menu item, a key) ends an edit in place first.
-    bool TryBefore(wxEvent& event) override;
     // A key of the window's table: its command runs only while enabled, as
     // its menu item and button.
     void RunKeyCommand(int command);

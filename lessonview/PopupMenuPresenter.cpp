@@ -5,7 +5,6 @@
 #include <wx/window.h>
 
 #include "platform/gui/WxMenuText.h"
-#include "widgets/InPlaceEdit.h"
 #include "widgets/Pictures.h"
 
 namespace {
@@ -68,10 +67,7 @@ unsigned WxPopupMenuPresenter::Show(const PopupMenuLayout& layout, int x, int y)
     size_t index = size_t(chosen - kFirstWxMenuId);
     if (index >= ids.size()) return 0;
     // Only an item the model offers can come back.
-    if (!layout.FindId(ids[index])) return 0;
-    // The command ends a rename of the window first, keeping the typed name.
-    CInPlaceEdit::CommitEditsIn(wxGetTopLevelParent(win));
-    return ids[index];
+    return layout.FindId(ids[index]) ? ids[index] : 0;
 }
 
 void InstallWxPopupMenuPresenter() { InstallService<IPopupPresenter>(std::make_unique<WxPopupMenuPresenter>()); }

@@ -29,10 +29,6 @@ public:
     // check has said why), and Commit answers false.
     bool Commit();
     void Cancel();
-    // Ends, keeping their texts, the edits in place open in window and its
-    // controls (not in windows of their own): a command chosen from a menu
-    // meanwhile finds them done.
-    static void CommitEditsIn(wxWindow* window);
     void SetCommitCheck(std::function<bool()> check) { commitCheck_ = std::move(check); }
     void ConvertToKanji() override;
     // True while the candidate popup converts the text (focus loss then does
