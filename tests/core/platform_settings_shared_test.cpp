@@ -15,6 +15,7 @@
 
 #include "persist/FileIo.h"
 #include "persist_support.h"
+#include "tests/support/FileState.h"
 #include "platform/ProfileFile.h"
 
 using namespace persist_test;
@@ -193,17 +194,6 @@ TEST(SharedSettings, AFileInAFolderThatIsNotWritableStaysAsItIs) {
 }
 
 namespace {
-
-struct FileState {
-    ino_t ino = 0;
-    long long sec = 0, nsec = 0;
-    bool operator==(const FileState& o) const { return ino == o.ino && sec == o.sec && nsec == o.nsec; }
-};
-FileState StateOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return {st.st_ino, (long long)st.st_mtim.tv_sec, (long long)st.st_mtim.tv_nsec};
-}
 
 // The file's text changed by another program (a new inode, as every writer
 // makes), so that a reader cannot miss it however coarse the clock.

@@ -448,8 +448,8 @@ TEST_F(EditDialogKeys, TabAndShiftTabLeaveTheGrid) {
 // "Select target stack" by keys alone. Without a preselected stack the
 // lesson list has the keys and nothing is chosen: OK and "default stack"
 // stay disabled, also after Tab out of the list and back, until the first
-// Down chooses the first lesson; Enter then accepts. With a stack
-// preselected, one Enter accepts it. Each twice.
+// Down chooses the first lesson (End, in the second round, the last); Enter
+// then accepts. With a stack preselected, one Enter accepts it. Each twice.
 TEST_F(EditDialogKeys, SelectTargetStackByKeys) {
     const std::string path = dir.File("words.mrm");
     WriteDocument(path, {{"One", {{2, {"a"}}}}, {"Two", {{3, {"b"}}}}, {"Three", {{3, {"c"}}}}});
@@ -462,7 +462,15 @@ TEST_F(EditDialogKeys, SelectTargetStackByKeys) {
         return -1;
     };
     CStack* preselected = data.GetLessons().at(1)->GetStack(3);
+    struct Chooser {
+        int key;
+        int lesson;
+        const char* what;
+    };
+    const Chooser choosers[] = {{WXK_DOWN, 0, "Down chooses the first lesson"},
+                                {WXK_END, 2, "End chooses the last lesson"}};
     for (int round = 1; round <= 2; ++round) {
+        const Chooser& chooser = choosers[round - 1];
         for (CStack* pre : {static_cast<CStack*>(nullptr), preselected}) {
             SCOPED_TRACE(::testing::Message() << "round " << round << (pre ? ", preselected" : ", none preselected"));
             CSelectStackDlg dlg(App().GetMainFrameWnd(), data, pre);
@@ -484,9 +492,9 @@ TEST_F(EditDialogKeys, SelectTargetStackByKeys) {
                     okBefore = ok->IsEnabled();
                     defaultBefore = defaultStack->IsEnabled();
                     selectedBefore = lessons->GetSelection();
-                    RealKey(WXK_DOWN);
-                    EXPECT_TRUE(Within([&] { return lessons->GetSelection() == 0 && ok->IsEnabled(); }, 2000,
-                                       "Down chooses the first lesson"))
+                    RealKey(chooser.key);
+                    EXPECT_TRUE(Within([&] { return lessons->GetSelection() == chooser.lesson && ok->IsEnabled(); },
+                                       2000, chooser.what))
                         << lessons->GetSelection();
                     EXPECT_TRUE(defaultStack->IsEnabled());
                 } else {
@@ -501,7 +509,7 @@ TEST_F(EditDialogKeys, SelectTargetStackByKeys) {
                 EXPECT_FALSE(okBefore) << "OK enabled before a lesson was chosen";
                 EXPECT_FALSE(defaultBefore) << "\"default stack\" enabled before a lesson was chosen";
                 EXPECT_EQ(selectedBefore, wxNOT_FOUND) << "a lesson selected without the user choosing it";
-                EXPECT_EQ(lessonOf(dlg.GetStack()), 0);
+                EXPECT_EQ(lessonOf(dlg.GetStack()), chooser.lesson);
             } else {
                 EXPECT_EQ(dlg.GetStack(), pre);
             }

@@ -14,6 +14,7 @@
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/ProgramProcess.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/support/FileState.h"
 
 namespace {
 
@@ -287,17 +288,6 @@ TEST_F(ProgramRuns, AnEndBySignalDuringALongScanWaitsForTheScan) {
 }
 
 namespace {
-
-struct FileState {
-    ino_t ino = 0;
-    long long sec = 0, nsec = 0;
-    bool operator==(const FileState& o) const { return ino == o.ino && sec == o.sec && nsec == o.nsec; }
-};
-FileState StateOf(const std::string& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return {st.st_ino, (long long)st.st_mtim.tv_sec, (long long)st.st_mtim.tv_nsec};
-}
 
 // Another program's change of the settings (a store of its own on the file).
 void ChangedElsewhere(const std::string& settings, const std::function<void(FileProfile&)>& change) {

@@ -33,6 +33,7 @@
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ToolTextsFixture.h"
 #include "tests/gui/TrainingEditMode.h"
+#include "tests/gui/UserClicksDuringSearch.h"
 #include "widgets/Ids.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/WaitDialog.h"
@@ -534,58 +535,6 @@ TEST_F(ToolWindowFront, TheToolWindowsQueryFieldsToolKeys) {
     HideTools();
 }
 
-namespace {
-
-// The search of a tool key that lasts until the user has gone to another
-// window of the program: its first step, once the "Please wait..." window is
-// in front with the keys, clicks the control `to` with a real click and goes
-// on once its window is the active one. The later searches run as usual.
-class UserGoesElsewhere : public IProgressFactory {
-public:
-    wxWindow* to = nullptr;  // the next search's
-    std::vector<std::string> failures;
-    std::unique_ptr<IProgress> Create(const std::string& caption) override {
-        return std::make_unique<Search>(caption, this, std::exchange(to, nullptr));
-    }
-
-private:
-    class Search : public IProgress {
-    public:
-        Search(const std::string& caption, UserGoesElsewhere* user, wxWindow* to)
-            : real_(caption), user_(user), to_(to) {}
-        void SetRange(long long total) override { real_.SetRange(total); }
-        bool Step(long long position) override {
-            if (wxWindow* to = std::exchange(to_, nullptr)) GoTo(to);
-            return real_.Step(position);
-        }
-        bool Stopped() const override { return real_.Stopped(); }
-
-    private:
-        void GoTo(wxWindow* to) {
-            wxDialog* wait = real_.Dialog().GetWindow();
-            if (!::Within([&] { return wait && wait->IsShownOnScreen() && ActiveTopLevel() == wait; }, 3000,
-                          "the wait window in front"))
-                user_->failures.push_back("the wait window did not come in front");
-            const std::optional<wxPoint> at = gui::UncoveredPoint(to);
-            if (!at) {
-                user_->failures.push_back("other windows cover " + Describe(to));
-                return;
-            }
-            wxUIActionSimulator sim;
-            sim.MouseMove(*at);
-            ::Within([&] { return wxGetMousePosition() == *at; }, 2000, "the pointer there");
-            sim.MouseClick();
-            auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(to));
-            if (!::Within([&] { return top && top->IsActive(); }, 3000, "the clicked window active"))
-                user_->failures.push_back("the click did not activate " + Describe(top));
-        }
-        CWaitProgress real_;
-        UserGoesElsewhere* user_;
-        wxWindow* to_;
-    };
-};
-
-}  // namespace
 
 class ToolWindowElsewhere : public ToolWindowFront {
 protected:
@@ -597,7 +546,7 @@ protected:
     void WentElsewhereDuringTheSearch(const FieldKind& kind) {
         CLessonPane* pane = OpenLessons();
         ASSERT_NE(pane, nullptr);
-        ScopedProgressFactory<UserGoesElsewhere> user;
+        ScopedProgressFactory<UserClicksDuringSearch> user;
         Host().ShowTool(Textpad, true);
         CTextpadDialog* pad = Host().GetTextpadDialog();
         ASSERT_NE(pad, nullptr);
@@ -628,7 +577,7 @@ protected:
                 edit->SetText(text);
                 RealKey('A', wxMOD_CONTROL);
                 ASSERT_TRUE(::Within([&] { return edit->GetSelText() == text; }, 2000, "the text selected"));
-                user->to = pane;
+                user->to = ClickOn(pane);
                 RealKey(WXK_F6);
                 keysStayed(pane, step);
                 RealKey('K');
@@ -685,7 +634,7 @@ protected:
                      }},
                     {step + ": F6, the Textpad clicked during the search",
                      [&, text, step] {
-                         user->to = pad->GetEdit();
+                         user->to = ClickOn(pad->GetEdit());
                          RealKey(WXK_F6);
                          keysStayed(pad->GetEdit(), step);
                          RealKey('K');

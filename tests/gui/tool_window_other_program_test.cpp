@@ -35,6 +35,7 @@
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ToolTextsFixture.h"
+#include "tests/gui/UserClicksDuringSearch.h"
 #include "tests/gui/WindowManagerView.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/WaitDialog.h"
@@ -95,6 +96,11 @@ public:
     }
     // A point in the middle of its window, on the screen.
     wxPoint Middle() const { return wxPoint(at_.x + at_.width / 2, at_.y + at_.height / 2); }
+    // Its window as the place a user clicks during a search.
+    ClickPlace Place() {
+        return {[this] { return std::optional<wxPoint>(Middle()); },
+                [this] { return ActiveXWindow() == XWindow(); }, "the other program's window"};
+    }
 
 private:
     std::string Output() {
@@ -107,50 +113,6 @@ private:
     pid_t pid_ = -1;
     int fd_ = -1;
     std::string output_;
-};
-
-// The search of a tool key that lasts until the user has clicked the other
-// program's window: its first step, once the "Please wait..." window is in
-// front, clicks there and goes on once the window manager made that window
-// the active one. The later searches run as usual.
-class UserGoesToAnotherProgram : public IProgressFactory {
-public:
-    OtherProgram* to = nullptr;  // the next search's
-    std::vector<std::string> failures;
-    std::unique_ptr<IProgress> Create(const std::string& caption) override {
-        return std::make_unique<Search>(caption, this, std::exchange(to, nullptr));
-    }
-
-private:
-    class Search : public IProgress {
-    public:
-        Search(const std::string& caption, UserGoesToAnotherProgram* user, OtherProgram* to)
-            : real_(caption), user_(user), to_(to) {}
-        void SetRange(long long total) override { real_.SetRange(total); }
-        bool Step(long long position) override {
-            if (OtherProgram* to = std::exchange(to_, nullptr)) GoTo(*to);
-            return real_.Step(position);
-        }
-        bool Stopped() const override { return real_.Stopped(); }
-
-    private:
-        void GoTo(OtherProgram& to) {
-            wxDialog* wait = real_.Dialog().GetWindow();
-            if (!::Within([&] { return wait && wait->IsShownOnScreen() && ActiveTopLevel() == wait; }, 3000,
-                          "the wait window in front"))
-                user_->failures.push_back("the wait window did not come in front");
-            wxUIActionSimulator sim;
-            const wxPoint at = to.Middle();
-            sim.MouseMove(at);
-            ::Within([&] { return wxGetMousePosition() == at; }, 2000, "the pointer there");
-            sim.MouseClick();
-            if (!::Within([&] { return ActiveXWindow() == to.XWindow(); }, 3000, "the other program active"))
-                user_->failures.push_back("the click did not activate the other program's window");
-        }
-        CWaitProgress real_;
-        UserGoesToAnotherProgram* user_;
-        OtherProgram* to_;
-    };
 };
 
 struct FieldKind {
@@ -227,14 +189,14 @@ protected:
         return program;
     }
     // (Installed once the program runs: it installs its own.)
-    std::unique_ptr<ScopedProgressFactory<UserGoesToAnotherProgram>> user;
+    std::unique_ptr<ScopedProgressFactory<UserClicksDuringSearch>> user;
     std::unique_ptr<OtherProgram> other;
 
     // From the Textpad, the Edit dialog's cell editor and the dictionary's
     // own query field, each twice: F6 (Enter in the query) on "rice", the
     // other program's window clicked during the search.
     void SearchEndsInTheOtherProgram(const FieldKind& kind) {
-        user = std::make_unique<ScopedProgressFactory<UserGoesToAnotherProgram>>();
+        user = std::make_unique<ScopedProgressFactory<UserClicksDuringSearch>>();
         other = StartOtherProgram();
         ASSERT_NE(other->XWindow(), 0u);
         const std::string text = "rice";
@@ -255,7 +217,7 @@ protected:
             edit->SetText(text);
             RealKey('A', wxMOD_CONTROL);
             ASSERT_TRUE(::Within([&] { return edit->GetSelText() == text; }, 2000, "the text selected"));
-            (*user)->to = other.get();
+            (*user)->to = other->Place();
             RealKey(WXK_F6);
             KeysStayedWithTheOtherProgram(step);
             EXPECT_EQ(edit->GetText(), text) << step << ": a typed key reached the Textpad";
@@ -273,7 +235,7 @@ protected:
             ASSERT_TRUE(FieldHasTheKeys(query));
             query->SetText(text);
             RealKey(WXK_END);
-            (*user)->to = other.get();
+            (*user)->to = other->Place();
             RealKey(WXK_RETURN);
             KeysStayedWithTheOtherProgram(step);
             EXPECT_EQ(query->GetText(), text) << step << ": a typed key reached the query";
@@ -320,7 +282,7 @@ protected:
                  }},
                 {step + ": F6, the other program clicked during the search",
                  [&, text, step] {
-                     (*user)->to = other.get();
+                     (*user)->to = other->Place();
                      RealKey(WXK_F6);
                      KeysStayedWithTheOtherProgram(step);
                      EXPECT_EQ(dialog->Session().Grid().GetText(0, 0), text) << step << ": a key reached the cell";
