@@ -68,7 +68,8 @@ CSelectStackDlg::CSelectStackDlg(wxWindow* parent, CDocumentData& doc, CStack* p
     // preselected stack a lesson is chosen only by the user (a click, Space
     // or an arrow key): the list gets a current row without a selection, so
     // that the toolkit selects no row as it gets the focus, and the first
-    // arrow key from no selection chooses the first lesson.
+    // arrow key from no selection chooses the first lesson (End and Page
+    // Down the last).
     if (model_.GetLessonIndex() < 0) PlaceCursorWithoutSelection(lessons_);
     lessons_->SetFocus();
     lessons_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
@@ -76,7 +77,8 @@ CSelectStackDlg::CSelectStackDlg(wxWindow* parent, CDocumentData& doc, CStack* p
         case WXK_UP: case WXK_DOWN: case WXK_HOME: case WXK_END: case WXK_PAGEUP: case WXK_PAGEDOWN:
         case WXK_NUMPAD_UP: case WXK_NUMPAD_DOWN:
             if (lessons_->GetSelection() == wxNOT_FOUND && lessons_->GetCount() > 0 && !e.HasAnyModifiers()) {
-                lessons_->SetSelection(0);
+                const bool toEnd = e.GetKeyCode() == WXK_END || e.GetKeyCode() == WXK_PAGEDOWN;
+                lessons_->SetSelection(toEnd ? int(lessons_->GetCount()) - 1 : 0);
                 UpdateChoice();
                 return;
             }
