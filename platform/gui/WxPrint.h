@@ -19,6 +19,7 @@ class WxDcPrintSurface : public IPrintSurface {
 public:
     // unitsPerTenthMm: device units per 0.1 mm; page: the printable size.
     WxDcPrintSurface(wxDC& dc, double unitsPerTenthMm, PrintSize page);
+    ~WxDcPrintSurface() override;
     PrintSize PageSize() const override { return page_; }
     void SelectFont(const FontSpec& font, int height) override;
     PrintSize TextExtent(const std::string& text) override;
@@ -26,15 +27,30 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) override;
     void DrawBox(int left, int top, int right, int bottom, int penWidth) override;
 
+    // Texts whose extent was asked of the device context (the others came
+    // from what it answered before).
+    size_t DeviceMeasurements() const { return deviceMeasurements_; }
+
 private:
+    struct FontState;
+
     int Dev(int v) const;
     int PenWidth(int width) const;
+    void ApplyFont();
+    wxSize Measure(const std::string& text);
+    bool ComposedExtent(const std::string& text, wxSize& extent);
 
     wxDC& dc_;
     double scale_;
     PrintSize page_;
     // Line height in device units of a 10-point font, by face and style.
     std::map<std::string, double> lineOf10pt_;
+    // Every font selected so far, by face, style and height.
+    std::map<std::string, std::unique_ptr<FontState>> fonts_;
+    FontState* current_ = nullptr;  // the font selected
+    FontState* applied_ = nullptr;  // the font the device context holds
+    std::string key_;
+    size_t deviceMeasurements_ = 0;
 };
 
 // The printout of one job: when the printer is ready (OnPreparePrinting) it
