@@ -14,7 +14,10 @@ std::shared_ptr<IPrintBackend> MakeDefaultService<IPrintBackend>() {
 }
 
 bool RecordedPrintJob::StartPage() {
+    // Pages of one job tend to hold as many steps as the page before.
+    const size_t before = pages_.empty() ? 0 : pages_.back().size();
     pages_.emplace_back();
+    pages_.back().reserve(before);
     selected_ = false;
     recorded_ = false;
     open_ = true;

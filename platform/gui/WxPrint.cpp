@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -67,11 +68,10 @@ int WxDcPrintSurface::PenWidth(int width) const {
 }
 
 void WxDcPrintSurface::SelectFont(const FontSpec& font, int height) {
-    key_ = font.face;
-    for (int v : {font.weight, int(font.italic), font.charset, font.pitchAndFamily, height}) {
-        key_ += '|';
-        key_ += std::to_string(v);
-    }
+    char style[80];
+    std::snprintf(style, sizeof style, "|%d|%d|%d|%d|%d", font.weight, int(font.italic), font.charset,
+                  font.pitchAndFamily, height);
+    key_.assign(font.face).append(style);
     auto known = fonts_.find(key_);
     if (known != fonts_.end()) {
         current_ = known->second.get();
@@ -103,7 +103,6 @@ void WxDcPrintSurface::ApplyFont() {
 
 wxSize WxDcPrintSurface::Measure(const std::string& text) {
     ApplyFont();
-    ++deviceMeasurements_;
     wxCoord w = 0, h = 0;
     dc_.GetTextExtent(text.empty() ? wxString(" ") : Wx(text), &w, &h);
     return {text.empty() ? 0 : w, h};

@@ -27,10 +27,6 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) override;
     void DrawBox(int left, int top, int right, int bottom, int penWidth) override;
 
-    // Texts whose extent was asked of the device context (the others came
-    // from what it answered before).
-    size_t DeviceMeasurements() const { return deviceMeasurements_; }
-
 private:
     struct FontState;
 
@@ -50,7 +46,6 @@ private:
     FontState* current_ = nullptr;  // the font selected
     FontState* applied_ = nullptr;  // the font the device context holds
     std::string key_;
-    size_t deviceMeasurements_ = 0;
 };
 
 // The printout of one job: when the printer is ready (OnPreparePrinting) it
