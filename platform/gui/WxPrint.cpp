@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -40,14 +39,17 @@ bool Composable(const std::string& text) {
 // are thus those the device gives.
 struct WxDcPrintSurface::FontState {
     wxFont font;
+    FontSpec spec;  // as selected (its height aside)
+    int height;     // as selected
     bool composable = true;
     bool probed = false;
-    int height = -1;  // the line height of every composed text
+    int lineHeight = -1;  // the line height of every composed text
     int single[kComposed];
     std::vector<int> pair;          // the width of two characters
     std::vector<uint64_t> triples;  // three characters checked, a bit each
 
-    explicit FontState(const wxFont& f) : font(f), pair(size_t(kComposed) * kComposed, -1) {
+    FontState(const wxFont& f, const FontSpec& s, int h)
+        : font(f), spec(s), height(h), pair(size_t(kComposed) * kComposed, -1) {
         std::fill(std::begin(single), std::end(single), -1);
     }
 };
@@ -68,14 +70,14 @@ int WxDcPrintSurface::PenWidth(int width) const {
 }
 
 void WxDcPrintSurface::SelectFont(const FontSpec& font, int height) {
-    char style[80];
-    std::snprintf(style, sizeof style, "|%d|%d|%d|%d|%d", font.weight, int(font.italic), font.charset,
-                  font.pitchAndFamily, height);
-    key_.assign(font.face).append(style);
-    auto known = fonts_.find(key_);
-    if (known != fonts_.end()) {
-        current_ = known->second.get();
-        return;
+    // Layouts use few fonts: a walk over them beats building a key.
+    for (const std::unique_ptr<FontState>& known : fonts_) {
+        const FontState& k = *known;
+        if (k.height == height && k.spec.weight == font.weight && k.spec.italic == font.italic &&
+            k.spec.charset == font.charset && k.spec.pitchAndFamily == font.pitchAndFamily && k.spec.face == font.face) {
+            current_ = known.get();
+            return;
+        }
     }
     FontSpec tenPoints = font;
     tenPoints.heightTenths = 100;
@@ -91,7 +93,8 @@ void WxDcPrintSurface::SelectFont(const FontSpec& font, int height) {
     }
     double points = 10.0 * (std::max(1, height) * scale_) / it->second;
     f.SetFractionalPointSize(std::max(0.1, points));
-    current_ = fonts_.emplace(key_, std::make_unique<FontState>(f)).first->second.get();
+    fonts_.push_back(std::make_unique<FontState>(f, font, height));
+    current_ = fonts_.back().get();
 }
 
 void WxDcPrintSurface::ApplyFont() {
@@ -113,8 +116,8 @@ bool WxDcPrintSurface::ComposedExtent(const std::string& text, wxSize& extent) {
     FontState& f = *current_;
     auto measured = [&](const std::string& t, int& width) {
         const wxSize m = Measure(t);
-        if (f.height < 0) f.height = m.y;
-        if (m.y != f.height) f.composable = false;
+        if (f.lineHeight < 0) f.lineHeight = m.y;
+        if (m.y != f.lineHeight) f.composable = false;
         width = m.x;
         return f.composable;
     };
@@ -180,7 +183,7 @@ bool WxDcPrintSurface::ComposedExtent(const std::string& text, wxSize& extent) {
         if (!single((unsigned char)text[n - 1], last)) return false;
         width += last;
     }
-    extent = {width, f.height};
+    extent = {width, f.lineHeight};
     return true;
 }
 

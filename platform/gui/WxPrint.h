@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/dc.h>
 #include <wx/prntbase.h>
@@ -41,11 +42,10 @@ private:
     PrintSize page_;
     // Line height in device units of a 10-point font, by face and style.
     std::map<std::string, double> lineOf10pt_;
-    // Every font selected so far, by face, style and height.
-    std::map<std::string, std::unique_ptr<FontState>> fonts_;
+    // Every font selected so far.
+    std::vector<std::unique_ptr<FontState>> fonts_;
     FontState* current_ = nullptr;  // the font selected
     FontState* applied_ = nullptr;  // the font the device context holds
-    std::string key_;
 };
 
 // The printout of one job: when the printer is ready (OnPreparePrinting) it
