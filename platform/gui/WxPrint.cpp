@@ -114,6 +114,27 @@ wxSize WxDcPrintSurface::Measure(const std::string& text) {
 bool WxDcPrintSurface::ComposedExtent(const std::string& text, wxSize& extent) {
     if (!current_ || !current_->composable || !Composable(text)) return false;
     FontState& f = *current_;
+    // Most texts are made of what is known already.
+    if (f.probed && f.lineHeight >= 0 && text.size() >= 3 && !f.triples.empty()) {
+        const size_t n = text.size();
+        int width = 0;
+        size_t i = 0;
+        for (; i + 1 < n; ++i) {
+            const size_t a = (unsigned char)text[i] - kFirstComposed, b = (unsigned char)text[i + 1] - kFirstComposed;
+            const int ab = f.pair[a * kComposed + b], bw = f.single[b];
+            if (ab < 0 || bw < 0) break;
+            if (i + 2 < n) {
+                const size_t bit = (a * kComposed + b) * kComposed + ((unsigned char)text[i + 2] - kFirstComposed);
+                if (!(f.triples[bit / 64] >> (bit % 64) & 1)) break;
+            }
+            width += ab - bw;
+        }
+        const int last = f.single[(unsigned char)text[n - 1] - kFirstComposed];
+        if (i + 1 == n && last >= 0) {
+            extent = {width + last, f.lineHeight};
+            return true;
+        }
+    }
     auto measured = [&](const std::string& t, int& width) {
         const wxSize m = Measure(t);
         if (f.lineHeight < 0) f.lineHeight = m.y;
