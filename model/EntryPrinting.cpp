@@ -85,7 +85,8 @@ private:
     }
 
     bool Fits(size_t start, size_t end) {
-        const int w = s_.TextExtent(std::string(line_.substr(start, end - start))).width;
+        probe_.assign(line_.data() + start, end - start);
+        const int w = s_.TextExtent(probe_).width;
         if (w > width_) return false;
         fitStart_ = start, fitEnd_ = end, fitWidth_ = w;
         return true;
@@ -137,6 +138,7 @@ private:
     PrintTextBlock& block_;
     const int maxHeight_;
     std::string_view line_;
+    std::string probe_;
     std::vector<size_t> bounds_;
     size_t guess_ = 16;
     size_t fitStart_ = std::string_view::npos, fitEnd_ = 0;

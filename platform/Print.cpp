@@ -14,7 +14,12 @@ std::shared_ptr<IPrintBackend> MakeDefaultService<IPrintBackend>() {
 }
 
 bool RecordedPrintJob::StartPage() {
+    // Pages of one job tend to hold as many steps as the page before.
+    const size_t before = pages_.empty() ? 0 : pages_.back().size();
     pages_.emplace_back();
+    pages_.back().reserve(before);
+    selected_ = false;
+    recorded_ = false;
     open_ = true;
     return true;
 }
@@ -29,11 +34,24 @@ RecordedPrintJob::Page* RecordedPrintJob::Current() { return open_ && !pages_.em
 
 void RecordedPrintJob::SelectFont(const FontSpec& font, int height) {
     measure_.SelectFont(font, height);
-    if (Page* p = Current()) p->push_back(Step{Step::Font, font, {}, height});
+    if (!Current()) return;
+    // Layouts try many fonts before they draw: only the font a text is drawn
+    // in is recorded.
+    selectedFont_ = font;
+    selectedHeight_ = height;
+    selected_ = true;
 }
 
 void RecordedPrintJob::DrawText(const std::string& text, int x, int y) {
-    if (Page* p = Current()) p->push_back(Step{Step::Text, {}, text, x, y});
+    Page* p = Current();
+    if (!p) return;
+    if (selected_ && (!recorded_ || recordedHeight_ != selectedHeight_ || !(recordedFont_ == selectedFont_))) {
+        p->push_back(Step{Step::Font, selectedFont_, {}, selectedHeight_});
+        recordedFont_ = selectedFont_;
+        recordedHeight_ = selectedHeight_;
+        recorded_ = true;
+    }
+    p->push_back(Step{Step::Text, {}, text, x, y});
 }
 
 void RecordedPrintJob::DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) {

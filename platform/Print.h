@@ -69,7 +69,8 @@ template <> std::shared_ptr<IPrintBackend> MakeDefaultService<IPrintBackend>();
 
 // A job that keeps its pages as lists of drawing steps: measurements are
 // asked of another surface (the printer's), drawing is recorded and can be
-// replayed onto any surface later, page by page.
+// replayed onto any surface later, page by page. A font is recorded when a
+// text is drawn in it.
 class RecordedPrintJob : public IPrintJob, private IPrintSurface {
 public:
     struct Step {
@@ -105,4 +106,8 @@ private:
     IPrintSurface& measure_;
     std::vector<Page> pages_;
     bool open_ = false;
+    // The font last selected on the open page, and the one last recorded.
+    FontSpec selectedFont_, recordedFont_;
+    int selectedHeight_ = 0, recordedHeight_ = 0;
+    bool selected_ = false, recorded_ = false;
 };

@@ -1,7 +1,11 @@
 #include "platform/gui/WxPrint.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include <wx/brush.h>
 #include <wx/cmndata.h>
@@ -11,11 +15,52 @@
 
 #include "platform/gui/WxPlatform.h"
 
+namespace {
+// Printable ASCII, the characters whose extents are composed from pairs.
+constexpr int kFirstComposed = 0x20, kComposed = 0x7F - 0x20;
+
+bool Composable(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < kFirstComposed || c >= kFirstComposed + kComposed) return false;
+    return true;
+}
+}  // namespace
+
+// A font and what the device context answered for it. Measuring a text on
+// the device costs far more than laying it out, and a print measures many
+// texts in few fonts, so the extents of printable ASCII texts are composed
+// from those of their characters and pairs of characters: the toolkit shapes
+// such a line into a glyph per character whose advance, on whole device
+// units, depends on the character and the one after it (kerning). Each font
+// is tried first on repeated characters (advances that are not whole units
+// show there), and every three characters in a row are checked once against
+// the device; a font with ligatures or other shaping that is not pairwise
+// fails that check and is measured on the device from then on. The extents
+// are thus those the device gives.
+struct WxDcPrintSurface::FontState {
+    wxFont font;
+    FontSpec spec;  // as selected (its height aside)
+    int height;     // as selected
+    bool composable = true;
+    bool probed = false;
+    int lineHeight = -1;  // the line height of every composed text
+    int single[kComposed];
+    std::vector<int> pair;          // the width of two characters
+    std::vector<uint64_t> triples;  // three characters checked, a bit each
+
+    FontState(const wxFont& f, const FontSpec& s, int h)
+        : font(f), spec(s), height(h), pair(size_t(kComposed) * kComposed, -1) {
+        std::fill(std::begin(single), std::end(single), -1);
+    }
+};
+
 WxDcPrintSurface::WxDcPrintSurface(wxDC& dc, double unitsPerTenthMm, PrintSize page)
     : dc_(dc), scale_(unitsPerTenthMm > 0 ? unitsPerTenthMm : 1.0), page_(page) {
     dc_.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc_.SetTextForeground(*wxBLACK);
 }
+
+WxDcPrintSurface::~WxDcPrintSurface() = default;
 
 int WxDcPrintSurface::Dev(int v) const { return int(std::lround(v * scale_)); }
 
@@ -25,6 +70,15 @@ int WxDcPrintSurface::PenWidth(int width) const {
 }
 
 void WxDcPrintSurface::SelectFont(const FontSpec& font, int height) {
+    // Layouts use few fonts: a walk over them beats building a key.
+    for (const std::unique_ptr<FontState>& known : fonts_) {
+        const FontState& k = *known;
+        if (k.height == height && k.spec.weight == font.weight && k.spec.italic == font.italic &&
+            k.spec.charset == font.charset && k.spec.pitchAndFamily == font.pitchAndFamily && k.spec.face == font.face) {
+            current_ = known.get();
+            return;
+        }
+    }
     FontSpec tenPoints = font;
     tenPoints.heightTenths = 100;
     wxFont f = MakeFont(tenPoints);
@@ -32,24 +86,138 @@ void WxDcPrintSurface::SelectFont(const FontSpec& font, int height) {
     auto it = lineOf10pt_.find(key);
     if (it == lineOf10pt_.end()) {
         dc_.SetFont(f);
+        applied_ = nullptr;
         wxCoord w = 0, h = 0;
         dc_.GetTextExtent("#", &w, &h);
         it = lineOf10pt_.emplace(key, h > 0 ? double(h) : 10.0).first;
     }
     double points = 10.0 * (std::max(1, height) * scale_) / it->second;
     f.SetFractionalPointSize(std::max(0.1, points));
-    dc_.SetFont(f);
+    fonts_.push_back(std::make_unique<FontState>(f, font, height));
+    current_ = fonts_.back().get();
+}
+
+void WxDcPrintSurface::ApplyFont() {
+    if (current_ && applied_ != current_) {
+        dc_.SetFont(current_->font);
+        applied_ = current_;
+    }
+}
+
+wxSize WxDcPrintSurface::Measure(const std::string& text) {
+    ApplyFont();
+    wxCoord w = 0, h = 0;
+    dc_.GetTextExtent(text.empty() ? wxString(" ") : Wx(text), &w, &h);
+    return {text.empty() ? 0 : w, h};
+}
+
+bool WxDcPrintSurface::ComposedExtent(const std::string& text, wxSize& extent) {
+    if (!current_ || !current_->composable || !Composable(text)) return false;
+    FontState& f = *current_;
+    // Most texts are made of what is known already.
+    if (f.probed && f.lineHeight >= 0 && text.size() >= 3 && !f.triples.empty()) {
+        const size_t n = text.size();
+        int width = 0;
+        size_t i = 0;
+        for (; i + 1 < n; ++i) {
+            const size_t a = (unsigned char)text[i] - kFirstComposed, b = (unsigned char)text[i + 1] - kFirstComposed;
+            const int ab = f.pair[a * kComposed + b], bw = f.single[b];
+            if (ab < 0 || bw < 0) break;
+            if (i + 2 < n) {
+                const size_t bit = (a * kComposed + b) * kComposed + ((unsigned char)text[i + 2] - kFirstComposed);
+                if (!(f.triples[bit / 64] >> (bit % 64) & 1)) break;
+            }
+            width += ab - bw;
+        }
+        const int last = f.single[(unsigned char)text[n - 1] - kFirstComposed];
+        if (i + 1 == n && last >= 0) {
+            extent = {width + last, f.lineHeight};
+            return true;
+        }
+    }
+    auto measured = [&](const std::string& t, int& width) {
+        const wxSize m = Measure(t);
+        if (f.lineHeight < 0) f.lineHeight = m.y;
+        if (m.y != f.lineHeight) f.composable = false;
+        width = m.x;
+        return f.composable;
+    };
+    auto single = [&](int c, int& width) {
+        int& known = f.single[c - kFirstComposed];
+        if (known < 0 && !measured(std::string(1, char(c)), known)) return false;
+        width = known;
+        return true;
+    };
+    auto pair = [&](int a, int b, int& width) {
+        int& known = f.pair[size_t(a - kFirstComposed) * kComposed + size_t(b - kFirstComposed)];
+        if (known < 0 && !measured({char(a), char(b)}, known)) return false;
+        width = known;
+        return true;
+    };
+    // What a character adds before the next one.
+    auto advance = [&](int a, int b, int& width) {
+        int ab = 0, bw = 0;
+        if (!pair(a, b, ab) || !single(b, bw)) return false;
+        width = ab - bw;
+        return true;
+    };
+    if (!f.probed) {
+        f.probed = true;
+        for (char c : std::string("aeimnosW ")) {
+            int step = 0, last = 0, nine = 0;
+            if (!advance(c, c, step) || !single(c, last) || !measured(std::string(9, c), nine)) return false;
+            if (nine != 8 * step + last) {
+                f.composable = false;
+                return false;
+            }
+        }
+    }
+    const size_t n = text.size();
+    int width = 0;
+    if (n == 0) {
+        if (!single(' ', width)) return false;
+        width = 0;
+    } else if (n <= 2) {
+        if (n == 1 ? !single((unsigned char)text[0], width) : !pair((unsigned char)text[0], (unsigned char)text[1], width))
+            return false;
+    } else {
+        if (f.triples.empty()) f.triples.assign((size_t(kComposed) * kComposed * kComposed + 63) / 64, 0);
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const int a = (unsigned char)text[i], b = (unsigned char)text[i + 1];
+            int step = 0;
+            if (!advance(a, b, step)) return false;
+            width += step;
+            if (i + 2 >= n) continue;
+            const int c = (unsigned char)text[i + 2];
+            const size_t bit = (size_t(a - kFirstComposed) * kComposed + size_t(b - kFirstComposed)) * kComposed +
+                               size_t(c - kFirstComposed);
+            if (f.triples[bit / 64] >> (bit % 64) & 1) continue;
+            int bc = 0, abc = 0;
+            if (!pair(b, c, bc) || !measured({char(a), char(b), char(c)}, abc)) return false;
+            if (abc != step + bc) {
+                f.composable = false;
+                return false;
+            }
+            f.triples[bit / 64] |= uint64_t(1) << (bit % 64);
+        }
+        int last = 0;
+        if (!single((unsigned char)text[n - 1], last)) return false;
+        width += last;
+    }
+    extent = {width, f.lineHeight};
+    return true;
 }
 
 PrintSize WxDcPrintSurface::TextExtent(const std::string& text) {
-    wxCoord w = 0, h = 0;
-    dc_.GetTextExtent(text.empty() ? wxString(" ") : Wx(text), &w, &h);
-    if (text.empty()) w = 0;
-    return {int(std::lround(w / scale_)), int(std::lround(h / scale_))};
+    wxSize e;
+    if (!ComposedExtent(text, e)) e = Measure(text);
+    return {int(std::lround(e.x / scale_)), int(std::lround(e.y / scale_))};
 }
 
 void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
-    if (!text.empty()) dc_.DrawText(Wx(text), Dev(x), Dev(y));
+    if (text.empty()) return;
+    ApplyFont();
+    dc_.DrawText(Wx(text), Dev(x), Dev(y));
 }
 
 void WxDcPrintSurface::DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/dc.h>
 #include <wx/prntbase.h>
@@ -19,6 +20,7 @@ class WxDcPrintSurface : public IPrintSurface {
 public:
     // unitsPerTenthMm: device units per 0.1 mm; page: the printable size.
     WxDcPrintSurface(wxDC& dc, double unitsPerTenthMm, PrintSize page);
+    ~WxDcPrintSurface() override;
     PrintSize PageSize() const override { return page_; }
     void SelectFont(const FontSpec& font, int height) override;
     PrintSize TextExtent(const std::string& text) override;
@@ -27,14 +29,23 @@ public:
     void DrawBox(int left, int top, int right, int bottom, int penWidth) override;
 
 private:
+    struct FontState;
+
     int Dev(int v) const;
     int PenWidth(int width) const;
+    void ApplyFont();
+    wxSize Measure(const std::string& text);
+    bool ComposedExtent(const std::string& text, wxSize& extent);
 
     wxDC& dc_;
     double scale_;
     PrintSize page_;
     // Line height in device units of a 10-point font, by face and style.
     std::map<std::string, double> lineOf10pt_;
+    // Every font selected so far.
+    std::vector<std::unique_ptr<FontState>> fonts_;
+    FontState* current_ = nullptr;  // the font selected
+    FontState* applied_ = nullptr;  // the font the device context holds
 };
 
 // The printout of one job: when the printer is ready (OnPreparePrinting) it

@@ -6,10 +6,13 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/dcgraph.h>
@@ -34,6 +37,7 @@
 #include "model/ViewInterfaces.h"
 #include "persist/ModelLanguages.h"
 #include "tests/support/TestServices.h"
+#include "platform/gui/WxPlatform.h"
 #include "platform/gui/WxPrint.h"
 #include "tests/gui/GuiTest.h"
 
@@ -390,4 +394,58 @@ TEST_F(PrintGui, EveryEntryOfALessonWithAVeryLongNameIsPrinted) {
         }
         CSelectable::DeselectAll();
     }
+}
+
+// The printer's surface answers text extents without asking the device for
+// most texts: what it answers must be what the device measures, for texts
+// with kerned pairs, ligatures (the URW face has "fi", "ffi", "ff"), runs of
+// one letter, blanks and characters outside ASCII, at several heights, and
+// again once other fonts were used.
+TEST(PrintSurface, TextExtentsAreThoseTheDeviceMeasures) {
+    cairo_surface_t* pdf = cairo_pdf_surface_create(nullptr, 595.276, 841.89);
+    cairo_t* cr = cairo_create(pdf);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        const double scale = 72 / 254.0;
+        WxDcPrintSurface surface(dc, scale, {2100, 2970});
+        std::vector<std::string> texts = {"", " ", "f", "ff", "fff", "ffffff", "fffffff", "office affluent fjord",
+                                          "AVATAR To Yo Wa Te LT", "AV", "ij", "word 12345", "  two  blanks  ",
+                                          "naïve café", "日本語 and AV", "Tokyo~!@#$%^&*()_+{}|:\"<>?", "a\tb",
+                                          std::string(300, 'W'), "The quick brown fox jumps over the lazy dog."};
+        // Texts made of the letters that kern and ligate most.
+        const std::string letters = "fiflAVTWYoaey.,- 1";
+        uint32_t seed = 7;
+        for (int i = 0; i < 300; ++i) {
+            std::string t;
+            for (int n = 1 + i % 23; n > 0; --n) {
+                seed = seed * 1103515245 + 12345;
+                t += letters[(seed >> 16) % letters.size()];
+            }
+            texts.push_back(t);
+        }
+        struct Font { const char* face; int weight; bool italic; };
+        const Font fonts[] = {{"DejaVu Sans", 400, false}, {"Nimbus Sans", 400, false}, {"P052", 700, true},
+                              {"DejaVu Sans Mono", 400, false}};
+        for (int round = 0; round < 2; ++round)
+            for (const Font& font : fonts)
+                for (int height : {40, 97, 200}) {
+                    FontSpec spec;
+                    spec.face = font.face;
+                    spec.weight = font.weight;
+                    spec.italic = font.italic;
+                    surface.SelectFont(spec, height);
+                    surface.DrawText(" ", 0, 0);  // puts the selected font on the device
+                    for (const std::string& t : texts) {
+                        wxCoord w = 0, h = 0;
+                        dc.GetTextExtent(t.empty() ? wxString(" ") : Wx(t), &w, &h);
+                        const PrintSize device{t.empty() ? 0 : int(std::lround(w / scale)), int(std::lround(h / scale))};
+                        const PrintSize answered = surface.TextExtent(t);
+                        ASSERT_EQ(answered.width, device.width) << font.face << " " << height << " '" << t << "'";
+                        ASSERT_EQ(answered.height, device.height) << font.face << " " << height << " '" << t << "'";
+                    }
+                }
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    cairo_surface_destroy(pdf);
 }
