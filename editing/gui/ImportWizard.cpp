@@ -195,7 +195,7 @@ void CImportWizardSourcePage::SetText(const std::string& bytes) {
 
 void CImportWizardSourcePage::SetCharacters(std::string utf8) {
     utf8_ = std::move(utf8);
-    ShowBytes(ToCodePage(utf8, GetSourceCodePage()));
+    ShowBytes(ToCodePage(*utf8_, GetSourceCodePage()));
 }
 
 void CImportWizardSourcePage::ShowBytes(const std::string& bytes) {
