@@ -7,8 +7,8 @@
 //   BM_FindLongTexts          the same over six entries of 10,000-200,000
 //                             characters (large) and six of 100 (small)
 //   BM_TextpadQuery           the Textpad's F6 on a selection of 1 KB and
-//                             1 MB, until the dictionary window's search
-//                             starts
+//                             1 MB, until the windows are laid out and
+//                             painted again (a dictionary of two lines)
 //   BM_WizardOpenFile         the List Import Wizard's "Open file" of 5 MB
 //                             and 50 MB with a document of a million entries
 //                             open; also the rise of the peak resident
@@ -34,6 +34,7 @@
 #include "bench/BenchDocument.h"
 #include "bench/BenchFiles.h"
 #include "dict/FarEastLanguageTools.h"
+#include "dicttools/ListCreator.h"
 #include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
 #include "editing/gui/ImportWizard.h"
@@ -154,21 +155,28 @@ BENCHMARK(BM_FindLongTexts)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 // ---- the Textpad's F6
 
 void BM_TextpadQuery(benchmark::State& state) {
-    const char* edict = "/usr/share/edict/edict";
-    if (::access(edict, R_OK) != 0) return state.SkipWithError("no edict file");
     ScopedProfile<> profile;
     auto progress = InstallService<IProgressFactory>(std::make_shared<NullProgressFactory>());
+    // A dictionary of a few lines (EUC-JP): the search costs next to
+    // nothing, so that what is timed is the step itself: the selection read
+    // and converted, the query put into the dictionary window, its windows
+    // laid out and painted.
+    const std::string dict = "/tmp/memora-bench-textpad-" + std::to_string(::getpid()) + ".edict";
+    {
+        std::ofstream out(dict, std::ios::binary);
+        out << "\xC6\xFC\xCB\xDC\xB8\xEC [\xA4\xCB\xA4\xDB\xA4\xF3\xA4\xB4] /(n) Japanese language/\n"
+               "\xC6\xFC\xCB\xDC [\xA4\xCB\xA4\xDB\xA4\xF3] /(n) Japan/\n";
+    }
     CreateJapaneseLanguageTools();
     LanguageToolsRef tools = GetLanguageTools();
     tools->AddMissingPredefinedLanguages();
     tools->SelectLanguage(tools->FindLanguageIndex("Japanese"));
-    UseOneEdict(edict, "", false);
+    UseOneEdict(dict.c_str(), "", false);
     auto host = std::make_shared<CDocumentDictHost>();
     SetToolWindowManager(host);
     CTextpadDialog* pad = host->GetTextpadDialog();
     pad->Show();
-    // A pasted text of one line: one query term, so that the search itself
-    // costs the same for both sizes.
+    // A pasted text of one line, as a paste of a long paragraph gives.
     auto text = [](size_t size) {
         const std::string unit = Utf8ToCodePage("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E and some words. ", 932);
         std::string t;
@@ -176,14 +184,21 @@ void BM_TextpadQuery(benchmark::State& state) {
         return t;
     };
     const std::string small = text(1000), large = text(1000000);
+    // F6 until the program answers again: the command, then the event loop
+    // until the windows are laid out and painted (the toolkit lays out the
+    // query field's text there).
     auto f6 = [&](const std::string& t) {
         pad->GetEdit()->SetText(t);
         pad->GetEdit()->SelectAll();
-        const double ms = Ms([&] {
+        for (int i = 0; i < 5; ++i) wxYield();
+        return Ms([&] {
             pad->RunCommand(CTextpadDialog::kQuery);
-            wxTheApp->ProcessPendingEvents();
+            for (int i = 0; i < 5; ++i) {
+                wxTheApp->ProcessPendingEvents();
+                wxYield();
+                host->GetListCreator()->Update();
+            }
         });
-        return ms;
     };
     double smallMs = 0, largeMs = 0;
     for (auto _ : state) {
@@ -191,6 +206,7 @@ void BM_TextpadQuery(benchmark::State& state) {
         const double l = f6(large);
         largeMs += l;
         state.SetIterationTime(l / 1000);
+        if (host->GetListCreator()->Model().GetQueryText() != large) state.SkipWithError("not the whole query");
     }
     const double n = double(state.iterations());
     state.counters["small_ms"] = smallMs / n;
@@ -200,6 +216,7 @@ void BM_TextpadQuery(benchmark::State& state) {
     host.reset();
     wxYield();
     DestroyLanguageTools();
+    std::remove(dict.c_str());
     InstallService<IProgressFactory>(std::move(progress));
 }
 BENCHMARK(BM_TextpadQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -34,6 +34,7 @@
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "lang/TextFit.h"
+#include "lang/TextWalk.h"
 #include "lang/ToolWindowManager.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
@@ -968,7 +969,20 @@ void CListCreator::SettingsChanged() {
 }
 
 void CListCreator::ShowQueryText(const std::string& text) {
-    if (query_->GetText() != text) query_->SetText(text);
+    // The field lays out all it holds as it shows it, which for a query of
+    // a megabyte takes seconds: a long query shows its start only (whole
+    // characters), and Go runs the whole query while that start is left as
+    // it is.
+    constexpr size_t kShownQueryBytes = 4096;
+    std::string shown;
+    if (text.size() > kShownQueryBytes) {
+        shown = text.substr(0, CTextWalk(query_->GetCodePage()).StartOf(text, kShownQueryBytes));
+        longQuery_ = LongQuery{shown, text};
+    } else {
+        shown = text;
+        longQuery_.reset();
+    }
+    if (query_->GetText() != shown) query_->SetText(shown);
 }
 
 std::string CListCreator::QueryFieldText() const { return query_->GetText(); }
@@ -1085,7 +1099,8 @@ void CListCreator::PasteClipboard() {
 void CListCreator::OnGo() {
     if (model_.RefusesRequests()) return;
     ReadSettings();
-    const std::string text = query_->GetText();
+    std::string text = query_->GetText();
+    if (longQuery_ && text == longQuery_->shown) text = longQuery_->whole;
     if (analyze_->GetValue())
         QueryAnalyzed(text);
     else

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,12 @@ private:
     wxWeakRef<wxWindow> focusBeforeWait_;
     bool askedFromElsewhere_ = false;
     wxWeakRef<wxTopLevelWindow> askedFrom_;
+    // A query too long to show whole: the start the field shows, and the
+    // whole query that Go runs while the field still shows that start.
+    struct LongQuery {
+        std::string shown, whole;
+    };
+    std::optional<LongQuery> longQuery_;
 public:
     // The row image before the text of the first column, and the list's
     // margin after it.

@@ -60,6 +60,10 @@ CTextpadDialog::CTextpadDialog() {
     edit_->SetMinSize(wxSize(400, 200));
     // The general font, which also gives the pad the typing of the language.
     edit_->SetFont(GetLanguageTools()->GetGeneralFont());
+    edit_->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        ++textVersion_;
+        e.Skip();
+    });
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(edit_, 1, wxEXPAND);
     SetupToolBar(content);
@@ -176,7 +180,19 @@ std::string CTextpadDialog::SelectedText() const { return edit_->GetSelText(); }
 
 wxString CTextpadDialog::GetSelectedText() { return AttributeTextToWx(SelectedText(), edit_->GetCodePage()); }
 
+CTextpadDialog::SelectionKey CTextpadDialog::CurrentSelectionKey() const {
+    SelectionKey key;
+    key.textVersion = textVersion_;
+    key.ends = edit_->SelectionEnds();
+    key.padCodePage = edit_->GetCodePage();
+    key.toolsCodePage = AttributeCodePageOfFont(GetLanguageTools()->GetGeneralFont());
+    key.strategy = GetLanguageTools()->GetLanguageStrategy().get();
+    return key;
+}
+
 CTextpadDialog::SelectionState CTextpadDialog::ReadSelectionState() const {
+    const SelectionKey key = CurrentSelectionKey();
+    if (selectionState_ && selectionState_->first == key) return selectionState_->second;
     auto strategy = GetLanguageTools()->GetLanguageStrategy();
     SelectionState state;
     // The selection is in the pad's code page, which a text held to the font
@@ -192,6 +208,7 @@ CTextpadDialog::SelectionState CTextpadDialog::ReadSelectionState() const {
     }
     state.canSearch = strategy->CanSearchDictionary(forTools, nullptr);
     state.canShowKanjiInfo = strategy->CanShowKanjiInfo(forTools, nullptr);
+    selectionState_.emplace(key, state);
     return state;
 }
 
@@ -248,12 +265,6 @@ void CTextpadDialog::OnCommand(wxCommandEvent& e) { RunCommand(ids::CommandOf(e.
 
 void CTextpadDialog::OnUpdate(wxUpdateUIEvent& e) {
     const int command = ids::CommandOf(e.GetId());
-    // The selection is read once for all the commands of a pass: a long
-    // selection would otherwise be read and converted once per command.
-    if (!updateState_) {
-        updateState_ = ReadSelectionState();
-        CallAfter([this] { updateState_.reset(); });
-    }
-    e.Enable(IsCommandEnabled(command, *updateState_));
+    e.Enable(IsCommandEnabled(command, ReadSelectionState()));
     if (command == kKanaMode || command == kRomajiMode) e.Check(IsCommandChecked(command));
 }

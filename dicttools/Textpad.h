@@ -71,7 +71,18 @@ private:
     CStrategyEdit* edit_ = nullptr;
     bool heldToFont_ = false;     // the text keeps the font of an earlier language
     bool heldNoticeDue_ = false;  // saying so is still to come
-    // The selection's state for the update pass under way (read again in the
-    // next one).
-    std::optional<SelectionState> updateState_;
+    // The selection's state, kept until the text, the selection, the code
+    // pages or the language change: the update passes that run during a
+    // search would otherwise read and convert a long selection each time.
+    struct SelectionKey {
+        unsigned long textVersion = 0;
+        std::pair<long, long> ends;
+        int padCodePage = 0;
+        int toolsCodePage = 0;
+        const void* strategy = nullptr;
+        bool operator==(const SelectionKey&) const = default;
+    };
+    SelectionKey CurrentSelectionKey() const;
+    unsigned long textVersion_ = 0;  // counts the pad's text changes
+    mutable std::optional<std::pair<SelectionKey, SelectionState>> selectionState_;
 };

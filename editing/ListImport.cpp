@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <sstream>
 #include <string_view>
@@ -38,13 +39,61 @@ bool IsUtf8Text(const std::string& text) {
     return beyondAscii && IsValidUtf8(text);
 }
 
-bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8) {
+bool ReadSourceFilePieces(const std::string& path, std::vector<std::string>& pieces, std::string& error,
+                          bool* utf8) {
     const int fd = OpenRegularFileForReading(path, &error);
     if (fd < 0) return false;
-    std::string data;
-    char chunk[65536];
+    // The file is read once, in pieces of about a megabyte that each end
+    // after a line break (an LF byte is a character of its own in every
+    // code page a source can be in, and in UTF-8): a piece converts as it
+    // would within the whole text, and each can be let go once used.
+    constexpr size_t kPiece = size_t(1) << 20;
+    std::vector<std::string> out;
+    std::string carry;
+    bool beyondAscii = false, validUtf8 = true, first = true, nul = false, bom = false;
+    // Every line ends in CR LF: a bare LF gains its CR (in place, from the
+    // back); at the end a CR gains its LF, anything else a CR LF.
+    auto take = [&](std::string piece, bool last) {
+        if (first) {
+            bom = piece.compare(0, 3, "\xEF\xBB\xBF") == 0;
+            if (bom) piece.erase(0, 3);
+            first = false;
+        }
+        if (piece.find('\0') != std::string::npos) nul = true;
+        if (!beyondAscii)
+            beyondAscii = std::any_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (validUtf8) validUtf8 = IsValidUtf8(piece);
+        size_t bare = 0;
+        for (size_t i = piece.find('\n'); i != std::string::npos; i = piece.find('\n', i + 1))
+            if (i == 0 || piece[i - 1] != '\r') ++bare;
+        const bool endsInCr = !piece.empty() && piece.back() == '\r';
+        const size_t added = last ? (endsInCr ? 1 : 2) : 0;
+        const size_t oldSize = piece.size(), newSize = oldSize + bare + added;
+        if (newSize > piece.capacity()) {
+            // No room (many short lines): a piece of just the size needed.
+            std::string grown;
+            grown.reserve(newSize);
+            grown = piece;
+            piece = std::move(grown);
+        }
+        piece.resize(newSize);
+        size_t to = newSize;
+        if (added) piece[--to] = '\n';
+        if (added == 2) piece[--to] = '\r';
+        for (size_t from = oldSize; from > 0 && to > from;) {
+            const char c = piece[--from];
+            piece[--to] = c;
+            if (c == '\n' && (from == 0 || piece[from - 1] != '\r')) piece[--to] = '\r';
+        }
+        out.push_back(std::move(piece));
+    };
     for (;;) {
-        const ssize_t r = ::read(fd, chunk, sizeof chunk);
+        const size_t at = carry.size();
+        // Room for the CRs the piece's line ends may gain.
+        carry.reserve(at + kPiece + kPiece / 16 + 2);
+        carry.resize(at + kPiece);
+        const ssize_t r = ::read(fd, carry.data() + at, kPiece);
+        carry.resize(at + size_t(std::max<ssize_t>(r, 0)));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) {
             ::close(fd);
@@ -52,32 +101,42 @@ bool ReadSourceFile(const std::string& path, std::string& text, std::string& err
             return false;
         }
         if (r == 0) break;
-        data.append(chunk, size_t(r));
+        if (carry.size() < kPiece) continue;
+        const size_t lf = carry.rfind('\n');
+        if (lf == std::string::npos) continue;
+        std::string rest = carry.substr(lf + 1);
+        carry.resize(lf + 1);
+        take(std::move(carry), false);
+        carry = std::move(rest);
     }
     ::close(fd);
-    if (data.find('\0') != std::string::npos) {
+    take(std::move(carry), true);
+    if (nul) {
         error = kNotATextFile;
         return false;
     }
-    const bool bom = data.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    if (bom) data.erase(0, 3);
-    if (utf8) *utf8 = bom || IsUtf8Text(data);
-    std::string out;
-    out.reserve(data.size() + data.size() / 16 + 2);
-    size_t pos = 0;
-    for (;;) {
-        size_t end = data.find('\n', pos);
-        const bool last = end == std::string::npos;
-        if (last) end = data.size();
-        size_t lineEnd = end;
-        if (lineEnd > pos && data[lineEnd - 1] == '\r') --lineEnd;
-        out.append(data, pos, lineEnd - pos);
-        out += "\r\n";
-        if (last) break;
-        pos = end + 1;
-    }
-    text = std::move(out);
+    if (utf8) *utf8 = bom || (beyondAscii && validUtf8);
+    pieces = std::move(out);
     return true;
+}
+
+bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8) {
+    std::vector<std::string> pieces;
+    if (!ReadSourceFilePieces(path, pieces, error, utf8)) return false;
+    text = JoinPieces(std::move(pieces));
+    return true;
+}
+
+std::string JoinPieces(std::vector<std::string>&& pieces) {
+    size_t size = 0;
+    for (const std::string& p : pieces) size += p.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string& p : pieces) {
+        text += p;
+        std::string().swap(p);
+    }
+    return text;
 }
 
 std::string WordDepotUrl() {

@@ -25,6 +25,12 @@ namespace listimport {
 // A file holding NUL bytes is no text file (a stored document, say): refused
 // with kNotATextFile as the reason.
 bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8 = nullptr);
+// The same text in pieces of about a megabyte, each but the last ending after
+// a line break: a large file is then never held twice while it is handed on.
+bool ReadSourceFilePieces(const std::string& path, std::vector<std::string>& pieces, std::string& error,
+                          bool* utf8 = nullptr);
+// The pieces as one text (each let go once copied).
+std::string JoinPieces(std::vector<std::string>&& pieces);
 inline const char* const kNotATextFile = "it holds NUL bytes, so it is not a text file";
 
 // True for valid UTF-8 text that holds at least one character beyond ASCII.

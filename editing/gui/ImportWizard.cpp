@@ -193,9 +193,9 @@ void CImportWizardSourcePage::SetText(const std::string& bytes) {
     ShowBytes(bytes);
 }
 
-void CImportWizardSourcePage::SetCharacters(const std::string& utf8) {
-    utf8_ = utf8;
-    ShowBytes(ToCodePage(utf8, GetSourceCodePage()));
+void CImportWizardSourcePage::SetCharacters(std::string utf8) {
+    utf8_ = std::move(utf8);
+    ShowBytes(ToCodePage(*utf8_, GetSourceCodePage()));
 }
 
 void CImportWizardSourcePage::ShowBytes(const std::string& bytes) {
@@ -242,18 +242,23 @@ void CImportWizardSourcePage::OpenTextFile() {
     FileDialogResult result = GetUi().FileDialog(request);
     if (!result.ok || result.Path().empty()) return;
     RememberDialogFolder(result.Path());
-    std::string text, error;
+    std::vector<std::string> pieces;
+    std::string error;
     bool utf8 = false;
-    if (!ReadSourceFile(result.Path(), text, error, &utf8)) {
+    if (!ReadSourceFilePieces(result.Path(), pieces, error, &utf8)) {
         GetUi().MessageBox("The file " + QuotedForBox(result.Path()) + " cannot be opened:\n" + error, CImportWizard::kCaption,
                            ui::OK, ui::Warning);
         return;
     }
     if (utf8) {
-        SetCharacters(text);
+        SetCharacters(JoinPieces(std::move(pieces)));
         TellCharactersLost();
     } else {
-        SetText(text);
+        // The field takes the bytes piece by piece, each let go once shown.
+        utf8_.reset();
+        setting_ = true;
+        edit_->SetTextPieces(std::move(pieces));
+        setting_ = false;
     }
 }
 

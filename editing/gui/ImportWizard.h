@@ -62,7 +62,7 @@ public:
     void SetText(const std::string& bytes);
     // Characters (a UTF-8 file, the clipboard): a change of language puts
     // them into the new language's code page.
-    void SetCharacters(const std::string& utf8);
+    void SetCharacters(std::string utf8);
     // The characters of the text when they are known (UTF-8), else nullopt.
     const std::optional<std::string>& GetCharacters() const { return utf8_; }
     // The first known character that the chosen language's code page cannot

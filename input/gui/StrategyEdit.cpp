@@ -1,6 +1,8 @@
 #include "input/gui/StrategyEdit.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <iterator>
 #include <optional>
 #include <unordered_map>
@@ -25,6 +27,7 @@
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "lang/TextWalk.h"
 #include "lang/ToolWindowManager.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
@@ -221,38 +224,137 @@ public:
         if (!quiet) edit_.NotifyChanged();
     }
     // Puts the text in, converted once into what the field shows; true when
-    // that differs from what it showed. The old text is not read back unless
-    // the two are of one length.
+    // that differs from what it showed. The old text is read back only as
+    // far as the new one matches it.
     bool Replace(const std::string& text) {
-        std::string shown = AttributeTextForDisplay(text, edit_.GetCodePage());
-        StripCrInPlace(shown);
         const long before = ctrl_->GetLastPosition();
 #ifdef __WXGTK__
-        // A field of several lines takes the UTF-8 text as it is: a wx
-        // string of it would take four bytes a character.
-        using GetBuffer = void* (*)(void*);
-        using SetBufferText = void (*)(void*, const char*, int);
-        static auto getBuffer = FindToolkitFunction<GetBuffer>("gtk_text_view_get_buffer");
-        static auto setText = FindToolkitFunction<SetBufferText>("gtk_text_buffer_set_text");
-        if (ctrl_->IsMultiLine() && getBuffer && setText && shown.size() < size_t(INT32_MAX) &&
-            ctrl_->GetConnectWidget()) {
-            if (void* buffer = getBuffer(ctrl_->GetConnectWidget())) {
-                const long after = long(CountUtf8Characters(shown));
-                const bool changed = after != before || (before > 0 && Utf8(ctrl_->GetValue()) != shown);
-                setText(buffer, shown.data(), int(shown.size()));
-                // As a new value does: the caret at the start, no edits.
-                ctrl_->SetInsertionPoint(0);
-                ctrl_->DiscardEdits();
-                return changed;
-            }
-        }
+        bool changed = false;
+        auto each = [&](bool, auto f) { ForEachShownPiece(text, f); };
+        if (ReplaceInToolkitBuffer(each, text.size(), before, changed)) return changed;
 #endif
+        std::string shown = AttributeTextForDisplay(text, edit_.GetCodePage());
+        StripCrInPlace(shown);
         const wxString value = wxString::FromUTF8(shown);
         std::string().swap(shown);
-        const bool changed = long(value.length()) != before || (before > 0 && ctrl_->GetValue() != value);
+        const bool differs = long(value.length()) != before || (before > 0 && ctrl_->GetValue() != value);
         ctrl_->ChangeValue(value);
-        return changed;
+        return differs;
     }
+    // The same for a text in pieces (each but the last ending after a line
+    // break), each let go once the field holds it.
+    bool Replace(std::vector<std::string>& pieces) {
+#ifdef __WXGTK__
+        const long before = ctrl_->GetLastPosition();
+        size_t size = 0;
+        for (const std::string& p : pieces) size += p.size();
+        bool changed = false;
+        auto each = [&](bool release, auto f) { ForEachShownPiece(pieces, release, f); };
+        if (ReplaceInToolkitBuffer(each, size, before, changed)) return changed;
+#endif
+        std::string text;
+        for (std::string& p : pieces) {
+            text += p;
+            std::string().swap(p);
+        }
+        return Replace(text);
+    }
+    // Calls f with the text as the field shows it, piece by piece: each
+    // piece but the last ends after a line break, so that it converts as it
+    // does within the whole text, and no copy of the whole text is made.
+    // Stops when f answers false; answers whether it went to the text's end
+    // (a NUL ends the text).
+    template <class F>
+    bool ForEachShownPiece(const std::string& text, F f) const {
+        constexpr size_t kPiece = size_t(1) << 20;
+        const std::string_view whole(text.data(), ::strnlen(text.data(), text.size()));
+        const int codePage = edit_.GetCodePage();
+        const CTextWalk walk(codePage);
+        for (size_t from = 0; from < whole.size();) {
+            size_t to = from;
+            while (to < whole.size() && to - from < kPiece) to = walk.Next(whole, to);
+            if (to < whole.size()) {
+                to = walk.FindChar(whole, '\n', to);
+                to = to == std::string_view::npos ? whole.size() : to + 1;
+            }
+            std::string piece = AttributeTextForDisplay(std::string(whole.substr(from, to - from)), codePage);
+            StripCrInPlace(piece);
+            if (!f(piece)) return false;
+            from = to;
+        }
+        return whole.size() == text.size();
+    }
+    // The same over a text given in pieces; with release, each piece is let
+    // go once it has been gone through.
+    template <class F>
+    void ForEachShownPiece(std::vector<std::string>& pieces, bool release, F f) const {
+        for (std::string& source : pieces) {
+            const bool on = ForEachShownPiece(source, f);
+            if (release) std::string().swap(source);
+            if (!on) return;
+        }
+    }
+#ifdef __WXGTK__
+    // A field of several lines takes the text into its toolkit buffer piece
+    // by piece, as UTF-8: neither a whole converted copy nor a wx string of
+    // it (four bytes a character) is made. False where that cannot be done.
+    template <class Each>
+    bool ReplaceInToolkitBuffer(Each each, size_t size, long before, bool& changed) {
+        using GetBuffer = void* (*)(void*);
+        using SetBufferText = void (*)(void*, const char*, int);
+        using GetIter = void (*)(void*, void*);
+        using GetIterAt = void (*)(void*, void*, int);
+        using Insert = void (*)(void*, void*, const char*, int);
+        using GetBufferText = char* (*)(void*, const void*, const void*, int);
+        using Free = void (*)(void*);
+        static auto getBuffer = FindToolkitFunction<GetBuffer>("gtk_text_view_get_buffer");
+        static auto setText = FindToolkitFunction<SetBufferText>("gtk_text_buffer_set_text");
+        static auto endIter = FindToolkitFunction<GetIter>("gtk_text_buffer_get_end_iter");
+        static auto iterAt = FindToolkitFunction<GetIterAt>("gtk_text_buffer_get_iter_at_offset");
+        static auto insert = FindToolkitFunction<Insert>("gtk_text_buffer_insert");
+        static auto getText = FindToolkitFunction<GetBufferText>("gtk_text_buffer_get_text");
+        static auto gFree = FindToolkitFunction<Free>("g_free");
+        if (!ctrl_->IsMultiLine() || !getBuffer || !setText || !endIter || !iterAt || !insert || !getText || !gFree ||
+            !ctrl_->GetConnectWidget() || size >= size_t(INT32_MAX))
+            return false;
+        void* buffer = getBuffer(ctrl_->GetConnectWidget());
+        if (!buffer) return false;
+        // Room for the toolkit's text iterator (80 bytes in GTK 3).
+        struct alignas(16) Iter {
+            unsigned char bytes[256];
+        } from{}, to{};
+        // Whether the new text is the old one: compared piece by piece with
+        // the old text at the same place, until they differ.
+        bool same = true;
+        long at = 0;
+        if (before > 0) {
+            each(false, [&](const std::string& piece) {
+                const long n = long(CountUtf8Characters(piece));
+                if (at + n > before) return same = false;
+                iterAt(buffer, &from, int(at));
+                iterAt(buffer, &to, int(at + n));
+                char* old = getText(buffer, &from, &to, 1);
+                same = old && piece == old;
+                if (old) gFree(old);
+                at += n;
+                return same;
+            });
+        }
+        long after = 0;
+        setText(buffer, "", 0);
+        endIter(buffer, &to);
+        each(true, [&](const std::string& piece) {
+            insert(buffer, &to, piece.data(), int(piece.size()));
+            after += long(CountUtf8Characters(piece));
+            return true;
+        });
+        changed = after != before || !same;
+        // As a new value does: the caret at the start, no edits.
+        ctrl_->SetInsertionPoint(0);
+        ctrl_->DiscardEdits();
+        return true;
+    }
+#endif
     static size_t CountUtf8Characters(const std::string& s) {
         size_t n = 0;
         for (unsigned char c : s) n += (c & 0xC0) != 0x80;
@@ -636,6 +738,25 @@ void CStrategyEdit::SetText(const std::string& text) {
     }
 }
 
+void CStrategyEdit::SetTextPieces(std::vector<std::string>&& pieces) {
+    if (strategy_) strategy_->DropPendingTyping();
+    if (!IsStrategyActive() && nativeHost_) {
+        bool changed = false;
+        {
+            wxRecursionGuard quiet(suppressNativeText_);
+            changed = nativeHost_->Replace(pieces);
+        }
+        if (changed) NotifyChanged();
+        return;
+    }
+    std::string text;
+    for (std::string& p : pieces) {
+        text += p;
+        std::string().swap(p);
+    }
+    SetText(text);
+}
+
 std::string CStrategyEdit::GetSelText() const {
     if (strategy_) return strategy_->GetSelText();
     if (nativeHost_) return nativeHost_->GetSelText();
@@ -715,6 +836,17 @@ void CStrategyEdit::SelectAll() {
     }
     NotifyIfChanged(before);
     UpdatePendingOverlay();
+}
+
+std::pair<long, long> CStrategyEdit::SelectionEnds() const {
+    if (IsStrategyActive()) {
+        const CTextLayout& layout = static_cast<const CFarEastTextInput*>(strategy_.get())->Layout();
+        if (!layout.HasSelection()) return {long(layout.GetCaret()), long(layout.GetCaret())};
+        return {long(layout.GetSelectionStart()), long(layout.GetSelectionEnd())};
+    }
+    long a = 0, b = 0;
+    if (native_) native_->GetSelection(&a, &b);
+    return {a, b};
 }
 
 bool CStrategyEdit::HasSelection() const {

@@ -2,6 +2,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/containr.h>
 #include <wx/control.h>
@@ -67,6 +69,10 @@ public:
     std::string GetText() const;
     void GetText(std::string& out) const { out = GetText(); }
     void SetText(const std::string& text);
+    // The same for a text in pieces, each but the last ending after a line
+    // break; each piece is let go once the field holds it, so that a large
+    // text is never held twice.
+    void SetTextPieces(std::vector<std::string>&& pieces);
     std::string GetSelText() const;
     void GetSelText(std::string& out) const { out = GetSelText(); }
     // Replaces the selection; the caret follows the new text.
@@ -78,6 +84,10 @@ public:
     void SetSelection(int startByte, int endByte);
     void SelectAll();
     bool HasSelection() const;
+    // The selection's two ends as the field counts them (characters of a
+    // native field, the layout's places otherwise): cheap at any length, to
+    // tell whether the selection moved.
+    std::pair<long, long> SelectionEnds() const;
     // Height of text laid out in rect's width; rect.width becomes the widest line.
     int CalcTextRect(wxDC& dc, wxRect& rect, const std::string& text);
     // The same in the edit's own font (its measurements are kept).

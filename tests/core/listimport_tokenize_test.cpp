@@ -507,3 +507,68 @@ TEST(ListImportSource, Utf8FilesAreRecognised) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line-end rule of a source file, written plainly: every line ends in
+// CR LF, a last line too.
+std::string WithCrLfLines(const std::string& file) {
+    std::string out;
+    size_t pos = 0;
+    for (;;) {
+        size_t end = file.find('\n', pos);
+        const bool last = end == std::string::npos;
+        if (last) end = file.size();
+        size_t lineEnd = end;
+        if (lineEnd > pos && file[lineEnd - 1] == '\r') --lineEnd;
+        out.append(file, pos, lineEnd - pos);
+        out += "\r\n";
+        if (last) return out;
+        pos = end + 1;
+    }
+}
+
+// Files of several megabytes are read in pieces: the text is the same
+// whichever line ends, characters or long lines meet a piece's edge.
+TEST(ListImportSource, LargeFilesReadInPiecesGiveTheWholeText) {
+    constexpr size_t kMb = size_t(1) << 20;
+    auto filled = [](size_t size, const std::string& line) {
+        std::string t;
+        while (t.size() < size) t += line;
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"bare LFs", filled(3 * kMb, "word\tWort\n")},
+        {"CR LF", filled(3 * kMb, "word\tWort\r\n")},
+        {"Shift-JIS with lone CRs", filled(3 * kMb, "\x8C\xA2\tdog\r\x94\x5C\tcat\n")},
+        {"CR LF across the first edge", std::string(kMb - 1, 'a') + "\r\nb\nc\r"},
+        {"a line longer than a piece", std::string(2 * kMb + 5, 'x') + "\ny\n" + std::string(kMb, 'z')},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + filled(2 * kMb, "\xE7\x8A\xAC\tdog\n")},
+    };
+    const std::string path = ::testing::TempDir() + "/listimport_large.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << c.file;
+        }
+        const bool mark = c.file.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        const std::string expected = WithCrLfLines(mark ? c.file.substr(3) : c.file);
+        std::string text, error;
+        bool utf8 = false;
+        ASSERT_TRUE(ReadSourceFile(path, text, error, &utf8)) << error;
+        EXPECT_TRUE(text == expected) << text.size() << " vs " << expected.size();
+        EXPECT_EQ(utf8, mark);
+        std::vector<std::string> pieces;
+        ASSERT_TRUE(ReadSourceFilePieces(path, pieces, error, &utf8)) << error;
+        EXPECT_GT(pieces.size(), 1u);
+        for (size_t i = 0; i + 1 < pieces.size(); ++i) EXPECT_EQ(pieces[i].back(), '\n') << i;
+        EXPECT_TRUE(JoinPieces(std::move(pieces)) == expected);
+    }
+    std::remove(path.c_str());
+}
+
+}  // namespace

@@ -744,3 +744,87 @@ TEST_F(ImportWizardTest, ThePreviewDrawsNoFocusFrame) {
     });
     EXPECT_TRUE(shown);
 }
+
+namespace {
+
+std::string FilledTo(size_t size, const std::string& line) {
+    std::string t;
+    while (t.size() < size) t += line;
+    return t;
+}
+
+}  // namespace
+
+// Files of megabytes (read and shown in pieces) opened as Japanese
+// (Shift-JIS, the field draws its text) and as English (Western, the
+// toolkit's field): the wizard's text is the file's with CR LF line ends, and
+// the field shows its characters. Opening the same file again changes
+// nothing and says no change; another file replaces the text. Twice.
+TEST_F(ImportWizardTest, LargeFilesOpenWithTheirWholeText) {
+    ASSERT_TRUE(Start());
+    struct Language {
+        const char* name;
+        int codePage;
+        std::string lineA, lineB;
+    } languages[] = {
+        // 犬 猫 表 (a trail byte of 0x5C)
+        {"Japanese", 932, "\x8C\xA2\tdog\n\x94\x4C\tcat\r\n", "\x95\x5C\ttable\r\n"},
+        {"English", 0, "caf\xE9\tcoffee\n\xFCber\tover\r\n", "na\xEFve\tnaive\r\n"},
+    };
+    auto crLf = [](const std::string& file) {
+        std::string out;
+        for (size_t i = 0; i < file.size(); ++i) {
+            if (file[i] == '\n' && (i == 0 || file[i - 1] != '\r')) out += '\r';
+            out += file[i];
+        }
+        return out + "\r\n";
+    };
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        const std::string a = dir.File("a.txt"), b = dir.File("b.txt");
+        const std::string fileA = FilledTo(size_t(5) << 19, language.lineA);
+        const std::string fileB = FilledTo(size_t(3) << 19, language.lineB);
+        WriteFileBytes(a, fileA);
+        WriteFileBytes(b, fileB);
+        const std::string wantedA = crLf(fileA), wantedB = crLf(fileB);
+        const struct {
+            const std::string* path;
+            const std::string* text;
+            bool change;
+        } steps[] = {{&a, &wantedA, true}, {&a, &wantedA, false}, {&b, &wantedB, true},
+                     {&a, &wantedA, true}, {&a, &wantedA, false}, {&b, &wantedB, true}};
+        for (const auto& step : steps) {
+            FileDialogResult chosen;
+            chosen.ok = true;
+            chosen.paths = {*step.path};
+            ui->fileAnswers.push_back(chosen);
+        }
+        ASSERT_TRUE(RunWizard([&](CImportWizard& w) {
+            CImportWizardSourcePage* s = w.SourcePage();
+            ChooseLanguage(s, language.name);
+            ASSERT_EQ(s->GetEdit()->GetCodePage(), language.codePage);
+            if (language.codePage == 0) EXPECT_TRUE(s->GetEdit()->IsNative());
+            // The toolkit's field shows LF line ends; the drawn one CR LF.
+            auto shown = [&](const std::string& text) {
+                std::string utf8 = CodePageToUtf8(text, language.codePage), out;
+                for (char c : utf8)
+                    if (c != '\r' || !s->GetEdit()->IsNative()) out += c;
+                return out;
+            };
+            int changes = 0;
+            s->GetEdit()->Bind(wxEVT_TEXT, [&](wxCommandEvent& e) {
+                ++changes;
+                e.Skip();
+            });
+            int n = 0;
+            for (const auto& step : steps) {
+                SCOPED_TRACE(++n);
+                const int before = changes;
+                Click(s, CImportWizardSourcePage::kOpenFile);
+                EXPECT_TRUE(s->GetText() == *step.text) << s->GetText().size() << " vs " << step.text->size();
+                EXPECT_TRUE(s->GetEdit()->GetShownTextUtf8() == shown(*step.text));
+                EXPECT_EQ(changes - before, step.change ? 1 : 0);
+            }
+        }));
+    }
+}
