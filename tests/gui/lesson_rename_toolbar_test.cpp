@@ -217,6 +217,35 @@ TEST_F(RenameAndCommands, AMainWindowKeyEndsTheRenameFirst) {
     }
 }
 
+// Twice: Ctrl+S (a key of the main window) during a rename of a modified
+// document saves the lesson under its typed name; the field is closed.
+TEST_F(RenameAndCommands, SaveByItsKeyWritesTheTypedName) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"S1", {{1, {"a"}}}}, {"S2", {{1, {"b"}}}}});
+    ASSERT_TRUE(Start({path}));
+    const struct {
+        size_t lesson;
+        const char* name;
+    } rounds[] = {{1, "Saved"}, {0, "Again"}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        // A change not yet saved (a name ended with Enter): Save is enabled.
+        ASSERT_NO_FATAL_FAILURE(TypeName(1 - r.lesson, "Changed"));
+        RealKey(WXK_RETURN);
+        ASSERT_TRUE(Within([&] { return Active()->IsModified() && NoFieldOpen(); }, 3000, "a change to save"));
+        ASSERT_NO_FATAL_FAILURE(TypeName(r.lesson, r.name));
+        RealKey('s', wxMOD_CONTROL);
+        EXPECT_TRUE(Within([&] { return !Active()->IsModified(); }, 3000, "saved"));
+        std::vector<std::string> names;
+        ASSERT_TRUE(gui::ReadDoc(path, [&](CDocumentData& reread) { reread.GetLessonNames(names); }));
+        std::vector<std::string> wanted = {"Changed", "Changed"};
+        wanted[r.lesson] = r.name;
+        EXPECT_EQ(names, wanted);
+        EXPECT_TRUE(NoFieldOpen()) << "a name field stays open";
+    }
+}
+
 // The field's own keys stay with it during a rename: its editing keys and
 // Ctrl+C, Ctrl+X and Ctrl+V (also the main window's keys of stack commands)
 // change its text, and the field stays open; Enter ends it with that text.
