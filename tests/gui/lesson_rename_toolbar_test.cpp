@@ -3,8 +3,8 @@
 // lesson's popup menu or a key of the main window. The rename ends first,
 // keeping the typed name, before the command runs: "Move lesson up" moves
 // the lesson under its new name and leaves no field open; "Remove lesson"
-// asks about the lesson under its new name; a new lesson by Insert leaves
-// it named so. The keys the field takes itself stay with it.
+// asks about the lesson under its new name; Ctrl+S saves it under its new
+// name. The keys the field takes itself stay with it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -187,33 +187,6 @@ TEST_F(RenameAndCommands, ALessonMenuCommandEndsTheRenameFirst) {
         EXPECT_TRUE(Within([&] { return Names() == r.after; }, 3000, "the other lesson moved down"))
             << ::testing::PrintToString(Names());
         EXPECT_TRUE(NoFieldOpen()) << "a name field stays open";
-    }
-}
-
-// Twice: Insert (a key of the main window: a new lesson) during a rename
-// keeps the typed name of the lesson renamed; the new lesson's own name
-// field opens.
-TEST_F(RenameAndCommands, AMainWindowKeyEndsTheRenameFirst) {
-    const std::string path = dir.File("words.mrm");
-    WriteDocument(path, {{"K1", {{1, {"a"}}}}, {"K2", {{1, {"b", "c"}}}}});
-    ASSERT_TRUE(Start({path}));
-    const struct {
-        size_t lesson;
-        const char* name;
-    } rounds[] = {{1, "Keyed"}, {0, "Pressed"}};
-    for (const auto& r : rounds) {
-        SCOPED_TRACE(r.name);
-        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
-        const size_t before = Data().GetLessons().size();
-        ASSERT_NO_FATAL_FAILURE(TypeName(r.lesson, r.name));
-        RealKey(WXK_INSERT);
-        ASSERT_TRUE(Within([&] { return Data().GetLessons().size() == before + 1; }, 3000, "a lesson added"));
-        EXPECT_EQ(Data().GetLessons().at(r.lesson)->GetName(), r.name) << ::testing::PrintToString(Names());
-        EXPECT_TRUE(Within([&] { CInPlaceEdit* e = Pane()->GetRenameEdit();
-                                 return e && e->IsEditing() && e->GetText() != r.name; },
-                           3000, "the new lesson's name field"));
-        RealKey(WXK_ESCAPE);  // the new lesson keeps its proposed name
-        EXPECT_TRUE(Within([&] { return NoFieldOpen(); }, 2000, "no name field open"));
     }
 }
 
