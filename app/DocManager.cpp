@@ -28,7 +28,7 @@ std::string FolderNamedIn(const std::string& path) {
 
 std::string CMemoraDocManager::StartFolder() const {
     if (auto* doc = const_cast<CMemoraDocManager*>(this)->GetCurrentDocument()) {
-        std::string folder = FolderNamedIn(Utf8(doc->GetFilename()));
+        std::string folder = FolderNamedIn(PathBytes(doc->GetFilename()));
         struct stat st;
         // A folder moved or removed since: the last folder used instead.
         if (doc->GetDocumentSaved() && !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
@@ -74,7 +74,7 @@ wxDocument* CMemoraDocManager::OpenDocumentFile(const std::string& path) {
     if (path.empty()) return nullptr;
     // A relative name is resolved now, against the folder the program runs
     // in: the document and the recent-file list keep the absolute name.
-    wxDocument* doc = CreateDocument(Wx(AbsolutePath(path)), wxDOC_SILENT);
+    wxDocument* doc = CreateDocument(WxPath(AbsolutePath(path)), wxDOC_SILENT);
     if (doc) AddFileToHistory(doc->GetFilename());
     return doc;
 }
@@ -82,7 +82,7 @@ wxDocument* CMemoraDocManager::OpenDocumentFile(const std::string& path) {
 wxDocTemplate* CMemoraDocManager::SelectDocumentPath(wxDocTemplate**, int, wxString& path, long, bool save) {
     std::string name;
     if (!DoPromptFileName(name, std::string(), !save)) return nullptr;
-    path = Wx(name);
+    path = WxPath(name);
     return FindTemplateForPath(path);
 }
 
@@ -104,7 +104,7 @@ wxString CMemoraDocManager::MakeNewDocumentName() { return wxString::Format("New
 void CMemoraDocManager::AddFileToHistory(const wxString& file) {
     if (!recent_ || file.empty()) return;
     // The list outlives the current folder: it holds absolute names only.
-    recent_->Add(AbsolutePath(Utf8(file)));
+    recent_->Add(AbsolutePath(PathBytes(file)));
     if (frame_) frame_->UpdateRecentFileMenus();
 }
 
@@ -117,7 +117,7 @@ void CMemoraDocManager::RemoveFileFromHistory(size_t i) {
 size_t CMemoraDocManager::GetHistoryFilesCount() const { return recent_ ? recent_->Count() : 0; }
 
 wxString CMemoraDocManager::GetHistoryFile(size_t i) const {
-    return recent_ && i < recent_->Count() ? Wx(recent_->Files()[i]) : wxString();
+    return recent_ && i < recent_->Count() ? WxPath(recent_->Files()[i]) : wxString();
 }
 
 CMemoraDoc* CMemoraDocManager::NewDocument() { return dynamic_cast<CMemoraDoc*>(CreateNewDocument()); }

@@ -5,6 +5,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/dnd.h>
+#include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
@@ -76,6 +77,34 @@ const std::vector<ToolbarSpec>& MainToolbars() {
     return bars;
 }
 
+namespace {
+// Every command of the program passes here first, whatever road it came
+// by: a menu bar item (of the main window or of a document's window, whose
+// view and document would take it before the main window saw it), a popup
+// menu's item, a toolbar button, a key of the window's table once the key
+// became its command. An edit in place of the main window (a lesson's name)
+// ends with its text first, as a click elsewhere ends it, so the command
+// finds it done. The key itself passes: the field may take it as its own
+// (its editing keys, F6-F9 on its text); the field's own menu passes too.
+class CommandsEndEditsInPlace : public wxEventFilter {
+public:
+    explicit CommandsEndEditsInPlace(wxWindow* frame) : frame_(frame) { wxEvtHandler::AddFilter(this); }
+    ~CommandsEndEditsInPlace() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_MENU || ending_ || MainKeyOf(event.GetId())) return Event_Skip;
+        // (A box the end shows runs events of its own.)
+        ending_ = true;
+        CInPlaceEdit::CommitEditsIn(frame_);
+        ending_ = false;
+        return Event_Skip;
+    }
+
+private:
+    wxWindow* frame_;
+    bool ending_ = false;
+};
+}  // namespace
+
 CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool withDictionaries)
     : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1000, 700)),
       manager_(manager) {
@@ -94,6 +123,7 @@ CMainFrame::CMainFrame(CMemoraDocManager* manager, const wxString& title, bool w
     UpdateRecentFileMenus();
 
     AddShellCommands();
+    editsEnder_ = std::make_unique<CommandsEndEditsInPlace>(this);
     // Every command passes the frame's families; what none of them takes
     // goes on to the other handlers.
     Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
@@ -208,6 +238,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 CMainFrame::~CMainFrame() {
+    editsEnder_.reset();
 #ifdef __WXGTK__
     if (windowDrop_) static_cast<wxDropTarget*>(windowDrop_.get())->GtkUnregisterWidget(GetHandle());
 #endif
@@ -218,18 +249,6 @@ CMainFrame::~CMainFrame() {
     if (auto* app = CMemoraApp::Get()) app->OnMainFrameDestroyed(this);
 }
 
-namespace {
-// Ends, keeping its text, an edit in place that has the keys.
-void CommitFocusedInPlaceEdit() {
-    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent()) {
-        if (auto* edit = dynamic_cast<CInPlaceEdit*>(w)) {
-            if (edit->IsEditing()) edit->Commit();
-            return;
-        }
-        if (w->IsTopLevel()) return;
-    }
-}
-}  // namespace
 
 void CMainFrame::CreateBars() {
     aui_.SetManagedWindow(this);
@@ -249,12 +268,8 @@ void CMainFrame::CreateBars() {
         }
         bar->Realize();
         // Its buttons take no focus: a field edited in place (a lesson's
-        // name) keeps it through the click. The edit ends with its text
-        // first, as a click elsewhere ends it, so the command finds it done.
-        bar->Bind(wxEVT_TOOL, [](wxCommandEvent& e) {
-            CommitFocusedInPlaceEdit();
-            e.Skip();
-        });
+        // name) keeps it through the click; its command ends the edit first
+        // (CommandsEndEditsInPlace).
         bar->SetName(spec.caption);
         bar->SetLabel(spec.caption);
         aui_.AddPane(bar, wxAuiPaneInfo()

@@ -15,6 +15,7 @@ class CMemoraDocManager;
 class CMemoraDoc;
 class wxAuiToolBar;
 class wxDropTarget;
+class wxEventFilter;
 
 // One toolbar of the main frame: caption, toolbar resource, control id (also
 // the command that shows and hides it) and its buttons (0 = separator).
@@ -102,6 +103,8 @@ private:
     // The drop site of the whole window (see AcceptDropsEverywhere).
     std::unique_ptr<wxDropTarget> windowDrop_;
     wxMDIChildFrame* shownChild_ = nullptr;
+    // Ends an edit in place before any command runs.
+    std::unique_ptr<wxEventFilter> editsEnder_;
     int menuBarPasses_ = 0;  // idle times asked for to show its menu bar
 };
 

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <optional>
 
 #include <wx/dialog.h>
 #include <wx/docview.h>
@@ -70,6 +71,15 @@ CMemoraApp::CMemoraApp() = default;
 
 CMemoraApp::~CMemoraApp() = default;
 
+namespace {
+std::optional<std::vector<std::string>>& GivenArguments() {
+    static std::optional<std::vector<std::string>> args;
+    return args;
+}
+}  // namespace
+
+void CMemoraApp::SetArguments(std::vector<std::string> args) { GivenArguments() = std::move(args); }
+
 CMemoraApp* CMemoraApp::Get() { return dynamic_cast<CMemoraApp*>(wxApp::GetInstance()); }
 
 bool CMemoraApp::OnInit() {
@@ -78,7 +88,10 @@ bool CMemoraApp::OnInit() {
     InstallWxPlatform();
     ShowPicturesInMenus();
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
+    if (GivenArguments())
+        args = *GivenArguments();
+    else
+        for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
     // The end asked for from outside is heard during the start too (its
     // boxes run the event loop).
     endRetry_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndWithoutQuestions(); });

@@ -31,6 +31,10 @@ public:
     // The running application object (null when the process's wxApp is not one).
     static CMemoraApp* Get();
 
+    // The command-line arguments as the process got them (bytes: a path
+    // that is not UTF-8 stays as given); OnInit starts with them. Without
+    // them it takes the toolkit's converted arguments.
+    static void SetArguments(std::vector<std::string> args);
     bool OnInit() override;
     int OnExit() override;
     // Gives each window that shows without an icon of its own the program's.

@@ -18,6 +18,7 @@
 #include "persist/FileIo.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+#include "platform/Utf8.h"
 #include "persist/PathNames.h"
 
 namespace {
@@ -85,7 +86,7 @@ void CMemoraDoc::PasteIntoSelectedStack() {
     if (CDocumentData* data = GetDocData()) doccmd::PasteIntoSelectedStack(*data);
 }
 
-std::string CMemoraDoc::GetPathName() const { return Utf8(GetFilename()); }
+std::string CMemoraDoc::GetPathName() const { return PathBytes(GetFilename()); }
 std::string CMemoraDoc::GetTitleText() const { return Utf8(GetTitle()); }
 
 std::string CMemoraDoc::GetDocumentName() const {
@@ -117,7 +118,7 @@ bool CMemoraDoc::OnCreate(const wxString& path, long flags) {
 }
 
 bool CMemoraDoc::ReadFile(const wxString& path) {
-    std::string p = Utf8(path);
+    std::string p = PathBytes(path);
     bool plainXml = GetUi().IsCtrlDown();
     bool ok = false;
     {
@@ -136,13 +137,14 @@ bool CMemoraDoc::OnOpenDocument(const wxString& path) {
     const bool read = !readBeforeWindow_.empty() && readBeforeWindow_ == path;
     readBeforeWindow_.clear();
     if (!read && !ReadFile(path)) return false;
-    std::string p = Utf8(path);
+    std::string p = PathBytes(path);
     // Names and languages corrected while the file was read (the opening
     // verification) are changes the user has not saved: they keep the
     // document modified, so that closing asks.
     const bool corrected = IsModified();
     SetFilename(path, false);
-    SetTitle(Wx(FileNameOfPath(p)));
+    // A name that is not UTF-8 shows U+FFFD for each such byte.
+    SetTitle(Wx(ShownUtf8(FileNameOfPath(p))));
     SetDocumentSaved(true);
     wxDocument::Modify(false);
     if (corrected) Modify(true);
@@ -159,7 +161,7 @@ bool CMemoraDoc::OnSaveDocument(const wxString& path) {
     bool ok;
     {
         WaitCursor wait;
-        ok = content_->Save(Utf8(path));
+        ok = content_->Save(PathBytes(path));
     }
     if (ok) Modify(false);
     return ok;
@@ -196,16 +198,16 @@ bool CMemoraDoc::DoSave(const std::string& path, bool replace) {
     if (newName != askedAbout && ::lstat(newName.c_str(), &existing) == 0 && !IsExistingFolder(newName) &&
         GetUi().MessageBox(ReplaceQuestionText(newName), "Save As", ui::YesNo | ui::DefaultNo, ui::Warning) != ui::IdYes)
         return false;
-    if (!OnSaveDocument(Wx(newName))) return false;
+    if (!OnSaveDocument(WxPath(newName))) return false;
     content_->MarkSavedAsContainer();
     if (replace) {
-        SetFilename(Wx(newName), false);
-        SetTitle(Wx(FileNameOfPath(newName)));
+        SetFilename(WxPath(newName), false);
+        SetTitle(Wx(ShownUtf8(FileNameOfPath(newName))));
         SetDocumentSaved(true);
         if (auto* manager = dynamic_cast<CMemoraDocManager*>(GetDocumentManager())) {
             // The converted file's old name no longer opens: the new one takes its place.
             if (convert) manager->RemoveFromHistory(path);
-            manager->AddFileToHistory(Wx(newName));
+            manager->AddFileToHistory(WxPath(newName));
         }
         UpdateFrameTitles();
         UpdateAllViews();
@@ -232,7 +234,7 @@ bool CMemoraDoc::IsOpenInAnotherWindow(const std::string& path) const {
     wxDocManager* manager = GetDocumentManager();
     if (!manager) return false;
     for (wxDocument* other : manager->GetDocumentsVector())
-        if (other != this && other->GetDocumentSaved() && IsSameFile(Utf8(other->GetFilename()), path)) return true;
+        if (other != this && other->GetDocumentSaved() && IsSameFile(PathBytes(other->GetFilename()), path)) return true;
     return false;
 }
 

@@ -1,9 +1,9 @@
 #include "app/RecentFiles.h"
 
-#include <wx/filename.h>
 #include <wx/menu.h>
 
 #include "platform/Profile.h"
+#include "persist/PathNames.h"
 #include "platform/Utf8.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -68,9 +68,9 @@ void CRecentFiles::UpdateMenu(wxMenu* menu, int firstId) const {
     }
     for (size_t i = 0; i < files_.size(); ++i) {
         // At most 60 characters of the name, cut in the middle.
-        wxString name = Wx(CutInMiddle(Utf8(wxFileName(Wx(files_[i])).GetFullName()), 60));
+        wxString name = Wx(CutInMiddle(ShownUtf8(FileNameOfPath(files_[i])), 60));
         name.Replace("&", "&&");
         wxString label = wxString::Format("&%zu ", i + 1) + name;
-        menu->Insert(pos + int(i), firstId + int(i), label, Wx(files_[i]));
+        menu->Insert(pos + int(i), firstId + int(i), label, Wx(ShownUtf8(files_[i])));
     }
 }

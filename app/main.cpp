@@ -8,6 +8,7 @@
 #include "persist/FileRules.h"
 #include "app/MemoraApp.h"
 #include "persist/PathNames.h"
+#include "platform/Utf8.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CMemoraApp);
 
@@ -48,5 +49,15 @@ int main(int argc, char** argv) {
 #ifdef NDEBUG
     wxSetAssertHandler(ReportAssertOnStderr);
 #endif
-    return wxEntry(argc, argv);
+    // The toolkit converts its arguments to text and drops, with a warning,
+    // one that is not UTF-8: a file's path in another encoding. The program
+    // takes its arguments as bytes; the toolkit gets the others (its own
+    // options are plain ASCII).
+    CMemoraApp::SetArguments(args);
+    std::vector<char*> toolkitArgs;
+    for (int i = 0; i < argc; ++i)
+        if (i == 0 || IsValidUtf8(argv[i])) toolkitArgs.push_back(argv[i]);
+    int toolkitCount = int(toolkitArgs.size());
+    toolkitArgs.push_back(nullptr);
+    return wxEntry(toolkitCount, toolkitArgs.data());
 }

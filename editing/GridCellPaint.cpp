@@ -52,13 +52,13 @@ CellText FitCellText(const std::u16string& text, const Box& cell, ITextWidths& w
         line += (text[i] == u'\r' || text[i] == u'\n') ? u' ' : text[i];
     }
     const std::vector<int> prefixes = widths.PrefixWidths(line);
-    size_t keep = CharsBeforeEllipsis(prefixes, widths.Width(u"..."), out.box.Width());
+    size_t keep = CharsBeforeEllipsis(prefixes, widths.Width(kCutEnding), out.box.Width());
     if (keep >= line.size()) {
         out.shown = line;
         return out;
     }
     if (keep > 0 && line[keep - 1] >= 0xD800 && line[keep - 1] < 0xDC00) --keep;
-    out.shown = line.substr(0, keep) + u"...";
+    out.shown = line.substr(0, keep) + kCutEnding;
     out.cut = true;
     return out;
 }

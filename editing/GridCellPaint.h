@@ -9,8 +9,11 @@ namespace gridcell {
 
 // The text keeps this far from the cell's left and right edges.
 constexpr int kTextInset = 5;
-// Single line, centred vertically, no mnemonic prefix, cut with "..." at the
-// end: the drawing flags of every cell text.
+// What a cell text cut at the cell's edge ends in, in every column and
+// language (a language's cell takes it in its code page).
+constexpr char16_t kCutEnding[] = u"\u2026";
+// Single line, centred vertically, no mnemonic prefix, cut at the end: the
+// drawing flags of every cell text.
 constexpr unsigned kTextFormat = 0x8824;
 // Where a language's own text layout starts inside the text's rectangle.
 constexpr int kTextOriginX = 2, kTextOriginY = 2;
@@ -68,7 +71,7 @@ public:
 
 // The one line a cell shows: its line breaks do not break it (each becomes a
 // space); text wider than the room between the insets keeps the most
-// characters that leave room for "..." after them, never half of a
+// characters that leave room for kCutEnding after them, never half of a
 // character made of two code units. Drawn from box.left, nothing beyond
 // box.right.
 struct CellText {

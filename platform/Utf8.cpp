@@ -58,3 +58,18 @@ std::string CutInMiddle(std::string_view text, size_t maxChars) {
     return std::string(text.substr(0, starts[head])) + "\u2026" +
            std::string(text.substr(starts[starts.size() - tail]));
 }
+
+std::string ShownUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t start = i;
+        if (NextUtf8CodePoint(bytes, i) < 0) {
+            out += "\uFFFD";
+            i = start + 1;
+        } else {
+            out.append(bytes.substr(start, i - start));
+        }
+    }
+    return out;
+}

@@ -19,3 +19,7 @@ void AppendUtf8(std::string& out, char32_t c);
 // "\u2026" (whole UTF-8 characters; a byte that starts no well-formed
 // sequence counts as one).
 std::string CutInMiddle(std::string_view text, size_t maxChars);
+
+// The bytes as text to show: each byte that starts no well-formed sequence
+// becomes U+FFFD (a path's name that is not UTF-8).
+std::string ShownUtf8(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "widgets/InPlaceEdit.h"
 
+#include <vector>
+
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -107,6 +109,18 @@ void CInPlaceEdit::FitToText() {
     if (r.right - r.left != now.width || r.bottom - r.top != now.height || r.top != now.y)
         SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
     fitting_ = false;
+}
+
+void CInPlaceEdit::CommitEditsIn(wxWindow* window) {
+    if (!window) return;
+    if (auto* edit = dynamic_cast<CInPlaceEdit*>(window)) {
+        if (edit->IsEditing() && !edit->IsMenuOpen()) edit->Commit();
+        return;
+    }
+    // (The list is copied: an edit that ends may change the children.)
+    const std::vector<wxWindow*> children(window->GetChildren().begin(), window->GetChildren().end());
+    for (wxWindow* child : children)
+        if (!child->IsTopLevel()) CommitEditsIn(child);
 }
 
 bool CInPlaceEdit::Commit() {

@@ -29,6 +29,11 @@ public:
     // check has said why), and Commit answers false.
     bool Commit();
     void Cancel();
+    // Ends, keeping their texts as shown, the edits in place open in window
+    // and its controls (not in windows of their own): a command chosen
+    // meanwhile finds them done. An edit whose own menu is open stays: the
+    // command is its own.
+    static void CommitEditsIn(wxWindow* window);
     void SetCommitCheck(std::function<bool()> check) { commitCheck_ = std::move(check); }
     void ConvertToKanji() override;
     // True while the candidate popup converts the text (focus loss then does

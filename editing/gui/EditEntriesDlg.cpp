@@ -129,7 +129,7 @@ void FillBox(wxDC& dc, const gridcell::Box& b, const wxColour& c) {
 
 // Every cell of the entry grid: the background by the row's state, the row's
 // image in front of column 0, then one line of text in the column's font,
-// cut with "..." at the cell's edge (a language's own layout is cut there),
+// cut with "\u2026" at the cell's edge (a language's own layout is cut there),
 // and in cell mode the sunken frame of the focus cell.
 class CEntryCellRenderer : public wxGridCellRenderer {
 public:
@@ -214,8 +214,9 @@ public:
 
 private:
     // A cell's text on one line, as the Western cells show theirs: each line
-    // break one blank, and a text wider than width cut with "..." at its
-    // end. Walked by the characters of the renderer's code page.
+    // break one blank, and a text wider than width cut with the cells' ending
+    // (in the renderer's code page; "..." in one that has no such character).
+    // Walked by the characters of the renderer's code page.
     static std::string OneLineFitted(wxDC& dc, const CTextRenderer& renderer, const std::string& text, int width) {
         const int codePage = renderer.GetCodePage();
         std::string line;
@@ -239,14 +240,16 @@ private:
             return r.width;
         };
         if (line.empty() || widthOf(line) <= width) return line;
+        std::string ending = ConvertFromWide(gridcell::kCutEnding, codePage);
+        if (ending.empty() || ending == "?") ending = "...";
         // The most characters that fit with the ellipsis after them.
         size_t lo = 0, hi = ends.size() - 1;
         while (lo < hi) {
             const size_t mid = (lo + hi + 1) / 2;
-            if (widthOf(line.substr(0, ends[mid - 1]) + "...") <= width) lo = mid;
+            if (widthOf(line.substr(0, ends[mid - 1]) + ending) <= width) lo = mid;
             else hi = mid - 1;
         }
-        return line.substr(0, lo ? ends[lo - 1] : 0) + "...";
+        return line.substr(0, lo ? ends[lo - 1] : 0) + ending;
     }
 
     std::shared_ptr<const Source> source_;

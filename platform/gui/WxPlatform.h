@@ -106,6 +106,11 @@ public:
 // UTF-8 <-> wxString helpers for the GUI layer.
 inline wxString Wx(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str(), utf8.size()); }
 inline std::string Utf8(const wxString& s) { auto b = s.utf8_str(); return std::string(b.data(), b.length()); }
+// A path's bytes as a toolkit string and back: a byte that is not UTF-8
+// travels as a private-use character of its own, so that the path comes back
+// byte for byte (a file named in another encoding opens and saves).
+wxString WxPath(const std::string& bytes);
+std::string PathBytes(const wxString& path);
 wxString WxFromU16(const std::u16string& s);
 std::u16string U16FromWx(const wxString& s);
 

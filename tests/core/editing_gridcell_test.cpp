@@ -1,5 +1,5 @@
 // How a cell of the entry grid is painted: its one line of text cut with
-// "..." at the cell's edge, the colours by row state, and the focus cell's
+// "\u2026" at the cell's edge, the colours by row state, and the focus cell's
 // sunken frame.
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 namespace {
 using namespace gridcell;
 
-// A font of fixed widths: a dot 3 pixels (so "..." is 9), every other
-// character 7, a character of two code units counted at its second unit.
+// A font of fixed widths: a dot 3 pixels, every other character 7 (the
+// ellipsis too), a character of two code units counted at its second unit.
 class FixedWidths : public ITextWidths {
 public:
     std::vector<int> PrefixWidths(const std::u16string& text) override {
@@ -30,7 +30,7 @@ public:
     }
 };
 
-TEST(GridCellText, StaysOnOneLineInsideTheCellAndEndsWithDotsWhenCut) {
+TEST(GridCellText, StaysOnOneLineInsideTheCellAndEndsWithAnEllipsisWhenCut) {
     // A cell 100 pixels wide at x 40: the text has the 90 pixels between the
     // insets, from 45 to 135.
     const Box cell{40, 10, 140, 35};
@@ -42,8 +42,8 @@ TEST(GridCellText, StaysOnOneLineInsideTheCellAndEndsWithDotsWhenCut) {
     const Case cases[] = {
         {u"to eat", u"to eat", false},
         {u"abcdefghijkl", u"abcdefghijkl", false},                          // 84 pixels: fits
-        {u"abcdefghijklm", u"abcdefghijk...", true},                        // 91: 77 + 9 fit, 84 + 9 not
-        {u"to eat; to have a meal; to consume", u"to eat; to ...", true},  // a long translation
+        {u"abcdefghijklm", u"abcdefghijk\u2026", true},                    // 91: 77 + 7 fit, 84 + 7 not
+        {u"to eat; to have a meal; to consume", u"to eat; to \u2026", true},  // a long translation
         {u"one\r\ntwo\nsix", u"one two six", false},                        // line breaks do not break it
         {u"", u"", false},
     };
@@ -58,10 +58,10 @@ TEST(GridCellText, StaysOnOneLineInsideTheCellAndEndsWithDotsWhenCut) {
     }
     // The ellipsis never splits a character made of two code units.
     const std::u16string pairs = u"abcdefghij\U0001F600\U0001F600\U0001F600\U0001F600";
-    const CellText t = FitCellText(pairs, Box{0, 0, 90, 20}, widths);  // room: 80, so 71 before the dots
-    EXPECT_EQ(t.shown, u"abcdefghij...");
-    // A cell too narrow for the dots keeps no character.
-    EXPECT_EQ(FitCellText(u"abc", Box{0, 0, 16, 20}, widths).shown, u"...");
+    const CellText t = FitCellText(pairs, Box{0, 0, 90, 20}, widths);  // room: 80, so 73 before the ellipsis
+    EXPECT_EQ(t.shown, u"abcdefghij\u2026");
+    // A cell too narrow for the ellipsis keeps no character.
+    EXPECT_EQ(FitCellText(u"abc", Box{0, 0, 16, 20}, widths).shown, u"\u2026");
 }
 
 TEST(GridCellLook, FocusedRowLiesOnTheButtonFaceInCellModeAndTheFocusCellIsSunken) {

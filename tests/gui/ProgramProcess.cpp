@@ -29,6 +29,25 @@ std::vector<unsigned long> Property(Display* d, Window w, const char* name, Atom
     if (data) XFree(data);
     return out;
 }
+
+// A window's title as UTF-8: the desktop's name of it, else the plain X name.
+std::string WindowName(Display* d, Window w) {
+    std::string title;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 4096, False,
+                           XInternAtom(d, "UTF8_STRING", False), &actual, &format, &count, &after, &data) == Success &&
+        data && format == 8)
+        title.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    if (!title.empty()) return title;
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) title = name;
+    if (name) XFree(name);
+    return title;
+}
 }  // namespace
 
 ProgramProcess::ProgramProcess(const std::string& settings, const std::string& folder,
@@ -67,10 +86,7 @@ unsigned long ProgramProcess::MainWindow() const {
     unsigned long found = 0;
     for (unsigned long w : Property(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
         const auto pid = Property(d, Window(w), "_NET_WM_PID", XA_CARDINAL);
-        char* name = nullptr;
-        std::string title;
-        if (XFetchName(d, Window(w), &name) && name) title = name;
-        if (name) XFree(name);
+        const std::string title = WindowName(d, Window(w));
         // The start-up splash is a window of the dialog type.
         const auto type = Property(d, Window(w), "_NET_WM_WINDOW_TYPE", XA_ATOM);
         const bool normal = type.size() == 1 && type[0] == XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
@@ -100,10 +116,7 @@ std::string ProgramProcess::Title() const {
     const unsigned long window = MainWindow();
     Display* d = window ? XOpenDisplay(nullptr) : nullptr;
     if (!d) return "";
-    char* name = nullptr;
-    std::string title;
-    if (XFetchName(d, Window(window), &name) && name) title = name;
-    if (name) XFree(name);
+    const std::string title = WindowName(d, Window(window));
     XCloseDisplay(d);
     return title;
 }

@@ -19,7 +19,7 @@ public:
     // Waits until the program shows its main window (titled "Memora" or
     // "<document> - Memora"), and brings it to the front (the window manager activates it): keys pressed then reach it.
     bool ToFront(int ms = 15000);
-    // The title of the main window ("" while it shows none).
+    // The title of the main window, UTF-8 ("" while it shows none).
     std::string Title() const;
     // True while the program shows a window of the dialog type with this title.
     bool ShowsDialog(const std::string& title) const;

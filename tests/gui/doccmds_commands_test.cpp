@@ -26,10 +26,12 @@
 #include "model/Selection.h"
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/support/RecordingHosts.h"
 #include "tests/support/FileOptionsSheets.h"
+#include "widgets/InPlaceEdit.h"
 
 namespace {
 class DocCmdsGui : public ShellTest {
@@ -152,9 +154,17 @@ TEST_F(DocCmdsGui, NewLessonThenRenameAndSaveFollowsTheModifiedFlag) {
     EXPECT_TRUE(Active()->GetTitle().EndsWith(" *"));
     EXPECT_TRUE(MenuEnabled("&File", ids::FileSave));
 
-    // The rename ends by naming the lesson; the view follows.
-    made->SetName("Verbs", true);
-    Active()->UpdateAllViews();
+    // The new lesson's name field is open: the name typed over the proposed
+    // one and Enter, as the user names it (a command chosen with the field
+    // open ends it with the text the field shows). The view follows.
+    CInPlaceEdit* edit = nullptr;
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+    ASSERT_TRUE(Within([&] { return (edit = gui::ActiveLessonPane()->GetRenameEdit()) && edit->IsEditing() &&
+                                    edit->HasFocus(); },
+                       3000, "the new lesson's name field has the keys"));
+    wxUIActionSimulator().Text("Verbs");
+    RealKey(WXK_RETURN);
+    ASSERT_TRUE(Within([&] { return made->GetName() == "Verbs"; }, 3000, "the lesson named"));
     auto* view = dynamic_cast<CMemoraView*>(Active()->GetFirstView());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->GetSummaryText().Contains("Verbs"));

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/DocManager.h"
 #include "commands/StackCommands.h"
@@ -105,6 +106,59 @@ Ink InkIn(const wxImage& shot, const wxRect& r, const wxColour& background) {
                 ink.bottom = std::max(ink.bottom, y);
             }
     return ink;
+}
+
+// The columns of the rectangle in which the shot has ink (a pixel that is
+// not the background).
+std::vector<bool> InkColumns(const wxImage& shot, const wxRect& r, const wxColour& background) {
+    std::vector<bool> columns(size_t(std::max(r.width, 0)), false);
+    for (int x = r.x; x <= r.GetRight(); ++x)
+        for (int y = r.y; y <= r.GetBottom() && !columns[size_t(x - r.x)]; ++y)
+            columns[size_t(x - r.x)] = !Near(shot, wxPoint(x, y), background);
+    return columns;
+}
+
+// Which of the candidate texts the cell shows: each is drawn as the cell
+// draws its text (draw, into a picture of the cell's size on the window
+// colour) and the one whose inked columns differ least from the cell's is
+// the answer (its index).
+size_t ShownCandidate(const wxImage& shot, const wxRect& cell, const std::vector<std::string>& candidates,
+                      const std::function<void(wxDC&, const wxRect&, const std::string&)>& draw) {
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    const std::vector<bool> seen = InkColumns(shot, cell, window);
+    size_t best = 0, bestDiff = size_t(-1);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        wxBitmap picture(cell.width, cell.height, 24);
+        {
+            wxMemoryDC dc(picture);
+            dc.SetBackground(wxBrush(window));
+            dc.Clear();
+            dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+            dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+            draw(dc, wxRect(0, 0, cell.width, cell.height), candidates[i]);
+        }
+        const std::vector<bool> drawn = InkColumns(picture.ConvertToImage(), wxRect(wxPoint(), cell.GetSize()), window);
+        size_t diff = 0;
+        for (size_t x = 0; x < seen.size(); ++x) diff += seen[x] != drawn[x];
+        if (diff < bestDiff) {
+            bestDiff = diff;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// The candidates for a text cut at the cell's edge: each start of it by
+// whole characters (starts gives where each character ends) with "\u2026"
+// (in the form given) after it and, for the other half, "..." after it.
+std::vector<std::string> CutCandidates(const std::string& text, const std::vector<size_t>& ends,
+                                       const std::string& ellipsis) {
+    std::vector<std::string> out;
+    for (const std::string& ending : {ellipsis, std::string("...")}) {
+        out.push_back(ending);
+        for (size_t end : ends) out.push_back(text.substr(0, end) + ending);
+    }
+    return out;
 }
 
 // The row's image comes first in column 0.
@@ -243,6 +297,24 @@ TEST_F(EditGridCells, LongTextStopsAtItsCellAndTheFocusCellIsSunkenOnTheFocusedR
             EXPECT_EQ(InkIn(shot, cellRect(longRow, col + 1), window).count, 0)
                 << "the empty column " << col + 1 << " beside a long text";
         }
+        // The long word ends in "\u2026" where it is cut (its columns
+        // match that ending's drawing better than every other cut's).
+        {
+            wxRect own = cellRect(longRow, 0);
+            own.x += kRowImageWidth;
+            own.width -= kRowImageWidth;
+            std::vector<size_t> ends;
+            for (size_t i = 1; i <= longWord.size(); ++i) ends.push_back(i);
+            const std::vector<std::string> candidates = CutCandidates(longWord, ends, "\u2026");
+            const wxFont font = g->GetCellFont(longRow, 0);
+            const size_t shown = ShownCandidate(shot, own, candidates, [&](wxDC& dc, const wxRect& r, const std::string& t) {
+                dc.SetFont(font);
+                const wxRect box(r.x + gridcell::kTextInset, r.y, r.width - 2 * gridcell::kTextInset, r.height);
+                wxDCClipper clip(dc, box);
+                dc.DrawLabel(wxString::FromUTF8(t), box, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+            });
+            EXPECT_LT(shown, candidates.size() / 2) << "the cell shows " << candidates[shown];
+        }
         d->Session().Close(false);
         d->EndModal(wxID_CANCEL);
     })});
@@ -305,6 +377,20 @@ TEST_F(EditGridCells, ALongJapaneseHeadwordStaysOnOneLineInItsCell) {
         EXPECT_LE(ink.bottom - ink.top, lineHeight)
             << "more than one line: ink from " << ink.top << " to " << ink.bottom;
         EXPECT_EQ(InkIn(shot, CellRect(g, longRow, 1), window).count, 0) << "the empty reading beside it";
+        // It ends in the code page's "\u2026" where it is cut, drawn by the
+        // language's renderer.
+        const std::string stored = Utf8ToCodePage(kana, 932);
+        std::vector<size_t> ends;
+        for (size_t i = 2; i <= stored.size(); i += 2) ends.push_back(i);
+        const std::vector<std::string> candidates = CutCandidates(stored, ends, Utf8ToCodePage("\u2026", 932));
+        const std::unique_ptr<CTextRenderer> renderer = CreateTextRenderer(&data.GetAttributeFont(0));
+        const size_t shown = ShownCandidate(shot, own, candidates, [&](wxDC& dc, const wxRect& r, const std::string& t) {
+            dc.SetFont(font);
+            const wxRect box(r.x + gridcell::kTextInset, r.y, r.width - 2 * gridcell::kTextInset, r.height);
+            wxDCClipper clip(dc, box);
+            renderer->DrawTextAt(dc, box, t, gridcell::kTextFormat, gridcell::kTextOriginX, gridcell::kTextOriginY);
+        });
+        EXPECT_LT(shown, candidates.size() / 2) << "the cell shows " << CodePageToUtf8(candidates[shown], 932);
         d->Session().Close(false);
         d->EndModal(wxID_CANCEL);
     })});
