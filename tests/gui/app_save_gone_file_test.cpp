@@ -181,7 +181,9 @@ TEST_F(SaveGoneFileGui, SaveAsksForANameWhenTheFileIsGone) {
             EXPECT_EQ(doc->GetPathName(), path);
             EXPECT_FALSE(Exists(path)) << "written under the old name";
             EXPECT_EQ(Tree(dir.Path()), tree) << "something was written";
-            if (!kept.empty()) EXPECT_EQ(ReadFileBytes(kept), before) << kept;
+            if (!kept.empty()) {
+                EXPECT_EQ(ReadFileBytes(kept), before) << kept;
+            }
         }
         // A name typed into the dialog (one per case: an existing name would
         // bring the replace question): saved there.
@@ -197,7 +199,9 @@ TEST_F(SaveGoneFileGui, SaveAsksForANameWhenTheFileIsGone) {
         EXPECT_EQ(doc->GetPathName(), saved);
         EXPECT_TRUE(Exists(saved)) << saved;
         EXPECT_FALSE(Exists(path));
-        if (!kept.empty()) EXPECT_EQ(ReadFileBytes(kept), before) << kept;
+        if (!kept.empty()) {
+            EXPECT_EQ(ReadFileBytes(kept), before) << kept;
+        }
         Close(doc);
         if (HasFailure()) break;
     }
