@@ -62,10 +62,14 @@ CAdvancedScriptDlg::CAdvancedScriptDlg(wxWindow* parent, const FontSpec& font, c
     unicode_ = new wxCheckBox(enc->GetStaticBox(), IdUnicode, "Unicode");
     enc->Add(unicode_, 0, wxALL, 4);
     auto* fontRow = new wxBoxSizer(wxHORIZONTAL);
-    scriptOnly_ = new wxCheckBox(enc->GetStaticBox(), IdScriptOnly, "Show only Fonts with Script selected below",
-                                 wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
+    // Its box to the right of its text. Laid out right to left rather than
+    // made with its text apart (wxALIGN_RIGHT), so that the text is the
+    // box's own: it draws the focus around it and a click on it toggles it.
+    scriptOnly_ = new wxCheckBox(enc->GetStaticBox(), IdScriptOnly, "Show only Fonts with Script selected below");
+    scriptOnly_->SetLayoutDirection(wxLayout_RightToLeft);
     scriptOnly_->SetValue(true);
-    fontRow->Add(scriptOnly_, 1, wxALIGN_CENTRE_VERTICAL);
+    fontRow->Add(scriptOnly_, 0, wxALIGN_CENTRE_VERTICAL);
+    fontRow->AddStretchSpacer();
     fontRow->Add(new wxButton(enc->GetStaticBox(), IdSelectFont, "Select Font"), 0, wxLEFT, 8);
     enc->Add(fontRow, 0, wxEXPAND | wxALL, 4);
     top->Add(enc, 0, wxEXPAND | wxALL, 8);

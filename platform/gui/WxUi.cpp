@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -40,6 +43,66 @@ std::string TrimPatternList(const std::string& patterns) {
     }
     return out;
 }
+// The toolkit's file chooser arms a timer ("[gtk+] location_changed_timeout_cb",
+// a fifth of a second) whenever its name field changes, also when the
+// dialog sets the proposed name, and leaves it armed when it is destroyed.
+// A dialog answered within that time (Escape or Enter right after it opened
+// or after a name was typed) is destroyed with the timer armed, which then
+// runs on the chooser's emptied parts and makes the toolkit complain on
+// standard error. An object of this class notes the main loop's next source
+// id when made; RunNow has the chooser's timers made since then that have
+// not run yet run at once, while the dialog is still whole.
+class ChooserTimers {
+public:
+    ChooserTimers() : first_(NextSourceId()) {}
+    void RunNow() const {
+        using Find = void* (*)(void*, unsigned);
+        using Name = const char* (*)(void*);
+        using Ready = void (*)(void*, std::int64_t);
+        using Iterate = int (*)(void*, int);
+        static const auto find = FindToolkitFunction<Find>("g_main_context_find_source_by_id");
+        static const auto name = FindToolkitFunction<Name>("g_source_get_name");
+        static const auto ready = FindToolkitFunction<Ready>("g_source_set_ready_time");
+        static const auto iterate = FindToolkitFunction<Iterate>("g_main_context_iteration");
+        const unsigned end = NextSourceId();
+        if (!find || !name || !ready || !iterate || first_ == 0 || end < first_) return;
+        std::vector<unsigned> pending;
+        for (unsigned id = first_; id < end; ++id) {
+            void* source = find(nullptr, id);
+            const char* n = source ? name(source) : nullptr;
+            if (n && std::strcmp(n, "[gtk+] location_changed_timeout_cb") == 0) {
+                ready(source, 0);  // due now
+                pending.push_back(id);
+            }
+        }
+        // A timer that has run is gone from the main loop.
+        auto waiting = [&] {
+            return std::any_of(pending.begin(), pending.end(), [&](unsigned id) { return find(nullptr, id) != nullptr; });
+        };
+        for (int i = 0; i < 100 && waiting(); ++i) iterate(nullptr, 0);
+    }
+
+private:
+    // The id the main loop gives its next source (ids only grow): that of
+    // an idle source made and removed at once. 0 without the toolkit.
+    static unsigned NextSourceId() {
+        using New = void* (*)();
+        using Attach = unsigned (*)(void*, void*);
+        using Drop = void (*)(void*);
+        static const auto make = FindToolkitFunction<New>("g_idle_source_new");
+        static const auto attach = FindToolkitFunction<Attach>("g_source_attach");
+        static const auto destroy = FindToolkitFunction<Drop>("g_source_destroy");
+        static const auto unref = FindToolkitFunction<Drop>("g_source_unref");
+        if (!make || !attach || !destroy || !unref) return 0;
+        void* source = make();
+        const unsigned id = attach(source, nullptr);
+        destroy(source);
+        unref(source);
+        return id;
+    }
+    unsigned first_;
+};
+
 // The part of the screen a box may take: the work area of the display the
 // owner is on (the desktop's panels left out).
 wxRect BoxArea(wxWindow* owner) {
@@ -369,11 +432,15 @@ FileDialogResult WxUi::FileDialog(const FileDialogRequest& req) {
         }
     }
     wxString title = req.title.empty() ? wxString(req.open ? "Open" : "Save As") : Wx(req.title);
+    // Made before the dialog: the dialog arms a timer as it sets its name.
+    const ChooserTimers timers;
     wxFileDialog dlg(DialogParent(), title, dir, name,
                      ToWxWildcard(req.filter), style);
     dlg.SetFilterIndex(req.filterIndex > 0 ? req.filterIndex - 1 : 0);
     FileDialogResult res;
-    if (dlg.ShowModal() != wxID_OK) return res;
+    const int answer = dlg.ShowModal();
+    timers.RunNow();
+    if (answer != wxID_OK) return res;
     res.ok = true;
     res.filterIndex = dlg.GetFilterIndex() + 1;
     if (req.open && req.multiple) {

@@ -112,10 +112,7 @@ protected:
 // unchanged) and keeps the document modified; the next Ctrl+S asks again,
 // and a name typed there is saved in the document's folder (the last folder
 // used when the document's folder is gone).
-// Held back: every step passes, but after one of the Escapes in the save
-// dialog the toolkit complains on standard error (a tree view's selection
-// asked for after the dialog is gone), which fails any test here.
-TEST_F(SaveGoneFileGui, DISABLED_SaveAsksForANameWhenTheFileIsGone) {
+TEST_F(SaveGoneFileGui, SaveAsksForANameWhenTheFileIsGone) {
     ASSERT_TRUE(Start());
     const std::string last = dir.File("last");
     ASSERT_EQ(::mkdir(last.c_str(), 0755), 0);
@@ -184,7 +181,9 @@ TEST_F(SaveGoneFileGui, DISABLED_SaveAsksForANameWhenTheFileIsGone) {
             EXPECT_EQ(doc->GetPathName(), path);
             EXPECT_FALSE(Exists(path)) << "written under the old name";
             EXPECT_EQ(Tree(dir.Path()), tree) << "something was written";
-            if (!kept.empty()) EXPECT_EQ(ReadFileBytes(kept), before) << kept;
+            if (!kept.empty()) {
+                EXPECT_EQ(ReadFileBytes(kept), before) << kept;
+            }
         }
         // A name typed into the dialog (one per case: an existing name would
         // bring the replace question): saved there.
@@ -200,7 +199,9 @@ TEST_F(SaveGoneFileGui, DISABLED_SaveAsksForANameWhenTheFileIsGone) {
         EXPECT_EQ(doc->GetPathName(), saved);
         EXPECT_TRUE(Exists(saved)) << saved;
         EXPECT_FALSE(Exists(path));
-        if (!kept.empty()) EXPECT_EQ(ReadFileBytes(kept), before) << kept;
+        if (!kept.empty()) {
+            EXPECT_EQ(ReadFileBytes(kept), before) << kept;
+        }
         Close(doc);
         if (HasFailure()) break;
     }

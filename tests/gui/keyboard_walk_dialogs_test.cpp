@@ -6,6 +6,7 @@
 // control; closed, it gives the keys back to the lesson view.
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,9 +125,19 @@ wxImage SettledPixels(wxTopLevelWindow* w) {
     return last;
 }
 
+// The part of a window's picture (its client area, as ScreenPixels reads
+// it) where control w and the focus ring drawn around it are.
+wxImage PartAround(const wxImage& picture, wxTopLevelWindow* d, wxWindow* w) {
+    wxRect r = w->GetScreenRect().Inflate(3);
+    r.Offset(-d->ClientToScreen(wxPoint(0, 0)));
+    r.Intersect(wxRect(picture.GetSize()));
+    return r.IsEmpty() ? wxImage() : picture.GetSubImage(r);
+}
+
 // The Tab walk as the user sees it: Tab (Shift+Tab when backward) from stop
-// to stop until the focus is back where it started; at every stop the
-// window looks different from the stop before: the new stop shows its focus.
+// to stop until the focus is back where it started; at every stop the new
+// stop itself looks different from before: it shows its focus (the focus
+// leaving the stop before is no sign of it).
 ::testing::AssertionResult EveryStopShowsItsFocus(wxTopLevelWindow* d, bool backward, const std::string& step) {
     wxWindow* start = FocusedControlIn(d);
     if (!start) return ::testing::AssertionFailure() << step << ": no focused control to start from";
@@ -143,7 +154,8 @@ wxImage SettledPixels(wxTopLevelWindow* w) {
             return ::testing::AssertionSuccess();
         if (!now || now == last)
             return ::testing::AssertionFailure() << step << ": Tab moved no focus: " << path;
-        if (!WaitFor([&] { return !SamePixels(ScreenPixels(d), before); }, 2000))
+        const wxImage was = PartAround(before, d, now);
+        if (!WaitFor([&] { return !SamePixels(PartAround(ScreenPixels(d), d, now), was); }, 2000))
             return ::testing::AssertionFailure() << step << ": the stop " << Describe(now)
                                                  << " looks like the one before (no focus shown): " << path
                                                  << " (screenshot: " << SaveScreenshot(step) << ")";
@@ -226,6 +238,40 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
         std::function<bool(wxDialog*)> is;  // null: a dialog without a modal run
         std::function<void()> open;
         std::function<void(wxDialog*)> steps;
+    };
+    // The Kanji selection window opened by its key in a Japanese document
+    // (langId: the desktop's language, null for none), and its steps.
+    std::unique_ptr<gui::ScopedLangId> desktop;
+    bool nativeQuery = false;
+    auto openKanjiSelection = [&](const char* langId) {
+        desktop = std::make_unique<gui::ScopedLangId>(langId);
+        nativeQuery = langId != nullptr;
+        profile->WriteString(kDictFilesSection, kKanjidicValue, std::string(MEMORA_FIXTURES) + "/dict/small.kanjidic");
+        profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
+        profile->WriteString(kDictFilesSection, "Edict1", "+|t|" + std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict||18||0");
+        Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("Japanese") - 1);
+        RealKey(WXK_F7);
+    };
+    auto kanjiSelectionSteps = [&](wxDialog* d) {
+        auto* selection = dynamic_cast<CKanjiSelectDlg*>(d);
+        ASSERT_NE(selection, nullptr) << Describe(d);
+        ASSERT_EQ(selection->GetQueryField()->IsNative(), nativeQuery) << "a window made for this row";
+        ExpectKeys(d, "opened");
+        EXPECT_TRUE(EveryStopShowsItsFocus(d, false, "Kanji selection: Tab walk"));
+        EXPECT_TRUE(EveryStopShowsItsFocus(d, true, "Kanji selection: Shift+Tab walk"));
+        for (int round = 1; round <= 2; ++round) {
+            const std::string step = "radical chart " + std::to_string(round);
+            ASSERT_TRUE(TabTo(d, ButtonLabelled(">")));
+            wxUIActionSimulator().Char(WXK_SPACE);
+            ASSERT_TRUE(Within([&] { return selection->GetRadicalChart()->IsShown(); }, 3000, step + " shown"));
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+            EXPECT_TRUE(Within([&] { return !selection->GetRadicalChart()->IsShown(); }, 3000, step + " closed"));
+            ExpectKeys(d, step + " closed with Escape");
+            EXPECT_TRUE(ButtonLabelled(">")(Focused(d))) << Describe(Focused(d));
+        }
+        EscapeCloses(d, "Kanji selection");
+        Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("English") - 1);
+        desktop.reset();
     };
     const std::vector<Row> rows = {
         // Every page, its Tab round, a drop-down list, the language chooser
@@ -383,31 +429,11 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
          }},
         // The radical chart from ">" with Tab and Space, twice: Escape closes
         // the chart and the keys are back on ">".
-        {"Kanji selection", nullptr, [&] {
-             profile->WriteString(kDictFilesSection, kKanjidicValue, std::string(MEMORA_FIXTURES) + "/dict/small.kanjidic");
-             profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
-             profile->WriteString(kDictFilesSection, "Edict1", "+|t|" + std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict||18||0");
-             Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("Japanese") - 1);
-             RealKey(WXK_F7);
-         }, [&](wxDialog* d) {
-             auto* selection = dynamic_cast<CKanjiSelectDlg*>(d);
-             ASSERT_NE(selection, nullptr) << Describe(d);
-             ExpectKeys(d, "opened");
-             EXPECT_TRUE(EveryStopShowsItsFocus(d, false, "Kanji selection: Tab walk"));
-             EXPECT_TRUE(EveryStopShowsItsFocus(d, true, "Kanji selection: Shift+Tab walk"));
-             for (int round = 1; round <= 2; ++round) {
-                 const std::string step = "radical chart " + std::to_string(round);
-                 ASSERT_TRUE(TabTo(d, ButtonLabelled(">")));
-                 wxUIActionSimulator().Char(WXK_SPACE);
-                 ASSERT_TRUE(Within([&] { return selection->GetRadicalChart()->IsShown(); }, 3000, step + " shown"));
-                 wxUIActionSimulator().Char(WXK_ESCAPE);
-                 EXPECT_TRUE(Within([&] { return !selection->GetRadicalChart()->IsShown(); }, 3000, step + " closed"));
-                 ExpectKeys(d, step + " closed with Escape");
-                 EXPECT_TRUE(ButtonLabelled(">")(Focused(d))) << Describe(Focused(d));
-             }
-             EscapeCloses(d, "Kanji selection");
-             Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("English") - 1);
-         }},
+        {"Kanji selection", nullptr, [&] { openKanjiSelection(nullptr); }, kanjiSelectionSteps},
+        // Its first opening again, on a Japanese desktop: the query field is
+        // the toolkit's own.
+        {"Kanji selection, the toolkit's query field", nullptr, [&] { openKanjiSelection("1041"); },
+         kanjiSelectionSteps},
         // Its lists, fields and buttons: every stop shows the focus (the
         // kanji glyphs are pictures, no stops).
         {"Kanji information", nullptr, [&] {
