@@ -1,7 +1,10 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <cstddef>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/FontSpec.h"
@@ -73,6 +76,7 @@ template <> std::shared_ptr<IPrintBackend> MakeDefaultService<IPrintBackend>();
 // text is drawn in it.
 class RecordedPrintJob : public IPrintJob, private IPrintSurface {
 public:
+    // One step as read back.
     struct Step {
         enum Kind { Font, Text, Line, Box } kind;
         FontSpec font;
@@ -80,7 +84,59 @@ public:
         int a = 0, b = 0, c = 0, d = 0, e = 0;  // coordinates, height, width
         PrintPen pen = PrintPen::Solid;
     };
-    using Page = std::vector<Step>;
+
+    // The steps of one page. A print of many entries records millions of
+    // steps, so a page keeps them packed: the texts in one buffer, the few
+    // fonts in a table; a Step is made up only when one is read back.
+    class Page {
+    public:
+        size_t size() const { return steps_.size(); }
+        bool empty() const { return steps_.empty(); }
+        Step operator[](size_t i) const;
+        Step at(size_t i) const;
+
+        // Walks the steps; the step read is valid until the iterator moves.
+        class const_iterator {
+        public:
+            using iterator_category = std::input_iterator_tag;
+            using value_type = Step;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const Step*;
+            using reference = const Step&;
+            const_iterator(const Page* page, size_t i) : page_(page), i_(i) {}
+            const Step& operator*() const {
+                step_ = (*page_)[i_];
+                return step_;
+            }
+            const Step* operator->() const { return &**this; }
+            const_iterator& operator++() {
+                ++i_;
+                return *this;
+            }
+            bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+            bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+        private:
+            const Page* page_;
+            size_t i_;
+            mutable Step step_{};
+        };
+        const_iterator begin() const { return {this, 0}; }
+        const_iterator end() const { return {this, steps_.size()}; }
+
+    private:
+        friend class RecordedPrintJob;
+        // Font: a height, c the font's index; Text: a, b where, c, d the
+        // text's offset and length; Line and Box: a to e as in Step.
+        struct Packed {
+            int a, b, c, d, e;
+            unsigned char kind, pen;
+        };
+        std::string_view TextOf(const Packed& p) const { return std::string_view(texts_).substr(size_t(p.c), size_t(p.d)); }
+        std::vector<Packed> steps_;
+        std::string texts_;
+        std::vector<FontSpec> fonts_;
+    };
 
     explicit RecordedPrintJob(IPrintSurface& measure) : measure_(measure) {}
 
@@ -106,8 +162,10 @@ private:
     IPrintSurface& measure_;
     std::vector<Page> pages_;
     bool open_ = false;
-    // The font last selected on the open page, and the one last recorded.
-    FontSpec selectedFont_, recordedFont_;
+    // The font last selected on the open page, and the one last recorded
+    // (an index into the page's fonts).
+    FontSpec selectedFont_;
+    int recordedFont_ = -1;
     int selectedHeight_ = 0, recordedHeight_ = 0;
     bool selected_ = false, recorded_ = false;
 };
