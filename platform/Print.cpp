@@ -1,5 +1,7 @@
 #include "platform/Print.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 
 namespace {
@@ -15,17 +17,61 @@ std::shared_ptr<IPrintBackend> MakeDefaultService<IPrintBackend>() {
     return std::make_shared<NoPrinter>();
 }
 
+namespace {
+// Steps and text bytes of a block: a few hundred pages of cards.
+constexpr size_t kStepBlock = 64 * 1024, kTextBlock = 1024 * 1024;
+}  // namespace
+
 bool RecordedPrintJob::StartPage() {
-    // Pages of one job tend to hold as many steps as the page before.
-    size_t steps = 0, bytes = 0;
-    if (!pages_.empty()) steps = pages_.back().steps_.size(), bytes = pages_.back().texts_.size();
+    if (!stepBlock_) {
+        stepBlock_ = std::make_shared<std::vector<Packed>>();
+        stepBlock_->reserve(kStepBlock);
+        textBlock_ = std::make_shared<std::string>();
+        textBlock_->reserve(kTextBlock);
+    }
     pages_.emplace_back();
-    pages_.back().steps_.reserve(steps);
-    pages_.back().texts_.reserve(bytes);
+    Page& page = pages_.back();
+    page.steps_ = stepBlock_;
+    page.first_ = stepBlock_->size();
+    page.texts_ = textBlock_;
+    page.textFirst_ = textBlock_->size();
     selected_ = false;
     recorded_ = false;
     open_ = true;
     return true;
+}
+
+// Only the open page writes to the blocks, at their ends; a page that does
+// not fit in what is left of a block moves to a new one.
+void RecordedPrintJob::Push(Page& page, const Packed& step) {
+    std::vector<Packed>& block = *page.steps_;
+    if (block.size() == block.capacity()) {
+        auto fresh = std::make_shared<std::vector<Packed>>();
+        fresh->reserve(std::max(kStepBlock, 2 * page.count_ + 1));
+        fresh->insert(fresh->end(), block.begin() + std::ptrdiff_t(page.first_),
+                      block.begin() + std::ptrdiff_t(page.first_ + page.count_));
+        page.steps_ = stepBlock_ = fresh;
+        page.first_ = 0;
+    }
+    page.steps_->push_back(step);
+    ++page.count_;
+}
+
+void RecordedPrintJob::AddText(Page& page, const std::string& text) {
+    std::string& block = *page.texts_;
+    if (block.capacity() - block.size() < text.size()) {
+        const size_t held = block.size() - page.textFirst_;
+        auto fresh = std::make_shared<std::string>();
+        fresh->reserve(std::max(kTextBlock, 2 * (held + text.size())));
+        fresh->append(block, page.textFirst_, held);
+        Packed* steps = page.steps_->data() + page.first_;
+        for (size_t i = 0; i < page.count_; ++i)
+            if (steps[i].kind == Step::Text) steps[i].c -= int(page.textFirst_);
+        page.texts_ = textBlock_ = fresh;
+        page.textFirst_ = 0;
+    }
+    Push(page, Packed{0, 0, int(page.texts_->size()), int(text.size()), 0, Step::Text, 0});
+    page.texts_->append(text);
 }
 
 bool RecordedPrintJob::EndPage() {
@@ -53,26 +99,27 @@ void RecordedPrintJob::DrawText(const std::string& text, int x, int y) {
         size_t index = 0;
         while (index < p->fonts_.size() && !(p->fonts_[index] == selectedFont_)) ++index;
         if (index == p->fonts_.size()) p->fonts_.push_back(selectedFont_);
-        p->steps_.push_back(Page::Packed{selectedHeight_, 0, int(index), 0, 0, Step::Font, 0});
+        Push(*p, Packed{selectedHeight_, 0, int(index), 0, 0, Step::Font, 0});
         recordedFont_ = int(index);
         recordedHeight_ = selectedHeight_;
         recorded_ = true;
     }
-    p->steps_.push_back(Page::Packed{x, y, int(p->texts_.size()), int(text.size()), 0, Step::Text, 0});
-    p->texts_ += text;
+    AddText(*p, text);
+    Packed& step = p->steps_->back();
+    step.a = x;
+    step.b = y;
 }
 
 void RecordedPrintJob::DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) {
-    if (Page* p = Current()) p->steps_.push_back(Page::Packed{x1, y1, x2, y2, width, Step::Line, (unsigned char)pen});
+    if (Page* p = Current()) Push(*p, Packed{x1, y1, x2, y2, width, Step::Line, (unsigned char)pen});
 }
 
 void RecordedPrintJob::DrawBox(int left, int top, int right, int bottom, int penWidth) {
-    if (Page* p = Current())
-        p->steps_.push_back(Page::Packed{left, top, right, bottom, penWidth, Step::Box, (unsigned char)PrintPen::Solid});
+    if (Page* p = Current()) Push(*p, Packed{left, top, right, bottom, penWidth, Step::Box, (unsigned char)PrintPen::Solid});
 }
 
 RecordedPrintJob::Step RecordedPrintJob::Page::operator[](size_t i) const {
-    const Packed& p = steps_[i];
+    const Packed& p = Steps()[i];
     Step s{Step::Kind(p.kind), {}, {}, p.a, p.b, p.c, p.d, p.e, PrintPen(p.pen)};
     if (s.kind == Step::Font) {
         s.font = fonts_[size_t(p.c)];
@@ -85,7 +132,7 @@ RecordedPrintJob::Step RecordedPrintJob::Page::operator[](size_t i) const {
 }
 
 RecordedPrintJob::Step RecordedPrintJob::Page::at(size_t i) const {
-    if (i >= steps_.size()) throw std::out_of_range("RecordedPrintJob::Page::at");
+    if (i >= count_) throw std::out_of_range("RecordedPrintJob::Page::at");
     return (*this)[i];
 }
 
@@ -93,10 +140,15 @@ bool RecordedPrintJob::Replay(size_t index, IPrintSurface& target) const {
     if (index >= pages_.size()) return false;
     const Page& page = pages_[index];
     std::string text;
-    for (const Page::Packed& s : page.steps_) {
+    const Packed* steps = page.Steps();
+    for (size_t i = 0; i < page.count_; ++i) {
+        const Packed& s = steps[i];
         switch (Step::Kind(s.kind)) {
         case Step::Font: target.SelectFont(page.fonts_[size_t(s.c)], s.a); break;
-        case Step::Text: text = page.TextOf(s); target.DrawText(text, s.a, s.b); break;
+        case Step::Text:
+            text = page.TextOf(s);
+            target.DrawText(text, s.a, s.b);
+            break;
         case Step::Line: target.DrawLine(s.a, s.b, s.c, s.d, PrintPen(s.pen), s.e); break;
         case Step::Box: target.DrawBox(s.a, s.b, s.c, s.d, s.e); break;
         }
@@ -106,8 +158,10 @@ bool RecordedPrintJob::Replay(size_t index, IPrintSurface& target) const {
 
 std::vector<std::string> RecordedPrintJob::Texts(size_t index) const {
     std::vector<std::string> out;
-    if (index < pages_.size())
-        for (const Page::Packed& s : pages_[index].steps_)
-            if (s.kind == Step::Text) out.emplace_back(pages_[index].TextOf(s));
+    if (index >= pages_.size()) return out;
+    const Page& page = pages_[index];
+    const Packed* steps = page.Steps();
+    for (size_t i = 0; i < page.count_; ++i)
+        if (steps[i].kind == Step::Text) out.emplace_back(page.TextOf(steps[i]));
     return out;
 }

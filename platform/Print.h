@@ -86,12 +86,13 @@ public:
     };
 
     // The steps of one page. A print of many entries records millions of
-    // steps, so a page keeps them packed: the texts in one buffer, the few
-    // fonts in a table; a Step is made up only when one is read back.
+    // steps, so they are kept packed, in large blocks shared by the pages of
+    // a job (and by copies of a page): the texts in one buffer, the few fonts
+    // of a page in a table. A Step is made up only when one is read back.
     class Page {
     public:
-        size_t size() const { return steps_.size(); }
-        bool empty() const { return steps_.empty(); }
+        size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
         Step operator[](size_t i) const;
         Step at(size_t i) const;
 
@@ -122,21 +123,30 @@ public:
             mutable Step step_{};
         };
         const_iterator begin() const { return {this, 0}; }
-        const_iterator end() const { return {this, steps_.size()}; }
+        const_iterator end() const { return {this, count_}; }
 
     private:
         friend class RecordedPrintJob;
         // Font: a height, c the font's index; Text: a, b where, c, d the
-        // text's offset and length; Line and Box: a to e as in Step.
+        // text's offset in the texts and its length; Line and Box: a to e as
+        // in Step.
         struct Packed {
             int a, b, c, d, e;
             unsigned char kind, pen;
         };
-        std::string_view TextOf(const Packed& p) const { return std::string_view(texts_).substr(size_t(p.c), size_t(p.d)); }
-        std::vector<Packed> steps_;
-        std::string texts_;
+        const Packed* Steps() const { return steps_ ? steps_->data() + first_ : nullptr; }
+        std::string_view TextOf(const Packed& p) const {
+            return std::string_view(*texts_).substr(size_t(p.c), size_t(p.d));
+        }
+        // The page's steps: [first_, first_ + count_) of a block; its texts
+        // from textFirst_ on in a text block.
+        std::shared_ptr<std::vector<Packed>> steps_;
+        size_t first_ = 0, count_ = 0;
+        std::shared_ptr<std::string> texts_;
+        size_t textFirst_ = 0;
         std::vector<FontSpec> fonts_;
     };
+    using Packed = Page::Packed;
 
     explicit RecordedPrintJob(IPrintSurface& measure) : measure_(measure) {}
 
@@ -158,9 +168,14 @@ private:
     void DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) override;
     void DrawBox(int left, int top, int right, int bottom, int penWidth) override;
     Page* Current();
+    void Push(Page& page, const Packed& step);
+    void AddText(Page& page, const std::string& text);
 
     IPrintSurface& measure_;
     std::vector<Page> pages_;
+    // The blocks the open page writes to.
+    std::shared_ptr<std::vector<Packed>> stepBlock_;
+    std::shared_ptr<std::string> textBlock_;
     bool open_ = false;
     // The font last selected on the open page, and the one last recorded
     // (an index into the page's fonts).
