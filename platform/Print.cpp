@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace {
 class NoPrinter : public IPrintBackend {
@@ -18,16 +22,37 @@ std::shared_ptr<IPrintBackend> MakeDefaultService<IPrintBackend>() {
 }
 
 namespace {
-// Steps and text bytes of a block: a few hundred pages of cards.
-constexpr size_t kStepBlock = 64 * 1024, kTextBlock = 1024 * 1024;
+// A job's first blocks are small; each next one is twice as large, up to a
+// few huge pages.
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kFirstStepBlock = 1024, kFirstTextBlock = 16 * 1024;
+constexpr size_t kLastStepBlock = 2 * kHugePage / sizeof(RecordedPrintJob::Packed), kLastTextBlock = kHugePage;
+
+size_t RoundedToHugePages(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 }  // namespace
+
+void* printblocks::Allocate(size_t bytes) {
+    if (bytes < kHugePage) return ::operator new(bytes);
+    const size_t size = RoundedToHugePages(bytes);
+    void* p = std::aligned_alloc(kHugePage, size);
+    if (!p) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(p, size, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
+void printblocks::Free(void* p, size_t bytes) {
+    if (bytes < kHugePage) ::operator delete(p);
+    else std::free(p);
+}
 
 bool RecordedPrintJob::StartPage() {
     if (!stepBlock_) {
-        stepBlock_ = std::make_shared<std::vector<Packed>>();
-        stepBlock_->reserve(kStepBlock);
-        textBlock_ = std::make_shared<std::string>();
-        textBlock_->reserve(kTextBlock);
+        stepBlock_ = std::make_shared<StepBlock>();
+        stepBlock_->reserve(stepBlockSize_ = kFirstStepBlock);
+        textBlock_ = std::make_shared<TextBlock>();
+        textBlock_->reserve(textBlockSize_ = kFirstTextBlock);
     }
     pages_.emplace_back();
     Page& page = pages_.back();
@@ -44,10 +69,11 @@ bool RecordedPrintJob::StartPage() {
 // Only the open page writes to the blocks, at their ends; a page that does
 // not fit in what is left of a block moves to a new one.
 void RecordedPrintJob::Push(Page& page, const Packed& step) {
-    std::vector<Packed>& block = *page.steps_;
+    StepBlock& block = *page.steps_;
     if (block.size() == block.capacity()) {
-        auto fresh = std::make_shared<std::vector<Packed>>();
-        fresh->reserve(std::max(kStepBlock, 2 * page.count_ + 1));
+        stepBlockSize_ = std::min(kLastStepBlock, 2 * stepBlockSize_);
+        auto fresh = std::make_shared<StepBlock>();
+        fresh->reserve(std::max(stepBlockSize_, 2 * page.count_ + 1));
         fresh->insert(fresh->end(), block.begin() + std::ptrdiff_t(page.first_),
                       block.begin() + std::ptrdiff_t(page.first_ + page.count_));
         page.steps_ = stepBlock_ = fresh;
@@ -58,11 +84,12 @@ void RecordedPrintJob::Push(Page& page, const Packed& step) {
 }
 
 void RecordedPrintJob::AddText(Page& page, const std::string& text) {
-    std::string& block = *page.texts_;
+    TextBlock& block = *page.texts_;
     if (block.capacity() - block.size() < text.size()) {
+        textBlockSize_ = std::min(kLastTextBlock, 2 * textBlockSize_);
         const size_t held = block.size() - page.textFirst_;
-        auto fresh = std::make_shared<std::string>();
-        fresh->reserve(std::max(kTextBlock, 2 * (held + text.size())));
+        auto fresh = std::make_shared<TextBlock>();
+        fresh->reserve(std::max(textBlockSize_, 2 * (held + text.size())));
         fresh->append(block, page.textFirst_, held);
         Packed* steps = page.steps_->data() + page.first_;
         for (size_t i = 0; i < page.count_; ++i)
@@ -71,7 +98,7 @@ void RecordedPrintJob::AddText(Page& page, const std::string& text) {
         page.textFirst_ = 0;
     }
     Push(page, Packed{0, 0, int(page.texts_->size()), int(text.size()), 0, Step::Text, 0});
-    page.texts_->append(text);
+    page.texts_->append(text.data(), text.size());
 }
 
 bool RecordedPrintJob::EndPage() {

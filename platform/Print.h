@@ -70,6 +70,25 @@ public:
 // Default: every job is cancelled, the setup shows nothing.
 template <> std::shared_ptr<IPrintBackend> MakeDefaultService<IPrintBackend>();
 
+namespace printblocks {
+// Memory for the large blocks a recorded job keeps its steps in: from a size
+// on, asked of the system in huge pages where it offers them, as a print of
+// many pages fills a great deal of fresh memory.
+void* Allocate(size_t bytes);
+void Free(void* p, size_t bytes);
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { Free(p, n * sizeof(T)); }
+    bool operator==(const Allocator&) const { return true; }
+    bool operator!=(const Allocator&) const { return false; }
+};
+}  // namespace printblocks
+
 // A job that keeps its pages as lists of drawing steps: measurements are
 // asked of another surface (the printer's), drawing is recorded and can be
 // replayed onto any surface later, page by page. A font is recorded when a
@@ -134,19 +153,23 @@ public:
             int a, b, c, d, e;
             unsigned char kind, pen;
         };
+        using StepBlock = std::vector<Packed, printblocks::Allocator<Packed>>;
+        using TextBlock = std::basic_string<char, std::char_traits<char>, printblocks::Allocator<char>>;
         const Packed* Steps() const { return steps_ ? steps_->data() + first_ : nullptr; }
         std::string_view TextOf(const Packed& p) const {
             return std::string_view(*texts_).substr(size_t(p.c), size_t(p.d));
         }
         // The page's steps: [first_, first_ + count_) of a block; its texts
         // from textFirst_ on in a text block.
-        std::shared_ptr<std::vector<Packed>> steps_;
+        std::shared_ptr<StepBlock> steps_;
         size_t first_ = 0, count_ = 0;
-        std::shared_ptr<std::string> texts_;
+        std::shared_ptr<TextBlock> texts_;
         size_t textFirst_ = 0;
         std::vector<FontSpec> fonts_;
     };
     using Packed = Page::Packed;
+    using StepBlock = Page::StepBlock;
+    using TextBlock = Page::TextBlock;
 
     explicit RecordedPrintJob(IPrintSurface& measure) : measure_(measure) {}
 
@@ -174,8 +197,9 @@ private:
     IPrintSurface& measure_;
     std::vector<Page> pages_;
     // The blocks the open page writes to.
-    std::shared_ptr<std::vector<Packed>> stepBlock_;
-    std::shared_ptr<std::string> textBlock_;
+    std::shared_ptr<StepBlock> stepBlock_;
+    std::shared_ptr<TextBlock> textBlock_;
+    size_t stepBlockSize_ = 0, textBlockSize_ = 0;  // of the next blocks
     bool open_ = false;
     // The font last selected on the open page, and the one last recorded
     // (an index into the page's fonts).
