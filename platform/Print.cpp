@@ -122,7 +122,8 @@ void RecordedPrintJob::SelectFont(const FontSpec& font, int height) {
 void RecordedPrintJob::DrawText(const std::string& text, int x, int y) {
     Page* p = Current();
     if (!p) return;
-    if (selected_ && (!recorded_ || recordedHeight_ != selectedHeight_ || !(p->fonts_[size_t(recordedFont_)] == selectedFont_))) {
+    if (selected_ && (!recorded_ || recordedHeight_ != selectedHeight_ ||
+                      !(p->fonts_[size_t(recordedFont_)] == selectedFont_))) {
         size_t index = 0;
         while (index < p->fonts_.size() && !(p->fonts_[index] == selectedFont_)) ++index;
         if (index == p->fonts_.size()) p->fonts_.push_back(selectedFont_);
@@ -142,7 +143,8 @@ void RecordedPrintJob::DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, in
 }
 
 void RecordedPrintJob::DrawBox(int left, int top, int right, int bottom, int penWidth) {
-    if (Page* p = Current()) Push(*p, Packed{left, top, right, bottom, penWidth, Step::Box, (unsigned char)PrintPen::Solid});
+    if (Page* p = Current())
+        Push(*p, Packed{left, top, right, bottom, penWidth, Step::Box, (unsigned char)PrintPen::Solid});
 }
 
 RecordedPrintJob::Step RecordedPrintJob::Page::operator[](size_t i) const {
