@@ -131,6 +131,7 @@ private:
         // The last line that fitted was measured already.
         const int w = start == fitStart_ && end == fitEnd_ ? fitWidth_ : s_.TextExtent(block_.lines.back()).width;
         block_.width = std::max(block_.width, w);
+        block_.widths.push_back(w);
     }
 
     IPrintSurface& s_;
@@ -265,11 +266,11 @@ void CEntryPrinter::DrawCardText(IPrintSurface& s, int index, int left, int top,
     }
     int y = top;
     if (block.height < height) y = top + (height - block.height) / 2;
-    for (const std::string& line : block.lines) {
+    for (size_t i = 0; i < block.lines.size(); ++i) {
         // Text that never fits is cut at the section's foot.
         if (y + block.lineHeight > bottom && y != top) break;
-        int w = s.TextExtent(line).width;
-        s.DrawText(line, left + (width - w) / 2, y);
+        // Each line was measured in this font when it was broken.
+        s.DrawText(block.lines[i], left + (width - block.widths[i]) / 2, y);
         y += block.lineHeight;
     }
 }

@@ -67,6 +67,7 @@ private:
 // when the word alone is wider than the line; CR LF and LF end lines.
 struct PrintTextBlock {
     std::vector<std::string> lines;
+    std::vector<int> widths;  // each line's width
     int width = 0;
     int height = 0;
     int lineHeight = 0;
