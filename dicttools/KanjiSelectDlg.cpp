@@ -440,7 +440,12 @@ void CKanjiSelectDlg::Search() {
     }
     searching_ = false;
     EnableControls(true);
-    query_->SetFocus();
+    // Left for another program during the search, the window stays behind
+    // it: the query takes the keys when the user comes back.
+    if (focus::AnotherProgramActive())
+        focus::FocusOnActivation(query_);
+    else
+        query_->SetFocus();
     SetTitle(Wx(CKanjiSelectModel::TitleFor(size_t(results_->GetItemCount()))));
 }
 
