@@ -390,7 +390,8 @@ void CKanjiSelectDlg::Query(const std::string& text, bool wholeWord) {
     writing_ = false;
     WriteControls();
     EnableControls(true);
-    Raise();
+    // A window the user left for another program stays behind it.
+    if (!focus::AnotherProgramActive()) Raise();
     Update();
     Search();
 }
