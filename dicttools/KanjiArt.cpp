@@ -40,8 +40,10 @@ void SetUpKanjiToolWindow(wxTopLevelWindow* window, int rightMargin, int top) {
         *checked = true;
         window->CallAfter([window] {
             CheckDictFilesSetupWindow(window);
-            // The question took the keys: they come back to the window.
-            if (window->IsShown()) focus::GiveFocusBack(window);
+            // The question took the keys: they come back to the window,
+            // unless the user went to another program meanwhile (the
+            // window's control takes them when the user comes back).
+            if (window->IsShown() && !focus::AnotherProgramActive()) focus::GiveFocusBack(window);
         });
     });
     window->Bind(wxEVT_CLOSE_WINDOW, [window](wxCloseEvent& e) {

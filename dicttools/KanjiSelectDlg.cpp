@@ -416,7 +416,8 @@ void CKanjiSelectDlg::Query(const std::string& text, bool wholeWord) {
     writing_ = false;
     WriteControls();
     EnableControls(true);
-    Raise();
+    // A window the user left for another program stays behind it.
+    if (!focus::AnotherProgramActive()) Raise();
     Update();
     Search();
 }
@@ -466,7 +467,12 @@ void CKanjiSelectDlg::Search() {
     }
     searching_ = false;
     EnableControls(true);
-    query_->SetFocus();
+    // Left for another program during the search, the window stays behind
+    // it: the query takes the keys when the user comes back.
+    if (focus::AnotherProgramActive())
+        focus::FocusOnActivation(query_);
+    else
+        query_->SetFocus();
     SetTitle(Wx(CKanjiSelectModel::TitleFor(size_t(results_->GetItemCount()))));
 }
 

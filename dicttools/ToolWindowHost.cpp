@@ -113,6 +113,21 @@ void StayHiddenAfterLateMap(wxTopLevelWindow* window) {
 }
 }  // namespace
 
+namespace {
+// Shows window; while a window of another program is the active one (the
+// user went there during the work that shows it), the window opens behind
+// it without taking the keys: the window manager is told not to activate
+// it on its first mapping. Returns whether another program is active.
+bool ShowBehindAnotherProgram(wxTopLevelWindow* window) {
+    const bool elsewhere = focus::AnotherProgramActive();
+    if (elsewhere && !window->IsShown())
+        window->ShowWithoutActivating();
+    else
+        window->Show();
+    return elsewhere;
+}
+}  // namespace
+
 void SetToolWindowCreator(int tool, ToolWindowCreator creator) {
     if (tool == KanjiInfo || tool == KanjiSelection) Creator(tool) = std::move(creator);
 }
@@ -221,7 +236,8 @@ void CDocumentDictHost::ShowKanjiInfo(const std::string& text, int index) {
     // The kanji windows work in Shift-JIS.
     if (std::optional<std::string> sjis = HandedOverText(text, 932))
         if (auto* k = dynamic_cast<IKanjiToolWindow*>(w)) k->ShowText(*sjis, index);
-    w->Show();
+    // Left for another program meanwhile, the window stays behind it.
+    if (ShowBehindAnotherProgram(w)) return;
     w->BringToTop();
     w->TakeKeysFrom(from);
 }
@@ -234,7 +250,7 @@ void CDocumentDictHost::ShowKanjiSelection(const std::string& text) {
     CToolbarDialog* w = GetWindow(KanjiSelection);
     if (!w) return;
     wxTopLevelWindow* from = CCommonDialogBase::ActiveTopLevel();
-    w->Show();
+    ShowBehindAnotherProgram(w);
     const std::string sjis = HandedOverText(text, 932).value_or(std::string());
     if (!sjis.empty()) {
         CWaitDialog::ScopedWorkWindow work(from != w ? w : nullptr);

@@ -3,7 +3,8 @@
 // user clicks a window of another program: when the search ends that window
 // is still the active one and a typed key reaches it; the dictionary stays
 // behind. When the window manager activates the dictionary afterwards (as a
-// task bar does, no click), a typed key lands in its result list.
+// task bar does, no click), a typed key lands in its result list. The same
+// for the kanji windows of F7 and F8, on their first and second showing.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,11 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/eventfilter.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
 #include "commands/StackCommands.h"
 #include "dict/DictionaryFile.h"
+#include "dicttools/KanjiInfoDlg.h"
+#include "dicttools/KanjiSelectDlg.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/Textpad.h"
 #include "editing/gui/EditEntriesDlg.h"
@@ -113,6 +117,35 @@ private:
     pid_t pid_ = -1;
     int fd_ = -1;
     std::string output_;
+};
+
+// The user clicks the other program's window; true once the window manager
+// made it the active one.
+bool ClickToActivate(OtherProgram& to) {
+    wxUIActionSimulator sim;
+    const wxPoint at = to.Middle();
+    sim.MouseMove(at);
+    ::Within([&] { return wxGetMousePosition() == at; }, 2000, "the pointer there");
+    sim.MouseClick();
+    return ::Within([&] { return ActiveXWindow() == to.XWindow(); }, 3000, "the other program active");
+}
+
+// The work of a tool key (F7, F8) during which the user clicks the other
+// program's window: once the program got the key, before any window acts on
+// it, the click; the key goes on once that window is the active one.
+class UserGoesAwayOnKey : public wxEventFilter {
+public:
+    int key = 0;
+    OtherProgram* to = nullptr;  // the next key's
+    std::vector<std::string> failures;
+    UserGoesAwayOnKey() { wxEvtHandler::AddFilter(this); }
+    ~UserGoesAwayOnKey() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& e) override {
+        if (to && e.GetEventType() == wxEVT_CHAR_HOOK && static_cast<wxKeyEvent&>(e).GetKeyCode() == key)
+            if (!ClickToActivate(*std::exchange(to, nullptr)))
+                failures.push_back("the click did not activate the other program's window");
+        return Event_Skip;
+    }
 };
 
 struct FieldKind {
@@ -303,9 +336,100 @@ protected:
         HideTools();
         for (CMemoraDoc* d : Documents()) d->Modify(false);
     }
+
+    // The other program's window stayed active through the work of a tool
+    // key, and a typed key reached it; then the window manager activates
+    // window, and a typed key lands in control (null: in a control of
+    // window).
+    void OtherProgramKeptTheKeys(wxTopLevelWindow* window, wxWindow* control, const std::string& step) {
+        Pump(300);
+        EXPECT_TRUE(::Within([&] { return ActiveXWindow() == other->XWindow(); }, 2000,
+                             step + ": the other program's window active"))
+            << step << ": the active window is " << std::hex << ActiveXWindow() << ", the tool window's "
+            << XWindowOf(window);
+        const int before = other->KeysGot("k");
+        wxUIActionSimulator().Char('k');
+        EXPECT_TRUE(::Within([&] { return other->KeysGot("k") > before; }, 3000, step + ": the key in the other window"))
+            << step << ": a typed key did not reach the other program";
+        AskToActivate(XWindowOf(window));
+        ASSERT_TRUE(::Within([&] { return window->IsActive(); }, 5000, step + ": the tool window activated"));
+        wxWindow* got = SentinelKey();
+        EXPECT_TRUE(got && (control ? got == control || control->IsDescendant(got)
+                                    : got != window && window->IsDescendant(got)))
+            << step << ": a typed key went to " << Describe(got);
+    }
+
+    // F7 on "day" in the Textpad, then F8 on the kanji found, each time the
+    // other program's window clicked as the key arrives: the kanji windows'
+    // first showing, then (hidden meanwhile) their second.
+    void KanjiWindowsLeaveTheKeysToTheOtherProgram(const FieldKind& kind) {
+        UserGoesAwayOnKey user;
+        other = StartOtherProgram();
+        ASSERT_NE(other->XWindow(), 0u);
+        const std::string text = "day";
+        ASSERT_EQ(Host().FindWindow(KanjiSelection), nullptr);
+        ASSERT_EQ(Host().FindWindow(KanjiInfo), nullptr);
+        Host().ShowTool(Textpad, true);
+        CTextpadDialog* pad = Host().GetTextpadDialog();
+        ASSERT_NE(pad, nullptr);
+        CStrategyEdit* edit = pad->GetEdit();
+        EXPECT_EQ(edit->IsNative(), kind.native);
+        for (int time = 1; time <= 2; ++time) {
+            const std::string step = "showing " + std::to_string(time);
+            SCOPED_TRACE(step);
+            HideTools();
+            Host().ShowTool(Textpad, true);
+            ASSERT_TRUE(KnownState(pad));
+            ASSERT_TRUE(FieldHasTheKeys(edit));
+            edit->SetText(text);
+            RealKey('A', wxMOD_CONTROL);
+            ASSERT_TRUE(::Within([&] { return edit->GetSelText() == text; }, 2000, "the text selected"));
+            user.key = WXK_F7;
+            user.to = other.get();
+            RealKey(WXK_F7);
+            auto* selection = dynamic_cast<CKanjiSelectDlg*>(Host().FindWindow(KanjiSelection));
+            ASSERT_TRUE(::Within([&] { return selection && selection->IsShown() &&
+                                              selection->GetResultList()->GetItemCount() == 1; },
+                                 5000, step + ": F7 found the kanji"));
+            for (const std::string& f : std::exchange(user.failures, {})) ADD_FAILURE() << step << ", F7: " << f;
+            OtherProgramKeptTheKeys(selection, selection->GetQueryField(), step + ", F7");
+            EXPECT_EQ(edit->GetText(), text) << step << ": a typed key reached the Textpad";
+
+            // F8 on the kanji's cell.
+            wxListCtrl* cells = selection->GetResultList();
+            wxRect cell;
+            ASSERT_TRUE(cells->GetItemRect(0, cell));
+            wxUIActionSimulator sim;
+            sim.MouseMove(cells->ClientToScreen(cell.GetPosition() + wxSize(cell.width / 2, cell.height / 2)));
+            Pump(20);
+            sim.MouseClick();
+            ASSERT_TRUE(::Within([&] { return cells->GetSelectedItemCount() == 1 &&
+                                              (cells->HasFocus() || cells->IsDescendant(wxWindow::FindFocus())); },
+                                 3000, step + ": the kanji's cell selected"));
+            user.key = WXK_F8;
+            user.to = other.get();
+            RealKey(WXK_F8);
+            auto* info = dynamic_cast<CKanjiInfoDlg*>(Host().FindWindow(KanjiInfo));
+            ASSERT_TRUE(::Within([&] { return info && info->IsShown() &&
+                                              info->GetList(CKanjiInfoModel::kKanji)->GetCount() == 1; },
+                                 5000, step + ": F8 showed the kanji"));
+            for (const std::string& f : std::exchange(user.failures, {})) ADD_FAILURE() << step << ", F8: " << f;
+            OtherProgramKeptTheKeys(info, nullptr, step + ", F8");
+        }
+        HideTools();
+    }
 };
 
 }  // namespace
+
+TEST_F(ToolWindowOtherProgram, KanjiWindowsNeverTakeTheKeysFromAnotherProgram) {
+    KanjiWindowsLeaveTheKeysToTheOtherProgram(kFieldKinds[0]);
+}
+
+TEST_F(ToolWindowOtherProgram, KanjiWindowsNeverTakeTheKeysFromAnotherProgramNative) {
+    gui::ScopedLangId system(kFieldKinds[1].langId);
+    KanjiWindowsLeaveTheKeysToTheOtherProgram(kFieldKinds[1]);
+}
 
 TEST_F(ToolWindowOtherProgram, ASearchNeverTakesTheKeysFromAnotherProgram) {
     SearchEndsInTheOtherProgram(kFieldKinds[0]);
