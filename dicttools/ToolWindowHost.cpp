@@ -236,8 +236,13 @@ void CDocumentDictHost::ShowKanjiInfo(const std::string& text, int index) {
     // The kanji windows work in Shift-JIS.
     if (std::optional<std::string> sjis = HandedOverText(text, 932))
         if (auto* k = dynamic_cast<IKanjiToolWindow*>(w)) k->ShowText(*sjis, index);
-    // Left for another program meanwhile, the window stays behind it.
-    if (ShowBehindAnotherProgram(w)) return;
+    // Left for another program meanwhile, the window stays behind it; its
+    // kanji list takes the keys when the user comes back (a window shown
+    // for the first time would otherwise give them to its first list).
+    if (ShowBehindAnotherProgram(w)) {
+        focus::FocusOnActivation(focus::DefaultControl(w));
+        return;
+    }
     w->BringToTop();
     w->TakeKeysFrom(from);
 }

@@ -287,7 +287,14 @@ void FocusOnActivation(wxWindow* control) {
     // A control made of parts (a list under its header) takes the keys in
     // its first part that takes them.
     wxWindow* inner = control->AcceptsFocus() ? control : FirstInTabOrder(control);
+#ifdef __WXGTK__
+    // The widget that hears the control's keys: a control that scrolls
+    // itself (a list drawn by the program) sits in a scrolled frame whose
+    // focus would give the keys to the window instead.
+    void* widget = inner ? static_cast<void*>(inner->GetConnectWidget()) : nullptr;
+#else
     void* widget = inner ? inner->GetHandle() : nullptr;
+#endif
     if (!widget) return;
     if (!canFocus(widget) && isA(widget, containerType()))
         childFocus(widget, 0);  // GTK_DIR_TAB_FORWARD

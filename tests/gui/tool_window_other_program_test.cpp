@@ -339,8 +339,7 @@ protected:
 
     // The other program's window stayed active through the work of a tool
     // key, and a typed key reached it; then the window manager activates
-    // window, and a typed key lands in control (null: in a control of
-    // window).
+    // window, and a typed key lands in control.
     void OtherProgramKeptTheKeys(wxTopLevelWindow* window, wxWindow* control, const std::string& step) {
         Pump(300);
         EXPECT_TRUE(::Within([&] { return ActiveXWindow() == other->XWindow(); }, 2000,
@@ -354,8 +353,7 @@ protected:
         AskToActivate(XWindowOf(window));
         ASSERT_TRUE(::Within([&] { return window->IsActive(); }, 5000, step + ": the tool window activated"));
         wxWindow* got = SentinelKey();
-        EXPECT_TRUE(got && (control ? got == control || control->IsDescendant(got)
-                                    : got != window && window->IsDescendant(got)))
+        EXPECT_TRUE(got && (got == control || control->IsDescendant(got)))
             << step << ": a typed key went to " << Describe(got);
     }
 
@@ -414,7 +412,9 @@ protected:
                                               info->GetList(CKanjiInfoModel::kKanji)->GetCount() == 1; },
                                  5000, step + ": F8 showed the kanji"));
             for (const std::string& f : std::exchange(user.failures, {})) ADD_FAILURE() << step << ", F8: " << f;
-            OtherProgramKeptTheKeys(info, nullptr, step + ", F8");
+            // Activated by the window manager, the window gives the keys to
+            // its kanji list, as when the user activates it.
+            OtherProgramKeptTheKeys(info, info->GetList(CKanjiInfoModel::kKanji), step + ", F8");
         }
         HideTools();
     }
