@@ -1,5 +1,7 @@
 #include "editing/gui/SelectStackDlg.h"
 
+#include <string>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
@@ -14,23 +16,30 @@ namespace {
 // Lesson names are 8-bit text in the ANSI code page.
 wxString AnsiText(const std::string& text) { return AttributeTextToWx(text, 0); }
 
-// Puts the list's current row (the row the keys act on) on its first row and
-// leaves no row selected. A list without a current row selects its first row
-// as it gets the focus.
-void PlaceCursorWithoutSelection(wxListBox* list) {
+// Puts the list's current row (the row the keys act on) on row: the next
+// arrow key goes on from there. Selects that row too.
+void PlaceCursor(wxListBox* list, int row) {
 #ifdef __WXGTK__
-    if (list->GetCount() == 0 || !list->m_treeview) return;
-    static auto first = FindToolkitFunction<void* (*)()>("gtk_tree_path_new_first");
+    if (row < 0 || row >= int(list->GetCount()) || !list->m_treeview) return;
+    static auto fromString = FindToolkitFunction<void* (*)(const char*)>("gtk_tree_path_new_from_string");
     static auto setCursor = FindToolkitFunction<void (*)(void*, void*, void*, int)>("gtk_tree_view_set_cursor");
     static auto freePath = FindToolkitFunction<void (*)(void*)>("gtk_tree_path_free");
-    if (!first || !setCursor || !freePath) return;
-    void* path = first();
+    if (!fromString || !setCursor || !freePath) return;
+    void* path = fromString(std::to_string(row).c_str());
+    if (!path) return;
     setCursor(list->m_treeview, path, nullptr, 0);
     freePath(path);
-    list->SetSelection(wxNOT_FOUND);
 #else
     (void)list;
+    (void)row;
 #endif
+}
+
+// Puts the list's current row on its first row and leaves no row selected.
+// A list without a current row selects its first row as it gets the focus.
+void PlaceCursorWithoutSelection(wxListBox* list) {
+    PlaceCursor(list, 0);
+    list->SetSelection(wxNOT_FOUND);
 }
 }  // namespace
 
@@ -78,7 +87,11 @@ CSelectStackDlg::CSelectStackDlg(wxWindow* parent, CDocumentData& doc, CStack* p
         case WXK_NUMPAD_UP: case WXK_NUMPAD_DOWN:
             if (lessons_->GetSelection() == wxNOT_FOUND && lessons_->GetCount() > 0 && !e.HasAnyModifiers()) {
                 const bool toEnd = e.GetKeyCode() == WXK_END || e.GetKeyCode() == WXK_PAGEDOWN;
-                lessons_->SetSelection(toEnd ? int(lessons_->GetCount()) - 1 : 0);
+                const int row = toEnd ? int(lessons_->GetCount()) - 1 : 0;
+                // The current row goes along, so that the next arrow key
+                // moves on from the chosen lesson.
+                PlaceCursor(lessons_, row);
+                lessons_->SetSelection(row);
                 UpdateChoice();
                 return;
             }

@@ -448,8 +448,9 @@ TEST_F(EditDialogKeys, TabAndShiftTabLeaveTheGrid) {
 // "Select target stack" by keys alone. Without a preselected stack the
 // lesson list has the keys and nothing is chosen: OK and "default stack"
 // stay disabled, also after Tab out of the list and back, until the first
-// Down chooses the first lesson (End, in the second round, the last); Enter
-// then accepts. With a stack preselected, one Enter accepts it. Each twice.
+// Down chooses the first lesson (End, in the second round, the last); the
+// next arrow key goes on from there; Enter then accepts. With a stack
+// preselected, one Enter accepts it. Each twice.
 TEST_F(EditDialogKeys, SelectTargetStackByKeys) {
     const std::string path = dir.File("words.mrm");
     WriteDocument(path, {{"One", {{2, {"a"}}}}, {"Two", {{3, {"b"}}}}, {"Three", {{3, {"c"}}}}});
@@ -462,13 +463,17 @@ TEST_F(EditDialogKeys, SelectTargetStackByKeys) {
         return -1;
     };
     CStack* preselected = data.GetLessons().at(1)->GetStack(3);
+    // The key that chooses a lesson, then an arrow key that goes on from
+    // the chosen one.
     struct Chooser {
         int key;
         int lesson;
         const char* what;
+        int next;
+        int nextLesson;
     };
-    const Chooser choosers[] = {{WXK_DOWN, 0, "Down chooses the first lesson"},
-                                {WXK_END, 2, "End chooses the last lesson"}};
+    const Chooser choosers[] = {{WXK_DOWN, 0, "Down chooses the first lesson", WXK_DOWN, 1},
+                                {WXK_END, 2, "End chooses the last lesson", WXK_UP, 1}};
     for (int round = 1; round <= 2; ++round) {
         const Chooser& chooser = choosers[round - 1];
         for (CStack* pre : {static_cast<CStack*>(nullptr), preselected}) {
@@ -497,6 +502,10 @@ TEST_F(EditDialogKeys, SelectTargetStackByKeys) {
                                        2000, chooser.what))
                         << lessons->GetSelection();
                     EXPECT_TRUE(defaultStack->IsEnabled());
+                    RealKey(chooser.next);
+                    EXPECT_TRUE(Within([&] { return lessons->GetSelection() == chooser.nextLesson; }, 2000,
+                                       "the next arrow key goes on from the chosen lesson"))
+                        << lessons->GetSelection();
                 } else {
                     EXPECT_TRUE(ok->IsEnabled());
                 }
@@ -509,7 +518,7 @@ TEST_F(EditDialogKeys, SelectTargetStackByKeys) {
                 EXPECT_FALSE(okBefore) << "OK enabled before a lesson was chosen";
                 EXPECT_FALSE(defaultBefore) << "\"default stack\" enabled before a lesson was chosen";
                 EXPECT_EQ(selectedBefore, wxNOT_FOUND) << "a lesson selected without the user choosing it";
-                EXPECT_EQ(lessonOf(dlg.GetStack()), chooser.lesson);
+                EXPECT_EQ(lessonOf(dlg.GetStack()), chooser.nextLesson);
             } else {
                 EXPECT_EQ(dlg.GetStack(), pre);
             }

@@ -4,6 +4,7 @@
 // its own, a cell editor). After every step the dialog is active, holds a
 // focused control that shows it has the focus, and a real key reaches that
 // control; closed, it gives the keys back to the lesson view.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/control.h>
@@ -128,7 +130,14 @@ wxImage SettledPixels(wxTopLevelWindow* w) {
 // The part of a window's picture (its client area, as ScreenPixels reads
 // it) where control w and the focus ring drawn around it are.
 wxImage PartAround(const wxImage& picture, wxTopLevelWindow* d, wxWindow* w) {
-    wxRect r = w->GetScreenRect().Inflate(3);
+    wxRect r = w->GetScreenRect();
+    // A control laid out right to left inside a left-to-right window is
+    // placed by the toolkit at the mirror of where it says it is: its
+    // rectangle ends where it says it starts.
+    if (w->GetLayoutDirection() == wxLayout_RightToLeft && w->GetParent() &&
+        w->GetParent()->GetLayoutDirection() != wxLayout_RightToLeft)
+        r.x -= r.width - 1;
+    r.Inflate(3);
     r.Offset(-d->ClientToScreen(wxPoint(0, 0)));
     r.Intersect(wxRect(picture.GetSize()));
     return r.IsEmpty() ? wxImage() : picture.GetSubImage(r);
@@ -164,6 +173,21 @@ wxImage PartAround(const wxImage& picture, wxTopLevelWindow* d, wxWindow* w) {
         last = now;
     }
     return ::testing::AssertionFailure() << step << ": Tab never came back: " << path;
+}
+
+// The width of the part of picture a that differs from picture b (0 when
+// alike).
+int ChangedWidth(const wxImage& a, const wxImage& b) {
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return a.IsOk() ? a.GetWidth() : 0;
+    int left = a.GetWidth(), right = -1;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                a.GetBlue(x, y) != b.GetBlue(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
 }
 
 // Tab until the focused control is one for which pred holds.
@@ -460,6 +484,43 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
              ExpectKeys(d, "opened");
              EXPECT_TRUE(EveryStopShowsItsFocus(d, false, "Advanced: Tab walk"));
              EXPECT_TRUE(EveryStopShowsItsFocus(d, true, "Advanced: Shift+Tab walk"));
+             // The check box with its text before its box shows its focus
+             // around its text, not only as a tint of its small box: what
+             // changes as it gets the keys spans most of its width. Twice.
+             auto labelled = [](const wxString& label) {
+                 return [label](wxWindow* w) {
+                     auto* c = dynamic_cast<wxCheckBox*>(w);
+                     return c && c->GetLabel() == label;
+                 };
+             };
+             for (int round = 1; round <= 2; ++round) {
+                 SCOPED_TRACE(round);
+                 // The walk ended in the test field, which takes Tab.
+                 wxWindow* box = nullptr;
+                 std::function<void(wxWindow*)> find = [&](wxWindow* w) {
+                     for (wxWindow* c : w->GetChildren()) {
+                         if (labelled("Show only Fonts with Script selected below")(c)) box = c;
+                         find(c);
+                     }
+                 };
+                 find(d);
+                 ASSERT_NE(box, nullptr);
+                 // Its look without the focus, then with it.
+                 wxWindow* other = Focused(d);
+                 ASSERT_NE(other, box);
+                 const wxImage before = SettledPixels(d);
+                 box->SetFocus();
+                 ASSERT_TRUE(WaitFor([&] { return Focused(d) == box; }, 2000)) << Describe(Focused(d));
+                 const wxImage was = PartAround(before, d, box);
+                 int changed = 0;
+                 EXPECT_TRUE(WaitFor([&] {
+                     changed = ChangedWidth(PartAround(ScreenPixels(d), d, box), was);
+                     return changed >= box->GetSize().x / 2;
+                 }, 2000)) << "changed " << changed << " of " << box->GetSize().x << " pixels across (screenshot: "
+                           << SaveScreenshot("Advanced: the check box's focus") << ")";
+                 other->SetFocus();
+                 ASSERT_TRUE(WaitFor([&] { return Focused(d) == other; }, 2000));
+             }
              EscapeCloses(d, "Advanced script settings");
          }},
     };
