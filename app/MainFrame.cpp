@@ -464,6 +464,10 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
 }
 
 void CMainFrame::RunKeyCommand(int command) {
+    // An edit in place ends first, as the command's own road ends it: its
+    // typed text may be what enables the command (Save of a document that
+    // had no change before the name typed).
+    CInPlaceEdit::CommitEditsIn(this);
     // A disabled command's key does nothing (no other handler gets the key).
     if (!IsCommandEnabledNow(command)) return;
     wxCommandEvent run(wxEVT_MENU, ids::WxId(command));

@@ -22,6 +22,7 @@
 
 #include "platform/BoxDefaults.h"
 #include "platform/Services.h"
+#include "platform/Utf8.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
@@ -388,7 +389,9 @@ int WxUi::ShowMessageBox(wxWindow* owner, const std::string& text, const std::st
     default: break;
     }
     if (defaultNo && (buttons == ui::YesNo || buttons == ui::YesNoCancel)) style |= wxNO_DEFAULT;
-    CaptionWideMessageDialog dlg(owner, Wx(text), Wx(caption), style);
+    // A text that is not UTF-8 (a path named in another encoding) would
+    // reach the toolkit empty: each such byte shows as U+FFFD.
+    CaptionWideMessageDialog dlg(owner, Wx(ShownUtf8(text)), Wx(ShownUtf8(caption)), style);
     // The default button shows its focus ring from the start, also in a box
     // that is the program's first window (the toolkit draws the ring only
     // after a key was pressed in the window).

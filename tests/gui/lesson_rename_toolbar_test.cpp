@@ -219,6 +219,30 @@ TEST_F(RenameAndCommands, SaveByItsKeyWritesTheTypedName) {
     }
 }
 
+// Twice: Ctrl+S during a rename of a document without changes: the typed
+// name is the change, and it is saved; the field is closed.
+TEST_F(RenameAndCommands, SaveByItsKeyWritesTheNameTypedInAnUnchangedDocument) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"S1", {{1, {"a"}}}}, {"S2", {{1, {"b"}}}}});
+    ASSERT_TRUE(Start({path}));
+    const struct {
+        size_t lesson;
+        const char* name;
+        std::vector<std::string> saved;
+    } rounds[] = {{1, "Saved", {"S1", "Saved"}}, {0, "Again", {"Again", "Saved"}}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        ASSERT_FALSE(Active()->IsModified());
+        ASSERT_NO_FATAL_FAILURE(TypeName(r.lesson, r.name));
+        RealKey('s', wxMOD_CONTROL);
+        EXPECT_TRUE(Within([&] { return NoFieldOpen() && !Active()->IsModified(); }, 3000, "the name kept and saved"));
+        std::vector<std::string> names;
+        ASSERT_TRUE(gui::ReadDoc(path, [&](CDocumentData& reread) { reread.GetLessonNames(names); }));
+        EXPECT_EQ(names, r.saved);
+    }
+}
+
 // The field's own keys stay with it during a rename: its editing keys and
 // Ctrl+C, Ctrl+X and Ctrl+V (also the main window's keys of stack commands)
 // change its text, and the field stays open; Enter ends it with that text.

@@ -1,0 +1,102 @@
+// A document whose path is not UTF-8 (a Latin-1 folder and name), changed
+// and then closed by the user's road (the File menu by real keys): the
+// program's own box names the path, U+FFFD for each byte that is not UTF-8,
+// instead of showing no text at all.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include <wx/eventfilter.h>
+#include <wx/mdi.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include "app/DocManager.h"
+#include "app/MainFrame.h"
+#include "app/MemoraDoc.h"
+#include "commands/CommandIds.h"
+#include "platform/Utf8.h"
+#include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
+#include "tests/gui/ShellFixture.h"
+
+namespace {
+
+class BytesPathBox : public ShellTest {
+protected:
+    ScopedService<WxUi, IUi> real;
+    std::string folder, path;
+    // Opens the Latin-1 document and changes it with a real key (Insert adds
+    // a lesson) while its lesson view has the keys.
+    CMemoraDoc* OpenAndChange() {
+        folder = dir.File("B\xFC" "cher");   // "Bücher" in Latin-1
+        path = folder + "/W\xF6rter.mrm";     // "Wörter.mrm" in Latin-1
+        EXPECT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        MakeDocumentFile(path, {"One"});
+        auto* doc = dynamic_cast<CMemoraDoc*>(App().GetDocManager()->OpenDocumentFile(path));
+        if (!doc) return nullptr;
+        EXPECT_EQ(doc->GetPathName(), path);
+        if (auto* child = dynamic_cast<wxMDIChildFrame*>(doc->GetFirstView()->GetFrame())) child->Activate();
+        EXPECT_TRUE(WaitFor([&] { return Active() == doc; }, 2000));
+        EXPECT_TRUE(KnownState(App().GetMainFrameWnd()));
+        gui::ExpectLessonViewHasTheKeys("opened", -1);
+        RealKey(WXK_INSERT);
+        EXPECT_TRUE(Within([&] { return doc->IsModified(); }, 2000, "Insert added a lesson"));
+        RealKey(WXK_ESCAPE);   // its name field: the proposed name stays
+        return doc;
+    }
+    // The File menu's item of the command chosen by real keys: Alt+F opens
+    // the menu with its first item highlighted; Down walks (each key sent
+    // once the item before is highlighted) to the command's item, and Enter
+    // chooses it.
+    void ChooseFromFileMenu(int command) {
+        struct Walk : wxEventFilter {
+            explicit Walk(int id) : wanted(id) { wxEvtHandler::AddFilter(this); }
+            ~Walk() override { wxEvtHandler::RemoveFilter(this); }
+            int FilterEvent(wxEvent& e) override {
+                if (e.GetEventType() != wxEVT_MENU_HIGHLIGHT || chosen || static_cast<wxMenuEvent&>(e).GetMenuId() < 0)
+                    return Event_Skip;
+                chosen = static_cast<wxMenuEvent&>(e).GetMenuId() == wanted || ++downs > 15;
+                wxUIActionSimulator().Char(!chosen ? WXK_DOWN : downs > 15 ? WXK_ESCAPE : WXK_RETURN);
+                return Event_Skip;
+            }
+            int wanted;
+            int downs = 0;
+            bool chosen = false;
+        } walk(ids::WxId(command));
+        RealKey('f', wxMOD_ALT);
+        EXPECT_TRUE(Within([&] { return walk.chosen; }, 5000, "the File menu's item"));
+        EXPECT_LE(walk.downs, 15) << "no such item";
+    }
+    void Close(CMemoraDoc* doc) {
+        doc->Modify(false);
+        App().GetDocManager()->CloseDocument(doc, true);
+        Pump(30);
+    }
+};
+
+}  // namespace
+
+// Twice: Cancel in the question keeps the document; the second question
+// names the path as the first did.
+TEST_F(BytesPathBox, TheSaveQuestionNamesAPathThatIsNotUtf8) {
+    ASSERT_TRUE(Start());
+    CMemoraDoc* doc = OpenAndChange();
+    ASSERT_NE(doc, nullptr);
+    const std::string shown = "Save changes to " + dir.File("B\xEF\xBF\xBD" "cher/W\xEF\xBF\xBDrter.mrm") + "?";
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        gui::BoxSeen box;
+        gui::ModalSteps steps({gui::AnswerBox("Memora", WXK_ESCAPE, box), gui::BoxGone(box)}, 15000);
+        ChooseFromFileMenu(ids::FileClose);
+        EXPECT_TRUE(steps.AllDone(15000)) << steps.Stuck();
+        EXPECT_EQ(Utf8(box.text), shown);
+        EXPECT_TRUE(Within([&] { return Active() == doc; }, 2000, "the document still open"));
+        EXPECT_TRUE(doc->IsModified());
+        if (HasFailure()) break;
+    }
+    Close(doc);
+}
