@@ -70,3 +70,33 @@ public:
     }
     bool opened = false, escaped = false, closed = false;
 };
+
+// Chooses the item of command id wanted in a menu-bar menu opened by its
+// letter: the menu opens with its first item highlighted; Down walks (each
+// key sent once the item before is highlighted) until the item is, and Enter
+// chooses it (Escape after maxDowns Downs: no such item).
+class MenuWalkByKeys : public wxEventFilter {
+public:
+    MenuWalkByKeys(int wanted, int maxDowns) : wanted_(wanted), maxDowns_(maxDowns) { wxEvtHandler::AddFilter(this); }
+    ~MenuWalkByKeys() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& e) override {
+        if (e.GetEventType() != wxEVT_MENU_HIGHLIGHT || chosen || static_cast<wxMenuEvent&>(e).GetMenuId() < 0)
+            return Event_Skip;
+        if (static_cast<wxMenuEvent&>(e).GetMenuId() == wanted_) {
+            chosen = true;
+            wxUIActionSimulator().Char(WXK_RETURN);
+        } else if (++downs > maxDowns_) {
+            chosen = true;
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        } else {
+            wxUIActionSimulator().Char(WXK_DOWN);
+        }
+        return Event_Skip;
+    }
+    bool chosen = false;
+    int downs = 0;
+
+private:
+    int wanted_;
+    int maxDowns_;
+};

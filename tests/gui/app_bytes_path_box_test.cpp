@@ -19,6 +19,7 @@
 #include "commands/CommandIds.h"
 #include "platform/Utf8.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/MenuKeys.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
 
@@ -52,20 +53,7 @@ protected:
     // once the item before is highlighted) to the command's item, and Enter
     // chooses it.
     void ChooseFromFileMenu(int command) {
-        struct Walk : wxEventFilter {
-            explicit Walk(int id) : wanted(id) { wxEvtHandler::AddFilter(this); }
-            ~Walk() override { wxEvtHandler::RemoveFilter(this); }
-            int FilterEvent(wxEvent& e) override {
-                if (e.GetEventType() != wxEVT_MENU_HIGHLIGHT || chosen || static_cast<wxMenuEvent&>(e).GetMenuId() < 0)
-                    return Event_Skip;
-                chosen = static_cast<wxMenuEvent&>(e).GetMenuId() == wanted || ++downs > 15;
-                wxUIActionSimulator().Char(!chosen ? WXK_DOWN : downs > 15 ? WXK_ESCAPE : WXK_RETURN);
-                return Event_Skip;
-            }
-            int wanted;
-            int downs = 0;
-            bool chosen = false;
-        } walk(ids::WxId(command));
+        MenuWalkByKeys walk(ids::WxId(command), 15);
         RealKey('f', wxMOD_ALT);
         EXPECT_TRUE(Within([&] { return walk.chosen; }, 5000, "the File menu's item"));
         EXPECT_LE(walk.downs, 15) << "no such item";

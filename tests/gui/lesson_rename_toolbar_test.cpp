@@ -68,27 +68,7 @@ protected:
     // menu shows the item before highlighted) until the command's item is
     // highlighted, and Enter chooses it.
     void ChooseFromToolsMenu(int command) {
-        struct Walk : wxEventFilter {
-            explicit Walk(int id) : wanted(id) { wxEvtHandler::AddFilter(this); }
-            ~Walk() override { wxEvtHandler::RemoveFilter(this); }
-            int FilterEvent(wxEvent& e) override {
-                if (e.GetEventType() != wxEVT_MENU_HIGHLIGHT || chosen || static_cast<wxMenuEvent&>(e).GetMenuId() < 0)
-                    return Event_Skip;
-                if (static_cast<wxMenuEvent&>(e).GetMenuId() == wanted) {
-                    chosen = true;
-                    wxUIActionSimulator().Char(WXK_RETURN);
-                } else if (++downs > 25) {
-                    chosen = true;
-                    wxUIActionSimulator().Char(WXK_ESCAPE);
-                } else {
-                    wxUIActionSimulator().Char(WXK_DOWN);
-                }
-                return Event_Skip;
-            }
-            int wanted;
-            int downs = 0;
-            bool chosen = false;
-        } walk(ids::WxId(command));
+        MenuWalkByKeys walk(ids::WxId(command), 25);
         wxUIActionSimulator().Char('t', wxMOD_ALT);
         ASSERT_TRUE(Within([&] { return walk.chosen; }, 5000, "the Tools menu's item"));
         ASSERT_LE(walk.downs, 25) << "no such item";
