@@ -11,8 +11,9 @@
 //                             painted again (a dictionary of two lines)
 //   BM_WizardOpenFile         the List Import Wizard's "Open file" of 5 MB
 //                             and 50 MB with a document of a million entries
-//                             open; also the rise of the peak resident
-//                             memory (VmHWM) over the file's size
+//                             open, of bytes (0) and of UTF-8 (1); also the
+//                             rise of the peak resident memory (VmHWM) over
+//                             the file's size
 #include <benchmark/benchmark.h>
 
 #include "bench/GuiBenchMain.h"
@@ -253,10 +254,14 @@ void BM_WizardOpenFile(benchmark::State& state) {
     FillGeneratedDocument(doc, 1000000, 1000);
     WizardHost host;
     host.doc = &doc;
-    auto file = [](size_t size) {
+    // Argument 1: a UTF-8 file (with characters beyond ASCII), whose
+    // characters go into the language's code page.
+    const bool utf8 = state.range(0) == 1;
+    auto file = [utf8](size_t size) {
         const std::string path = "/tmp/memora-bench-wizard-" + std::to_string(size) + ".txt";
         std::ofstream out(path, std::ios::binary);
-        const std::string line = "word\tWort\ta comment on the word\r\n";
+        const std::string line =
+            utf8 ? "word\tW\xC3\xB6rter\ta comment on the word\r\n" : "word\tWort\ta comment on the word\r\n";
         for (size_t n = 0; n < size; n += line.size()) out << line;
         return path;
     };
@@ -303,7 +308,7 @@ void BM_WizardOpenFile(benchmark::State& state) {
     std::remove(large.c_str());
     DestroyLanguageTools();
 }
-BENCHMARK(BM_WizardOpenFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WizardOpenFile)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sys/stat.h>
@@ -39,16 +40,20 @@ bool IsUtf8Text(const std::string& text) {
     return beyondAscii && IsValidUtf8(text);
 }
 
-bool ReadSourceFilePieces(const std::string& path, std::vector<std::string>& pieces, std::string& error,
-                          bool* utf8) {
+bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8) {
     const int fd = OpenRegularFileForReading(path, &error);
     if (fd < 0) return false;
-    // The file is read once, in pieces of about a megabyte that each end
-    // after a line break (an LF byte is a character of its own in every
-    // code page a source can be in, and in UTF-8): a piece converts as it
-    // would within the whole text, and each can be let go once used.
+    // The room reserved is for the file with every byte a line break that
+    // gains its CR: memory never written to is never taken, and the text
+    // never moves as it grows, so the file is held once.
+    std::string whole;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && size_t(st.st_size) < whole.max_size() / 2 - 8)
+        whole.reserve(2 * size_t(st.st_size) + 4);
+    // The file is read in pieces of about a megabyte that each end after a
+    // line break (an LF byte is a character of its own in every code page a
+    // source can be in, and in UTF-8); each is mended and appended.
     constexpr size_t kPiece = size_t(1) << 20;
-    std::vector<std::string> out;
     std::string carry;
     bool beyondAscii = false, validUtf8 = true, first = true, nul = false, bom = false;
     // Every line ends in CR LF: a bare LF gains its CR (in place, from the
@@ -85,7 +90,7 @@ bool ReadSourceFilePieces(const std::string& path, std::vector<std::string>& pie
             piece[--to] = c;
             if (c == '\n' && (from == 0 || piece[from - 1] != '\r')) piece[--to] = '\r';
         }
-        out.push_back(std::move(piece));
+        whole += piece;
     };
     for (;;) {
         const size_t at = carry.size();
@@ -116,27 +121,28 @@ bool ReadSourceFilePieces(const std::string& path, std::vector<std::string>& pie
         return false;
     }
     if (utf8) *utf8 = bom || (beyondAscii && validUtf8);
-    pieces = std::move(out);
+    text = std::move(whole);
     return true;
 }
 
-bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8) {
-    std::vector<std::string> pieces;
-    if (!ReadSourceFilePieces(path, pieces, error, utf8)) return false;
-    text = JoinPieces(std::move(pieces));
-    return true;
-}
-
-std::string JoinPieces(std::vector<std::string>&& pieces) {
-    size_t size = 0;
-    for (const std::string& p : pieces) size += p.size();
-    std::string text;
-    text.reserve(size);
-    for (std::string& p : pieces) {
-        text += p;
-        std::string().swap(p);
+std::string_view ShownStartOfSource(std::string_view text, int codePage, size_t limit) {
+    if (text.size() <= limit) return text;
+    const CTextWalk walk(codePage);
+    size_t at = 0, afterLine = 0;
+    while (at < text.size()) {
+        const size_t next = walk.Next(text, at);
+        if (next > limit) break;
+        if (text[at] == '\n') afterLine = next;
+        at = next;
     }
-    return text;
+    return text.substr(0, afterLine ? afterLine : at);
+}
+
+std::string ShownStartNote(size_t wholeSize) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f MB", double(wholeSize) / 1e6);
+    return std::string("This text of ") + size +
+           " is too large to edit here: only its start is shown. Next reads the whole text.";
 }
 
 std::string WordDepotUrl() {

@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDocumentData;
@@ -25,13 +26,18 @@ namespace listimport {
 // A file holding NUL bytes is no text file (a stored document, say): refused
 // with kNotATextFile as the reason.
 bool ReadSourceFile(const std::string& path, std::string& text, std::string& error, bool* utf8 = nullptr);
-// The same text in pieces of about a megabyte, each but the last ending after
-// a line break: a large file is then never held twice while it is handed on.
-bool ReadSourceFilePieces(const std::string& path, std::vector<std::string>& pieces, std::string& error,
-                          bool* utf8 = nullptr);
-// The pieces as one text (each let go once copied).
-std::string JoinPieces(std::vector<std::string>&& pieces);
 inline const char* const kNotATextFile = "it holds NUL bytes, so it is not a text file";
+
+// A source text larger than kLargeSource is shown by its start only: its
+// lines up to the last line break within the first kShownStart bytes (a
+// first line longer than that is cut at a character start of codePage), so
+// the field never lays out megabytes that nobody reads there. The whole
+// text is still the one tokenised and imported.
+inline constexpr size_t kLargeSource = 4000000;
+inline constexpr size_t kShownStart = 256000;
+std::string_view ShownStartOfSource(std::string_view text, int codePage, size_t limit = kShownStart);
+// The line above such a start, naming the whole text's size.
+std::string ShownStartNote(size_t wholeSize);
 
 // True for valid UTF-8 text that holds at least one character beyond ASCII.
 bool IsUtf8Text(const std::string& text);

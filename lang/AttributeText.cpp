@@ -1,6 +1,7 @@
 #include "lang/AttributeText.h"
 #include "platform/BoxDefaults.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -19,6 +20,24 @@ bool IsAsciiText(std::string_view s) {
 
 // ASCII text needs no conversion where the code page keeps it as itself.
 bool PassesAscii(int codePage) { return codePage != kUtf7; }
+
+// A long text without NUL goes through the conversion in pieces of about a
+// megabyte, each ending before a byte that starts a UTF-8 character, so no
+// copy of the whole text in UTF-16 is made. Not for UTF-7, whose characters
+// depend on the ones before them.
+constexpr size_t kConvertPiece = size_t(1) << 20;
+bool ConvertsInPieces(std::string_view utf8, int codePage) {
+    return utf8.size() > kConvertPiece && codePage != kUtf7 && utf8.find('\0') == std::string_view::npos;
+}
+template <class F>
+void ForEachUtf8Piece(std::string_view utf8, F f) {
+    for (size_t from = 0; from < utf8.size();) {
+        size_t to = std::min(utf8.size(), from + kConvertPiece);
+        while (to < utf8.size() && (static_cast<unsigned char>(utf8[to]) & 0xC0) == 0x80) ++to;
+        if (!f(utf8.substr(from, to - from))) return;
+        from = to;
+    }
+}
 
 std::string_view UpToNul(std::string_view s) {
     const size_t nul = s.find('\0');
@@ -58,7 +77,14 @@ std::u16string AttributeTextToUtf16(const std::string& stored, int codePage) {
 std::string AttributeTextFromUtf8(std::string_view utf8, int codePage) {
     utf8 = UpToNul(utf8);
     if (PassesAscii(codePage) && IsAsciiText(utf8)) return std::string(utf8);
-    return Utf8ToCodePage(std::string(utf8), codePage);
+    if (!ConvertsInPieces(utf8, codePage)) return Utf8ToCodePage(std::string(utf8), codePage);
+    std::string out;
+    out.reserve(utf8.size());
+    ForEachUtf8Piece(utf8, [&](std::string_view piece) {
+        out += Utf8ToCodePage(std::string(piece), codePage);
+        return true;
+    });
+    return out;
 }
 
 std::string AttributeTextFromUtf16(const std::u16string& text, int codePage) {
@@ -89,7 +115,8 @@ std::string AttributeTextFromInput(const std::string& utf8, int codePage) {
     }
 }
 
-bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* stored) {
+namespace {
+bool CanStoreAsAWhole(const std::string& utf8, int codePage, std::string* stored) {
     try {
         std::string bytes = AttributeTextFromUtf8(utf8, codePage);
         if (AttributeTextToUtf8(bytes, codePage) != utf8) return false;
@@ -99,9 +126,39 @@ bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* s
         return false;
     }
 }
+}  // namespace
+
+bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* stored) {
+    if (!ConvertsInPieces(utf8, codePage)) return CanStoreAsAWhole(utf8, codePage, stored);
+    bool can = true;
+    std::string all;
+    ForEachUtf8Piece(utf8, [&](std::string_view piece) {
+        std::string bytes;
+        can = CanStoreAsAWhole(std::string(piece), codePage, stored ? &bytes : nullptr);
+        if (stored) all += bytes;
+        return can;
+    });
+    if (can && stored) *stored = std::move(all);
+    return can;
+}
 
 std::string FirstUnstorableCharacter(const std::string& utf8, int codePage) {
     if (CanStoreAttributeText(utf8, codePage)) return std::string();
+    auto startsCharacter = [&](size_t i) { return (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80; };
+    // A long text is halved until a short part that cannot be stored is
+    // left (each character converts on its own), so that the characters are
+    // tried one by one only there.
+    size_t from = 0, to = utf8.size();
+    if (codePage != kUtf7 && utf8.find('\0') == std::string::npos) {
+        while (to - from > 256) {
+            size_t mid = from + (to - from) / 2;
+            while (mid < to && !startsCharacter(mid)) ++mid;
+            if (mid >= to) break;
+            if (!CanStoreAttributeText(utf8.substr(from, mid - from), codePage)) to = mid;
+            else if (!CanStoreAttributeText(utf8.substr(mid, to - mid), codePage)) from = mid;
+            else break;
+        }
+    }
     // Character by character: a well-formed sequence, or else one byte alone
     // (a byte that is no UTF-8 is a character of its own, never joined to
     // the letter before it).
@@ -109,18 +166,17 @@ std::string FirstUnstorableCharacter(const std::string& utf8, int codePage) {
         size_t at = i;
         return NextUtf8CodePoint(utf8, at) >= 0 ? at - i : size_t(1);
     };
-    size_t firstWide = std::string::npos;
-    for (size_t i = 0; i < utf8.size() && utf8[i] != '\0';) {
+    for (size_t i = from; i < to && utf8[i] != '\0';) {
         const size_t n = length(i);
         const std::string character = utf8.substr(i, n);
         if (!CanStoreAttributeText(character, codePage)) return character;
-        if (firstWide == std::string::npos && static_cast<unsigned char>(utf8[i]) >= 0x80) firstWide = i;
         i += n;
     }
     // Each character alone fits, the whole does not (a code page that pairs
     // them otherwise): name the first one beyond ASCII.
-    if (firstWide == std::string::npos) return utf8.empty() ? std::string() : utf8.substr(0, 1);
-    return utf8.substr(firstWide, length(firstWide));
+    for (size_t i = 0; i < utf8.size() && utf8[i] != '\0'; i += length(i))
+        if (static_cast<unsigned char>(utf8[i]) >= 0x80) return utf8.substr(i, length(i));
+    return utf8.empty() ? std::string() : utf8.substr(0, 1);
 }
 
 std::string StoredFormOf(const std::string& character, int codePage) {

@@ -131,6 +131,9 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
     paste->Hide();
     for (wxButton* b : {open, depot, html}) row->Add(b, 0, wxLEFT, 4);
     top->Add(row, 0, wxEXPAND | wxBOTTOM, 6);
+    startOnly_ = new wxStaticText(this, wxID_ANY, wxString());
+    startOnly_->Hide();
+    top->Add(startOnly_, 0, wxEXPAND | wxBOTTOM, 6);
     edit_ = new CStrategyEdit(this, kSourceEdit, 0, es::kMultiLine | es::kWantReturn | es::kAutoHScroll | es::kBorder,
                               wxDefaultPosition, wxSize(640, 340));
     top->Add(edit_, 1, wxEXPAND);
@@ -184,13 +187,15 @@ void CImportWizardSourcePage::SelectLanguage(int index) {
     edit_->SetFont(GetSourceFont());
     setting_ = false;
     if (utf8_) ShowBytes(ToCodePage(*utf8_, GetSourceCodePage()));
+    // The start of a large text is cut anew in the new code page.
+    else if (whole_) ShowStart();
 }
 
-std::string CImportWizardSourcePage::GetText() const { return edit_->GetText(); }
+std::string CImportWizardSourcePage::GetText() const { return whole_ ? *whole_ : edit_->GetText(); }
 
-void CImportWizardSourcePage::SetText(const std::string& bytes) {
+void CImportWizardSourcePage::SetText(std::string bytes) {
     utf8_.reset();
-    ShowBytes(bytes);
+    ShowBytes(std::move(bytes));
 }
 
 void CImportWizardSourcePage::SetCharacters(std::string utf8) {
@@ -198,10 +203,37 @@ void CImportWizardSourcePage::SetCharacters(std::string utf8) {
     ShowBytes(ToCodePage(*utf8_, GetSourceCodePage()));
 }
 
-void CImportWizardSourcePage::ShowBytes(const std::string& bytes) {
+void CImportWizardSourcePage::ShowBytes(std::string bytes) {
+    if (bytes.size() > kLargeSource) {
+        whole_ = std::move(bytes);
+        ShowStart();
+        return;
+    }
+    LeaveStartOnly();
     setting_ = true;
     edit_->SetText(bytes);
     setting_ = false;
+}
+
+void CImportWizardSourcePage::LeaveStartOnly() {
+    if (!whole_) return;
+    whole_.reset();
+    edit_->SetReadOnly(false);
+    startOnly_->Hide();
+    Layout();
+}
+
+void CImportWizardSourcePage::ShowStart() {
+    setting_ = true;
+    edit_->SetReadOnly(false);
+    edit_->SetText(std::string(ShownStartOfSource(*whole_, GetSourceCodePage())));
+    edit_->SetReadOnly(true);
+    setting_ = false;
+    startOnly_->SetLabel(ShownStartNote(whole_->size()));
+    if (!startOnly_->IsShown()) {
+        startOnly_->Show();
+        Layout();
+    }
 }
 
 void CImportWizardSourcePage::PasteClipboardText(std::function<void()> then) {
@@ -242,23 +274,18 @@ void CImportWizardSourcePage::OpenTextFile() {
     FileDialogResult result = GetUi().FileDialog(request);
     if (!result.ok || result.Path().empty()) return;
     RememberDialogFolder(result.Path());
-    std::vector<std::string> pieces;
-    std::string error;
+    std::string text, error;
     bool utf8 = false;
-    if (!ReadSourceFilePieces(result.Path(), pieces, error, &utf8)) {
+    if (!ReadSourceFile(result.Path(), text, error, &utf8)) {
         GetUi().MessageBox("The file " + QuotedForBox(result.Path()) + " cannot be opened:\n" + error, CImportWizard::kCaption,
                            ui::OK, ui::Warning);
         return;
     }
     if (utf8) {
-        SetCharacters(JoinPieces(std::move(pieces)));
+        SetCharacters(std::move(text));
         TellCharactersLost();
     } else {
-        // The field takes the bytes piece by piece, each let go once shown.
-        utf8_.reset();
-        setting_ = true;
-        edit_->SetTextPieces(std::move(pieces));
-        setting_ = false;
+        SetText(std::move(text));
     }
 }
 

@@ -20,6 +20,7 @@ class wxCheckBox;
 class wxChoice;
 class wxGrid;
 class wxRadioButton;
+class wxStaticText;
 class wxTextCtrl;
 class wxToggleButton;
 class CStrategyEdit;
@@ -59,7 +60,7 @@ public:
     // The source text: bytes in the code page of the language's font.
     std::string GetText() const;
     // Bytes of unknown code page: a change of language shows them anew.
-    void SetText(const std::string& bytes);
+    void SetText(std::string bytes);
     // Characters (a UTF-8 file, the clipboard): a change of language puts
     // them into the new language's code page.
     void SetCharacters(std::string utf8);
@@ -91,12 +92,24 @@ public:
 
     CStrategyEdit* GetEdit() const { return edit_; }
     wxChoice* GetLanguageBox() const { return languages_; }
+    // The line that says only the start of a large text is shown (hidden
+    // otherwise).
+    wxStaticText* GetStartOnlyNote() const { return startOnly_; }
+    // Whether the field shows only the start of the text (read-only).
+    bool ShowsStartOnly() const { return whole_.has_value(); }
 
 private:
-    void ShowBytes(const std::string& bytes);
+    void ShowBytes(std::string bytes);
+    // Shows the start of whole_ in the field, read-only, with its note.
+    void ShowStart();
+    // Back to the whole text in the field, which can be edited again.
+    void LeaveStartOnly();
     CImportWizard* wizard_;
     wxChoice* languages_;
     CStrategyEdit* edit_;
+    wxStaticText* startOnly_;
+    // A text too large for the field: the field shows its start.
+    std::optional<std::string> whole_;
     std::vector<std::string> names_;  // the languages, held in the ANSI code page
     std::vector<std::shared_ptr<FontSpec>> fonts_;
     std::optional<std::string> utf8_;  // the characters, when known

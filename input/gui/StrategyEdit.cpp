@@ -230,7 +230,7 @@ public:
         const long before = ctrl_->GetLastPosition();
 #ifdef __WXGTK__
         bool changed = false;
-        auto each = [&](bool, auto f) { ForEachShownPiece(text, f); };
+        auto each = [&](auto f) { ForEachShownPiece(text, f); };
         if (ReplaceInToolkitBuffer(each, text.size(), before, changed)) return changed;
 #endif
         std::string shown = AttributeTextForDisplay(text, edit_.GetCodePage());
@@ -240,24 +240,6 @@ public:
         const bool differs = long(value.length()) != before || (before > 0 && ctrl_->GetValue() != value);
         ctrl_->ChangeValue(value);
         return differs;
-    }
-    // The same for a text in pieces (each but the last ending after a line
-    // break), each let go once the field holds it.
-    bool Replace(std::vector<std::string>& pieces) {
-#ifdef __WXGTK__
-        const long before = ctrl_->GetLastPosition();
-        size_t size = 0;
-        for (const std::string& p : pieces) size += p.size();
-        bool changed = false;
-        auto each = [&](bool release, auto f) { ForEachShownPiece(pieces, release, f); };
-        if (ReplaceInToolkitBuffer(each, size, before, changed)) return changed;
-#endif
-        std::string text;
-        for (std::string& p : pieces) {
-            text += p;
-            std::string().swap(p);
-        }
-        return Replace(text);
     }
     // Calls f with the text as the field shows it, piece by piece: each
     // piece but the last ends after a line break, so that it converts as it
@@ -283,16 +265,6 @@ public:
             from = to;
         }
         return whole.size() == text.size();
-    }
-    // The same over a text given in pieces; with release, each piece is let
-    // go once it has been gone through.
-    template <class F>
-    void ForEachShownPiece(std::vector<std::string>& pieces, bool release, F f) const {
-        for (std::string& source : pieces) {
-            const bool on = ForEachShownPiece(source, f);
-            if (release) std::string().swap(source);
-            if (!on) return;
-        }
     }
 #ifdef __WXGTK__
     // A field of several lines takes the text into its toolkit buffer piece
@@ -328,7 +300,7 @@ public:
         bool same = true;
         long at = 0;
         if (before > 0) {
-            each(false, [&](const std::string& piece) {
+            each([&](const std::string& piece) {
                 const long n = long(CountUtf8Characters(piece));
                 if (at + n > before) return same = false;
                 iterAt(buffer, &from, int(at));
@@ -343,7 +315,7 @@ public:
         long after = 0;
         setText(buffer, "", 0);
         endIter(buffer, &to);
-        each(true, [&](const std::string& piece) {
+        each([&](const std::string& piece) {
             insert(buffer, &to, piece.data(), int(piece.size()));
             after += long(CountUtf8Characters(piece));
             return true;
@@ -736,25 +708,6 @@ void CStrategyEdit::SetText(const std::string& text) {
         }
         if (changed) NotifyChanged();
     }
-}
-
-void CStrategyEdit::SetTextPieces(std::vector<std::string>&& pieces) {
-    if (strategy_) strategy_->DropPendingTyping();
-    if (!IsStrategyActive() && nativeHost_) {
-        bool changed = false;
-        {
-            wxRecursionGuard quiet(suppressNativeText_);
-            changed = nativeHost_->Replace(pieces);
-        }
-        if (changed) NotifyChanged();
-        return;
-    }
-    std::string text;
-    for (std::string& p : pieces) {
-        text += p;
-        std::string().swap(p);
-    }
-    SetText(text);
 }
 
 std::string CStrategyEdit::GetSelText() const {

@@ -69,10 +69,6 @@ public:
     std::string GetText() const;
     void GetText(std::string& out) const { out = GetText(); }
     void SetText(const std::string& text);
-    // The same for a text in pieces, each but the last ending after a line
-    // break; each piece is let go once the field holds it, so that a large
-    // text is never held twice.
-    void SetTextPieces(std::vector<std::string>&& pieces);
     std::string GetSelText() const;
     void GetSelText(std::string& out) const { out = GetSelText(); }
     // Replaces the selection; the caret follows the new text.

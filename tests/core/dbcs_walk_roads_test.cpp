@@ -145,6 +145,44 @@ std::string FontLine(int attribute, const std::string& face, unsigned char chars
            std::string(1, char(charset)) + ",\r\n";
 }
 
+// The start of a large source that the wizard's field shows: whole lines
+// where one ends within the limit, else whole characters; never a character
+// cut in two, whatever its second byte.
+TEST(DbcsRoads, WizardShowsTheStartOfALargeSourceInWholeCharacters) {
+    for (int codePage : DbcsCodePages()) {
+        SCOPED_TRACE(codePage);
+        const CTextWalk walk(codePage);
+        for (const std::string& sample : DbcsSamples(codePage)) {
+            for (size_t limit = 1; limit <= sample.size() + 1; ++limit) {
+                const std::string_view shown = listimport::ShownStartOfSource(sample, codePage, limit);
+                ASSERT_EQ(sample.compare(0, shown.size(), shown), 0);
+                if (sample.size() <= limit) {
+                    EXPECT_EQ(shown.size(), sample.size());
+                    continue;
+                }
+                ASSERT_LE(shown.size(), limit);
+                EXPECT_EQ(walk.StartOf(sample, shown.size()), shown.size()) << "cut inside a character";
+                EXPECT_EQ(Cp(CodePageToUtf8(std::string(shown), codePage), codePage), shown);
+                // The last line break that ends within the limit ends it; with
+                // none, the last whole character does.
+                size_t afterLine = 0, lastWhole = 0;
+                for (size_t at = 0; at < sample.size() && walk.Next(sample, at) <= limit; at = walk.Next(sample, at)) {
+                    lastWhole = walk.Next(sample, at);
+                    if (sample[at] == '\n') afterLine = lastWhole;
+                }
+                EXPECT_EQ(shown.size(), afterLine ? afterLine : lastWhole) << limit;
+            }
+        }
+    }
+    // A source of 5 MB in lines of 35 bytes: the start ends after a line.
+    std::string large;
+    while (large.size() < (size_t(5) << 20)) large += "word\tWort\ta comment on the word\r\n";
+    const std::string_view start = listimport::ShownStartOfSource(large, 932);
+    EXPECT_LE(start.size(), listimport::kShownStart);
+    EXPECT_GT(start.size(), listimport::kShownStart - 35);
+    EXPECT_EQ(start.substr(start.size() - 2), "\r\n");
+}
+
 TEST(DbcsRoads, TextFormatReadsFontFacesHoldingBarsInsideCharacters) {
     using namespace persist_test;
     const unsigned char charsets[4] = {128, 0, 134, 129};

@@ -5,6 +5,7 @@
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "tests/core/dbcs_samples.h"
 
 namespace {
 constexpr int kWestern = 1252;
@@ -93,4 +94,38 @@ TEST(AttributeText, UnstorableTextMessageNamesTheCharacterAndTheLanguage) {
     EXPECT_NE(UnstorableTextMessage("\xC3\xA9", 12345, "Elvish").find("code page 12345, which cannot be opened"),
               std::string::npos);
 }
+// Texts of megabytes convert in pieces: the result is the one a single
+// conversion gives, for every double-byte code page's characters (whatever
+// their second bytes) and for Western text; a character the code page lacks,
+// far into the text, still makes it unstorable and is the one named.
+TEST(AttributeText, LargeTextsConvertAsAWhole) {
+    struct Case {
+        int codePage;
+        std::string sample;  // UTF-8
+    };
+    std::vector<Case> cases = {{kWestern, "caf\xC3\xA9 \xC3\xBC" "ber na\xC3\xAFve\r\n"}};
+    for (int codePage : DbcsCodePages()) {
+        std::string sample;
+        for (const std::string& text : DbcsSamples(codePage)) sample += CodePageToUtf8(text, codePage);
+        cases.push_back({codePage, sample});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        std::string large;
+        while (large.size() < (size_t(5) << 19)) large += c.sample;
+        const std::string whole = Utf8ToCodePage(large, c.codePage);
+        EXPECT_TRUE(AttributeTextFromUtf8(large, c.codePage) == whole);
+        std::string stored;
+        EXPECT_TRUE(CanStoreAttributeText(large, c.codePage, &stored));
+        EXPECT_TRUE(stored == whole);
+        EXPECT_EQ(FirstUnstorableCharacter(large, c.codePage), "");
+        // A character no code page here holds (U+10348), 2 MB in.
+        const std::string lost = "\xF0\x90\x8D\x88";
+        std::string withLost = large;
+        withLost.insert(size_t(2) << 20, "\n" + lost);
+        EXPECT_FALSE(CanStoreAttributeText(withLost, c.codePage));
+        EXPECT_EQ(FirstUnstorableCharacter(withLost, c.codePage), lost);
+    }
+}
+
 }  // namespace

@@ -562,11 +562,6 @@ TEST(ListImportSource, LargeFilesReadInPiecesGiveTheWholeText) {
         ASSERT_TRUE(ReadSourceFile(path, text, error, &utf8)) << error;
         EXPECT_TRUE(text == expected) << text.size() << " vs " << expected.size();
         EXPECT_EQ(utf8, mark);
-        std::vector<std::string> pieces;
-        ASSERT_TRUE(ReadSourceFilePieces(path, pieces, error, &utf8)) << error;
-        EXPECT_GT(pieces.size(), 1u);
-        for (size_t i = 0; i + 1 < pieces.size(); ++i) EXPECT_EQ(pieces[i].back(), '\n') << i;
-        EXPECT_TRUE(JoinPieces(std::move(pieces)) == expected);
     }
     std::remove(path.c_str());
 }

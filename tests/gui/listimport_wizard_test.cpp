@@ -828,3 +828,86 @@ TEST_F(ImportWizardTest, LargeFilesOpenWithTheirWholeText) {
         }));
     }
 }
+
+// A source file of more than 4 MB: the field shows its start and takes no
+// typing, a line above it names the text's size, and Next reads the whole
+// text (the preview holds every line of the file). A small file then comes
+// back whole into a field that takes typing; the large one again shows its
+// start. As Japanese in the drawn and in the native field (second bytes
+// "^" and "|"), and as English.
+TEST_F(ImportWizardTest, ALargeSourceShowsItsStartAndImportsEveryLine) {
+    ASSERT_TRUE(Start());
+    const struct {
+        const char* name;
+        const char* langId;
+        const char* language;
+        std::string line;
+    } cases[] = {
+        {"Japanese, drawn", nullptr, "Japanese", "\x83\x5E\x83\x7C\tta po\tpot\r\n"},
+        {"Japanese, native", "1041", "Japanese", "\x81\x5B\x83\x5E\tsaa ta\tdash\r\n"},
+        {"English", nullptr, "English", "word\tWort\ta comment on the word\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gui::ScopedLangId system(c.langId);
+        const std::string big = dir.File("big.txt"), small = dir.File("small.txt");
+        const std::string bigText = FilledTo(listimport::kLargeSource + 1000, c.line);
+        const size_t lines = bigText.size() / c.line.size();
+        WriteFileBytes(big, bigText);
+        WriteFileBytes(small, "dog\tHund\r\n");
+        ui->fileAnswers.clear();
+        for (const std::string* path : {&big, &small, &big, &small}) {
+            FileDialogResult chosen;
+            chosen.ok = true;
+            chosen.paths = {*path};
+            ui->fileAnswers.push_back(chosen);
+        }
+        ASSERT_TRUE(RunWizard([&](CImportWizard& w) {
+            CImportWizardSourcePage* s = w.SourcePage();
+            ChooseLanguage(s, c.language);
+            ASSERT_TRUE(gui::WaitUntilPlaced(&w));
+            CStrategyEdit* edit = s->GetEdit();
+            EXPECT_EQ(edit->IsNative(), c.langId != nullptr || std::string(c.language) == "English");
+            const std::string start(listimport::ShownStartOfSource(bigText, edit->GetCodePage()));
+            for (int round = 1; round <= 2; ++round) {
+                SCOPED_TRACE(round);
+                Click(s, CImportWizardSourcePage::kOpenFile);
+                // The file's text, which ends in a line break, and the empty
+                // line after that.
+                EXPECT_TRUE(s->GetText() == bigText + "\r\n");
+                ASSERT_TRUE(edit->GetText() == start) << edit->GetText().size() << " vs " << start.size();
+                EXPECT_TRUE(s->GetStartOnlyNote()->IsShownOnScreen());
+                EXPECT_EQ(Utf8(s->GetStartOnlyNote()->GetLabel()), listimport::ShownStartNote(bigText.size() + 2));
+                // A key typed into the field changes nothing.
+                WaitOutDoubleClick();
+                gui::ClickOn(edit);
+                ASSERT_TRUE(Within([&] { return edit->HasFocus(); }, 3000, "the field has the keys"));
+                RealKey('A');
+                RealKey(WXK_DELETE);
+                RealKey(WXK_BACK);
+                EXPECT_TRUE(edit->GetText() == start) << "typed into the shown start";
+                if (round == 1) {
+                    Next(w);
+                    Next(w);
+                    ASSERT_EQ(w.GetCurrentPageIndex(), 2);
+                    EXPECT_EQ(size_t(w.PreviewPage()->GetGrid()->GetNumberRows()), lines);
+                    Back(w);
+                    Back(w);
+                    ASSERT_EQ(w.GetCurrentPageIndex(), 0);
+                }
+                // A small file: whole, and the field takes typing again.
+                Click(s, CImportWizardSourcePage::kOpenFile);
+                EXPECT_EQ(s->GetText(), "dog\tHund\r\n\r\n");
+                EXPECT_FALSE(s->GetStartOnlyNote()->IsShown());
+                WaitOutDoubleClick();
+                gui::ClickOn(edit);
+                ASSERT_TRUE(Within([&] { return edit->HasFocus(); }, 3000, "the field has the keys"));
+                RealKey(WXK_END, wxMOD_CONTROL);
+                RealKey('A');
+                RealKey(WXK_RETURN);
+                EXPECT_TRUE(Within([&] { return s->GetText() != "dog\tHund\r\n\r\n"; }, 3000, "typed"))
+                    << s->GetText();
+            }
+        }));
+    }
+}
