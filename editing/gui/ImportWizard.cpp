@@ -229,11 +229,11 @@ void CImportWizardSourcePage::ShowStart() {
     edit_->SetText(std::string(ShownStartOfSource(*whole_, GetSourceCodePage())));
     edit_->SetReadOnly(true);
     setting_ = false;
+    // In as many lines as the page's width takes, whatever the font.
     startOnly_->SetLabel(ShownStartNote(whole_->size()));
-    if (!startOnly_->IsShown()) {
-        startOnly_->Show();
-        Layout();
-    }
+    startOnly_->Wrap(std::max(GetClientSize().x, 200));
+    startOnly_->Show();
+    Layout();
 }
 
 void CImportWizardSourcePage::PasteClipboardText(std::function<void()> then) {

@@ -877,7 +877,15 @@ TEST_F(ImportWizardTest, ALargeSourceShowsItsStartAndImportsEveryLine) {
                 EXPECT_TRUE(s->GetText() == bigText + "\r\n");
                 ASSERT_TRUE(edit->GetText() == start) << edit->GetText().size() << " vs " << start.size();
                 EXPECT_TRUE(s->GetStartOnlyNote()->IsShownOnScreen());
-                EXPECT_EQ(Utf8(s->GetStartOnlyNote()->GetLabel()), listimport::ShownStartNote(bigText.size() + 2));
+                wxString note = s->GetStartOnlyNote()->GetLabel();
+                note.Replace("\n", " ");
+                EXPECT_EQ(Utf8(note), listimport::ShownStartNote(bigText.size() + 2));
+                // The line stands within the page, above the field.
+                const wxRect noteRect = s->GetStartOnlyNote()->GetRect();
+                EXPECT_GE(noteRect.x, 0);
+                EXPECT_LE(noteRect.GetRight(), s->GetClientSize().x);
+                EXPECT_LE(noteRect.GetBottom(), edit->GetRect().y);
+                EXPECT_GE(edit->GetSize().y, 100);
                 // A key typed into the field changes nothing.
                 WaitOutDoubleClick();
                 gui::ClickOn(edit);
