@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/dcmemory.h>
@@ -44,6 +46,50 @@ std::string TrimPatternList(const std::string& patterns) {
     }
     return out;
 }
+// The toolkit's file chooser takes and gives file names as bytes; the file
+// dialog of wx hands them over as text, which loses a name that is not
+// UTF-8 (a folder in Latin-1, say): its answer is then empty. Such names
+// go to and come from the chooser itself.
+class ChooserBytes {
+public:
+    explicit ChooserBytes(wxFileDialog& dialog) : chooser_(dialog.GetHandle()) {}
+    // Opens the chooser in folder (bytes) and proposes name there.
+    void SetFolder(const std::string& folder) const {
+        using Set = int (*)(void*, const char*);
+        static const auto set = FindToolkitFunction<Set>("gtk_file_chooser_set_current_folder");
+        if (set && chooser_) set(chooser_, folder.c_str());
+    }
+    void SetName(const std::string& utf8Name) const {
+        using Set = void (*)(void*, const char*);
+        static const auto set = FindToolkitFunction<Set>("gtk_file_chooser_set_current_name");
+        if (set && chooser_) set(chooser_, utf8Name.c_str());
+    }
+    // The chosen files as bytes, as the chooser gives them.
+    std::vector<std::string> Chosen() const {
+        using Get = void* (*)(void*);
+        using Free = void (*)(void*);
+        struct List {
+            void* data;
+            List* next;
+        };
+        static const auto get = FindToolkitFunction<Get>("gtk_file_chooser_get_filenames");
+        static const auto gFree = FindToolkitFunction<Free>("g_free");
+        static const auto listFree = FindToolkitFunction<Free>("g_slist_free");
+        std::vector<std::string> out;
+        if (!get || !gFree || !listFree || !chooser_) return out;
+        auto* list = static_cast<List*>(get(chooser_));
+        for (List* l = list; l; l = l->next) {
+            if (l->data) out.emplace_back(static_cast<const char*>(l->data));
+            gFree(l->data);
+        }
+        listFree(list);
+        return out;
+    }
+
+private:
+    void* chooser_;
+};
+
 // The toolkit's file chooser arms a timer ("[gtk+] location_changed_timeout_cb",
 // a fifth of a second) whenever its name field changes, also when the
 // dialog sets the proposed name, and leaves it armed when it is destroyed.
@@ -440,20 +486,41 @@ FileDialogResult WxUi::FileDialog(const FileDialogRequest& req) {
     wxFileDialog dlg(DialogParent(), title, dir, name,
                      ToWxWildcard(req.filter), style);
     dlg.SetFilterIndex(req.filterIndex > 0 ? req.filterIndex - 1 : 0);
+    const ChooserBytes bytes(dlg);
+    if (!req.initialPath.empty() && !IsValidUtf8(req.initialPath)) {
+        // A start that is not UTF-8: its folder (and name) as bytes.
+        struct stat st {};
+        const bool folder = ::stat(req.initialPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        const size_t slash = req.initialPath.rfind('/');
+        if (folder) bytes.SetFolder(req.initialPath);
+        else if (slash != std::string::npos) bytes.SetFolder(slash == 0 ? "/" : req.initialPath.substr(0, slash));
+        const std::string base = folder || slash == std::string::npos ? std::string() : req.initialPath.substr(slash + 1);
+        if (!req.open && !base.empty()) bytes.SetName(IsValidUtf8(base) ? base : ShownUtf8(base));
+    }
     FileDialogResult res;
     const int answer = dlg.ShowModal();
     timers.RunNow();
     if (answer != wxID_OK) return res;
     res.ok = true;
     res.filterIndex = dlg.GetFilterIndex() + 1;
-    if (req.open && req.multiple) {
-        wxArrayString paths;
-        dlg.GetPaths(paths);
-        for (auto& p : paths) res.paths.push_back(Utf8(p));
-    } else {
-        wxFileName fn(dlg.GetPath());
-        if (!req.open && !fn.HasExt() && !req.defaultExt.empty()) fn.SetExt(Wx(req.defaultExt));
-        res.paths.push_back(Utf8(fn.GetFullPath()));
+    wxArrayString paths;
+    if (req.open && req.multiple) dlg.GetPaths(paths);
+    else paths.push_back(dlg.GetPath());
+    // Each chosen path as the chooser gives it where the dialog's text lost
+    // it (a name that is not UTF-8).
+    const std::vector<std::string> chosen = bytes.Chosen();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        std::string path = Utf8(paths[i]);
+        if (chosen.size() == paths.size() && !IsValidUtf8(chosen[i])) path = chosen[i];
+        res.paths.push_back(std::move(path));
+    }
+    if (!req.open && !res.paths.empty() && !req.defaultExt.empty()) {
+        // A name without an extension gets the default one.
+        std::string& path = res.paths.front();
+        const size_t slash = path.rfind('/');
+        const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+        const size_t dot = base.rfind('.');
+        if (!base.empty() && (dot == std::string::npos || dot == 0)) path += "." + req.defaultExt;
     }
     return res;
 }

@@ -88,3 +88,31 @@ TEST_F(BytesPathBox, TheSaveQuestionNamesAPathThatIsNotUtf8) {
     }
     Close(doc);
 }
+
+// File > Save As from that document: the dialog opens in the document's
+// folder, and a name typed there is saved there (the dialog's answer is a
+// path that is not UTF-8). Twice, a new name each time.
+TEST_F(BytesPathBox, SaveAsOpensInTheFolderAndSavesThere) {
+    ASSERT_TRUE(Start());
+    CMemoraDoc* doc = OpenAndChange();
+    ASSERT_NE(doc, nullptr);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        const std::string name = "Neu" + std::to_string(round);
+        std::vector<gui::UserStep> choose = gui::ChooseInFileDialog("Save As", name, false);
+        // A dialog still open by then is given up (and ended).
+        choose.push_back({"the file dialog gone", [] { return gui::NativeWindowsTitled("Save As").empty(); }});
+        gui::ModalSteps steps(choose, 20000);
+        ChooseFromFileMenu(ids::FileSaveAs);
+        EXPECT_TRUE(steps.AllDone(20000)) << steps.Stuck();
+        const std::string saved = folder + "/" + name + ".mrm";
+        EXPECT_TRUE(Within([&] { return doc->GetPathName() == saved; }, 3000, "saved under the typed name"))
+            << ShownUtf8(doc->GetPathName());
+        struct stat st {};
+        EXPECT_EQ(::stat(saved.c_str(), &st), 0) << "nothing written in the folder";
+        EXPECT_FALSE(doc->IsModified());
+        if (HasFailure()) break;
+    }
+    Close(doc);
+}
