@@ -204,9 +204,9 @@ int CEntryPrinter::CardRows(const PrintSize& page) {
 }
 
 CEntryPrinter::Result CEntryPrinter::Print(IPrintSurface& surface, const CEntry& entry, int mode, int position,
-                                           bool mayDefer) {
+                                           bool mayDefer, bool deferUnseen) {
     if (mode == printmode::kFlashcards) return PrintCard(surface, entry, position);
-    if (mode == printmode::kList) return PrintListRow(surface, entry, position, mayDefer);
+    if (mode == printmode::kList) return PrintListRow(surface, entry, position, mayDefer, deferUnseen);
     Result none;
     none.pageFull = true;
     return none;
@@ -276,7 +276,7 @@ void CEntryPrinter::DrawCardText(IPrintSurface& s, int index, int left, int top,
 }
 
 CEntryPrinter::Result CEntryPrinter::PrintListRow(IPrintSurface& s, const CEntry& entry, int position,
-                                                  bool mayDefer) {
+                                                  bool mayDefer, bool deferUnseen) {
     if (position == 0) usedHeight_ = 0;
     const PrintSize page = s.PageSize();
     s.SelectFont(fonts_[0], kListFontHeight);
@@ -285,6 +285,12 @@ CEntryPrinter::Result CEntryPrinter::PrintListRow(IPrintSurface& s, const CEntry
     const int left = kMargin, right = page.width - kMargin;
     Result r;
 
+    // A row none of whose lines is on the page would be on no page.
+    const bool unseen = deferUnseen && top + (entry.GetKind() == 1 ? 2 * line : line) > page.height;
+    if (unseen) {
+        r.deferred = r.pageFull = true;
+        return r;
+    }
     if (entry.GetKind() == 1) {
         top += line;
         // Lines below the page would print on no page: a long text ends at
@@ -373,9 +379,10 @@ int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, in
                 printer.Print(s, header, mode, 0);
                 first = 1;
             }
-            // After a subtitle that did not fit, the first entry goes on the
+            // After a subtitle that did not fit, or that leaves no room for
+            // the first line of the entry after it, that entry goes on the
             // next page (the subtitle is not repeated there).
-            bool deferFirst = false;
+            bool deferFirst = false, afterSubtitle = withSubtitle;
             if (withSubtitle) {
                 CEntry sub(nullptr, 1, 1);
                 sub.SetAttr1(subtitle);
@@ -384,7 +391,8 @@ int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, in
             // Otherwise the first entry of a page is always printed, so every
             // page takes at least one.
             for (int k = 0; next < entries.size(); ++k) {
-                CEntryPrinter::Result r = printer.Print(s, *entries[next], mode, first + k, k > 0 || deferFirst);
+                CEntryPrinter::Result r =
+                    printer.Print(s, *entries[next], mode, first + k, k > 0 || deferFirst, k == 0 && afterSubtitle);
                 if (r.deferred) break;
                 ++next;
                 if (r.pageFull) break;

@@ -651,8 +651,9 @@ TEST_F(PrintLayoutTest, AVeryLongTextPrintsItsFirstLinesAndMeasuresLittleMore) {
 
 // A subtitle too long for the first page leaves the page to itself: the
 // first entry starts the next page instead of being placed below the page.
-// Every entry starts on a page; after a subtitle that fits the entries stay
-// where they were.
+// So does a subtitle that fits but leaves no room for the first line of the
+// entry after it (a heading takes twice its height). Every entry starts on a
+// page; after a subtitle that leaves room the entries stay where they were.
 TEST_F(PrintLayoutTest, EveryEntryStartsOnAPageAfterAHeadingTooLongForIt) {
     std::string words;
     for (int i = 0; i < 2000; ++i) words += "word ";
@@ -671,6 +672,11 @@ TEST_F(PrintLayoutTest, EveryEntryStartsOnAPageAfterAHeadingTooLongForIt) {
         // Rows 1 and 2 of the second page, below the header.
         {"a subtitle of 10,000 characters", std::string(10000, 'n'), {first.get(), second.get()}, 2, {240, 290}},
         {"a subtitle of 2,000 words", words, {first.get(), second.get()}, 2, {240, 290}},
+        // 43 lines: the subtitle fits, the row after it would start at 3730.
+        {"a subtitle of 4,000 characters", std::string(4000, 'n'), {first.get(), second.get()}, 2, {240, 290}},
+        // 32 lines: the row after it starts at 2850, within the page, and
+        // ends it.
+        {"a subtitle of 3,040 characters", std::string(3040, 'n'), {first.get(), second.get()}, 2, {2850, 240}},
         {"a heading of 10,000 characters among the entries", "", {longHeading.get(), first.get(), second.get()}, 2,
          {240, 290}},
     };
@@ -688,6 +694,8 @@ TEST_F(PrintLayoutTest, EveryEntryStartsOnAPageAfterAHeadingTooLongForIt) {
                 }
         EXPECT_EQ(tops, c.tops);
         // Each entry once; the second page starts with its header.
-        if (c.pages == 2) EXPECT_EQ(backend.Texts(1)[0].rfind("T ", 0), 0u);
+        if (c.pages == 2) {
+            EXPECT_EQ(backend.Texts(1)[0].rfind("T ", 0), 0u);
+        }
     }
 }
