@@ -3,7 +3,8 @@
 // reports them (small_ms, large_ms) with their ratio (large / small).
 //
 //   BM_FindEntries/lessons:L  Find's "Apply filter" to the painted list, 100
-//                             and 100,000 hits in L lessons (1 or 1,000)
+//                             and 100,000 hits in L lessons (1 or 1,000),
+//                             with the program's settings file
 //   BM_FindLongTexts          the same over six entries of 10,000-200,000
 //                             characters (large) and six of 100 (small)
 //   BM_TextpadQuery           the Textpad's F6 on a selection of 1 KB and
@@ -48,6 +49,7 @@
 #include "model/Lesson.h"
 #include "model/Stack.h"
 #include "model/ViewInterfaces.h"
+#include "platform/ProfileFile.h"
 #include "platform/Services.h"
 
 namespace {
@@ -126,8 +128,17 @@ struct FindWindow {
     }
 };
 
+// The settings store the program uses: a file, which each read looks at
+// (the code pages of the attributes are settings).
+struct FileSettings {
+    const std::string path = "/tmp/memora-bench-settings-" + std::to_string(::getpid()) + ".conf";
+    FileSettings() { std::ofstream(path) << "[Options]\nAnsiCodePage=1252\n"; }
+    ~FileSettings() { std::remove(path.c_str()); }
+};
+
 void BM_FindEntries(benchmark::State& state) {
-    ScopedProfile<> profile;
+    FileSettings settings;
+    ScopedProfile<FileProfile> profile(settings.path);
     const int lessons = int(state.range(0));
     FindWorld small(100, lessons), large(100000, lessons);
     FindWindow w(&small.doc);
@@ -138,7 +149,8 @@ BENCHMARK(BM_FindEntries)->ArgName("lessons")->Arg(1)->Arg(1000)->UseManualTime(
     ->Iterations(5);
 
 void BM_FindLongTexts(benchmark::State& state) {
-    ScopedProfile<> profile;
+    FileSettings settings;
+    ScopedProfile<FileProfile> profile(settings.path);
     FindWorld small(6, 1, 100);
     FindWorld large(0, 1);
     for (size_t length : {10000, 20000, 50000, 100000, 150000, 200000}) {

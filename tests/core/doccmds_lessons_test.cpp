@@ -527,6 +527,56 @@ TEST_F(DocCmdsLessons, FindRowDescriptionCutsEachAttributeAfterItsFirstHundredCh
     }
 }
 
+namespace {
+// A settings store that counts its reads: the program's store looks at its
+// file on each read.
+class CountingProfile : public MemoryProfile {
+public:
+    bool HasValue(const std::string& section, const std::string& name) const override {
+        ++reads;
+        return MemoryProfile::HasValue(section, name);
+    }
+    int GetInt(const std::string& section, const std::string& name, int def) const override {
+        ++reads;
+        return MemoryProfile::GetInt(section, name, def);
+    }
+    std::string GetString(const std::string& section, const std::string& name,
+                          const std::string& def) const override {
+        ++reads;
+        return MemoryProfile::GetString(section, name, def);
+    }
+    mutable long reads = 0;
+};
+}  // namespace
+
+// Find entries reads the code pages of the attributes once, not for each
+// entry or character: a search over 10,000 entries, in ANSI (the ANSI code
+// page is a setting) and in Japanese attributes (their code page too), with
+// every entry a hit and with none, reads the settings a few times only.
+TEST_F(DocCmdsLessons, FindReadsTheSettingsOnceNotForEachEntry) {
+    ScopedProfile<CountingProfile> counting;
+    for (int l = 0; l < 10; ++l) {
+        CLesson* lesson = Add("L" + std::to_string(l));
+        for (int i = 0; i < 1000; ++i) {
+            auto* e = new CEntry(lesson->GetStack(1 + i % 5), 0, 0);
+            e->SetAttr1("word " + std::to_string(i) + " \x82\xA0");
+            e->SetAttr2("reading");
+            e->SetAttr3("meaning of a word\r\nin two lines");
+            lesson->GetStack(1 + i % 5)->InsertEntry(e, true);
+        }
+    }
+    for (int charset : {0, 128})
+        for (const char* pattern : {"word", "none"}) {
+            SCOPED_TRACE(std::to_string(charset) + " " + pattern);
+            for (int i = 0; i < 3; ++i) data.SetAttributeCharset(i, charset);
+            counting->reads = 0;
+            const std::vector<doccmd::FoundEntry> rows =
+                doccmd::FindEntries(data, FindPattern::FromUtf8(data, pattern));
+            EXPECT_EQ(rows.size(), std::string(pattern) == "word" ? 10000u : 0u);
+            EXPECT_LE(counting->reads, 20);
+        }
+}
+
 // AutoImport asks as Import does before storing "?" for characters the
 // attribute's code page lacks; No leaves no lesson behind.
 TEST_F(DocCmdsLessons, AutoImportAsksBeforeStoringQuestionMarks) {
