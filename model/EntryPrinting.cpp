@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lang/AttributeText.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/Entry.h"
 #include "platform/Product.h"
@@ -146,10 +147,6 @@ private:
     int fitWidth_ = 0;
 };
 
-std::string ToUtf8(const std::string& text, const FontSpec& font) {
-    return AttributeTextForDisplay(text, AttributeCodePageOfFont(font));
-}
-
 void DrawBlock(IPrintSurface& s, const PrintTextBlock& block, int x, int y) {
     for (const std::string& line : block.lines) {
         s.DrawText(line, x, y);
@@ -185,6 +182,7 @@ void CEntryPrinter::SetPrintFonts(const FontSpec* font1, const FontSpec* font2, 
     for (int i = 0; i < 4; ++i) {
         if (given[i] && given[i]->heightTenths != 0) fonts_[i] = *given[i];
         else fonts_[i] = GetLanguageTools()->GetGeneralLogFont(50, 0);
+        codePages_[i] = ResolveCodePage(AttributeCodePageOfFont(fonts_[i]));
     }
 }
 
@@ -192,7 +190,7 @@ std::string CEntryPrinter::AttributeText(const CEntry& entry, int index) const {
     // A heading holds UTF-8: file and lesson names print as the screen shows
     // them, whatever attribute 1's code page can hold.
     if (entry.GetKind() == 1) return entry.GetAttr(index);
-    return ToUtf8(entry.GetAttr(index), fonts_[index]);
+    return AttributeTextForDisplay(entry.GetAttr(index), codePages_[index]);
 }
 
 int CEntryPrinter::CardColumns(const PrintSize& page) {
@@ -240,9 +238,12 @@ CEntryPrinter::Result CEntryPrinter::PrintCard(IPrintSurface& s, const CEntry& e
     // Footer: the product's address, centred in the band below section 3.
     const int footerTop = it + 3 * section;
     s.SelectFont(GetLanguageTools()->GetGeneralFont(), 20);
-    const std::string site = GetProductSite();
-    PrintSize ext = s.TextExtent(site);
-    s.DrawText(site, il + ((ir - il) - ext.width) / 2, footerTop + (kCropGap - ext.height) / 2);
+    if (!siteRead_) {
+        site_ = GetProductSite();
+        siteRead_ = true;
+    }
+    PrintSize ext = s.TextExtent(site_);
+    s.DrawText(site_, il + ((ir - il) - ext.width) / 2, footerTop + (kCropGap - ext.height) / 2);
 
     Result r;
     r.pageFull = position + 1 >= columns * rows;

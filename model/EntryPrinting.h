@@ -64,6 +64,10 @@ private:
     std::string AttributeText(const CEntry& entry, int index) const;
 
     FontSpec fonts_[4];
+    // The fonts' code pages and the cards' footer (settings, read once).
+    int codePages_[4] = {0, 0, 0, 0};
+    std::string site_;
+    bool siteRead_ = false;
     int usedHeight_ = 0;
 };
 

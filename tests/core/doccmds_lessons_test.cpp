@@ -11,6 +11,7 @@
 #include "dict/FarEastLanguageTools.h"
 #include "persist/DocumentIo.h"
 #include "tests/support/RecordingViews.h"
+#include "tests/support/CountingProfile.h"
 #include "tests/support/FileOptionsSheets.h"
 
 using namespace cmdstest;
@@ -527,28 +528,6 @@ TEST_F(DocCmdsLessons, FindRowDescriptionCutsEachAttributeAfterItsFirstHundredCh
     }
 }
 
-namespace {
-// A settings store that counts its reads: the program's store looks at its
-// file on each read.
-class CountingProfile : public MemoryProfile {
-public:
-    bool HasValue(const std::string& section, const std::string& name) const override {
-        ++reads;
-        return MemoryProfile::HasValue(section, name);
-    }
-    int GetInt(const std::string& section, const std::string& name, int def) const override {
-        ++reads;
-        return MemoryProfile::GetInt(section, name, def);
-    }
-    std::string GetString(const std::string& section, const std::string& name,
-                          const std::string& def) const override {
-        ++reads;
-        return MemoryProfile::GetString(section, name, def);
-    }
-    mutable long reads = 0;
-};
-}  // namespace
-
 // Find entries reads the code pages of the attributes once, not for each
 // entry or character: a search over 10,000 entries, in ANSI (the ANSI code
 // page is a setting) and in Japanese attributes (their code page too), with
@@ -569,11 +548,11 @@ TEST_F(DocCmdsLessons, FindReadsTheSettingsOnceNotForEachEntry) {
         for (const char* pattern : {"word", "none"}) {
             SCOPED_TRACE(std::to_string(charset) + " " + pattern);
             for (int i = 0; i < 3; ++i) data.SetAttributeCharset(i, charset);
-            counting->reads = 0;
+            counting->ResetReads();
             const std::vector<doccmd::FoundEntry> rows =
                 doccmd::FindEntries(data, FindPattern::FromUtf8(data, pattern));
             EXPECT_EQ(rows.size(), std::string(pattern) == "word" ? 10000u : 0u);
-            EXPECT_LE(counting->reads, 20);
+            EXPECT_LE(counting->Reads(), 20u);
         }
 }
 

@@ -14,6 +14,7 @@
 #include "model/Entry.h"
 #include "model/EntryPrinting.h"
 #include "platform/Print.h"
+#include "tests/support/CountingProfile.h"
 #include "tests/support/TestServices.h"
 
 namespace {
@@ -698,4 +699,28 @@ TEST_F(PrintLayoutTest, EveryEntryStartsOnAPageAfterAHeadingTooLongForIt) {
             EXPECT_EQ(backend.Texts(1)[0].rfind("T ", 0), 0u);
         }
     }
+}
+
+// A print reads its fonts' code pages from the settings once, not for each
+// entry: 1,000 entries in Japanese fonts (whose code page is a setting) and
+// in the ANSI code page (a setting too, for texts beyond ASCII), as a list and
+// as cards, twice each.
+TEST_F(PrintLayoutTest, APrintReadsTheSettingsOnceNotForEachEntry) {
+    ScopedProfile<CountingProfile> counting;
+    std::vector<std::unique_ptr<CEntry>> owned;
+    std::vector<CEntry*> entries;
+    for (int i = 0; i < 1000; ++i) {
+        owned.push_back(MakeEntry("\x93\xFA\x96\x7B " + std::to_string(i), "\x82\xA0", "caf\xE9", "x"));
+        entries.push_back(owned.back().get());
+    }
+    for (int charset : {128, 0})
+        for (int mode : {printmode::kList, printmode::kFlashcards, printmode::kList}) {
+            SCOPED_TRACE(std::to_string(charset) + " " + std::to_string(mode));
+            for (FontSpec& f : fonts) f.charset = charset;
+            FakeBackend backend;
+            counting->ResetReads();
+            ASSERT_EQ(PrintEntries(backend, entries, mode, fonts, "T", "Lesson"), 1);
+            EXPECT_GT(backend.PageCount(), 10u);
+            EXPECT_LE(counting->Reads(), 20u);
+        }
 }
