@@ -1,7 +1,8 @@
 // The layout of printed entries (run under a display, e.g. xvfb-run): the
 // work of the printout's preparation, when every page is laid out against the
 // printer's own text metrics (an A4 PDF surface through cairo, as a print to
-// a file gets it; DejaVu Sans in all four columns), before any page is drawn.
+// a file gets it; DejaVu Sans in all four columns; the settings in a file, as
+// the program keeps them), before any page is drawn.
 //
 //   BM_ListLayout/N      N short entries as a list (three columns each)
 //   BM_ListLayoutLong    five entries whose attributes 1 and 3 hold 200,000
@@ -9,6 +10,9 @@
 //   BM_CardLayout/N      N short entries as flashcards
 //   BM_CardLayoutLong    the five long entries as flashcards (each section's
 //                        font shrinks through up to 17 heights)
+//   BM_ListLayoutJapanese/N, BM_CardLayoutJapanese/N  the short entries in
+//                        the fonts of Japanese attributes, whose code page is
+//                        a setting
 //
 // Each reports its pages and, for the large cases, "x_small": its CPU time
 // over that of the small case (1,000 entries; for the long entries, five
@@ -23,11 +27,15 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
@@ -37,6 +45,7 @@
 #include "model/CommandHost.h"
 #include "model/Entry.h"
 #include "model/EntryPrinting.h"
+#include "platform/ProfileFile.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPrint.h"
 
@@ -124,13 +133,18 @@ std::map<std::string, double>& SmallCases() {
 }
 
 void TimeLayout(benchmark::State& state, const Entries& entries, int mode, const std::string& small,
-                bool isSmall) {
-    ScopedProfile<> profile;
+                bool isSmall, int charset = 0) {
+    // The settings in a file, as the program keeps them (each read looks at
+    // the file).
+    const std::string settings = "/tmp/memora-bench-print-" + std::to_string(::getpid()) + ".conf";
+    std::ofstream(settings) << "[Options]\nAnsiCodePage=1252\n";
+    ScopedProfile<FileProfile> profile(settings);
     CreateJapaneseLanguageTools();
     PrintFonts fonts;
     for (FontSpec& f : fonts) {
         f.face = "DejaVu Sans";
         f.heightTenths = 100;
+        f.charset = charset;
     }
     LayoutOnlyPrinter printer;
     double cpu = 0;
@@ -142,6 +156,7 @@ void TimeLayout(benchmark::State& state, const Entries& entries, int mode, const
         cpu += printer.cpu;
     }
     DestroyLanguageTools();
+    std::remove(settings.c_str());
     cpu /= double(std::max<int64_t>(1, state.iterations()));
     state.counters["pages"] = double(printer.pages);
     state.counters["layout_cpu_ms"] = cpu * 1000;
@@ -187,6 +202,18 @@ void BM_CardLayoutLong(benchmark::State& state) {
     TimeLayout(state, entries, printmode::kFlashcards, "cards five", false);
 }
 BENCHMARK(BM_CardLayoutLong)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ListLayoutJapanese(benchmark::State& state) {
+    const Entries entries = ShortEntries(int(state.range(0)));
+    TimeLayout(state, entries, printmode::kList, "list, Japanese", state.range(0) <= 1000, 128);
+}
+BENCHMARK(BM_ListLayoutJapanese)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CardLayoutJapanese(benchmark::State& state) {
+    const Entries entries = ShortEntries(int(state.range(0)));
+    TimeLayout(state, entries, printmode::kFlashcards, "cards, Japanese", state.range(0) <= 1000, 128);
+}
+BENCHMARK(BM_CardLayoutJapanese)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -3,12 +3,16 @@
 // reports them (small_ms, large_ms) with their ratio (large / small).
 //
 //   BM_FindEntries/lessons:L  Find's "Apply filter" to the painted list, 100
-//                             and 100,000 hits in L lessons (1 or 1,000)
+//                             and 100,000 hits in L lessons (1 or 1,000),
+//                             with the program's settings file
 //   BM_FindLongTexts          the same over six entries of 10,000-200,000
 //                             characters (large) and six of 100 (small)
 //   BM_TextpadQuery           the Textpad's F6 on a selection of 1 KB and
 //                             1 MB, until the windows are laid out and
 //                             painted again (a dictionary of two lines)
+//   BM_TextpadStop            Stop pressed 0.3 s into the Textpad's F6 on
+//                             1 KB and 1 MB over the EDICT file without its
+//                             index, until the windows are painted again
 //   BM_WizardOpenFile         the List Import Wizard's "Open file" of 5 MB
 //                             and 50 MB with a document of a million entries
 //                             open, of bytes (0) and of UTF-8 (1); also the
@@ -49,6 +53,7 @@
 #include "model/Lesson.h"
 #include "model/Stack.h"
 #include "model/ViewInterfaces.h"
+#include "platform/ProfileFile.h"
 #include "platform/Services.h"
 
 namespace {
@@ -127,8 +132,17 @@ struct FindWindow {
     }
 };
 
+// The settings store the program uses: a file, which each read looks at
+// (the code pages of the attributes are settings).
+struct FileSettings {
+    const std::string path = "/tmp/memora-bench-settings-" + std::to_string(::getpid()) + ".conf";
+    FileSettings() { std::ofstream(path) << "[Options]\nAnsiCodePage=1252\n"; }
+    ~FileSettings() { std::remove(path.c_str()); }
+};
+
 void BM_FindEntries(benchmark::State& state) {
-    ScopedProfile<> profile;
+    FileSettings settings;
+    ScopedProfile<FileProfile> profile(settings.path);
     const int lessons = int(state.range(0));
     FindWorld small(100, lessons), large(100000, lessons);
     FindWindow w(&small.doc);
@@ -139,7 +153,8 @@ BENCHMARK(BM_FindEntries)->ArgName("lessons")->Arg(1)->Arg(1000)->UseManualTime(
     ->Iterations(5);
 
 void BM_FindLongTexts(benchmark::State& state) {
-    ScopedProfile<> profile;
+    FileSettings settings;
+    ScopedProfile<FileProfile> profile(settings.path);
     FindWorld small(6, 1, 100);
     FindWorld large(0, 1);
     for (size_t length : {10000, 20000, 50000, 100000, 150000, 200000}) {
@@ -221,6 +236,114 @@ void BM_TextpadQuery(benchmark::State& state) {
     InstallService<IProgressFactory>(std::move(progress));
 }
 BENCHMARK(BM_TextpadQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- Stop during the Textpad's F6
+
+// A wait dialog whose Stop is pressed at a given moment: from then on each
+// step answers as the pressed button does. Otherwise it lets the user
+// interface run, as the dialog does.
+class StopAtProgress : public IProgress {
+public:
+    explicit StopAtProgress(std::chrono::steady_clock::time_point at) : at_(at) {}
+    void SetRange(long long) override {}
+    bool Step(long long) override {
+        if (!stopped_ && std::chrono::steady_clock::now() >= at_) stopped_ = true;
+        if (!stopped_) wxTheApp->ProcessPendingEvents();
+        return !stopped_;
+    }
+    bool Stopped() const override { return stopped_; }
+
+private:
+    std::chrono::steady_clock::time_point at_;
+    bool stopped_ = false;
+};
+
+class StopAtProgressFactory : public IProgressFactory {
+public:
+    std::unique_ptr<IProgress> Create(const std::string&) override {
+        ++made;
+        return std::make_unique<StopAtProgress>(stopAt);
+    }
+    std::chrono::steady_clock::time_point stopAt;
+    int made = 0;
+};
+
+// F6 on a selection of 1 KB and of 1 MB over the whole EDICT file searched
+// without its index (the search takes seconds), Stop pressed 0.3 s after
+// F6: the time from Stop until the windows are laid out and painted again.
+// A search that ended before the Stop counts as 0.
+void BM_TextpadStop(benchmark::State& state) {
+    const char* edict = "/usr/share/edict/edict";
+    if (::access(edict, R_OK) != 0) return state.SkipWithError("no edict file");
+    ScopedProfile<> profile;
+    auto stops = std::make_shared<StopAtProgressFactory>();
+    auto progress = InstallService<IProgressFactory>(stops);
+    CreateJapaneseLanguageTools();
+    LanguageToolsRef tools = GetLanguageTools();
+    tools->AddMissingPredefinedLanguages();
+    tools->SelectLanguage(tools->FindLanguageIndex("Japanese"));
+    UseOneEdict(edict, "", false);
+    auto host = std::make_shared<CDocumentDictHost>();
+    SetToolWindowManager(host);
+    CTextpadDialog* pad = host->GetTextpadDialog();
+    pad->Show();
+    auto text = [](size_t size, const char* end) {
+        const std::string unit =
+            Utf8ToCodePage(std::string("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E and some words.") + end, 932);
+        std::string t;
+        while (t.size() < size) t += unit;
+        return t;
+    };
+    // A paragraph (one line: one term) and a page of lines (a term each).
+    const std::string small = text(1000, " "), large = text(1000000, " "), lines = text(1000000, "\r\n");
+    using Clock = std::chrono::steady_clock;
+    // The ms from Stop until the program answers; the whole F6 in total.
+    auto f6 = [&](const std::string& t, double* total) {
+        pad->GetEdit()->SetText(t);
+        pad->GetEdit()->SelectAll();
+        for (int i = 0; i < 5; ++i) wxYield();
+        const Clock::time_point start = Clock::now();
+        stops->stopAt = start + std::chrono::milliseconds(300);
+        pad->RunCommand(CTextpadDialog::kQuery);
+        for (int i = 0; i < 5; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+            host->GetListCreator()->Update();
+        }
+        const Clock::time_point end = Clock::now();
+        *total = std::chrono::duration<double, std::milli>(end - start).count();
+        return std::max(0.0, std::chrono::duration<double, std::milli>(end - stops->stopAt).count());
+    };
+    double smallMs = 0, largeMs = 0, linesMs = 0, smallTotal = 0, largeTotal = 0, linesTotal = 0;
+    for (auto _ : state) {
+        double total = 0;
+        smallMs += f6(small, &total);
+        smallTotal += total;
+        const double l = f6(large, &total);
+        largeTotal += total;
+        largeMs += l;
+        if (host->GetListCreator()->Model().GetQueryText() != large) state.SkipWithError("not the whole query");
+        const double m = f6(lines, &total);
+        linesTotal += total;
+        linesMs += m;
+        state.SetIterationTime(std::max(l, m) / 1000);
+    }
+    if (stops->made == 0) state.SkipWithError("no search ran");
+    const double n = double(state.iterations());
+    state.counters["small_ms"] = smallMs / n;
+    state.counters["large_ms"] = largeMs / n;
+    state.counters["small_f6_ms"] = smallTotal / n;
+    state.counters["large_f6_ms"] = largeTotal / n;
+    state.counters["lines_ms"] = linesMs / n;
+    state.counters["lines_f6_ms"] = linesTotal / n;
+    state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
+    SetToolWindowManager(nullptr);
+    host.reset();
+    wxYield();
+    DestroyLanguageTools();
+    InstallService<IProgressFactory>(std::move(progress));
+}
+BENCHMARK(BM_TextpadStop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---- the List Import Wizard's Open file
 

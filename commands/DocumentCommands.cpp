@@ -282,8 +282,18 @@ void PasteIntoSelectedStack(CDocumentData&) {
     if (CStack* s = GetSelectedStack()) stackcmd::Paste(*s);
 }
 
+namespace {
+struct FoundCodePages {
+    int attribute[3];
+};
+FoundCodePages FoundCodePagesOf(const CDocumentData& doc);
+std::string DescribeFound(const FoundCodePages& codePages, const CEntry& entry);
+}  // namespace
+
 std::vector<FoundEntry> FindEntries(CDocumentData& doc, const FindPattern& pattern) {
     std::vector<FoundEntry> rows;
+    // The code pages are settings: read once for the whole walk.
+    const FoundCodePages codePages = FoundCodePagesOf(doc);
     // One walk over the lessons, their stacks and their entries; every
     // cursor of FindNext ends at its end, so a next FindNext starts afresh.
     doc.ResetFind();
@@ -296,17 +306,17 @@ std::vector<FoundEntry> FindEntries(CDocumentData& doc, const FindPattern& patte
                     location = lesson->GetName() + " ";
                     stack->AppendFoundLocation(location);
                 }
-                rows.push_back(FoundEntry{location, FoundEntryDescription(doc, *e), e});
+                rows.push_back(FoundEntry{location, DescribeFound(codePages, *e), e});
             }
         }
     return rows;
 }
 
 namespace {
-// The bytes of a code-page text's first n characters; cut tells whether
-// more follow.
+// The bytes of a code-page text's first n characters (codePage resolved);
+// cut tells whether more follow.
 size_t FirstCharacters(const std::string& text, int codePage, size_t n, bool* cut) {
-    const bool utf8 = ResolveCodePage(codePage) == 65001;
+    const bool utf8 = codePage == 65001;
     size_t i = 0, count = 0;
     while (i < text.size() && text[i] != '\0' && count < n) {
         size_t step = 1;
@@ -339,20 +349,29 @@ void AppendFoundAttribute(std::string& out, const std::string& stored, int codeP
     }
     if (cut) out += "\xE2\x80\xA6";
 }
-}  // namespace
 
-std::string FoundEntryDescription(const CDocumentData& doc, const CEntry& entry) {
-    auto codePage = [&](int attribute) { return AttributeCodePage(doc.GetAttributeCharset(attribute)); };
+FoundCodePages FoundCodePagesOf(const CDocumentData& doc) {
+    FoundCodePages out;
+    for (int i = 0; i < 3; ++i) out.attribute[i] = ResolveCodePage(AttributeCodePage(doc.GetAttributeCharset(i)));
+    return out;
+}
+
+std::string DescribeFound(const FoundCodePages& codePages, const CEntry& entry) {
     std::string out;
-    AppendFoundAttribute(out, entry.GetAttr1(), codePage(0));
+    AppendFoundAttribute(out, entry.GetAttr1(), codePages.attribute[0]);
     if (!entry.GetAttr2().empty()) {
         out += " (";
-        AppendFoundAttribute(out, entry.GetAttr2(), codePage(1));
+        AppendFoundAttribute(out, entry.GetAttr2(), codePages.attribute[1]);
         out += ")";
     }
     out += "  -  ";
-    AppendFoundAttribute(out, entry.GetAttr3(), codePage(2));
+    AppendFoundAttribute(out, entry.GetAttr3(), codePages.attribute[2]);
     return out;
+}
+}  // namespace
+
+std::string FoundEntryDescription(const CDocumentData& doc, const CEntry& entry) {
+    return DescribeFound(FoundCodePagesOf(doc), entry);
 }
 
 std::string FileOptionsCaption(const CDocumentData& doc) {

@@ -29,6 +29,9 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 constexpr size_t kReadChunk = 1 << 20;
+// Terms looked for in the buffer between two steps of the progress (each a
+// look at Stop): a term goes over at most a chunk.
+constexpr size_t kTermsBetweenSteps = 64;
 constexpr size_t kProbeLength = 511;
 // Slots of blocks read once, per window: the index check, the binary search
 // and a short run come back to a few recent places of the text, seldom of the
@@ -1086,7 +1089,13 @@ bool CEdictDictionary::NextLinear() {
             if (scanPos_ >= regionEnd_) return false;
         }
         size_t candidate = npos;
-        for (TermScan& s : scans_) candidate = std::min(candidate, FindCandidate(s, scanPos_, regionEnd_));
+        // A query of many lines has a term for each: the wait dialog hears
+        // Stop between them, not only once every term went over the buffer.
+        size_t looked = 0;
+        for (TermScan& s : scans_) {
+            candidate = std::min(candidate, FindCandidate(s, scanPos_, regionEnd_));
+            if (++looked % kTermsBetweenSteps == 0 && !PumpProgress()) return false;
+        }
         if (candidate == npos) {
             // No term in the rest of the buffer.
             if (!CountLinesTo(regionEnd_)) return false;

@@ -351,8 +351,12 @@ bool ContainsOnBoundaries(const std::string& hay, const std::string& text, int c
 
 FindPattern FindPattern::FromUtf8(const CDocumentData& doc, const std::string& utf8) {
     FindPattern p;
-    for (int i = 0; i < 3; ++i)
-        p.held[i] = CanStoreAttributeText(utf8, CodePageOfCharset(doc.GetAttributeCharset(i)), &p.text[i]);
+    for (int i = 0; i < 3; ++i) {
+        const int codePage = CodePageOfCharset(doc.GetAttributeCharset(i));
+        p.held[i] = CanStoreAttributeText(utf8, codePage, &p.text[i]);
+        p.codePage[i] = ResolveCodePage(codePage);
+    }
+    p.codePagesKnown = true;
     return p;
 }
 
@@ -361,7 +365,9 @@ bool CEntry::ContainsText(const FindPattern& pattern) const {
     for (int i = 0; i < 3; ++i) {
         if (!pattern.held[i]) continue;
         if (pattern.text[i].empty()) return true;
-        const int codePage = doc ? CodePageOfCharset(doc->GetAttributeCharset(i)) : 0;
+        const int codePage = pattern.codePagesKnown ? pattern.codePage[i]
+                             : doc                  ? CodePageOfCharset(doc->GetAttributeCharset(i))
+                                                    : 0;
         if (ContainsOnBoundaries(attr_[i], pattern.text[i], codePage)) return true;
     }
     return false;

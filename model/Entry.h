@@ -15,6 +15,11 @@ class CDocumentData;
 struct FindPattern {
     std::string text[3];
     bool held[3] = {true, true, true};
+    // The code pages of attributes 1-3 (the ANSI code page resolved), known
+    // when the pattern was made for a document: a search then reads them
+    // once, not for each entry. Otherwise each entry's document gives them.
+    bool codePagesKnown = false;
+    int codePage[3] = {0, 0, 0};
     FindPattern() = default;
     FindPattern(const std::string& bytes) : text{bytes, bytes, bytes} {}  // NOLINT: bytes stand for the pattern
     FindPattern(const char* bytes) : FindPattern(std::string(bytes)) {}    // NOLINT

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lang/AttributeText.h"
+#include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "model/Entry.h"
 #include "platform/Product.h"
@@ -146,10 +147,6 @@ private:
     int fitWidth_ = 0;
 };
 
-std::string ToUtf8(const std::string& text, const FontSpec& font) {
-    return AttributeTextForDisplay(text, AttributeCodePageOfFont(font));
-}
-
 void DrawBlock(IPrintSurface& s, const PrintTextBlock& block, int x, int y) {
     for (const std::string& line : block.lines) {
         s.DrawText(line, x, y);
@@ -185,6 +182,7 @@ void CEntryPrinter::SetPrintFonts(const FontSpec* font1, const FontSpec* font2, 
     for (int i = 0; i < 4; ++i) {
         if (given[i] && given[i]->heightTenths != 0) fonts_[i] = *given[i];
         else fonts_[i] = GetLanguageTools()->GetGeneralLogFont(50, 0);
+        codePages_[i] = ResolveCodePage(AttributeCodePageOfFont(fonts_[i]));
     }
 }
 
@@ -192,7 +190,7 @@ std::string CEntryPrinter::AttributeText(const CEntry& entry, int index) const {
     // A heading holds UTF-8: file and lesson names print as the screen shows
     // them, whatever attribute 1's code page can hold.
     if (entry.GetKind() == 1) return entry.GetAttr(index);
-    return ToUtf8(entry.GetAttr(index), fonts_[index]);
+    return AttributeTextForDisplay(entry.GetAttr(index), codePages_[index]);
 }
 
 int CEntryPrinter::CardColumns(const PrintSize& page) {
@@ -204,9 +202,9 @@ int CEntryPrinter::CardRows(const PrintSize& page) {
 }
 
 CEntryPrinter::Result CEntryPrinter::Print(IPrintSurface& surface, const CEntry& entry, int mode, int position,
-                                           bool mayDefer) {
+                                           bool mayDefer, bool deferUnseen) {
     if (mode == printmode::kFlashcards) return PrintCard(surface, entry, position);
-    if (mode == printmode::kList) return PrintListRow(surface, entry, position, mayDefer);
+    if (mode == printmode::kList) return PrintListRow(surface, entry, position, mayDefer, deferUnseen);
     Result none;
     none.pageFull = true;
     return none;
@@ -240,9 +238,12 @@ CEntryPrinter::Result CEntryPrinter::PrintCard(IPrintSurface& s, const CEntry& e
     // Footer: the product's address, centred in the band below section 3.
     const int footerTop = it + 3 * section;
     s.SelectFont(GetLanguageTools()->GetGeneralFont(), 20);
-    const std::string site = GetProductSite();
-    PrintSize ext = s.TextExtent(site);
-    s.DrawText(site, il + ((ir - il) - ext.width) / 2, footerTop + (kCropGap - ext.height) / 2);
+    if (!siteRead_) {
+        site_ = GetProductSite();
+        siteRead_ = true;
+    }
+    PrintSize ext = s.TextExtent(site_);
+    s.DrawText(site_, il + ((ir - il) - ext.width) / 2, footerTop + (kCropGap - ext.height) / 2);
 
     Result r;
     r.pageFull = position + 1 >= columns * rows;
@@ -276,7 +277,7 @@ void CEntryPrinter::DrawCardText(IPrintSurface& s, int index, int left, int top,
 }
 
 CEntryPrinter::Result CEntryPrinter::PrintListRow(IPrintSurface& s, const CEntry& entry, int position,
-                                                  bool mayDefer) {
+                                                  bool mayDefer, bool deferUnseen) {
     if (position == 0) usedHeight_ = 0;
     const PrintSize page = s.PageSize();
     s.SelectFont(fonts_[0], kListFontHeight);
@@ -285,6 +286,12 @@ CEntryPrinter::Result CEntryPrinter::PrintListRow(IPrintSurface& s, const CEntry
     const int left = kMargin, right = page.width - kMargin;
     Result r;
 
+    // A row none of whose lines is on the page would be on no page.
+    const bool unseen = deferUnseen && top + (entry.GetKind() == 1 ? 2 * line : line) > page.height;
+    if (unseen) {
+        r.deferred = r.pageFull = true;
+        return r;
+    }
     if (entry.GetKind() == 1) {
         top += line;
         // Lines below the page would print on no page: a long text ends at
@@ -373,9 +380,10 @@ int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, in
                 printer.Print(s, header, mode, 0);
                 first = 1;
             }
-            // After a subtitle that did not fit, the first entry goes on the
+            // After a subtitle that did not fit, or that leaves no room for
+            // the first line of the entry after it, that entry goes on the
             // next page (the subtitle is not repeated there).
-            bool deferFirst = false;
+            bool deferFirst = false, afterSubtitle = withSubtitle;
             if (withSubtitle) {
                 CEntry sub(nullptr, 1, 1);
                 sub.SetAttr1(subtitle);
@@ -384,7 +392,8 @@ int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, in
             // Otherwise the first entry of a page is always printed, so every
             // page takes at least one.
             for (int k = 0; next < entries.size(); ++k) {
-                CEntryPrinter::Result r = printer.Print(s, *entries[next], mode, first + k, k > 0 || deferFirst);
+                CEntryPrinter::Result r =
+                    printer.Print(s, *entries[next], mode, first + k, k > 0 || deferFirst, k == 0 && afterSubtitle);
                 if (r.deferred) break;
                 ++next;
                 if (r.pageFull) break;

@@ -46,7 +46,11 @@ public:
     // list row number, from 0 on every page; list row 0 comes first on each
     // page). mayDefer: the entry is not the first one of the page, so a row
     // that would reach below the page is left for the next page instead.
-    Result Print(IPrintSurface& surface, const CEntry& entry, int mode, int position, bool mayDefer = false);
+    // deferUnseen: a row whose first line would lie below the page is left
+    // for the next page (the first entry after a subtitle, which the next
+    // page does not repeat).
+    Result Print(IPrintSurface& surface, const CEntry& entry, int mode, int position, bool mayDefer = false,
+                 bool deferUnseen = false);
 
     // Cards per row and rows per page on a page of that size (at least 1).
     static int CardColumns(const PrintSize& page);
@@ -54,12 +58,16 @@ public:
 
 private:
     Result PrintCard(IPrintSurface& s, const CEntry& entry, int position);
-    Result PrintListRow(IPrintSurface& s, const CEntry& entry, int position, bool mayDefer);
+    Result PrintListRow(IPrintSurface& s, const CEntry& entry, int position, bool mayDefer, bool deferUnseen);
     void DrawCardText(IPrintSurface& s, int index, int left, int top, int right, int bottom,
                       const std::string& text);
     std::string AttributeText(const CEntry& entry, int index) const;
 
     FontSpec fonts_[4];
+    // The fonts' code pages and the cards' footer (settings, read once).
+    int codePages_[4] = {0, 0, 0, 0};
+    std::string site_;
+    bool siteRead_ = false;
     int usedHeight_ = 0;
 };
 

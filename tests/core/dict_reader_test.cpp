@@ -299,6 +299,41 @@ TEST_F(ReaderTest, StopEndsTheSearch) {
     }
 }
 
+// A query of many lines (a pasted page) has a term for each line, and the
+// scan looks for every term in each buffer before it takes a line: Stop,
+// pressed while it does, ends the search there, before any line is taken,
+// and again on a second search.
+TEST_F(ReaderTest, StopEndsTheSearchWhileTheTermsOfALongQueryAreLookedFor) {
+    std::string dict = dir / "lines";
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "w" + std::to_string(i) + " [r] /some number " + std::to_string(i) + "/\n";
+    WriteFile(dict, text);
+    Configure(dict, "", false, "", 3000);
+    // The first term is on every line; 5,000 more are on none.
+    std::string query = "number";
+    for (int i = 0; i < 5000; ++i) query += "\r\nabsent term " + std::to_string(i);
+    for (int search = 0; search < 2; ++search) {
+        SCOPED_TRACE(search);
+        progress->stopAfter = 3;
+        CEdictDictionary reader;
+        ASSERT_EQ(reader.Open(CJString(query, CJString::kEuc), 0, 0), 1);
+        int hits = 0;
+        while (reader.Next()) ++hits;
+        EXPECT_EQ(hits, 0);
+        EXPECT_TRUE(progress->last->stopped);
+        EXPECT_FALSE(reader.IsSearchRunning());
+        reader.Close();
+    }
+    // Without Stop the same query finds every line.
+    progress->stopAfter = -1;
+    CEdictDictionary reader;
+    ASSERT_EQ(reader.Open(CJString(query, CJString::kEuc), 0, 0), 1);
+    int hits = 0;
+    while (reader.Next()) ++hits;
+    EXPECT_EQ(hits, 3000);
+    reader.Close();
+}
+
 TEST_F(ReaderTest, UnusableIndexesFallBackToTheScanAndSaySoOnce) {
     std::string dict = Fixture("small.euc.edict");
     struct Case { const char* name; std::string bytes; };

@@ -11,6 +11,7 @@
 #include "dict/FarEastLanguageTools.h"
 #include "persist/DocumentIo.h"
 #include "tests/support/RecordingViews.h"
+#include "tests/support/CountingProfile.h"
 #include "tests/support/FileOptionsSheets.h"
 
 using namespace cmdstest;
@@ -525,6 +526,34 @@ TEST_F(DocCmdsLessons, FindRowDescriptionCutsEachAttributeAfterItsFirstHundredCh
         ASSERT_NE(row, rows.end());
         EXPECT_EQ(row->text, c.description);
     }
+}
+
+// Find entries reads the code pages of the attributes once, not for each
+// entry or character: a search over 10,000 entries, in ANSI (the ANSI code
+// page is a setting) and in Japanese attributes (their code page too), with
+// every entry a hit and with none, reads the settings a few times only.
+TEST_F(DocCmdsLessons, FindReadsTheSettingsOnceNotForEachEntry) {
+    ScopedProfile<CountingProfile> counting;
+    for (int l = 0; l < 10; ++l) {
+        CLesson* lesson = Add("L" + std::to_string(l));
+        for (int i = 0; i < 1000; ++i) {
+            auto* e = new CEntry(lesson->GetStack(1 + i % 5), 0, 0);
+            e->SetAttr1("word " + std::to_string(i) + " \x82\xA0");
+            e->SetAttr2("reading");
+            e->SetAttr3("meaning of a word\r\nin two lines");
+            lesson->GetStack(1 + i % 5)->InsertEntry(e, true);
+        }
+    }
+    for (int charset : {0, 128})
+        for (const char* pattern : {"word", "none"}) {
+            SCOPED_TRACE(std::to_string(charset) + " " + pattern);
+            for (int i = 0; i < 3; ++i) data.SetAttributeCharset(i, charset);
+            counting->ResetReads();
+            const std::vector<doccmd::FoundEntry> rows =
+                doccmd::FindEntries(data, FindPattern::FromUtf8(data, pattern));
+            EXPECT_EQ(rows.size(), std::string(pattern) == "word" ? 10000u : 0u);
+            EXPECT_LE(counting->Reads(), 20u);
+        }
 }
 
 // AutoImport asks as Import does before storing "?" for characters the

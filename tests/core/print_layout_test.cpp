@@ -14,6 +14,7 @@
 #include "model/Entry.h"
 #include "model/EntryPrinting.h"
 #include "platform/Print.h"
+#include "tests/support/CountingProfile.h"
 #include "tests/support/TestServices.h"
 
 namespace {
@@ -651,8 +652,9 @@ TEST_F(PrintLayoutTest, AVeryLongTextPrintsItsFirstLinesAndMeasuresLittleMore) {
 
 // A subtitle too long for the first page leaves the page to itself: the
 // first entry starts the next page instead of being placed below the page.
-// Every entry starts on a page; after a subtitle that fits the entries stay
-// where they were.
+// So does a subtitle that fits but leaves no room for the first line of the
+// entry after it (a heading takes twice its height). Every entry starts on a
+// page; after a subtitle that leaves room the entries stay where they were.
 TEST_F(PrintLayoutTest, EveryEntryStartsOnAPageAfterAHeadingTooLongForIt) {
     std::string words;
     for (int i = 0; i < 2000; ++i) words += "word ";
@@ -671,6 +673,11 @@ TEST_F(PrintLayoutTest, EveryEntryStartsOnAPageAfterAHeadingTooLongForIt) {
         // Rows 1 and 2 of the second page, below the header.
         {"a subtitle of 10,000 characters", std::string(10000, 'n'), {first.get(), second.get()}, 2, {240, 290}},
         {"a subtitle of 2,000 words", words, {first.get(), second.get()}, 2, {240, 290}},
+        // 43 lines: the subtitle fits, the row after it would start at 3730.
+        {"a subtitle of 4,000 characters", std::string(4000, 'n'), {first.get(), second.get()}, 2, {240, 290}},
+        // 32 lines: the row after it starts at 2850, within the page, and
+        // ends it.
+        {"a subtitle of 3,040 characters", std::string(3040, 'n'), {first.get(), second.get()}, 2, {2850, 240}},
         {"a heading of 10,000 characters among the entries", "", {longHeading.get(), first.get(), second.get()}, 2,
          {240, 290}},
     };
@@ -688,6 +695,32 @@ TEST_F(PrintLayoutTest, EveryEntryStartsOnAPageAfterAHeadingTooLongForIt) {
                 }
         EXPECT_EQ(tops, c.tops);
         // Each entry once; the second page starts with its header.
-        if (c.pages == 2) EXPECT_EQ(backend.Texts(1)[0].rfind("T ", 0), 0u);
+        if (c.pages == 2) {
+            EXPECT_EQ(backend.Texts(1)[0].rfind("T ", 0), 0u);
+        }
     }
+}
+
+// A print reads its fonts' code pages from the settings once, not for each
+// entry: 1,000 entries in Japanese fonts (whose code page is a setting) and
+// in the ANSI code page (a setting too, for texts beyond ASCII), as a list and
+// as cards, twice each.
+TEST_F(PrintLayoutTest, APrintReadsTheSettingsOnceNotForEachEntry) {
+    ScopedProfile<CountingProfile> counting;
+    std::vector<std::unique_ptr<CEntry>> owned;
+    std::vector<CEntry*> entries;
+    for (int i = 0; i < 1000; ++i) {
+        owned.push_back(MakeEntry("\x93\xFA\x96\x7B " + std::to_string(i), "\x82\xA0", "caf\xE9", "x"));
+        entries.push_back(owned.back().get());
+    }
+    for (int charset : {128, 0})
+        for (int mode : {printmode::kList, printmode::kFlashcards, printmode::kList}) {
+            SCOPED_TRACE(std::to_string(charset) + " " + std::to_string(mode));
+            for (FontSpec& f : fonts) f.charset = charset;
+            FakeBackend backend;
+            counting->ResetReads();
+            ASSERT_EQ(PrintEntries(backend, entries, mode, fonts, "T", "Lesson"), 1);
+            EXPECT_GT(backend.PageCount(), 10u);
+            EXPECT_LE(counting->Reads(), 20u);
+        }
 }

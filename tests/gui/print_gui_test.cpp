@@ -365,6 +365,9 @@ TEST_F(PrintGui, EveryEntryOfALessonWithAVeryLongNameIsPrinted) {
         int pages;
     } cases[] = {{"a short name", "Verbs", 1},
                  {"a name of 10,000 characters", std::string(10000, 'n'), 2},
+                 // The name fits the first page, but the row after it would
+                 // start below the page.
+                 {"a name of 4,000 characters", std::string(4000, 'n'), 2},
                  {"a name of 2,000 words", words, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -390,7 +393,9 @@ TEST_F(PrintGui, EveryEntryOfALessonWithAVeryLongNameIsPrinted) {
             EXPECT_NE(first, std::string::npos) << all.substr(0, 300);
             EXPECT_NE(second, std::string::npos) << all.substr(0, 300);
             EXPECT_LT(first, second);
-            if (c.pages == 2) EXPECT_NE(PdfText(2).find("meaning of word001"), std::string::npos);
+            if (c.pages == 2) {
+                EXPECT_NE(PdfText(2).find("meaning of word001"), std::string::npos);
+            }
         }
         CSelectable::DeselectAll();
     }
