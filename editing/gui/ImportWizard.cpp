@@ -230,7 +230,9 @@ void CImportWizardSourcePage::ShowStart() {
     edit_->SetReadOnly(true);
     setting_ = false;
     // In as many lines as the page's width takes, whatever the font.
-    startOnly_->SetLabel(ShownStartNote(whole_->size()));
+    // Known characters are named by their own size (a UTF-8 file's), not
+    // by that of the language's code page, which changes with the language.
+    startOnly_->SetLabel(ShownStartNote(utf8_ ? utf8_->size() : whole_->size()));
     startOnly_->Wrap(std::max(GetClientSize().x, 200));
     startOnly_->Show();
     Layout();

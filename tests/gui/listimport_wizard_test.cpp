@@ -919,3 +919,36 @@ TEST_F(ImportWizardTest, ALargeSourceShowsItsStartAndImportsEveryLine) {
         }));
     }
 }
+
+// A large UTF-8 file: the line above the field names the size of the file's
+// text, in whichever language, whose code page holds fewer bytes of it (and
+// lacks some of its characters: each language's box says so). Twice.
+TEST_F(ImportWizardTest, TheNoteOnALargeUtf8SourceNamesItsSize) {
+    ASSERT_TRUE(Start());
+    const std::string big = dir.File("big-utf8.txt");
+    // "Wörter" and 日本: fewer bytes in Shift-JIS and in code page 1252.
+    const std::string text = FilledTo(6000000, "word\tW\xC3\xB6rter\t\xE6\x97\xA5\xE6\x9C\xAC\r\n");
+    WriteFileBytes(big, text);
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {big};
+    ui->fileAnswers = {chosen, chosen};
+    ASSERT_TRUE(RunWizard([&](CImportWizard& w) {
+        CImportWizardSourcePage* s = w.SourcePage();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            ChooseLanguage(s, "Japanese");
+            Click(s, CImportWizardSourcePage::kOpenFile);
+            for (const char* language : {"Japanese", "English"}) {
+                SCOPED_TRACE(language);
+                ChooseLanguage(s, language);
+                ASSERT_TRUE(s->ShowsStartOnly());
+                EXPECT_LT(s->GetText().size(), text.size());
+                EXPECT_TRUE(s->GetStartOnlyNote()->IsShownOnScreen());
+                wxString note = s->GetStartOnlyNote()->GetLabel();
+                note.Replace("\n", " ");
+                EXPECT_EQ(Utf8(note), listimport::ShownStartNote(text.size() + 2));
+            }
+        }
+    }));
+}
