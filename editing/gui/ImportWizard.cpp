@@ -160,6 +160,13 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
                                         Decode(edit_->GetText(), edit_->GetCodePage()).utf8_string());
         e.Skip();
     });
+    // Return in the start of a large text, which takes no typing, does
+    // nothing, in the toolkit's field as in the drawn one (the toolkit's
+    // read-only field would hand it on to the wizard's Next).
+    edit_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        const int key = e.GetKeyCode();
+        if (!(whole_ && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !e.AltDown())) e.Skip();
+    });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimerTick(); }, kTimerId);
 }
 

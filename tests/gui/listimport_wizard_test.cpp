@@ -3,6 +3,7 @@
 // an existing document, and the saved result read back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include <wx/button.h>
@@ -893,6 +894,14 @@ TEST_F(ImportWizardTest, ALargeSourceShowsItsStartAndImportsEveryLine) {
                 RealKey('A');
                 RealKey(WXK_DELETE);
                 RealKey(WXK_BACK);
+                // Return neither breaks the line nor goes on to the next
+                // page, as in the field that draws its text.
+                // (The toolkit presses a default button a quarter of a
+                // second after the key: a second is waited for that.)
+                RealKey(WXK_RETURN);
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                while (w.GetCurrentPageIndex() == 0 && std::chrono::steady_clock::now() < until) Pump(5);
+                ASSERT_EQ(w.GetCurrentPageIndex(), 0) << "Return went on to the next page";
                 EXPECT_TRUE(edit->GetText() == start) << "typed into the shown start";
                 if (round == 1) {
                     Next(w);
