@@ -15,7 +15,9 @@
 //                             index, until the windows are painted again
 //   BM_WizardOpenFile         the List Import Wizard's "Open file" of 5 MB
 //                             and 50 MB with a document of a million entries
-//                             open, of bytes (0) and of UTF-8 (1); also the
+//                             open, of bytes (0), of UTF-8 (1) and of UTF-8
+//                             with a character on every line that the
+//                             language lacks (2); also the
 //                             rise of the peak resident memory (VmHWM) over
 //                             the file's size
 #include <benchmark/benchmark.h>
@@ -370,16 +372,18 @@ void BM_WizardOpenFile(benchmark::State& state) {
     ScopedUi<> ui;
     CreateJapaneseLanguageTools();
     GetLanguageTools()->AddMissingPredefinedLanguages();
-    GetLanguageTools()->SelectLanguage(GetLanguageTools()->FindLanguageIndex("English"));
+    // Argument 1: a UTF-8 file (with characters beyond ASCII), whose
+    // characters go into the language's code page; 2: the same in Japanese,
+    // whose code page lacks a character on every line.
+    const bool utf8 = state.range(0) >= 1;
+    GetLanguageTools()->SelectLanguage(
+        GetLanguageTools()->FindLanguageIndex(state.range(0) == 2 ? "Japanese" : "English"));
     MemoryDocHost docHost;
     CDocumentData doc;
     doc.SetDocument(&docHost);
     FillGeneratedDocument(doc, 1000000, 1000);
     WizardHost host;
     host.doc = &doc;
-    // Argument 1: a UTF-8 file (with characters beyond ASCII), whose
-    // characters go into the language's code page.
-    const bool utf8 = state.range(0) == 1;
     auto file = [utf8](size_t size) {
         const std::string path = "/tmp/memora-bench-wizard-" + std::to_string(size) + ".txt";
         std::ofstream out(path, std::ios::binary);
@@ -431,7 +435,7 @@ void BM_WizardOpenFile(benchmark::State& state) {
     std::remove(large.c_str());
     DestroyLanguageTools();
 }
-BENCHMARK(BM_WizardOpenFile)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WizardOpenFile)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -411,13 +412,29 @@ void EncodeIconvInto(iconv_t cd, std::u16string_view s, std::string& out) {
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(s.data()));
     size_t inLeft = s.size() * sizeof(char16_t);
     char buf[4096];
+    // A converter of several steps converts thousands of characters ahead
+    // in each call and, when a later step meets a character the code page
+    // lacks, throws that work away: after such a character the text goes
+    // on in short windows that double while they convert whole, so a text
+    // with one on every line costs no more than one without.
+    constexpr size_t kFirstWindow = 16 * sizeof(char16_t);
+    size_t window = inLeft;
     while (inLeft > 0) {
+        size_t take = std::min(inLeft, window);
+        // A window never ends between the two halves of a surrogate pair.
+        if (take < inLeft && IsHighSurrogate(reinterpret_cast<const char16_t*>(in)[take / sizeof(char16_t) - 1]))
+            take += sizeof(char16_t);
+        size_t takeLeft = take;
         char* op = buf;
         size_t outLeft = sizeof buf;
-        size_t r = iconv(cd, &in, &inLeft, &op, &outLeft);
+        size_t r = iconv(cd, &in, &takeLeft, &op, &outLeft);
         int err = errno;
+        inLeft -= take - takeLeft;
         out.append(buf, size_t(op - buf));
-        if (r != size_t(-1)) break;
+        if (r != size_t(-1)) {
+            window = window > inLeft ? inLeft : window * 2;
+            continue;
+        }
         if (err == E2BIG) continue;
         out += kReplacementByte;
         if (err == EINVAL || inLeft < sizeof(char16_t)) break;
@@ -427,6 +444,7 @@ void EncodeIconvInto(iconv_t cd, std::u16string_view s, std::string& out) {
         in += units * sizeof(char16_t);
         inLeft -= units * sizeof(char16_t);
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        window = kFirstWindow;
     }
     char* op = buf;
     size_t outLeft = sizeof buf;

@@ -160,6 +160,13 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
                                         Decode(edit_->GetText(), edit_->GetCodePage()).utf8_string());
         e.Skip();
     });
+    // Return in the start of a large text, which takes no typing, does
+    // nothing, in the toolkit's field as in the drawn one (the toolkit's
+    // read-only field would hand it on to the wizard's Next).
+    edit_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        const int key = e.GetKeyCode();
+        if (!(whole_ && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !e.AltDown())) e.Skip();
+    });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimerTick(); }, kTimerId);
 }
 
@@ -230,7 +237,9 @@ void CImportWizardSourcePage::ShowStart() {
     edit_->SetReadOnly(true);
     setting_ = false;
     // In as many lines as the page's width takes, whatever the font.
-    startOnly_->SetLabel(ShownStartNote(whole_->size()));
+    // Known characters are named by their own size (a UTF-8 file's), not
+    // by that of the language's code page, which changes with the language.
+    startOnly_->SetLabel(ShownStartNote(utf8_ ? utf8_->size() : whole_->size()));
     startOnly_->Wrap(std::max(GetClientSize().x, 200));
     startOnly_->Show();
     Layout();

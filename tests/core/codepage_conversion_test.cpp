@@ -322,3 +322,36 @@ TEST(CodePageConversion, DbcsLeadBytes) {
     };
     for (const auto& r : rows) EXPECT_EQ(IsDbcsLeadByte(r.cp, r.byte), r.lead) << r.cp << " " << int(r.byte);
 }
+
+// A long text whose characters the code page lacks come at every distance
+// from each other (a handful to hundreds of characters apart, a pair of
+// surrogates among them) converts exactly as its characters one by one do:
+// one '?' for each character the code page lacks, every other character
+// itself.
+TEST(CodePageConversion, LongTextsWithLackedCharactersConvertAsTheirCharacters) {
+    const std::vector<std::string> held = {"a", "\t", "\r\n", "\xE3\x81\x82" /* あ */, "\xE6\x97\xA5" /* 日 */};
+    const std::vector<std::string> lacked = {"\xF0\x90\x8D\x88" /* U+10348 */, "\xE2\x98\x83" /* U+2603 */};
+    for (int codePage : {932, 936, 949, 950}) {
+        SCOPED_TRACE(codePage);
+        std::string text, expected;
+        unsigned seed = 12345;
+        auto next = [&seed](unsigned n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        for (int run = 0; run < 400; ++run) {
+            // Runs of held characters from 0 to about 300, so that windows
+            // of every size end anywhere within them.
+            const unsigned length = run < 100 ? unsigned(run) : next(300);
+            for (unsigned i = 0; i < length; ++i) {
+                const std::string& c = held[next(unsigned(held.size()))];
+                text += c;
+                expected += Utf8ToCodePage(c, codePage);
+            }
+            text += lacked[next(unsigned(lacked.size()))];
+            expected += "?";
+        }
+        ASSERT_EQ(Utf8ToCodePage(held[4], codePage).size(), 2u);
+        EXPECT_TRUE(Utf8ToCodePage(text, codePage) == expected);
+    }
+}

@@ -3,6 +3,7 @@
 // an existing document, and the saved result read back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include <wx/button.h>
@@ -893,6 +894,14 @@ TEST_F(ImportWizardTest, ALargeSourceShowsItsStartAndImportsEveryLine) {
                 RealKey('A');
                 RealKey(WXK_DELETE);
                 RealKey(WXK_BACK);
+                // Return neither breaks the line nor goes on to the next
+                // page, as in the field that draws its text.
+                // (The toolkit presses a default button a quarter of a
+                // second after the key: a second is waited for that.)
+                RealKey(WXK_RETURN);
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                while (w.GetCurrentPageIndex() == 0 && std::chrono::steady_clock::now() < until) Pump(5);
+                ASSERT_EQ(w.GetCurrentPageIndex(), 0) << "Return went on to the next page";
                 EXPECT_TRUE(edit->GetText() == start) << "typed into the shown start";
                 if (round == 1) {
                     Next(w);
@@ -918,4 +927,37 @@ TEST_F(ImportWizardTest, ALargeSourceShowsItsStartAndImportsEveryLine) {
             }
         }));
     }
+}
+
+// A large UTF-8 file: the line above the field names the size of the file's
+// text, in whichever language, whose code page holds fewer bytes of it (and
+// lacks some of its characters: each language's box says so). Twice.
+TEST_F(ImportWizardTest, TheNoteOnALargeUtf8SourceNamesItsSize) {
+    ASSERT_TRUE(Start());
+    const std::string big = dir.File("big-utf8.txt");
+    // "Wörter" and 日本: fewer bytes in Shift-JIS and in code page 1252.
+    const std::string text = FilledTo(6000000, "word\tW\xC3\xB6rter\t\xE6\x97\xA5\xE6\x9C\xAC\r\n");
+    WriteFileBytes(big, text);
+    FileDialogResult chosen;
+    chosen.ok = true;
+    chosen.paths = {big};
+    ui->fileAnswers = {chosen, chosen};
+    ASSERT_TRUE(RunWizard([&](CImportWizard& w) {
+        CImportWizardSourcePage* s = w.SourcePage();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            ChooseLanguage(s, "Japanese");
+            Click(s, CImportWizardSourcePage::kOpenFile);
+            for (const char* language : {"Japanese", "English"}) {
+                SCOPED_TRACE(language);
+                ChooseLanguage(s, language);
+                ASSERT_TRUE(s->ShowsStartOnly());
+                EXPECT_LT(s->GetText().size(), text.size());
+                EXPECT_TRUE(s->GetStartOnlyNote()->IsShownOnScreen());
+                wxString note = s->GetStartOnlyNote()->GetLabel();
+                note.Replace("\n", " ");
+                EXPECT_EQ(Utf8(note), listimport::ShownStartNote(text.size() + 2));
+            }
+        }
+    }));
 }
