@@ -66,6 +66,15 @@ double Ms(const std::function<void()>& step) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The mean times of the small and the large case over the iterations, and
+// their ratio.
+void SetSmallLargeCounters(benchmark::State& state, double smallMs, double largeMs) {
+    const double n = double(state.iterations());
+    state.counters["small_ms"] = smallMs / n;
+    state.counters["large_ms"] = largeMs / n;
+    state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
+}
+
 // Times the small and the large case once per iteration; the iteration's
 // time is the large case's.
 void TimeBoth(benchmark::State& state, const std::function<void()>& small, const std::function<void()>& large) {
@@ -76,10 +85,7 @@ void TimeBoth(benchmark::State& state, const std::function<void()>& small, const
         largeMs += l;
         state.SetIterationTime(l / 1000);
     }
-    const double n = double(state.iterations());
-    state.counters["small_ms"] = smallMs / n;
-    state.counters["large_ms"] = largeMs / n;
-    state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
+    SetSmallLargeCounters(state, smallMs, largeMs);
 }
 
 // ---- Find entries
@@ -226,10 +232,7 @@ void BM_TextpadQuery(benchmark::State& state) {
         state.SetIterationTime(l / 1000);
         if (host->GetListCreator()->Model().GetQueryText() != large) state.SkipWithError("not the whole query");
     }
-    const double n = double(state.iterations());
-    state.counters["small_ms"] = smallMs / n;
-    state.counters["large_ms"] = largeMs / n;
-    state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
+    SetSmallLargeCounters(state, smallMs, largeMs);
     SetToolWindowManager(nullptr);
     host.reset();
     wxYield();
@@ -331,14 +334,12 @@ void BM_TextpadStop(benchmark::State& state) {
         state.SetIterationTime(std::max(l, m) / 1000);
     }
     if (stops->made == 0) state.SkipWithError("no search ran");
+    SetSmallLargeCounters(state, smallMs, largeMs);
     const double n = double(state.iterations());
-    state.counters["small_ms"] = smallMs / n;
-    state.counters["large_ms"] = largeMs / n;
     state.counters["small_f6_ms"] = smallTotal / n;
     state.counters["large_f6_ms"] = largeTotal / n;
     state.counters["lines_ms"] = linesMs / n;
     state.counters["lines_f6_ms"] = linesTotal / n;
-    state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
     SetToolWindowManager(nullptr);
     host.reset();
     wxYield();
@@ -422,10 +423,7 @@ void BM_WizardOpenFile(benchmark::State& state) {
         largeMs += l;
         state.SetIterationTime(l / 1000);
     }
-    const double n = double(state.iterations());
-    state.counters["small_ms"] = smallMs / n;
-    state.counters["large_ms"] = largeMs / n;
-    state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
+    SetSmallLargeCounters(state, smallMs, largeMs);
     state.counters["small_peak_rise_x"] = smallRise / double(kSmall);
     state.counters["large_peak_rise_x"] = largeRise / double(kLarge);
     wizard->Destroy();
