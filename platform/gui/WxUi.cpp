@@ -90,6 +90,19 @@ private:
     void* chooser_;
 };
 
+// Whether the chosen path is the proposed name as shown, in the folder of
+// the proposed path (the same folder, whichever way its name is written).
+bool IsProposedNameTaken(const std::string& chosen, const std::string& proposed, const std::string& shownName) {
+    const size_t slash = chosen.rfind('/'), proposedSlash = proposed.rfind('/');
+    if (slash == std::string::npos || proposedSlash == std::string::npos || chosen.substr(slash + 1) != shownName)
+        return false;
+    const std::string folder = slash == 0 ? "/" : chosen.substr(0, slash);
+    const std::string proposedFolder = proposedSlash == 0 ? "/" : proposed.substr(0, proposedSlash);
+    struct stat a {}, b {};
+    return ::stat(folder.c_str(), &a) == 0 && ::stat(proposedFolder.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 // The toolkit's file chooser arms a timer ("[gtk+] location_changed_timeout_cb",
 // a fifth of a second) whenever its name field changes, also when the
 // dialog sets the proposed name, and leaves it armed when it is destroyed.
@@ -487,6 +500,9 @@ FileDialogResult WxUi::FileDialog(const FileDialogRequest& req) {
                      ToWxWildcard(req.filter), style);
     dlg.SetFilterIndex(req.filterIndex > 0 ? req.filterIndex - 1 : 0);
     const ChooserBytes bytes(dlg);
+    // A proposed name that is not UTF-8 is shown with U+FFFD for its bad
+    // bytes; that name taken as it stands means the proposed file.
+    std::string proposedShown;
     if (!req.initialPath.empty() && !IsValidUtf8(req.initialPath)) {
         // A start that is not UTF-8: its folder (and name) as bytes.
         struct stat st {};
@@ -495,7 +511,10 @@ FileDialogResult WxUi::FileDialog(const FileDialogRequest& req) {
         if (folder) bytes.SetFolder(req.initialPath);
         else if (slash != std::string::npos) bytes.SetFolder(slash == 0 ? "/" : req.initialPath.substr(0, slash));
         const std::string base = folder || slash == std::string::npos ? std::string() : req.initialPath.substr(slash + 1);
-        if (!req.open && !base.empty()) bytes.SetName(IsValidUtf8(base) ? base : ShownUtf8(base));
+        if (!req.open && !base.empty()) {
+            bytes.SetName(IsValidUtf8(base) ? base : ShownUtf8(base));
+            if (!IsValidUtf8(base)) proposedShown = ShownUtf8(base);
+        }
     }
     FileDialogResult res;
     const int answer = dlg.ShowModal();
@@ -513,6 +532,16 @@ FileDialogResult WxUi::FileDialog(const FileDialogRequest& req) {
         std::string path = Utf8(paths[i]);
         if (chosen.size() == paths.size() && !IsValidUtf8(chosen[i])) path = chosen[i];
         res.paths.push_back(std::move(path));
+    }
+    if (!proposedShown.empty() && res.paths.size() == 1 && IsProposedNameTaken(res.paths[0], req.initialPath, proposedShown)) {
+        // Not a new file whose name holds U+FFFD: the proposed one, which
+        // the toolkit did not see and so did not ask about replacing.
+        res.paths[0] = req.initialPath;
+        struct stat st {};
+        if (req.overwritePrompt && ::lstat(req.initialPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+            MessageBox(QuotedForBox(req.initialPath) + "\n\nThis file already exists.\nDo you want to replace it?",
+                       Utf8(title), ui::YesNo | ui::DefaultNo, ui::Warning) != ui::IdYes)
+            return FileDialogResult{};
     }
     if (!req.open && !res.paths.empty() && !req.defaultExt.empty()) {
         // A name without an extension gets the default one.

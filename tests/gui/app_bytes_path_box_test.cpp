@@ -17,6 +17,7 @@
 #include "app/MainFrame.h"
 #include "app/MemoraDoc.h"
 #include "commands/CommandIds.h"
+#include "model/DocumentData.h"
 #include "platform/Utf8.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/MenuKeys.h"
@@ -112,6 +113,46 @@ TEST_F(BytesPathBox, SaveAsOpensInTheFolderAndSavesThere) {
         struct stat st {};
         EXPECT_EQ(::stat(saved.c_str(), &st), 0) << "nothing written in the folder";
         EXPECT_FALSE(doc->IsModified());
+        if (HasFailure()) break;
+    }
+    Close(doc);
+}
+
+// File > Save As from that document, its proposed name (shown with U+FFFD)
+// taken as it stands with Enter: that is the document's own file, not a new
+// one whose name holds U+FFFD; replacing it is asked first, as for any file
+// that exists. No keeps the file as it was; Yes saves over it.
+TEST_F(BytesPathBox, SaveAsUnderTheProposedNameMeansTheDocumentsOwnFile) {
+    ASSERT_TRUE(Start());
+    CMemoraDoc* doc = OpenAndChange();
+    ASSERT_NE(doc, nullptr);
+    const std::string twin = folder + "/W\xEF\xBF\xBDrter.mrm";
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    for (const int answer : {int(WXK_ESCAPE), int('y')}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
+        gui::BoxSeen box;
+        gui::ModalSteps steps({gui::OnNative("the proposed name taken", gui::TypingInto("Save As"),
+                                             [](const gui::NativeWindow&) { wxUIActionSimulator().Char(WXK_RETURN); }),
+                               gui::AnswerBox("Save As", answer, box, answer == WXK_ESCAPE ? 0 : wxMOD_ALT), gui::BoxGone(box)},
+                              20000);
+        ChooseFromFileMenu(ids::FileSaveAs);
+        EXPECT_TRUE(steps.AllDone(20000)) << steps.Stuck();
+        EXPECT_TRUE(Within([] { return gui::NativeWindowsTitled("Save As").empty(); }, 3000, "the file dialog gone"));
+        struct stat st {};
+        EXPECT_NE(::stat(twin.c_str(), &st), 0) << "a new file with U+FFFD in its name";
+        EXPECT_EQ(doc->GetPathName(), path) << ShownUtf8(doc->GetPathName());
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        if (answer == WXK_ESCAPE) {
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(st.st_size, before.st_size) << "the file changed after No";
+        } else {
+            EXPECT_TRUE(Within([&] { return !doc->IsModified(); }, 3000, "saved over its file"));
+            EXPECT_TRUE(gui::ReadDoc(path, [](CDocumentData& data) { EXPECT_EQ(data.GetLessons().size(), 2u); }));
+        }
+        EXPECT_EQ(Utf8(box.text),
+                  dir.File("B\xEF\xBF\xBD" "cher/W\xEF\xBF\xBDrter.mrm") + "\n\nThis file already exists.\nDo you want to replace it?");
         if (HasFailure()) break;
     }
     Close(doc);
