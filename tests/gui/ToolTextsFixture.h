@@ -14,8 +14,10 @@
 #include "app/DocManager.h"
 #include "app/MainFrame.h"
 #include "dicttools/ListCreator.h"
+#include "dicttools/Textpad.h"
 #include "dicttools/ToolWindowHost.h"
 #include "editing/gui/EditEntriesDlg.h"
+#include "input/gui/StrategyEdit.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
@@ -38,6 +40,33 @@ protected:
     wxTopLevelWindow* Main() { return App().GetMainFrameWnd(); }
     CDocumentDictHost& Host() { return *dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get()); }
     CListCreator* Dict() { return Host().GetListCreator(); }
+    // Hides the tool windows: each shows afresh next time.
+    void HideTools() {
+        for (int tool : {ListCreator, KanjiSelection, KanjiInfo, Textpad})
+            if (CToolbarDialog* w = Host().FindWindow(tool)) w->Hide();
+    }
+    // A real click on a field, and it has the keys.
+    bool FieldHasTheKeys(CStrategyEdit* field) {
+        gui::ClickOn(field);
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(field));
+        return ::Within([&] { return top && top->IsActive() &&
+                                     (field->HasFocus() || field->IsDescendant(wxWindow::FindFocus())); },
+                        3000, "the field's keys");
+    }
+    // The Textpad shown afresh, a real click in its field, which holds text,
+    // all of it selected by a real Ctrl+A.
+    ::testing::AssertionResult TextpadHoldsSelected(CTextpadDialog* pad, const std::string& text) {
+        HideTools();
+        Host().ShowTool(Textpad, true);
+        if (::testing::AssertionResult known = KnownState(pad); !known) return known;
+        CStrategyEdit* edit = pad->GetEdit();
+        if (!FieldHasTheKeys(edit)) return ::testing::AssertionFailure() << "the Textpad's field has not the keys";
+        edit->SetText(text);
+        RealKey('A', wxMOD_CONTROL);
+        if (!::Within([&] { return edit->GetSelText() == text; }, 2000, "the text selected"))
+            return ::testing::AssertionFailure() << "Ctrl+A did not select the text";
+        return ::testing::AssertionSuccess();
+    }
     // A command of the main window's menus, and what it queued (calls made
     // after it, idle work) run.
     void RunMain(int command) {

@@ -32,6 +32,17 @@ const char* NameOf(Road road) { return road == Road::Toolbar ? "toolbar button" 
 
 class RenameAndCommands : public LessonViewShellTest {
 protected:
+    // The program started on a document of two lessons, "S1" and "S2".
+    bool StartOnTwoLessons(const std::string& path) {
+        WriteDocument(path, {{"S1", {{1, {"a"}}}}, {"S2", {{1, {"b"}}}}});
+        return Start({path});
+    }
+    // The lesson names the file holds, read back.
+    std::vector<std::string> SavedNames(const std::string& path) {
+        std::vector<std::string> names;
+        EXPECT_TRUE(gui::ReadDoc(path, [&](CDocumentData& reread) { reread.GetLessonNames(names); })) << path;
+        return names;
+    }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
         for (CLesson* l : Data().GetLessons()) names.push_back(l->GetName());
@@ -174,8 +185,7 @@ TEST_F(RenameAndCommands, ALessonMenuCommandEndsTheRenameFirst) {
 // document saves the lesson under its typed name; the field is closed.
 TEST_F(RenameAndCommands, SaveByItsKeyWritesTheTypedName) {
     const std::string path = dir.File("words.mrm");
-    WriteDocument(path, {{"S1", {{1, {"a"}}}}, {"S2", {{1, {"b"}}}}});
-    ASSERT_TRUE(Start({path}));
+    ASSERT_TRUE(StartOnTwoLessons(path));
     const struct {
         size_t lesson;
         const char* name;
@@ -190,11 +200,9 @@ TEST_F(RenameAndCommands, SaveByItsKeyWritesTheTypedName) {
         ASSERT_NO_FATAL_FAILURE(TypeName(r.lesson, r.name));
         RealKey('s', wxMOD_CONTROL);
         EXPECT_TRUE(Within([&] { return !Active()->IsModified(); }, 3000, "saved"));
-        std::vector<std::string> names;
-        ASSERT_TRUE(gui::ReadDoc(path, [&](CDocumentData& reread) { reread.GetLessonNames(names); }));
         std::vector<std::string> wanted = {"Changed", "Changed"};
         wanted[r.lesson] = r.name;
-        EXPECT_EQ(names, wanted);
+        EXPECT_EQ(SavedNames(path), wanted);
         EXPECT_TRUE(NoFieldOpen()) << "a name field stays open";
     }
 }
@@ -203,8 +211,7 @@ TEST_F(RenameAndCommands, SaveByItsKeyWritesTheTypedName) {
 // name is the change, and it is saved; the field is closed.
 TEST_F(RenameAndCommands, SaveByItsKeyWritesTheNameTypedInAnUnchangedDocument) {
     const std::string path = dir.File("words.mrm");
-    WriteDocument(path, {{"S1", {{1, {"a"}}}}, {"S2", {{1, {"b"}}}}});
-    ASSERT_TRUE(Start({path}));
+    ASSERT_TRUE(StartOnTwoLessons(path));
     const struct {
         size_t lesson;
         const char* name;
@@ -217,9 +224,7 @@ TEST_F(RenameAndCommands, SaveByItsKeyWritesTheNameTypedInAnUnchangedDocument) {
         ASSERT_NO_FATAL_FAILURE(TypeName(r.lesson, r.name));
         RealKey('s', wxMOD_CONTROL);
         EXPECT_TRUE(Within([&] { return NoFieldOpen() && !Active()->IsModified(); }, 3000, "the name kept and saved"));
-        std::vector<std::string> names;
-        ASSERT_TRUE(gui::ReadDoc(path, [&](CDocumentData& reread) { reread.GetLessonNames(names); }));
-        EXPECT_EQ(names, r.saved);
+        EXPECT_EQ(SavedNames(path), r.saved);
     }
 }
 

@@ -85,10 +85,6 @@ protected:
         ToolTextsTest::SetUp();
         ASSERT_TRUE(Start());
     }
-    void HideTools() {
-        for (int tool : {ListCreator, KanjiSelection, KanjiInfo, Textpad})
-            if (CToolbarDialog* w = Host().FindWindow(tool)) w->Hide();
-    }
     // The tool window is the active window, its work done, and a key typed
     // lands in it: for the dictionary in its result list, also when empty.
     ::testing::AssertionResult ToolHasTheKeys(int tool, const std::string& step) {
@@ -161,14 +157,6 @@ protected:
         }
         StepsInModal(steps, dialog, open);
         for (const std::string& f : failures) ADD_FAILURE() << f;
-    }
-    // A real click on a field, and it has the keys.
-    bool FieldHasTheKeys(CStrategyEdit* field) {
-        gui::ClickOn(field);
-        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(field));
-        return ::Within([&] { return top && top->IsActive() &&
-                                     (field->HasFocus() || field->IsDescendant(wxWindow::FindFocus())); },
-                        3000, "the field's keys");
     }
     CLessonPane* OpenLessons() {
         const std::string path = dir.File("lessons.mrm");
@@ -570,13 +558,7 @@ protected:
             for (int time = 1; time <= 2; ++time) {
                 const std::string step = std::string("from the Textpad, ") + text + ", time " + std::to_string(time);
                 SCOPED_TRACE(step);
-                HideTools();
-                Host().ShowTool(Textpad, true);
-                ASSERT_TRUE(KnownState(pad));
-                ASSERT_TRUE(FieldHasTheKeys(edit));
-                edit->SetText(text);
-                RealKey('A', wxMOD_CONTROL);
-                ASSERT_TRUE(::Within([&] { return edit->GetSelText() == text; }, 2000, "the text selected"));
+                ASSERT_TRUE(TextpadHoldsSelected(pad, text));
                 user->to = ClickOn(pane);
                 RealKey(WXK_F6);
                 keysStayed(pane, step);

@@ -176,18 +176,6 @@ protected:
         other.reset();
         ToolTextsTest::TearDown();
     }
-    void HideTools() {
-        for (int tool : {ListCreator, KanjiSelection, KanjiInfo, Textpad})
-            if (CToolbarDialog* w = Host().FindWindow(tool)) w->Hide();
-    }
-    // A real click on a field, and it has the keys.
-    bool FieldHasTheKeys(CStrategyEdit* field) {
-        gui::ClickOn(field);
-        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(field));
-        return ::Within([&] { return top && top->IsActive() &&
-                                     (field->HasFocus() || field->IsDescendant(wxWindow::FindFocus())); },
-                        3000, "the field's keys");
-    }
     // The search ended with the other program's window active, and a typed
     // key reached it; then the window manager activates the dictionary, and
     // a typed key lands in its result list.
@@ -243,13 +231,7 @@ protected:
         for (int time = 1; time <= 2; ++time) {
             const std::string step = "from the Textpad, time " + std::to_string(time);
             SCOPED_TRACE(step);
-            HideTools();
-            Host().ShowTool(Textpad, true);
-            ASSERT_TRUE(KnownState(pad));
-            ASSERT_TRUE(FieldHasTheKeys(edit));
-            edit->SetText(text);
-            RealKey('A', wxMOD_CONTROL);
-            ASSERT_TRUE(::Within([&] { return edit->GetSelText() == text; }, 2000, "the text selected"));
+            ASSERT_TRUE(TextpadHoldsSelected(pad, text));
             (*user)->to = other->Place();
             RealKey(WXK_F6);
             KeysStayedWithTheOtherProgram(step);
@@ -375,13 +357,7 @@ protected:
         for (int time = 1; time <= 2; ++time) {
             const std::string step = "showing " + std::to_string(time);
             SCOPED_TRACE(step);
-            HideTools();
-            Host().ShowTool(Textpad, true);
-            ASSERT_TRUE(KnownState(pad));
-            ASSERT_TRUE(FieldHasTheKeys(edit));
-            edit->SetText(text);
-            RealKey('A', wxMOD_CONTROL);
-            ASSERT_TRUE(::Within([&] { return edit->GetSelText() == text; }, 2000, "the text selected"));
+            ASSERT_TRUE(TextpadHoldsSelected(pad, text));
             user.key = WXK_F7;
             user.to = other.get();
             RealKey(WXK_F7);
