@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "cmds_fixture.h"
+#include "commands/SelectionCommands.h"
 #include "commands/StackCommands.h"
 #include "dbcs_samples.h"
 #include "dict/FarEastLanguageTools.h"
@@ -379,6 +380,21 @@ TEST_F(DbcsExport, EucFilesKeepOtherLanguagesAndSayWhatTheyCannotHold) {
     ASSERT_FALSE(stackcmd::ExportToFile(*one).empty());
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(ui->boxes[0].text, "1 text held a character the EUC file cannot hold; the file has \"?\" in place of it.");
+    // The selection's export of both stacks says it once for all of them.
+    lesson->GetStack(1)->GetButton().Select();
+    one->GetButton().Select();
+    ui->boxes.clear();
+    ui->fileAnswers.push_back({true, {path}, 3});
+    selcmd::ExportSelection(doc.data);
+    CSelectable::DeselectAll();
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].caption, "Export");
+    EXPECT_EQ(ui->boxes[0].text,
+              "1 text held a TAB; the file has a blank in place of it.\n"
+              "3 texts held characters the EUC file cannot hold; the file has \"?\" in place of each.");
+    std::ifstream selection(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(selection)), {});
+    EXPECT_NE(written.find("\xBB\xB3?\t"), std::string::npos) << Hex(written);  // 山?
     std::remove(path.c_str());
 }
 

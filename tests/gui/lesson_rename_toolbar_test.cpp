@@ -137,7 +137,7 @@ TEST_F(RenameAndCommands, RemoveLessonAsksAboutTheTypedName) {
         const char* name;
     } rounds[] = {{Road::Toolbar, 2, "Gone"},
                   {Road::Toolbar, 0, "Away"},
-                  {Road::MenuBar, 2, "Gone"},
+                  {Road::MenuBar, 2, "Kept"},
                   {Road::MenuBar, 1, "Off"}};
     for (const auto& r : rounds) {
         SCOPED_TRACE(std::string(NameOf(r.road)) + ", " + r.name);

@@ -426,20 +426,23 @@ TEST_F(ProgramRuns, TwoProgramsExitsLeaveEachRecentFileOnce) {
 }
 
 // SIGTERM and SIGHUP during the start's "Load Failure" box: the box goes,
-// the program ends with status 0, and the document that opened is in the
-// recent-file list.
+// the program ends with status 0, the document that opened is in the
+// recent-file list, and the file named after the bad one is not opened
+// (not in the list).
 TEST_F(ProgramRuns, AnEndBySignalDuringTheStartsBoxEndsAsAfterTheStart) {
-    const std::string good = dir.File("good.mrm"), bad = dir.File("bad.mrm");
+    const std::string good = dir.File("good.mrm"), bad = dir.File("bad.mrm"), third = dir.File("third.mrm");
     MakeDocumentFile(good, {"Words"});
     WriteFileBytes(bad, "no document at all\n");
+    MakeDocumentFile(third, {"More"});
     for (int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
         ::unlink(settings.c_str());
-        ProgramProcess program(settings, work, {good, bad});
+        ProgramProcess program(settings, work, {good, bad, third});
         ASSERT_TRUE(WaitFor([&] { return program.ShowsDialog("Memora"); }, 15000)) << program.Stderr();
         program.Signal(signal);
         ASSERT_TRUE(program.WaitForEnd(5000)) << program.Stderr();
         EXPECT_TRUE(Holds(Settings(settings).Recent(), good)) << ReadFileBytes(settings);
+        EXPECT_FALSE(Holds(Settings(settings).Recent(), third)) << ReadFileBytes(settings);
     }
 }
 
