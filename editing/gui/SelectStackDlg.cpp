@@ -46,7 +46,8 @@ void PlaceCursorWithoutSelection(wxListBox* list) {
 CSelectStackDlg::CSelectStackDlg(wxWindow* parent, CDocumentData& doc, CStack* preselected)
     : wxDialog(parent, wxID_ANY, "Select target stack"), model_(doc, preselected) {
     lessons_ = new wxListBox(this, kLessonList, wxDefaultPosition, wxSize(180, 220), 0, nullptr, wxLB_SINGLE);
-    grades_ = new wxListBox(this, kGradeList, wxDefaultPosition, wxSize(100, 100), 0, nullptr, wxLB_SINGLE);
+    // The grade list is as tall as its five rows: none hides below the others.
+    grades_ = new wxListBox(this, kGradeList, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
     default_ = new wxCheckBox(this, kDefaultStack, "default stack");
     ok_ = new wxButton(this, wxID_OK, "OK");
     auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
@@ -54,6 +55,9 @@ CSelectStackDlg::CSelectStackDlg(wxWindow* parent, CDocumentData& doc, CStack* p
 
     for (const std::string& n : model_.LessonNames()) lessons_->Append(AnsiText(n));
     for (const std::string& g : CSelectStackModel::GradeNames()) grades_->Append(Wx(g));
+    // A row of the toolkit's list is its text with the cell's padding and
+    // the gap between rows; the frame adds a few pixels.
+    grades_->SetMinSize(wxSize(100, int(grades_->GetCount()) * (grades_->GetCharHeight() + 10) + 6));
     if (model_.GetLessonIndex() >= 0) lessons_->SetSelection(model_.GetLessonIndex());
     if (model_.GetGradeIndex() >= 0) grades_->SetSelection(model_.GetGradeIndex());
 

@@ -268,6 +268,33 @@ TEST_F(EditDialogGui, RowsTravelBetweenDocumentsThroughTheTargetStackDialog) {
     EXPECT_EQ(StoredTexts(to, 0, 2), std::vector<std::string>{"n"});
 }
 
+// Select target stack shows the grade list's five rows ("1 unknown" to
+// "5 known") without scrolling, each showing.
+TEST_F(EditDialogGui, TheTargetStacksGradeListShowsItsFiveRows) {
+    const std::string path = dir.File("words.mrm");
+    WriteDocument(path, {{"Verbs", {{3, {"x"}}}}});
+    ASSERT_TRUE(Start({path}));
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        CSelectStackDlg dlg(App().GetMainFrameWnd(), Data(Active()), nullptr);
+        wxListBox* grades = dlg.GradeList();
+        int perPage = -1, top = -1;
+        EXPECT_TRUE(gui::RunModalSteps(dlg, {[&] {
+                                                 if (!dlg.IsActive() || !gui::WaitUntilPlaced(&dlg)) return false;
+                                                 perPage = grades->GetCountPerPage();
+                                                 top = grades->GetTopItem();
+                                                 return perPage > 0;
+                                             },
+                                             [&] {
+                                                 dlg.EndModal(wxID_CANCEL);
+                                                 return true;
+                                             }}));
+        EXPECT_EQ(grades->GetCount(), 5u);
+        EXPECT_EQ(top, 0);
+        EXPECT_GE(perPage, 5) << "rows seen at once";
+    }
+}
+
 // With a Japanese general font the toolbar has the dictionary tools, each
 // with a picture (they showed as black squares).
 TEST_F(EditDialogGui, DictionaryToolsHavePictures) {
