@@ -10,7 +10,9 @@
 #include "lang/AttributeText.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "model/DocumentData.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
+#include "widgets/ListFocusMark.h"
 
 const char* const CFindEntriesDlg::kTitle = "Find entries";
 
@@ -54,6 +56,7 @@ CFindEntriesDlg::CFindEntriesDlg(wxWindow* parent, CDocumentData* doc)
     list_ = new ResultList(this, rows_);
     list_->AppendColumn("Location", wxLIST_FORMAT_LEFT, 150);
     list_->AppendColumn("Entry", wxLIST_FORMAT_LEFT, 350);
+    ShowListFocus(list_);
     top->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
     count_ = new wxStaticText(this, wxID_ANY, wxString());
     top->Add(count_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
@@ -144,7 +147,7 @@ CFindEntriesDlg* ShowFindEntriesDialog(wxWindow* parent, CDocumentData* doc,
         if (source) g_open->SetDocumentSource(std::move(source));
         g_open->SetDocument(doc);
         g_open->Show();
-        g_open->Raise();
+        focus::Raise(g_open);
         if (auto* edit = g_open->FindWindow(CFindEntriesDlg::kPatternId)) edit->SetFocus();
         return g_open;
     }

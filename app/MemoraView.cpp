@@ -6,6 +6,7 @@
 
 #include "app/ChildFrame.h"
 #include "app/DocManager.h"
+#include "platform/gui/WxFocus.h"
 #include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/MemoraDoc.h"
@@ -36,11 +37,12 @@ bool CMemoraView::OnCreate(wxDocument* doc, long flags) {
     frame->Show();
     // A new or opened document's lesson view has the keys, also once the
     // document tabs have switched to its page (which gave them to the page
-    // shown before).
-    panel_->GetPane()->SetFocus();
+    // shown before). A document that took a while (a large file) leaves
+    // another program the user went to meanwhile in front.
+    focus::TakeKeys(panel_->GetPane());
     wxWeakRef<wxWindow> pane(panel_->GetPane());
     main->CallAfter([pane] {
-        if (pane && pane->IsShownOnScreen()) pane->SetFocus();
+        if (pane && pane->IsShownOnScreen()) focus::TakeKeys(pane);
     });
     return true;
 }

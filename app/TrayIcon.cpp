@@ -5,13 +5,20 @@
 #include "widgets/Ids.h"
 #include "app/MainFrame.h"
 #include "app/Menus.h"
+#include "platform/gui/WxFocus.h"
 #include "widgets/ToolbarArt.h"
 
 const char* const CMemoraTrayIcon::kTip = "Dictionary of Memora";
 
 CMemoraTrayIcon::CMemoraTrayIcon() {
-    Bind(wxEVT_MENU, [](wxCommandEvent& e) { RunCommand(ids::CommandOf(e.GetId())); });
+    // The user asks for the program from outside it: its windows come to
+    // the front whatever window is active.
+    Bind(wxEVT_MENU, [](wxCommandEvent& e) {
+        focus::ScopedAskedFromOutside asked;
+        RunCommand(ids::CommandOf(e.GetId()));
+    });
     Bind(wxEVT_TASKBAR_LEFT_DCLICK, [](wxTaskBarIconEvent&) {
+        focus::ScopedAskedFromOutside asked;
         if (auto* frame = GetMainFrame()) {
             frame->Show();
             frame->Iconize(false);

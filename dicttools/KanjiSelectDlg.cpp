@@ -20,6 +20,7 @@
 #include "dict/KanjidicDictionary.h"
 #include "dicttools/DictFilesDlg.h"
 #include "dicttools/KanjiArt.h"
+#include "widgets/ListFocusMark.h"
 #include "widgets/Pictures.h"
 #include "input/KanaConverter.h"
 #include "input/TextLayout.h"
@@ -199,32 +200,7 @@ CKanjiSelectDlg::CKanjiSelectDlg()
             e.Skip();
             results_->SetItemState(-1, 0, wxLIST_STATE_FOCUSED);
         });
-    // The list shows that it has the keys: it draws its focus around its
-    // current row, so the first row becomes the current one when it gets
-    // them without one; empty, it draws a dotted frame of its own.
-    for (wxWindow* rows : results_->GetChildren()) {
-        rows->Bind(wxEVT_PAINT, [this, rows](wxPaintEvent& e) {
-            if (results_->GetItemCount() > 0) return e.Skip();
-            wxPaintDC dc(rows);
-            dc.SetBackground(wxBrush(results_->GetBackgroundColour()));
-            dc.Clear();
-            if (!rows->HasFocus()) return;
-            dc.SetBrush(*wxTRANSPARENT_BRUSH);
-            dc.SetPen(wxPen(results_->GetForegroundColour(), 1, wxPENSTYLE_DOT));
-            dc.DrawRectangle(wxRect(rows->GetClientSize()).Deflate(2));
-        });
-        rows->Bind(wxEVT_SET_FOCUS, [this, rows](wxFocusEvent& e) {
-            e.Skip();
-            if (results_->GetItemCount() > 0 &&
-                results_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) == -1)
-                results_->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
-            rows->Refresh();
-        });
-        rows->Bind(wxEVT_KILL_FOCUS, [rows](wxFocusEvent& e) {
-            e.Skip();
-            rows->Refresh();
-        });
-    }
+    ShowListFocus(results_);
     // The row action runs on a click, not on every change of the selection
     // (a search or the keyboard selects rows too).
     for (wxWindow* child : results_->GetChildren())
@@ -417,7 +393,7 @@ void CKanjiSelectDlg::Query(const std::string& text, bool wholeWord) {
     WriteControls();
     EnableControls(true);
     // A window the user left for another program stays behind it.
-    if (!focus::AnotherProgramActive()) Raise();
+    focus::Raise(this);
     Update();
     Search();
 }
@@ -469,10 +445,7 @@ void CKanjiSelectDlg::Search() {
     EnableControls(true);
     // Left for another program during the search, the window stays behind
     // it: the query takes the keys when the user comes back.
-    if (focus::AnotherProgramActive())
-        focus::FocusOnActivation(query_);
-    else
-        query_->SetFocus();
+    focus::TakeKeys(query_);
     SetTitle(Wx(CKanjiSelectModel::TitleFor(size_t(results_->GetItemCount()))));
 }
 

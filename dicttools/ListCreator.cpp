@@ -23,6 +23,7 @@
 #include <wx/toolbar.h>
 
 #include "widgets/Ids.h"
+#include "widgets/ListFocusMark.h"
 #include "commands/CommandTable.h"
 #include "commands/DictionaryCommands.h"
 #include "commands/gui/CommandUi.h"
@@ -872,11 +873,13 @@ wxSizer* CListCreator::BuildControls() {
     images->Add(RowImage(false));
     list_->AssignImageList(images, wxIMAGE_LIST_SMALL);
     SetupColumns();
+    ShowListFocus(list_);
     content->Add(list_, 1, wxEXPAND);
     // The list view: the headwords only, in cells filled column by column.
     headwords_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(640, 240), wxLC_LIST | wxBORDER_SUNKEN);
     headwords_->SetImageList(images, wxIMAGE_LIST_SMALL);
     headwords_->Hide();
+    ShowListFocus(headwords_);
     content->Add(headwords_, 1, wxEXPAND);
     return content;
 }
@@ -1212,7 +1215,7 @@ void CListCreator::OnTimer(wxTimerEvent&) {
     // The text may arrive a while after the poll.
     model_.AutoPasteTick([this](const std::string& text) {
         if (!IsShown() || !model_.IsAutoPaste() || model_.IsBusy() || ModalRuns::Get().Any()) return false;
-        BringToTop();
+        BringToTopAlways();
         model_.PasteText(text);
         return true;
     });

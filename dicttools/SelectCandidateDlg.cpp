@@ -11,6 +11,7 @@
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 #include "widgets/SmallControls.h"
 
@@ -127,7 +128,7 @@ int CSelectCandidateDialog::FindCandidates() {
     frontTaken_ = false;
     openedFrom_ = focus ? wxGetTopLevelParent(focus) : nullptr;
     Show();
-    Raise();
+    focus::Raise(this);
     MoveToPlace();
     int count = 0;
     {
@@ -141,7 +142,7 @@ int CSelectCandidateDialog::FindCandidates() {
     // Without candidates there is nothing to choose: the popup goes and the
     // edit keeps the focus.
     if (count > 0) {
-        if (frontTaken_) Raise();
+        if (frontTaken_) focus::Raise(this);
         list_->SetFocus();
     } else {
         Hide();

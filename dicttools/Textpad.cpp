@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 
+#include "platform/gui/WxFocus.h"
 #include "widgets/Ids.h"
 #include "widgets/Pictures.h"
 #include "commands/CommandTable.h"
@@ -112,7 +113,7 @@ CTextpadDialog::CTextpadDialog() {
 void CTextpadDialog::ShowAndFocus() {
     wxTopLevelWindow* from = ActiveTopLevel();
     Show();
-    Raise();
+    focus::Raise(this);
     edit_->SetFocus();
     TakeKeysFrom(from);
 }
@@ -126,7 +127,7 @@ void CTextpadDialog::FollowGeneralFont() {
         // The text keeps its font, so that nothing of it is lost; the keys
         // type as the new language does where that font can show them (no
         // kana or pinyin typing of the old language), and the pad says so
-        // once. Emptied, the pad takes the new font.
+        // at each such change. Emptied, the pad takes the new font.
         heldToFont_ = true;
         edit_->SetPlainTyping(true);
         heldNoticeDue_ = true;

@@ -272,7 +272,7 @@ namespace {
 void PasteTo(CToolbarDialog* w) {
     if (!w) return;
     w->Show();
-    w->BringToTop();
+    w->BringToTopAlways();
     w->PasteClipboard();
 }
 }  // namespace

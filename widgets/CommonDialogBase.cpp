@@ -61,6 +61,11 @@ void CCommonDialogBase::SetTopmost(bool topmost) {
 
 void CCommonDialogBase::BringToTop() {
     if (IsIconized()) Iconize(false);
+    focus::Raise(this);
+}
+
+void CCommonDialogBase::BringToTopAlways() {
+    if (IsIconized()) Iconize(false);
     Raise();
 }
 

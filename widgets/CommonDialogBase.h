@@ -42,7 +42,13 @@ public:
     void SetTopmost(bool topmost);
     bool IsTopmost() const { return topmost_; }
     // Brings the window in front of the others without keeping it on top.
+    // Restores and brings the window to the front, unless the user went to
+    // another program's window meanwhile (focus::Raise).
     void BringToTop();
+    // The same whatever window is active: for the roads where the user asks
+    // for the window from another program (the dictionary's auto paste, the
+    // tray's Paste items).
+    void BringToTopAlways();
     // The program's active top-level window (null: none).
     static wxTopLevelWindow* ActiveTopLevel();
     // Asked for from the window from (a key in a field of another window),

@@ -56,7 +56,7 @@ int CModalRun::Run(wxDialog& dialog, const std::function<void()>& showing) {
     if (showing) showing();
     dialog.SetReturnCode(0);
     dialog.Show();
-    dialog.Raise();
+    focus::Raise(&dialog);
     wxGUIEventLoop loop;
     loop_ = &loop;
     running_ = true;

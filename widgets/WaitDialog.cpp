@@ -202,7 +202,7 @@ void CWaitDialog::GiveKeysBack() {
     }
     // So does another window of the program.
     if (focus::AnotherWindowActive({owner, from})) return;
-    if (from && !owner->IsActive()) owner->Raise();
+    if (from && !owner->IsActive()) focus::Raise(owner);
     if (hadIt) {
         had->SetFocus();
         return;

@@ -34,6 +34,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Services.h"
 #include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -1464,7 +1465,10 @@ void CStrategyEdit::UpdateCaret() {
     caret->SetSize(1, fe->Layout().GetLineHeight());
     caret->Move(x, y);
     const int height = ClientHeight() - 2 * fe->GetMargin() - 2;
-    const bool show = FindFocus() == this && !IsReadOnly() && fe->Layout().IsCaretLineVisible(fe->FirstLine(), std::max(height, fe->Layout().GetLineHeight()));
+    // A read-only field shows its caret too: it is a Tab stop, and the caret
+    // is where it shows that it has the keys (the arrow keys move it).
+    const bool show = FindFocus() == this &&
+                      fe->Layout().IsCaretLineVisible(fe->FirstLine(), std::max(height, fe->Layout().GetLineHeight()));
     if (show != caret->IsVisible()) caret->Show(show);
 }
 
@@ -1487,7 +1491,7 @@ void CStrategyEdit::UpdatePendingOverlay() {
     overlay->SetText(text);
     overlay->SetSize(at.x, at.y, extent.x, extent.y);
     overlay->Show();
-    overlay->Raise();
+    focus::Raise(overlay);
     overlay->PassClicksThrough();
 }
 

@@ -192,13 +192,42 @@ wxWindow* LastFocused(wxTopLevelWindow* window) {
                                                                                                            : nullptr;
 }
 
+namespace {
+int& AskedFromOutside() {
+    static int depth = 0;
+    return depth;
+}
+// Another program's window is active and the user did not ask for the
+// program from there.
+bool LeftForAnotherProgram() { return AskedFromOutside() == 0 && AnotherProgramActive(); }
+}  // namespace
+
+ScopedAskedFromOutside::ScopedAskedFromOutside() { ++AskedFromOutside(); }
+ScopedAskedFromOutside::~ScopedAskedFromOutside() { --AskedFromOutside(); }
+
 wxWindow* GiveFocusBack(wxTopLevelWindow* window) {
     if (!window || !window->IsShown() || window->IsBeingDeleted()) return nullptr;
     wxWindow* target = LastFocused(window);
     if (!target) target = DefaultControl(window);
+    if (LeftForAnotherProgram()) {
+        if (target) FocusOnActivation(target);
+        return target;
+    }
     if (!window->IsActive()) window->Raise();
     if (target) target->SetFocus();
     return target;
+}
+
+bool Raise(wxWindow* window) {
+    if (!window || LeftForAnotherProgram()) return false;
+    window->Raise();
+    return true;
+}
+
+void TakeKeys(wxWindow* control) {
+    if (!control) return;
+    if (LeftForAnotherProgram()) FocusOnActivation(control);
+    else control->SetFocus();
 }
 
 wxWindow* FocusedControl(wxTopLevelWindow* window) {

@@ -20,6 +20,20 @@ class wxTopLevelWindow;
 // own focused, and when the toolkit takes the focus from a control that is
 // disabled or hidden and nothing else places it.
 //
+// Work that ends later than the key that started it (a document opened by
+// File > Open, the recent list, a drop or the List Import Wizard's Finish,
+// an index generated, a search, a training window prepared) never takes the
+// keys from another program: when the user made another program's window
+// active during the work and that window is still active at its end, the
+// program's window stays behind it, and the control that would have had
+// the keys gets them at its window's next activation. Raise and TakeKeys
+// below hold this rule; every window of the program comes to the front
+// through them. Only the roads where the user asks for the program whatever
+// window is active raise a window themselves: the program's start, the tray
+// icon's double click, the dictionary's auto paste and the tray's Paste
+// items, and the List Import Wizard collecting tables (a test over the
+// sources keeps the list).
+//
 // Code that gives the keyboard back to a window (after a popup menu, a
 // message box, a wait window, a training window, a tool window or a modal
 // dialog) calls GiveFocusBack and never decides from wxWindow::FindFocus(),
@@ -47,7 +61,9 @@ wxWindow* LastFocused(wxTopLevelWindow* window);
 
 // Gives the keyboard focus back to window: to its last focused control,
 // else its default control. Brings window to the front when another window
-// is active. Returns the control that was given the focus (null when window
+// is active, except another program's window (the control then takes the
+// keys at the window's next activation). Returns the control that was given
+// the focus (null when window
 // is gone, hidden or has no control that takes the focus).
 wxWindow* GiveFocusBack(wxTopLevelWindow* window);
 
@@ -72,6 +88,27 @@ bool AnotherWindowActive(std::initializer_list<const wxWindow*> these);
 // Whether the window the desktop marks active is one of another program
 // (false where the window manager names none).
 bool AnotherProgramActive();
+
+// While an object of this class lives, the user has asked for the program
+// from another program's window (the tray icon's double click and its menu):
+// Raise, TakeKeys and GiveFocusBack act as when no other program were
+// active. Scopes nest.
+class ScopedAskedFromOutside {
+public:
+    ScopedAskedFromOutside();
+    ~ScopedAskedFromOutside();
+    ScopedAskedFromOutside(const ScopedAskedFromOutside&) = delete;
+    ScopedAskedFromOutside& operator=(const ScopedAskedFromOutside&) = delete;
+};
+
+// Brings window (a top-level window or a popup) to the front, unless
+// another program's window is active: then it stays behind (false).
+bool Raise(wxWindow* window);
+
+// Gives control the keys: at once, or, while another program's window is
+// active, at the next activation of control's window (FocusOnActivation).
+// wx's SetFocus in an inactive window brings it to the front.
+void TakeKeys(wxWindow* control);
 
 // Makes control the one that takes the keys when its window is activated
 // next, without bringing the window to the front or activating it (a

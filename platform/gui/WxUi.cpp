@@ -365,7 +365,7 @@ private:
         }
         if (!front) return;
         wxTheApp->CallAfter([front = wxWeakRef<wxDialog>(front)] {
-            if (front && front->IsShown() && front->IsModal()) front->Raise();
+            if (front && front->IsShown() && front->IsModal()) focus::Raise(front);
         });
     }
 };

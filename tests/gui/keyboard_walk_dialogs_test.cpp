@@ -38,6 +38,7 @@
 #include "dicttools/DictFilesDlg.h"
 #include "dicttools/KanjiInfoDlg.h"
 #include "dicttools/KanjiSelectDlg.h"
+#include "dicttools/ListCreator.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageTools.h"
 #include "editing/gui/EditEntriesDlg.h"
@@ -51,6 +52,11 @@
 #include "tests/gui/MenuKeys.h"
 #include "tests/gui/ScreenPixels.h"
 #include "tests/gui/TrainingFixture.h"
+#include "training/gui/LearnFrame.h"
+#include "training/gui/TestFrame.h"
+#include "training/gui/TrainingFrame.h"
+#include "training/gui/TrainingPanes.h"
+#include "input/gui/StrategyEdit.h"
 #include "tests/gui/ToolkitWarnings.h"
 #include "widgets/Ids.h"
 #include "widgets/InPlaceEdit.h"
@@ -297,6 +303,28 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
         Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("English") - 1);
         desktop.reset();
     };
+    // The dictionary window opened by F6 in a Japanese document (langId as
+    // for Kanji selection), and its steps.
+    auto openDictionary = [&](const char* langId) {
+        desktop = std::make_unique<gui::ScopedLangId>(langId);
+        nativeQuery = langId != nullptr;
+        profile->WriteInt(kDictFilesSection, kEdictCountValue, 1);
+        profile->WriteString(kDictFilesSection, "Edict1", "+|t|" + std::string(MEMORA_FIXTURES) + "/dict/small.euc.edict||18||0");
+        Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("Japanese") - 1);
+        RealKey(WXK_F6);
+    };
+    auto dictionarySteps = [&](wxDialog* d) {
+        auto* dict = dynamic_cast<CListCreator*>(d);
+        ASSERT_NE(dict, nullptr) << Describe(d);
+        ASSERT_EQ(dict->GetQueryField()->IsNative(), nativeQuery) << "a window made for this row";
+        ASSERT_EQ(dict->GetResultList()->GetItemCount(), 0);
+        ExpectKeys(d, "opened");
+        EXPECT_TRUE(EveryStopShowsItsFocus(d, false, "Dictionary: Tab walk"));
+        EXPECT_TRUE(EveryStopShowsItsFocus(d, true, "Dictionary: Shift+Tab walk"));
+        EscapeCloses(d, "Dictionary");
+        Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("English") - 1);
+        desktop.reset();
+    };
     const std::vector<Row> rows = {
         // Every page, its Tab round, a drop-down list, the language chooser
         // and a detail dialog opened from it.
@@ -472,6 +500,20 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
              EscapeCloses(d, "Kanji information");
              Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("English") - 1);
          }},
+        // The dictionary window opened by F6 with no text: its query field,
+        // the dictionaries, the filters and the empty result list each show
+        // the focus. Both field kinds.
+        {"Dictionary", nullptr, [&] { openDictionary(nullptr); }, dictionarySteps},
+        {"Dictionary, the toolkit's query field", nullptr, [&] { openDictionary("1041"); }, dictionarySteps},
+        // Find entries by its key: the pattern, its options, the empty
+        // result list and the buttons.
+        {"Find entries", nullptr, [&] { RealKey('F', wxMOD_CONTROL); }, [&](wxDialog* d) {
+             ASSERT_NE(dynamic_cast<CFindEntriesDlg*>(d), nullptr) << Describe(d);
+             ExpectKeys(d, "opened");
+             EXPECT_TRUE(EveryStopShowsItsFocus(d, false, "Find entries: Tab walk"));
+             EXPECT_TRUE(EveryStopShowsItsFocus(d, true, "Find entries: Shift+Tab walk"));
+             EscapeCloses(d, "Find entries");
+         }},
         // The advanced settings of a language: its check boxes too.
         {"Advanced script settings", Is<CAdvancedScriptDlg>(), [&] {
              FontSpec font;
@@ -542,6 +584,44 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
             row.steps(d);
         }
         ExpectLessonViewHasTheKeys(std::string(row.name) + " closed");
+    }
+    // The training windows opened by their keys on the selected stack, in
+    // both field kinds: their lists, attribute panes, arrows and buttons
+    // each show the focus; closed, they give the keys back.
+    const struct {
+        const char* name;
+        TrainingWindow which;
+        int key;
+    } trainings[] = {{"Learn", TrainingWindow::Learn, WXK_F3},
+                     {"Test", TrainingWindow::Test, WXK_F4},
+                     {"Match", TrainingWindow::Match, WXK_F5}};
+    for (const char* langId : {static_cast<const char*>(nullptr), "1041"}) {
+        gui::ScopedLangId desktop(langId);
+        for (const auto& t : trainings) {
+            const std::string name = std::string(t.name) + (langId ? ", the toolkit's fields" : ", drawn fields");
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(KnownState(Main()));
+            gui::ClickStack(Pane(), 0, 2);
+            ASSERT_TRUE(Within([&] { return Pane()->HasFocus() && Data().IsCurrentStack(Lesson(0)->GetStack(2)); },
+                               2000, "stack focused"));
+            RealKey(t.key);
+            CTrainingFrame* frame = nullptr;
+            ASSERT_TRUE(Within([&] { return (frame = Window(t.which)) && frame->IsShown() && frame->IsActive(); },
+                               5000, name + ": shown"));
+            ASSERT_TRUE(gui::WaitUntilPlaced(frame));
+            CAttributesPane* panes = nullptr;
+            if (auto* learn = dynamic_cast<CLearnFrame*>(frame)) panes = learn->Attributes();
+            if (auto* test = dynamic_cast<CTestFrame*>(frame)) panes = test->Attributes();
+            if (panes) {
+                EXPECT_EQ(panes->Edit(0)->IsNative(), langId != nullptr) << "a window made for this walk";
+            }
+            EXPECT_TRUE(KnownState(frame));
+            EXPECT_TRUE(EveryStopShowsItsFocus(frame, false, name + ": Tab walk"));
+            EXPECT_TRUE(EveryStopShowsItsFocus(frame, true, name + ": Shift+Tab walk"));
+            frame->Close();
+            ASSERT_TRUE(Within([&] { return !frame->IsShown(); }, 3000, name + ": closed"));
+            ExpectLessonViewHasTheKeys(name + " closed");
+        }
     }
     EXPECT_TRUE(toolkit.None());
 }

@@ -27,15 +27,18 @@
 
 #include "commands/StackCommands.h"
 #include "dict/DictionaryFile.h"
+#include "dicttools/EdictIndexDlg.h"
 #include "dicttools/KanjiInfoDlg.h"
 #include "dicttools/KanjiSelectDlg.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/Textpad.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "input/gui/StrategyEdit.h"
+#include "lessonview/LessonView.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
 #include "platform/gui/ToolkitCall.h"
+#include "training/gui/TrainingFrame.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ToolTextsFixture.h"
@@ -414,6 +417,129 @@ TEST_F(ToolWindowOtherProgram, ASearchNeverTakesTheKeysFromAnotherProgram) {
 TEST_F(ToolWindowOtherProgram, ASearchNeverTakesTheKeysFromAnotherProgramNative) {
     gui::ScopedLangId system(kFieldKinds[1].langId);
     SearchEndsInTheOtherProgram(kFieldKinds[1]);
+}
+
+// Work of the main window that ends later than the key that started it:
+// the user clicks the other program's window as the key arrives.
+class WorkEndsBehindAnotherProgram : public ToolWindowOtherProgram {
+protected:
+    // The first shown training window (null: none).
+    static CTrainingFrame* TrainingWindow() {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* t = dynamic_cast<CTrainingFrame*>(w); t && t->IsShown()) return t;
+        return nullptr;
+    }
+};
+
+// Ctrl+O (the file chosen in the Open dialog), the other program's window
+// clicked as the key arrives: the document opens behind it, a typed key
+// reaches the other program, and once the window manager activates the
+// program the new document's lesson view has the keys. Twice, two
+// documents.
+TEST_F(WorkEndsBehindAnotherProgram, ADocumentOpenedByFileOpen) {
+    UserGoesAwayOnKey user;
+    other = StartOtherProgram();
+    ASSERT_NE(other->XWindow(), 0u);
+    for (int time = 1; time <= 2; ++time) {
+        const std::string step = "File > Open, time " + std::to_string(time);
+        SCOPED_TRACE(step);
+        const std::string path = dir.File("words" + std::to_string(time) + ".mrm");
+        std::vector<gui::DocEntry> entries;
+        for (int i = 0; i < 2000; ++i) entries.push_back({1 + i % 5, {"word" + std::to_string(i), "", "meaning"}});
+        gui::WriteDoc(path, {{"English"}, {{"Words", entries}}, true, {}});
+        ASSERT_TRUE(KnownState(Main()));
+        const size_t before = Documents().size();
+        ui->fileAnswers.push_back({true, {path}, 1});
+        user.key = 'O';
+        user.to = other.get();
+        RealKey('O', wxMOD_CONTROL);
+        ASSERT_TRUE(::Within([&] { return Documents().size() == before + 1 && gui::ActiveLessonPane(); }, 10000,
+                             step + ": the document opened"));
+        for (const std::string& f : std::exchange(user.failures, {})) ADD_FAILURE() << step << ": " << f;
+        OtherProgramKeptTheKeys(Main(), gui::ActiveLessonPane(), step);
+    }
+}
+
+// F4 on a stack of many entries, the other program's window clicked as the
+// key arrives: the training window, shown once its preparation ends, stays
+// behind the other program; activated by the window manager, it has the
+// keys. Twice.
+TEST_F(WorkEndsBehindAnotherProgram, ATrainingWindowShownAfterItsPreparation) {
+    const std::string path = dir.File("train.mrm");
+    std::vector<gui::DocEntry> entries;
+    for (int i = 0; i < 2000; ++i) entries.push_back({2, {"word" + std::to_string(i), "", "meaning"}});
+    gui::WriteDoc(path, {{"English"}, {{"Words", entries}}, true, {}});
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    UserGoesAwayOnKey user;
+    other = StartOtherProgram();
+    ASSERT_NE(other->XWindow(), 0u);
+    for (int time = 1; time <= 2; ++time) {
+        const std::string step = "Test, time " + std::to_string(time);
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(KnownState(Main()));
+        CSelectable::DeselectAll();
+        gui::ClickStack(gui::ActiveLessonPane(), 0, 2);
+        ASSERT_TRUE(::Within([] { return GetSelectedStack() != nullptr; }, 2000, "the stack selected"));
+        user.key = WXK_F4;
+        user.to = other.get();
+        RealKey(WXK_F4);
+        CTrainingFrame* training = nullptr;
+        ASSERT_TRUE(::Within([&] { return (training = TrainingWindow()) != nullptr; }, 10000,
+                             step + ": the training window shown"));
+        for (const std::string& f : std::exchange(user.failures, {})) ADD_FAILURE() << step << ": " << f;
+        OtherProgramKeptTheKeys(training, training, step);
+        training->Close();
+        ASSERT_TRUE(::Within([] { return TrainingWindow() == nullptr; }, 5000, step + ": the training window closed"));
+    }
+    for (CMemoraDoc* d : Documents()) d->Modify(false);
+}
+
+// Generate (Space on the button) in "Generate Edict index file" over a
+// dictionary of 200,000 lines, the other program's window clicked as the
+// button is pressed: when the index is written the other program keeps the
+// keys; activated by the window manager, the dialog has them on Generate.
+// Twice.
+TEST_F(WorkEndsBehindAnotherProgram, IndexGeneration) {
+    other = StartOtherProgram();
+    ASSERT_NE(other->XWindow(), 0u);
+    for (int time = 1; time <= 2; ++time) {
+        const std::string step = "Generate, time " + std::to_string(time);
+        SCOPED_TRACE(step);
+        const std::string index = dir.File("large-" + std::to_string(time) + ".jdx");
+        CEdictIndexDialog dlg(Main());
+        dlg.request.dictPath = dir.File("large.euc.edict");
+        dlg.request.indexPath = index;
+        dlg.request.lineCount = 200018;
+        wxWindow* generate = dlg.FindWindow(CEdictIndexDialog::kGenerateId);
+        ASSERT_NE(generate, nullptr);
+        bool clicked = false;
+        dlg.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
+            if (e.GetId() == CEdictIndexDialog::kGenerateId && !clicked) {
+                clicked = true;
+                EXPECT_TRUE(ClickToActivate(*other)) << step << ": the click did not activate the other program";
+            }
+            e.Skip();
+        });
+        EXPECT_TRUE(gui::RunModalSteps(
+            dlg,
+            {[&] { return dlg.IsActive(); },
+             [&] {
+                 generate->SetFocus();
+                 return true;
+             },
+             [&] { return wxWindow::FindFocus() == generate; },
+             [&] {
+                 wxUIActionSimulator().Char(' ');
+                 return true;
+             },
+             [&] { return clicked && !dlg.IsGenerating() && generate->IsEnabled() && FileExists(index); },
+             [&] {
+                 OtherProgramKeptTheKeys(&dlg, generate, step);
+                 dlg.EndModal(wxID_CANCEL);
+                 return true;
+             }},
+            120000));
+    }
 }
 
 namespace {

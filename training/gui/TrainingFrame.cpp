@@ -98,8 +98,10 @@ int CTrainingFrame::ShowToolWindow() {
     // Disabling the main window takes the keyboard focus from its control
     // for good; closing this window gives it back (the focus record keeps
     // which control had it).
+    // Prepared while the user went to another program, it stays behind
+    // that program's window.
     Show();
-    Raise();
+    focus::Raise(this);
     if (main && main != this) {
         if (GetUi().IsShiftDown() || GetUi().IsCtrlDown()) main->Hide();
         main->Disable();

@@ -77,6 +77,9 @@ int LeastListFontHeight() {
 CLocalStackPane::CLocalStackPane(wxWindow* parent) : wxPanel(parent) {
     list_ = new CColorListBox(this, kListId);
     list_->CenterText();
+    // A Tab stop: the list shows the keys with a frame around its current
+    // row (Learn's local stack, Match's two columns).
+    list_->ShowFocusFrame();
     // The list scrolls with every action of a long local stack.
     list_->UseClassicScrollBar();
     font_ = list_->GetFont();

@@ -146,6 +146,9 @@ private:
 class CStatusTile : public wxPanel {
 public:
     explicit CStatusTile(wxWindow* parent);
+    // A label: it takes no keys, so Tab passes it by.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
     void SetStatus(uint32_t bgr, const wxString& text);
     const wxString& GetText() const { return text_; }
     uint32_t GetColor() const { return color_; }
