@@ -28,6 +28,7 @@
 #include "input/KanaConverter.h"
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
+#include "platform/Questions.h"
 #include "platform/Services.h"
 #include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
@@ -58,6 +59,16 @@ public:
 private:
     CMemoraApp& app_;
     std::vector<wxDialog*> open_;
+};
+
+// The questions open now, for work that must not land behind one.
+class CMemoraApp::OpenQuestions : public IOpenQuestions {
+public:
+    explicit OpenQuestions(const CMemoraApp& app) : app_(app) {}
+    int Depth() const override { return app_.QuestionDepth(); }
+
+private:
+    const CMemoraApp& app_;
 };
 
 namespace {
@@ -113,10 +124,17 @@ int CMemoraApp::OnExit() {
 }
 
 int CMemoraApp::FilterEvent(wxEvent& event) {
-    // The popup menu showing is known, for an end asked for from outside.
+    // The popup menu showing is known, for an end asked for from outside;
+    // every menu showing counts as an open question.
     if (event.GetEventType() == wxEVT_MENU_OPEN) {
         auto& opened = static_cast<wxMenuEvent&>(event);
         if (opened.IsPopup() && opened.GetMenu()) popup_ = opened.GetMenu();
+        if (wxMenu* menu = opened.GetMenu()) {
+            ForgetClosedMenus();
+            if (std::none_of(openMenus_.begin(), openMenus_.end(),
+                             [menu](const wxWeakRef<wxMenu>& m) { return m.get() == menu; }))
+                openMenus_.emplace_back(menu);
+        }
     }
     // The tool and dictionary windows have no icon of their own (the
     // training windows have theirs); the window list shows the program's.
@@ -148,6 +166,7 @@ bool CMemoraApp::InitInstance(const std::vector<std::string>& args) {
     profile.IncrementInt("App", "Runs");
 
     modalGuard_ = std::make_unique<ModalGuard>(*this);
+    InstallService<IOpenQuestions>(std::make_shared<OpenQuestions>(*this));
     if (options.splash) {
         splash_ = new CStartSplash();
         splash_->ShowSplash(GetVersionString());
@@ -226,6 +245,25 @@ void CMemoraApp::OnIdle(wxIdleEvent& event) {
     event.Skip();
 }
 
+void CMemoraApp::ForgetClosedMenus() const {
+#ifdef __WXGTK__
+    // A menu counts while the toolkit shows it, whatever its close event.
+    static auto visible = FindToolkitFunction<int (*)(void*)>("gtk_widget_get_visible");
+    openMenus_.erase(std::remove_if(openMenus_.begin(), openMenus_.end(),
+                                    [](const wxWeakRef<wxMenu>& m) {
+                                        return !m || !m->m_menu || !visible || !visible(m->m_menu);
+                                    }),
+                     openMenus_.end());
+#else
+    openMenus_.clear();
+#endif
+}
+
+int CMemoraApp::QuestionDepth() const {
+    ForgetClosedMenus();
+    return int(openMenus_.size()) + (modalGuard_ ? int(modalGuard_->Open().size()) : 0);
+}
+
 void CMemoraApp::IdleStep() {
     if (!started_ || inIdle_) return;
     inIdle_ = true;
@@ -233,8 +271,12 @@ void CMemoraApp::IdleStep() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{inIdle_};
+    // Idle steps come inside the loops of boxes, dialogs and menus too: what
+    // waits for them to close runs once they have, and the checks of the
+    // active document never ask over another question (nor over their own).
+    questions::RunHeld();
     GetLanguageTools()->UpdateToolWindows();
-    if (!mainFrame_) return;
+    if (!mainFrame_ || QuestionDepth() > 0) return;
     // A document whose file is still being read (its reader's box runs the
     // event loop) is checked once it has been read, never before.
     if (CMemoraDoc* doc = mainFrame_->GetActiveDocument())
@@ -291,6 +333,8 @@ int CMemoraApp::ExitInstance() {
     DeletePendingObjects();
     CloseTrayAndSplash();
     modalGuard_.reset();
+    InstallService<IOpenQuestions>(nullptr);
+    questions::DropHeld();
     RemoveAppServices();
     ReleaseKanaConverter();
     DestroyLanguageTools();

@@ -92,6 +92,10 @@ public:
 
 private:
     class ModalGuard;
+    class OpenQuestions;
+    // The boxes, dialogs, sheets and menus open now, one over another.
+    int QuestionDepth() const;
+    void ForgetClosedMenus() const;
     void CloseTrayAndSplash();
     void OnIdle(wxIdleEvent& event);
     void SaveRecentFiles();
@@ -120,6 +124,8 @@ private:
     std::unique_ptr<ModalGuard> modalGuard_;
     // The popup menu showing now (a loop of its own runs until it closes).
     wxWeakRef<wxMenu> popup_;
+    // The menus shown (menu bar, popup and their submenus).
+    mutable std::vector<wxWeakRef<wxMenu>> openMenus_;
     // Looks again whether an end asked for from outside can go on.
     wxTimer endRetry_;
 };

@@ -212,7 +212,13 @@ void CAppearancePage::FillSkillList() {
         for (CSkill* s : *skills) {
             if (sheet_)
                 for (int i = 0; i < 4; ++i) s->SetLabel(i, sheet_->General().names[i]);
-            skillItems.push_back({s, s->GetDisplayText()});
+            // The shown text labels an unnamed skill by the names as the
+            // General page shows them, never by their stored form.
+            CSkill shown(*s);
+            for (int i = 0; i < 4; ++i)
+                shown.SetLabel(i, sheet_ ? sheet_->General().ShownName(i) : NameToUtf8(s->GetLabel(i)));
+            if (!s->GetName().empty()) shown.SetName(NameToUtf8(s->GetName()));
+            skillItems.push_back({s, s->GetDisplayText(), shown.GetDisplayText()});
         }
     // The skill of the chosen order is selected. Choosing by its display
     // text alone could pick another skill whose name merely begins with that
@@ -227,6 +233,13 @@ void CAppearancePage::FillSkillList() {
     } else {
         skillText = FindSkillName();
     }
+}
+
+std::string CAppearancePage::ShownSkillText() const {
+    if (skillSelection >= 0 && skillSelection < int(skillItems.size()) &&
+        skillItems[size_t(skillSelection)].text == skillText)
+        return skillItems[size_t(skillSelection)].shown;
+    return NameToUtf8(skillText);
 }
 
 void CAppearancePage::OnSkillSelected() {

@@ -113,14 +113,22 @@ public:
     int place_ = 0;
 
     // The skills list: items (skills of the sheet's working list, with their
-    // display texts), the selected item (-1: none) and the edit field's text.
+    // display texts as stored and as shown), the selected item (-1: none) and
+    // the edit field's text (as stored).
     struct SkillItem {
         CSkill* skill;
         std::string text;
+        // An unnamed skill by the General page's names as shown (UTF-8):
+        // a name the code page of names cannot hold shows as typed, and a
+        // skill named from this text is refused as a typed one is.
+        std::string shown;
     };
     std::vector<SkillItem> skillItems;
     int skillSelection = -1;
     std::string skillText;
+    // The edit field's text as shown (UTF-8): the selected item's shown text
+    // while the field holds that item's text.
+    std::string ShownSkillText() const;
     // The check box "Place Attributes in Appearance order" is enabled.
     bool placeEnabled = false;
     // The read-only name edits: the General page's names, stored and as

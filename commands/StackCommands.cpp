@@ -24,6 +24,7 @@
 #include "persist/FileRules.h"
 #include "persist/PathNames.h"
 #include "platform/BoxDefaults.h"
+#include "platform/Questions.h"
 #include "platform/Services.h"
 #include "platform/Utf8.h"
 
@@ -313,22 +314,49 @@ void Paste(CStack& stack) {
     if (!dlg || !dlg->PasteFromClipboard()) PasteFromClipboard(stack);
 }
 
+namespace {
+// Records that arrived for a stack. While the Edit dialog runs for the stack
+// they become its rows; under a question opened after the paste (a box, a
+// dialog, a menu) they wait until it has closed, and a stack removed by then
+// is said, not passed over.
+void LandPastedRecords(const std::weak_ptr<const void>& alive, CStack* target, const ClipboardData& data, int depth,
+                       bool held, const std::shared_ptr<int>& added) {
+    if (alive.expired()) {
+        if (held) GetUi().MessageBox(kPastedStackGone, kPasteRefusedCaption, ui::OK, ui::Warning);
+        return;
+    }
+    if (IEditEntriesDialog* dlg = GetEditDialog(*target))
+        if (dlg->PasteRecords(data)) return;
+    if (questions::Depth() > depth) {
+        questions::WhenAtMost(depth, [alive, target, data, depth, added] {
+            LandPastedRecords(alive, target, data, depth, true, added);
+        });
+        return;
+    }
+    *added = PasteRecords(*target, data);
+}
+}  // namespace
+
 int PasteFromClipboard(CStack& stack) {
     // Only what Paste is enabled for: the clipboard's owner is asked only
     // for what it is known to hold.
     if (!CanPaste()) return 0;
     // The records arrive when the owner sent them (at once from this program
     // or a clipboard in memory): a paste pressed while they are on their way
-    // adds nothing, and none reach a stack that is gone.
+    // adds nothing.
     static ClipboardReader read;
     ClipboardFormats records;
     records.entryRecords = true;
     auto added = std::make_shared<int>(0);
     std::weak_ptr<const void> alive = stack.Lifetime();
     CStack* target = &stack;
-    read.Read(GetClipboard(), records, [added, alive, target](const ClipboardData& data) {
-        if (!alive.expired()) *added = PasteRecords(*target, data);
-    });
+    const int depth = questions::Depth();
+    read.Read(
+        GetClipboard(), records,
+        [added, alive, target, depth](const ClipboardData& data) {
+            LandPastedRecords(alive, target, data, depth, false, added);
+        },
+        ClipboardReader::kAnyDepth);
     return *added;
 }
 

@@ -64,7 +64,14 @@ void Paste(CStack& stack);
 // when the clipboard's owner sent them; returns the number of entries added
 // when they came at once (this program's own, or a clipboard in memory),
 // else 0.
+//
+// Records arriving while the Edit dialog runs for the stack become its rows;
+// records arriving under a box, dialog or menu opened after the paste wait
+// until it has closed; a stack removed by then gets none, and the box
+// kPastedStackGone says so.
 int PasteFromClipboard(CStack& stack);
+inline constexpr const char* kPastedStackGone =
+    "The entries that arrived from the clipboard were not pasted: their stack was removed in the meantime.";
 // The records of a read of the clipboard appended as PasteFromClipboard
 // does; returns the number of entries added.
 int PasteRecords(CStack& stack, const ClipboardData& data);

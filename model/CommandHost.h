@@ -10,6 +10,7 @@
 class CDocumentData;
 class CEntry;
 class CStack;
+struct ClipboardData;
 
 // The windows that the stack, selection and document commands open, seen from
 // the model: one host per family of windows. The shell installs the real hosts
@@ -47,6 +48,10 @@ public:
     // False when the dialog takes no paste any more (it was closed while a
     // tool window was still busy): the stack itself takes it then.
     virtual bool PasteFromClipboard() = 0;
+    // Entry records read from the clipboard for the stack (a paste into the
+    // stack whose records came while the dialog was open) as new rows; false
+    // when the dialog takes no paste any more.
+    virtual bool PasteRecords(const ClipboardData& data) = 0;
 };
 
 // Entry editing windows.

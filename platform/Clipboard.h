@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Questions.h"
+
 // What one copy puts on the clipboard: any of Unicode text, the program's own
 // entry-record bytes and an HTML fragment (UTF-8). Pasting reads them back.
 // Entry records are 8-bit text; entryCodePages names the code page of each of
@@ -90,23 +92,36 @@ public:
 // The reads of one place of the program (a window's Paste, a timer's poll):
 // while its read waits, a second one is not started (a key pressed twice
 // pastes once), and a read whose place is gone (the reader destroyed with its
-// window, or cancelled) brings nothing.
+// window, or cancelled) brings nothing. What arrives while a question opened
+// after the read was asked for (a box, dialog or menu) is still open waits
+// until it has closed: nothing lands behind a question.
 class ClipboardReader {
 public:
+    // The questions open when the read was asked for.
+    static constexpr int kAsAsked = -1;
+    // Whatever is open: the caller decides where the data goes.
+    static constexpr int kAnyDepth = 1 << 30;
     ClipboardReader() = default;
     ~ClipboardReader() { Cancel(); }
     ClipboardReader(const ClipboardReader&) = delete;
     ClipboardReader& operator=(const ClipboardReader&) = delete;
     // Reads as IClipboard::Read does; false, and done never runs, while an
-    // earlier read of this reader waits.
-    bool Read(IClipboard& clipboard, const ClipboardFormats& wanted, std::function<void(const ClipboardData&)> done) {
+    // earlier read of this reader waits. done runs once at most landAt
+    // questions are open (kAsAsked: those open now; a poll of a timer says
+    // 0, the main window's own level).
+    bool Read(IClipboard& clipboard, const ClipboardFormats& wanted, std::function<void(const ClipboardData&)> done,
+              int landAt = kAsAsked) {
         if (Waiting()) return false;
         auto state = std::make_shared<State>();
         state_ = state;
-        clipboard.Read(wanted, [state, done = std::move(done)](const ClipboardData& data) {
+        const int depth = landAt == kAsAsked ? questions::Depth() : landAt;
+        clipboard.Read(wanted, [state, depth, done = std::move(done)](const ClipboardData& data) {
             if (state->cancelled || !state->waiting) return;
-            state->waiting = false;
-            done(data);
+            questions::WhenAtMost(depth, [state, done, data] {
+                if (state->cancelled || !state->waiting) return;
+                state->waiting = false;
+                done(data);
+            });
         });
         return true;
     }

@@ -308,6 +308,9 @@ void CLearnSession::ApplyOptions() {
     }
     slotCount_ = n;
     ApplySettings();
+    // The options may have changed the texts (a conversion of an
+    // attribute's language): the detailed list shows them as they are now.
+    RefillList();
     SelectItem(0);
     PresentSelectedSlot(Show::FirstStep);
 }

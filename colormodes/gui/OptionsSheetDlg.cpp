@@ -1,4 +1,5 @@
 #include "colormodes/gui/OptionsSheetDlg.h"
+#include <algorithm>
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -478,13 +479,13 @@ void CAppearancePageWnd::Push() {
     place_->SetValue(page_.GetPlaceFlag());
     place_->Enable(page_.placeEnabled);
     wxArrayString items;
-    for (const auto& item : page_.skillItems) items.push_back(FromAnsi(item.text));
+    for (const auto& item : page_.skillItems) items.push_back(Wx(item.shown));
     // The list is refilled only when it changed: it may be dropping down.
     bool same = skills_->GetCount() == items.size();
     for (size_t k = 0; same && k < items.size(); ++k) same = skills_->GetString(unsigned(k)) == items[k];
     if (!same) skills_->Set(items);
     if (page_.skillSelection >= 0 && page_.skillSelection < int(items.size())) skills_->SetSelection(page_.skillSelection);
-    skills_->ChangeValue(typedSkill_.empty() ? FromAnsi(page_.skillText) : typedSkill_);
+    skills_->ChangeValue(typedSkill_.empty() ? Wx(page_.ShownSkillText()) : typedSkill_);
 }
 
 void CAppearancePageWnd::Pull() {
@@ -527,7 +528,12 @@ void CAppearancePageWnd::OnSkillLeft() {
 
 wxString CAppearancePageWnd::NoteTypedSkill() {
     const wxString typed = skills_->GetValue();
-    typedSkill_ = NameFromUtf8(Utf8(typed)) ? wxString() : typed;
+    // A label of the list is the page's own text, shown anew by the names as
+    // they are now; only what the user typed is kept as typed.
+    const std::string utf8 = Utf8(typed);
+    const bool label = std::any_of(page_.skillItems.begin(), page_.skillItems.end(),
+                                   [&](const CAppearancePage::SkillItem& item) { return item.shown == utf8; });
+    typedSkill_ = label || NameFromUtf8(utf8) ? wxString() : typed;
     return typed;
 }
 
@@ -544,7 +550,9 @@ bool CAppearancePageWnd::OnKillActive() {
 }
 
 void CAppearancePageWnd::StoreSkill() {
-    if (typedSkill_.empty()) page_.StoreSkill();
+    // A name the code page of names cannot hold, typed or a label taken as
+    // the name, is never stored: OK refuses it with its box.
+    if (typedSkill_.empty() && NameFromUtf8(Utf8(skills_->GetValue()))) page_.StoreSkill();
 }
 
 COptTestdlgPageWnd::COptTestdlgPageWnd(wxWindow* parent, COptTestdlgPage& page)

@@ -126,6 +126,9 @@ public:
     // of its own there).
     bool IsMenuItemEnabled(int command);
     void PasteFromClipboard();
+    // Pastes the records of a read of the clipboard as new rows (the
+    // stack's own paste, whose records came while the dialog was open).
+    void PasteRecords(const ClipboardData& data);
     // The character of row's column-0 text under a point of the cell area
     // (-1 when none), and the kanji information of that text on it.
     int ClickedCharIndex(int row, const wxPoint& cellAreaPoint);
@@ -147,8 +150,6 @@ public:
 
 private:
     void BuildControls();
-    // Pastes the records of a read of the clipboard as new rows.
-    void PasteRecords(const ClipboardData& data);
     void OnEditorEnd(CInPlaceEdit* editor, int row, int column, const std::optional<std::string>& text);
     void OnTab(bool shift);
     void ReadColumnOrder();

@@ -49,6 +49,11 @@ public:
         open_->PasteFromClipboard();
         return true;
     }
+    bool PasteRecords(const ClipboardData& data) override {
+        if (!open_ || open_->Session().IsClosed()) return false;
+        open_->PasteRecords(data);
+        return true;
+    }
 
 private:
     CDocumentData& doc_;

@@ -15,6 +15,7 @@
 #include "persist/EntryTextFilter.h"
 #include "persist/ImportExportFilter.h"
 #include "platform/BoxDefaults.h"
+#include "platform/Questions.h"
 #include "platform/Utf8.h"
 
 using namespace cmdstest;
@@ -128,6 +129,92 @@ TEST_F(CmdsStack, PasteGoesToTheOpenEditDialog) {
     EXPECT_EQ(stackcmd::GetEditDialog(*s), nullptr);
     stackcmd::Paste(*s);  // dialog closed: into the stack
     EXPECT_EQ(s->GetEntryCount(), 2);
+}
+
+namespace {
+// A clipboard whose owner answers later: each read waits until Answer().
+struct LateClipboard : MemoryClipboard {
+    std::vector<std::function<void(const ClipboardData&)>> waiting;
+    void Read(const ClipboardFormats& wanted, std::function<void(const ClipboardData&)> done) override {
+        waiting.push_back([this, wanted, done](const ClipboardData&) { done(Wanted(data, wanted)); });
+    }
+    void Answer() {
+        auto all = std::move(waiting);
+        waiting.clear();
+        for (auto& w : all) w(ClipboardData{});
+    }
+};
+// The questions open, as the shell counts them.
+struct CountedQuestions : IOpenQuestions {
+    int depth = 0;
+    int Depth() const override { return depth; }
+};
+}  // namespace
+
+// Records another program sends after a question opened (a box, a dialog,
+// a menu) wait until it has closed: then they are pasted, or, when their
+// stack was removed meanwhile, a box says they were not; with the Edit
+// dialog open on the stack they become its rows. Each case twice.
+TEST_F(CmdsStack, RecordsArrivingUnderAQuestionWaitForIt) {
+    auto late = std::make_shared<LateClipboard>();
+    ScopedInstall<IClipboard> installed(late);
+    auto questions = std::make_shared<CountedQuestions>();
+    ScopedInstall<IOpenQuestions> counted(questions);
+    doc.Fill(doc.Stack(1, 1), 1, "pasted");
+    late->data.entryRecords = EntryRecord(*doc.Stack(1, 1)->GetEntries()[0]);
+    enum class Then { Closed, LessonRemoved, EditDialog };
+    const struct {
+        const char* name;
+        Then then;
+    } cases[] = {{"the question closes", Then::Closed},
+                 {"the lesson removed under the question", Then::LessonRemoved},
+                 {"the Edit dialog opened on the stack", Then::EditDialog}};
+    for (const auto& c : cases)
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            CLesson* lesson = doc.AddLesson("Target");
+            CStack* target = lesson->GetStack(2);
+            doc.Fill(target, 6, "w");
+            const size_t boxes = ui->boxes.size();
+            EXPECT_EQ(stackcmd::PasteFromClipboard(*target), 0);
+            ASSERT_EQ(late->waiting.size(), 1u);
+            if (c.then == Then::EditDialog) {
+                host->onModal = [&](size_t) {
+                    questions->depth = 1;
+                    late->Answer();
+                    EXPECT_EQ(target->GetEntryCount(), 6) << "nothing in the stack under the dialog";
+                    questions->depth = 0;
+                };
+                const size_t runs = host->edits.size();
+                stackcmd::Edit(*target);
+                host->onModal = nullptr;
+                ASSERT_EQ(host->edits.size(), runs + 1);
+                EXPECT_EQ(host->edits.back().pastes, 1) << "into the dialog's rows";
+                EXPECT_EQ(target->GetEntryCount(), 6);
+                EXPECT_EQ(questions::HeldCount(), 0u);
+                doc.data.RemoveLesson(lesson);
+                continue;
+            }
+            questions->depth = 1;  // the question opened after the paste
+            late->Answer();
+            EXPECT_EQ(target->GetEntryCount(), 6) << "nothing lands under the question";
+            EXPECT_EQ(questions::HeldCount(), 1u);
+            questions::RunHeld();  // an idle step inside the question's loop
+            EXPECT_EQ(target->GetEntryCount(), 6);
+            if (c.then == Then::LessonRemoved) doc.data.RemoveLesson(lesson);
+            questions->depth = 0;
+            questions::RunHeld();  // the first idle step after it closed
+            EXPECT_EQ(questions::HeldCount(), 0u);
+            if (c.then == Then::Closed) {
+                EXPECT_EQ(target->GetEntryCount(), 7);
+                EXPECT_EQ(ui->boxes.size(), boxes);
+                doc.data.RemoveLesson(lesson);
+            } else {
+                ASSERT_EQ(ui->boxes.size(), boxes + 1);
+                EXPECT_EQ(ui->boxes.back().text, stackcmd::kPastedStackGone);
+            }
+        }
+    questions::DropHeld();
 }
 
 TEST_F(CmdsStack, TrainingOpenersAndDoubleClick) {

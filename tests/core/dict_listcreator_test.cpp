@@ -934,10 +934,13 @@ struct SessionDialogHost : IEditingHost {
             if (!running || session.IsClosed()) return false;
             ClipboardFormats records;
             records.entryRecords = true;
-            GetClipboard().Read(records, [this](const ClipboardData& data) {
-                std::optional<std::string> text = ClipboardRecordsFor(data, session.GetDocument(), nullptr);
-                if (text) session.PasteRecords(*text);
-            });
+            GetClipboard().Read(records, [this](const ClipboardData& data) { PasteRecords(data); });
+            return true;
+        }
+        bool PasteRecords(const ClipboardData& data) override {
+            if (!running || session.IsClosed()) return false;
+            std::optional<std::string> text = ClipboardRecordsFor(data, session.GetDocument(), nullptr);
+            if (text) session.PasteRecords(*text);
             return true;
         }
     };

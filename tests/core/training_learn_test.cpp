@@ -249,6 +249,23 @@ TEST_F(LearnTest, DetailedListShowsTheListAttribute) {
     EXPECT_EQ(learn.GetItems()[1].text, "1");
 }
 
+// Options that change the texts (an attribute converted to another language)
+// leave the detailed list showing the texts as they are now, each time.
+TEST_F(LearnTest, TheDetailedListShowsTheTextsTheOptionsChanged) {
+    Fill(1, 3);
+    learn.SetGradualStart(false);
+    Open(1);
+    learn.ToggleDetailed();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("options applied " + std::to_string(round) + " times");
+        for (CEntry* e : Stack(1)->GetEntries()) e->SetAttr1("converted " + std::to_string(round) + " " + e->GetAttr2());
+        learn.ApplyOptions();
+        ASSERT_EQ(learn.GetItems().size(), 3u);
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(learn.GetItems()[size_t(p)].text, learn.GetSlot(p)->entry->GetAttr1()) << "row " << p;
+    }
+}
+
 TEST_F(LearnTest, SkillsChangeTheLearnOrderWithoutMarkingTheDocument) {
     doc->CreateDefaultSkills();
     const int order[4] = {doc->GetLearnOrder(0), doc->GetLearnOrder(1), doc->GetLearnOrder(2),

@@ -19,6 +19,9 @@
 #include "colormodes/gui/OptionsSheetDlg.h"
 #include "commands/DocumentCommands.h"
 #include "lang/LanguageTools.h"
+#include "lang/NameText.h"
+#include "model/Skill.h"
+#include <wx/combobox.h>
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
 #include "platform/gui/ToolkitCall.h"
@@ -165,6 +168,70 @@ TEST_F(NamesAsShown, FileOptionsPagesShowTheNamesAsTyped) {
         auto* shown = dynamic_cast<wxTextCtrl*>(dlg->Page(optionspage::kTest)->FindWindow(CAppearancePageWnd::IdName0));
         EXPECT_EQ(Utf8(shown->GetValue()), "Worte");
     });
+}
+
+// Under code page 1252 as the code page of names, an unnamed skill is listed
+// on the Test and Learn pages by the names as typed: "単語&X" typed as
+// attribute 1's name labels it "単語&X | b", not by its stored "??&X"; each
+// time the page shows again. That label chosen as the skill's name is refused
+// at OK as a typed one is (the name corrected meanwhile), and the document
+// keeps no skill named with "?".
+TEST_F(NamesAsShown, UnnamedSkillsAreLabelledByTheNamesAsTyped) {
+    const std::string path = dir.File("words.mrm");
+    gui::WriteDoc(path, {{"English"}, {{"Verbs", {{3, {"go"}}}}}, true, [](CDocumentData& d) {
+                             d.SetAttrNames("a", "b", "c", "d");
+                             d.GetSkills().push_back(new CSkill("", 1, 2, 0, 0, false));
+                         }});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_NE(Active(), nullptr);
+    profile->WriteInt("Options", "AnsiCodePage", 1252);
+    const std::string typed = "\xE5\x8D\x98\xE8\xAA\x9E&X";  // 単語&X
+    const std::string label = typed + " | b";
+    const size_t boxes = ui->boxes.size();
+    WithSheet([&](COptionsSheetDlg* dlg) {
+        auto* general = dynamic_cast<wxTextCtrl*>(dlg->Page(optionspage::kGeneral)->FindWindow(COptGeneralPageWnd::IdName0));
+        ASSERT_NE(general, nullptr);
+        general->ChangeValue(Wx(typed));
+        for (int round = 1; round <= 2; ++round)
+            for (int page : {optionspage::kTest, optionspage::kLearn}) {
+                SCOPED_TRACE("page " + std::to_string(page) + ", showing " + std::to_string(round));
+                Tab(dlg, page);
+                auto* skills = dynamic_cast<wxComboBox*>(dlg->Page(page)->FindWindow(CAppearancePageWnd::IdSkills));
+                ASSERT_NE(skills, nullptr);
+                bool listed = false;
+                for (unsigned k = 0; k < skills->GetCount(); ++k) {
+                    EXPECT_EQ(Utf8(skills->GetString(k)).find('?'), std::string::npos) << Utf8(skills->GetString(k));
+                    listed = listed || Utf8(skills->GetString(k)) == label;
+                }
+                EXPECT_TRUE(listed) << "the unnamed skill listed as " << label;
+                Tab(dlg, optionspage::kGeneral);
+            }
+        // The label chosen as the skill's name on the Test page.
+        Tab(dlg, optionspage::kTest);
+        auto* skills = dynamic_cast<wxComboBox*>(dlg->Page(optionspage::kTest)->FindWindow(CAppearancePageWnd::IdSkills));
+        ASSERT_NE(skills, nullptr);
+        const int item = skills->FindString(Wx(label));
+        ASSERT_NE(item, wxNOT_FOUND);
+        skills->SetSelection(item);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, skills->GetId());
+        chosen.SetEventObject(skills);
+        chosen.SetInt(item);
+        skills->GetEventHandler()->ProcessEvent(chosen);
+        EXPECT_EQ(Utf8(skills->GetValue()), label);
+        // Back on the General page the name is corrected; OK refuses the
+        // skill's name taken from the label, on its page.
+        Tab(dlg, optionspage::kGeneral);
+        general->ChangeValue("Word");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dlg->FindWindow(wxID_OK));
+        dlg->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        ASSERT_TRUE(dlg->IsModal()) << "OK took a name the code page cannot hold";
+        EXPECT_EQ(dlg->CurrentIndex(), optionspage::kTest);
+    });
+    ASSERT_EQ(ui->boxes.size(), boxes + 1);
+    EXPECT_EQ(ui->boxes.back().text, NameRefusedText("Appearance Skill Denomination", label));
+    for (const CSkill* s : Active()->GetDocData()->GetSkills())
+        EXPECT_EQ(s->GetName().find('?'), std::string::npos) << s->GetName();
 }
 
 // A file name of 250 bytes: its tab shows 40 characters and its recent-file

@@ -22,6 +22,10 @@ public:
         ++host_.edits[index_].pastes;
         return true;
     }
+    bool PasteRecords(const ClipboardData&) override {
+        ++host_.edits[index_].pastes;
+        return true;
+    }
 
 private:
     RecordingCommandHost& host_;
