@@ -472,6 +472,146 @@ void BM_LearnFitFonts(benchmark::State& state) {
 }
 BENCHMARK(BM_LearnFitFonts)->Arg(200)->Arg(200000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// ---- long entries in one paragraph
+//
+//   BM_PaneSameTexts/C/K   Learn's attribute panes showing an entry whose
+//                          attribute 1 holds C characters in one paragraph,
+//                          in the field kind K (0: the toolkit's field, a
+//                          Western font; 1: the field the program draws, a
+//                          Japanese font), given their fonts and texts again
+//                          as each key that leaves them unchanged does
+//                          ("relayouts": fonts and texts that reached a field)
+//   BM_PaneNewText/C/K     the same, each time with another text of C
+//                          characters
+//   BM_MatchClickLong/C/L  Match, 30 rows, every attribute 1 holding C
+//                          characters (in L lines): a click on a row of
+//                          column 1, painted
+//
+// Target: keys that leave the panes unchanged within 0.2 s with no relayout;
+// a new text one relayout; each click in Match within 0.1 s at 200,000
+// characters.
+
+struct LongPane {
+    ScopedProfile<> profile;
+    wxFrame* frame;
+    CAttributesPane* pane;
+    CAttributePanes panes;
+    FontSpec fonts[4];
+    LongPane(const std::string& text, bool drawn) {
+        CreateJapaneseLanguageTools();
+        frame = new wxFrame(nullptr, wxID_ANY, "pane", wxDefaultPosition, wxSize(500, 600));
+        pane = new CAttributesPane(frame);
+        for (FontSpec& f : fonts) {
+            f.face = "DejaVu Sans";
+            if (drawn) f.charset = 128;
+        }
+        pane->SetFonts(fonts);
+        frame->Show();
+        pane->SetSize(frame->GetClientSize());
+        for (int i = 0; i < 4; ++i) panes.SetTextSizeMode(i, textsize::kFitWhole);
+        panes.SetText(0, text);
+        panes.SetText(1, "reading");
+        panes.SetText(2, "meaning");
+        pane->ShowPanes(panes);
+        Settle();
+    }
+    ~LongPane() {
+        frame->Destroy();
+        wxYield();
+        DestroyLanguageTools();
+    }
+    unsigned long Relayouts() const {
+        unsigned long n = 0;
+        for (int i = 0; i < 4; ++i) n += pane->Edit(i)->GetRelayoutCount();
+        return n;
+    }
+    // As Learn's and Test's Sync after a key.
+    void Sync() {
+        pane->SetFonts(fonts);
+        pane->ShowPanes(panes);
+        frame->Update();
+    }
+};
+
+std::string Paragraph(size_t chars, char first = 'w') {
+    std::string text(1, first);
+    while (text.size() < chars) text += "ord mmm iii w";
+    text.resize(chars);
+    return text;
+}
+
+void BM_PaneSameTexts(benchmark::State& state) {
+    LongPane p(Paragraph(size_t(state.range(0))), state.range(1) != 0);
+    const unsigned long before = p.Relayouts();
+    for (auto _ : state) p.Sync();
+    state.counters["relayouts"] =
+        benchmark::Counter(double(p.Relayouts() - before), benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] = p.pane->Edit(0)->GetNativeControl() ? 0 : 1;
+}
+BENCHMARK(BM_PaneSameTexts)
+    ->Args({2000, 0})
+    ->Args({200000, 0})
+    ->Args({2000, 1})
+    ->Args({200000, 1})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PaneNewText(benchmark::State& state) {
+    const std::string a = Paragraph(size_t(state.range(0)), 'w'), b = Paragraph(size_t(state.range(0)), 'x');
+    LongPane p(a, state.range(1) != 0);
+    const unsigned long before = p.Relayouts();
+    bool second = true;
+    for (auto _ : state) {
+        p.panes.SetText(0, second ? b : a);
+        second = !second;
+        p.Sync();
+    }
+    state.counters["relayouts"] =
+        benchmark::Counter(double(p.Relayouts() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PaneNewText)
+    ->Args({2000, 0})
+    ->Args({200000, 0})
+    ->Args({2000, 1})
+    ->Args({200000, 1})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MatchClickLong(benchmark::State& state) {
+    const size_t chars = size_t(state.range(0));
+    const int lines = int(state.range(1));
+    std::string text = Paragraph(chars);
+    if (lines > 1)
+        for (size_t i = chars / size_t(lines); i < text.size(); i += chars / size_t(lines)) text[i] = '\n';
+    Window<CMatchFrame> w(
+        [&text](CDocumentData& d) {
+            d.SetMatchListSize(30);
+            for (CEntry* e : d.GetLessons().front()->GetStack(1)->GetEntries()) e->SetAttr1(text);
+        });
+    w.Command(trainingcmd::kConsider2);
+    w.Command(trainingcmd::kConsider3);
+    Settle();
+    CColorListBox* list = w.frame->Column(0)->List();
+    size_t step = 0;
+    for (auto _ : state) {
+        const size_t first = list->GetVisibleRowsBegin(), end = list->GetVisibleRowsEnd();
+        const int row = int(first + (step++ * 7) % std::max<size_t>(1, end - first));
+        list->SetSelection(row);
+        wxCommandEvent click(wxEVT_LISTBOX, list->GetId());
+        click.SetEventObject(list);
+        click.SetInt(row);
+        list->ProcessWindowEvent(click);
+        w.frame->Update();
+    }
+    state.counters["rows"] = double(list->GetItemCount());
+}
+BENCHMARK(BM_MatchClickLong)
+    ->Args({2000, 1})
+    ->Args({200000, 1})
+    ->Args({200000, 2000})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, "bench_training"); }

@@ -166,8 +166,14 @@ public:
         }
         // No character is wider than the line is high.
         if (long(text.length()) * std::max(lineHeight_, 1) <= width) return text;
+        // Only as many characters as the column has pixels and two more are
+        // measured (more only when all of those fit).
         wxArrayInt prefixes;
-        if (!dc.GetPartialTextExtents(text, prefixes) || prefixes.size() != text.length()) return text;
+        for (size_t piece = size_t(width) + 2;; piece *= 2) {
+            const wxString head = text.Left(piece);
+            if (!dc.GetPartialTextExtents(head, prefixes) || prefixes.size() != head.length()) return text;
+            if (head.length() == text.length() || prefixes.back() > width) break;
+        }
         // The whole text's width as the list measures it is at most one
         // pixel more than its last prefix's (rounded, not rounded up).
         if (prefixes.back() < width) return text;

@@ -41,18 +41,33 @@ std::vector<FrameLine> SunkenFrame(const Box& cell) {
     return lines;
 }
 
-CellText FitCellText(const std::u16string& text, const Box& cell, ITextWidths& widths) {
-    CellText out;
-    out.box = {cell.left + kTextInset, cell.top, std::max(cell.left + kTextInset, cell.right - kTextInset),
-               cell.bottom};
+std::u16string OneLine(const std::u16string& text) {
     std::u16string line;
     line.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;  // CR LF: one space
         line += (text[i] == u'\r' || text[i] == u'\n') ? u' ' : text[i];
     }
-    const std::vector<int> prefixes = widths.PrefixWidths(line);
-    size_t keep = CharsBeforeEllipsis(prefixes, widths.Width(kCutEnding), out.box.Width());
+    return line;
+}
+
+CellText FitCellText(const std::u16string& text, const Box& cell, ITextWidths& widths) {
+    CellText out;
+    out.box = {cell.left + kTextInset, cell.top, std::max(cell.left + kTextInset, cell.right - kTextInset),
+               cell.bottom};
+    const std::u16string line = OneLine(text);
+    // Only the characters the cell can show are measured: a piece of about
+    // one character a pixel, longer only while all of it fits (characters
+    // that take no room).
+    const int ellipsis = widths.Width(kCutEnding);
+    size_t keep = 0;
+    for (size_t piece = size_t(std::max(out.box.Width(), 0)) + 2;; piece *= 2) {
+        if (piece < line.size() && piece > 0 && line[piece - 1] >= 0xD800 && line[piece - 1] < 0xDC00) ++piece;
+        const std::u16string head = line.substr(0, piece);
+        const std::vector<int> prefixes = widths.PrefixWidths(head);
+        keep = CharsBeforeEllipsis(prefixes, ellipsis, out.box.Width());
+        if (keep < head.size() || head.size() == line.size()) break;
+    }
     if (keep >= line.size()) {
         out.shown = line;
         return out;

@@ -79,6 +79,12 @@ struct CellText {
     Box box;
     bool cut = false;
 };
+// Only as many characters are measured as can show in the cell (more only
+// while characters that take no room let all of them fit).
 CellText FitCellText(const std::u16string& text, const Box& cell, ITextWidths& widths);
+
+// A text on one line as a cell shows it: each line break ("\r\n", "\r" or
+// "\n") one blank.
+std::u16string OneLine(const std::u16string& text);
 
 }  // namespace gridcell

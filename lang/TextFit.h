@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 // How much of a one-line text a cell `width` pixels wide shows when the
@@ -22,3 +23,15 @@ size_t CharsBeforeEllipsis(const std::vector<int>& prefixWidths, int ellipsisWid
 // looked at.
 int CountWrappedLines(const std::vector<size_t>& lineLengths, int width, int most,
                       const std::function<int(size_t line, size_t chars)>& prefixWidth);
+
+// The start of a text that a box of at most `rows` rows, each holding at most
+// `rowChars` characters, can show: its first rows + 1 lines (a line ends at
+// "\n"; a "\r\n" stays whole), each cut after rows * rowChars characters.
+// What is cut off can never be shown there, so a box measures and draws the
+// head instead of the whole text. 8-bit text of a code page, walked by its
+// characters (UTF-8 by its sequences).
+std::string TextHeadForRows(const std::string& text, int codePage, size_t rows, size_t rowChars);
+
+// The bytes of a text's first `chars` characters (8-bit text of a code page,
+// walked as TextHeadForRows walks it).
+std::string TextHead(const std::string& text, int codePage, size_t chars);

@@ -250,7 +250,11 @@ void CColorListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
     dc.SetTextForeground(GetItemTextColour(n));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     wxRect r = rect;
-    renderer_->DrawText(dc, r, items_[n].text, (centre_ ? dt::kCenter | dt::kVCenter : 0) | dt::kEndEllipsis);
+    // One line an item, cut with "\u2026" at the item's width: only what
+    // shows is measured, and no line runs into the next item.
+    const std::string line = FitOneLine(dc, *renderer_, items_[n].text, r.width);
+    wxDCClipper clip(dc, rect);
+    renderer_->DrawText(dc, r, line, (centre_ ? dt::kCenter | dt::kVCenter : 0) | dt::kEndEllipsis | dt::kSingleLine);
 }
 
 // ---- CHoverTipDlg
@@ -271,6 +275,9 @@ CHoverTipDlg::CHoverTipDlg(wxWindow* parent)
         slots_[size_t(i)]->SetMultiLine(true);
         // A long text wraps at blanks within the tip's widest text.
         slots_[size_t(i)]->SetWrapWidth(kWidestText - 4);
+        // Only what the slot's height shows is measured (an entry may hold a
+        // million characters).
+        slots_[size_t(i)]->SetMostHeight(kTallestText);
         slots_[size_t(i)]->SetBackgroundColour(GetBackgroundColour());
         slots_[size_t(i)]->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
     }
@@ -335,7 +342,7 @@ void CHoverTipDlg::FitToTexts() {
     int y = CaptionHeight() + 5, widest = 0;
     for (CStrategyStatic* s : slots_) {
         const wxSize best = s->GetLabel().empty() ? wxSize(0, 0) : s->GetBestSize();
-        const wxSize size(std::min(best.x, kWidestText), std::min(best.y, 100));
+        const wxSize size(std::min(best.x, kWidestText), std::min(best.y, kTallestText));
         if (size.y != 0) {
             s->SetSize(5, y, size.x, size.y);
             s->Show();

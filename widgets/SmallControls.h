@@ -159,6 +159,8 @@ public:
     explicit CHoverTipDlg(wxWindow* parent);
     // The widest a text of the tip gets (its label's frame included).
     static constexpr int kWidestText = 400;
+    // The highest a text of the tip gets.
+    static constexpr int kTallestText = 100;
     // font: the attribute's font; codePage: the code page of its texts.
     void SetAttributeFont(int slot, const wxFont& font, int codePage, bool shiftJis);
     void SetAttributeText(int slot, const std::string& text);

@@ -39,6 +39,7 @@
 #include "lang/LanguageTools.h"
 #include "lang/ToolWindowManager.h"
 #include "input/Ime.h"
+#include "lang/TextFit.h"
 #include "lang/gui/TextRenderer.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
@@ -137,6 +138,7 @@ public:
         bool cellMode = true;
         std::function<wxBitmap(int)> image;                  // the row's image
         std::function<std::string(int, int)> storedText;     // 8-bit, in the column's code page
+        std::function<int(int)> codePageOf;                  // of a column's stored text
         std::vector<std::shared_ptr<CTextRenderer>> renderers;  // one per column
     };
     explicit CEntryCellRenderer(std::shared_ptr<const Source> source) : source_(std::move(source)) {}
@@ -187,11 +189,20 @@ public:
             const wxRect box(b.left, b.top, b.Width(), b.bottom - b.top);
             wxDCClipper clip(dc, box);
             const std::string shown =
-                OneLineFitted(dc, *renderer, source_->storedText(row, col), box.width - gridcell::kTextOriginX);
+                FitOneLine(dc, *renderer, source_->storedText(row, col), box.width - gridcell::kTextOriginX);
             renderer->DrawTextAt(dc, box, shown, gridcell::kTextFormat, gridcell::kTextOriginX,
                                  gridcell::kTextOriginY);
         } else {
-            const gridcell::CellText t = gridcell::FitCellText(U16FromWx(grid.GetCellValue(row, col)), cell, widths);
+            // Only the characters the cell can show are converted and
+            // measured: more only while all of them fit.
+            const std::string stored = source_->storedText(row, col);
+            const int codePage = source_->codePageOf ? source_->codePageOf(col) : 0;
+            gridcell::CellText t;
+            for (size_t chars = size_t(std::max(cell.right - cell.left, 0)) + 2;; chars *= 2) {
+                const std::string head = TextHead(stored, codePage, chars);
+                t = gridcell::FitCellText(U16FromWx(Decode(head, codePage)), cell, widths);
+                if (t.cut || head.size() == stored.size()) break;
+            }
             const wxRect box(t.box.left, t.box.top, t.box.Width(), t.box.bottom - t.box.top);
             if (box.width > 0) {
                 wxDCClipper clip(dc, box);
@@ -213,45 +224,6 @@ public:
     wxGridCellRenderer* Clone() const override { return new CEntryCellRenderer(source_); }
 
 private:
-    // A cell's text on one line, as the Western cells show theirs: each line
-    // break one blank, and a text wider than width cut with the cells' ending
-    // (in the renderer's code page; "..." in one that has no such character).
-    // Walked by the characters of the renderer's code page.
-    static std::string OneLineFitted(wxDC& dc, const CTextRenderer& renderer, const std::string& text, int width) {
-        const int codePage = renderer.GetCodePage();
-        std::string line;
-        std::vector<size_t> ends;  // where each character of line ends
-        for (size_t i = 0; i < text.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c == '\r' || c == '\n') {
-                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-                line += ' ';
-            } else if (IsDbcsLeadByte(codePage, c) && i + 1 < text.size()) {
-                line.append(text, i, 2);
-                ++i;
-            } else {
-                line += char(c);
-            }
-            ends.push_back(line.size());
-        }
-        auto widthOf = [&](const std::string& t) {
-            wxRect r(0, 0, 1 << 20, 1 << 10);
-            renderer.DrawText(dc, r, t, dt::kCalcRect | dt::kSingleLine | dt::kNoPrefix);
-            return r.width;
-        };
-        if (line.empty() || widthOf(line) <= width) return line;
-        std::string ending = ConvertFromWide(gridcell::kCutEnding, codePage);
-        if (ending.empty() || ending == "?") ending = "...";
-        // The most characters that fit with the ellipsis after them.
-        size_t lo = 0, hi = ends.size() - 1;
-        while (lo < hi) {
-            const size_t mid = (lo + hi + 1) / 2;
-            if (widthOf(line.substr(0, ends[mid - 1]) + ending) <= width) lo = mid;
-            else hi = mid - 1;
-        }
-        return line.substr(0, lo ? ends[lo - 1] : 0) + ending;
-    }
-
     std::shared_ptr<const Source> source_;
 };
 
@@ -396,6 +368,8 @@ public:
     int GetNumberRows() override { return session_.GetRowCount(); }
     int GetNumberCols() override { return 7; }
     wxString GetValue(int row, int col) override { return Decode(session_.Grid().GetText(row, col), CodePageOf(col)); }
+    // Asked at every paint of a cell: the stored text tells, unconverted.
+    bool IsEmptyCell(int row, int col) override { return session_.Grid().GetText(row, col).empty(); }
     void SetValue(int row, int col, const wxString& value) override {
         session_.SetCellText(row, col, Encode(value, CodePageOf(col)));
     }
@@ -626,6 +600,7 @@ void CEditEntriesDlg::BuildControls() {
         return i >= 0 && i < int(images.size()) ? images[size_t(i)] : wxBitmap();
     };
     source->storedText = [this](int row, int col) { return session_.Grid().GetText(row, col); };
+    source->codePageOf = [this](int col) { return table_->CodePageOf(col); };
     for (int c = 0; c < 7; ++c) {
         const FontSpec* font = c < 4 ? &session_.GetDocument().GetAttributeFont(c) : nullptr;
         source->renderers.push_back(font ? std::shared_ptr<CTextRenderer>(CreateTextRenderer(font))

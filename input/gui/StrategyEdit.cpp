@@ -449,6 +449,7 @@ int OffsetOfSameCharacter(const std::string& text, int from, int offset, int to)
 
 template <class Apply>
 void CStrategyEdit::Rebuild(int nextCodePage, Apply apply, const std::string* nextText) {
+    ++relayouts_;
     CommitPendingTyping();
     const std::string text = GetText();
     const int codePage = GetCodePage();
@@ -616,8 +617,11 @@ void CStrategyEdit::ApplyFont() {
 }
 
 bool CStrategyEdit::HasFontAndTyping(const FontSpec& font) const {
+    return TypesAs(font) && MakeFont(font).GetNativeFontInfoDesc() == font_.GetNativeFontInfoDesc();
+}
+
+bool CStrategyEdit::TypesAs(const FontSpec& font) const {
     if (!constructed_ || !(font == fontSpec_) || !font_.IsOk()) return false;
-    if (MakeFont(font).GetNativeFontInfoDesc() != font_.GetNativeFontInfoDesc()) return false;
     const TextInputChoice choice =
         plainTyping_ ? TextInputChoice{} : GetLanguageTools()->ChooseTextInput(true, &font, languageIndex_);
     const bool emulate = choice.kind != TextInputKind::None && !IsSystemCjkFont(&font);
@@ -696,6 +700,7 @@ std::string CStrategyEdit::GetText() const {
 }
 
 void CStrategyEdit::SetText(const std::string& text) {
+    ++relayouts_;
     if (strategy_) strategy_->DropPendingTyping();
     if (IsStrategyActive()) {
         std::string before = strategy_->GetText();

@@ -56,6 +56,9 @@ public:
     // Another face or size for the same language (the code page stays).
     bool SetFont(const wxFont& font) override;
     const FontSpec& GetFontSpec() const override { return fontSpec_; }
+    // Whether the edit was given this font (at any size since) and types as
+    // it does: SetFont(font) would make nothing but the size anew.
+    bool TypesAs(const FontSpec& font) const;
     int GetCodePage() const;
     // The font with this pixel height (keeps the text).
     void SetFontHeight(int pixelHeight);
@@ -69,6 +72,9 @@ public:
     std::string GetText() const;
     void GetText(std::string& out) const { out = GetText(); }
     void SetText(const std::string& text);
+    // How often the field was given a font or a text: each makes the
+    // toolkit lay its whole text out again.
+    unsigned long GetRelayoutCount() const { return relayouts_; }
     std::string GetSelText() const;
     void GetSelText(std::string& out) const { out = GetSelText(); }
     // Replaces the selection; the caret follows the new text.
@@ -248,6 +254,7 @@ private:
     // The read of the clipboard a Paste waits for.
     ClipboardReader pasteRead_;
     wxFont font_;
+    unsigned long relayouts_ = 0;
     // The input chosen for the font when the field was last made.
     TextInputChoice typing_;
     std::unique_ptr<CTextInput> strategy_;

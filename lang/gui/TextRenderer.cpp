@@ -10,18 +10,45 @@
 #include "input/TextLayout.h"
 #include "lang/CodePage.h"
 #include "lang/LanguageStrategy.h"
+#include "lang/TextFit.h"
+#include "lang/TextWalk.h"
 #include "lang/WideTextDrawer.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "platform/gui/WxPlatform.h"
 
+namespace {
+// Each line of a text cut after `most` characters; cut tells whether any was.
+wxString HeadOfLines(const wxString& text, size_t most, bool& cut) {
+    cut = false;
+    wxString out;
+    size_t pos = 0;
+    while (true) {
+        const size_t lf = text.find('\n', pos);
+        const size_t end = lf == wxString::npos ? text.length() : lf;
+        if (end - pos > most) cut = true;
+        out += text.Mid(pos, std::min(end - pos, most));
+        if (lf == wxString::npos) return out;
+        out += '\n';
+        pos = lf + 1;
+    }
+}
+}  // namespace
+
 void CTextRenderer::DrawText(wxDC& dc, wxRect& rect, const std::string& text8, unsigned format) const {
-    const wxString text = AttributeTextToWx(text8, codePage_);
+    wxString text = AttributeTextToWx(text8, codePage_);
     // Every line counts, not only the first.
-    const wxSize extent = dc.GetMultiLineTextExtent(text);
     if (format & dt::kCalcRect) {
-        rect.SetSize(extent);
+        rect.SetSize(dc.GetMultiLineTextExtent(text));
         return;
     }
+    // A line of more characters than the rectangle has pixels is wider than
+    // it (but for characters that take no room): it is drawn cut, and only
+    // its start is measured.
+    bool cut = false;
+    wxString head = HeadOfLines(text, size_t(std::max(rect.width, 0)) + 2, cut);
+    wxSize extent = dc.GetMultiLineTextExtent(head);
+    if (cut && extent.x <= rect.width) extent = dc.GetMultiLineTextExtent(head = text);
+    text = head;
     wxString shown = text;
     int align = (format & dt::kVCenter) ? wxALIGN_CENTER_VERTICAL : wxALIGN_TOP;
     bool centre = (format & dt::kCenter) != 0;
@@ -183,6 +210,64 @@ int HitTestCellText(wxDC& dc, const CTextRenderer& renderer, const std::string& 
                             wxPoint(xFromTextStart + kCellHitOriginX, 1));
 }
 
+namespace {
+// The text's first characters on one line (each line break one blank), and
+// where each character of the line ends. more: the text goes on after them.
+std::string OneLineHead(const CTextWalk& walk, const std::string& text, size_t chars, std::vector<size_t>& ends,
+                        bool& more) {
+    std::string line;
+    ends.clear();
+    size_t i = 0;
+    while (i < text.size() && ends.size() < chars) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+            line += ' ';
+        } else {
+            size_t next = walk.Next(text, i);
+            if (walk.CodePage() == 65001)
+                while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+            line.append(text, i, next - i);
+            i = next;
+        }
+        ends.push_back(line.size());
+    }
+    more = i < text.size();
+    return line;
+}
+}  // namespace
+
+std::string FitOneLine(wxDC& dc, const CTextRenderer& renderer, const std::string& text, int width) {
+    const int codePage = renderer.GetCodePage();
+    const CTextWalk walk(codePage);
+    auto widthOf = [&](const std::string& t) {
+        wxRect r(0, 0, 1 << 20, 1 << 10);
+        renderer.DrawText(dc, r, t, dt::kCalcRect | dt::kSingleLine | dt::kNoPrefix);
+        return r.width;
+    };
+    // A piece of about one character a pixel, longer only while all of it
+    // fits (characters that take no room).
+    std::string line;
+    std::vector<size_t> ends;
+    for (size_t chars = size_t(std::max(width, 0)) + 2;; chars *= 2) {
+        bool more = false;
+        line = OneLineHead(walk, text, chars, ends, more);
+        if (line.empty()) return line;
+        if (widthOf(line) > width) break;
+        if (!more) return line;
+    }
+    std::string ending = ConvertFromWide(u"\u2026", codePage);
+    if (ending.empty() || ending == "?") ending = "...";
+    // The most characters that fit with the ellipsis after them.
+    size_t lo = 0, hi = ends.size() - 1;
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (widthOf(line.substr(0, ends[mid - 1]) + ending) <= width) lo = mid;
+        else hi = mid - 1;
+    }
+    return line.substr(0, lo ? ends[lo - 1] : 0) + ending;
+}
+
 std::unique_ptr<CTextRenderer> CreateTextRenderer(const FontSpec* font, int mode) {
     return MakeTextRenderer(GetLanguageTools()->ChooseTextRenderer(font, mode));
 }
@@ -270,9 +355,40 @@ wxString WholeLines(wxDC& dc, const wxString& text, const wxSize& room) {
 }
 }  // namespace
 
-wxString CStrategyStatic::ShownLabel(wxDC& dc) const {
+size_t CStrategyStatic::RowsFor(wxDC& dc, int room) {
+    if (room <= 0) return 0;
+    const int line = dc.GetTextExtent("W").y;
+    return size_t(room / std::max(line, 1)) + 2;
+}
+
+namespace {
+// The first rows + 1 lines of a text (line ends '\n'), each cut after
+// rows * rowChars characters: all a box of that many rows can show.
+wxString LabelHeadForRows(const wxString& text, size_t rows, size_t rowChars) {
+    const size_t lineChars = rows * std::max<size_t>(rowChars, 1);
+    wxString out;
+    size_t pos = 0;
+    for (size_t line = 0; line <= rows && pos < text.length(); ++line) {
+        const size_t lf = text.find('\n', pos);
+        const size_t end = lf == wxString::npos ? text.length() : lf;
+        const size_t keep = std::min(end - pos, lineChars);
+        out += text.Mid(pos, keep);
+        if (pos + keep < end || lf == wxString::npos) break;
+        out += '\n';
+        pos = lf + 1;
+    }
+    return out;
+}
+}  // namespace
+
+wxString CStrategyStatic::ShownLabel(wxDC& dc, int room) const {
     wxString label = GetLabel();
     if (!multiLine_) return label;
+    // A row holds no more characters than WrapLine puts into one.
+    if (const size_t rows = RowsFor(dc, room); rows > 0 && wrapWidth_ > 0)
+        label = LabelHeadForRows(label, rows, size_t(wrapWidth_) + 1);
+    else if (rows > 0)
+        label = LabelHeadForRows(label, rows, label.length() + 1);
     label.Replace("\r\n", "\n");
     if (wrapWidth_ <= 0) return label;
     wxString out;
@@ -288,13 +404,17 @@ wxSize CStrategyStatic::DoGetBestSize() const {
     wxClientDC dc(const_cast<CStrategyStatic*>(this));
     dc.SetFont(GetFont());
     if (codePage_ != 0 && multiLine_) {
-        // Measured as the painter lays the lines out.
+        // Measured as the painter lays the lines out, only as far as the
+        // most height shows.
         const int width = wrapWidth_ > 0 ? wrapWidth_ : 10000;
+        const size_t rows = RowsFor(dc, mostHeight_);
+        const int height = rows > 0 ? int(rows + 1) * std::max(dc.GetTextExtent("W").y, 1) : 10000;
+        const std::string shown = rows > 0 ? TextHeadForRows(text_, codePage_, rows, size_t(width) + 1) : text_;
         wxSize size;
-        DrawWideText(dc, wxRect(0, 0, width, 10000), text_, codePage_, widetext::kTopLeft, true, &size);
+        DrawWideText(dc, wxRect(0, 0, width, height), shown, codePage_, widetext::kTopLeft, true, &size);
         return size + wxSize(4, 4);
     }
-    return dc.GetMultiLineTextExtent(ShownLabel(dc)) + wxSize(4, 4);
+    return dc.GetMultiLineTextExtent(ShownLabel(dc, mostHeight_)) + wxSize(4, 4);
 }
 
 void CStrategyStatic::OnPaint(wxPaintEvent&) {
@@ -311,10 +431,16 @@ void CStrategyStatic::DrawTo(wxDC& dc) {
     dc.DrawRectangle(client);
     dc.SetFont(GetFont());
     dc.SetTextForeground(GetForegroundColour());
+    // Only what the control's height shows is laid out.
     if (codePage_ != 0)
-        DrawWideText(dc, client, text_, codePage_,
-                     multiLine_ ? widetext::kTopLeft : (scale_ ? widetext::kScaled : widetext::kCentred), false);
+        DrawWideText(dc, client,
+                     TextHeadForRows(text_, codePage_, RowsFor(dc, std::max(client.height, 1)),
+                                     size_t(std::max(client.width, 1)) + 1),
+                     codePage_, multiLine_ ? widetext::kTopLeft : (scale_ ? widetext::kScaled : widetext::kCentred),
+                     false);
     else
-        dc.DrawLabel(multiLine_ ? WholeLines(dc, ShownLabel(dc), client.GetSize()) : ShownLabel(dc), client,
+        dc.DrawLabel(multiLine_ ? WholeLines(dc, ShownLabel(dc, std::max(client.height, 1)), client.GetSize())
+                                : ShownLabel(dc, 0),
+                     client,
                      centred_ && !multiLine_ ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_TOP);
 }

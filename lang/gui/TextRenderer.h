@@ -66,6 +66,14 @@ constexpr unsigned kCellHitFormat = dt::kEndEllipsis | dt::kNoPrefix | dt::kSing
 constexpr int kCellHitOriginX = 2, kCellHitOriginY = 2;
 int HitTestCellText(wxDC& dc, const CTextRenderer& renderer, const std::string& text, int xFromTextStart);
 
+// A text on one line as the grid's cells and the lists show it: each line
+// break ("\r\n", "\r" or "\n") one blank, and a line wider than width
+// pixels cut with "\u2026" after the most characters that leave room for it
+// (in the renderer's code page; "..." in one without it). Walked by the
+// characters of the renderer's code page; only about as many characters are
+// looked at and measured as width can show.
+std::string FitOneLine(wxDC& dc, const CTextRenderer& renderer, const std::string& text, int width);
+
 // The renderer the language tools choose for a font.
 std::unique_ptr<CTextRenderer> MakeTextRenderer(const TextRendererChoice& choice);
 // The renderer of the current language tools for a font (null: the general
@@ -104,6 +112,11 @@ public:
     // wraps at blanks, and between the characters of a longer word; its best
     // size is the wrapped text's.
     void SetWrapWidth(int width) { wrapWidth_ = width; InvalidateBestSize(); Refresh(); }
+    // A multi-line control never shown higher than height pixels (0: no
+    // limit): its best size measures only the lines and characters that
+    // height can show, so a text of a million characters costs no more
+    // than one that fills the control.
+    void SetMostHeight(int height) { mostHeight_ = height; InvalidateBestSize(); }
     // Draws the control's face and text into dc (its client area at 0, 0).
     void DrawTo(wxDC& dc);
     // A label: Tab passes it by.
@@ -114,12 +127,18 @@ private:
     void OnPaint(wxPaintEvent&);
     wxSize DoGetBestSize() const override;
     // The label as drawn without a painter: a multi-line text's line breaks
-    // ("\r\n" one each) as '\n', its lines wrapped at the wrap width.
-    wxString ShownLabel(wxDC& dc) const;
+    // ("\r\n" one each) as '\n', its lines wrapped at the wrap width. Of a
+    // multi-line text only what a control `room` pixels high (0: any
+    // height) can show.
+    wxString ShownLabel(wxDC& dc, int room) const;
+    // The rows a control room pixels high can show, and one more (so that
+    // a text running past it is seen to); 0 for any height.
+    static size_t RowsFor(wxDC& dc, int room);
     std::string text_;
     int codePage_ = 0;
     bool scale_;
     bool centred_ = false;
     bool multiLine_ = false;
     int wrapWidth_ = 0;
+    int mostHeight_ = 0;
 };

@@ -64,6 +64,53 @@ TEST(GridCellText, StaysOnOneLineInsideTheCellAndEndsWithAnEllipsisWhenCut) {
     EXPECT_EQ(FitCellText(u"abc", Box{0, 0, 16, 20}, widths).shown, u"\u2026");
 }
 
+// Counts the characters measured, as a font of FixedWidths whose characters
+// listed in `empty` take no room.
+class CountingWidths : public FixedWidths {
+public:
+    std::u16string empty;
+    size_t measured = 0;
+    std::vector<int> PrefixWidths(const std::u16string& text) override {
+        measured += text.size();
+        std::vector<int> out;
+        int w = 0;
+        for (char16_t c : text) {
+            if (empty.find(c) == std::u16string::npos && !(c >= 0xD800 && c < 0xDC00)) w += c == u'.' ? 3 : 7;
+            out.push_back(w);
+        }
+        return out;
+    }
+};
+
+TEST(GridCellText, MeasuresOnlyWhatTheCellCanShowOfAMillionCharacters) {
+    // The cut of a long text is the one measuring all of it gives, while
+    // only about as many characters as the room has pixels are measured;
+    // characters that take no room make it look further, not cut early.
+    const Box cell{0, 0, 100, 20};  // room: 90
+    struct Case {
+        std::u16string text;
+        std::u16string empty;  // characters of no width
+        std::u16string shown;
+    };
+    std::u16string million(1000000, u'a');
+    std::u16string lines;
+    for (int i = 0; i < 100000; ++i) lines += u"word\r\n";
+    std::u16string marks(500, u'\u0301');  // combining marks first, then a word that fits
+    const Case cases[] = {
+        {million, u"", u"aaaaaaaaaaa\u2026"},
+        {lines, u"", u"word word w\u2026"},
+        {marks + u"to eat", u"\u0301", marks + u"to eat"},
+        {marks + million, u"\u0301", marks + u"aaaaaaaaaaa\u2026"},
+    };
+    for (const Case& c : cases) {
+        CountingWidths widths;
+        widths.empty = c.empty;
+        const CellText t = FitCellText(c.text, cell, widths);
+        EXPECT_EQ(t.shown, c.shown);
+        EXPECT_LE(widths.measured, 4 * (marks.size() + 100));
+    }
+}
+
 TEST(GridCellLook, FocusedRowLiesOnTheButtonFaceInCellModeAndTheFocusCellIsSunken) {
     struct Case {
         CellState state;

@@ -208,6 +208,59 @@ TEST_F(HoverTipLanguages, EveryPieceShowsOnItsOwnLineInEveryLanguage) {
     }
 }
 
+// A text of the tip is measured only as far as its slot, 100 pixels high,
+// shows it: a text that fits gets the size measuring all of it gives, a
+// longer one the size of what shows (not of a wide line below the slot's
+// bottom), and a million characters in one line fill the slot, in the plain
+// label and in a language's painter.
+TEST_F(HoverTipLanguages, TextsAreMeasuredAsFarAsTheirSlotShowsThem) {
+    Frame f;
+    std::string wrapped;  // about three rows of the slot
+    for (int i = 0; i < 18; ++i) wrapped += "word mmm ";
+    std::string lateWide;  // narrow lines, then a wide one far below the slot's bottom
+    for (int i = 0; i < 30; ++i) lateWide += "ab\r\n";
+    lateWide += std::string(60, 'W');
+    const std::string million = std::string(1000000, 'x');
+    for (int codePage : {0, 932}) {
+        SCOPED_TRACE("code page " + std::to_string(codePage));
+        auto* tip = new CHoverTipDlg(f.frame);
+        wxFont font(wxFontInfo(wxSize(0, 14)).FaceName("DejaVu Sans"));
+        for (int i = 0; i < 4; ++i) tip->SetAttributeFont(i, font, codePage, false);
+        CStrategyStatic* slot = tip->GetSlot(1);
+        const auto bestWithoutLimit = [&] {
+            slot->SetMostHeight(0);
+            const wxSize best = slot->GetBestSize();
+            slot->SetMostHeight(CHoverTipDlg::kTallestText);
+            return best;
+        };
+        for (const std::string& text : {std::string("taberu"), std::string("one\r\ntwo\r\nthree"), wrapped}) {
+            SCOPED_TRACE(text);
+            tip->SetAttributeText(1, text);
+            EXPECT_EQ(slot->GetBestSize(), bestWithoutLimit()) << "a text that fits looks as before";
+            EXPECT_LE(slot->GetBestSize().y, CHoverTipDlg::kTallestText);
+        }
+        tip->SetAttributeText(1, lateWide);
+        tip->SetAttributeText(0, "ab");
+        tip->FitToTexts();
+        tip->Show();
+        Pump(20);
+        EXPECT_EQ(slot->GetSize().y, CHoverTipDlg::kTallestText);
+        EXPECT_LT(slot->GetSize().x, 60) << "as wide as the lines it shows";
+        EXPECT_LT(tip->GetClientSize().x, 200);
+        int left = 0;
+        EXPECT_GE(PaintedLines(slot, &left), 5);
+        // A million characters in one line: the slot full, rows of it shown.
+        tip->SetAttributeText(1, million);
+        tip->FitToTexts();
+        Pump(20);
+        EXPECT_EQ(slot->GetSize().y, CHoverTipDlg::kTallestText);
+        EXPECT_GE(slot->GetSize().x, CHoverTipDlg::kWidestText - 20);
+        EXPECT_GE(PaintedLines(slot, &left), 5);
+        tip->Destroy();
+        Pump(10);
+    }
+}
+
 TEST(SmallControlsGui, ResizerKeepsAnchors) {
     Frame f;
     new wxPanel(f.frame, wxID_ANY, wxPoint(0, 0), wxSize(5, 5));  // two children: no auto-fill

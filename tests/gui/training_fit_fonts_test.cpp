@@ -103,3 +103,40 @@ TEST_F(FitFontsGui, APaneChoosesTheHeightCountingEveryLineChooses) {
         }
     }
 }
+
+// Learn and Test give the panes their fonts and texts again after every key:
+// a field whose font and text stay the same gets neither again (each makes
+// the toolkit lay out the whole paragraph anew), in the toolkit's field and
+// in the one the program draws; the height stays the one fitting chooses, and
+// a new text reaches its field.
+TEST_F(FitFontsGui, FieldsGetNoFontOrTextThatTheyHave) {
+    for (int charset : {0, 128}) {
+        SCOPED_TRACE("charset " + std::to_string(charset));
+        for (FontSpec& f : fonts) f.charset = charset;
+        pane->SetFonts(fonts);
+        const auto relayouts = [&] {
+            unsigned long n = 0;
+            for (int i = 0; i < 4; ++i) n += pane->Edit(i)->GetRelayoutCount();
+            return n;
+        };
+        for (const std::string& text : {Entry(20000, true), Entry(3000, false)}) {
+            panes.SetText(0, text);
+            panes.SetText(1, "reading");
+            panes.SetText(2, "meaning");
+            pane->SetFonts(fonts);
+            pane->ShowPanes(panes);
+            const int want = FullCountHeight();
+            EXPECT_EQ(pane->Edit(0)->GetFont().GetPixelSize().y, want);
+            EXPECT_EQ(pane->Edit(0)->GetText(), text);
+            const unsigned long before = relayouts();
+            for (int key = 0; key < 3; ++key) {  // keys that change nothing shown
+                pane->SetFonts(fonts);
+                pane->ShowPanes(panes);
+                Pump(2);
+            }
+            EXPECT_EQ(relayouts(), before) << "a font or a text the fields had reached them";
+            EXPECT_EQ(pane->Edit(0)->GetFont().GetPixelSize().y, want);
+            EXPECT_EQ(pane->Edit(0)->GetText(), text);
+        }
+    }
+}

@@ -12,6 +12,10 @@
 #include "tests/support/RecordingHosts.h"
 #include "tests/support/ScriptedPopupPresenter.h"
 #include "training/gui/MatchFrame.h"
+#include "lang/gui/AttributeTextWx.h"
+#include "lang/gui/TextRenderer.h"
+#include "tests/gui/ScreenPixels.h"
+#include <wx/dcclient.h>
 #include "tests/support/TestServices.h"
 
 namespace {
@@ -120,6 +124,85 @@ TEST_F(MatchGui, ColumnsSwitchOffAndTheToolsReachTheirTargets) {
     TrainingGui::Tool(match, trainingcmd::kMatchOptions);
     ASSERT_EQ(options->options.size(), 1u);
     EXPECT_EQ(options->options[0].page, optionspage::kMatch);
+    match->Close();
+}
+
+namespace {
+// The bands of pixel rows between top and bottom (exclusive) of the image
+// that hold ink (far from the ground colour at the image's right edge); the
+// rightmost inked column receives right.
+int InkBands(const wxImage& image, int top, int bottom, int* right) {
+    *right = -1;
+    const int gx = image.GetWidth() - 2;
+    int bands = 0;
+    bool inBand = false;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.GetHeight()); ++y) {
+        const int gy = y;
+        bool any = false;
+        for (int x = 0; x < image.GetWidth() - 4; ++x) {
+            const int d = std::abs(image.GetRed(x, y) - image.GetRed(gx, gy)) +
+                          std::abs(image.GetGreen(x, y) - image.GetGreen(gx, gy)) +
+                          std::abs(image.GetBlue(x, y) - image.GetBlue(gx, gy));
+            if (d > 200) {
+                any = true;
+                *right = std::max(*right, x);
+            }
+        }
+        if (any && !inBand) ++bands;
+        inBand = any;
+    }
+    return bands;
+}
+}  // namespace
+
+// Each item of Match's lists shows on one line of its own on the screen: a
+// text of several lines joined by blanks, a text of 200,000 characters cut
+// with "\u2026" at the item's width; nothing of an item reaches the next.
+TEST_F(MatchGui, EveryItemShowsOneLineCutAtItsWidth) {
+    std::string longText;
+    while (longText.size() < 200000) longText += "word mmm iii ";
+    const std::string lines = "one\r\ntwo\r\nthree\r\nfour";
+    Open({{"Lesson 1", {{1, {"eins", "zwei", "drei"}}}}});
+    auto& entries = Lesson(0)->GetStack(1)->GetEntries();
+    entries[0]->SetAttr1(lines);
+    entries[1]->SetAttr1(longText);
+    Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    Press(wxACCEL_NORMAL, WXK_F5);
+    CMatchFrame* match = Match();
+    ASSERT_TRUE(match && match->IsShown());
+    CColorListBox* list = match->Column(0)->List();
+    const int multi = list->FindString(lines), cut = list->FindString(longText);
+    ASSERT_GE(multi, 0);
+    ASSERT_GE(cut, 0);
+    list->SetSelection(wxNOT_FOUND);
+    for (int shown = 0; shown < 2; ++shown) {  // painted again after a click elsewhere
+        list->Refresh();
+        list->Update();
+        Pump(10);
+        const wxImage image = ScreenPixels(list);
+        ASSERT_TRUE(image.IsOk());
+        for (int item : {multi, cut}) {
+            SCOPED_TRACE(item == multi ? "several lines" : "200,000 characters");
+            const wxRect r = list->GetItemRect(size_t(item));
+            int right = 0;
+            EXPECT_EQ(InkBands(image, r.y, r.y + r.height, &right), 1) << "one line";
+            if (item == cut) EXPECT_GT(right, r.width - 40) << "the line reaches the item's width";
+            EXPECT_LT(right, r.width) << "and stops at it";
+            // The next item's rows hold its own line only.
+            if (size_t(item) + 1 < list->GetCount()) {
+                const wxRect next = list->GetItemRect(size_t(item) + 1);
+                EXPECT_LE(InkBands(image, next.y, next.y + next.height, &right), 1);
+            }
+        }
+        // The long line ends in the ellipsis, the other shows all its words.
+        wxClientDC dc(list);
+        dc.SetFont(list->GetFont());
+        const int width = list->GetItemRect(size_t(cut)).width;
+        const std::string shownCut = FitOneLine(dc, list->GetRenderer(), longText, width);
+        EXPECT_EQ(AttributeTextToWx(shownCut, list->GetRenderer().GetCodePage()).Last(), wxUniChar(0x2026));
+        EXPECT_EQ(FitOneLine(dc, list->GetRenderer(), lines, width), "one two three four");
+        Pick(1, OnBoard());
+    }
     match->Close();
 }
 

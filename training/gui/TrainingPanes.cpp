@@ -454,9 +454,13 @@ CAttributesPane::CAttributesPane(wxWindow* parent) : wxPanel(parent) {
 }
 
 void CAttributesPane::SetFonts(const FontSpec fonts[4]) {
+    // The windows give the fonts again at every action: a field that has its
+    // font (at the size fitted to its text) keeps it, as a new font makes the
+    // toolkit lay the whole text out again, and fitting gives it the same
+    // size.
     for (int i = 0; i < 4; ++i) {
         fonts_[i] = fonts[i];
-        edits_[i]->SetFont(fonts_[i]);
+        if (!edits_[i]->TypesAs(fonts_[i])) edits_[i]->SetFont(fonts_[i]);
     }
     FitFonts();
 }
