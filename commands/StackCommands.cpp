@@ -114,8 +114,9 @@ void RefuseTextTheAttributesCannotHold(const std::vector<std::unique_ptr<CEntry>
     // page.)
     if (!doc || format != 3) return;
     for (int i = 0; i < 2; ++i) {
-        const int codePage = CodePageOfFont(&doc->GetAttributeFont(i));
-        if (codePage == 932) continue;
+        // Code page 0 ("ANSI") is 932 under that setting, as the reader
+        // takes it.
+        if (ResolveCodePage(CodePageOfFont(&doc->GetAttributeFont(i))) == 932) continue;
         for (const auto& e : read) {
             const std::string& text = e->GetAttr(i);
             bool wide = false;

@@ -18,10 +18,12 @@ bool PassesFontTest(const FontSpec* font) {
     return !font || CLanguageStrategy::IsJapaneseFont(font, false);
 }
 CJString Sjis(const std::string& text) { return CJString(text, CJString::kSjis); }
-// The (at most) two bytes at pos, tagged Shift-JIS.
+// The character at pos (one byte or two), tagged Shift-JIS. A half-width
+// katakana (A1-DF) or an ASCII byte is a character of its own: it never lends
+// its byte to the character after it.
 CJString Pair(const std::string& text, int pos) {
     if (pos < 0 || size_t(pos) >= text.size()) return CJString(CJString::kSjis);
-    return CJString(text.substr(size_t(pos), 2), CJString::kSjis);
+    return CJString(text.substr(size_t(pos), CTextWalk(932).CharLength(text, size_t(pos))), CJString::kSjis);
 }
 const char kCrLf[] = "\r\n";
 // A character of two bytes starts at pos: the lead bytes of code page 932
@@ -44,7 +46,8 @@ bool CJapaneseLanguageStrategy::IsKanjidicAvailable() const {
 
 void CJapaneseLanguageStrategy::GetKanjiMeanings(const std::string& text, std::vector<std::string>& lines) const {
     CKanjidicDictionary reader;
-    for (size_t i = 0; i < text.size(); i += 2) {
+    const CTextWalk walk(932);
+    for (size_t i = 0; i < text.size(); i = walk.Next(text, i)) {
         CJString c = Pair(text, int(i));
         if (!c.IsKanjiAt(0)) continue;
         CKanjidicEntry e;

@@ -17,9 +17,7 @@
 #include "persist/ImportExportFilter.h"
 #include "platform/Clipboard.h"
 
-CEditSession::CEditSession(CDocumentData& doc, IEditSessionUi* ui) : doc_(doc), ui_(ui), grid_(*this) {
-    grid_.SetCodePage(CodePageOfCharset(doc.GetAttributeCharset(0)));
-}
+CEditSession::CEditSession(CDocumentData& doc, IEditSessionUi* ui) : doc_(doc), ui_(ui), grid_(*this) {}
 
 CEditSession::~CEditSession() {
     // Whatever was not committed goes.

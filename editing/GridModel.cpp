@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "lang/CodePage.h"
+#include "lang/TextWalk.h"
 
 namespace {
 unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
@@ -105,17 +106,13 @@ int CGridModel::SortMarkIcon(int state) {
     return icons[state & 3];
 }
 
+int CGridModel::ColumnCodePage(int) const { return codePage_; }
+
 std::string CGridModel::FoldCase(const std::string& text, int codePage) {
-    const bool dbcs = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+    const CTextWalk walk(codePage);
     std::string out(text);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(out[i]);
-        if (dbcs && c >= 0x80 && IsDbcsLeadByte(codePage, c)) {
-            ++i;  // the trail byte stays as it is
-            continue;
-        }
-        out[i] = static_cast<char>(Fold(c));
-    }
+    for (size_t i = 0; i < out.size(); i = walk.Next(out, i))
+        if (walk.CharLength(out, i) == 1) out[i] = static_cast<char>(Fold(static_cast<unsigned char>(out[i])));
     return out;
 }
 
@@ -140,7 +137,8 @@ void CGridModel::SortIndexesByText(std::vector<int>& idx, int column, bool desce
     // One folded key per row, sorted together with the row index.
     std::vector<std::pair<std::string, int>> keyed;
     keyed.reserve(idx.size());
-    for (int i : idx) keyed.emplace_back(FoldCase(GetText(i, column), codePage_), i);
+    const int codePage = ColumnCodePage(column);
+    for (int i : idx) keyed.emplace_back(FoldCase(GetText(i, column), codePage), i);
     std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& x, const auto& y) {
         return descending ? x.first > y.first : x.first < y.first;
     });

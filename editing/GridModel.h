@@ -30,10 +30,12 @@ public:
     CGridModel(const CGridModel&) = delete;
     CGridModel& operator=(const CGridModel&) = delete;
 
-    // Code page used by the case-insensitive comparisons (double-byte pages
-    // keep their two-byte characters whole).
+    // Code page of every column's texts, used by the case-insensitive
+    // comparisons (double-byte pages keep their two-byte characters whole),
+    // unless a subclass knows each column's own (ColumnCodePage).
     void SetCodePage(int codePage) { codePage_ = codePage; }
-    int GetCodePage() const { return codePage_; }
+    // The code page a column's texts are sorted in.
+    virtual int ColumnCodePage(int column) const;
 
     int GetColumnCount() const { return columns_; }
     int GetRowCount() const { return int(rows_.size()); }

@@ -5,6 +5,7 @@
 
 #include "colormodes/ColorMode.h"
 #include "colormodes/ColorModes.h"
+#include "lang/AttributeText.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "model/Stack.h"
@@ -19,6 +20,12 @@ uint32_t CStackListModel::GetRowBackColor(int row) {
     CDocumentData* doc = stack_ ? stack_->GetDocData() : nullptr;
     if (!e || !doc) return 0xFFFFFF;
     return doc->GetEntryColor(*e);
+}
+
+int CStackListModel::ColumnCodePage(int column) const {
+    const CDocumentData* doc = stack_ ? stack_->GetDocData() : nullptr;
+    if (doc && column >= 0 && column < 4) return AttributeCodePage(doc->GetAttributeCharset(column));
+    return 0;
 }
 
 bool CStackListModel::SortByColumn(int column, int state, bool setMark) {

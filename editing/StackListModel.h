@@ -47,6 +47,9 @@ public:
     void SetText(int, int, const std::string&) override {}
 
     bool SortByColumn(int column, int state, bool setMark) override;
+    // An attribute column's texts are in its own attribute's code page; the
+    // lesson names in the ANSI code page.
+    int ColumnCodePage(int column) const override;
     // Order numbers never decrease from the top row down (the first is
     // compared against 0). Cached until the next sort or ApplyDisplayOrder.
     bool IsInDefinedOrder();

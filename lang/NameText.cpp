@@ -2,7 +2,7 @@
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
-#include "lang/StringUtil.h"
+#include "lang/TextWalk.h"
 #include "platform/BoxDefaults.h"
 
 #include <clocale>
@@ -31,7 +31,7 @@ bool NamesEqualIgnoringCase(const std::string& a, const std::string& b) {
         wa = ConvertToWide(a, 0);
         wb = ConvertToWide(b, 0);
     } catch (const std::exception&) {
-        return EqualsIgnoringAsciiCase(a, b);
+        return CTextWalk(0).EqualsIgnoringAsciiCase(a, b);
     }
     if (wa.size() != wb.size()) return false;
     for (size_t i = 0; i < wa.size(); ++i) {

@@ -8,10 +8,6 @@
 std::string ReplaceAll(const std::string& text, const std::string& search,
                        const std::string& replacement);
 
-// Equal texts when the case of ASCII letters is ignored (bytes above 0x7F
-// compare exactly), as a list box finds an item.
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);
-
 // Saves a stream's format flags and precision; restores both when destroyed.
 class CStreamFormatSaver {
 public:

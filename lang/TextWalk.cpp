@@ -40,3 +40,19 @@ size_t CTextWalk::StartOf(std::string_view text, size_t i) const {
     for (size_t p = 0; p <= i && p < text.size(); p = Next(text, p)) start = p;
     return start;
 }
+
+bool CTextWalk::EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    for (size_t i = 0; i < a.size();) {
+        const size_t n = CharLength(a, i);
+        if (CharLength(b, i) != n) return false;
+        if (n == 1) {
+            if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
+        } else if (a.compare(i, n, b.substr(i, n)) != 0) {
+            return false;
+        }
+        i += n;
+    }
+    return true;
+}

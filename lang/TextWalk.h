@@ -27,6 +27,10 @@ public:
     size_t FindFirstOf(std::string_view text, std::string_view chars, size_t from = 0) const;
     // The start of the character that holds byte i (walking from 0).
     size_t StartOf(std::string_view text, size_t i) const;
+    // Equal texts when the case of ASCII letters is ignored, as a list box
+    // finds an item: only characters of one byte fold; a character of two
+    // bytes (whose second byte may be a letter) compares byte for byte.
+    bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) const;
 
 private:
     int codePage_ = 0;

@@ -1,17 +1,9 @@
 #include "model/ViewInterfaces.h"
 
+#include "lang/TextWalk.h"
+
 
 namespace {
-bool EqualsNoCaseAscii(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 class NullAppCommands : public IAppCommands {
 public:
     void PostCommand(int) override {}
@@ -31,7 +23,8 @@ bool DefaultModelLanguages::GetLanguageFont(const std::string& name, FontSpec& f
     font.face.clear();
     font.heightTenths = 0;
     font.weight = 0;
-    if (!EqualsNoCaseAscii(name, "English")) return false;
+    // Language names are held in the ANSI code page.
+    if (!CTextWalk(0).EqualsIgnoringAsciiCase(name, "English")) return false;
     font.face = "Arial";
     font.heightTenths = 140;
     font.weight = 400;

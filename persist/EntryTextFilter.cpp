@@ -159,10 +159,25 @@ void CEntryTextFilter::WriteEntry(std::ostream& out, const CEntry& entry, int fo
             }
             break;
         case 4: {
+            // Headword and reading are EUC-JP text whatever their attribute's
+            // language: the text of another code page goes to Shift-JIS
+            // through Unicode first (ASCII unchanged, a character Shift-JIS
+            // lacks "?"), then to EUC-JP as a Japanese text does. The
+            // meanings of another language stay in their own code page.
             std::string parts[3];
             for (int i = 0; i < 3; ++i) {
                 parts[i] = entry.GetAttrEscaped(i);
-                if (i < 2 || IsJapaneseField(fonts, i)) convert(parts[i]);
+                if (IsJapaneseField(fonts, i)) {
+                    convert(parts[i]);
+                } else if (i < 2) {
+                    const std::string utf8 = CodePageToUtf8(parts[i], CodePageOf(fonts, i));
+                    std::string sjis;
+                    bool lost = !CanStoreAttributeText(utf8, 932, &sjis);
+                    if (lost) sjis = Utf8ToCodePage(utf8, 932);
+                    if (tools->ConvertExportedText(sjis, format) > 0) lost = true;
+                    if (lost) ++unheld;
+                    parts[i] = sjis;
+                }
             }
             line = EdictStrategy(tools)->ComposeEdictLine(parts[0].c_str(), parts[1].c_str(), parts[2].c_str());
             line += "\r\n";

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "lang/StringUtil.h"
+#include "lang/AttributeText.h"
+#include "lang/TextWalk.h"
 #include "model/DocumentData.h"
 #include "model/Entry.h"
 #include "platform/Services.h"
@@ -23,8 +24,10 @@ void CMatchSession::SelectEntry(int c, const CEntry* entry) {
     if (!entry) return;
     const std::string text = entry->GetAttr(c);
     Column& col = columns_[c];
+    // Case is ignored in the characters of the attribute's own code page.
+    const CTextWalk walk(doc_ ? AttributeCodePage(doc_->GetAttributeCharset(c)) : 0);
     for (size_t i = 0; i < col.items.size(); ++i)
-        if (EqualsIgnoringAsciiCase(col.items[i].text, text)) {
+        if (walk.EqualsIgnoringAsciiCase(col.items[i].text, text)) {
             col.selection = int(i);
             return;
         }

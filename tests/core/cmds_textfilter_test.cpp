@@ -146,7 +146,10 @@ TEST(CmdsTextFilter, ExportFormatsByteExact) {
         // the Western attribute 2 stay as they are.
         {2, "\xC6\xFC\xCB\xDC\t\x82\xC9\x82\xD9\tJapan^^Nippon\t\xC6\xFC\r\n"},
         {3, "\xC6\xFC\xCB\xDC\t\x82\xC9\x82\xD9\tJapan^^Nippon\t\xC6\xFC\r\n"},
-        {4, "\xC6\xFC\xCB\xDC [\xA4\xCB\xA4\xDB] /Japan^^Nippon/\r\n"},
+        // EDICT: the headword and reading are EUC-JP text whatever their
+        // language; attribute 2's Western letters (as format 5 reads them)
+        // are none a Japanese file holds.
+        {4, "\xC6\xFC\xCB\xDC [????] /Japan^^Nippon/\r\n"},
         // UTF-8: attributes 1 and 4 from Shift-JIS; 2 and 3 from the Western page
         // (the Shift-JIS bytes of attribute 2 read as CP1252 letters).
         {5, "\xE6\x97\xA5\xE6\x9C\xAC\t\xE2\x80\x9A\xC3\x89\xE2\x80\x9A\xC3\x99\tJapan^^Nippon\t\xE6\x97\xA5\r\n"},

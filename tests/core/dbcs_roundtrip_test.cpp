@@ -76,9 +76,14 @@ struct Row {
 
 // What a text is once it has travelled the road: every line break is CR LF,
 // a TAB in a TAB-separated file a blank, a Japanese character EUC-JP cannot
-// hold (lead bytes 0xF0-0xFC) "?".
-std::string Expected(const std::string& text, int codePage, Road road) {
+// hold (lead bytes 0xF0-0xFC) "?"; an English headword or reading of an
+// EDICT file keeps its ASCII, and each of its accented letters is "?".
+std::string Expected(const std::string& text, int codePage, Road road, int attribute) {
     std::string out;
+    if (road == Road::Edict && attribute < 2 && codePage == 1252) {
+        for (char c : Expected(text, codePage, Road::Escape, attribute)) out += (unsigned char)c >= 0x80 ? '?' : c;
+        return out;
+    }
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (IsDbcsLeadByte(codePage, c) && i + 1 < text.size()) {
@@ -203,6 +208,10 @@ std::vector<Row> Rows() {
                         {japanese[k], japanese[k], english, korean[k % korean.size()]}, eucRoads});
     for (const std::string& s : EdictTexts())
         rows.push_back({"EDICT", {932, 932, 1252, 949}, {s, s, english + "^a", "-"}, {Road::Edict}});
+    // English headwords and readings: ASCII as it is, accented letters "?".
+    rows.push_back({"EDICT of English", {1252, 1252, 1252, 949}, {"na\xEFve-caf\xE9", "fa\xE7" "ade", english, ""}, {Road::Edict}});
+    rows.push_back({"EDICT of English and Japanese", {932, 1252, 1252, 949}, {japanese[0].substr(0, 2), "r\xE9sum\xE9", "x", ""}, {Road::Edict}});
+    rows.push_back({"EDICT of ASCII", {1252, 1252, 949, 949}, {"driving", "unten ^ | x", korean[0], ""}, {Road::Edict}});
     for (size_t k = 0; k < korean.size(); ++k) {
         // Korean meanings: the characters with carets and bars only.
         std::string meanings;
@@ -252,7 +261,7 @@ TEST_F(DbcsRoundTrip, EveryTextComesBackWholeFromEveryRoad) {
             for (int i = 0; i < 4; ++i) {
                 const std::string expected = road == Road::Edict && i == 3
                                                  ? row.texts[3]
-                                                 : Expected(row.texts[i], row.codePages[i], road);
+                                                 : Expected(row.texts[i], row.codePages[i], road, i);
                 EXPECT_EQ(Hex(back[size_t(i)]), Hex(expected))
                     << row.name << ", attribute " << i + 1 << " by " << NameOf(road);
                 ++checked;
@@ -395,6 +404,102 @@ TEST_F(DbcsExport, EucFilesKeepOtherLanguagesAndSayWhatTheyCannotHold) {
     std::ifstream selection(path, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(selection)), {});
     EXPECT_NE(written.find("\xBB\xB3?\t"), std::string::npos) << Hex(written);  // 山?
+    std::remove(path.c_str());
+}
+
+// The EDICT export writes headwords and readings of any language as EUC-JP
+// text: English letters a Japanese file lacks become "?" (counted in the
+// Export box), and the file imports again. Under AnsiCodePage=932 an
+// English ("ANSI") attribute holds Japanese text: its headwords export as
+// Japanese ones do, and the file, the program's own or another program's,
+// imports into it; under 1252 the import still refuses Japanese text there.
+TEST_F(DbcsExport, EdictFilesOfAttributesInAnotherLanguage) {
+    const std::string edictFixture = std::string(MEMORA_FIXTURES) + "/cmds/edict_euc.txt";
+    const struct Case {
+        const char* name;
+        int ansiCodePage;
+        const char* languages[2];
+        std::vector<std::array<std::string, 4>> texts;
+        std::string written;          // the file's bytes
+        std::string box;              // the Export box ("" none)
+        std::vector<std::array<std::string, 4>> back;  // imported from the file
+        bool fixtureImports;          // whether the EUC-JP fixture imports
+    } cases[] = {
+        {"English headwords", 0, {"English", "English"},
+         {{"na\xEFve", "r\xE9" "ad", "simple", ""}, {"fa\xE7" "ade", "facade", "front", ""}, {"ice", "ice", "cold", ""}},
+         "na?ve [r?ad] /simple/\r\nfa?ade [facade] /front/\r\nice [ice] /cold/\r\n",
+         "3 texts held characters the EUC file cannot hold; the file has \"?\" in place of each.",
+         {{"na?ve", "r?ad", "simple", ""}, {"fa?ade", "facade", "front", ""}, {"ice", "ice", "cold", ""}}, false},
+        {"Japanese headwords, English reading", 0, {"Japanese", "English"},
+         {{Sjis("運転"), "unten", "driving", ""}},
+         Euc("運転") + " [unten] /driving/\r\n", "",
+         {{Sjis("運転"), "unten", "driving", ""}}, false},
+        {"ANSI under 932", 932, {"English", "English"},
+         {{Sjis("運転"), Sjis("うんてん"), "driving", ""}, {Sjis("山﨑"), Sjis("やまさき"), "name", ""}},
+         Euc("運転 [うんてん] /driving/") + "\r\n" + Euc("山") + "? [" + Euc("やまさき") + "] /name/\r\n",
+         "1 text held a character the EUC file cannot hold; the file has \"?\" in place of it.",
+         {{Sjis("運転"), Sjis("うんてん"), "driving", ""}, {Sjis("山?"), Sjis("やまさき"), "name", ""}}, true},
+        {"Japanese and ANSI under 932", 932, {"Japanese", "English"},
+         {{Sjis("運転"), Sjis("うんてん"), "driving", ""}},
+         Euc("運転 [うんてん] /driving/") + "\r\n", "",
+         {{Sjis("運転"), Sjis("うんてん"), "driving", ""}}, true},
+    };
+    const std::string path = TempPath("edict.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ansiCodePage) profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        std::shared_ptr<IModelLanguages> previous = InstallLanguageToolsForModel();
+        doc.data.SetAttrLanguages(c.languages[0], c.languages[1], "English", "English");
+        InstallService<IModelLanguages>(std::move(previous));
+        CStack* from = lesson->GetStack(1);
+        from->DeleteAllEntries();
+        Fill(from, c.texts);
+        // Twice: a second export says the same.
+        for (int pass = 0; pass < 2; ++pass) {
+            ui->boxes.clear();
+            ui->fileAnswers.push_back({true, {path}, 5});  // "[EUC] EDICT formatted text"
+            ASSERT_FALSE(stackcmd::ExportToFile(*from).empty());
+            std::ifstream file(path, std::ios::binary);
+            const std::string written((std::istreambuf_iterator<char>(file)), {});
+            EXPECT_EQ(Hex(written), Hex(c.written));
+            if (c.box.empty()) {
+                EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+            } else {
+                ASSERT_EQ(ui->boxes.size(), 1u);
+                EXPECT_EQ(ui->boxes[0].caption, "Export");
+                EXPECT_EQ(ui->boxes[0].text, c.box);
+            }
+            CStack* to = lesson->GetStack(2);
+            to->DeleteAllEntries();
+            ui->boxes.clear();
+            ui->fileAnswers.push_back({true, {path}, 4});  // "[EUC] EDICT formatted"
+            ASSERT_FALSE(stackcmd::ImportFromFile(*to).empty());
+            EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+            std::vector<std::array<std::string, 4>> got = Texts(to), expected = c.back;
+            std::sort(got.begin(), got.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(got, expected);
+        }
+        // Another program's EDICT file.
+        CStack* other = lesson->GetStack(3);
+        other->DeleteAllEntries();
+        ui->boxes.clear();
+        ui->fileAnswers.push_back({true, {edictFixture}, 4});
+        const bool imported = !stackcmd::ImportFromFile(*other).empty();
+        EXPECT_EQ(imported, c.fixtureImports);
+        if (c.fixtureImports) {
+            EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+            ASSERT_EQ(other->GetEntryCount(), 2);
+            std::vector<std::string> heads = {other->GetEntries()[0]->GetAttr1(), other->GetEntries()[1]->GetAttr1()};
+            std::sort(heads.begin(), heads.end());
+            EXPECT_EQ(heads, (std::vector<std::string>{Sjis("日本"), Sjis("日本語")}));
+        } else if (std::string(c.languages[0]) == "English") {
+            EXPECT_EQ(other->GetEntryCount(), 0);
+            ASSERT_EQ(ui->boxes.size(), 1u);
+            EXPECT_NE(ui->boxes[0].text.find("attribute 1 is in English"), std::string::npos) << ui->boxes[0].text;
+        }
+        profile->DeleteValue("Options", "AnsiCodePage");
+    }
     std::remove(path.c_str());
 }
 

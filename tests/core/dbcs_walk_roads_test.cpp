@@ -6,6 +6,7 @@
 // never be taken for a character of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +334,101 @@ TEST_F(DbcsEditSearch, EachColumnIsSearchedInItsOwnCodePage) {
     }
 }
 
+// ---- the Edit dialog's sort -------------------------------------------------------------
+
+// Each column is sorted in its own attribute's code page: a character's second
+// byte is never folded as a letter, whatever attribute 1's language.
+class DbcsEditSort : public modeltest::ModelTest {
+protected:
+    ScopedProfile<> profile;
+    // The texts of the column after the sort, top row first.
+    std::vector<std::string> Sorted(int column, int state) {
+        CEditSession session(*doc, nullptr);
+        session.SetStack(Stack(2));
+        session.Open();
+        session.Grid().SortByColumn(column, state, true);
+        std::vector<std::string> out;
+        for (int r = 0; r < session.Grid().GetRowCount(); ++r) out.push_back(session.Grid().GetText(r, column));
+        session.Close(false);
+        return out;
+    }
+    void Fill(const std::vector<std::string>& column1, const std::vector<std::string>& column2) {
+        for (size_t i = 0; i < column1.size(); ++i) {
+            CEntry* e = Make(column1[i], 0, 0);
+            e->SetAttr2(column2[i]);
+            Stack(2)->InsertEntry(e, true);
+        }
+    }
+};
+
+TEST_F(DbcsEditSort, EachColumnSortsInItsOwnCodePage) {
+    const struct {
+        int codePage, charset;
+    } pages[] = {{932, 128}, {936, 134}, {949, 129}, {950, 136}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.codePage);
+        // Characters only: their byte order is the order (the characters
+        // listed backwards, so that no sort is already done).
+        std::vector<std::string> chars = DbcsCharacters(page.codePage);
+        std::reverse(chars.begin(), chars.end());
+        ASSERT_GT(chars.size(), 50u);
+        std::vector<std::string> english;
+        for (size_t i = 0; i < chars.size(); ++i) english.push_back("w" + std::to_string(i % 7));
+        std::vector<std::string> ascending = chars;
+        std::sort(ascending.begin(), ascending.end());
+        std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+        // Attribute 2 in the double-byte page; attribute 1 English, then the
+        // same page (its own column sorted in it too).
+        for (int charset1 : {0, page.charset}) {
+            SCOPED_TRACE(charset1);
+            doc->SetAttributeCharset(0, charset1);
+            doc->SetAttributeCharset(1, page.charset);
+            Fill(charset1 ? chars : english, chars);
+            for (int pass = 0; pass < 2; ++pass) {
+                EXPECT_EQ(Sorted(1, 0), ascending);
+                EXPECT_EQ(Sorted(1, 1), descending);
+                if (charset1) {
+                    EXPECT_EQ(Sorted(0, 0), ascending);
+                }
+            }
+            for (CEntry* e : std::vector<CEntry*>(Stack(2)->GetEntries())) {
+                Stack(2)->RemoveEntry(e);
+                delete e;
+            }
+        }
+    }
+}
+
+TEST_F(DbcsEditSort, ReadingsSortInKanaOrderUnderAnEnglishAttribute1) {
+    const std::vector<std::string> kana = {Sjis("ア"), Sjis("イ"), Sjis("セ"), Sjis("ソ"), Sjis("ゾ"), Sjis("タ")};
+    const std::vector<std::string> shuffled = {kana[3], kana[0], kana[5], kana[1], kana[4], kana[2]};
+    const struct {
+        const char* name;
+        int ansiCodePage;  // the setting; 0: none
+        int charset1, charset2;
+    } cases[] = {
+        {"English, Japanese", 0, 0, 128},
+        {"Japanese, Japanese", 0, 128, 128},
+        // An "ANSI" attribute is Japanese text under that setting.
+        {"English under 932, ANSI", 932, 0, 0},
+        {"Japanese, ANSI under 932", 932, 128, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ansiCodePage) profile->WriteInt("Options", "AnsiCodePage", c.ansiCodePage);
+        doc->SetAttributeCharset(0, c.charset1);
+        doc->SetAttributeCharset(1, c.charset2);
+        Fill({"sa", "A", "ta", "i", "zo", "se"}, shuffled);
+        EXPECT_EQ(Sorted(1, 0), kana);
+        EXPECT_EQ(Sorted(0, 0), (std::vector<std::string>{"A", "i", "sa", "se", "ta", "zo"}));
+        for (CEntry* e : std::vector<CEntry*>(Stack(2)->GetEntries())) {
+            Stack(2)->RemoveEntry(e);
+            delete e;
+        }
+        profile->DeleteValue("Options", "AnsiCodePage");
+    }
+}
+
 // ---- Shift-JIS dictionary files --------------------------------------------------------
 
 class DbcsDictionary : public ::testing::Test {
@@ -470,6 +566,97 @@ TEST(DbcsRoads, WordWalkOfShiftJisTakesLeadBytesUpToFC) {
             start = end + 2;
         }
     }
+}
+
+// Half-width katakana are characters of one byte: the walk steps over each on
+// its own, so the kanji after them are read whole. A run of half-width
+// katakana is no term of its own (the dictionary's headwords are written in
+// full-width katakana); the text as a whole always is the first term.
+TEST(DbcsRoads, WordWalkStepsOverHalfWidthKatakanaByCharacters) {
+    const struct {
+        const char* text;
+        std::vector<const char*> terms;  // besides the whole text
+    } cases[] = {
+        {"ｱｲｽ転送", {"転送"}},
+        {"ｱ転送", {"転送"}},
+        {"ﾃｽﾄ運転する", {"運転", "運転する"}},
+        {"a運転", {"運転"}},
+        {"ｱｲｽ", {}},
+        {"アイス転送", {"アイス", "転送"}},
+        {"転送ｱｲｽ", {"転送"}},
+    };
+    CJapaneseLanguageStrategy s;
+    const CTextWalk walk(932);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            const std::string text = Sjis(c.text);
+            std::string out;
+            s.ExtractWords(out, text);
+            std::vector<std::string> terms;
+            for (size_t start = 0; start < out.size();) {
+                size_t end = out.find("\r\n", start);
+                if (end == std::string::npos) end = out.size();
+                terms.push_back(out.substr(start, end - start));
+                start = end + 2;
+            }
+            ASSERT_FALSE(terms.empty()) << c.text;
+            EXPECT_EQ(terms[0], text) << c.text;
+            for (const std::string& term : terms) {
+                // Every term is the text of whole characters.
+                EXPECT_EQ(CodePageToUtf8(term, 932).find("\xEF\xBF\xBD"), std::string::npos) << c.text;
+                size_t end = 0;
+                while (end < term.size()) end = walk.Next(term, end);
+                EXPECT_EQ(end, term.size()) << c.text;
+                EXPECT_TRUE(Utf8ToCodePage(CodePageToUtf8(term, 932), 932) == term) << c.text;
+            }
+            for (const char* wanted : c.terms)
+                EXPECT_NE(std::find(terms.begin(), terms.end(), Sjis(wanted)), terms.end()) << c.text << ": " << wanted;
+            // No term but the whole text holds a half-width katakana.
+            for (size_t i = 1; i < terms.size(); ++i)
+                for (size_t k = 0; k < terms[i].size(); k = walk.Next(terms[i], k))
+                    EXPECT_FALSE(walk.CharLength(terms[i], k) == 1 && (unsigned char)terms[i][k] >= 0xA1 &&
+                                 (unsigned char)terms[i][k] <= 0xDF)
+                        << c.text << ": " << CodePageToUtf8(terms[i], 932);
+        }
+    }
+}
+
+// ---- ignoring case (Match's selection by text) --------------------------------------------
+
+// A character whose second byte is an upper-case letter is another character
+// than the one whose second byte is that letter's lower case (ア 83 41, a 83 61
+// character); only the one-byte letters around them fold.
+TEST(DbcsRoads, IgnoringCaseFoldsOnlyCharactersOfOneByte) {
+    for (int cp : {932, 936, 949, 950}) {
+        SCOPED_TRACE(cp);
+        const CTextWalk walk(cp);
+        int pairs = 0;
+        for (const std::string& c : DbcsCharacters(cp)) {
+            const unsigned char second = (unsigned char)c[1];
+            if (second < 'A' || second > 'Z') continue;
+            const std::string other{c[0], char(second + 0x20)};
+            EXPECT_FALSE(walk.EqualsIgnoringAsciiCase(c, other)) << CodePageToUtf8(c, cp);
+            EXPECT_FALSE(walk.EqualsIgnoringAsciiCase("x" + c + "Y", "X" + other + "y")) << CodePageToUtf8(c, cp);
+            // The same character with ASCII letters of another case around it.
+            EXPECT_TRUE(walk.EqualsIgnoringAsciiCase("aB" + c + "Z", "Ab" + c + "z")) << CodePageToUtf8(c, cp);
+            EXPECT_FALSE(walk.EqualsIgnoringAsciiCase("aB" + c, "aB" + c + "z"));
+            ++pairs;
+        }
+        EXPECT_GT(pairs, 10);
+        for (const std::string& text : DbcsSamples(cp)) {
+            std::string upper = text;
+            for (size_t i = 0; i < upper.size(); i = walk.Next(upper, i))
+                if (walk.CharLength(upper, i) == 1 && upper[i] >= 'a' && upper[i] <= 'z') upper[i] -= 0x20;
+            EXPECT_TRUE(walk.EqualsIgnoringAsciiCase(text, upper)) << CodePageToUtf8(text, cp);
+        }
+    }
+    // One-byte code pages keep their rules: A-Z only.
+    const CTextWalk western(1252);
+    EXPECT_TRUE(western.EqualsIgnoringAsciiCase("Parse", "pARSE"));
+    EXPECT_FALSE(western.EqualsIgnoringAsciiCase("\xC4", "\xE4"));
+    EXPECT_FALSE(CTextWalk(932).EqualsIgnoringAsciiCase(Sjis("パース"), Sjis("ケース")));
+    EXPECT_FALSE(CTextWalk(932).EqualsIgnoringAsciiCase(Sjis("ヂ"), Sjis("ア")));
+    EXPECT_FALSE(CTextWalk(932).EqualsIgnoringAsciiCase(Sjis("ビート"), Sjis("コート")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The Match window's rules without the window: the board, pairing, try
 // counters, verdicts, resolve, switched-off columns and the board size.
 #include "training/MatchSession.h"
+#include "lang/CodePage.h"
 #include "tests/core/training_fixture.h"
 
 using trainingtest::TrainingTest;
@@ -36,6 +37,9 @@ protected:
             if (r.entry == e) return r;
         static CMatchSession::Row none;
         return none;
+    }
+    void Deselect() {
+        for (int c = 0; c < 3; ++c) match.SelectInColumn(c, -1);
     }
     CEntry* AnyRowEntry() const { return match.GetRows().begin()->second.entry; }
 };
@@ -274,6 +278,44 @@ TEST_F(MatchTest, AColumnSwitchedOffLosesItsRedMark) {
     Pick(2, entries[2]);
     EXPECT_EQ(match.GetSelectionColor(0), CMatchSession::kDisagree);
     EXPECT_EQ(match.GetSelectionColor(1), 0u);
+}
+
+// Readings in Japanese: パース (83 70 ...) and ケース (83 50 ...) differ only in
+// a second byte that is a letter. Resolve, the switched-off column and the
+// colours take each entry's own reading.
+TEST_F(MatchTest, JapaneseTextsThatDifferInALetterSecondByteAreNotTheSame) {
+    doc->SetAttributeCharset(1, 128);
+    auto entries = Fill(1, 2);
+    entries[0]->SetAttr1("case");
+    entries[0]->SetAttr2(Utf8ToCodePage("ケース", 932));
+    entries[1]->SetAttr1("parse");
+    entries[1]->SetAttr2(Utf8ToCodePage("パース", 932));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Open(1);
+        for (CEntry* e : entries) {
+            SCOPED_TRACE(e->GetAttr1());
+            Deselect();
+            Pick(0, e);
+            match.Resolve(0);
+            const auto& col = match.GetColumn(1);
+            ASSERT_GE(col.selection, 0);
+            EXPECT_EQ(col.items[col.selection].entry->GetAttr2(), e->GetAttr2());
+            EXPECT_TRUE(match.ColumnsAgree());
+        }
+        // Column 2 off: it follows the row column 1 designates.
+        match.ToggleColumn(1);
+        for (CEntry* e : entries) {
+            SCOPED_TRACE(e->GetAttr1());
+            Deselect();
+            Pick(0, e);
+            const auto& col = match.GetColumn(1);
+            ASSERT_GE(col.selection, 0);
+            EXPECT_EQ(col.items[col.selection].text, e->GetAttr2());
+        }
+        match.ToggleColumn(1);
+        match.OnMore();
+    }
 }
 
 }  // namespace
