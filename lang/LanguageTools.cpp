@@ -11,14 +11,15 @@
 #include "lang/LanguageStrategy.h"
 #include "lang/NameText.h"
 #include "lang/TextWalk.h"
+#include "platform/FaceName.h"
 #include "platform/Services.h"
+#include "platform/Utf8.h"
 
 namespace {
 
 const char* const kFonts = "Fonts";
 const char* const kLanguages = "Languages";
 const char* const kTabDelimited = "<TAB> delimited|*.*|";
-constexpr size_t kMaxFaceLength = 31;
 // Missing records tolerated among the languages counted.
 constexpr int kMaxLanguageGap = 64;
 // Records numbered beyond this are never read: every lookup walks the
@@ -26,9 +27,7 @@ constexpr int kMaxLanguageGap = 64;
 // hostile) must not make each lookup, and so the start-up, take seconds.
 constexpr int kMaxLanguageRecords = 1000;
 
-std::string CutFace(const std::string& face) {
-    return face.size() > kMaxFaceLength ? face.substr(0, kMaxFaceLength) : face;
-}
+std::string CutFace(const std::string& face) { return CutFaceName(face); }
 
 std::string RecordValueName(int number) { return "Language" + std::to_string(number); }
 
@@ -38,19 +37,29 @@ bool HasNonAsciiByte(const std::string& text) {
     return false;
 }
 
-// The first field separator of a record at or after from. Records are held
-// in the code page of names, walked by its characters: a '|' byte that is
-// the second byte of a double-byte character (ポ is 83 7C in Shift-JIS) is no
-// separator. An ASCII record needs no walk (nor the setting of the code page).
+// The first field separator at or after from of a record's name, which is
+// held in the code page of names and walked by its characters: a '|' byte
+// that is the second byte of a double-byte character (ポ is 83 7C in
+// Shift-JIS) is no separator. An ASCII record needs no walk (nor the setting
+// of the code page). The face after the name is read otherwise (see
+// WriteLanguage).
 size_t FindRecordBar(const std::string& value, size_t from = 0) {
     if (!HasNonAsciiByte(value)) return value.find('|', from);
     return CTextWalk(0).FindChar(value, '|', from);
 }
 
-// A record field must not hold the field separator.
-std::string RecordField(std::string text) {
+// A record's name must not hold the field separator (walked as a name).
+std::string RecordName(std::string text) {
     for (size_t i = FindRecordBar(text); i != std::string::npos; i = FindRecordBar(text, i + 1)) text[i] = '/';
     return text;
+}
+
+// Nor its face, written as UTF-8 (a face held in the code page of names is
+// converted), in which a '|' byte is always the character.
+std::string RecordFace(std::string face) {
+    if (!IsValidUtf8(face)) face = NameToUtf8(face);
+    std::replace(face.begin(), face.end(), '|', '/');
+    return CutFace(face);
 }
 
 // Reads a decimal number at pos: blanks before it are skipped, then an
@@ -73,6 +82,31 @@ bool ReadNumberField(const std::string& text, size_t& pos, long long& value) {
     if (i < text.size()) ++i;  // the separator, whatever it is
     pos = i;
     return true;
+}
+
+// Whether the six numbers of a record (character set, height, weight,
+// italic, keyboard, script) read from pos, each after a '|', up to the end.
+bool SixNumbersRead(const std::string& value, size_t pos) {
+    long long v = 0;
+    for (int k = 0; k < 6; ++k) {
+        if (k > 0 && (pos == 0 || value[pos - 1] != '|')) return false;
+        if (!ReadNumberField(value, pos, v)) return false;
+    }
+    return pos == value.size();
+}
+
+// The '|' that ends the face starting at faceStart (see WriteLanguage): the
+// first after which the six numbers read; in a record cut short, the first
+// after which a number reads, else the first '|'.
+size_t FindFaceEnd(const std::string& value, size_t faceStart) {
+    size_t firstWithNumber = std::string::npos;
+    for (size_t i = value.find('|', faceStart); i != std::string::npos; i = value.find('|', i + 1)) {
+        if (SixNumbersRead(value, i + 1)) return i;
+        size_t pos = i + 1;
+        long long v = 0;
+        if (firstWithNumber == std::string::npos && ReadNumberField(value, pos, v)) firstWithNumber = i;
+    }
+    return firstWithNumber != std::string::npos ? firstWithNumber : value.find('|', faceStart);
 }
 
 LanguageToolsRef& Holder() {
@@ -409,9 +443,22 @@ int CLanguageTools::GetLanguageCount() const {
 
 void CLanguageTools::SetLanguageCount(int count) { GetProfile().WriteInt(kLanguages, "LangCnt", count); }
 
+// A language record is "name|face|charset|height|weight|italic|keyboard|ansi".
+// Its fields are held in two encodings, and each is read in its own:
+// - the name is in the code page of names (Options/AnsiCodePage) and ends at
+//   the first '|' that starts a character of that code page (ポ is 83 7C in
+//   Shift-JIS);
+// - the face is UTF-8, as the program keeps every face, and ends at the first
+//   '|' after which the six numbers read. A face is not walked in the code
+//   page of names: read by the characters of 932, the UTF-8 of 黑 (E9 BB 91)
+//   takes the following '|' for the second byte of a character. A record
+//   whose face is not UTF-8 (a face held in the code page of names, as
+//   settings files written elsewhere hold it: "ポップ明朝" in Shift-JIS) has its
+//   face read in the code page of names and converted to UTF-8; there too
+//   the face ends at the first '|' after which the six numbers read.
 void CLanguageTools::WriteLanguage(int number, const std::string& name, const FontSpec& font, int keyboard,
                                    unsigned ansiCharset) {
-    std::string value = RecordField(name) + "|" + RecordField(font.face) + "|" +
+    std::string value = RecordName(name) + "|" + RecordFace(font.face) + "|" +
                         std::to_string(font.charset & 0xFF) + "|" + std::to_string(font.heightTenths) + "|" +
                         std::to_string(font.weight) + "|" + std::to_string(font.italic ? 1 : 0) + "|" +
                         std::to_string(keyboard) + "|" + std::to_string(ansiCharset);
@@ -430,9 +477,11 @@ void CLanguageTools::ReadLanguage(int number, std::string& name, FontSpec& font,
         return;
     }
     size_t faceStart = bar + 1;
-    size_t faceEnd = FindRecordBar(value, faceStart);
-    font.face = CutFace(value.substr(faceStart, faceEnd == std::string::npos ? std::string::npos
-                                                                               : faceEnd - faceStart));
+    size_t faceEnd = FindFaceEnd(value, faceStart);
+    std::string face = value.substr(faceStart, faceEnd == std::string::npos ? std::string::npos
+                                                                            : faceEnd - faceStart);
+    if (!IsValidUtf8(face)) face = NameToUtf8(face);
+    font.face = CutFace(face);
     if (faceEnd == std::string::npos) return;
     size_t pos = faceEnd + 1;
     long long v = 0;

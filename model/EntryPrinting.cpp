@@ -8,6 +8,7 @@
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "model/Entry.h"
 #include "platform/Product.h"
@@ -183,6 +184,10 @@ void CEntryPrinter::SetPrintFonts(const FontSpec* font1, const FontSpec* font2, 
         if (given[i] && given[i]->heightTenths != 0) fonts_[i] = *given[i];
         else fonts_[i] = GetLanguageTools()->GetGeneralLogFont(50, 0);
         codePages_[i] = ResolveCodePage(AttributeCodePageOfFont(fonts_[i]));
+        // A column the screen draws with the language's own renderer shows
+        // typed pinyin with its tone marks ("ni3" as nǐ); so does the paper.
+        const LanguageToolsRef tools = GetLanguageTools();
+        languageDrawn_[i] = tools && tools->ChooseTextRenderer(&fonts_[i], 0).kind == TextRendererKind::FarEast;
     }
 }
 
@@ -190,7 +195,13 @@ std::string CEntryPrinter::AttributeText(const CEntry& entry, int index) const {
     // A heading holds UTF-8: file and lesson names print as the screen shows
     // them, whatever attribute 1's code page can hold.
     if (entry.GetKind() == 1) return entry.GetAttr(index);
-    return AttributeTextForDisplay(entry.GetAttr(index), codePages_[index]);
+    const std::string& text = entry.GetAttr(index);
+    if (const LanguageToolsRef tools = languageDrawn_[index] ? GetLanguageTools() : nullptr) {
+        auto strategy = tools->GetLanguageStrategy();
+        if (strategy && strategy->UsesPinyin())
+            return AttributeTextForDisplay(strategy->ConvertTypedText(text.c_str(), nullptr), codePages_[index]);
+    }
+    return AttributeTextForDisplay(text, codePages_[index]);
 }
 
 int CEntryPrinter::CardColumns(const PrintSize& page) {

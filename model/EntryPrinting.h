@@ -66,6 +66,8 @@ private:
     FontSpec fonts_[4];
     // The fonts' code pages and the cards' footer (settings, read once).
     int codePages_[4] = {0, 0, 0, 0};
+    // Whether the screen draws the column through the language's renderer.
+    bool languageDrawn_[4] = {false, false, false, false};
     std::string site_;
     bool siteRead_ = false;
     int usedHeight_ = 0;

@@ -31,6 +31,7 @@
 #include "commands/CommandTable.h"
 #include "commands/gui/CommandUi.h"
 #include "editing/GridCellPaint.h"
+#include "editing/gui/EntryCellRenderer.h"
 #include "editing/gui/SelectStackDlg.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/AttributeText.h"
@@ -134,13 +135,7 @@ void FillBox(wxDC& dc, const gridcell::Box& b, const wxColour& c) {
 // and in cell mode the sunken frame of the focus cell.
 class CEntryCellRenderer : public wxGridCellRenderer {
 public:
-    struct Source {
-        bool cellMode = true;
-        std::function<wxBitmap(int)> image;                  // the row's image
-        std::function<std::string(int, int)> storedText;     // 8-bit, in the column's code page
-        std::function<int(int)> codePageOf;                  // of a column's stored text
-        std::vector<std::shared_ptr<CTextRenderer>> renderers;  // one per column
-    };
+    using Source = EntryCellSource;
     explicit CEntryCellRenderer(std::shared_ptr<const Source> source) : source_(std::move(source)) {}
 
     void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
@@ -149,7 +144,7 @@ public:
         state.cellMode = source_->cellMode;
         state.rowFocused = row == grid.GetGridCursorRow();
         state.rowSelected = isSelected;
-        state.colourColumn = col == 4;
+        state.colourColumn = col == source_->colourColumn;
         state.focusColumn = col == grid.GetGridCursorCol();
         const gridcell::Look look = gridcell::LookOf(state);
         wxColour fill, ink;
@@ -226,6 +221,13 @@ public:
 private:
     std::shared_ptr<const Source> source_;
 };
+}  // namespace
+
+wxGridCellRenderer* NewEntryCellRenderer(std::shared_ptr<const EntryCellSource> source) {
+    return new CEntryCellRenderer(std::move(source));
+}
+
+namespace {
 
 // The grid with the sort mark drawn at the right of the sorted column's
 // header.
@@ -595,6 +597,7 @@ void CEditEntriesDlg::BuildControls() {
     // Each cell in its column's font, by the language's renderer for it.
     auto source = std::make_shared<CEntryCellRenderer::Source>();
     source->cellMode = true;
+    source->colourColumn = 4;
     source->image = [this, images](int row) {
         const int i = RowImage(row);
         return i >= 0 && i < int(images.size()) ? images[size_t(i)] : wxBitmap();

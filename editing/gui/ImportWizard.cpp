@@ -22,6 +22,7 @@
 #include "commands/StackCommands.h"
 #include "widgets/Pictures.h"
 #include "editing/HtmlTablePaste.h"
+#include "editing/gui/EntryCellRenderer.h"
 #include "input/TextLayout.h"
 #include "input/gui/StrategyEdit.h"
 #include "lang/AttributeText.h"
@@ -29,6 +30,7 @@
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "lang/gui/AttributeTextWx.h"
+#include "lang/gui/TextRenderer.h"
 #include "model/DocumentData.h"
 #include "persist/FileRules.h"
 #include "platform/Clipboard.h"
@@ -545,6 +547,8 @@ CImportWizardPreviewPage::CImportWizardPreviewPage(CImportWizard* wizard)
     // A plain list of rows: no frame marks a cell.
     grid_->SetCellHighlightPenWidth(0);
     grid_->SetCellHighlightROPenWidth(0);
+    // A cell's text never runs on into the empty cell beside it.
+    grid_->SetDefaultCellOverflow(false);
     // A list of rows, not of cells: Tab goes on to the next control (the
     // grid would keep it, moving from cell to cell and then doing nothing).
     grid_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
@@ -679,10 +683,25 @@ void CImportWizardPreviewPage::Tokenize() {
         grid_->ProcessTableMessage(m);
     }
     const int width = columns_ > 0 ? std::max(60, grid_->GetClientSize().x / columns_) : 100;
+    // The cells are drawn as the Edit dialog's grid draws its entries: one
+    // line each (a line break shows as a blank), cut with an ellipsis, by
+    // the language's renderer of the column.
+    auto source = std::make_shared<EntryCellSource>();
+    source->cellMode = false;
+    source->storedText = [this](int row, int col) {
+        if (row < 0 || size_t(row) >= rows_.size() || col < 0) return std::string();
+        const listimport::PreviewRow& r = rows_[size_t(row)];
+        return size_t(col) < r.size() ? r[size_t(col)] : std::string();
+    };
+    for (int j = 0; j < columns_; ++j) {
+        const FontSpec& font = attributes->LanguageFont(attributes->Mapping().GetMappingRow(j).language);
+        source->renderers.push_back(std::shared_ptr<CTextRenderer>(CreateTextRenderer(&font)));
+    }
     for (int j = 0; j < columns_; ++j) {
         auto* attr = new wxGridCellAttr;
         const FontSpec& font = attributes->LanguageFont(attributes->Mapping().GetMappingRow(j).language);
         attr->SetFont(MakeFont(font));
+        attr->SetRenderer(NewEntryCellRenderer(source));
         if (j < 4) tip_->SetAttributeFont(j, MakeFont(font), columnCodePages_[size_t(j)], font.charset == 128);
         grid_->SetColAttr(j, attr);
         grid_->SetColSize(j, width);

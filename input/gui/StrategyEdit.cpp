@@ -212,6 +212,38 @@ private:
 
 // ---- the native control as the typing aids' text ------------------------------------------
 
+// The typing aids change the native field's text from within its key
+// handler (pinyin writes "hǎo" over "hao3", romaji writes か). While the
+// toolkit handles a key, every text put into its field is taken for the
+// key's typed text: each character comes back as a character event, and the
+// text is dropped when one of them is handled (the pinyin field kept only an
+// "o" of "hǎo"). A text the program puts in is not typed: for its time the
+// field is outside the key's handling.
+namespace {
+class ProgramWrites {
+public:
+    explicit ProgramWrites(wxTextCtrl* ctrl) : ctrl_(ctrl) {
+#ifdef __WXGTK__
+        typed_ = ctrl_->m_imKeyEvent;
+        ctrl_->m_imKeyEvent = nullptr;
+#endif
+    }
+    ~ProgramWrites() {
+#ifdef __WXGTK__
+        ctrl_->m_imKeyEvent = typed_;
+#endif
+    }
+    ProgramWrites(const ProgramWrites&) = delete;
+    ProgramWrites& operator=(const ProgramWrites&) = delete;
+
+private:
+    wxTextCtrl* ctrl_;
+#ifdef __WXGTK__
+    GdkEventKey* typed_ = nullptr;
+#endif
+};
+}  // namespace
+
 class CStrategyEdit::NativeTextHost : public ITextHost {
 public:
     NativeTextHost(CStrategyEdit& edit, wxTextCtrl* ctrl) : edit_(edit), ctrl_(ctrl) {}
@@ -228,6 +260,7 @@ public:
     // that differs from what it showed. The old text is read back only as
     // far as the new one matches it.
     bool Replace(const std::string& text) {
+        ProgramWrites program(ctrl_);
         const long before = ctrl_->GetLastPosition();
 #ifdef __WXGTK__
         bool changed = false;
@@ -340,6 +373,7 @@ public:
         long from = 0, to = 0;
         ctrl_->GetSelection(&from, &to);
         wxString w = AttributeTextToWx(StripCr(text), edit_.GetCodePage());
+        ProgramWrites program(ctrl_);
         // The selection is replaced by its positions: a single-line field
         // writing an empty text leaves its selection standing (Cut kept the
         // text it had copied).

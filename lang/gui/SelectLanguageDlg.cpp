@@ -16,6 +16,7 @@
 #include "lang/NameText.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
+#include "platform/FaceName.h"
 #include "platform/Services.h"
 #include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
@@ -36,7 +37,7 @@ FontSpec FromWxFont(const wxFont& f, int charset) {
     FontSpec s;
     // The script's face: the last of a list (a font for pinyin carries a Latin
     // face in front of its Chinese one).
-    s.face = Utf8(f.GetFaceName().AfterLast(',')).substr(0, 31);
+    s.face = CutFaceName(Utf8(f.GetFaceName().AfterLast(',')));
     s.heightTenths = int(f.GetFractionalPointSize() * 10 + 0.5);
     s.weight = f.GetNumericWeight();
     s.italic = f.GetStyle() != wxFONTSTYLE_NORMAL;

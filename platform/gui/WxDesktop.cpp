@@ -11,6 +11,7 @@
 #include <wx/process.h>
 #include <wx/utils.h>
 
+#include "platform/FaceName.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
 
@@ -95,8 +96,7 @@ bool WxFontDialog::ChooseFont(FontSpec& font, int minPoints, int maxPoints) {
     if (!chosen.IsOk()) return false;
     // The script's face: the last of a list (a font for pinyin carries a Latin
     // face in front of its Chinese one).
-    std::string face = Utf8(chosen.GetFaceName().AfterLast(','));
-    if (face.size() > 31) face.resize(31);
+    const std::string face = CutFaceName(Utf8(chosen.GetFaceName().AfterLast(',')));
     double points = std::clamp(chosen.GetFractionalPointSize(), double(minPoints), double(maxPoints));
     font.face = face;
     font.heightTenths = int(std::lround(points * 10));

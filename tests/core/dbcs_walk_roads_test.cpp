@@ -24,6 +24,7 @@
 #include "persist/DocumentIo.h"
 #include "persist/FileIo.h"
 #include "persist/TextFormat.h"
+#include "platform/FaceName.h"
 #include "platform/ProfileFile.h"
 #include "tests/core/dbcs_samples.h"
 #include "tests/core/dict_support.h"
@@ -280,7 +281,9 @@ TEST_F(DbcsLanguageRecords, NamesSurviveASaveAndARestartAndCanBeChosen) {
         FontSpec font;
         tools.ReadLanguage(n, read, font);
         EXPECT_EQ(read, name) << shown;
-        EXPECT_EQ(font.face, face) << shown;
+        // A face held in the code page of names reads as the UTF-8 text the
+        // program keeps faces in.
+        EXPECT_EQ(font.face, "ポップ体") << shown;
         EXPECT_EQ(font.heightTenths, ++height) << shown;
         EXPECT_EQ(tools.GetLanguageInfo(name, font), 128) << shown;
         // Chosen: it becomes the current language.
@@ -289,6 +292,130 @@ TEST_F(DbcsLanguageRecords, NamesSurviveASaveAndARestartAndCanBeChosen) {
     }
     // A bar that starts a character is still refused.
     EXPECT_EQ(model.CheckNewName(Sjis("ポ|ル")), "Invalid language name");
+}
+
+// A record holds its name in the code page of names and its face as UTF-8:
+// each field is read in its own encoding. Under 932 the UTF-8 of 黑 (E9 BB 91)
+// read by Shift-JIS characters swallows the '|' after it, so a record of a
+// Chinese face once read every number one field off. The records go through
+// the settings file and a restart; the Select Language dialog's font text
+// shows "<face> <size>".
+TEST_F(DbcsLanguageRecords, EachFieldReadsInItsOwnEncodingAfterARestart) {
+    std::vector<std::string> faces = {"Arial", "测试黑体", "ＭＳ 明朝", "ポップ明朝", "HGP創英角ポップ体",
+                                      "Noto Sans CJK SC Bold Extra Lon"};
+    // Faces of every double-byte script, as the toolkit names them (UTF-8).
+    for (int codePage : {932, 936, 949, 950}) {
+        const std::vector<std::string> samples = DbcsSamples(codePage);
+        for (size_t i = 0; i < samples.size() && i < 24; i += 3)
+            if (!HoldsCharacter(samples[i], '|', codePage) && !HoldsLineBreakOrTab(samples[i]))
+                faces.push_back(CutFaceName(CodePageToUtf8(samples[i], codePage)));
+    }
+    for (int names : {1252, 932}) {
+        SCOPED_TRACE(names);
+        std::vector<std::string> languageNames = {"Mandarin", Cp("Fran\xC3\xA7" "ais", names)};
+        if (names == 932) {
+            languageNames.push_back(Sjis("ポルトガル語"));
+            for (const std::string& s : DbcsSamples(932))
+                if (languageNames.size() < 8 && !HoldsLineBreakOrTab(s) && !HoldsCharacter(s, '|', 932))
+                    languageNames.push_back(s);
+        }
+        const std::string path = dir / ("records" + std::to_string(names) + ".ini");
+        struct Written {
+            std::string name, face;
+            int charset, height;
+        };
+        std::vector<Written> written;
+        {
+            ScopedInstall<IProfile> profile(std::make_shared<FileProfile>(path));
+            GetProfile().WriteInt("Options", "AnsiCodePage", names);
+            CLanguageTools tools;
+            int n = 0;
+            for (const std::string& face : faces)
+                for (const std::string& name : languageNames) {
+                    const int charset = (n % 3 == 0) ? 134 : (n % 3 == 1) ? 128 : 0;
+                    FontSpec font{face, 100 + 10 * (n % 7), 700, true, charset, 0};
+                    const std::string unique = name + std::to_string(n);
+                    tools.WriteLanguage(++n, unique, font, 0, 101);
+                    written.push_back({unique, face, charset, font.heightTenths});
+                }
+            tools.SetLanguageCount(n);
+            GetProfile().Flush();
+        }
+        ScopedInstall<IProfile> profile(std::make_shared<FileProfile>(path));
+        CLanguageTools tools;
+        CSelectLanguageModel model(tools);
+        model.Fill();
+        for (size_t k = 0; k < written.size(); ++k) {
+            const Written& w = written[k];
+            SCOPED_TRACE(w.face + " / " + CodePageToUtf8(w.name, names));
+            std::string name;
+            FontSpec font;
+            int keyboard = 7;
+            unsigned script = 0;
+            tools.ReadLanguage(int(k) + 1, name, font, keyboard, script);
+            EXPECT_EQ(name, w.name);
+            EXPECT_EQ(font.face, w.face);
+            EXPECT_EQ(font.charset, w.charset);
+            EXPECT_EQ(font.heightTenths, w.height);
+            EXPECT_EQ(font.weight, 700);
+            EXPECT_TRUE(font.italic);
+            EXPECT_EQ(keyboard, 0);
+            EXPECT_EQ(script, 101u);
+            EXPECT_EQ(tools.GetLanguageCharset(w.name), w.charset);
+            EXPECT_EQ(model.FontText(w.name), w.face + " " + std::to_string(w.height / 10) + ", b, i");
+        }
+    }
+}
+
+// Records whose face is held in the code page of names.
+// It reads as that text (converted to UTF-8), with every number after it;
+// a '|' that is the second byte of a face's character (ポ is 83 7C) ends no
+// field.
+TEST_F(DbcsLanguageRecords, AFaceInTheCodePageOfNamesReadsAsItsText) {
+    struct Case {
+        int names;
+        std::string record;
+        std::string name, face;  // face: UTF-8
+        int charset, height;
+        std::string fontText;
+    } cases[] = {
+        {932, Sjis("テスト|ポップ明朝|128|140|400|0|0|101"), Sjis("テスト"), "ポップ明朝", 128, 140, "ポップ明朝 14"},
+        {932, Sjis("テスト|HGP創英角ポップ体|128|120|700|0|0|128"), Sjis("テスト"), "HGP創英角ポップ体", 128, 120,
+         "HGP創英角ポップ体 12, b"},
+        {932, Sjis("ポップ|明朝ポ|128|160|400|0|0|101"), Sjis("ポップ"), "明朝ポ", 128, 160, "明朝ポ 16"},
+        {932, "Mandarin|测试黑体|134|140|400|0|0|101", "Mandarin", "测试黑体", 134, 140, "测试黑体 14"},
+        {1252, "Fran\xE7" "ais|Caf\xE9 Sans|0|100|400|1|0|101", "Fran\xE7" "ais", "Café Sans", 0, 100,
+         "Café Sans 10, i"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fontText);
+        ScopedProfile<> profile;
+        profile->WriteInt("Options", "AnsiCodePage", c.names);
+        profile->WriteInt("Languages", "LangCnt", 1);
+        profile->WriteString("Languages", "Language1", c.record);
+        CLanguageTools tools;
+        std::string name;
+        FontSpec font;
+        int keyboard = 7;
+        unsigned ansi = 0;
+        tools.ReadLanguage(1, name, font, keyboard, ansi);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(font.face, c.face);
+        EXPECT_EQ(font.charset, c.charset);
+        EXPECT_EQ(font.heightTenths, c.height);
+        EXPECT_EQ(keyboard, 0);
+        CSelectLanguageModel model(tools);
+        model.Fill();
+        EXPECT_EQ(model.FontText(c.name), c.fontText);
+        const char* script = GetCharsetDisplayName(c.charset);
+        EXPECT_EQ(model.ScriptText(c.name), std::string("Ansi - ") + (script ? script : ""));
+        // Written back by OK, the face is the program's UTF-8 and reads the same.
+        model.WriteAll();
+        FontSpec again;
+        tools.ReadLanguage(1, name, again, keyboard, ansi);
+        EXPECT_EQ(again.face, c.face);
+        EXPECT_EQ(again.heightTenths, c.height);
+    }
 }
 
 // ---- the Edit dialog's search bar -------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/uiaction.h>
 
 #include <sys/stat.h>
 
@@ -23,6 +24,7 @@
 #include "persist/FileRules.h"
 #include "widgets/Ids.h"
 #include "app/MainFrame.h"
+#include "editing/GridCellPaint.h"
 #include "editing/gui/ImportWizard.h"
 #include "lang/CodePage.h"
 #include "lang/gui/TextRenderer.h"
@@ -38,6 +40,7 @@
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/ClipboardRead.h"
 #include "tests/gui/FocusCheck.h"
+#include "tests/gui/GridCellShots.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/XTestClient.h"
@@ -742,6 +745,76 @@ TEST_F(ImportWizardTest, ThePreviewDrawsNoFocusFrame) {
         }, 1500);
         EXPECT_LT(dark, cell.width / 4) << "dark pixels on the edges of cell (0,0) " << cell.x << "," << cell.y << " "
                            << cell.width << "x" << cell.height;
+    });
+    EXPECT_TRUE(shown);
+}
+
+// The preview draws its cells by the Edit dialog's grid's rules, read from
+// the screen: a cell of three lines ("b", "c" and "d", from "a⇥b", "c",
+// "d⇥e" under the default tokens) shows "b c d" on one line, and a text too
+// wide for its column ends in "…" inside the cell's inset. Shown, then shown
+// again after Back and Next. Font: the English language's (named in the
+// trace).
+TEST_F(ImportWizardTest, ThePreviewShowsEachCellOnOneLineCutWithAnEllipsis) {
+    using cellshots::CellRect;
+    const std::string longText = "eat-and-drink-and-sleep-and-dream-and-wake-and-walk-and-talk-and-think";
+    ASSERT_TRUE(Start());
+    const bool shown = RunWizard([&](CImportWizard& w) {
+        w.SourcePage()->SelectLanguage(w.SourcePage()->GetLanguageBox()->FindString("English"));
+        w.SourcePage()->SetText("a\tb\r\nc\r\nd\te\r\nx\t" + longText + "\ty\r\n");
+        Next(w);
+        for (int showing = 1; showing <= 2; ++showing) {
+            SCOPED_TRACE(showing);
+            if (showing == 2) Back(w);
+            Next(w);
+            ASSERT_EQ(w.GetCurrentPageIndex(), 2);
+            CImportWizardPreviewPage* p = w.PreviewPage();
+            wxGrid* g = p->GetGrid();
+            ASSERT_EQ(g->GetNumberRows(), 2);
+            ASSERT_TRUE(g->GetCellValue(0, 1).StartsWith("b") && g->GetCellValue(0, 1).EndsWith("d"))
+                << Utf8(g->GetCellValue(0, 1));
+            ASSERT_EQ(Utf8(g->GetCellValue(1, 1)), longText);
+            EXPECT_TRUE(gui::WaitUntilPlaced(&w));
+            g->ClearSelection();
+            // The pointer away from the cells: no entry details tip covers them.
+            wxUIActionSimulator().MouseMove(w.GetScreenRect().GetTopLeft() - wxPoint(20, 20));
+            ASSERT_TRUE(WaitFor([&] { return !p->GetTip()->IsShown(); }, 3000));
+            const wxFont font = g->GetCellFont(0, 1);
+            SCOPED_TRACE("cell font: " + font.GetNativeFontInfoUserDesc().ToStdString());
+            wxWindow* cells = g->GetGridWindow();
+            const wxColour window = cellshots::Sys(wxSYS_COLOUR_WINDOW);
+            const wxRect multi = CellRect(g, 0, 1), wide = CellRect(g, 1, 1);
+            const wxImage shot = cellshots::ShotAfterRepaint(
+                cells, [&](const wxImage& s) { return cellshots::InkIn(s, multi, window).count > 10; });
+            ASSERT_TRUE(shot.IsOk()) << "no screen to read";
+            // As a Western cell of the Edit dialog draws its text.
+            const auto draw = [&](wxDC& dc, const wxRect& r, const std::string& t) {
+                dc.SetFont(font);
+                const wxRect box(r.x + gridcell::kTextInset, r.y, r.width - 2 * gridcell::kTextInset, r.height);
+                wxDCClipper clip(dc, box);
+                dc.DrawLabel(wxString::FromUTF8(t), box, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+            };
+            wxClientDC measure(cells);
+            measure.SetFont(font);
+            const int lineHeight = measure.GetCharHeight();
+            // The three lines on one, a blank between them.
+            const std::vector<std::string> lines = {"b c d", "b", "c", "d", "bcd", "b c"};
+            const size_t seen = cellshots::ShownCandidate(shot, multi, lines, draw);
+            EXPECT_EQ(seen, 0u) << "the cell shows \"" << lines[seen] << "\"";
+            const cellshots::Ink ink = cellshots::InkIn(shot, multi, window);
+            EXPECT_LE(ink.bottom - ink.top, lineHeight) << "more than one line: ink from " << ink.top << " to "
+                                                        << ink.bottom;
+            // The wide text: cut in its cell with "…".
+            ASSERT_GT(measure.GetTextExtent(longText).x, wide.width) << "the text is wider than its cell";
+            const cellshots::Ink cut = cellshots::InkIn(shot, wide, window);
+            EXPECT_GT(cut.count, 20);
+            EXPECT_LE(cut.right, wide.GetRight() - gridcell::kTextInset) << "ink past the inset";
+            std::vector<size_t> ends;
+            for (size_t i = 1; i <= longText.size(); ++i) ends.push_back(i);
+            const std::vector<std::string> candidates = cellshots::CutCandidates(longText, ends, "\u2026");
+            const size_t shownCut = cellshots::ShownCandidate(shot, wide, candidates, draw);
+            EXPECT_LT(shownCut, candidates.size() / 2) << "the cell shows " << candidates[shownCut];
+        }
     });
     EXPECT_TRUE(shown);
 }

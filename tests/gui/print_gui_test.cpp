@@ -24,6 +24,7 @@
 #include "dict/FarEastLanguageTools.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "lang/CodePage.h"
+#include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "model/CommandHost.h"
 #include "model/DocumentData.h"
@@ -453,4 +454,61 @@ TEST(PrintSurface, TextExtentsAreThoseTheDeviceMeasures) {
     cairo_destroy(cr);
     cairo_surface_finish(pdf);
     cairo_surface_destroy(pdf);
+}
+
+namespace {
+// The current language is Chinese simplified: its strategy writes typed
+// pinyin ("ni3") with tone marks.
+class PrintPinyinGui : public PrintGui {
+protected:
+    void SetUp() override {
+        profile->WriteString("Fonts", "GeneralFont", "NSimSun");
+        profile->WriteInt("Fonts", "GeneralFontCharSet", 134);
+        PrintGui::SetUp();
+    }
+};
+}  // namespace
+
+// Typed pinyin in a Chinese attribute prints as the screen shows it, with
+// its tone marks, in the list (60 rows, two pages) and on the cards; an
+// English attribute holding the same letters keeps them. Fonts: those of
+// NamedFontLanguages.
+TEST_F(PrintPinyinGui, PinyinPrintsWithItsToneMarksInTheListAndOnTheCards) {
+    ASSERT_TRUE(GetLanguageTools()->GetLanguageStrategy()->UsesPinyin());
+    doc.SetAttrLanguages("English", "Chinese simplified", "English", "English");
+    CLesson* l = doc.NewLesson();
+    l->SetName("Pinyin", false);
+    CStack* s = l->GetStack(1);
+    for (int i = 0; i < 60; ++i) {
+        auto* e = new CEntry(s, 0, 0);
+        char word[16];
+        std::snprintf(word, sizeof word, "word%03d", i);
+        e->SetAttr1(word);
+        e->SetAttr2(i % 2 ? "ma1" : "ni3 hao3");
+        e->SetAttr3("ni3 hao3");
+        s->InsertEntry(e, true);
+    }
+    s->GetButton().Select();
+    for (const bool cards : {false, true}) {
+        SCOPED_TRACE(cards ? "cards" : "list");
+        const int pages = printer->pages;
+        if (cards)
+            selcmd::PrintSelectionAsCards(doc);
+        else
+            selcmd::PrintSelectionAsList(doc);
+        ASSERT_GE(printer->pages - pages, 2);
+        int converted = 0, kept = 0;
+        for (int page = 1; page <= printer->pages - pages; ++page) {
+            const std::string text = PdfText(page);
+            SCOPED_TRACE(text);
+            for (size_t at = text.find("n\xC7\x90 h\xC7\x8Eo"); at != text.npos; at = text.find("n\xC7\x90 h\xC7\x8Eo", at + 1))
+                ++converted;  // nǐ hǎo
+            for (size_t at = text.find("m\xC4\x81"); at != text.npos; at = text.find("m\xC4\x81", at + 1))
+                ++converted;  // mā
+            for (size_t at = text.find("ni3 hao3"); at != text.npos; at = text.find("ni3 hao3", at + 1)) ++kept;
+            EXPECT_EQ(text.find("ma1"), text.npos);
+        }
+        EXPECT_EQ(converted, 60);
+        EXPECT_EQ(kept, 60);  // attribute 3 is English
+    }
 }
