@@ -52,7 +52,7 @@ std::string CColorModeRefreshDate::FormatValue(double t) const {
         return "refreshed " + std::to_string(n) + " days ago";
     }
     SetRuntimeLocale("C");  // dates are written in the C locale's form
-    return "refreshed " + FormatShortDate(GetClock().Now() - int64_t(n) * 86400);
+    return "refreshed " + FormatShortDate(SameLocalTimeDaysBefore(GetClock().Now(), n));
 }
 
 bool CColorModeRefreshDate::ReadKey(const std::string& key, std::istream& in) {

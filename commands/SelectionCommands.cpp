@@ -54,11 +54,6 @@ void ForEachSelectedStack(void (*op)(CStack*)) {
     WaitCursor wait;
     for (CStack* s : SelectedStacks()) op(s);
 }
-
-std::string AgeLine(const char* label, int days, int64_t now) {
-    return std::string(label) + "\t" + FormatDayMonthYear(now - int64_t(days) * 86400) + " (" +
-           std::to_string(days) + " days)\n";
-}
 }  // namespace
 
 CDocumentData& TargetDocument(CDocumentData& doc) {
@@ -165,17 +160,20 @@ void ShuffleSelection(CDocumentData& doc) {
 }
 
 std::string GetSelectionStatisticsText() {
-    int newest = 99999, oldest = 0, count = 0;
+    // The smallest and largest day counts of the entries themselves: entries
+    // dated in the future give a negative oldest, entries of long ago a
+    // newest of more than any start value.
+    int newest = 0, oldest = 0, count = 0;
     for (CStack* s : SelectedStacks()) {
         if (s->GetEntryCount() == 0) continue;
+        newest = count == 0 ? s->GetNewestAge() : std::min(newest, s->GetNewestAge());
+        oldest = count == 0 ? s->GetOldestAge() : std::max(oldest, s->GetOldestAge());
         count += s->GetEntryCount();
-        newest = std::min(newest, s->GetNewestAge());
-        oldest = std::max(oldest, s->GetOldestAge());
     }
     if (count == 0) return std::string();
     const int64_t now = GetClock().Now();
-    return "Entries:\t" + std::to_string(count) + "\n" + AgeLine("Newest:", newest, now) +
-           AgeLine("Oldest:", oldest, now);
+    return "Entries:\t" + std::to_string(count) + "\n" + FormatAgeLine("Newest:", newest, now) +
+           FormatAgeLine("Oldest:", oldest, now);
 }
 
 void ShowSelectionStatistics(CDocumentData&) {

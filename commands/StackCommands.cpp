@@ -63,10 +63,6 @@ void PrintStack(CStack& stack, int mode, const std::string& title, const std::st
     GetService<IPrintingHost>().PrintEntries(entries, mode, fonts, title, subtitle);
 }
 
-std::string AgeLine(const char* label, int days, int64_t now) {
-    return std::string(label) + "\t" + FormatDayMonthYear(now - int64_t(days) * 86400) + " (" +
-           std::to_string(days) + " days)\n";
-}
 }  // namespace
 
 std::optional<FilterFailure> CatchFilterFailure(const std::function<void()>& step) {
@@ -491,7 +487,7 @@ std::string GetStatisticsText(const CStack& stack) {
     const std::string fill = pct.str();
     const int64_t now = GetClock().Now();
     return std::string("FillState:\t") + fill + "%\n" + "Entries:\t" + std::to_string(stack.GetEntryCount()) +
-           "\n" + AgeLine("Newest:", stack.GetNewestAge(), now) + AgeLine("Oldest:", stack.GetOldestAge(), now);
+           "\n" + FormatAgeLine("Newest:", stack.GetNewestAge(), now) + FormatAgeLine("Oldest:", stack.GetOldestAge(), now);
 }
 
 void ShowStatistics(const CStack& stack) {

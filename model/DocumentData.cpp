@@ -367,7 +367,7 @@ void CDocumentData::Refresh(bool repaint, bool resort) {
     for (CLesson* l : lessons_) l->Refresh(repaint, resort);
     if (ILegendView* legend = header_.GetLegend())
         if (legend->IsCreated()) legend->Invalidate(true);
-    measure_.day = TodayLocalMidnight();
+    measure_.day = TodayLocalDay();
     measure_.entries = GetEntryCount();
     measure_.removals = entryRemovals_;
     measure_.settings = GetModeSettings();
@@ -375,7 +375,7 @@ void CDocumentData::Refresh(bool repaint, bool resort) {
 }
 
 void CEntryChange::AddEntry(const CDocumentData& doc, const CEntry& entry) {
-    const int64_t day = TodayLocalMidnight();
+    const int64_t day = TodayLocalDay();
     if (entries_.empty() && !unknown_) day_ = day;
     const CStack* stack = ListingStack(doc, entry);
     if (!stack || day != day_) {
@@ -392,7 +392,7 @@ void CEntryChange::AddEntry(const CDocumentData& doc, const CEntry& entry) {
 
 bool CDocumentData::CanFollowChange(const CEntryChange& change) const {
     if (!measure_.valid || change.unknown_) return false;
-    const int64_t today = TodayLocalMidnight();
+    const int64_t today = TodayLocalDay();
     return change.day_ == today && measure_.day == today && measure_.removals == entryRemovals_ &&
            measure_.entries == GetEntryCount() && measure_.settings == GetModeSettings();
 }

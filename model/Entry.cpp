@@ -1,7 +1,6 @@
 #include "model/Entry.h"
 
 #include <climits>
-#include <ctime>
 #include <sstream>
 #include <unordered_map>
 
@@ -18,9 +17,9 @@ namespace {
 const char kRight = char(0xBB);  // right-pointing double angle quotation mark
 const char kLeft = char(0xAB);   // left-pointing double angle quotation mark
 
-// A local calendar day: the instants [from, to) all share the midnight `midnight`.
+// A local calendar day: the instants [from, to) all have the day number `day`.
 struct DayInterval {
-    int64_t from = 1, to = 0, midnight = 0;
+    int64_t from = 1, to = 0, day = 0;
     unsigned generation = 0;
     bool Holds(int64_t t, unsigned gen) const { return generation == gen && t >= from && t < to; }
 };
@@ -35,7 +34,7 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) !
 // at another phase (summer time, or the zone's standard offset changed in
 // between) is stored under the key of each instant that missed, so it costs
 // at most two computations. Every hit is checked against its interval, so a
-// lookup never gives a midnight the straightforward computation would not.
+// lookup never gives a day the straightforward computation would not.
 class DayTable {
 public:
     const DayInterval* Find(int64_t t) {
@@ -62,44 +61,23 @@ private:
 
 DayTable g_days;
 
-// The instants [from, to) of the local calendar day that contains t: from
-// its first second to the first second of the next day.
-bool LocalDayBounds(int64_t t, int64_t& from, int64_t& to) {
-    time_t tt = time_t(t);
-    std::tm day{};
-    if (!localtime_r(&tt, &day)) return false;
-    std::tm start{};
-    start.tm_year = day.tm_year;
-    start.tm_mon = day.tm_mon;
-    start.tm_mday = day.tm_mday;
-    start.tm_isdst = -1;
-    std::tm next = start;
-    ++next.tm_mday;
-    const time_t a = mktime(&start), b = mktime(&next);
-    if (a == time_t(-1) || b == time_t(-1) || b <= a) return false;
-    from = int64_t(a);
-    to = int64_t(b);
-    return true;
-}
-
 // Looks the day of t up through the given one-interval cache, then the table
-// of days; computes it (three calendar calls) only for a new day.
-int64_t CachedMidnight(DayInterval& cache, int64_t t) {
-    if (cache.Holds(t, g_dayGeneration)) return cache.midnight;
+// of days; computes it (a few calendar calls) only for a new day.
+int64_t CachedDay(DayInterval& cache, int64_t t) {
+    if (cache.Holds(t, g_dayGeneration)) return cache.day;
     if (const DayInterval* day = g_days.Find(t)) {
         cache = *day;
-        return cache.midnight;
+        return cache.day;
     }
     ++g_dayComputations;
-    int64_t mid = LocalMidnight(t);
+    const int64_t number = LocalDayNumber(t);
     cache.generation = g_dayGeneration;
-    cache.midnight = mid;
-    // The day is cached as a whole when its first and last instants (as the
-    // calendar gives them, 23 or 25 hours on a change of summer time) have
-    // its date; otherwise just this instant.
-    int64_t from = 0, to = 0;
-    if (LocalDayBounds(t, from, to) && from <= t && t < to && LocalMidnight(from) == mid &&
-        LocalMidnight(to - 1) == mid) {
+    cache.day = number;
+    // The day is cached as a whole when its first and last instants (23 or
+    // 25 hours apart on a change of summer time) have its date; otherwise
+    // just this instant.
+    const int64_t from = LocalDayStart(number), to = LocalDayStart(number + 1);
+    if (from <= t && t < to && LocalDayNumber(from) == number && LocalDayNumber(to - 1) == number) {
         cache.from = from;
         cache.to = to;
         g_days.Add(t, cache);
@@ -107,7 +85,7 @@ int64_t CachedMidnight(DayInterval& cache, int64_t t) {
         cache.from = t;
         cache.to = t + 1;
     }
-    return mid;
+    return number;
 }
 
 DayInterval g_today;
@@ -122,13 +100,13 @@ void InvalidateDayCaches() { ++g_dayGeneration; }
 
 uint64_t GetDayComputationCount() { return g_dayComputations; }
 
-int64_t TodayLocalMidnight() {
+int64_t TodayLocalDay() {
     if (g_frozen) return g_frozenToday;
-    return CachedMidnight(g_today, GetClock().Now());
+    return CachedDay(g_today, GetClock().Now());
 }
 
 ScopedDayFreeze::ScopedDayFreeze() : previous_(g_frozenToday), wasFrozen_(g_frozen) {
-    if (!g_frozen) g_frozenToday = CachedMidnight(g_today, GetClock().Now());
+    if (!g_frozen) g_frozenToday = CachedDay(g_today, GetClock().Now());
     g_frozen = true;
 }
 
@@ -154,9 +132,9 @@ void CEntry::SetTypeText(const std::string& t) {
 CEntry::CEntry(const CEntry& o)
     : owner_(o.owner_),
       refreshDate_(o.refreshDate_),
-      refreshMidnight_(o.refreshMidnight_),
-      midnightGeneration_(o.midnightGeneration_),
-      midnightValid_(o.midnightValid_),
+      refreshDay_(o.refreshDay_),
+      dayGeneration_(o.dayGeneration_),
+      dayValid_(o.dayValid_),
       common_(o.common_),
       known_(o.known_),
       unknown_(o.unknown_),
@@ -175,9 +153,9 @@ CEntry& CEntry::operator=(const CEntry& o) {
     refreshDate_ = o.refreshDate_;
     known_ = o.known_;
     unknown_ = o.unknown_;
-    refreshMidnight_ = o.refreshMidnight_;
-    midnightValid_ = o.midnightValid_;
-    midnightGeneration_ = o.midnightGeneration_;
+    refreshDay_ = o.refreshDay_;
+    dayValid_ = o.dayValid_;
+    dayGeneration_ = o.dayGeneration_;
     return *this;
 }
 
@@ -235,29 +213,29 @@ std::string CEntry::Unescape(const std::string& text, int codePage) {
 
 void CEntry::SetRefreshDate(int64_t t) {
     refreshDate_ = t;
-    midnightValid_ = false;
+    dayValid_ = false;
 }
 
 void CEntry::SetRefreshDateNow() { SetRefreshDate(GetClock().Now()); }
 
 int CEntry::DaysBetweenUncached(int64_t refreshDate, int64_t now) {
     if (refreshDate == 0) return 0;
-    return int((LocalMidnight(now) - LocalMidnight(refreshDate)) / 86400);
+    return int(LocalDayNumber(now) - LocalDayNumber(refreshDate));
 }
 
 int CEntry::GetDaysSinceRefresh() const {
     if (refreshDate_ == 0) return 0;
-    if (!midnightValid_ || midnightGeneration_ != g_dayGeneration) {
-        refreshMidnight_ = CachedMidnight(g_lastRefreshDay, refreshDate_);
-        midnightValid_ = true;
-        midnightGeneration_ = g_dayGeneration;
+    if (!dayValid_ || dayGeneration_ != g_dayGeneration) {
+        refreshDay_ = CachedDay(g_lastRefreshDay, refreshDate_);
+        dayValid_ = true;
+        dayGeneration_ = g_dayGeneration;
     }
-    return int((TodayLocalMidnight() - refreshMidnight_) / 86400);
+    return int(TodayLocalDay() - refreshDay_);
 }
 
 void CEntry::SetDaysSinceRefresh(int days) {
     // Held where the readers hold stored dates: the date written is the date read.
-    SetRefreshDate(ClampStoredDate(GetClock().Now() - int64_t(ClampStoredDays(days)) * 86400));
+    SetRefreshDate(ClampStoredDate(SameLocalTimeDaysBefore(GetClock().Now(), ClampStoredDays(days))));
 }
 
 void CEntry::CopyStatistics(const CEntry& from) {

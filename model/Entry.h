@@ -32,10 +32,10 @@ class CStack;
 // One vocabulary entry: four attribute texts (8-bit, each in the code page of
 // its attribute's language) and the entry's test statistics.
 //
-// Dates are seconds since 1970 (UTC); 0 means "never". The number of whole
-// days since the refresh date is computed from the local midnights (standard
-// time) of the refresh date and of today; both midnights are cached, so the
-// colour modes can ask for it for every entry of a large document cheaply.
+// Dates are seconds since 1970 (UTC); 0 means "never". The number of days
+// since the refresh date is today's local calendar day number less the
+// refresh date's (LocalDayNumber); both day numbers are cached, so the colour
+// modes can ask for it for every entry of a large document cheaply.
 class CEntry : public IColorModeEntry {
 public:
     // kind 0: an ordinary entry; kind 1: a heading row of a printed list.
@@ -80,10 +80,11 @@ public:
     int64_t GetRefreshDate() const { return refreshDate_; }
     void SetRefreshDate(int64_t t);
     void SetRefreshDateNow();
-    // Whole days from the refresh date's local midnight to today's; 0 for a
+    // Calendar days from the refresh date's local day to today's; 0 for a
     // refresh date of 0; negative for a date on a later day.
     int GetDaysSinceRefresh() const final;
-    // Refresh date = now - days * 86400 (the current time of day).
+    // Refresh date = the current local time of day, that many calendar days
+    // back (SameLocalTimeDaysBefore): GetDaysSinceRefresh gives days again.
     void SetDaysSinceRefresh(int days);
     int GetKnownCount() const final { return known_; }
     int GetUnknownCount() const final { return unknown_; }
@@ -139,10 +140,10 @@ private:
     // modes read of an entry.
     CStack* owner_;
     int64_t refreshDate_ = 0;
-    // Local midnight of the refresh date, computed on first use.
-    mutable int64_t refreshMidnight_ = 0;
-    mutable unsigned midnightGeneration_ = 0;
-    mutable bool midnightValid_ = false;
+    // Local day number of the refresh date, computed on first use.
+    mutable int64_t refreshDay_ = 0;
+    mutable unsigned dayGeneration_ = 0;
+    mutable bool dayValid_ = false;
     bool common_ = true;
     int known_ = 0;
     int unknown_ = 0;
@@ -154,13 +155,13 @@ private:
     std::unique_ptr<std::string> typeText_;
 };
 
-// Local midnight (standard time) of the day holding the current time of
-// GetClock(), cached for the day.
-int64_t TodayLocalMidnight();
-// Forgets every cached midnight (after the process's time zone changed).
+// Local day number (LocalDayNumber) of the current time of GetClock(), cached
+// for the day.
+int64_t TodayLocalDay();
+// Forgets every cached day (after the process's time zone changed).
 void InvalidateDayCaches();
-// How many local midnights the day caches have computed through the C
-// library's calendar functions so far (tests check the caches are used).
+// How many local days the day caches have computed through the C library's
+// calendar functions so far (tests check the caches are used).
 uint64_t GetDayComputationCount();
 
 // Within its scope every day count uses the day of the moment the scope began

@@ -328,15 +328,16 @@ std::string FormatDayMonthYear(int64_t t) {
     return buf;
 }
 
+std::string FormatAgeLine(const char* label, int days, int64_t now) {
+    return std::string(label) + "\t" + FormatDayMonthYear(SameLocalTimeDaysBefore(now, days)) + " (" +
+           std::to_string(days) + " days)\n";
+}
+
 std::string CLesson::GetStatisticsText() const {
     const int64_t now = GetClock().Now();
-    auto line = [&](const char* label, int n) {
-        return std::string(label) + "\t" + FormatDayMonthYear(now - int64_t(n) * 86400) + " (" + std::to_string(n) +
-               " days)\n";
-    };
     std::string s = "Entries:\t" + std::to_string(GetEntryCount()) + "\n";
-    s += line("Newest:", GetNewestAge());
-    s += line("Oldest:", GetOldestAge());
+    s += FormatAgeLine("Newest:", GetNewestAge(), now);
+    s += FormatAgeLine("Oldest:", GetOldestAge(), now);
     return s;
 }
 

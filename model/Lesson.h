@@ -190,3 +190,6 @@ private:
 
 // Date text "dd.mm.yyyy" of the local day t.
 std::string FormatDayMonthYear(int64_t t);
+// A line of the statistics boxes: label, tab, the date `days` calendar days
+// before now, " (<days> days)" and a line feed.
+std::string FormatAgeLine(const char* label, int days, int64_t now);

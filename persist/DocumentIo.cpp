@@ -273,6 +273,9 @@ bool OpenDocument(CDocumentData& doc, const std::string& path, bool ctrlHeld) {
                 doc.CreateDefaultSkills();
                 doc.Refresh(false, false);
                 ok = true;
+                // The read ended early: the document opens with what was read,
+                // and the user learns that the rest of the file was left out.
+                if (legacy.badNumber) ShowLoadFailure(path, LegacyBadNumberReason(*legacy.badNumber));
             } catch (const std::exception& e) {
                 DeleteLessons(doc);
                 ShowLoadFailure(path, ReasonOf(e));

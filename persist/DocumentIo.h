@@ -36,7 +36,9 @@ bool LoadXml(CDocumentData& doc, const std::string& path, bool compressed);
 // the document's modified flag set only when the load-time verification
 // changed the document. A container or XML file that fails to load shows
 // "Load Failure" and is never read as the text format; a text-format file
-// that is refused shows its own box or "Load Failure". Returns false when
+// that is refused shows its own box or "Load Failure"; one whose read ended
+// at a record's number that cannot be read opens with the entries before it
+// and shows "Load Failure" naming the line and the text. Returns false when
 // nothing was opened.
 bool OpenDocument(CDocumentData& doc, const std::string& path, bool ctrlHeld);
 

@@ -31,7 +31,8 @@ constexpr size_t kMaxLessons = 100000;
 // Reading primitives over a standard stream, in the classic locale.
 class LegacyReader {
 public:
-    explicit LegacyReader(std::istream& in) : in_(in) {}
+    // text: what the stream reads, for the line of a bad number.
+    LegacyReader(std::istream& in, const std::string& text) : in_(in), text_(text) {}
 
     std::istream& Stream() { return in_; }
     bool Good() const { return in_.good(); }
@@ -63,8 +64,59 @@ public:
         return bool(std::getline(in_, out, c));
     }
 
+    // A number of a record: after white space, a number ending at white
+    // space, a separator or the end of the text; with markerAfter, a single
+    // character right after it is its record's marker and must end so. The
+    // end of the text before any digit is a file cut short: false, and
+    // nothing noted. Anything else that does not read is noted as the bad
+    // number and leaves the stream failed, so the read ends there.
+    template <class T>
+    bool RecordNumber(T& v, bool markerAfter = false) {
+        if (!in_.good()) return false;
+        in_ >> std::ws;
+        if (!in_.good()) return false;
+        const std::streampos start = in_.tellg();
+        T t{};
+        if (in_ >> t) {
+            int c = in_.peek();
+            if (markerAfter && c != EofChar() && !EndsNumber(c)) {
+                in_.get();
+                c = in_.peek();
+                in_.unget();
+            }
+            if (c == EofChar() || EndsNumber(c)) {
+                in_.clear(in_.rdstate() & ~std::ios::failbit);
+                v = t;
+                return true;
+            }
+        }
+        NoteBadNumber(start);
+        return false;
+    }
+    bool Bad() const { return bad_.has_value(); }
+    std::optional<LegacyBadNumber> TakeBad() { return std::move(bad_); }
+
 private:
+    static int EofChar() { return std::char_traits<char>::eof(); }
+    static bool IsSeparator(int c) { return c == kLegacyFS || c == kLegacyGS || c == kLegacyRS; }
+    static bool EndsNumber(int c) { return IsSeparator(c) || std::isspace(c & 0xFF); }
+
+    void NoteBadNumber(std::streampos start) {
+        if (!bad_) {
+            size_t at = start == std::streampos(-1) ? text_.size() : std::min(text_.size(), size_t(start));
+            size_t end = at;
+            while (end < text_.size() && !EndsNumber(static_cast<unsigned char>(text_[end]))) ++end;
+            LegacyBadNumber bad;
+            bad.line = size_t(std::count(text_.begin(), text_.begin() + std::ptrdiff_t(at), '\n')) + 1;
+            bad.text = text_.substr(at, end - at);
+            bad_ = std::move(bad);
+        }
+        in_.setstate(std::ios::failbit);
+    }
+
     std::istream& in_;
+    const std::string& text_;
+    std::optional<LegacyBadNumber> bad_;
 };
 
 bool ReadFour(LegacyReader& r, std::array<int, 4>& out) {
@@ -229,24 +281,25 @@ void ReadEntry(LegacyReader& r, LegacyEntry& e) {
         a = LegacyLineBreaksToCrLf(a);
     }
     long long date = 0;
-    if (r.Number(date)) e.refreshDate = date;
+    if (r.RecordNumber(date)) e.refreshDate = date;
     if (r.NextIs(kLegacyRS)) {
         char c;
         r.RawByte(c);
-        r.Number(e.known);
-        r.Number(e.unknown);
+        r.RecordNumber(e.known);
+        r.RecordNumber(e.unknown);
     }
 }
 
 void ReadStack(LegacyReader& r, int format, LegacyStack& s, int& entryCount) {
     char c;
     r.Char(c);   // GS
-    r.Number(s.level);
+    r.RecordNumber(s.level, format == 2);
     if (format == 2) r.Char(c);   // a marker, not used
     while (r.NextIsAfterWs(kLegacyRS)) {
         r.RawByte(c);
         LegacyEntry e;
         ReadEntry(r, e);
+        if (r.Bad()) break;   // the entry holding it is left out
         e.order = unsigned(entryCount + 1);
         s.entries.push_back(std::move(e));
         ++entryCount;
@@ -330,11 +383,11 @@ LegacyParseResult ParseWithoutBanner(LegacyReader& r, LegacyDocument& doc) {
     if (doc.lessons.empty()) return LegacyParseResult::Failed;
     if (r.Good()) {
         unsigned c1 = 0, c2 = 0;
-        if (r.Number(c1)) {
+        if (r.RecordNumber(c1)) {
             doc.colorModes.GetMode(101)->SetBandColor(101, c1);
             doc.colorModesTouched = true;
         }
-        if (r.Number(c2)) {
+        if (r.RecordNumber(c2)) {
             doc.colorModes.GetMode(101)->SetBandColor(102, c2);
             doc.colorModesTouched = true;
         }
@@ -344,7 +397,7 @@ LegacyParseResult ParseWithoutBanner(LegacyReader& r, LegacyDocument& doc) {
         bool any = false;
         for (int i = 0; i < 4; ++i) {
             int v;
-            if (r.Number(v)) {
+            if (r.RecordNumber(v)) {
                 order[i] = v;
                 any = true;
             }
@@ -363,6 +416,11 @@ LegacyParseResult ParseWithoutBanner(LegacyReader& r, LegacyDocument& doc) {
 }
 
 }  // namespace
+
+std::string LegacyBadNumberReason(const LegacyBadNumber& bad) {
+    return "Line " + std::to_string(bad.line) + ": \"" + QuotedForBox(NameToUtf8(bad.text)) +
+           "\" is not a number. The entries before it are opened; the rest of the file is not.";
+}
 
 std::string LegacyTextModeBytes(const std::string& bytes) {
     std::string out;
@@ -387,15 +445,20 @@ std::string LegacyLineBreaksToCrLf(const std::string& text) {
 
 LegacyParseResult ParseLegacyText(const std::string& bytes, LegacyDocument& doc) {
     for (auto& l : doc.attrLanguages) l = kLegacyNotSpecified;
-    std::istringstream in(LegacyTextModeBytes(bytes));
+    const std::string text = LegacyTextModeBytes(bytes);
+    std::istringstream in(text);
     in.imbue(std::locale::classic());
-    LegacyReader r(in);
+    LegacyReader r(in, text);
     try {
+        LegacyParseResult result;
         if (in.peek() == '#') {
             doc.hasBanner = true;
-            return ParseWithBanner(r, doc);
+            result = ParseWithBanner(r, doc);
+        } else {
+            result = ParseWithoutBanner(r, doc);
         }
-        return ParseWithoutBanner(r, doc);
+        if (result == LegacyParseResult::Ok) doc.badNumber = r.TakeBad();
+        return result;
     } catch (const std::exception&) {
         // A broken quoted text or a colour mode the set does not hold.
         return LegacyParseResult::Failed;

@@ -46,6 +46,13 @@ struct LegacySkill {
     bool sort = false;
 };
 
+// A number of a lesson, stack or entry record (or of the older form's values
+// after the lessons) that could not be read: the read ended there.
+struct LegacyBadNumber {
+    size_t line = 0;    // 1.. in the file
+    std::string text;   // as stored: up to the next white space or separator
+};
+
 struct LegacyDocument {
     std::string banner;                // the first line (empty for the older form)
     int recordFormat = 1;
@@ -66,6 +73,10 @@ struct LegacyDocument {
     std::vector<LegacySkill> skills;
     std::vector<LegacyLesson> lessons;   // older form: already in name order
     int entryCount = 0;
+    // Set when the read ended at a record's number that cannot be read:
+    // lessons holds the entries before it (the entry holding it is left
+    // out), and nothing after it was read.
+    std::optional<LegacyBadNumber> badNumber;
 };
 
 enum class LegacyParseResult {
@@ -77,8 +88,16 @@ enum class LegacyParseResult {
 // Parses a text-format document. Errors inside the file (a broken quoted
 // text, an unknown colour mode, a missing "Data", no lesson at all in the
 // older form) give Failed; a banner that is none of the three gives the box
-// and BannerRefused. Never throws for bad content.
+// and BannerRefused. A record's number that cannot be read (one the stream
+// refuses or that runs on into something other than white space or a
+// separator, "1796907242.5") gives Ok with what was read before it and
+// out.badNumber set. A file that simply ends (cut short) gives Ok with what it
+// holds. Never throws for bad content.
 LegacyParseResult ParseLegacyText(const std::string& bytes, LegacyDocument& out);
+
+// The reason a Load Failure box gives for a bad record number: its line and
+// text, and that the entries before it are opened.
+std::string LegacyBadNumberReason(const LegacyBadNumber& bad);
 
 // CR LF pairs become LF (the text-mode reading the format was written for).
 std::string LegacyTextModeBytes(const std::string& bytes);

@@ -5,6 +5,7 @@
 
 #include "model/Entry.h"
 #include "tests/support/TestServices.h"
+#include "tests/support/TimeZone.h"
 #include "tests/core/model_fixture.h"
 
 using modeltest::Noon;
@@ -252,31 +253,6 @@ TEST_F(EntryTest, DayFreezeHoldsOneToday) {
 }
 
 namespace {
-// Runs with the process in another time zone; the caches follow it.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* tz) {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (old) saved_ = old;
-        setenv("TZ", tz, 1);
-        tzset();
-        InvalidateDayCaches();
-    }
-    ~ScopedTimeZone() {
-        if (had_)
-            setenv("TZ", saved_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-        InvalidateDayCaches();
-    }
-
-private:
-    bool had_ = false;
-    std::string saved_;
-};
-
 // The instant the wall clock of the current zone shows at that minute.
 int64_t WallClock(int year, int month, int day, int hour, int minute) {
     std::tm tm{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -265,5 +266,108 @@ TEST(PersistTextFormat, UnspecifiedLanguageHoldsWesternCharsetInEveryForm) {
         const std::string texts[] = {"caf\xC3\xA9", "stra\xC3\x9F" "e", "coffee \xC3\xA0 la cr\xC3\xA8me"};
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(AttributeTextToUtf8(e->GetAttr(i), AttributeCodePage(doc->GetAttributeCharset(i))), texts[i]);
+    }
+}
+
+// A number of a record that cannot be read ends the read: the document opens
+// with the entries before it, and one Load Failure box names the file, the
+// line and the text. The file itself stays as it was. In every form of the
+// format, for a date, a count, a level and the older form's closing values.
+TEST(PersistTextFormat, UnreadableRecordNumberEndsTheReadWithOneBox) {
+    struct Form {
+        const char* name;
+        std::string head;
+        const char* levelMark;
+    };
+    const Form forms[] = {
+        {"oldest form, no banner", "", "1"},
+        {"v1.0", "#Memora file format v1.0\r\nData\r\n", "1"},
+        {"v1.1", "#Memora file format v1.1\r\nData\r\n", "1 +"},
+        {"v2.0", "#Memora file format v2.0\r\nData\r\n", "1 *"},
+    };
+    // Entry i (1..4) of level 1, with its date and counts as stored.
+    struct Values {
+        std::string date[4] = {"1070000000", "1070000100", "1070000200", "1070000300"};
+        std::string known[4] = {"1", "2", "3", "4"};
+        std::string unknown[4] = {"0", "0", "0", "0"};
+        std::string level = "2";          // of a second stack after the four entries
+        std::string closing = "255 65280\r\n1 2 3 0\r\n";   // the older form's values after the lessons
+    };
+    auto fileOf = [](const Form& f, const Values& v) {
+        std::string s = f.head + "\x1CWords\x1C\x1D" + f.levelMark;
+        for (int i = 0; i < 4; ++i)
+            s += "\r\n\x1E" "w" + std::to_string(i + 1) + "\x1E" "r\x1E" "m\x1E\x1E" + v.date[i] + "\x1E" + v.known[i] +
+                 " " + v.unknown[i];
+        const std::string mark = f.levelMark;
+        s += "\r\n\x1D" + v.level + mark.substr(1) + "\r\n\x1E" "x\x1E" "y\x1E" "z\x1E\x1E" "0\r\n";
+        if (f.head.empty()) s += v.closing;
+        return s;
+    };
+    struct Row {
+        const char* what;
+        void (*spoil)(Values&);
+        const char* text;   // as the box quotes it
+        int entries;        // opened before it
+        bool olderFormOnly;
+    };
+    const Row rows[] = {
+        {"letters for a date", [](Values& v) { v.date[1] = "abc"; }, "abc", 1, false},
+        {"a date with a fraction", [](Values& v) { v.date[1] = "1796907242.5"; }, "1796907242.5", 1, false},
+        {"a date past the range", [](Values& v) { v.date[2] = "99999999999999999999"; }, "99999999999999999999", 2,
+         false},
+        {"a count past the int range", [](Values& v) { v.known[1] = "2147483648"; }, "2147483648", 1, false},
+        {"a failure count past the int range", [](Values& v) { v.unknown[3] = "-2147483649"; }, "-2147483649", 3,
+         false},
+        {"letters for a count", [](Values& v) { v.known[0] = "x7"; }, "x7", 0, false},
+        {"a count running into letters", [](Values& v) { v.unknown[2] = "5abc"; }, "5abc", 2, false},
+        {"a level with a fraction", [](Values& v) { v.level = "2.5"; }, "2.5", 4, false},
+        {"letters for a level", [](Values& v) { v.level = "two"; }, "two", 4, false},
+        {"a colour after the lessons", [](Values& v) { v.closing = "255 green\r\n1 2 3 0\r\n"; }, "green", 5, true},
+        {"an order after the lessons", [](Values& v) { v.closing = "255 65280\r\n1 2.5 3 0\r\n"; }, "2.5", 5, true},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        {
+            // The whole list: no box, every entry.
+            Env env;
+            Doc doc;
+            ASSERT_TRUE(OpenDocument(*doc, WriteTemp("whole.txt", fileOf(f, Values{})), false));
+            EXPECT_EQ(doc->GetEntryCount(), 5);
+            for (const auto& box : env.ui->boxes) EXPECT_NE(box.text.rfind("Load Failure", 0), 0u) << box.text;
+        }
+        for (const Row& row : rows) {
+            if (row.olderFormOnly && !f.head.empty()) continue;
+            SCOPED_TRACE(row.what);
+            Values v;
+            row.spoil(v);
+            const std::string bytes = fileOf(f, v);
+            const size_t at = bytes.find(row.text, f.head.size());
+            ASSERT_NE(at, std::string::npos);
+            const int line = int(std::count(bytes.begin(), bytes.begin() + std::ptrdiff_t(at), '\n')) + 1;
+            Env env;
+            Doc doc;
+            const std::string path = WriteTemp("cut.txt", bytes);
+            ASSERT_TRUE(OpenDocument(*doc, path, false));
+            int loadBoxes = 0;
+            for (const auto& box : env.ui->boxes) {
+                if (box.text.rfind("Load Failure", 0) != 0) continue;
+                ++loadBoxes;
+                EXPECT_EQ(box.text, FailureText("Load Failure", path,
+                                                "Line " + std::to_string(line) + ": \"" + row.text +
+                                                    "\" is not a number. The entries before it are opened; the "
+                                                    "rest of the file is not."));
+                EXPECT_EQ(box.caption, "Memora");
+            }
+            EXPECT_EQ(loadBoxes, 1) << testing::PrintToString(env.Captions());
+            ASSERT_EQ(doc->GetLessons().size(), 1u);
+            EXPECT_EQ(doc->GetEntryCount(), row.entries);
+            const auto& opened = StackOf(*doc, 0, 1)->GetEntries();
+            for (int i = 0; i < std::min<int>(row.entries, 4); ++i) {
+                EXPECT_EQ(opened.at(size_t(i))->GetAttr1(), "w" + std::to_string(i + 1));
+                EXPECT_EQ(opened.at(size_t(i))->GetRefreshDate(), 1070000000 + 100 * i);
+                EXPECT_EQ(opened.at(size_t(i))->GetKnownCount(), i + 1);
+            }
+            EXPECT_EQ(Bytes(path), bytes);   // the original stays until a save
+        }
     }
 }
