@@ -340,7 +340,6 @@ int CMemoraApp::ExitInstance() {
     DestroyLanguageTools();
     // The tool windows released above go now, not at some later idle time.
     DeletePendingObjects();
-    recent_.AddMarker();
     SaveRecentFiles();
     delete manager_;
     manager_ = nullptr;
@@ -349,7 +348,11 @@ int CMemoraApp::ExitInstance() {
 }
 
 void CMemoraApp::SaveRecentFiles() {
-    recent_.Save(GetProfile());
+    // An end by a signal writes the list before the exit step does: both
+    // write the same list, so the second finds nothing to write.
+    CRecentFiles atEnd = recent_;
+    atEnd.AddMarker();
+    atEnd.Save(GetProfile());
     GetProfile().Flush();
 }
 

@@ -98,6 +98,7 @@ private:
     void ForgetClosedMenus() const;
     void CloseTrayAndSplash();
     void OnIdle(wxIdleEvent& event);
+    // Writes the recent-file list as the end leaves it (the marker first).
     void SaveRecentFiles();
     // Closes the popup menu and the innermost modal dialog showing now;
     // false when there were none.

@@ -11,6 +11,7 @@
 #include "lang/LanguageStrategy.h"
 #include "lang/LanguageTools.h"
 #include "model/Entry.h"
+#include "platform/BoxDefaults.h"
 #include "platform/Product.h"
 #include "platform/Services.h"
 
@@ -414,14 +415,22 @@ int PrintEntries(IPrintBackend& backend, const std::vector<CEntry*>& entries, in
         }
         return PrintStatus::Printed;
     };
-    IPrintBackend::Outcome outcome = backend.Print("Memora!", body);
+    const IPrintBackend::Outcome outcome = backend.Print("Memora!", body);
+    // Under the failure's own text, a line naming the file printed into and
+    // what the printing system said.
+    auto fail = [&](const std::string& text) {
+        std::string detail;
+        if (!outcome.outputFile.empty()) detail = "Output file " + QuotedForBox(outcome.outputFile);
+        if (!outcome.reason.empty()) detail += (detail.empty() ? "" : ": ") + QuotedForBox(outcome.reason);
+        return ShowPrintError(detail.empty() ? text : text + "\n" + detail, outcome.errorCode);
+    };
     switch (outcome.status) {
     case PrintStatus::Printed: return 1;
     case PrintStatus::Cancelled: return 0;
-    case PrintStatus::NoDevice: return ShowPrintError("device context on default printer error", outcome.errorCode);
-    case PrintStatus::StartDocFailed: return ShowPrintError("StartDoc() failed.", outcome.errorCode);
-    case PrintStatus::StartPageFailed: return ShowPrintError("StartPage() failed.", outcome.errorCode);
-    case PrintStatus::EndPageFailed: return ShowPrintError("EndPage() failed.", outcome.errorCode);
+    case PrintStatus::NoDevice: return fail("device context on default printer error");
+    case PrintStatus::StartDocFailed: return fail("StartDoc() failed.");
+    case PrintStatus::StartPageFailed: return fail("StartPage() failed.");
+    case PrintStatus::EndPageFailed: return fail("EndPage() failed.");
     }
     return 0;
 }

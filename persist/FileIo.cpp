@@ -116,11 +116,12 @@ void SetLastFileError(const std::string& reason) { g_lastError = reason; }
 bool IsReadOnlyFile(const std::string& pathIn) {
     const std::string path = ResolveTarget(pathIn);
     struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsWriteProtected(path, st);
 }
 
 bool CannotSaveUnderName(const std::string& path) {
-    return IsReadOnlyFile(path) || (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0);
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && IsWriteProtected(path, st);
 }
 
 bool MoveToBackup(const std::string& path, const std::string& backupPath) {
@@ -185,9 +186,9 @@ bool WriteFileReplacing(const std::string& pathIn, const void* data, size_t size
     bool exists = ::stat(path.c_str(), &target) == 0;
     if (exists && !S_ISREG(target.st_mode))   // a folder or a device
         return Fail(S_ISDIR(target.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
-    // The permission bits decide, not an access check (which never stops the
-    // superuser): a file nobody may write is not replaced behind its back.
-    if (exists && (target.st_mode & 0222) == 0) return Fail(kReadOnlyReason);
+    // A file this user may not write is not replaced behind its back, though
+    // the folder lets the rename through.
+    if (exists && IsWriteProtected(path, target)) return Fail(kReadOnlyReason);
 
     RemoveLeftovers(path);
     std::string tmp;
@@ -197,14 +198,21 @@ bool WriteFileReplacing(const std::string& pathIn, const void* data, size_t size
     int err = 0;
     bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size);
     if (!ok) err = errno;
-    if (ok) {
-        mode_t mode = exists ? (target.st_mode & 07777) : mode_t(0666);
-        if (!exists) {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode &= ~mask;
+    if (ok && exists) {
+        // The file stays with its group and mode (and its owner when the
+        // superuser saves), or is not replaced.
+        std::string why;
+        if (!TakeOwnershipOf(fd, target, &why)) {
+            ::unlink(tmp.c_str());
+            ::close(fd);
+            return Fail(why);
         }
-        ::fchmod(fd, mode);
+    } else if (ok) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, mode_t(0666) & ~mask);
+    }
+    if (ok) {
         ok = ::fsync(fd) == 0;
         if (!ok) err = errno;
     }

@@ -18,8 +18,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
 // removed, the target stays exactly as it was and false is returned. A
 // symbolic link as target is followed, also one whose file does not exist
 // yet: the file it points to is written and the link stays. An existing
-// target's permission bits are kept; a target without any write permission
-// bit is read-only and refused. Temporary files left beside the target by an
+// target keeps its group and permission bits (and its owner when the
+// superuser saves); where they cannot be kept, nothing is replaced. A
+// read-only target (IsWriteProtected of platform/RegularFile.h: no write
+// permission bit, or this user may not write it) is refused. Temporary files left beside the target by an
 // earlier save that never finished are removed; a save holds a lock on its
 // temporary file until the rename, and a file still locked (another save of
 // the same target, in this or another process, is writing it) stays.
@@ -37,13 +39,12 @@ void SetLastFileError(const std::string& reason);
 // The reason text of a read-only target.
 extern const char* const kReadOnlyReason;
 
-// Whether the file exists and none of its permission bits allows writing
-// (what WriteFileReplacing refuses). Access checks are not asked: they never
-// stop the superuser.
+// Whether the regular file exists and is read-only for this user (what
+// WriteFileReplacing refuses).
 bool IsReadOnlyFile(const std::string& path);
 
-// Whether a save under this name must choose another: the file exists and
-// either is read-only (IsReadOnlyFile) or this user may not write it.
+// Whether a save under this name must choose another: something exists
+// there that is read-only for this user.
 bool CannotSaveUnderName(const std::string& path);
 
 // The backup of a converted file: moves the file at path to backupPath; false

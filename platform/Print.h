@@ -59,6 +59,10 @@ public:
     struct Outcome {
         PrintStatus status = PrintStatus::Cancelled;
         int errorCode = 0;  // the system's error number when known, else 0
+        // The file printed into, when the user chose to print to a file.
+        std::string outputFile;
+        // The printing system's words for a failure ("" when it gave none).
+        std::string reason;
     };
     // Lets the user choose a printer (the print dialog); then opens it,
     // starts a job named jobName and lets body fill its pages. body returns

@@ -229,14 +229,12 @@ void FileProfile::Read(bool report) {
         if (!path_.empty() && !writable_) Refuse(reason, report);
         return;
     }
-    // A file without write permission in its mode is kept as it is, as a
-    // read-only document is (whoever runs the program, the superuser too).
+    // A read-only file is kept as it is, as a read-only document is.
     struct stat st;
     if (::fstat(fd, &st) == 0) {
         id_ = IdOf(st);
-        if ((st.st_mode & 0222) == 0) {
+        if (IsWriteProtected(path_, st)) {
             readOnly_ = true;
-            writable_ = false;
             if (report) SayReadOnly();
         }
     }
@@ -331,6 +329,8 @@ void FileProfile::Read(bool report) {
 }
 
 void FileProfile::SayReadOnly() {
+    if (readOnlySaid_) return;
+    readOnlySaid_ = true;
     std::fprintf(stderr,
                  "memora: the settings file %s is read-only; the program keeps its settings in memory and writes "
                  "nothing there\n",
@@ -344,6 +344,13 @@ void FileProfile::Refuse(const std::string& reason, bool report) {
                  "memora: the settings file %s is not used (%s); the program runs with its default settings "
                  "and writes nothing there\n",
                  path_.c_str(), reason.c_str());
+}
+
+bool FileProfile::SayIfNotRegular(const std::string& target, bool atEnd) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+    SayFailure(S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file", atEnd);
+    return false;
 }
 
 void FileProfile::SayFailure(const std::string& reason, bool atEnd) {
@@ -635,7 +642,7 @@ void FileProfile::IncrementInt(const std::string& section, const std::string& na
     NoCaseEqual same;
     bool set = false;
     for (const auto& t : touched_) set = set || (same(t.first, section) && same(t.second, name));
-    if (set || !writable_) {
+    if (set || !writable_ || readOnly_) {
         // Set here already (or never written): this store's value is the one.
         IProfile::IncrementInt(section, name);
     } else {
@@ -703,8 +710,14 @@ void FileProfile::Write(bool atEnd) {
         target = real;
         std::free(real);
     }
+    // A read-only file is not written; one made writable again is written
+    // at the next change.
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsWriteProtected(target, st)) {
+        readOnly_ = true;
+        SayReadOnly();
+        return;
+    }
     // Every writer of the file takes the lock on a fixed file beside it (the
     // temporary file is new each time and cannot serve), reads the file as
     // it is then and writes its own changes into that. A folder that is gone
@@ -734,6 +747,9 @@ void FileProfile::Write(bool atEnd) {
             SayFailure(std::strerror(errno), atEnd);
             return;
         }
+    // A folder or a pipe put in the file's place: nothing is written there,
+    // the changes wait for the file to come back.
+    if (!SayIfNotRegular(target, atEnd)) return;
     FileProfile now(target, false);
     now.path_.clear();   // it never writes itself
     if (!now.refusal_.empty()) {
@@ -744,10 +760,10 @@ void FileProfile::Write(bool atEnd) {
     }
     if (now.readOnly_) {
         readOnly_ = true;
-        writable_ = false;
         SayReadOnly();
         return;
     }
+    readOnly_ = false;
     ApplyChangesTo(now);
     auto written = [&] {
         // The file as it is now is this store's copy from here on.
@@ -757,14 +773,15 @@ void FileProfile::Write(bool atEnd) {
         increments_.clear();
         changed_ = false;
         failureSaid_ = false;
+        readOnlySaid_ = false;
     };
     if (!now.changed_) {
         // The file holds every change already: nothing to write.
         written();
         return;
     }
+    if (!SayIfNotRegular(target, atEnd)) return;
     const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return;
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
     // The temporary file stays locked until it has its final name; the
@@ -788,7 +805,19 @@ void FileProfile::Write(bool atEnd) {
         if (ok) done += size_t(w);
         else error = w == 0 ? ENOSPC : errno;
     }
-    if (ok) ::fchmod(fd, exists ? (st.st_mode & 07777) : 0600);
+    if (ok && exists) {
+        // The file keeps its group and mode (its owner too when the
+        // superuser writes), or is not replaced.
+        std::string why;
+        if (!TakeOwnershipOf(fd, st, &why)) {
+            ::unlink(tmp.c_str());
+            ::close(fd);
+            SayFailure(why, atEnd);
+            return;
+        }
+    } else if (ok) {
+        ::fchmod(fd, 0600);
+    }
     if (ok && ::fsync(fd) != 0) ok = false, error = errno;
     struct stat wrote;
     if (ok && ::fstat(fd, &wrote) != 0) ok = false, error = errno;

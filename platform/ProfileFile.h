@@ -46,11 +46,15 @@
 // value deleted, nothing is written and the changes count as written. Lines
 // the store does not change are written back as they were (comments and
 // blank lines too); a changed value is written on the line that holds it, a
-// new value at the end of its section. A file that is read-only (no write
-// permission in its mode) is read and never written: the store keeps its
-// changes in memory and says so once on standard error. A write that fails
-// (a full disk, a folder removed) is said once on standard error until one
-// succeeds; the changes stay and are tried again at the next Flush.
+// new value at the end of its section. A replaced file keeps its group and
+// mode (its owner too when the superuser writes); where it cannot, the write
+// fails. A file that is read-only (IsWriteProtected: no write permission bit
+// in its mode, or this user may not write it) is read and not written: the
+// store keeps its changes in memory and says so once on standard error; made
+// writable again, it is written at the next Flush. A write that fails (a
+// full disk, a folder removed, a folder or a pipe put in the file's place) is
+// said once on standard error until one succeeds; the changes stay and are
+// tried again at the next Flush, and at the end a line says they are lost.
 constexpr size_t kMaxProfileLine = 64 * 1024;
 
 class FileProfile : public IProfile {
@@ -77,7 +81,7 @@ public:
     void IncrementInt(const std::string& section, const std::string& name) override;
 
     const std::string& Path() const { return path_; }
-    // The file is read-only: nothing is ever written there.
+    // The file was read-only when last looked at: nothing is written there.
     bool IsReadOnly() const { return readOnly_; }
     // Why the file at Path is not used ("" when it is, or is missing).
     const std::string& Refusal() const { return refusal_; }
@@ -103,6 +107,9 @@ private:
     // Writes the pending changes; atEnd: the last try, whose failure loses them.
     void Write(bool atEnd);
     void SayFailure(const std::string& reason, bool atEnd);
+    // False, after saying so, when the file's place holds a folder, a pipe
+    // or another file that is not a regular file.
+    bool SayIfNotRegular(const std::string& target, bool atEnd);
     // Names compare without regard to the case of ASCII letters.
     struct NoCaseHash {
         size_t operator()(const std::string& s) const;
@@ -177,6 +184,7 @@ private:
     bool writable_ = true;
     bool readOnly_ = false;
     bool failureSaid_ = false;
+    bool readOnlySaid_ = false;
     std::string refusal_;
     // The changes since the file was last read, by names as first written:
     // values set or deleted, sections deleted whole (before any value set in

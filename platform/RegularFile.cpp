@@ -2,12 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 int OpenRegularFileForReading(const std::string& path, std::string* reason) {
@@ -94,4 +98,66 @@ void RemoveUnheldTemporaryFiles(const std::string& prefixPath) {
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+bool IsWriteProtected(const std::string& path, const struct stat& st) {
+    if ((st.st_mode & 0222) == 0) return true;
+    // The superuser passes every access check: the mode alone speaks for
+    // whom it may concern.
+    if (::geteuid() == 0) return false;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY;
+}
+
+namespace {
+std::string GroupName(gid_t gid) {
+    struct group g, *found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getgrgid_r(gid, &g, buf.data(), buf.size(), &found) == 0 && found) return found->gr_name;
+    return std::to_string(gid);
+}
+
+std::string UserName(uid_t uid) {
+    struct passwd p, *found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(uid, &p, buf.data(), buf.size(), &found) == 0 && found) return found->pw_name;
+    return std::to_string(uid);
+}
+}  // namespace
+
+bool TakeOwnershipOf(int fd, const struct stat& old, std::string* reason) {
+    struct stat now;
+    if (::fstat(fd, &now) != 0) {
+        if (reason) *reason = std::strerror(errno);
+        return false;
+    }
+    // Only the superuser may give a file away; anyone may give it a group
+    // they belong to. Nothing is asked where nothing changes (a file system
+    // without owners shows every file with the same ones).
+    const bool root = ::geteuid() == 0;
+    const uid_t uid = root && now.st_uid != old.st_uid ? old.st_uid : uid_t(-1);
+    const gid_t gid = now.st_gid != old.st_gid ? old.st_gid : gid_t(-1);
+    if ((uid != uid_t(-1) || gid != gid_t(-1)) && ::fchown(fd, uid, gid) != 0) {
+        const std::string why = std::strerror(errno);
+        if (reason) {
+            if (uid != uid_t(-1))
+                *reason = "its owner " + UserName(old.st_uid) + " and group " + GroupName(old.st_gid) +
+                          " cannot be kept: " + why;
+            else
+                *reason = "its group " + GroupName(old.st_gid) + " cannot be kept: " + why;
+        }
+        return false;
+    }
+    // After the change of group: a change of owner or group by a user other
+    // than the superuser takes the set-id bits away.
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        const std::string why = std::strerror(errno);
+        if (reason) {
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%04o", unsigned(old.st_mode & 07777));
+            *reason = std::string("its mode ") + mode + " cannot be kept: " + why;
+        }
+        return false;
+    }
+    return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 
 // Opening files the program reads: whatever it reads must be a regular file.
@@ -28,3 +30,18 @@ int MakeLockedTemporaryFile(const std::string& prefix, std::string& tmp);
 // names of the pattern, only regular files of this user, and only files that
 // no running writer (of this or another process) holds locked.
 void RemoveUnheldTemporaryFiles(const std::string& prefix);
+
+// Whether the existing file at path (st: its status) is read-only for this
+// program: no write permission bit in its mode (whoever runs the program,
+// the superuser too), or, for a user other than the superuser, the system
+// refuses this user the write (another owner's file of mode 644, a file on a
+// read-only mount). A read-only file is never written or replaced: every
+// road that writes a file (documents, exports, indexes, the settings) asks
+// this one judgement.
+bool IsWriteProtected(const std::string& path, const struct stat& st);
+
+// Gives fd, the temporary file that is to replace a file whose status is
+// old, that file's group and mode, and its owner too when the superuser
+// writes. False when they cannot be kept (a group this user is no member
+// of): reason then says which and why, and the replacement must not go on.
+bool TakeOwnershipOf(int fd, const struct stat& old, std::string* reason);

@@ -1,6 +1,5 @@
 #include "platform/gui/WxPrint.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,8 +10,14 @@
 #include <wx/cmndata.h>
 #include <wx/pen.h>
 #include <wx/print.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/printdlg.h>
+#ifdef __WXGTK__
+#include <wx/gtk/print.h>
+#endif
 
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPlatform.h"
 
 namespace {
@@ -300,12 +305,70 @@ wxPrintData& WxPrintBackend::PrintData() {
     return data;
 }
 
+namespace {
+// Takes the messages the toolkit logs while a job runs, which it would
+// otherwise show in a box of its own before ours ("Error while printing:
+// ..."): the failure's box gives them.
+class PrintLog : public wxLog {
+public:
+    PrintLog() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~PrintLog() override { wxLog::SetActiveTarget(previous_); }
+    PrintLog(const PrintLog&) = delete;
+    PrintLog& operator=(const PrintLog&) = delete;
+    // What was said, without the toolkit's own words before it.
+    const std::string& Text() const { return text_; }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info) override {
+        if (level > wxLOG_Warning) {
+            // Not about the job: where it would have gone.
+            if (previous_) previous_->LogRecord(level, message, info);
+            return;
+        }
+        std::string line = Utf8(message);
+        const std::string prefix = Utf8(_("Error while printing: "));
+        if (line.compare(0, prefix.size(), prefix) == 0) line.erase(0, prefix.size());
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\n')) line.pop_back();
+        if (line.empty() || line == "???") return;
+        if (!text_.empty()) text_ += "; ";
+        text_ += line;
+    }
+
+private:
+    wxLog* previous_;
+    std::string text_;
+};
+
+// The file the last job printed into, when the user chose to print to a
+// file ("" otherwise).
+std::string OutputFileOf(wxPrintData& data) {
+#ifdef __WXGTK__
+    using SettingsGet = const char* (*)(GtkPrintSettings*, const char*);
+    using FromUri = char* (*)(const char*, char**, void**);
+    using Free = void (*)(void*);
+    static const auto get = FindToolkitFunction<SettingsGet>("gtk_print_settings_get");
+    static const auto fromUri = FindToolkitFunction<FromUri>("g_filename_from_uri");
+    static const auto free = FindToolkitFunction<Free>("g_free");
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    GtkPrintSettings* settings = native ? native->GetPrintConfig() : nullptr;
+    const char* uri = settings && get ? get(settings, "output-uri") : nullptr;
+    if (!uri || !*uri) return std::string();
+    char* file = fromUri && free ? fromUri(uri, nullptr, nullptr) : nullptr;
+    const std::string out = file ? file : uri;
+    if (file) free(file);
+    return out;
+#else
+    (void)data;
+    return std::string();
+#endif
+}
+}  // namespace
+
 IPrintBackend::Outcome WxPrintBackend::Print(const std::string& jobName,
                                              const std::function<PrintStatus(IPrintJob&)>& body) {
     wxPrintDialogData dialogData(PrintData());
     wxPrinter printer(&dialogData);
     WxJobPrintout printout(jobName, body);
-    errno = 0;
     // The dialog belongs to the window whose command prints (and shows that
     // window's icon), not to whichever window the toolkit would pick: the
     // owner the window named for its boxes, else the top-level window of the
@@ -313,12 +376,25 @@ IPrintBackend::Outcome WxPrintBackend::Print(const std::string& jobName,
     // then the window the user works in.
     wxWindow* active = wxGetActiveWindow();
     wxWindow* owner = !ScopedBoxOwner::Current() && active ? wxGetTopLevelParent(active) : DialogParent();
-    if (printer.Print(owner, &printout, true)) {
+    bool printed = false;
+    std::string said;
+    {
+        PrintLog log;
+        printed = printer.Print(owner, &printout, true);
+        said = log.Text();
+    }
+    if (printed) {
         PrintData() = printer.GetPrintDialogData().GetPrintData();
         return {PrintStatus::Printed, 0};
     }
+    // The toolkit gives no error number: the caption says 0 (whatever
+    // errno some step left behind has nothing to do with it).
     Outcome out;
-    out.errorCode = errno;
+    out.errorCode = 0;
+    out.reason = said;
+    // The settings the job ran with (the dialog's) are shared with the
+    // program's print data.
+    out.outputFile = OutputFileOf(PrintData());
     if (wxPrinter::GetLastError() == wxPRINTER_CANCELLED && printout.Status() == PrintStatus::Printed) {
         out.status = PrintStatus::Cancelled;
     } else if (!printout.Prepared()) {

@@ -17,6 +17,8 @@
 #include "platform/BoxDefaults.h"
 #include "platform/Questions.h"
 #include "platform/Utf8.h"
+#include "persist/FileIo.h"
+#include "tests/support/OtherUser.h"
 
 using namespace cmdstest;
 
@@ -314,6 +316,36 @@ TEST_F(CmdsStack, ExportWritesCrLfLinesBinary) {
     EXPECT_EQ(stackcmd::ExportToFile(*s), "");
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(ui->boxes[0].text, FailureText("Save Failure", nowhere, "No such file or directory"));
+}
+
+// Export onto a file its user may not write (another owner's, mode 644, in
+// the user's own folder, which would let a rename through): the "Save
+// Failure" box of a read-only file, and the file stays its owner's as it was.
+TEST_F(CmdsStack, ExportOntoAnotherOwnersFileIsRefused) {
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "needs the superuser to make another owner's file";
+    CStack* s = doc.Stack(1, 4);
+    doc.Fill(s, 2, "n");
+    char name[] = "/tmp/memora-export-XXXXXX";
+    const std::string folder = ::mkdtemp(name);
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/List.txt";
+    {
+        std::ofstream(path, std::ios::binary) << "kept";
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    for (int round = 0; round < 2; ++round) {
+        const std::string report = RunAsUser({}, [&] {
+            ui->fileAnswers.push_back({true, {path}, 1});
+            std::string r = stackcmd::ExportToFile(*s).empty() ? "not exported" : "exported";
+            for (const auto& box : ui->boxes) r += "\n" + box.text;
+            return r;
+        });
+        EXPECT_EQ(report, "not exported\n" + FailureText("Save Failure", path, kReadOnlyReason)) << round;
+        EXPECT_EQ(ReadFile(path), "kept");
+        EXPECT_EQ(OwnershipOf(path), "0:0 0644");
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 TEST_F(CmdsStack, StatisticsTexts) {

@@ -470,3 +470,89 @@ TEST(SharedSettings, AFailedWriteIsSaidOnceAndTriedAgain) {
         EXPECT_EQ(file.GetInt("Options", "Written", -1), 1);
     }
 }
+
+// The settings file replaced by a folder or a named pipe while the program
+// runs: the failed write is said with the reason once, however many follow;
+// at the end the changes still unwritten are said to be lost. Put back as a
+// file, it gets the changes at the next write, and a second replacement is
+// said again.
+TEST(SharedSettings, AFileReplacedByAFolderOrAPipeIsSaidAndWrittenWhenItComesBack) {
+    const std::string text = "[App]\nRuns=3\n";
+    struct Case {
+        const char* what;
+        int (*make)(const char* path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const char* p) { return ::mkdir(p, 0755); }, "it is a folder, not a file"},
+        {"a named pipe", [](const char* p) { return ::mkfifo(p, 0644); }, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = SettingsFile("replaced.ini", text);
+        const std::string kept = path + ".kept";
+        const std::string said = SaidByChild([&] {
+            FileProfile p(path);
+            if (p.GetInt("App", "Runs", 0) != 3) return false;
+            for (int time = 0; time < 2; ++time) {
+                if (::rename(path.c_str(), kept.c_str()) != 0 || c.make(path.c_str()) != 0) return false;
+                for (int i = 0; i < 3; ++i) {
+                    p.WriteInt("Options", "Tried", time * 10 + i);
+                    p.Flush();
+                }
+                // Back as a file: the next change writes it.
+                if (::remove(path.c_str()) != 0 || ::rename(kept.c_str(), path.c_str()) != 0) return false;
+                p.WriteInt("Options", "Written", time);
+                p.Flush();
+                if (FileProfile(path).GetInt("Options", "Tried", -1) != time * 10 + 2) return false;
+            }
+            // Replaced once more, at the end.
+            if (::rename(path.c_str(), kept.c_str()) != 0 || c.make(path.c_str()) != 0) return false;
+            p.WriteInt("Options", "Lost", 1);
+            return true;
+        });
+        const std::string line = "memora: the settings file " + path + " could not be written (" + c.reason + "); ";
+        const std::string again = line + "the changes stay in memory and are tried again at the next change\n";
+        EXPECT_EQ(said, again + again + line + "the changes of this run are lost\n");
+        ::remove(path.c_str());
+        FileProfile file(kept);
+        EXPECT_EQ(file.GetInt("Options", "Tried", -1), 12) << Bytes(kept);
+        EXPECT_EQ(file.GetInt("Options", "Written", -1), 1);
+        EXPECT_FALSE(file.HasValue("Options", "Lost"));
+        ::unlink(kept.c_str());
+    }
+}
+
+// A settings file made read-only while the program runs, then writable
+// again: the read-only line once, nothing written meanwhile, and the changes
+// reach the file at the next write after; made read-only a second time, it
+// is said again.
+TEST(SharedSettings, AFileMadeWritableAgainIsWrittenAtTheNextChange) {
+    const std::string text = "[App]\nRuns=3\n";
+    const std::string path = SettingsFile("writable-again.ini", text);
+    const std::string said = SaidByChild([&] {
+        FileProfile p(path);
+        for (int time = 0; time < 2; ++time) {
+            if (::chmod(path.c_str(), 0444) != 0) return false;
+            for (int i = 0; i < 3; ++i) {
+                p.WriteInt("Options", "Tried", time * 10 + i);
+                p.Flush();
+            }
+            if ((Bytes(path).find("Tried=") != std::string::npos) != (time > 0)) return false;   // as before
+            if (::chmod(path.c_str(), 0644) != 0) return false;
+            p.WriteInt("Options", "Written", time);
+            p.Flush();
+            if (FileProfile(path).GetInt("Options", "Tried", -1) != time * 10 + 2) return false;
+        }
+        return true;
+    });
+    const std::string line = "memora: the settings file " + path +
+                             " is read-only; the program keeps its settings in memory and writes nothing there\n";
+    EXPECT_EQ(said, line + line);
+    FileProfile file(path);
+    EXPECT_EQ(file.GetInt("Options", "Tried", -1), 12) << Bytes(path);
+    EXPECT_EQ(file.GetInt("Options", "Written", -1), 1);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}

@@ -13,6 +13,7 @@
 #include "lang/LanguageTools.h"
 #include "model/Entry.h"
 #include "model/EntryPrinting.h"
+#include "platform/BoxDefaults.h"
 #include "platform/Print.h"
 #include "tests/support/CountingProfile.h"
 #include "tests/support/TestServices.h"
@@ -53,10 +54,10 @@ public:
     Outcome Print(const std::string& name, const std::function<PrintStatus(IPrintJob&)>& body) override {
         ++calls;
         jobName = name;
-        if (status != PrintStatus::Printed) return {status, errorCode};
+        if (status != PrintStatus::Printed) return {status, errorCode, outputFile, reason};
         job = std::make_unique<RecordedPrintJob>(surface);
         Failing failing(*job, failPageStart);
-        return {body(failing), errorCode};
+        return {body(failing), errorCode, outputFile, reason};
     }
     void PrinterSetup() override {}
 
@@ -67,6 +68,7 @@ public:
     FixedMetricsSurface surface;
     PrintStatus status = PrintStatus::Printed;
     int errorCode = 0;
+    std::string outputFile, reason;   // what the printing system told about a failure
     int failPageStart = 0;  // 1-based page whose start fails; 0: none
     int calls = 0;
     std::string jobName;
@@ -561,18 +563,39 @@ TEST_F(PrintLayoutTest, AttributeTextsPrintInTheirFontsCodePages) {
 TEST_F(PrintLayoutTest, CancelAndFailuresEndTheJobWithTheirBox) {
     auto e = MakeEntry("a");
     std::vector<CEntry*> entries{e.get()};
-    struct Row { PrintStatus status; int failPage; std::string box; } rows[] = {
-        {PrintStatus::Cancelled, 0, ""},
-        {PrintStatus::NoDevice, 0, "printting Memora! Error 5: device context on default printer error"},
-        {PrintStatus::StartDocFailed, 0, "printting Memora! Error 5: StartDoc() failed."},
-        {PrintStatus::Printed, 1, "printting Memora! Error 5: StartPage() failed."},
+    const std::string file = "/home/user/file.txt/out.pdf";
+    const std::string longFile = "/home/user/" + std::string(300, 'd') + "/out.pdf";
+    struct Row {
+        PrintStatus status;
+        int failPage;
+        int errorCode;
+        std::string outputFile, reason;
+        std::string box;
+    } rows[] = {
+        {PrintStatus::Cancelled, 0, 5, "", "", ""},
+        {PrintStatus::NoDevice, 0, 5, "", "", "printting Memora! Error 5: device context on default printer error"},
+        {PrintStatus::StartDocFailed, 0, 5, "", "", "printting Memora! Error 5: StartDoc() failed."},
+        {PrintStatus::Printed, 1, 5, "", "", "printting Memora! Error 5: StartPage() failed."},
+        // A print to a file: a second line names the file and what the
+        // printing system said; it gives no error number.
+        {PrintStatus::StartDocFailed, 0, 0, file, "Error opening file: Not a directory",
+         "printting Memora! Error 0: StartDoc() failed.\nOutput file " + file + ": Error opening file: Not a directory"},
+        {PrintStatus::StartDocFailed, 0, 0, file, "", "printting Memora! Error 0: StartDoc() failed.\nOutput file " + file},
+        {PrintStatus::StartDocFailed, 0, 0, "", "the printer went away",
+         "printting Memora! Error 0: StartDoc() failed.\nthe printer went away"},
+        // A name longer than a box line is cut as every box cuts one.
+        {PrintStatus::StartDocFailed, 0, 0, longFile, "Permission denied",
+         "printting Memora! Error 0: StartDoc() failed.\nOutput file " + QuotedForBox(longFile) +
+             ": Permission denied"},
     };
     for (const Row& r : rows) {
         ScopedUi<> boxes;
         FakeBackend backend;
         backend.status = r.status;
         backend.failPageStart = r.failPage;
-        backend.errorCode = 5;
+        backend.errorCode = r.errorCode;
+        backend.outputFile = r.outputFile;
+        backend.reason = r.reason;
         EXPECT_EQ(PrintEntries(backend, entries, printmode::kList, fonts, "T", ""), 0);
         if (r.box.empty()) {
             EXPECT_TRUE(boxes->boxes.empty());

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -150,6 +152,94 @@ TEST_F(ProgramRuns, AnEndBySignalKeepsTheSettingsAndLeavesDocumentsAsTheyWere) {
         EXPECT_TRUE(Holds(after.Recent(), doc)) << ReadFileBytes(settings);
         EXPECT_EQ(ReadFileBytes(doc), bytes) << "the document was saved";
     }
+}
+
+namespace {
+// Counts the writes of a file from now on: every writer of ours renames a
+// new file over it.
+class WriteCounter {
+public:
+    explicit WriteCounter(const std::string& path)
+        : name_(path.substr(path.rfind('/') + 1)), fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, path.substr(0, path.rfind('/')).c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~WriteCounter() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WriteCounter(const WriteCounter&) = delete;
+    WriteCounter& operator=(const WriteCounter&) = delete;
+    int Count() {
+        alignas(inotify_event) char buf[8192];
+        for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0 && name_ == e->name) ++count_;
+                p += sizeof(inotify_event) + e->len;
+            }
+        return count_;
+    }
+
+private:
+    std::string name_;
+    int fd_;
+    int count_ = 0;
+};
+}  // namespace
+
+// An end by SIGTERM or SIGHUP writes the settings file as File > Exit does:
+// not at all when the run finds the file as the last end left it (the
+// second and third runs with the same document, after a first run that put
+// it into the recent-file list).
+TEST_F(ProgramRuns, AnEndBySignalWritesTheSettingsOnlyWhenTheyChanged) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        ::unlink(settings.c_str());
+        const std::string doc = dir.File(signal == SIGTERM ? "term.mrm" : "hup.mrm");
+        MakeDocumentFile(doc, {"Words"});
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE(run);
+            ProgramProcess program(settings, work, {doc});
+            ASSERT_TRUE(program.ToFront()) << program.Stderr();
+            ASSERT_TRUE(SettingsSay([&](const Settings& s) { return s.Runs() == run; })) << ReadFileBytes(settings);
+            WriteCounter writes(settings);
+            const std::string before = ReadFileBytes(settings);
+            program.Signal(signal);
+            ASSERT_TRUE(program.WaitForEnd()) << program.Stderr();
+            if (run > 1) {
+                EXPECT_EQ(writes.Count(), 0) << before << "\n---\n" << ReadFileBytes(settings);
+            }
+            EXPECT_TRUE(Holds(Settings(settings).Recent(), doc)) << ReadFileBytes(settings);
+        }
+    }
+}
+
+// The settings file replaced by a folder while the program runs (moved
+// away, a folder made in its place): the menu style switched cannot be
+// written, which standard error says once with the reason, and File > Exit
+// says that the changes of the run are lost. The program ends with status 0
+// and the folder stays a folder.
+TEST_F(ProgramRuns, ASettingsFileReplacedByAFolderSaysTheChangesAreLost) {
+    ProgramProcess program(settings, work);
+    ASSERT_TRUE(program.ToFront()) << program.Stderr();
+    ASSERT_TRUE(SettingsSay([](const Settings& s) { return s.Runs() == 1; })) << ReadFileBytes(settings);
+    ASSERT_EQ(::rename(settings.c_str(), dir.File("keep.ini").c_str()), 0);
+    ASSERT_EQ(::mkdir(settings.c_str(), 0755), 0);
+    const std::string line = "memora: the settings file " + settings +
+                             " could not be written (it is a folder, not a file); the changes ";
+    const std::string tried = line + "stay in memory and are tried again at the next change\n";
+    SwitchMenuStyle();
+    EXPECT_TRUE(WaitFor([&] { return program.Stderr().find(tried) != std::string::npos; }, 10000))
+        << program.Stderr();
+    SwitchMenuStyle();   // a second change: said once
+    FileExit();
+    ASSERT_TRUE(program.WaitForEnd()) << program.Stderr();
+    const std::string said = program.Stderr();
+    EXPECT_NE(said.find(line + "of this run are lost\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find(tried), said.rfind(tried)) << "said more than once: " << said;
+    struct stat st;
+    ASSERT_EQ(::stat(settings.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    ::rmdir(settings.c_str());
 }
 
 // A read-only settings file (mode 444) stays byte for byte as it was after
