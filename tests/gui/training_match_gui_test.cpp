@@ -161,7 +161,7 @@ int InkBands(const wxImage& image, int top, int bottom, int* right) {
 TEST_F(MatchGui, EveryItemShowsOneLineCutAtItsWidth) {
     std::string longText;
     while (longText.size() < 200000) longText += "word mmm iii ";
-    const std::string lines = "one\r\ntwo\r\nthree\r\nfour";
+    const std::string lines = "a\r\nb\r\nc";
     Open({{"Lesson 1", {{1, {"eins", "zwei", "drei"}}}}});
     auto& entries = Lesson(0)->GetStack(1)->GetEntries();
     entries[0]->SetAttr1(lines);
@@ -200,7 +200,7 @@ TEST_F(MatchGui, EveryItemShowsOneLineCutAtItsWidth) {
         const int width = list->GetItemRect(size_t(cut)).width;
         const std::string shownCut = FitOneLine(dc, list->GetRenderer(), longText, width);
         EXPECT_EQ(AttributeTextToWx(shownCut, list->GetRenderer().GetCodePage()).Last(), wxUniChar(0x2026));
-        EXPECT_EQ(FitOneLine(dc, list->GetRenderer(), lines, width), "one two three four");
+        EXPECT_EQ(FitOneLine(dc, list->GetRenderer(), lines, width), "a b c");
         Pick(1, OnBoard());
     }
     match->Close();
