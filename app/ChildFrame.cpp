@@ -143,6 +143,8 @@ void CChildFrame::FollowInFront(bool takeKeys) {
 
 void CChildFrame::OnActivate(wxActivateEvent& event) {
     if (event.GetActive()) {
+        // Its File menu shows now: with the recent files as they are.
+        if (CMainFrame* main = GetMainFrame()) main->ShowRecentFilesIn(*this);
         UpdateLanguageIcon();
         FollowInFront(true);
     }

@@ -25,6 +25,8 @@ public:
     // The prompt of a highlighted item of this frame's menus goes to the main
     // window's status bar: a document frame has none of its own.
     void DoGiveHelp(const wxString& text, bool show) override;
+    // The count of changes of the recent-file list its File menu shows.
+    unsigned& RecentShown() { return recentShown_; }
 
 private:
     void OnActivate(wxActivateEvent& event);
@@ -37,4 +39,5 @@ private:
     wxWindow* LessonPane() const;
     CMemoraDoc* Doc() const;
     int iconId_ = 0;
+    unsigned recentShown_ = ~0u;
 };

@@ -10,6 +10,7 @@
 #include <wx/statusbr.h>
 
 #include "app/AppCommands.h"
+#include "app/ChildFrame.h"
 #include "app/DocManager.h"
 #include "widgets/Ids.h"
 #include "app/MemoraApp.h"
@@ -334,15 +335,14 @@ CMemoraDoc* CMainFrame::GetActiveDocument() const {
 void CMainFrame::UpdateRecentFileMenus() {
     auto* app = CMemoraApp::Get();
     if (!app) return;
-    app->Recent().UpdateMenu(FileMenuOf(GetMenuBar()), ids::WxId(ids::FileMru1));
-    if (!manager_) return;
-    for (auto* node = manager_->GetDocuments().GetFirst(); node; node = node->GetNext()) {
-        auto* doc = static_cast<wxDocument*>(node->GetData());
-        for (auto* v = doc->GetViews().GetFirst(); v; v = v->GetNext()) {
-            auto* frame = dynamic_cast<wxFrame*>(static_cast<wxView*>(v->GetData())->GetFrame());
-            if (frame) app->Recent().UpdateMenu(FileMenuOf(frame->GetMenuBar()), ids::WxId(ids::FileMru1));
-        }
-    }
+    app->Recent().UpdateMenuIfChanged(FileMenuOf(GetMenuBar()), ids::WxId(ids::FileMru1), &recentShown_);
+    if (auto* child = dynamic_cast<CChildFrame*>(GetActiveChild())) ShowRecentFilesIn(*child);
+}
+
+void CMainFrame::ShowRecentFilesIn(CChildFrame& child) {
+    auto* app = CMemoraApp::Get();
+    if (!app) return;
+    app->Recent().UpdateMenuIfChanged(FileMenuOf(child.GetMenuBar()), ids::WxId(ids::FileMru1), &child.RecentShown());
 }
 
 wxDropTarget* CMainFrame::MakeDropTarget() { return new FileDropTarget(this); }

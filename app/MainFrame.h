@@ -9,6 +9,7 @@
 #include <wx/docmdi.h>
 
 #include "commands/gui/CommandUi.h"
+#include "app/RecentFiles.h"
 #include "widgets/CommandHandlers.h"
 
 class CMemoraDocManager;
@@ -30,6 +31,8 @@ const std::vector<ToolbarSpec>& MainToolbars();  // the five bars, in creation o
 // The main window: a multiple-document frame whose toolbars are panes of a
 // wxAuiManager around the MDI client, with a status bar. Menu 128 is its own
 // menu; each child frame carries the menu of its document's template.
+class CChildFrame;
+
 class CMainFrame : public wxDocMDIParentFrame, public ICommandHandlers {
 public:
     CMainFrame(CMemoraDocManager* manager, const wxString& title, bool withDictionaries);
@@ -51,8 +54,13 @@ public:
     void MarkCommandBuilt(int id) { built_.insert(id); }
 
     CMemoraDoc* GetActiveDocument() const;
-    // Puts the recent-file list into every File menu (own and children's).
+    // Puts the recent-file list into the File menus that show: the main
+    // window's and the document in front's. Each other document's menu takes
+    // it when its document comes to the front (ShowRecentFilesIn), so that
+    // opening a document costs the same however many are open.
     void UpdateRecentFileMenus();
+    // Puts the list into a document frame's File menu unless it shows it.
+    void ShowRecentFilesIn(CChildFrame& child);
     // Files dropped on the window: each one opens as from the command line.
     // Returns the number opened.
     int OpenDroppedFiles(const std::vector<std::string>& paths);
@@ -78,6 +86,7 @@ public:
     bool QuerySaveAll();
 
 private:
+    unsigned recentShown_ = CRecentFiles::kNeverShown;  // in the own File menu
     void OnClose(wxCloseEvent& event);
     void PackToolbarRow(const wxAuiPaneInfo& toggled);
     void OnIdle(wxIdleEvent& event);

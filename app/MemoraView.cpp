@@ -33,7 +33,7 @@ bool CMemoraView::OnCreate(wxDocument* doc, long flags) {
     panel_->SetDropTarget(main->MakeDropTarget());
     panel_->GetPane()->SetDropTarget(main->MakeDropTarget());
     SetFrame(frame);
-    main->UpdateRecentFileMenus();
+    main->ShowRecentFilesIn(*frame);
     frame->Show();
     // A new or opened document's lesson view has the keys, also once the
     // document tabs have switched to its page (which gave them to the page

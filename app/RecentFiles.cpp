@@ -17,12 +17,19 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }
 }  // namespace
 
+void CRecentFiles::Changed(std::vector<std::string> files) {
+    if (files == files_) return;
+    files_ = std::move(files);
+    ++changes_;
+}
+
 void CRecentFiles::Load(const IProfile& profile) {
-    files_.clear();
+    std::vector<std::string> files;
     for (size_t i = 0; i < kMax; ++i) {
         std::string f = profile.GetString(kSection, Key(i), "");
-        if (!f.empty()) files_.push_back(f);
+        if (!f.empty()) files.push_back(f);
     }
+    Changed(std::move(files));
 }
 
 void CRecentFiles::Save(IProfile& profile) const {
@@ -34,19 +41,32 @@ void CRecentFiles::Save(IProfile& profile) const {
 
 void CRecentFiles::Add(const std::string& path) {
     if (path.empty()) return;
-    for (size_t i = 0; i < files_.size(); ++i)
-        if (files_[i] == path) { files_.erase(files_.begin() + i); break; }
-    files_.insert(files_.begin(), path);
-    if (files_.size() > kMax) files_.resize(kMax);
+    std::vector<std::string> files = files_;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i] == path) { files.erase(files.begin() + i); break; }
+    files.insert(files.begin(), path);
+    if (files.size() > kMax) files.resize(kMax);
+    Changed(std::move(files));
 }
 
 void CRecentFiles::Remove(size_t index) {
-    if (index < files_.size()) files_.erase(files_.begin() + index);
+    if (index >= files_.size()) return;
+    std::vector<std::string> files = files_;
+    files.erase(files.begin() + index);
+    Changed(std::move(files));
 }
 
 void CRecentFiles::RemoveMarkers() {
-    for (size_t i = files_.size(); i-- > 0;)
-        if (EndsWith(files_[i], kMarker)) files_.erase(files_.begin() + i);
+    std::vector<std::string> files = files_;
+    for (size_t i = files.size(); i-- > 0;)
+        if (EndsWith(files[i], kMarker)) files.erase(files.begin() + i);
+    Changed(std::move(files));
+}
+
+void CRecentFiles::UpdateMenuIfChanged(wxMenu* menu, int firstId, unsigned* shown) const {
+    if (!menu || (shown && *shown == changes_)) return;
+    UpdateMenu(menu, firstId);
+    if (shown) *shown = changes_;
 }
 
 void CRecentFiles::UpdateMenu(wxMenu* menu, int firstId) const {

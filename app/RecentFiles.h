@@ -27,12 +27,21 @@ public:
     const std::vector<std::string>& Files() const { return files_; }
     size_t Count() const { return files_.size(); }
     std::string First() const { return files_.empty() ? std::string() : files_.front(); }
-    void Clear() { files_.clear(); }
+    void Clear() { Changed(std::vector<std::string>()); }
+    // Counts the changes of the list: a menu that showed the list at this
+    // count shows it still.
+    unsigned Changes() const { return changes_; }
 
     // Shows the list in a File menu: the items with ids firstId.. replace the
     // grayed "Recent File" placeholder (id firstId) while the list has entries.
     void UpdateMenu(wxMenu* fileMenu, int firstId) const;
+    // The same, only when the menu does not show the list yet: *shown is the
+    // count of changes the menu shows (kNeverShown for a new menu).
+    static constexpr unsigned kNeverShown = ~0u;
+    void UpdateMenuIfChanged(wxMenu* fileMenu, int firstId, unsigned* shown) const;
 
 private:
+    void Changed(std::vector<std::string> files);
     std::vector<std::string> files_;
+    unsigned changes_ = 0;
 };

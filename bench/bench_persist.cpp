@@ -300,6 +300,94 @@ void BM_ProgramOpenToIdle(benchmark::State& state) {
 }  // namespace
 
 #ifdef MEMORA_PROGRAM
+namespace {
+// The CPU seconds of the program started with these files until it is idle
+// (its CPU time has not grown for 0.8 s); negative when it ended or never
+// became idle.
+double ProgramCpuToIdle(const std::vector<std::string>& files, const std::string& config) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(2);
+        putenv(const_cast<char*>(config.c_str()));
+        putenv(const_cast<char*>("NO_AT_BRIDGE=1"));
+        std::vector<char*> argv{const_cast<char*>("memora")};
+        for (const std::string& f : files) argv.push_back(const_cast<char*>(f.c_str()));
+        argv.push_back(nullptr);
+        execv(MEMORA_PROGRAM, argv.data());
+        _exit(127);
+    }
+    double cpu = 0, last = -1, peak = 0;
+    auto since = std::chrono::steady_clock::now();
+    const auto start = since;
+    bool ok = true;
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!ProcessUsage(pid, cpu, peak)) {
+            ok = false;
+            break;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (cpu != last) {
+            last = cpu;
+            since = now;
+        } else if (now - since >= std::chrono::milliseconds(800)) {
+            break;
+        }
+        if (now - start > std::chrono::seconds(120)) {
+            ok = false;
+            break;
+        }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return ok ? cpu : -1;
+}
+
+// Many documents opened by the program (each in a tab of its own, each
+// adding itself to the recent-file list): the program started with 1, 21,
+// 121 and 141 small documents until idle. The 2nd to 21st documents cost
+// the difference of the first two runs, the 122nd to 141st that of the last
+// two (medians of 3); "last20_x" is the second over the first. Needs a
+// display (xvfb-run).
+void BM_ProgramOpensManyDocuments(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    const std::string source = MakeDocument(10, 1);
+    std::vector<std::string> files;
+    for (int i = 0; i < 141; ++i) {
+        files.push_back(Folder() + "/many" + std::to_string(i) + ".mrm");
+        std::ifstream in(source, std::ios::binary);
+        std::ofstream out(files.back(), std::ios::binary);
+        out << in.rdbuf();
+    }
+    const std::string config = "MEMORA_CONFIG=" + Folder() + "/many.ini";
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const int counts[] = {1, 21, 121, 141};
+    std::vector<double> cpu[4];
+    for (auto _ : state) {
+        for (int k = 0; k < 4; ++k) {
+            std::remove((Folder() + "/many.ini").c_str());
+            const double c = ProgramCpuToIdle(std::vector<std::string>(files.begin(), files.begin() + counts[k]), config);
+            if (c < 0) {
+                state.SkipWithError("the program ended or did not become idle");
+                return;
+            }
+            cpu[k].push_back(c);
+        }
+    }
+    const double first = median(cpu[1]) - median(cpu[0]), last = median(cpu[3]) - median(cpu[2]);
+    state.counters["first20_ms"] = first * 1000;
+    state.counters["last20_ms"] = last * 1000;
+    state.counters["last20_x"] = last / std::max(1e-9, first);
+    state.counters["cpu141_s"] = median(cpu[3]);
+}
+}  // namespace
+BENCHMARK(BM_ProgramOpensManyDocuments)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramOpenToIdle)->Iterations(9)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(BM_Open)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

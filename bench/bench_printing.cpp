@@ -18,8 +18,13 @@
 // over that of the small case (1,000 entries; for the long entries, five
 // short ones).
 //
+//   BM_PrintJob/M/N      the whole job of N short entries as a list (M 0) or
+//                        as flashcards (M 1) into a PDF file, the time inside
+//                        cairo's page output reported apart
+//
 // Target: 100,000 entries at most 120 times 1,000 and at most 2 s of CPU;
-// the five long entries at most 1 s.
+// the five long entries at most 1 s; the job of a 100,000-entry list at most
+// 10 s.
 #include <benchmark/benchmark.h>
 
 #include "bench/GuiBenchMain.h"
@@ -35,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/dcgraph.h>
@@ -214,6 +220,117 @@ void BM_CardLayoutJapanese(benchmark::State& state) {
     TimeLayout(state, entries, printmode::kFlashcards, "cards, Japanese", state.range(0) <= 1000, 128);
 }
 BENCHMARK(BM_CardLayoutJapanese)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- the whole job into a PDF file
+
+double WallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// An A4 printer whose pages go into a PDF file through a cairo PDF surface
+// under a wxGCDC (the road of the printing tests; the toolkit's printer
+// context needs its print dialog or its print settings' printer): the
+// printout is driven as wxPrinter drives it, from OnPreparePrinting to
+// cairo_surface_finish. The time inside cairo's page output (cairo_show_page
+// after each page, and cairo_surface_finish) is kept apart from the rest
+// (the layout, the replay and the toolkit's text drawing).
+class PdfJobPrinter : public IPrintBackend {
+public:
+    Outcome Print(const std::string& jobName, const std::function<PrintStatus(IPrintJob&)>& body) override {
+        const std::string path = "/tmp/memora-bench-job-" + std::to_string(::getpid()) + ".pdf";
+        const double start = WallSeconds();
+        cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 595.276, 841.89);
+        cairo_t* cr = cairo_create(surface);
+        PrintStatus status;
+        inside = 0;
+        {
+            wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+            wxGCDC dc(gc);
+            WxJobPrintout printout(jobName, body);
+            printout.SetDC(&dc);
+            printout.SetPPIPrinter(72, 72);
+            printout.SetPPIScreen(96, 96);
+            printout.SetPageSizePixels(595, 842);
+            printout.SetPageSizeMM(210, 297);
+            printout.OnPreparePrinting();
+            status = printout.Status();
+            pages = printout.PageCount();
+            if (status == PrintStatus::Printed) {
+                int minPage, maxPage, from, to;
+                printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+                printout.OnBeginPrinting();
+                printout.OnBeginDocument(from, to);
+                for (int p = from; p <= to && printout.HasPage(p); ++p) {
+                    printout.OnPrintPage(p);
+                    const double before = WallSeconds();
+                    cairo_show_page(cr);
+                    inside += WallSeconds() - before;
+                }
+                printout.OnEndDocument();
+                printout.OnEndPrinting();
+            }
+        }
+        cairo_destroy(cr);
+        const double before = WallSeconds();
+        cairo_surface_finish(surface);
+        inside += WallSeconds() - before;
+        cairo_surface_destroy(surface);
+        total = WallSeconds() - start;
+        struct stat st {};
+        bytes = ::stat(path.c_str(), &st) == 0 ? double(st.st_size) : 0;
+        std::remove(path.c_str());
+        return {status, 0};
+    }
+    void PrinterSetup() override {}
+    double total = 0, inside = 0, bytes = 0;
+    size_t pages = 0;
+};
+
+// BM_PrintJob/mode/N: N short entries (10,000 and 100,000) as a list (0) or
+// as flashcards (1) into a PDF file: the whole job's wall time, the time
+// inside cairo's page output and outside it, and the file's size.
+void BM_PrintJob(benchmark::State& state) {
+    const Entries entries = ShortEntries(int(state.range(1)));
+    const int mode = state.range(0) == 0 ? printmode::kList : printmode::kFlashcards;
+    const std::string settings = "/tmp/memora-bench-print-" + std::to_string(::getpid()) + ".conf";
+    std::ofstream(settings) << "[Options]\nAnsiCodePage=1252\n";
+    ScopedProfile<FileProfile> profile(settings);
+    CreateJapaneseLanguageTools();
+    PrintFonts fonts;
+    for (FontSpec& f : fonts) {
+        f.face = "DejaVu Sans";
+        f.heightTenths = 100;
+    }
+    PdfJobPrinter printer;
+    double total = 0, inside = 0;
+    for (auto _ : state) {
+        if (PrintEntries(printer, entries.list, mode, fonts, "Complete stack listing", "Lesson 1, Level 1") != 1) {
+            state.SkipWithError("the print failed");
+            break;
+        }
+        total += printer.total;
+        inside += printer.inside;
+        state.SetIterationTime(printer.total);
+    }
+    DestroyLanguageTools();
+    std::remove(settings.c_str());
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["pages"] = double(printer.pages);
+    state.counters["job_s"] = total / n;
+    state.counters["in_show_page_s"] = inside / n;
+    state.counters["outside_s"] = (total - inside) / n;
+    state.counters["pdf_MB"] = printer.bytes / 1e6;
+}
+BENCHMARK(BM_PrintJob)
+    ->Args({0, 10000})
+    ->Args({0, 100000})
+    ->Args({1, 10000})
+    ->Args({1, 100000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -19,7 +19,10 @@
 //                             with a character on every line that the
 //                             language lacks (2); also the
 //                             rise of the peak resident memory (VmHWM) over
-//                             the file's size
+//                             the file's size, and the time of Next to the
+//                             preview (which tokenises the whole text) with
+//                             the rise of the peak over the memory in use
+//                             before it
 #include <benchmark/benchmark.h>
 
 #include "bench/GuiBenchMain.h"
@@ -414,18 +417,41 @@ void BM_WizardOpenFile(benchmark::State& state) {
         rise = double(StatusKb("VmHWM") - before) * 1024;
         return ms;
     };
+    // Next to the preview, which tokenises the whole text: its time and the
+    // rise of the peak over the memory in use before it; then back.
+    double smallNextMs = 0, largeNextMs = 0, smallNextRise = 0, largeNextRise = 0;
+    auto next = [&](double& rise) {
+        { std::ofstream("/proc/self/clear_refs") << "5"; }
+        const long before = StatusKb("VmRSS");
+        const double ms = Ms([&] {
+            wizard->GoToPage(2);
+            wxYield();
+        });
+        rise = double(StatusKb("VmHWM") - before) * 1024;
+        wizard->GoToPage(0);
+        wxYield();
+        return ms;
+    };
     for (auto _ : state) {
         double r = 0;
         smallMs += open(small, r);
         smallRise = std::max(smallRise, r);
+        smallNextMs += next(r);
+        smallNextRise = std::max(smallNextRise, r);
         const double l = open(large, r);
         largeRise = std::max(largeRise, r);
         largeMs += l;
+        largeNextMs += next(r);
+        largeNextRise = std::max(largeNextRise, r);
         state.SetIterationTime(l / 1000);
     }
     SetSmallLargeCounters(state, smallMs, largeMs);
     state.counters["small_peak_rise_x"] = smallRise / double(kSmall);
     state.counters["large_peak_rise_x"] = largeRise / double(kLarge);
+    state.counters["small_next_ms"] = smallNextMs / double(state.iterations());
+    state.counters["large_next_ms"] = largeNextMs / double(state.iterations());
+    state.counters["small_next_rise_x"] = smallNextRise / double(kSmall);
+    state.counters["large_next_rise_x"] = largeNextRise / double(kLarge);
     wizard->Destroy();
     frame->Destroy();
     wxYield();

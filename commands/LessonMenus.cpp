@@ -52,7 +52,7 @@ bool UntestedOnTop(const CDocumentData& doc) { return doc.GetCurrentColorMode().
 void BuildLessonMenu(CPopupMenuBuilder<CLesson>& b, const CLesson& clicked, const CLesson& titleLesson) {
     const Scope m = Scope::LessonMenu;
     const bool has = clicked.GetEntryCount() > 0;
-    b.SetTitle("[" + NameToUtf8(titleLesson.GetName()) + "]");
+    b.SetTitle("[" + NameForMenuTitle(titleLesson.GetName()) + "]");
     b.SetImageToolbar(115);
     b.AddItem(T(m, lm::kRename), [](CLesson& l) { l.BeginRename(); }, true, lm::kRename);
     b.AddItem(T(m, lm::kMoveUp), [](CLesson& l) { l.MoveUp(); }, !clicked.IsFirstLesson(), lm::kMoveUp);

@@ -373,7 +373,8 @@ bool CEditSession::SearchText(const std::string& utf8, bool fromTop) {
     std::array<bool, 4> held{};
     std::array<int, 4> codePage{};
     for (int c = 0; c < 4; ++c) {
-        codePage[size_t(c)] = AttributeCodePage(doc_.GetAttributeCharset(c));
+        // Resolved once: the code pages are settings, read from the file.
+        codePage[size_t(c)] = ResolveCodePage(AttributeCodePage(doc_.GetAttributeCharset(c)));
         held[size_t(c)] = CanStoreAttributeText(utf8, codePage[size_t(c)], &form[size_t(c)]);
     }
     auto contains = [&](int r, int c) {

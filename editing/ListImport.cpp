@@ -571,16 +571,34 @@ int StoredCodePage(const CDocumentData& doc, const ImportRequest& request, const
     return AttributeCodePage(doc.GetAttributeCharset(c));
 }
 
+// The code pages of each column as imported and as stored, read once for the
+// import (they are settings, which the settings store reads from its file):
+// as named, which tells whether a cell converts, and resolved, for the
+// conversion itself.
+struct ColumnCodePages {
+    std::array<int, kAttributes> from{}, to{}, fromResolved{}, toResolved{};
+    ColumnCodePages(const CDocumentData& doc, const ImportRequest& request,
+                    const std::array<bool, kAttributes>& relabel) {
+        for (int c = 0; c < kAttributes; ++c) {
+            from[size_t(c)] = request.codePages[size_t(c)];
+            to[size_t(c)] = StoredCodePage(doc, request, relabel, c);
+            fromResolved[size_t(c)] = ResolveCodePage(from[size_t(c)]);
+            toResolved[size_t(c)] = ResolveCodePage(to[size_t(c)]);
+        }
+    }
+};
+
 }  // namespace
 
 ColumnLoss DocumentLoss(const CDocumentData& doc, const ImportRequest& request) {
     ColumnLoss loss;
     if (!KeepsCharsets(request)) return loss;
     const std::array<bool, kAttributes> relabel = Relabelled(doc, request);
+    const ColumnCodePages pages(doc, request, relabel);
     for (const PreviewRow& row : request.rows)
         for (int c = 0; c < request.columns && c < kAttributes && size_t(c) < row.size(); ++c) {
-            const int from = request.codePages[size_t(c)], to = StoredCodePage(doc, request, relabel, c);
-            if (from == to || row[size_t(c)].empty()) continue;
+            if (pages.from[size_t(c)] == pages.to[size_t(c)] || row[size_t(c)].empty()) continue;
+            const int from = pages.fromResolved[size_t(c)], to = pages.toResolved[size_t(c)];
             std::string character =
                 FirstUnstorableCharacter(AttributeTextForDisplay(row[size_t(c)], from), to);
             if (!character.empty()) {
@@ -596,6 +614,7 @@ ColumnLoss DocumentLoss(const CDocumentData& doc, const ImportRequest& request) 
 CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request) {
     // Every entry is made before the document changes.
     const std::array<bool, kAttributes> relabel = Relabelled(doc, request);
+    const ColumnCodePages pages(doc, request, relabel);
     std::vector<std::unique_ptr<CEntry>> entries;
     entries.reserve(request.rows.size());
     for (const PreviewRow& row : request.rows) {
@@ -606,8 +625,8 @@ CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request) {
                 std::string converted = text;
                 if (request.convertTyped(converted)) text = converted;
             }
-            const int from = request.codePages[size_t(c)], to = StoredCodePage(doc, request, relabel, c);
-            if (from != to && !text.empty())
+            const int from = pages.fromResolved[size_t(c)], to = pages.toResolved[size_t(c)];
+            if (pages.from[size_t(c)] != pages.to[size_t(c)] && !text.empty())
                 text = AttributeTextFromInput(AttributeTextForDisplay(text, from), to);
             e->SetAttr(c, text);
         }

@@ -87,6 +87,28 @@ std::string AttributeTextFromUtf8(std::string_view utf8, int codePage) {
     return out;
 }
 
+std::string AttributeTextFromUtf8Held(std::string_view utf8, int codePage, bool* held) {
+    // A piece of whole characters converts to whole characters of the code
+    // page: each piece's bytes are read back on their own.
+    auto convert = [&](std::string_view piece, std::string& out) {
+        const std::string bytes = AttributeTextFromUtf8(piece, codePage);
+        *held = *held && AttributeTextToUtf8(bytes, codePage) == piece;
+        out += bytes;
+    };
+    *held = true;
+    std::string out;
+    if (!ConvertsInPieces(utf8, codePage)) {
+        convert(utf8, out);
+        return out;
+    }
+    out.reserve(utf8.size());
+    ForEachUtf8Piece(utf8, [&](std::string_view piece) {
+        convert(piece, out);
+        return true;
+    });
+    return out;
+}
+
 std::string AttributeTextFromUtf16(const std::u16string& text, int codePage) {
     if (PassesAscii(codePage)) {
         size_t n = 0;

@@ -39,6 +39,12 @@ std::string AttributeTextFromInput(const std::string& utf8, int codePage);
 // cannot be opened holds nothing.
 bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* stored = nullptr);
 
+// The text in the code page as AttributeTextFromUtf8 gives it, converted
+// once; *held tells what CanStoreAttributeText answers (the bytes read back
+// as the text), found from those bytes rather than by converting again.
+// Throws CodePageError where the code page cannot be opened.
+std::string AttributeTextFromUtf8Held(std::string_view utf8, int codePage, bool* held);
+
 // The first character of the text (as UTF-8) that the code page cannot hold;
 // "" when the code page holds the whole text.
 std::string FirstUnstorableCharacter(const std::string& utf8, int codePage);

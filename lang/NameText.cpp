@@ -2,7 +2,9 @@
 
 #include "lang/AttributeText.h"
 #include "lang/CodePage.h"
+#include "lang/StringUtil.h"
 #include "lang/TextWalk.h"
+#include "platform/Utf8.h"
 #include "platform/BoxDefaults.h"
 
 #include <clocale>
@@ -11,6 +13,32 @@
 
 // Code page 0 is the installation's ANSI code page.
 std::string NameToUtf8(const std::string& stored) { return AttributeTextForDisplay(stored, 0); }
+
+std::string NameForMenuTitle(const std::string& stored) {
+    // The start that can hold the characters shown and one more, walked in
+    // the name's code page (four of its characters for each shown one, so
+    // that a code page the walk steps through by bytes still gives whole
+    // characters there); only that start is converted.
+    const size_t kept = ui::kBoxQuoteLength;
+    const CTextWalk walk(0);
+    size_t end = 0;
+    for (size_t n = 0; end < stored.size() && n < 4 * (kept + 1); ++n) end = walk.Next(stored, end);
+    const std::string utf8 = NameToUtf8(stored.substr(0, end));
+    std::string out;
+    size_t shown = 0, i = 0;
+    for (; i < utf8.size() && shown < kept; ++shown) {
+        if (utf8[i] == '\r' || utf8[i] == '\n') {
+            i += utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n' ? 2 : 1;
+            out += ' ';
+            continue;
+        }
+        const size_t from = i;
+        if (NextUtf8CodePoint(utf8, i) < 0) i = from + 1;
+        out.append(utf8, from, i - from);
+    }
+    if (i < utf8.size() || (end < stored.size() && stored[end] != '\0')) out += "\u2026";
+    return out;
+}
 
 bool NameFromUtf8(const std::string& utf8, std::string* stored) { return CanStoreAttributeText(utf8, 0, stored); }
 

@@ -10,6 +10,13 @@
 // The stored name as UTF-8; never throws (see AttributeTextForDisplay).
 std::string NameToUtf8(const std::string& stored);
 
+// A stored name as a popup menu's title quotes it, in UTF-8: each line
+// break (CR LF, or a CR or LF on its own) shown as one blank, and its first
+// ui::kBoxQuoteLength characters, then "\u2026" when anything was left out,
+// so that no menu grows past the screen. Only the start of a long name is
+// converted.
+std::string NameForMenuTitle(const std::string& stored);
+
 // Whether the ANSI code page holds the UTF-8 text, so that it can be stored
 // as a name without loss; on true, stored (when given) receives the bytes.
 bool NameFromUtf8(const std::string& utf8, std::string* stored = nullptr);

@@ -16,19 +16,10 @@ bool IsBlankLine(const std::string& line) {
     return true;
 }
 
-int CodePageOf(const FontSpec* fonts, int i) { return fonts ? CodePageOfFont(&fonts[i]) : 0; }
-
 // The strategy that reads and writes EDICT lines (the language tools choose
 // one that knows the EDICT form whatever the current language is).
 std::shared_ptr<CLanguageStrategy> EdictStrategy(const LanguageToolsRef& tools) {
     return tools->GetEdictLineStrategy();
-}
-
-// The EUC-JP formats hold the texts of Japanese attributes (code page 932)
-// in EUC-JP; every other attribute's text is in its own code page, as format
-// 1 holds it. Without fonts every attribute counts as Japanese.
-bool IsJapaneseField(const FontSpec* fonts, int i) {
-    return !fonts || ResolveCodePage(CodePageOf(fonts, i)) == 932;
 }
 
 // True when the text held a TAB, each now a blank.
@@ -39,6 +30,22 @@ bool BlankTabs(std::string& text) {
     return any;
 }
 }  // namespace
+
+// The code pages are settings, and the settings store looks at its file on
+// every read: they are read once for the fonts of a job, not for each field.
+int CEntryTextFilter::CodePageOf(const FontSpec* fonts, int i) {
+    if (!pagesKnown_ || pagesFonts_ != fonts) {
+        for (int k = 0; k < 4; ++k) pages_[k] = ResolveCodePage(fonts ? CodePageOfFont(&fonts[k]) : 0);
+        pagesFonts_ = fonts;
+        pagesKnown_ = true;
+    }
+    return pages_[i];
+}
+
+// The EUC-JP formats hold the texts of Japanese attributes (code page 932)
+// in EUC-JP; every other attribute's text is in its own code page, as format
+// 1 holds it. Without fonts every attribute counts as Japanese.
+bool CEntryTextFilter::IsJapaneseField(const FontSpec* fonts, int i) { return !fonts || CodePageOf(fonts, i) == 932; }
 
 std::string CEntryTextFilter::TabFieldText(const CEntry& e, int i) {
     // A TAB inside a text would end its field and move every later one.
@@ -68,7 +75,8 @@ bool CEntryTextFilter::ReadLine(std::istream& in, std::string& line) {
 }
 
 bool CEntryTextFilter::ReadEntry(std::istream& in, CEntry& entry, int format, const FontSpec* fonts) {
-    if (format == entryformat::kReadRecord) return CImportExportFilter::ReadEntry(in, entry, format, fonts);
+    if (format == entryformat::kReadRecord)
+        return ReadRecord(in, entry, {CodePageOf(fonts, 0), CodePageOf(fonts, 1), CodePageOf(fonts, 2), CodePageOf(fonts, 3)});
     if (format < 1 || format > 4) throw ImportExportFilterException(kNotImplemented);
 
     std::string line;
@@ -195,10 +203,13 @@ void CEntryTextFilter::WriteEntry(std::ostream& out, const CEntry& entry, int fo
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
+// One filter for the whole job, so that it reads the code pages once.
 EntryReadFn TextFilterReader(int format, const FontSpec* fonts) {
-    return [format, fonts](std::istream& in, CEntry& e) { return CEntryTextFilter().ReadEntry(in, e, format, fonts); };
+    auto filter = std::make_shared<CEntryTextFilter>();
+    return [filter, format, fonts](std::istream& in, CEntry& e) { return filter->ReadEntry(in, e, format, fonts); };
 }
 
 EntryWriteFn TextFilterWriter(int format, const FontSpec* fonts) {
-    return [format, fonts](std::ostream& out, const CEntry& e) { CEntryTextFilter().WriteEntry(out, e, format, fonts); };
+    auto filter = std::make_shared<CEntryTextFilter>();
+    return [filter, format, fonts](std::ostream& out, const CEntry& e) { filter->WriteEntry(out, e, format, fonts); };
 }

@@ -64,6 +64,14 @@ public:
 
 private:
     std::string TabFieldText(const CEntry& e, int i);
+    // Attribute i's code page (the ANSI code page resolved), read from the
+    // settings once for the fonts of the job.
+    int CodePageOf(const FontSpec* fonts, int i);
+    bool IsJapaneseField(const FontSpec* fonts, int i);
+
+    const FontSpec* pagesFonts_ = nullptr;
+    int pages_[4] = {0, 0, 0, 0};
+    bool pagesKnown_ = false;
 
     ImportLoss* loss_ = nullptr;
     int textsWithTab_ = 0;

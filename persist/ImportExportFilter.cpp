@@ -139,11 +139,14 @@ bool ReadEntryRecords(const std::string& text, std::vector<std::unique_ptr<CEntr
     size_t nul = text.find('\0');
     std::istringstream in(nul == std::string::npos ? text : text.substr(0, nul));
     CImportExportFilter filter;
+    // The ANSI code page is a setting: read once, not for each text.
+    std::array<int, 4> pages{};
+    for (size_t i = 0; i < 4; ++i) pages[i] = ResolveCodePage(codePages[i]);
     std::vector<std::unique_ptr<CEntry>> read;
     try {
         while (in.good()) {
             auto e = std::make_unique<CEntry>(nullptr, 0, 0);
-            if (!filter.ReadRecord(in, *e, codePages)) break;
+            if (!filter.ReadRecord(in, *e, pages)) break;
             read.push_back(std::move(e));
         }
     } catch (const ImportExportFilterException& ex) {

@@ -131,17 +131,20 @@ int CharsetFromStoredValue(int v) {
 
 // ---- writer -----------------------------------------------------------------
 
-void SetCardText(CXmlDocument& xml, const char* name, const std::string& text, int codePage, int charset) {
-    bool ascii = codePage != 65000;
+// codePage: the attribute's code page as set (0 for the ANSI code page),
+// resolved: that page resolved once for the whole document.
+void SetCardText(CXmlDocument& xml, const char* name, const std::string& text, int codePage, int resolved,
+                 int charset) {
+    bool ascii = resolved != 65000;
     for (size_t i = 0; ascii && i < text.size(); ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
     if (ascii) {
         xml.SetAttributeUtf8(name, text.c_str());
         return;
     }
-    if (!IsCodePageAvailable(codePage))
+    if (!IsCodePageAvailable(resolved))
         throw CodePageError("the texts of attribute " + std::string(name + 1) + ": " +
                             CodePageUnavailableReason(codePage, charset));
-    xml.SetAttribute(name, AttributeTextToUtf16(text, codePage));
+    xml.SetAttribute(name, AttributeTextToUtf16(text, resolved));
 }
 
 void SetLongAttribute(CXmlDocument& xml, const char* name, long long v) {
@@ -163,15 +166,26 @@ struct ReaderState {
     bool lossAccepted[4] = {false, false, false, false};
     // Code pages of the attributes' character sets, looked up again only
     // when a character set changes.
+    // The code pages are settings (the settings store looks at its file on
+    // every read): resolved once, not for each card.
     int charsets[4] = {-1, -1, -1, -1};
     int codePages[4] = {0, 0, 0, 0};
+    int resolved[4] = {0, 0, 0, 0};
     int CodePage(int i) {
+        Update(i);
+        return codePages[i];
+    }
+    int ResolvedCodePage(int i) {
+        Update(i);
+        return resolved[i];
+    }
+    void Update(int i) {
         const int cs = doc.GetAttributeCharset(i);
         if (cs != charsets[i]) {
             charsets[i] = cs;
             codePages[i] = AttributeCodePage(cs);
+            resolved[i] = ResolveCodePage(codePages[i]);
         }
-        return codePages[i];
     }
 };
 
@@ -238,13 +252,13 @@ void ReadCard(ReaderState& st, XmlNode node) {
         const char* n = a.name();
         if (n[0] == 'A' && n[1] >= '1' && n[1] <= '4' && n[2] == 0) {
             int i = n[1] - '1';
-            const int codePage = st.CodePage(i);
+            const int codePage = st.ResolvedCodePage(i);
             std::string text;
             try {
                 text = AttributeTextFromUtf8(a.value(), codePage);
             } catch (const CodePageError& e) {
                 throw CodePageError(std::string(e.what()) + ": " +
-                                    CodePageUnavailableReason(codePage, doc.GetAttributeCharset(i)));
+                                    CodePageUnavailableReason(st.CodePage(i), doc.GetAttributeCharset(i)));
             }
             AskBeforeLosingCharacters(st, i, a.value(), text, codePage);
             entry->SetAttr(i, std::move(text));
@@ -490,8 +504,12 @@ void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml, const std::string
     }
     xml.EndElement();   // Header
 
-    int cps[4];
-    for (int i = 0; i < 4; ++i) cps[i] = AttributeCodePage(doc.GetAttributeCharset(i));
+    // The code pages are settings: resolved once, not for each card.
+    int cps[4], resolved[4];
+    for (int i = 0; i < 4; ++i) {
+        cps[i] = AttributeCodePage(doc.GetAttributeCharset(i));
+        resolved[i] = ResolveCodePage(cps[i]);
+    }
     for (const CLesson* lesson : doc.GetLessons()) {
         xml.BeginElement("Lesson");
         xml.AddTextElement("Name", lesson->GetName());
@@ -499,10 +517,10 @@ void BuildXmlTree(const CDocumentData& doc, CXmlDocument& xml, const std::string
             xml.BeginElement("Level" + std::to_string(stack->GetLevel()));
             for (const CEntry* e : stack->GetEntries()) {
                 xml.BeginElement("Card");
-                SetCardText(xml, "A1", e->GetAttr1(), cps[0], doc.GetAttributeCharset(0));
-                SetCardText(xml, "A2", e->GetAttr2(), cps[1], doc.GetAttributeCharset(1));
-                SetCardText(xml, "A3", e->GetAttr3(), cps[2], doc.GetAttributeCharset(2));
-                SetCardText(xml, "A4", e->GetAttr4(), cps[3], doc.GetAttributeCharset(3));
+                SetCardText(xml, "A1", e->GetAttr1(), cps[0], resolved[0], doc.GetAttributeCharset(0));
+                SetCardText(xml, "A2", e->GetAttr2(), cps[1], resolved[1], doc.GetAttributeCharset(1));
+                SetCardText(xml, "A3", e->GetAttr3(), cps[2], resolved[2], doc.GetAttributeCharset(2));
+                SetCardText(xml, "A4", e->GetAttr4(), cps[3], resolved[3], doc.GetAttributeCharset(3));
                 SetLongAttribute(xml, "TIM", e->GetRefreshDate());
                 xml.SetAttribute("KNO", e->GetKnownCount());
                 xml.SetAttribute("UNK", e->GetUnknownCount());

@@ -157,9 +157,11 @@ CImportWizardSourcePage::CImportWizardSourcePage(CImportWizard* wizard)
     // What the user types into known characters stays known characters, and
     // the known characters around it stay too (also those shown as '?').
     edit_->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
-        if (!setting_ && utf8_)
+        if (!setting_ && utf8_) {
             utf8_ = EditKnownCharacters(*utf8_, GetSourceCodePage(),
                                         Decode(edit_->GetText(), edit_->GetCodePage()).utf8_string());
+            heldBy_.reset();
+        }
         e.Skip();
     });
     // Return in the start of a large text, which takes no typing, does
@@ -195,21 +197,45 @@ void CImportWizardSourcePage::SelectLanguage(int index) {
     setting_ = true;
     edit_->SetFont(GetSourceFont());
     setting_ = false;
-    if (utf8_) ShowBytes(ToCodePage(*utf8_, GetSourceCodePage()));
+    if (utf8_) ShowCharacters();
     // The start of a large text is cut anew in the new code page.
     else if (whole_) ShowStart();
 }
 
-std::string CImportWizardSourcePage::GetText() const { return whole_ ? *whole_ : edit_->GetText(); }
+const std::string& CImportWizardSourcePage::GetText() const {
+    if (whole_) return *whole_;
+    fieldText_ = edit_->GetText();
+    return fieldText_;
+}
 
 void CImportWizardSourcePage::SetText(std::string bytes) {
     utf8_.reset();
+    heldBy_.reset();
     ShowBytes(std::move(bytes));
 }
 
 void CImportWizardSourcePage::SetCharacters(std::string utf8) {
     utf8_ = std::move(utf8);
-    ShowBytes(ToCodePage(*utf8_, GetSourceCodePage()));
+    ShowCharacters();
+}
+
+void CImportWizardSourcePage::ShowCharacters() {
+    // Converted once: whether the code page holds every character is read
+    // from the converted text (a large text is not converted again for the
+    // loss check).
+    const int codePage = GetSourceCodePage();
+    const int page = IsCodePageAvailable(codePage) ? codePage : 1252;
+    bool held = false;
+    std::string bytes;
+    try {
+        bytes = AttributeTextFromUtf8Held(*utf8_, page, &held);
+    } catch (const CodePageError&) {
+        bytes = ToCodePage(*utf8_, codePage);
+        held = false;
+    }
+    if (held) heldBy_ = codePage;
+    else heldBy_.reset();
+    ShowBytes(std::move(bytes));
 }
 
 void CImportWizardSourcePage::ShowBytes(std::string bytes) {
@@ -301,7 +327,8 @@ void CImportWizardSourcePage::OpenTextFile() {
 }
 
 std::string CImportWizardSourcePage::FirstCharacterLost() const {
-    return utf8_ ? FirstCharacterLostInSource(*utf8_, GetSourceCodePage()) : std::string();
+    if (!utf8_ || heldBy_ == GetSourceCodePage()) return std::string();
+    return FirstCharacterLostInSource(*utf8_, GetSourceCodePage());
 }
 
 void CImportWizardSourcePage::TellCharactersLost() {

@@ -57,8 +57,9 @@ public:
     std::string GetSourceLanguage() const;
     int GetSourceCodePage() const;
     const FontSpec& GetSourceFont() const;
-    // The source text: bytes in the code page of the language's font.
-    std::string GetText() const;
+    // The source text: bytes in the code page of the language's font. A large
+    // text is handed out as the page keeps it, not copied (Next tokenises it).
+    const std::string& GetText() const;
     // Bytes of unknown code page: a change of language shows them anew.
     void SetText(std::string bytes);
     // Characters (a UTF-8 file, the clipboard): a change of language puts
@@ -100,6 +101,8 @@ public:
 
 private:
     void ShowBytes(std::string bytes);
+    // Puts the known characters into the language's code page and shows them.
+    void ShowCharacters();
     // Shows the start of whole_ in the field, read-only, with its note.
     void ShowStart();
     // Back to the whole text in the field, which can be edited again.
@@ -110,9 +113,12 @@ private:
     wxStaticText* startOnly_;
     // A text too large for the field: the field shows its start.
     std::optional<std::string> whole_;
+    mutable std::string fieldText_;  // the field's text as GetText last read it
     std::vector<std::string> names_;  // the languages, held in the ANSI code page
     std::vector<std::shared_ptr<FontSpec>> fonts_;
     std::optional<std::string> utf8_;  // the characters, when known
+    // The code page known to hold every one of them, when one is.
+    std::optional<int> heldBy_;
     bool setting_ = false;             // the page itself changes the text
     wxTimer timer_;
     listimport::CBatchCollector collector_;

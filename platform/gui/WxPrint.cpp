@@ -8,6 +8,10 @@
 
 #include <wx/brush.h>
 #include <wx/cmndata.h>
+#include <wx/dcprint.h>
+#include <wx/eventfilter.h>
+#include <wx/graphics.h>
+#include <wx/utils.h>
 #include <wx/pen.h>
 #include <wx/print.h>
 #include <wx/intl.h>
@@ -65,7 +69,6 @@ WxDcPrintSurface::WxDcPrintSurface(wxDC& dc, double unitsPerTenthMm, PrintSize p
     dc_.SetTextForeground(*wxBLACK);
 }
 
-WxDcPrintSurface::~WxDcPrintSurface() = default;
 
 int WxDcPrintSurface::Dev(int v) const { return int(std::lround(v * scale_)); }
 
@@ -225,7 +228,149 @@ void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
     dc_.DrawText(Wx(text), Dev(x), Dev(y));
 }
 
+namespace {
+// The few cairo calls the dotted rules need, looked up in the process (the
+// toolkit draws through cairo), so the program builds without its headers.
+struct CairoMatrix {
+    double xx, yx, xy, yy, x0, y0;
+};
+struct CairoRect {
+    double x, y, width, height;
+};
+struct Cairo {
+    using Ctx = void*;
+    void (*save)(Ctx) = nullptr;
+    void (*restore)(Ctx) = nullptr;
+    void (*newPath)(Ctx) = nullptr;
+    void (*rectangle)(Ctx, double, double, double, double) = nullptr;
+    void (*fill)(Ctx) = nullptr;
+    void (*setSource)(Ctx, void*) = nullptr;
+    void (*setSourceRgb)(Ctx, double, double, double) = nullptr;
+    Ctx (*create)(void*) = nullptr;
+    void (*destroy)(Ctx) = nullptr;
+    void* (*recordingSurface)(int, const CairoRect*) = nullptr;
+    void (*surfaceDestroy)(void*) = nullptr;
+    void* (*patternForSurface)(void*) = nullptr;
+    void (*patternSetExtend)(void*, int) = nullptr;
+    void (*patternSetMatrix)(void*, const CairoMatrix*) = nullptr;
+    void (*patternDestroy)(void*) = nullptr;
+    bool ok = false;
+
+    static const Cairo& Get() {
+        static const Cairo api = [] {
+            Cairo c;
+            c.save = FindToolkitFunction<decltype(c.save)>("cairo_save");
+            c.restore = FindToolkitFunction<decltype(c.restore)>("cairo_restore");
+            c.newPath = FindToolkitFunction<decltype(c.newPath)>("cairo_new_path");
+            c.rectangle = FindToolkitFunction<decltype(c.rectangle)>("cairo_rectangle");
+            c.fill = FindToolkitFunction<decltype(c.fill)>("cairo_fill");
+            c.setSource = FindToolkitFunction<decltype(c.setSource)>("cairo_set_source");
+            c.setSourceRgb = FindToolkitFunction<decltype(c.setSourceRgb)>("cairo_set_source_rgb");
+            c.create = FindToolkitFunction<decltype(c.create)>("cairo_create");
+            c.destroy = FindToolkitFunction<decltype(c.destroy)>("cairo_destroy");
+            c.recordingSurface = FindToolkitFunction<decltype(c.recordingSurface)>("cairo_recording_surface_create");
+            c.surfaceDestroy = FindToolkitFunction<decltype(c.surfaceDestroy)>("cairo_surface_destroy");
+            c.patternForSurface = FindToolkitFunction<decltype(c.patternForSurface)>("cairo_pattern_create_for_surface");
+            c.patternSetExtend = FindToolkitFunction<decltype(c.patternSetExtend)>("cairo_pattern_set_extend");
+            c.patternSetMatrix = FindToolkitFunction<decltype(c.patternSetMatrix)>("cairo_pattern_set_matrix");
+            c.patternDestroy = FindToolkitFunction<decltype(c.patternDestroy)>("cairo_pattern_destroy");
+            c.ok = c.save && c.restore && c.newPath && c.rectangle && c.fill && c.setSource && c.setSourceRgb &&
+                   c.create && c.destroy && c.recordingSurface && c.surfaceDestroy && c.patternForSurface &&
+                   c.patternSetExtend && c.patternSetMatrix && c.patternDestroy;
+            return c;
+        }();
+        return api;
+    }
+};
+constexpr int kCairoContentColorAlpha = 0x3000, kCairoExtendRepeat = 1;
+
+// The cairo context a device context draws into with device units, or null:
+// a graphics context of the cairo renderer (a PDF surface) or the GTK
+// printer's own.
+void* CairoContextOf(wxDC& dc) {
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+        wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
+        if (!cairo || gc->GetRenderer() != cairo) return nullptr;
+        // Drawn into in device units only while no transform is set.
+        if (!gc->GetTransform().IsIdentity()) return nullptr;
+        return gc->GetNativeContext();
+    }
+    if (dc.IsKindOf(wxCLASSINFO(wxPrinterDC))) {
+        double ux = 1, uy = 1, lx = 1, ly = 1;
+        dc.GetUserScale(&ux, &uy);
+        dc.GetLogicalScale(&lx, &ly);
+        if (ux != 1 || uy != 1 || lx != 1 || ly != 1 || dc.GetDeviceOrigin() != wxPoint(0, 0) ||
+            dc.GetLogicalOrigin() != wxPoint(0, 0))
+            return nullptr;
+        return dc.GetImpl()->GetCairoContext();
+    }
+    return nullptr;
+}
+}  // namespace
+
+WxDcPrintSurface::Dots WxDcPrintSurface::DotsDrawnAs() const {
+    return Cairo::Get().ok && CairoContextOf(dc_) ? Dots::Pattern : Dots::Pen;
+}
+
+// A dotted pen is stroked by cairo dot by dot (once to find what a page
+// covers, once to write it), which made printing slow: the rule is one
+// rectangle filled with a repeating square dot, each as wide as the line and
+// as far from the next.
+bool WxDcPrintSurface::DrawDottedRule(int x1, int y1, int x2, int y2, int width) {
+    const Cairo& c = Cairo::Get();
+    if (!c.ok || (x1 != x2 && y1 != y2)) return false;
+    void* cr = CairoContextOf(dc_);
+    if (!cr) return false;
+    const double d = PenWidth(width);
+    const bool across = y1 == y2;
+    double left = Dev(std::min(x1, x2)), top = Dev(std::min(y1, y2));
+    double right = Dev(std::max(x1, x2)), bottom = Dev(std::max(y1, y2));
+    if (across) {
+        top -= d / 2;
+        bottom = top + d;
+    } else {
+        left -= d / 2;
+        right = left + d;
+    }
+    // One pattern of each direction and size for the whole job: the device
+    // keeps one drawing of the dot.
+    DotPattern& dots = dots_[across ? 0 : 1];
+    if (!dots.pattern || dots.size != d) {
+        if (dots.pattern) c.patternDestroy(dots.pattern);
+        const CairoRect tile{0, 0, across ? 2 * d : d, across ? d : 2 * d};
+        void* dot = c.recordingSurface(kCairoContentColorAlpha, &tile);
+        void* drawer = c.create(dot);
+        c.setSourceRgb(drawer, 0, 0, 0);
+        c.rectangle(drawer, 0, 0, d, d);
+        c.fill(drawer);
+        c.destroy(drawer);
+        dots.pattern = c.patternForSurface(dot);
+        dots.size = d;
+        c.surfaceDestroy(dot);
+        c.patternSetExtend(dots.pattern, kCairoExtendRepeat);
+    }
+    // The pattern's first dot at the rule's start.
+    const CairoMatrix start{1, 0, 0, 1, -left, -top};
+    c.patternSetMatrix(dots.pattern, &start);
+    c.save(cr);
+    c.newPath(cr);
+    c.rectangle(cr, left, top, right - left, bottom - top);
+    c.setSource(cr, dots.pattern);
+    c.fill(cr);
+    c.restore(cr);
+    return true;
+}
+
+void WxDcPrintSurface::NewPage() { applied_ = nullptr; }
+
+WxDcPrintSurface::~WxDcPrintSurface() {
+    for (DotPattern& dots : dots_)
+        if (dots.pattern) Cairo::Get().patternDestroy(dots.pattern);
+}
+
+
 void WxDcPrintSurface::DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) {
+    if (pen == PrintPen::Dotted && DrawDottedRule(x1, y1, x2, y2, width)) return;
     dc_.SetPen(wxPen(*wxBLACK, PenWidth(width), pen == PrintPen::Dotted ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID));
     dc_.DrawLine(Dev(x1), Dev(y1), Dev(x2), Dev(y2));
 }
@@ -235,6 +380,25 @@ void WxDcPrintSurface::DrawBox(int left, int top, int right, int bottom, int pen
     dc_.SetBrush(*wxWHITE_BRUSH);
     dc_.DrawRectangle(Dev(left), Dev(top), Dev(right) - Dev(left), Dev(bottom) - Dev(top));
 }
+
+// While a job runs the toolkit draws its pages from a main loop of its own,
+// which would hand the program's windows their keys and clicks between
+// pages: every window is disabled, the wait cursor shows, and no input event
+// or command reaches a window of the program until the job ends.
+struct WxJobPrintout::Busy : public wxEventFilter {
+    Busy() { wxEvtHandler::AddFilter(this); }
+    ~Busy() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT) return Event_Ignore;
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_MENU || type == wxEVT_MENU_OPEN || type == wxEVT_CONTEXT_MENU || type == wxEVT_BUTTON ||
+            type == wxEVT_TOOL || type == wxEVT_CLOSE_WINDOW)
+            return Event_Ignore;
+        return Event_Skip;
+    }
+    wxWindowDisabler disabled;
+    wxBusyCursor wait;
+};
 
 WxJobPrintout::WxJobPrintout(const std::string& jobName, std::function<PrintStatus(IPrintJob&)> body)
     : wxPrintout(Wx(jobName)), body_(std::move(body)) {}
@@ -264,6 +428,7 @@ std::unique_ptr<WxDcPrintSurface> WxJobPrintout::MakeSurface() {
 
 void WxJobPrintout::OnPreparePrinting() {
     prepared_ = true;
+    if (!busy_) busy_ = std::make_unique<Busy>();
     wxDC* dc = GetDC();
     if (!dc || !dc->IsOk()) {
         status_ = PrintStatus::NoDevice;
@@ -283,6 +448,11 @@ bool WxJobPrintout::OnBeginDocument(int startPage, int endPage) {
     return true;
 }
 
+void WxJobPrintout::OnEndPrinting() {
+    wxPrintout::OnEndPrinting();
+    busy_.reset();
+}
+
 size_t WxJobPrintout::PageCount() const { return job_ ? job_->Pages().size() : 0; }
 
 void WxJobPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
@@ -295,9 +465,15 @@ bool WxJobPrintout::HasPage(int page) { return page >= 1 && size_t(page) <= Page
 
 bool WxJobPrintout::OnPrintPage(int page) {
     if (!job_ || !GetDC()) return false;
-    // The device context may differ from the one measured on (a preview).
-    std::unique_ptr<WxDcPrintSurface> surface = MakeSurface();
-    return job_->Replay(size_t(page - 1), *surface);
+    // The device context may differ from the one measured on (a preview);
+    // the pages of one device are drawn through one surface, which keeps its
+    // fonts.
+    if (!replay_ || replayDc_ != GetDC()) {
+        replay_ = MakeSurface();
+        replayDc_ = GetDC();
+    }
+    replay_->NewPage();
+    return job_->Replay(size_t(page - 1), *replay_);
 }
 
 wxPrintData& WxPrintBackend::PrintData() {

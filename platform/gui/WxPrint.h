@@ -27,9 +27,18 @@ public:
     void DrawText(const std::string& text, int x, int y) override;
     void DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) override;
     void DrawBox(int left, int top, int right, int bottom, int penWidth) override;
+    // A new page of the same device: its device context holds no font of
+    // this surface's yet.
+    void NewPage();
+    // The dotted rules as the device gets them: a repeating pattern of small
+    // squares (one fill) on a cairo device (a printer, a PDF), the toolkit's
+    // dotted pen elsewhere.
+    enum class Dots { Pattern, Pen };
+    Dots DotsDrawnAs() const;
 
 private:
     struct FontState;
+    bool DrawDottedRule(int x1, int y1, int x2, int y2, int width);
 
     int Dev(int v) const;
     int PenWidth(int width) const;
@@ -46,6 +55,12 @@ private:
     std::vector<std::unique_ptr<FontState>> fonts_;
     FontState* current_ = nullptr;  // the font selected
     FontState* applied_ = nullptr;  // the font the device context holds
+    // The dotted rules' patterns (across, down) and their dots' size.
+    struct DotPattern {
+        void* pattern = nullptr;
+        double size = 0;
+    };
+    DotPattern dots_[2];
 };
 
 // The printout of one job: when the printer is ready (OnPreparePrinting) it
@@ -57,6 +72,7 @@ public:
     ~WxJobPrintout() override;
 
     void OnPreparePrinting() override;
+    void OnEndPrinting() override;
     bool OnBeginDocument(int startPage, int endPage) override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
     bool HasPage(int page) override;
@@ -71,7 +87,13 @@ private:
 
     std::function<PrintStatus(IPrintJob&)> body_;
     std::unique_ptr<WxDcPrintSurface> measure_;
+    // The surface pages are drawn on, kept from page to page of one device.
+    std::unique_ptr<WxDcPrintSurface> replay_;
+    wxDC* replayDc_ = nullptr;
     std::unique_ptr<RecordedPrintJob> job_;
+    // While the job runs, the program's windows take no input.
+    struct Busy;
+    std::unique_ptr<Busy> busy_;
     bool prepared_ = false;
     PrintStatus status_ = PrintStatus::Printed;
 };

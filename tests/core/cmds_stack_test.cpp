@@ -19,6 +19,7 @@
 #include "platform/Utf8.h"
 #include "persist/FileIo.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/CountingProfile.h"
 
 using namespace cmdstest;
 
@@ -766,4 +767,49 @@ TEST_F(CmdsStack, TheImportQuestionNamesWhatIsStoredInPlaceOfACharacter) {
         }
     }
     std::remove(path.c_str());
+}
+
+// The attributes' code pages are settings, and the program's settings store
+// looks at its file on every read: an export or an import reads them once
+// for the job, not for each entry or text, and what it writes and reads is
+// unchanged. 1,000 entries of Japanese and Latin-1 texts with line breaks,
+// each export read back by its import; the clipboard's records likewise.
+TEST_F(CmdsStack, ExportsAndImportsReadTheSettingsOncePerJob) {
+    UseLanguages("Japanese", "English");
+    std::vector<Texts> texts;
+    for (int i = 0; i < 1000; ++i)
+        texts.push_back({Sjis("日本語") + std::to_string(i), "caf\xE9 " + std::to_string(i), "a line\r\nand more", ""});
+    FillTexts(doc.Stack(0, 1), texts);
+    std::vector<CEntry*> entries(doc.Stack(0, 1)->GetEntries().begin(), doc.Stack(0, 1)->GetEntries().end());
+    std::vector<Texts> expected = AllTexts(doc.Stack(0, 1));
+    ScopedProfile<CountingProfile> counting;
+    // Export format and the import format that reads it back.
+    struct Road {
+        int out, in;
+    } roads[] = {{1, 1}, {2, 2}, {3, 2}, {5, 4}, {entryformat::kWriteRecord, entryformat::kReadRecord}};
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.out);
+        for (int twice = 0; twice < 2; ++twice) {
+            std::ostringstream out;
+            counting->ResetReads();
+            stackcmd::WriteAllEntries(out, entries, r.out, &doc.data);
+            EXPECT_LE(counting->Reads(), 20u);
+            std::istringstream in(out.str());
+            counting->ResetReads();
+            std::vector<std::unique_ptr<CEntry>> read = stackcmd::ReadAllEntries(in, r.in, &doc.data);
+            EXPECT_LE(counting->Reads(), 20u);
+            std::vector<Texts> got;
+            for (const auto& e : read) got.push_back({e->GetAttr1(), e->GetAttr2(), e->GetAttr3(), e->GetAttr4()});
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, expected);
+        }
+    }
+    // The clipboard's records, in the document's code pages.
+    std::ostringstream records;
+    stackcmd::WriteAllEntries(records, entries, entryformat::kWriteRecord, &doc.data);
+    std::vector<std::unique_ptr<CEntry>> pasted;
+    counting->ResetReads();
+    ASSERT_TRUE(ReadEntryRecords(records.str(), pasted, nullptr, false, {932, 0, 0, 0}));
+    EXPECT_LE(counting->Reads(), 20u);
+    EXPECT_EQ(pasted.size(), 1000u);
 }

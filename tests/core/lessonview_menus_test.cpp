@@ -7,7 +7,9 @@
 #include "commands/LessonMenus.h"
 #include "commands/StackCommands.h"
 #include "model/SelectionRules.h"
+#include "lang/CodePage.h"
 #include "tests/core/cmds_fixture.h"
+#include "tests/core/dbcs_samples.h"
 #include "tests/support/RecordingViews.h"
 
 using namespace cmdstest;
@@ -236,5 +238,62 @@ TEST_F(LessonMenus, LessonNamesReachCaptionsAndTitlesAsTheirCharacters) {
         ASSERT_EQ(ui->boxes.size(), 1u);
         EXPECT_EQ(ui->boxes[0].caption, tc.shown);
         c->SetName("Empty", false);
+    }
+}
+
+// A lesson's popup quotes its name in the title: a long name is cut after
+// 200 characters, then "…", and each line break shows as one blank, so the
+// menu fits the screen; a name of 200 characters or less stays whole. Shown
+// twice, as the second right click builds the title anew.
+TEST_F(LessonMenus, TheTitleCutsALongOrMultiLineNameAsBoxesDo) {
+    const std::string cut = "\xE2\x80\xA6";
+    struct Case {
+        std::string name, title;
+    } cases[] = {
+        {std::string(200, 'w'), std::string(200, 'w')},
+        {std::string(201, 'w'), std::string(200, 'w') + cut},
+        {std::string(10000, 'w'), std::string(200, 'w') + cut},
+        {"one\r\ntwo\nthree\rfour", "one two three four"},
+        {std::string(199, 'x') + "\r\n" + "tail", std::string(199, 'x') + " " + cut},
+        {std::string(199, 'x') + "\r\n", std::string(199, 'x') + " "},
+        {"caf\xE9 " + std::string(300, '\xE9'), "caf\xC3\xA9 " + [] {
+             std::string s;
+             for (int i = 0; i < 195; ++i) s += "\xC3\xA9";
+             return s;
+         }() + cut},
+    };
+    std::string lines;
+    for (int i = 0; i < 100; ++i) lines += "line\r\n";
+    for (const Case& c : cases) {
+        a->SetName(c.name);
+        for (int twice = 0; twice < 2; ++twice) {
+            lessonmenu::RightClickLessonTitle(*a, 10, 20);
+            EXPECT_EQ(StripMenuPadding(Shown().items[0].text), "[" + c.title + "]") << c.name.size();
+        }
+    }
+    a->SetName(lines);
+    lessonmenu::RightClickLessonTitle(*a, 10, 20);
+    const std::string title = StripMenuPadding(Shown().items[0].text);
+    EXPECT_EQ(title.find('\n'), std::string::npos);
+    EXPECT_EQ(title.find('\r'), std::string::npos);
+    EXPECT_EQ(title.substr(0, 11), "[line line ");
+}
+
+// A name in a double-byte ANSI code page is cut after whole characters of
+// that code page, whatever their second bytes.
+TEST_F(LessonMenus, TheTitleCutsADoubleByteNameAfterWholeCharacters) {
+    for (int codePage : {932, 936, 949, 950}) {
+        profile->WriteInt("Options", "AnsiCodePage", codePage);
+        const std::vector<std::string> chars = DbcsCharacters(codePage);
+        ASSERT_FALSE(chars.empty()) << codePage;
+        std::string name, first;
+        for (size_t i = 0; i < 300; ++i) {
+            name += chars[i % chars.size()];
+            if (i < 200) first += chars[i % chars.size()];
+        }
+        a->SetName(name);
+        lessonmenu::RightClickLessonTitle(*a, 10, 20);
+        EXPECT_EQ(StripMenuPadding(Shown().items[0].text), "[" + CodePageToUtf8(first, codePage) + "\xE2\x80\xA6]")
+            << codePage;
     }
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "commands/DocumentCommands.h"
@@ -23,6 +24,7 @@
 #include "editing/ListImport.h"
 #include "persist_support.h"
 #include "probe_support.h"
+#include "tests/support/CountingProfile.h"
 #include "tests/support/FileOptionsSheets.h"
 
 using namespace persist_test;
@@ -400,4 +402,47 @@ TEST(PersistCharset, AJapaneseAttributeHasAFontOfTheJapaneseCharacterSet) {
         EXPECT_EQ(reopened->GetAttributeFont(0).charset, c.charset);
         EXPECT_EQ(reopened->GetAttributeLogFont(0)->charset, c.charset);
     }
+}
+
+// The code pages are settings, and the settings store looks at its file on
+// every read: a save and an open of a document read them for the document,
+// not for each card. 2,000 cards of Latin-1 and Japanese texts (English in
+// the ANSI code page), saved and opened twice, come back unchanged.
+TEST(PersistCharset, SaveAndOpenReadTheSettingsForTheDocumentNotForEachCard) {
+    Env env;
+    Doc doc;
+    doc->SetAttrLanguages("Japanese", "English", "English", "English");
+    CLesson* l = doc->NewLesson();
+    for (int i = 0; i < 2000; ++i) {
+        auto* e = new CEntry(nullptr, 0, 0);
+        e->SetAttr1("\x93\xFA\x96\x7B " + std::to_string(i));
+        e->SetAttr2("caf\xE9 " + std::to_string(i));
+        e->SetAttr3("na\xEFve");
+        l->GetStack(1 + i % 5)->InsertEntry(e, true);
+    }
+    doc->CreateDefaultSkills();
+    const std::string path = TempDir() + "/settings-reads.mrm";
+    std::remove(path.c_str());
+    ScopedProfile<CountingProfile> counting;
+    for (int twice = 0; twice < 2; ++twice) {
+        counting->ResetReads();
+        doc->SetModified(true);
+        ASSERT_TRUE(SaveDocument(*doc, path));
+        EXPECT_LE(counting->Reads(), 200u);
+        counting->ResetReads();
+        Doc reopened;
+        ASSERT_TRUE(OpenDocument(*reopened, path, false)) << ::testing::PrintToString(env.Captions());
+        EXPECT_LE(counting->Reads(), 200u);
+        EXPECT_EQ(reopened->GetEntryCount(), 2000);
+        std::set<std::string> seconds;
+        for (CLesson* lesson : reopened->GetLessons())
+            for (int level = 1; level <= 5; ++level)
+                for (CEntry* e : lesson->GetStack(level)->GetEntries()) {
+                    seconds.insert(e->GetAttr2());
+                    EXPECT_EQ(e->GetAttr3(), "na\xEFve");
+                }
+        EXPECT_EQ(seconds.count("caf\xE9 1999"), 1u);
+        EXPECT_EQ(seconds.size(), 2000u);
+    }
+    std::remove(path.c_str());
 }

@@ -6,6 +6,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/docview.h>
+#include <wx/mdi.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
@@ -862,4 +863,36 @@ TEST_F(ShellTest, SaveAsOntoAFileOpenInAnotherWindowIsRefused) {
     ui->fileAnswers = {fresh};
     EXPECT_TRUE(doc->SaveAs());
     EXPECT_EQ(doc->GetPathName(), dir.File("third.mrm"));
+}
+
+// The recent-file list goes into the menus that show: each document's own
+// File menu takes the list when its document comes to the front, so an
+// older document's menu shows the list as the later opens left it. Twice
+// over three documents, back and forth.
+TEST_F(ShellTest, ADocumentBroughtToTheFrontShowsTheRecentFilesAsTheyAre) {
+    std::vector<std::string> paths;
+    for (const char* name : {"a.mrm", "b.mrm", "c.mrm"}) {
+        paths.push_back(dir.File(name));
+        MakeDocumentFile(paths.back(), {name});
+    }
+    ASSERT_TRUE(Start(paths));
+    ASSERT_EQ(Documents().size(), 3u);
+    auto firstItem = [](wxFrame* f) {
+        wxMenu* file = f ? f->GetMenuBar()->GetMenu(0) : nullptr;
+        wxMenuItem* item = file ? file->FindItem(ids::WxId(ids::FileMru1)) : nullptr;
+        return item ? Utf8(item->GetItemLabelText()) : std::string();
+    };
+    for (int round = 0; round < 2; ++round)
+        for (CMemoraDoc* doc : Documents()) {
+            auto* child = dynamic_cast<wxMDIChildFrame*>(doc->GetFirstView()->GetFrame());
+            ASSERT_NE(child, nullptr);
+            child->Activate();
+            ASSERT_TRUE(WaitFor([&] { return Active() == doc; }, 3000));
+            Pump(50);
+            EXPECT_EQ(firstItem(child), "1 c.mrm") << doc->GetPathName();
+            EXPECT_EQ(firstItem(App().GetMainFrameWnd()), "1 c.mrm");
+            wxMenu* file = child->GetMenuBar()->GetMenu(0);
+            EXPECT_NE(file->FindItem(ids::WxId(ids::FileMru1 + 2)), nullptr);
+            EXPECT_EQ(file->FindItem(ids::WxId(ids::FileMru1 + 3)), nullptr);
+        }
 }

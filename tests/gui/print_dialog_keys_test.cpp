@@ -1,0 +1,117 @@
+// A print through the toolkit's print dialog, answered by real keys (Print
+// to File): while the job runs, the program's windows take no input. The
+// toolkit draws the pages from a main loop of its own, between which it
+// would hand the program its keys and clicks.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <wx/cmndata.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "app/MainFrame.h"
+#include "app/MemoraDoc.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
+#include "model/Stack.h"
+#include "commands/CommandIds.h"
+#include "platform/gui/WxPrint.h"
+#include "tests/gui/GuiSteps.h"
+#include "tests/gui/ShellFixture.h"
+#include "widgets/Ids.h"
+
+namespace {
+
+std::string RunText(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+class PrintDialogKeys : public ShellTest {
+protected:
+    void TearDown() override {
+        WxPrintBackend::PrintData().SetFilename(wxString());
+        ShellTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// A list of 20,000 entries printed to a file: the print dialog is answered
+// with Return; while the job runs, Ctrl+F (Find entries) and File > Close
+// (Alt+F, C) are pressed. Neither runs, during the job or after it: no Find
+// window, the document still open, and the file holds the last entry. Twice,
+// as the second job must block input as the first did.
+TEST_F(PrintDialogKeys, KeysGivenWhileAJobRunsDoNotRun) {
+    gui::DocLesson lesson{"Many", {}};
+    for (int i = 0; i < 20000; ++i) {
+        char word[16];
+        std::snprintf(word, sizeof word, "word%05d", i);
+        lesson.entries.push_back({1, {word, "reading", std::string("meaning of ") + word}});
+    }
+    const std::string path = dir.File("many.mrm");
+    gui::WriteDoc(path, {{}, {lesson}});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(Documents().size(), 1u);
+    CMemoraDoc* doc = Documents()[0];
+    CMainFrame* frame = App().GetMainFrameWnd();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::string pdf = dir.File("printed" + std::to_string(round) + ".pdf");
+        WxPrintBackend::PrintData().SetFilename(wxString::FromUTF8(pdf));
+        CStack* stack = doc->GetDocData()->GetLessons().at(0)->GetStack(1);
+        CSelectable::DeselectAll();
+        stack->GetButton().Select();
+        wxLongLong keysAt = 0, endAt = 0;
+        bool busyWhenSent = false;
+        std::vector<gui::UserStep> steps;
+        steps.push_back(gui::OnNative(
+            "the print dialog",
+            [](const gui::NativeWindow& n) { return n.modal && !gui::IsWxHandle(n.handle); },
+            [](const gui::NativeWindow&) { wxUIActionSimulator().Char(WXK_RETURN); }));
+        steps.push_back({"the keys pressed while the job runs", [&] {
+                             if (!wxIsBusy()) return false;
+                             wxUIActionSimulator sim;
+                             sim.Char('f', wxMOD_CONTROL);
+                             sim.Char('f', wxMOD_ALT);
+                             sim.Char('c');
+                             busyWhenSent = wxIsBusy() && !frame->IsEnabled();
+                             keysAt = wxGetLocalTimeMillis();
+                             return true;
+                         }});
+        steps.push_back({"the job's end", [&] {
+                             if (wxIsBusy()) return false;
+                             endAt = wxGetLocalTimeMillis();
+                             return true;
+                         }});
+        gui::ModalSteps run(steps, 60000);
+        wxCommandEvent print(wxEVT_MENU, ids::WxId(ids::PrintAsList));
+        print.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(print);
+        ASSERT_TRUE(run.AllDone(60000)) << run.Stuck();
+        EXPECT_TRUE(busyWhenSent) << "the windows took input during the job";
+        // The keys reached the display well before the job ended.
+        EXPECT_GE((endAt - keysAt).ToLong(), 300) << "the job ended too soon after the keys";
+        // Whatever the keys did would have run by now.
+        Pump(1500);
+        EXPECT_TRUE(gui::NativeWindowsTitled("Find entries").empty()) << "Ctrl+F opened Find";
+        for (wxWindow* w : wxTopLevelWindows) EXPECT_NE(w->GetLabel(), "Find entries");
+        ASSERT_EQ(Documents().size(), 1u) << "File > Close closed the document";
+        EXPECT_TRUE(frame->IsEnabled());
+        const std::string text = RunText(std::string(MEMORA_PDFTOTEXT) + " -enc UTF-8 '" + pdf + "' - | tail -c 2000");
+        EXPECT_NE(text.find("word19999"), std::string::npos) << "the file lacks the last entry";
+        EXPECT_TRUE(ui->boxes.empty());
+    }
+    CSelectable::DeselectAll();
+}
