@@ -1272,7 +1272,9 @@ void CEditEntriesDlg::Print(int mode) {
 void CEditEntriesDlg::OnSearch() {
     session_.SetSearchFromTop(fromTop_->IsChecked());
     WaitCursor wait;
-    session_.Search(AttributeTextForDisplay(searchEdit_->GetText(), searchEdit_->GetCodePage()));
+    // The text as typed and shown: each column converts it into its own
+    // code page once (the field's own code page may lack what was typed).
+    session_.Search(searchEdit_->GetShownTextUtf8());
     fromTop_->SetValue(session_.SearchFromTop());
     SyncToGrid();
 }

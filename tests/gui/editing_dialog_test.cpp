@@ -44,6 +44,7 @@
 #include "lang/ToolWindowManager.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/ShellFixture.h"
+#include "tests/gui/XTestClient.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/SmallControls.h"
 
@@ -1076,6 +1077,66 @@ TEST_F(EditDialogGui, JapaneseAndChineseCellsAndTheSearchFieldAreTypedInTheirScr
     EXPECT_NE(std::find(first.begin(), first.end(), nihongo), first.end());
     const std::vector<std::string> second = StoredTexts(path, 0, 3, 1);
     EXPECT_NE(std::find(second.begin(), second.end(), nihao), second.end());
+}
+
+// The search bar takes the typed text as it is typed: ス, typed with a real key
+// into the field of the default (Western) font, which cannot hold it, finds
+// アイス in the Japanese column and not the English cell "w?"; so it does in
+// the field of the Japanese attribute's font. A second search finds it again.
+TEST_F(EditDialogGui, TheSearchBarFindsTheTypedCharacterInTheColumnThatHoldsIt) {
+    const std::string path = dir.File("ice.mrm");
+    const std::string ice = Utf8ToCodePage("アイス", 932);
+    ASSERT_TRUE(Start());
+    ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, {{"English", "Japanese"},
+                                                 {{"Words", {{3, {"w?", "", "what"}}, {3, {"ice", ice, "cold"}}}}},
+                                                 true,
+                                                 [](CDocumentData& data) { data.SetAttributeCharset(1, 128); }}));
+    ASSERT_TRUE(App().GetDocManager()->OpenDocumentFile(path));
+    Pump(30);
+    CStack* stack = Data(Active()).GetLessons().at(0)->GetStack(3);
+    gui::ModalSteps modal({gui::OnTitled("Edit: Words, Level 3 [2 entries]", [&](wxDialog* w) {
+        auto* d = dynamic_cast<CEditEntriesDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        d->RunCommand(CEditEntriesDlg::kSearchBar);
+        CStrategyEdit* search = d->GetSearchEdit();
+        const struct {
+            const char* name;
+            int fontCommand;  // 0: the default font
+        } fields[] = {{"default font", 0}, {"Japanese font", CEditEntriesDlg::kSearchFont0 + 1}};
+        wxUIActionSimulator sim;
+        for (const auto& field : fields) {
+            SCOPED_TRACE(field.name);
+            if (field.fontCommand) d->RunCommand(field.fontCommand);
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
+                search->SetText("");
+                d->GetGrid()->SetGridCursor(0, 0);
+                d->SyncFromGrid();
+                d->Session().SetSearchFromTop(true);
+                wxWindow* typed = search->IsNative() ? static_cast<wxWindow*>(search->GetNativeControl()) : search;
+                gui::ClickOn(typed);
+                ASSERT_TRUE(WaitFor([&] {
+                    for (wxWindow* f = wxWindow::FindFocus(); f; f = f->GetParent())
+                        if (f == search) return true;
+                    return false;
+                }, 3000));
+                ASSERT_TRUE(TypeCharacter("ス"));
+                ASSERT_TRUE(WaitFor([&] { return search->GetShownTextUtf8() == "ス"; }, 3000))
+                    << search->GetShownTextUtf8();
+                sim.Char(WXK_RETURN);
+                const CStackListModel& grid = d->Session().Grid();
+                EXPECT_TRUE(WaitFor([&] {
+                    return grid.GetFocusRow() >= 0 && grid.ColumnAtPosition(grid.GetFocusColumn()) == 1 &&
+                           grid.GetText(grid.GetFocusRow(), 1) == ice;
+                }, 3000)) << "focus row " << grid.GetFocusRow() << ", column "
+                          << grid.ColumnAtPosition(grid.GetFocusColumn());
+            }
+        }
+        d->Session().Close(false);
+        d->EndModal(wxID_CANCEL);
+    })});
+    stackcmd::Edit(*stack);
+    EXPECT_TRUE(modal.AllDone(0));
 }
 
 // Closing the dialog (Escape, then No) gives the keys back to the document's

@@ -17,6 +17,8 @@
 #include "tests/gui/ScreenPixels.h"
 #include <wx/dcclient.h>
 #include "tests/support/TestServices.h"
+#include "lang/CodePage.h"
+#include "tests/gui/GuiSteps.h"
 
 namespace {
 
@@ -261,6 +263,83 @@ TEST_F(MatchGui, AColumnDealtSwitchedOffTakesNoFocusAndShowsNoSelection) {
     Pump(100);
     EXPECT_GE(match->Column(0)->List()->GetSelection(), 0);
     EXPECT_EQ(off->GetSelection(), wxNOT_FOUND);
+    match->Close();
+}
+
+// A board of ケース and パース, whose Shift-JIS bytes differ only in a second
+// byte that is a letter ("P" and "p"). Each English word picked with real keys
+// and resolved from its column's menu (a real right click) selects its own
+// reading in column 2, and the columns agree; with column 2 switched off it
+// follows the word picked. After the reshuffle of "more" again.
+TEST_F(MatchGui, ResolveSelectsTheReadingOfThePickedWordWhenReadingsDifferInALetterByte) {
+    ScopedRandom<LcgRandom> random(7u);
+    ScopedPopupPresenter<> menus;
+    const std::string kase = Utf8ToCodePage("ケース", 932), parse = Utf8ToCodePage("パース", 932);
+    path = dir.File("katakana.mrm");
+    ASSERT_NO_FATAL_FAILURE(gui::WriteDoc(path, {{"English", "Japanese"},
+                                                 {{"Lesson 1", {{1, {"case", kase, "box"}}, {1, {"parse", parse, "read"}}}}},
+                                                 true,
+                                                 [](CDocumentData& data) { data.SetAttributeCharset(1, 128); }}));
+    ASSERT_TRUE(Start({path}));
+    CSelectable::DeselectAll();
+    Lesson(0)->GetStack(1)->GetButton().SelectByClick();
+    Press(wxACCEL_NORMAL, WXK_F5);
+    CMatchFrame* match = Match();
+    ASSERT_TRUE(match && match->IsShown());
+    match->Raise();
+    wxUIActionSimulator sim;
+    const std::map<std::string, std::string> readingOf = {{"case", kase}, {"parse", parse}};
+    // Picks the word in column 1 with Down and Up keys.
+    auto pickWithKeys = [&](const std::string& word) {
+        CColorListBox* list = match->Column(0)->List();
+        list->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return list->HasFocus(); }, 2000));
+        const std::vector<std::string> words = Texts(0);
+        const int at = int(std::find(words.begin(), words.end(), word) - words.begin());
+        ASSERT_LT(at, int(words.size()));
+        for (int i = 0; i < 8 && list->GetSelection() != at; ++i) {
+            const int from = list->GetSelection();
+            sim.Char(from < at ? WXK_DOWN : WXK_UP);
+            WaitFor([&] { return list->GetSelection() != from; }, 1000);
+        }
+        ASSERT_TRUE(WaitFor([&] { return list->GetSelection() == at; }, 2000)) << word;
+    };
+    auto shownInColumn2 = [&] {
+        const auto& col = match->Match().GetColumn(1);
+        return col.selection >= 0 ? col.items[size_t(col.selection)].text : std::string();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const std::string word : {"case", "parse"}) {
+            SCOPED_TRACE(word);
+            ASSERT_NO_FATAL_FAILURE(pickWithKeys(word));
+            menus->answers = {trainingcmd::kResolve};
+            const size_t before = menus->shown.size();
+            const wxRect r = match->Column(0)->List()->GetScreenRect();
+            sim.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetBottom() - 3);
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+            ASSERT_TRUE(WaitFor([&] { return menus->shown.size() > before; }, 3000)) << "the column's menu";
+            EXPECT_TRUE(WaitFor([&] { return shownInColumn2() == readingOf.at(word); }, 2000))
+                << CodePageToUtf8(shownInColumn2(), 932);
+            EXPECT_TRUE(match->Match().ColumnsAgree());
+            EXPECT_NE(match->Match().GetSelectionColor(), CMatchSession::kDisagree);
+            const int shown = match->Column(1)->List()->GetSelection();
+            ASSERT_GE(shown, 0);
+            EXPECT_EQ(match->Column(1)->GetTexts()[size_t(shown)], CodePageToUtf8(readingOf.at(word), 932));
+        }
+        // Column 2 switched off follows the word picked.
+        TrainingGui::Tool(match, trainingcmd::kConsider2);
+        ASSERT_FALSE(match->Match().IsColumnOn(1));
+        for (const std::string word : {"case", "parse"}) {
+            SCOPED_TRACE(word);
+            ASSERT_NO_FATAL_FAILURE(pickWithKeys(word));
+            EXPECT_TRUE(WaitFor([&] { return shownInColumn2() == readingOf.at(word); }, 2000))
+                << CodePageToUtf8(shownInColumn2(), 932);
+        }
+        TrainingGui::Tool(match, trainingcmd::kConsider2);
+        ASSERT_TRUE(match->Match().IsColumnOn(1));
+        Click(CButtonsPane::More);
+    }
     match->Close();
 }
 
