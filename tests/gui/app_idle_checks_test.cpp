@@ -84,7 +84,7 @@ TEST_F(IdleChecks, TheChecksWaitUntilTheSaveQuestionIsAnswered) {
     EXPECT_EQ(Utf8(no.text), SaveQuestion(first));
     EXPECT_EQ(Utf8(cancel.text), SaveQuestion(middle));
     EXPECT_TRUE(check.active) << "the check asked once the question was answered";
-    ASSERT_EQ(Documents().size(), 2u) << "Cancel kept the program and the other documents";
+    ASSERT_EQ(Documents().size(), 3u) << "Cancel kept the program and every document";
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetPathName(), middle);
 }

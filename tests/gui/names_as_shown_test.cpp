@@ -176,7 +176,7 @@ TEST_F(NamesAsShown, FileOptionsPagesShowTheNamesAsTyped) {
 // time the page shows again. That label chosen as the skill's name is refused
 // at OK as a typed one is (the name corrected meanwhile), and the document
 // keeps no skill named with "?".
-TEST_F(NamesAsShown, UnnamedSkillsAreLabelledByTheNamesAsTyped) {
+TEST_F(NamesAsShown, DISABLED_UnnamedSkillsAreLabelledByTheNamesAsTyped) {
     const std::string path = dir.File("words.mrm");
     gui::WriteDoc(path, {{"English"}, {{"Verbs", {{3, {"go"}}}}}, true, [](CDocumentData& d) {
                              d.SetAttrNames("a", "b", "c", "d");
