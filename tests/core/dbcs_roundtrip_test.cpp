@@ -389,11 +389,12 @@ TEST_F(DbcsExport, EucFilesKeepOtherLanguagesAndSayWhatTheyCannotHold) {
     ASSERT_FALSE(stackcmd::ExportToFile(*one).empty());
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(ui->boxes[0].text, "1 text held a character the EUC file cannot hold; the file has \"?\" in place of it.");
-    // The selection's export of both stacks says it once for all of them.
+    // The selection's export of both stacks in the EUC JFC card format
+    // (filter 4, format 2) says it once for all of them.
     lesson->GetStack(1)->GetButton().Select();
     one->GetButton().Select();
     ui->boxes.clear();
-    ui->fileAnswers.push_back({true, {path}, 3});
+    ui->fileAnswers.push_back({true, {path}, 4});
     selcmd::ExportSelection(doc.data);
     CSelectable::DeselectAll();
     ASSERT_EQ(ui->boxes.size(), 1u);
