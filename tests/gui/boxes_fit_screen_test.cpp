@@ -249,7 +249,8 @@ public:
 
     // The dictionary window's search with a dictionary whose file, named by
     // a path of 4,000 bytes, is missing: "file error", its OK pressed by a
-    // real click, after a query typed and Enter.
+    // real click, after a click into the query field, a query typed and
+    // Enter (a search ended gives the keys to the result list).
     std::string TheDictionarysFileError(BoxFit& fit) {
         gui::UseTestDictionaries(*profile, "t");
         std::string path = dir.File("");
@@ -269,6 +270,7 @@ public:
         CStrategyEdit* field = dict->GetQueryField();
         for (int showing = 1; showing <= 2; ++showing) {
             SCOPED_TRACE(showing);
+            gui::ClickOn(field);
             EXPECT_TRUE(Within([&] { return dict->IsActive() && wxWindow::FindFocus() == field; }, 3000,
                                     "the query field has the keys"));
             field->SelectAll();
