@@ -291,9 +291,16 @@ void CStrategyStatic::SetFont(const FontSpec& font) {
     wxControl::SetFont(MakeFont(font));
     const StaticPainterChoice choice = GetLanguageTools()->ChooseStaticPainter(true, &font, 0);
     codePage_ = choice.kind == StaticPainterKind::FarEast ? choice.codePage : 0;
-    SetLabel(AttributeTextToWx(text_, codePage_));
-    InvalidateBestSize();
+    UpdateLabel();
     Refresh();
+}
+
+bool CStrategyStatic::SetFont(const wxFont& font) {
+    const bool changed = wxControl::SetFont(font);
+    // The rows the most height holds depend on the font.
+    if (multiLine_ && mostHeight_ > 0) UpdateLabel();
+    InvalidateBestSize();
+    return changed;
 }
 
 void CStrategyStatic::SetText(const std::string& text) { SetText(text, codePage_); }
@@ -301,9 +308,23 @@ void CStrategyStatic::SetText(const std::string& text) { SetText(text, codePage_
 void CStrategyStatic::SetText(const std::string& text, int codePage) {
     text_ = text;
     codePage_ = codePage;
-    SetLabel(AttributeTextToWx(text, codePage));
-    InvalidateBestSize();
+    UpdateLabel();
     Refresh();
+}
+
+void CStrategyStatic::UpdateLabel() {
+    InvalidateBestSize();
+    if (!multiLine_ || mostHeight_ <= 0) {
+        SetLabel(AttributeTextToWx(text_, codePage_));
+        return;
+    }
+    // ShownLabel keeps no more of the label than this: the same rows and
+    // characters a row, counted in the same characters.
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const size_t rows = RowsFor(dc, mostHeight_);
+    const size_t rowChars = wrapWidth_ > 0 ? size_t(wrapWidth_) + 1 : text_.size() + 1;
+    SetLabel(AttributeTextToWx(TextHeadForRows(text_, codePage_, rows, rowChars), codePage_));
 }
 
 namespace {

@@ -100,23 +100,23 @@ public:
     void SetText(const std::string& text);
     // Sets the font and asks the language tools for the painter of it.
     void SetFont(const FontSpec& font);
-    using wxControl::SetFont;
+    bool SetFont(const wxFont& font) override;
     bool HasPainter() const { return codePage_ != 0; }
     // Without a painter the text is drawn at the top left, or centred both
     // ways as the painter centres it.
     void SetCentred(bool centred) { centred_ = centred; Refresh(); }
     // A text of several lines ("\r\n"): every line from the top at the left,
     // with or without a painter (a painter otherwise centres one line).
-    void SetMultiLine(bool multiLine) { multiLine_ = multiLine; InvalidateBestSize(); Refresh(); }
+    void SetMultiLine(bool multiLine) { multiLine_ = multiLine; UpdateLabel(); Refresh(); }
     // A multi-line text whose lines are wider than width pixels (0: none)
     // wraps at blanks, and between the characters of a longer word; its best
     // size is the wrapped text's.
-    void SetWrapWidth(int width) { wrapWidth_ = width; InvalidateBestSize(); Refresh(); }
+    void SetWrapWidth(int width) { wrapWidth_ = width; UpdateLabel(); Refresh(); }
     // A multi-line control never shown higher than height pixels (0: no
     // limit): its best size measures only the lines and characters that
     // height can show, so a text of a million characters costs no more
     // than one that fills the control.
-    void SetMostHeight(int height) { mostHeight_ = height; InvalidateBestSize(); }
+    void SetMostHeight(int height) { mostHeight_ = height; UpdateLabel(); }
     // Draws the control's face and text into dc (its client area at 0, 0).
     void DrawTo(wxDC& dc);
     // A label: Tab passes it by.
@@ -126,6 +126,10 @@ public:
 private:
     void OnPaint(wxPaintEvent&);
     wxSize DoGetBestSize() const override;
+    // The label made anew from the text: of a multi-line control with a
+    // most height only the head that height can show (cut in the text's
+    // code page, before anything is converted), else all of it.
+    void UpdateLabel();
     // The label as drawn without a painter: a multi-line text's line breaks
     // ("\r\n" one each) as '\n', its lines wrapped at the wrap width. Of a
     // multi-line text only what a control `room` pixels high (0: any

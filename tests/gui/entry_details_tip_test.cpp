@@ -4,6 +4,7 @@
 // them and 16 pixels below the pointer, once the window manager placed it.
 // The Edit dialog's grid, the List Import Wizard's preview and the
 // dictionary window's result list show the same tip.
+#include <wx/choice.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

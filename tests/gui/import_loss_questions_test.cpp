@@ -5,6 +5,8 @@
 // shows; after the warning the source field has the keys. Real keys and
 // clicks under the window manager, the program's own boxes; the document is
 // saved and read back.
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <string>
 #include <vector>
 

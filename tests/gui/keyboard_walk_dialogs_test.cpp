@@ -4,6 +4,7 @@
 // its own, a cell editor). After every step the dialog is active, holds a
 // focused control that shows it has the focus, and a real key reaches that
 // control; closed, it gives the keys back to the lesson view.
+#include <wx/listctrl.h>
 #include <algorithm>
 #include <cstring>
 #include <functional>

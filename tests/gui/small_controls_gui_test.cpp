@@ -256,6 +256,8 @@ TEST_F(HoverTipLanguages, TextsAreMeasuredAsFarAsTheirSlotShowsThem) {
         EXPECT_EQ(slot->GetSize().y, CHoverTipDlg::kTallestText);
         EXPECT_GE(slot->GetSize().x, CHoverTipDlg::kWidestText - 20);
         EXPECT_GE(PaintedLines(slot, &left), 5);
+        // Only the head the slot can show is converted for its label.
+        EXPECT_LT(slot->GetLabel().length(), million.size() / 10);
         tip->Destroy();
         Pump(10);
     }

@@ -108,10 +108,10 @@ TEST_F(FitFontsGui, APaneChoosesTheHeightCountingEveryLineChooses) {
 // a field whose font and text stay the same gets neither again (each makes
 // the toolkit lay out the whole paragraph anew), in the toolkit's field and
 // in the one the program draws; the height stays the one fitting chooses, and
-// a new text reaches its field.
-// Switched off: the panes still hand their fields a font or a text they have
-// on some keys (13 of 25 counted); the test stays as the goal.
-TEST_F(FitFontsGui, DISABLED_FieldsGetNoFontOrTextThatTheyHave) {
+// a new text reaches its field. The toolkit's field gives its line breaks
+// back as "\r\n": a text whose lines end in "\n" alone is the text it
+// shows, not another.
+TEST_F(FitFontsGui, FieldsGetNoFontOrTextThatTheyHave) {
     for (int charset : {0, 128}) {
         SCOPED_TRACE("charset " + std::to_string(charset));
         for (FontSpec& f : fonts) f.charset = charset;
@@ -122,6 +122,12 @@ TEST_F(FitFontsGui, DISABLED_FieldsGetNoFontOrTextThatTheyHave) {
             return n;
         };
         for (const std::string& text : {Entry(20000, true), Entry(3000, false)}) {
+            // The field's text with its line breaks as the entry's.
+            const auto shown = [&] {
+                wxString t = wxString::FromUTF8(pane->Edit(0)->GetText());
+                t.Replace("\r\n", "\n");
+                return std::string(t.utf8_str());
+            };
             panes.SetText(0, text);
             panes.SetText(1, "reading");
             panes.SetText(2, "meaning");
@@ -129,7 +135,7 @@ TEST_F(FitFontsGui, DISABLED_FieldsGetNoFontOrTextThatTheyHave) {
             pane->ShowPanes(panes);
             const int want = FullCountHeight();
             EXPECT_EQ(pane->Edit(0)->GetFont().GetPixelSize().y, want);
-            EXPECT_EQ(pane->Edit(0)->GetText(), text);
+            EXPECT_EQ(shown(), text);
             const unsigned long before = relayouts();
             for (int key = 0; key < 3; ++key) {  // keys that change nothing shown
                 pane->SetFonts(fonts);
@@ -138,7 +144,7 @@ TEST_F(FitFontsGui, DISABLED_FieldsGetNoFontOrTextThatTheyHave) {
             }
             EXPECT_EQ(relayouts(), before) << "a font or a text the fields had reached them";
             EXPECT_EQ(pane->Edit(0)->GetFont().GetPixelSize().y, want);
-            EXPECT_EQ(pane->Edit(0)->GetText(), text);
+            EXPECT_EQ(shown(), text);
         }
     }
 }

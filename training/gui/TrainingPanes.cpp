@@ -470,8 +470,15 @@ void CAttributesPane::ShowPanes(const CAttributePanes& panes) {
     updating_ = true;
     for (int i = 0; i < 4; ++i) {
         edits_[i]->Show(panes.IsShown(i));
+        // A field is given a text only when it shows another: each text
+        // given makes the toolkit lay all of it out again. The field's own
+        // form of a text (its line breaks) counts as the same text.
         const std::string text = ToEditText(i, panes.GetText(i));
-        if (edits_[i]->GetText() != text) edits_[i]->SetText(text);
+        const std::string now = edits_[i]->GetText();
+        if (now == text || (text == given_[i] && now == held_[i])) continue;
+        edits_[i]->SetText(text);
+        given_[i] = text;
+        held_[i] = edits_[i]->GetText();
     }
     updating_ = false;
     status_->SetStatus(panes.GetStatusColor(), wxString::From8BitData(panes.GetStatusText().c_str()));

@@ -205,4 +205,7 @@ private:
     FontSpec fonts_[4];
     CAttributePanes panes_;
     bool updating_ = false;
+    // The text each field was last given, and the text it held right after
+    // (a field keeps its own line breaks: "\n" comes back as "\r\n").
+    std::string given_[4], held_[4];
 };
