@@ -28,11 +28,11 @@ class wxTopLevelWindow;
 // program's window stays behind it, and the control that would have had
 // the keys gets them at its window's next activation. Show, Raise and
 // TakeKeys below hold this rule; every window of the program comes to the
-// front through them. Only the roads where the user asks for the program whatever
-// window is active raise a window themselves: the program's start, the tray
-// icon's double click, the dictionary's auto paste and the tray's Paste
-// items, and the List Import Wizard collecting tables (a test over the
-// sources keeps the list).
+// front through them. Only the roads where the user asks for the program
+// whatever window is active raise a window themselves: the program's start,
+// the tray icon's double click, the dictionary's auto paste and the tray's
+// Paste items, and the List Import Wizard collecting tables (a test over
+// the sources keeps the list).
 //
 // Code that gives the keyboard back to a window (after a popup menu, a
 // message box, a wait window, a training window, a tool window or a modal
