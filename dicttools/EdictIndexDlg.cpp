@@ -156,7 +156,9 @@ void CEdictIndexDialog::SetIdle(bool idle) {
     generate_->Enable(idle);
     close_->Enable(idle);
     if (!idle) {
-        stop_->SetFocus();
+        // Started as the user went to another program: the dialog stays
+        // behind it (a SetFocus would bring it to the front).
+        focus::TakeKeys(stop_);
         return;
     }
     stop_->Disable();

@@ -113,21 +113,6 @@ void StayHiddenAfterLateMap(wxTopLevelWindow* window) {
 }
 }  // namespace
 
-namespace {
-// Shows window; while a window of another program is the active one (the
-// user went there during the work that shows it), the window opens behind
-// it without taking the keys: the window manager is told not to activate
-// it on its first mapping. Returns whether another program is active.
-bool ShowBehindAnotherProgram(wxTopLevelWindow* window) {
-    const bool elsewhere = focus::AnotherProgramActive();
-    if (elsewhere && !window->IsShown())
-        window->ShowWithoutActivating();
-    else
-        window->Show();
-    return elsewhere;
-}
-}  // namespace
-
 void SetToolWindowCreator(int tool, ToolWindowCreator creator) {
     if (tool == KanjiInfo || tool == KanjiSelection) Creator(tool) = std::move(creator);
 }
@@ -239,7 +224,7 @@ void CDocumentDictHost::ShowKanjiInfo(const std::string& text, int index) {
     // Left for another program meanwhile, the window stays behind it; its
     // kanji list takes the keys when the user comes back (a window shown
     // for the first time would otherwise give them to its first list).
-    if (ShowBehindAnotherProgram(w)) {
+    if (!focus::Show(w)) {
         focus::FocusOnActivation(focus::DefaultControl(w));
         return;
     }
@@ -255,7 +240,7 @@ void CDocumentDictHost::ShowKanjiSelection(const std::string& text) {
     CToolbarDialog* w = GetWindow(KanjiSelection);
     if (!w) return;
     wxTopLevelWindow* from = CCommonDialogBase::ActiveTopLevel();
-    ShowBehindAnotherProgram(w);
+    focus::Show(w);
     const std::string sjis = HandedOverText(text, 932).value_or(std::string());
     if (!sjis.empty()) {
         CWaitDialog::ScopedWorkWindow work(from != w ? w : nullptr);

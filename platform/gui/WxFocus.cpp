@@ -224,6 +224,16 @@ bool Raise(wxWindow* window) {
     return true;
 }
 
+bool Show(wxTopLevelWindow* window) {
+    if (!window) return false;
+    if (LeftForAnotherProgram()) {
+        if (!window->IsShown()) window->ShowWithoutActivating();
+        return false;
+    }
+    window->Show();
+    return true;
+}
+
 void TakeKeys(wxWindow* control) {
     if (!control) return;
     if (LeftForAnotherProgram()) FocusOnActivation(control);

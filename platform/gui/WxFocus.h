@@ -26,13 +26,13 @@ class wxTopLevelWindow;
 // keys from another program: when the user made another program's window
 // active during the work and that window is still active at its end, the
 // program's window stays behind it, and the control that would have had
-// the keys gets them at its window's next activation. Raise and TakeKeys
-// below hold this rule; every window of the program comes to the front
-// through them. Only the roads where the user asks for the program whatever
-// window is active raise a window themselves: the program's start, the tray
-// icon's double click, the dictionary's auto paste and the tray's Paste
-// items, and the List Import Wizard collecting tables (a test over the
-// sources keeps the list).
+// the keys gets them at its window's next activation. Show, Raise and
+// TakeKeys below hold this rule; every window of the program comes to the
+// front through them. Only the roads where the user asks for the program
+// whatever window is active raise a window themselves: the program's start,
+// the tray icon's double click, the dictionary's auto paste and the tray's
+// Paste items, and the List Import Wizard collecting tables (a test over
+// the sources keeps the list).
 //
 // Code that gives the keyboard back to a window (after a popup menu, a
 // message box, a wait window, a training window, a tool window or a modal
@@ -104,6 +104,12 @@ public:
 // Brings window (a top-level window or a popup) to the front, unless
 // another program's window is active: then it stays behind (false).
 bool Raise(wxWindow* window);
+
+// Shows window, brought to the front as a new window is, unless another
+// program's window is active: a window not shown yet then opens behind it,
+// the window manager told not to activate it, and its controls take the
+// keys at its next activation (false).
+bool Show(wxTopLevelWindow* window);
 
 // Gives control the keys: at once, or, while another program's window is
 // active, at the next activation of control's window (FocusOnActivation).

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/window.h>
 #include <wx/bitmap.h>
 #include <wx/window.h>
 #include <wx/caret.h>

@@ -14,6 +14,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/listctrl.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/control.h>

@@ -4,7 +4,10 @@
 // is still the active one and a typed key reaches it; the dictionary stays
 // behind. When the window manager activates the dictionary afterwards (as a
 // task bar does, no click), a typed key lands in its result list. The same
-// for the kanji windows of F7 and F8, on their first and second showing.
+// for the kanji windows of F7 and F8, on their first and second showing, and
+// for the work of the main window: a document opened by File > Open or made
+// by the List Import Wizard's Finish, a training window prepared, an index
+// generated.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/eventfilter.h>
+#include <wx/grid.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
 #include "commands/StackCommands.h"
@@ -32,9 +38,13 @@
 #include "dicttools/KanjiSelectDlg.h"
 #include "dicttools/ListCreator.h"
 #include "dicttools/Textpad.h"
+#include "editing/ListImport.h"
 #include "editing/gui/EditEntriesDlg.h"
+#include "editing/gui/ImportWizard.h"
 #include "input/gui/StrategyEdit.h"
 #include "lessonview/LessonView.h"
+#include "model/DocumentData.h"
+#include "model/Lesson.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
 #include "platform/gui/ToolkitCall.h"
@@ -44,6 +54,7 @@
 #include "tests/gui/ToolTextsFixture.h"
 #include "tests/gui/UserClicksDuringSearch.h"
 #include "tests/gui/WindowManagerView.h"
+#include "widgets/Ids.h"
 #include "widgets/InPlaceEdit.h"
 #include "widgets/WaitDialog.h"
 
@@ -133,20 +144,27 @@ bool ClickToActivate(OtherProgram& to) {
     return ::Within([&] { return ActiveXWindow() == to.XWindow(); }, 3000, "the other program active");
 }
 
-// The work of a tool key (F7, F8) during which the user clicks the other
-// program's window: once the program got the key, before any window acts on
-// it, the click; the key goes on once that window is the active one.
+// The work of a key (F4, F7, F8, Ctrl+O) or of a button pressed with the
+// keyboard (Generate, Finish) during which the user clicks the other
+// program's window: once the program got the key (the button its press),
+// before any window acts on it, the click; the work goes on once that window
+// is the active one. (A button acts on the key's release: a click on the key's
+// press would leave the release, and so the button, to the other program.)
 class UserGoesAwayOnKey : public wxEventFilter {
 public:
-    int key = 0;
+    int key = 0;     // the key's code
+    int button = 0;  // else the id of the button
     OtherProgram* to = nullptr;  // the next key's
     std::vector<std::string> failures;
     UserGoesAwayOnKey() { wxEvtHandler::AddFilter(this); }
     ~UserGoesAwayOnKey() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& e) override {
-        if (to && e.GetEventType() == wxEVT_CHAR_HOOK && static_cast<wxKeyEvent&>(e).GetKeyCode() == key)
-            if (!ClickToActivate(*std::exchange(to, nullptr)))
-                failures.push_back("the click did not activate the other program's window");
+        if (!to) return Event_Skip;
+        const wxEventType type = e.GetEventType();
+        const bool now = button ? type == wxEVT_BUTTON && e.GetId() == button
+                                : type == wxEVT_CHAR_HOOK && static_cast<wxKeyEvent&>(e).GetKeyCode() == key;
+        if (now && !ClickToActivate(*std::exchange(to, nullptr)))
+            failures.push_back("the click did not activate the other program's window");
         return Event_Skip;
     }
 };
@@ -464,8 +482,7 @@ TEST_F(WorkEndsBehindAnotherProgram, ADocumentOpenedByFileOpen) {
 // key arrives: the training window, shown once its preparation ends, stays
 // behind the other program; activated by the window manager, it has the
 // keys. Twice.
-// Switched off: the window manager still gives a newly shown training window the focus; the test stays as the goal.
-TEST_F(WorkEndsBehindAnotherProgram, DISABLED_ATrainingWindowShownAfterItsPreparation) {
+TEST_F(WorkEndsBehindAnotherProgram, ATrainingWindowShownAfterItsPreparation) {
     const std::string path = dir.File("train.mrm");
     std::vector<gui::DocEntry> entries;
     for (int i = 0; i < 2000; ++i) entries.push_back({2, {"word" + std::to_string(i), "", "meaning"}});
@@ -478,9 +495,14 @@ TEST_F(WorkEndsBehindAnotherProgram, DISABLED_ATrainingWindowShownAfterItsPrepar
         const std::string step = "Test, time " + std::to_string(time);
         SCOPED_TRACE(step);
         ASSERT_TRUE(KnownState(Main()));
-        CSelectable::DeselectAll();
-        gui::ClickStack(gui::ActiveLessonPane(), 0, 2);
-        ASSERT_TRUE(::Within([] { return GetSelectedStack() != nullptr; }, 2000, "the stack selected"));
+        // (The stack stays selected through the first test: a click on it
+        // would take it out of the selection.)
+        if (time == 1) {
+            CSelectable::DeselectAll();
+            gui::ClickStack(gui::ActiveLessonPane(), 0, 2);
+        }
+        ASSERT_TRUE(::Within([] { return GetSelectedStack() && GetSelectedStack()->GetEntries().size() == 2000; },
+                             2000, "the stack selected"));
         user.key = WXK_F4;
         user.to = other.get();
         RealKey(WXK_F4);
@@ -495,33 +517,107 @@ TEST_F(WorkEndsBehindAnotherProgram, DISABLED_ATrainingWindowShownAfterItsPrepar
     for (CMemoraDoc* d : Documents()) d->Modify(false);
 }
 
+// Finish (Space on the button) in the List Import Wizard into "Create new
+// document" from a list of 30,000 lines of three words, the other program's window clicked
+// as the button is pressed: the new document is made and filled behind it, a
+// typed key reaches the other program, and once the window manager activates
+// the program the new document's lesson view has the keys. Twice, two
+// documents (the second made while the first is open).
+TEST_F(WorkEndsBehindAnotherProgram, ADocumentMadeByTheImportWizardsFinish) {
+    const int lines = 30000;
+    const std::string source = dir.File("list.txt");
+    {
+        std::ofstream out(source, std::ios::binary);
+        for (int i = 0; i < lines; ++i) out << "word" << i << "\tWort" << i << "\tnote " << i << "\r\n";
+    }
+    auto press = [](wxWindow* parent, int id) {
+        wxWindow* button = parent->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+    };
+    UserGoesAwayOnKey user;
+    other = StartOtherProgram();
+    ASSERT_NE(other->XWindow(), 0u);
+    for (int time = 1; time <= 2; ++time) {
+        const std::string step = "Finish, time " + std::to_string(time);
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(KnownState(Main()));
+        const size_t before = Documents().size();
+        ui->fileAnswers.push_back({true, {source}, 1});
+        bool shown = false;
+        gui::ModalSteps steps(
+            {gui::OnModal(
+                "the wizard", [](wxDialog* d) { return dynamic_cast<CImportWizard*>(d) != nullptr; },
+                [&](wxDialog* d) {
+                    auto* w = static_cast<CImportWizard*>(d);
+                    CImportWizardSourcePage* s = w->SourcePage();
+                    s->SelectLanguage(s->GetLanguageBox()->FindString("English"));
+                    press(s, CImportWizardSourcePage::kOpenFile);
+                    press(w, wxID_FORWARD);
+                    press(w, wxID_FORWARD);
+                    ASSERT_EQ(w->GetCurrentPageIndex(), 2);
+                    ASSERT_EQ(w->PreviewPage()->GetGrid()->GetNumberRows(), lines);
+                    wxRadioButton* newDocument = w->PreviewPage()->TargetRadio(listimport::kNewDocument);
+                    newDocument->SetValue(true);
+                    wxCommandEvent pick(wxEVT_RADIOBUTTON, newDocument->GetId());
+                    pick.SetEventObject(newDocument);
+                    newDocument->GetEventHandler()->ProcessEvent(pick);
+                    // Finish, with the keys.
+                    wxWindow* finish = w->FindWindow(wxID_FORWARD);
+                    ASSERT_NE(finish, nullptr);
+                    finish->SetFocus();
+                    ASSERT_TRUE(::Within([&] { return w->IsActive() && wxWindow::FindFocus() == finish; }, 3000,
+                                         step + ": Finish has the keys"));
+                    user.button = wxID_FORWARD;
+                    user.to = other.get();
+                    wxUIActionSimulator().Char(' ');
+                },
+                &shown)},
+            120000);
+        wxCommandEvent command(wxEVT_MENU, ids::WxId(ids::ImportWizard));
+        Main()->GetEventHandler()->ProcessEvent(command);
+        EXPECT_TRUE(steps.AllDone(5000));
+        ASSERT_TRUE(shown) << step << ": the wizard did not show";
+        ASSERT_TRUE(::Within([&] { return Documents().size() == before + 1 && gui::ActiveLessonPane(); }, 10000,
+                             step + ": the document made"));
+        EXPECT_EQ(user.to, nullptr) << step << ": Finish was not pressed";
+        for (const std::string& f : std::exchange(user.failures, {})) ADD_FAILURE() << step << ": " << f;
+        const std::vector<CLesson*>& made = Documents().back()->GetDocData()->GetLessons();
+        ASSERT_EQ(made.size(), 1u) << step;
+        EXPECT_EQ(made[0]->GetEntryCount(), lines) << step;
+        OtherProgramKeptTheKeys(Main(), gui::ActiveLessonPane(), step);
+    }
+}
+
 // Generate (Space on the button) in "Generate Edict index file" over a
-// dictionary of 200,000 lines, the other program's window clicked as the
+// dictionary of 20,000 lines, the other program's window clicked as the
 // button is pressed: when the index is written the other program keeps the
 // keys; activated by the window manager, the dialog has them on Generate.
-// Twice.
-// Switched off: the run does not end within its wait on a loaded machine; the test stays as the goal.
-TEST_F(WorkEndsBehindAnotherProgram, DISABLED_IndexGeneration) {
+// Twice, two index files.
+TEST_F(WorkEndsBehindAnotherProgram, IndexGeneration) {
+    const std::string dictPath = dir.File("index.euc.edict");
+    {
+        std::ifstream small(gui::DictFixture("small.euc.edict"), std::ios::binary);
+        std::ofstream dict(dictPath, std::ios::binary);
+        dict << small.rdbuf();
+        for (int i = 0; i < 20000; ++i) dict << "zqindex" << i << " [zqindex] /(n) line to index " << i << "/\n";
+    }
+    UserGoesAwayOnKey user;
     other = StartOtherProgram();
     ASSERT_NE(other->XWindow(), 0u);
     for (int time = 1; time <= 2; ++time) {
         const std::string step = "Generate, time " + std::to_string(time);
         SCOPED_TRACE(step);
-        const std::string index = dir.File("large-" + std::to_string(time) + ".jdx");
+        const std::string index = dir.File("index-" + std::to_string(time) + ".jdx");
+        ASSERT_TRUE(KnownState(Main()));
         CEdictIndexDialog dlg(Main());
-        dlg.request.dictPath = dir.File("large.euc.edict");
+        dlg.request.dictPath = dictPath;
         dlg.request.indexPath = index;
-        dlg.request.lineCount = 200018;
+        dlg.request.lineCount = 20018;
         wxWindow* generate = dlg.FindWindow(CEdictIndexDialog::kGenerateId);
         ASSERT_NE(generate, nullptr);
-        bool clicked = false;
-        dlg.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
-            if (e.GetId() == CEdictIndexDialog::kGenerateId && !clicked) {
-                clicked = true;
-                EXPECT_TRUE(ClickToActivate(*other)) << step << ": the click did not activate the other program";
-            }
-            e.Skip();
-        });
         EXPECT_TRUE(gui::RunModalSteps(
             dlg,
             {[&] { return dlg.IsActive(); },
@@ -531,16 +627,18 @@ TEST_F(WorkEndsBehindAnotherProgram, DISABLED_IndexGeneration) {
              },
              [&] { return wxWindow::FindFocus() == generate; },
              [&] {
+                 user.button = CEdictIndexDialog::kGenerateId;
+                 user.to = other.get();
                  wxUIActionSimulator().Char(' ');
                  return true;
              },
-             [&] { return clicked && !dlg.IsGenerating() && generate->IsEnabled() && FileExists(index); },
+             [&] { return !user.to && !dlg.IsGenerating() && generate->IsEnabled() && FileExists(index); },
              [&] {
+                 for (const std::string& f : std::exchange(user.failures, {})) ADD_FAILURE() << step << ": " << f;
                  OtherProgramKeptTheKeys(&dlg, generate, step);
-                 dlg.EndModal(wxID_CANCEL);
                  return true;
              }},
-            120000));
+            30000));
     }
 }
 

@@ -100,8 +100,7 @@ int CTrainingFrame::ShowToolWindow() {
     // which control had it).
     // Prepared while the user went to another program, it stays behind
     // that program's window.
-    Show();
-    focus::Raise(this);
+    if (focus::Show(this)) focus::Raise(this);
     if (main && main != this) {
         if (GetUi().IsShiftDown() || GetUi().IsCtrlDown()) main->Hide();
         main->Disable();

@@ -21,6 +21,7 @@
 #include "platform/gui/WxPlatform.h"
 #include "widgets/TrainingArt.h"
 #include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxFocus.h"
 
 wxColour ColourOf(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -321,7 +322,8 @@ void CButtonsPane::Press(int button) {
 }
 
 void CButtonsPane::FocusMore() {
-    if (wxWindow* b = MoreTarget(); b && !b->HasFocus()) b->SetFocus();
+    // The window may have been shown behind another program's window.
+    if (wxWindow* b = MoreTarget(); b && !b->HasFocus()) focus::TakeKeys(b);
 }
 
 wxWindow* CButtonsPane::MoreTarget() const {
