@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/caret.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
