@@ -238,10 +238,24 @@ void CColorListBox::ShowFocusFrame() {
     focusFrame_ = true;
     auto repaint = [this](wxFocusEvent& e) {
         RefreshAll();
+        if (GetItemCount() == 0) Refresh();
         e.Skip();
     };
     Bind(wxEVT_SET_FOCUS, repaint);
     Bind(wxEVT_KILL_FOCUS, repaint);
+    // An empty list has no row to frame: while it has the keys a dotted
+    // frame runs inside its edge (Learn's local stack before its first
+    // entry, Match's columns once every pair is matched).
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+        if (GetItemCount() > 0) return e.Skip();
+        wxPaintDC dc(this);
+        dc.SetBackground(wxBrush(GetBackgroundColour()));
+        dc.Clear();
+        if (!HasFocus()) return;
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(colours_.text, 1, wxPENSTYLE_DOT));
+        dc.DrawRectangle(wxRect(GetClientSize()).Deflate(2));
+    });
 }
 
 void CColorListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {

@@ -97,7 +97,7 @@ public:
     void CenterText() { centre_ = true; }
     // While the list has the focus, a dotted frame marks its current row
     // (without one, its first row in view), so that the focus shows also
-    // where nothing is selected.
+    // where nothing is selected; an empty list draws it inside its edge.
     void ShowFocusFrame();
     // font: the font the rows are drawn in; language: the language font it
     // was made from, for which the language tools choose the renderer (mode

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include <wx/toolbar.h>
@@ -43,6 +44,7 @@
 #include "platform/gui/WxPlatform.h"
 #include "lang/ToolWindowManager.h"
 #include "tests/gui/FocusCheck.h"
+#include "tests/gui/ScreenPixels.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/XTestClient.h"
 #include "widgets/InPlaceEdit.h"
@@ -270,31 +272,74 @@ TEST_F(EditDialogGui, RowsTravelBetweenDocumentsThroughTheTargetStackDialog) {
 }
 
 // Select target stack shows the grade list's five rows ("1 unknown" to
-// "5 known") without scrolling, each showing.
-// Switched off: its steps end the dialog twice, and the five rows are not yet
-// read from the screen.
-TEST_F(EditDialogGui, DISABLED_TheTargetStacksGradeListShowsItsFiveRows) {
+// "5 known") without scrolling, each showing: the screen shows five lines of
+// text in the list, the last one whole above its bottom edge (twice).
+TEST_F(EditDialogGui, TheTargetStacksGradeListShowsItsFiveRows) {
     const std::string path = dir.File("words.mrm");
     WriteDocument(path, {{"Verbs", {{3, {"x"}}}}});
     ASSERT_TRUE(Start({path}));
+    // The lines of text the screen shows in the list: runs of pixel rows in
+    // which some pixels stand out from the row's ground (its most common
+    // colour; a selected row's too). The frame's sides are left out, and a
+    // frame's line across the list is all one colour.
+    struct Line {
+        int top, bottom;
+    };
+    auto textLines = [](const wxImage& image) {
+        std::vector<Line> lines;
+        if (!image.IsOk()) return lines;
+        const int from = 4, to = image.GetWidth() * 3 / 4;
+        bool inLine = false;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            std::map<unsigned long, int> colours;
+            auto rgb = [&](int x) {
+                return (unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y);
+            };
+            for (int x = from; x < to; ++x) ++colours[rgb(x)];
+            const unsigned long ground =
+                std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })
+                    ->first;
+            int standing = 0;
+            for (int x = from; x < to; ++x) {
+                const unsigned long c = rgb(x);
+                const int diff = std::abs(int(c >> 16) - int(ground >> 16)) +
+                                 std::abs(int((c >> 8) & 0xFF) - int((ground >> 8) & 0xFF)) +
+                                 std::abs(int(c & 0xFF) - int(ground & 0xFF));
+                standing += diff > 150;
+            }
+            const bool text = standing > 0;
+            if (text && !inLine) lines.push_back({y, y});
+            if (text) lines.back().bottom = y;
+            inLine = text;
+        }
+        return lines;
+    };
     for (int showing = 1; showing <= 2; ++showing) {
         SCOPED_TRACE(showing);
         CSelectStackDlg dlg(App().GetMainFrameWnd(), Data(Active()), nullptr);
         wxListBox* grades = dlg.GradeList();
         int perPage = -1, top = -1;
+        std::vector<Line> lines;
+        wxSize client;
+        std::string shot;
         EXPECT_TRUE(gui::RunModalSteps(dlg, {[&] {
-                                                 if (!dlg.IsActive() || !gui::WaitUntilPlaced(&dlg)) return false;
-                                                 perPage = grades->GetCountPerPage();
-                                                 top = grades->GetTopItem();
-                                                 return perPage > 0;
-                                             },
-                                             [&] {
-                                                 dlg.EndModal(wxID_CANCEL);
-                                                 return true;
-                                             }}));
+            if (!dlg.IsActive() || !gui::WaitUntilPlaced(&dlg)) return false;
+            perPage = grades->GetCountPerPage();
+            top = grades->GetTopItem();
+            client = grades->GetClientSize();
+            lines = textLines(ScreenPixels(grades));
+            if (perPage <= 0 || lines.size() < 5) return false;
+            shot = SaveScreenshot("the grade list");
+            return true;
+        }}));
         EXPECT_EQ(grades->GetCount(), 5u);
         EXPECT_EQ(top, 0);
         EXPECT_GE(perPage, 5) << "rows seen at once";
+        ASSERT_EQ(lines.size(), 5u) << "lines of text on the screen in a list of " << client.x << "x" << client.y
+                                    << " (screenshot: " << shot << ")";
+        EXPECT_LT(lines.back().bottom, client.y - 2) << "the last row whole above the list's bottom edge";
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_GT(lines[i].top, lines[i - 1].bottom) << "row " << i + 1 << " below row " << i;
     }
 }
 

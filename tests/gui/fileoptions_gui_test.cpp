@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/grid.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
@@ -14,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/DocManager.h"
 #include "widgets/Ids.h"

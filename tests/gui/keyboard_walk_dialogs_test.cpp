@@ -21,6 +21,7 @@
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/grid.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/statbmp.h>
@@ -587,9 +588,15 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
         }
         ExpectLessonViewHasTheKeys(std::string(row.name) + " closed");
     }
-    // The training windows opened by their keys on the selected stack, on a
-    // Japanese desktop and another: their lists, attribute panes, arrows and
-    // buttons each show the focus; closed, they give the keys back.
+    // The training windows opened by their keys on the selected stack, in
+    // both field kinds: their lists, attribute panes, arrows and buttons
+    // each show the focus; closed, they give the keys back. The first two
+    // attributes hold Japanese (Shift-JIS) texts and Japanese is the
+    // language: without a Japanese desktop their panes are the program's
+    // drawn fields, on a Japanese desktop the toolkit's own.
+    Data().SetAttributeCharset(0, 128);
+    Data().SetAttributeCharset(1, 128);
+    Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("Japanese") - 1);
     const struct {
         const char* name;
         TrainingWindow which;
@@ -600,7 +607,7 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
     for (const char* langId : {static_cast<const char*>(nullptr), "1041"}) {
         gui::ScopedLangId desktop(langId);
         for (const auto& t : trainings) {
-            const std::string name = std::string(t.name) + (langId ? ", a Japanese desktop" : ", another desktop");
+            const std::string name = std::string(t.name) + (langId ? ", the toolkit's fields" : ", drawn fields");
             SCOPED_TRACE(name);
             ASSERT_TRUE(KnownState(Main()));
             gui::ClickStack(Pane(), 0, 2);
@@ -611,6 +618,12 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
             ASSERT_TRUE(Within([&] { return (frame = Window(t.which)) && frame->IsShown() && frame->IsActive(); },
                                5000, name + ": shown"));
             ASSERT_TRUE(gui::WaitUntilPlaced(frame));
+            CAttributesPane* panes = nullptr;
+            if (auto* learn = dynamic_cast<CLearnFrame*>(frame)) panes = learn->Attributes();
+            if (auto* test = dynamic_cast<CTestFrame*>(frame)) panes = test->Attributes();
+            if (panes) {
+                EXPECT_EQ(panes->Edit(0)->IsNative(), langId != nullptr) << "a window made for this walk";
+            }
             EXPECT_TRUE(KnownState(frame));
             EXPECT_TRUE(EveryStopShowsItsFocus(frame, false, name + ": Tab walk"));
             EXPECT_TRUE(EveryStopShowsItsFocus(frame, true, name + ": Shift+Tab walk"));
@@ -619,5 +632,6 @@ TEST_F(DialogKeysGui, KeyboardWalk) {
             ExpectLessonViewHasTheKeys(name + " closed");
         }
     }
+    Menu(ids::LanguageFirst + GetLanguageTools()->FindLanguageIndex("English") - 1);
     EXPECT_TRUE(toolkit.None());
 }

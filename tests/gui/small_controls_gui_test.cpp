@@ -1,6 +1,9 @@
 // The small shared controls on real windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/dcmemory.h>
@@ -9,7 +12,9 @@
 #include <wx/uiaction.h>
 
 #include "lang/gui/TextRenderer.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/ScreenPixels.h"
 #include "tests/support/LanguageFixture.h"
 #include "widgets/NavigationButton.h"
 #include "widgets/SmallControls.h"
@@ -75,6 +80,53 @@ TEST(SmallControlsGui, ColourListBoxAndNavigationButtons) {
     WaitFor([&] { return clicked.size() == 2; }, 2000);
     EXPECT_EQ(clicked, (std::vector<int>{1012, 1010}));
     EXPECT_TRUE(centre->HasFocus());
+}
+
+// A list that shows its focus frame is a Tab stop that shows the keys also
+// while it has no row (Learn's local stack, Match's columns, a list of
+// Kanji information without readings): Tab from a button draws a dotted
+// frame inside its edge, Shift+Tab takes it away. Empty from the start, and
+// again after its rows were taken out.
+TEST(SmallControlsGui, AnEmptyColourListShowsTheKeysItGetsByTab) {
+    Frame f;
+    auto* panel = new wxPanel(f.frame, wxID_ANY, wxPoint(0, 0), f.frame->GetClientSize());
+    auto* button = new wxButton(panel, wxID_ANY, "Before", wxPoint(10, 10));
+    auto* list = new CColorListBox(panel, 1068, wxPoint(10, 60), wxSize(200, 120));
+    list->ShowFocusFrame();
+    ASSERT_TRUE(Within([&] { return f.frame->IsActive(); }, 3000, "the frame active"));
+    auto same = [](const wxImage& a, const wxImage& b) {
+        return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * size_t(a.GetHeight()) * 3, b.GetData());
+    };
+    for (const char* round : {"empty from the start", "emptied"}) {
+        SCOPED_TRACE(round);
+        if (std::string(round) == "emptied") {
+            list->AddString("eins");
+            list->AddString("zwei");
+            Pump(30);
+            list->Clear();
+        }
+        ASSERT_EQ(list->GetItemCount(), 0u);
+        button->SetFocus();
+        ASSERT_TRUE(Within([&] { return button->HasFocus(); }, 2000, "the button focused"));
+        Pump(50);
+        const wxImage without = ScreenPixels(list);
+        RealKey(WXK_TAB);
+        ASSERT_TRUE(Within([&] { return list->HasFocus(); }, 2000, "Tab to the list"));
+        wxImage with;
+        EXPECT_TRUE(WaitFor([&] { return !same(with = ScreenPixels(list), without); }, 2000))
+            << "the empty list looks as without the keys (screenshot: " << SaveScreenshot("empty list focused")
+            << ")";
+        // The frame runs inside the edge: the middle of the list stays blank.
+        if (with.IsOk() && without.IsOk() && with.GetSize() == without.GetSize()) {
+            const wxImage middle = with.GetSubImage(wxRect(10, 10, with.GetWidth() - 20, with.GetHeight() - 20));
+            const wxImage was = without.GetSubImage(wxRect(10, 10, with.GetWidth() - 20, with.GetHeight() - 20));
+            EXPECT_TRUE(same(middle, was)) << "only the edge changes";
+        }
+        RealKey(WXK_TAB, wxMOD_SHIFT);
+        ASSERT_TRUE(Within([&] { return button->HasFocus(); }, 2000, "Shift+Tab back to the button"));
+        EXPECT_TRUE(WaitFor([&] { return same(ScreenPixels(list), without); }, 2000)) << "the frame goes with the keys";
+    }
 }
 
 // The list draws with the renderer the language tools give for its language
