@@ -10,6 +10,8 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/grid.h>
+#include <wx/uiaction.h>
 
 #include "app/DocManager.h"
 #include "widgets/Ids.h"
