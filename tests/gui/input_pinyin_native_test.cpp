@@ -71,8 +71,10 @@ std::string Shown(CStrategyEdit* field) {
 
 }  // namespace
 
-// Each syllable typed at the end of the text, and in front of a text: the
-// toolkit's field keeps what the drawn one keeps. Twice.
+// Each syllable typed at the end of the text, in front of a text, behind a
+// text that stood in the field and inside one: the toolkit's field shows
+// what the drawn one shows (read from the field itself), the caret behind the
+// converted syllable. The caret is placed with real keys. Twice.
 TEST_F(PinyinNative, PinyinTypedIntoTheQueryFieldKeepsTheTextAroundIt) {
     GetLanguageTools()->ShowDictionary(std::string());
     auto* host = dynamic_cast<CDocumentDictHost*>(GetToolWindowManager().get());
@@ -81,42 +83,53 @@ TEST_F(PinyinNative, PinyinTypedIntoTheQueryFieldKeepsTheTextAroundIt) {
     ASSERT_TRUE(KnownState(dict));
     CStrategyEdit* field = dict->GetQueryField();
     ASSERT_TRUE(field->IsNative());
+    wxTextCtrl* native = field->GetNativeControl();
     ASSERT_TRUE(Within([&] { return HasFocusIn(field); }, 2000, "query field focused"));
     struct Case {
-        const char* after;  // the field's text behind the caret before typing
+        const char* before;  // the field's text in front of the caret before typing
+        const char* after;   // and behind it
         const char* typed;
         const char* shown;
         long caret;  // behind the converted syllable
     } cases[] = {
-        {"", "hao3", "h\u01CEo", 3},
-        {"", "ni3hao3", "n\u01D0h\u01CEo", 5},
-        {"", "abc hao3", "abc h\u01CEo", 7},
-        {"", "xiu1", "xi\u016B", 3},
-        {"", "zhuang1", "zhu\u0101ng", 6},
-        {"", "ba1", "b\u0101", 2},
-        {" end", "hao3", "h\u01CEo end", 3},
-        {"word", "ni3 ", "n\u01D0 word", 3},
+        {"", "", "hao3", "h\u01CEo", 3},
+        {"", "", "ni3hao3", "n\u01D0h\u01CEo", 5},
+        {"", "", "abc hao3", "abc h\u01CEo", 7},
+        {"", "", "xiu1", "xi\u016B", 3},
+        {"", "", "zhuang1", "zhu\u0101ng", 6},
+        {"", "", "ba1", "b\u0101", 2},
+        {"", " end", "hao3", "h\u01CEo end", 3},
+        {"", "word", "ni3 ", "n\u01D0 word", 3},
+        {"abc ", "", "hao3", "abc h\u01CEo", 7},
+        {"n\u01D0", "", "hao3", "n\u01D0h\u01CEo", 5},
+        {"abc ", " def", "hao3", "abc h\u01CEo def", 7},
+        {"word ", " 1", "zhuang1", "word zhu\u0101ng 1", 11},
     };
     for (int time = 1; time <= 2; ++time)
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(time) + ": " + c.typed + " before \"" + c.after + "\"");
-            field->SetText(Gb(c.after));
+            SCOPED_TRACE(std::to_string(time) + ": " + c.typed + " between \"" + c.before + "\" and \"" + c.after + "\"");
+            field->SetText(Gb(std::string(c.before) + c.after));
             RealKey(WXK_HOME);
-            ASSERT_EQ(field->GetNativeControl()->GetInsertionPoint(), 0);
+            const long at = long(wxString::FromUTF8(c.before).length());
+            for (long i = 0; i < at; ++i) RealKey(WXK_RIGHT);
+            ASSERT_TRUE(Within([&] { return native->GetInsertionPoint() == at; }, 2000, "the caret placed"))
+                << Shown(field);
             wxUIActionSimulator().Text(c.typed);
             SentinelKey();
             EXPECT_TRUE(Within(
                 [&] {
-                    return FromGb(field->GetText()) == c.shown && field->GetNativeControl()->GetInsertionPoint() == c.caret;
+                    return native->GetValue().utf8_string() == c.shown && FromGb(field->GetText()) == c.shown &&
+                           native->GetInsertionPoint() == c.caret;
                 },
                 3000, "converted"))
-                << Shown(field);
+                << Shown(field) << "; the field shows \"" << native->GetValue().utf8_string() << "\"";
         }
 }
 
 // An Edit dialog cell of a Chinese document: F2 on "word 1", End, " hao3"
-// gives "word 1 hǎo"; Home, "ni3 " then gives "nǐ word 1 hǎo"; Enter stores
-// it, and the dialog's entries are kept. A second cell the same.
+// gives "word 1 hǎo" in the field itself; Home, "ni3 " then gives
+// "nǐ word 1 hǎo"; Enter stores it, and the dialog's entries are kept. A
+// second cell the same.
 TEST_F(PinyinNative, PinyinTypedIntoANativeCellIsStored) {
     const std::string path = dir.File("pinyin.mrm");
     gui::WriteDoc(path, {{"Chinese simplified"}, {{"Words", {{3, {"word 1"}}, {3, {"word 2"}}}}}});
@@ -135,6 +148,7 @@ TEST_F(PinyinNative, PinyinTypedIntoANativeCellIsStored) {
     auto shows = [&](const std::string& text, long caret) {
         return [&, text, caret] {
             return editor() && FromGb(editor()->GetText()) == text &&
+                   editor()->GetNativeControl()->GetValue().utf8_string() == text &&
                    editor()->GetNativeControl()->GetInsertionPoint() == caret;
         };
     };

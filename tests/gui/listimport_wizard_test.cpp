@@ -809,11 +809,21 @@ TEST_F(ImportWizardTest, ThePreviewShowsEachCellOnOneLineCutWithAnEllipsis) {
             const cellshots::Ink cut = cellshots::InkIn(shot, wide, window);
             EXPECT_GT(cut.count, 20);
             EXPECT_LE(cut.right, wide.GetRight() - gridcell::kTextInset) << "ink past the inset";
-            std::vector<size_t> ends;
-            for (size_t i = 1; i <= longText.size(); ++i) ends.push_back(i);
-            const std::vector<std::string> candidates = cellshots::CutCandidates(longText, ends, "\u2026");
+            // The cut the cell's rules give (the most characters that leave
+            // room for "…" between the insets), two characters either side of
+            // it, against the text clipped at the edge without an ending.
+            const int room = wide.width - 2 * gridcell::kTextInset;
+            size_t keep = 0;
+            while (keep < longText.size() &&
+                   measure.GetTextExtent(wxString::FromUTF8(longText.substr(0, keep + 1) + "\u2026")).x <= room)
+                ++keep;
+            std::vector<std::string> candidates;
+            for (size_t n = keep > 2 ? keep - 2 : 0; n <= keep + 2 && n <= longText.size(); ++n)
+                candidates.push_back(longText.substr(0, n) + "\u2026");
+            const size_t withEllipsis = candidates.size();
+            candidates.push_back(longText);
             const size_t shownCut = cellshots::ShownCandidate(shot, wide, candidates, draw);
-            EXPECT_LT(shownCut, candidates.size() / 2) << "the cell shows " << candidates[shownCut];
+            EXPECT_LT(shownCut, withEllipsis) << "the cell shows " << candidates[shownCut];
         }
     });
     EXPECT_TRUE(shown);

@@ -1,5 +1,7 @@
 // The Match window in the running shell: pairing through the columns'
 // lists, verdicts through the arrow buttons, to the end of the board.
+#include <map>
+
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
@@ -12,6 +14,7 @@
 #include "tests/support/RecordingHosts.h"
 #include "tests/support/ScriptedPopupPresenter.h"
 #include "training/gui/MatchFrame.h"
+#include "training/gui/TrainingPanes.h"
 #include "lang/gui/AttributeTextWx.h"
 #include "lang/gui/TextRenderer.h"
 #include "tests/gui/ScreenPixels.h"
@@ -268,11 +271,13 @@ TEST_F(MatchGui, AColumnDealtSwitchedOffTakesNoFocusAndShowsNoSelection) {
 
 // A board of ケース and パース, whose Shift-JIS bytes differ only in a second
 // byte that is a letter ("P" and "p"). Each English word picked with real keys
-// and resolved from its column's menu (a real right click) selects its own
-// reading in column 2, and the columns agree; with column 2 switched off it
-// follows the word picked. After the reshuffle of "more" again.
-// Left: never run to a pass; the rows' places after the seeded shuffle and the right click's road to the column menu are unverified.
-TEST_F(MatchGui, DISABLED_ResolveSelectsTheReadingOfThePickedWordWhenReadingsDifferInALetterByte) {
+// and resolved from its column's menu (a real right click on the word's own
+// row) selects its own reading in column 2, and the row shows the colour of
+// columns that agree, on the screen; with column 2 switched off it follows
+// the word picked. After the reshuffle of "more" again. The order of the
+// readings after the seeded shuffle is read first: each order makes one of
+// the two words meet the reading above its own.
+TEST_F(MatchGui, ResolveSelectsTheReadingOfThePickedWordWhenReadingsDifferInALetterByte) {
     ScopedRandom<LcgRandom> random(7u);
     ScopedPopupPresenter<> menus;
     const std::string kase = Utf8ToCodePage("ケース", 932), parse = Utf8ToCodePage("パース", 932);
@@ -290,43 +295,72 @@ TEST_F(MatchGui, DISABLED_ResolveSelectsTheReadingOfThePickedWordWhenReadingsDif
     match->Raise();
     wxUIActionSimulator sim;
     const std::map<std::string, std::string> readingOf = {{"case", kase}, {"parse", parse}};
+    CColorListBox* words = match->Column(0)->List();
+    CColorListBox* readings = match->Column(1)->List();
     // Picks the word in column 1 with Down and Up keys.
     auto pickWithKeys = [&](const std::string& word) {
-        CColorListBox* list = match->Column(0)->List();
-        list->SetFocus();
-        ASSERT_TRUE(WaitFor([&] { return list->HasFocus(); }, 2000));
-        const std::vector<std::string> words = Texts(0);
-        const int at = int(std::find(words.begin(), words.end(), word) - words.begin());
-        ASSERT_LT(at, int(words.size()));
-        for (int i = 0; i < 8 && list->GetSelection() != at; ++i) {
-            const int from = list->GetSelection();
+        words->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return words->HasFocus(); }, 2000));
+        const std::vector<std::string> texts = Texts(0);
+        const int at = int(std::find(texts.begin(), texts.end(), word) - texts.begin());
+        ASSERT_LT(at, int(texts.size()));
+        for (int i = 0; i < 8 && words->GetSelection() != at; ++i) {
+            const int from = words->GetSelection();
             sim.Char(from < at ? WXK_DOWN : WXK_UP);
-            WaitFor([&] { return list->GetSelection() != from; }, 1000);
+            WaitFor([&] { return words->GetSelection() != from; }, 1000);
         }
-        ASSERT_TRUE(WaitFor([&] { return list->GetSelection() == at; }, 2000)) << word;
+        ASSERT_TRUE(WaitFor([&] { return words->GetSelection() == at; }, 2000)) << word;
     };
     auto shownInColumn2 = [&] {
-        const auto& col = match->Match().GetColumn(1);
-        return col.selection >= 0 ? col.items[size_t(col.selection)].text : std::string();
+        const int at = readings->GetSelection();
+        const std::vector<std::string> texts = Texts(1);
+        return at >= 0 && size_t(at) < texts.size() ? texts[size_t(at)] : std::string();
+    };
+    auto readingsOrder = [&] {
+        std::string order;
+        for (const std::string& t : Texts(1)) order += CodePageToUtf8(t, 932) + " ";
+        return order;
+    };
+    // The colour the screen shows at the left end of the selected reading's row.
+    auto shownColour = [&]() -> wxColour {
+        const int at = readings->GetSelection();
+        if (at < 0) return wxColour();
+        const wxRect row = readings->GetItemRect(size_t(at));
+        const wxImage shot = ScreenPixels(readings);
+        if (!shot.IsOk() || row.GetBottom() >= shot.GetHeight()) return wxColour();
+        const int y = row.y + row.height / 2;
+        return wxColour(shot.GetRed(2, y), shot.GetGreen(2, y), shot.GetBlue(2, y));
+    };
+    auto near = [](const wxColour& a, const wxColour& b) {
+        return a.IsOk() && std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue()) < 24;
     };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
+        const std::vector<std::string> order = Texts(1);
+        ASSERT_EQ(order.size(), 2u);
+        if (round == 0)  // "case" meets パース first
+            ASSERT_EQ(order, (std::vector<std::string>{parse, kase})) << readingsOrder();
         for (const std::string word : {"case", "parse"}) {
             SCOPED_TRACE(word);
             ASSERT_NO_FATAL_FAILURE(pickWithKeys(word));
             menus->answers = {trainingcmd::kResolve};
             const size_t before = menus->shown.size();
-            const wxRect r = match->Column(0)->List()->GetScreenRect();
-            sim.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetBottom() - 3);
+            // A right click on the word's own row; each click stands apart
+            // from the one before (another row, or another round's place),
+            // so that none is taken for a double click.
+            const wxRect row = words->GetItemRect(size_t(words->GetSelection()));
+            sim.MouseMove(words->ClientToScreen(wxPoint(row.x + 8 + 30 * round, row.y + row.height / 2)));
             sim.MouseClick(wxMOUSE_BTN_RIGHT);
             ASSERT_TRUE(WaitFor([&] { return menus->shown.size() > before; }, 3000)) << "the column's menu";
             EXPECT_TRUE(WaitFor([&] { return shownInColumn2() == readingOf.at(word); }, 2000))
-                << CodePageToUtf8(shownInColumn2(), 932);
+                << "column 2 shows " << CodePageToUtf8(shownInColumn2(), 932) << " of " << readingsOrder();
             EXPECT_TRUE(match->Match().ColumnsAgree());
-            EXPECT_NE(match->Match().GetSelectionColor(), CMatchSession::kDisagree);
-            const int shown = match->Column(1)->List()->GetSelection();
-            ASSERT_GE(shown, 0);
-            EXPECT_EQ(match->Column(1)->GetTexts()[size_t(shown)], CodePageToUtf8(readingOf.at(word), 932));
+            const uint32_t colour = match->Match().GetSelectionColor();
+            EXPECT_TRUE(colour == CMatchSession::kAgree || colour == CMatchSession::kKnown) << std::hex << colour;
+            wxColour seen;
+            EXPECT_TRUE(WaitFor([&] { return near(seen = shownColour(), ColourOf(colour)); }, 3000))
+                << "the row shows " << seen.GetAsString(wxC2S_HTML_SYNTAX) << ", not "
+                << ColourOf(colour).GetAsString(wxC2S_HTML_SYNTAX);
         }
         // Column 2 switched off follows the word picked.
         TrainingGui::Tool(match, trainingcmd::kConsider2);
@@ -335,7 +369,7 @@ TEST_F(MatchGui, DISABLED_ResolveSelectsTheReadingOfThePickedWordWhenReadingsDif
             SCOPED_TRACE(word);
             ASSERT_NO_FATAL_FAILURE(pickWithKeys(word));
             EXPECT_TRUE(WaitFor([&] { return shownInColumn2() == readingOf.at(word); }, 2000))
-                << CodePageToUtf8(shownInColumn2(), 932);
+                << "column 2 shows " << CodePageToUtf8(shownInColumn2(), 932) << " of " << readingsOrder();
         }
         TrainingGui::Tool(match, trainingcmd::kConsider2);
         ASSERT_TRUE(match->Match().IsColumnOn(1));
