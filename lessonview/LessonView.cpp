@@ -4,7 +4,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
-#include <wx/toplevel.h>
 
 #include "lang/CodePage.h"
 #include "lang/gui/TextRenderer.h"

@@ -6,16 +6,12 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/grid.h>
 #include <wx/combobox.h>
-#include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/mdi.h>
 #include <wx/radiobut.h>
-#include <wx/uiaction.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/DocManager.h"
 #include "widgets/Ids.h"
@@ -37,12 +33,10 @@
 #include "model/Stack.h"
 #include "persist/DocumentIo.h"
 #include "persist/XmlForm.h"
-#include "commands/StackCommands.h"
 #include "editing/gui/EditEntriesDlg.h"
 #include "editing/gui/ImportWizard.h"
 #include "widgets/InPlaceEdit.h"
 #include "lang/CodePage.h"
-#include "lang/LanguageTools.h"
 #include "tests/core/probe_support.h"
 #include "platform/gui/WxPlatform.h"
 #include "tests/gui/FocusCheck.h"

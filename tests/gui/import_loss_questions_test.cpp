@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/button.h>
-#include <wx/choice.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 

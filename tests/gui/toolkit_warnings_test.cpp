@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include <wx/app.h>
 #include <wx/frame.h>
 
