@@ -224,87 +224,16 @@ double Bzip2Seconds(const std::string& payload) {
     return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
-// The program started with the 100,000-entry document in 1,000 lessons, until
-// it is idle after its first paint (its CPU time has not grown for 0.8 s),
-// against bzip2 -ds on the document's payload run right after it. Needs a
-// display (xvfb-run); pin it to two cores (taskset) on a shared machine.
-void BM_ProgramOpenToIdle(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("needs a display: run under xvfb-run");
-        return;
-    }
-    const std::string path = MakeDocument(100000, 1000);
-    std::vector<uint8_t> file = FileBytes(path);
-    const uint32_t n = file[8] | file[9] << 8 | file[10] << 16 | uint32_t(file[11]) << 24;
-    XorContainerPrefix(file.data() + 12, n);
-    const std::string payload = Folder() + "/payload.bz2";
-    {
-        std::ofstream out(payload, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data() + 12), n);
-    }
-    const std::string config = "MEMORA_CONFIG=" + Folder() + "/memora.ini";
-    std::vector<double> cpus, ratios, peaks;
-    for (auto _ : state) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(2);
-            putenv(const_cast<char*>(config.c_str()));
-            putenv(const_cast<char*>("NO_AT_BRIDGE=1"));
-            execl(MEMORA_PROGRAM, "memora", path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        double cpu = 0, last = -1, peak = 0;
-        auto since = std::chrono::steady_clock::now();
-        const auto start = since;
-        bool ok = true;
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!ProcessUsage(pid, cpu, peak)) {
-                ok = false;
-                break;
-            }
-            const auto now = std::chrono::steady_clock::now();
-            if (cpu != last) {
-                last = cpu;
-                since = now;
-            } else if (now - since >= std::chrono::milliseconds(800)) {
-                break;
-            }
-            if (now - start > std::chrono::seconds(60)) {
-                ok = false;
-                break;
-            }
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        if (!ok) {
-            state.SkipWithError("the program ended or did not become idle");
-            return;
-        }
-        const double bz = Bzip2Seconds(payload);
-        cpus.push_back(cpu);
-        peaks.push_back(peak);
-        if (bz > 0) ratios.push_back(cpu / bz);
-    }
-    auto median = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["cpu_s"] = median(cpus);
-    state.counters["peak_MB"] = median(peaks);
-    state.counters["x_bzip2"] = median(ratios);
-}
-#endif
+// The program started with these files until it is idle (its CPU time has
+// not grown for 0.8 s): its CPU seconds and peak resident megabytes; a
+// negative CPU time when it ended or never became idle within the limit.
+struct ProgramRun {
+    double cpu = -1;
+    double peak = 0;
+};
 
-}  // namespace
-
-#ifdef MEMORA_PROGRAM
-namespace {
-// The CPU seconds of the program started with these files until it is idle
-// (its CPU time has not grown for 0.8 s); negative when it ended or never
-// became idle.
-double ProgramCpuToIdle(const std::vector<std::string>& files, const std::string& config) {
+ProgramRun ProgramToIdle(const std::vector<std::string>& files, const std::string& config,
+                         std::chrono::seconds limit) {
     pid_t pid = fork();
     if (pid == 0) {
         if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(2);
@@ -333,16 +262,63 @@ double ProgramCpuToIdle(const std::vector<std::string>& files, const std::string
         } else if (now - since >= std::chrono::milliseconds(800)) {
             break;
         }
-        if (now - start > std::chrono::seconds(120)) {
+        if (now - start > limit) {
             ok = false;
             break;
         }
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    return ok ? cpu : -1;
+    return ok ? ProgramRun{cpu, peak} : ProgramRun{};
 }
 
+// The program started with the 100,000-entry document in 1,000 lessons, until
+// it is idle after its first paint (its CPU time has not grown for 0.8 s),
+// against bzip2 -ds on the document's payload run right after it. Needs a
+// display (xvfb-run); pin it to two cores (taskset) on a shared machine.
+void BM_ProgramOpenToIdle(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    const std::string path = MakeDocument(100000, 1000);
+    std::vector<uint8_t> file = FileBytes(path);
+    const uint32_t n = file[8] | file[9] << 8 | file[10] << 16 | uint32_t(file[11]) << 24;
+    XorContainerPrefix(file.data() + 12, n);
+    const std::string payload = Folder() + "/payload.bz2";
+    {
+        std::ofstream out(payload, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data() + 12), n);
+    }
+    const std::string config = "MEMORA_CONFIG=" + Folder() + "/memora.ini";
+    std::vector<double> cpus, ratios, peaks;
+    for (auto _ : state) {
+        const ProgramRun run = ProgramToIdle({path}, config, std::chrono::seconds(60));
+        if (run.cpu < 0) {
+            state.SkipWithError("the program ended or did not become idle");
+            return;
+        }
+        const double cpu = run.cpu, peak = run.peak;
+        const double bz = Bzip2Seconds(payload);
+        cpus.push_back(cpu);
+        peaks.push_back(peak);
+        if (bz > 0) ratios.push_back(cpu / bz);
+    }
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["cpu_s"] = median(cpus);
+    state.counters["peak_MB"] = median(peaks);
+    state.counters["x_bzip2"] = median(ratios);
+}
+#endif
+
+}  // namespace
+
+#ifdef MEMORA_PROGRAM
+namespace {
 // Many documents opened by the program (each in a tab of its own, each
 // adding itself to the recent-file list): the program started with 1, 21,
 // 121 and 141 small documents until idle. The 2nd to 21st documents cost
@@ -372,7 +348,8 @@ void BM_ProgramOpensManyDocuments(benchmark::State& state) {
     for (auto _ : state) {
         for (int k = 0; k < 4; ++k) {
             std::remove((Folder() + "/many.ini").c_str());
-            const double c = ProgramCpuToIdle(std::vector<std::string>(files.begin(), files.begin() + counts[k]), config);
+            const double c = ProgramToIdle(std::vector<std::string>(files.begin(), files.begin() + counts[k]), config,
+                                            std::chrono::seconds(120)).cpu;
             if (c < 0) {
                 state.SkipWithError("the program ended or did not become idle");
                 return;
