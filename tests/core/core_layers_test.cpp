@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SourceLines.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -75,27 +77,15 @@ std::vector<Include> RankedIncludes(const fs::path& root, const std::map<std::st
     std::set<std::string> tops;
     for (const auto& [folder, rank] : ranks) tops.insert(folder.substr(0, folder.find('/')));
     std::vector<Include> out;
-    for (const std::string& top : tops) {
-        const fs::path dir = root / top;
-        if (!fs::is_directory(dir)) continue;
-        for (const auto& item : fs::recursive_directory_iterator(dir)) {
-            if (!item.is_regular_file()) continue;
-            const std::string ext = item.path().extension().string();
-            if (ext != ".h" && ext != ".cpp") continue;
-            const std::string rel = fs::relative(item.path(), root).generic_string();
-            if (FolderOfPath(rel, ranks).empty()) continue;
-            std::ifstream in(item.path());
-            std::string text;
-            int lineNo = 0;
-            while (std::getline(in, text)) {
-                ++lineNo;
+    for (const std::string& top : tops)
+        testsupport::ForEachSourceLine(
+            root, top, [&](const std::string& rel) { return !FolderOfPath(rel, ranks).empty(); },
+            [&](const std::string& rel, int lineNo, const std::string& text) {
                 std::smatch m;
-                if (!std::regex_search(text, m, includeLine)) continue;
-                if (FolderOfPath(m[1].str(), ranks).empty()) continue;
+                if (!std::regex_search(text, m, includeLine)) return;
+                if (FolderOfPath(m[1].str(), ranks).empty()) return;
                 out.push_back({rel, m[1].str(), lineNo});
-            }
-        }
-    }
+            });
     return out;
 }
 

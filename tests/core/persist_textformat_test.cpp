@@ -233,22 +233,33 @@ TEST(PersistTextFormat, ParserToleratesOddRecords) {
     EXPECT_EQ(stacks[1].entries.at(1).attr[0], "trunc");
 }
 
-// Every text form leaves an attribute without a language in character set 0,
-// whatever the current language is: the Western bytes of an old list read as
-// Western text, not as the Shift-JIS of a Japanese current language.
-TEST(PersistTextFormat, UnspecifiedLanguageHoldsWesternCharsetInEveryForm) {
-    struct Form {
-        const char* name;
-        std::string head;
-        const char* levelMark;
-    };
-    const Form forms[] = {
+namespace {
+
+// The forms of the text format: each one's banner and the mark of a level-1
+// stack line.
+struct TextForm {
+    const char* name;
+    std::string head;
+    const char* levelMark;
+};
+
+std::vector<TextForm> TextForms() {
+    return {
         {"oldest form, no banner", "", "1"},
         {"v1.0", "#Memora file format v1.0\r\nData\r\n", "1"},
         {"v1.1", "#Memora file format v1.1\r\nData\r\n", "1 +"},
         {"v2.0", "#Memora file format v2.0\r\nData\r\n", "1 *"},
     };
-    for (const Form& f : forms) {
+}
+
+}  // namespace
+
+// Every text form leaves an attribute without a language in character set 0,
+// whatever the current language is: the Western bytes of an old list read as
+// Western text, not as the Shift-JIS of a Japanese current language.
+TEST(PersistTextFormat, UnspecifiedLanguageHoldsWesternCharsetInEveryForm) {
+    const std::vector<TextForm> forms = TextForms();
+    for (const TextForm& f : forms) {
         SCOPED_TRACE(f.name);
         Env env;
         ASSERT_EQ(GetLanguageTools()->GetCurrentLanguageName(), "Japanese");
@@ -274,17 +285,7 @@ TEST(PersistTextFormat, UnspecifiedLanguageHoldsWesternCharsetInEveryForm) {
 // line and the text. The file itself stays as it was. In every form of the
 // format, for a date, a count, a level and the older form's closing values.
 TEST(PersistTextFormat, UnreadableRecordNumberEndsTheReadWithOneBox) {
-    struct Form {
-        const char* name;
-        std::string head;
-        const char* levelMark;
-    };
-    const Form forms[] = {
-        {"oldest form, no banner", "", "1"},
-        {"v1.0", "#Memora file format v1.0\r\nData\r\n", "1"},
-        {"v1.1", "#Memora file format v1.1\r\nData\r\n", "1 +"},
-        {"v2.0", "#Memora file format v2.0\r\nData\r\n", "1 *"},
-    };
+    const std::vector<TextForm> forms = TextForms();
     // Entry i (1..4) of level 1, with its date and counts as stored.
     struct Values {
         std::string date[4] = {"1070000000", "1070000100", "1070000200", "1070000300"};
@@ -293,7 +294,7 @@ TEST(PersistTextFormat, UnreadableRecordNumberEndsTheReadWithOneBox) {
         std::string level = "2";          // of a second stack after the four entries
         std::string closing = "255 65280\r\n1 2 3 0\r\n";   // the older form's values after the lessons
     };
-    auto fileOf = [](const Form& f, const Values& v) {
+    auto fileOf = [](const TextForm& f, const Values& v) {
         std::string s = f.head + "\x1CWords\x1C\x1D" + f.levelMark;
         for (int i = 0; i < 4; ++i)
             s += "\r\n\x1E" "w" + std::to_string(i + 1) + "\x1E" "r\x1E" "m\x1E\x1E" + v.date[i] + "\x1E" + v.known[i] +
@@ -325,7 +326,7 @@ TEST(PersistTextFormat, UnreadableRecordNumberEndsTheReadWithOneBox) {
         {"a colour after the lessons", [](Values& v) { v.closing = "255 green\r\n1 2 3 0\r\n"; }, "green", 5, true},
         {"an order after the lessons", [](Values& v) { v.closing = "255 65280\r\n1 2.5 3 0\r\n"; }, "2.5", 5, true},
     };
-    for (const Form& f : forms) {
+    for (const TextForm& f : forms) {
         SCOPED_TRACE(f.name);
         {
             // The whole list: no box, every entry.

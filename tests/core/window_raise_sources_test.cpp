@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SourceLines.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -51,26 +53,13 @@ struct Found {
 Found Scan(const std::regex& pattern) {
     Found found;
     const fs::path root(MEMORA_SOURCE_DIR);
-    for (const char* folder : kFolders) {
-        const fs::path dir = root / folder;
-        if (!fs::is_directory(dir)) continue;
-        for (const auto& item : fs::recursive_directory_iterator(dir)) {
-            if (!item.is_regular_file()) continue;
-            const std::string ext = item.path().extension().string();
-            if (ext != ".h" && ext != ".cpp") continue;
-            const std::string rel = fs::relative(item.path(), root).generic_string();
-            std::ifstream in(item.path());
-            std::string text;
-            int lineNo = 0;
-            while (std::getline(in, text)) {
-                ++lineNo;
-                const std::string code = text.substr(0, text.find("//"));
-                if (!std::regex_search(code, pattern)) continue;
-                ++found.count[rel];
-                found.lines.push_back(rel + ":" + std::to_string(lineNo) + ": " + text);
-            }
-        }
-    }
+    for (const char* folder : kFolders)
+        testsupport::ForEachSourceLine(root, folder, nullptr, [&](const std::string& rel, int lineNo, const std::string& text) {
+            const std::string code = text.substr(0, text.find("//"));
+            if (!std::regex_search(code, pattern)) return;
+            ++found.count[rel];
+            found.lines.push_back(rel + ":" + std::to_string(lineNo) + ": " + text);
+        });
     return found;
 }
 
