@@ -158,3 +158,9 @@ int DoubleClickTime() {
 }
 
 void WaitOutDoubleClick() { Pump(DoubleClickTime() + 50); }
+
+bool HasFocusIn(wxWindow* window) {
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == window) return true;
+    return false;
+}

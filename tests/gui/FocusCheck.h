@@ -24,6 +24,8 @@ std::string SaveScreenshot(const std::string& what);
 wxTopLevelWindow* ActiveTopLevel();
 // The control of window that has the keyboard focus (null: none).
 wxWindow* FocusedControlIn(wxTopLevelWindow* window);
+// Whether the keyboard focus is window or one of its children.
+bool HasFocusIn(wxWindow* window);
 // Text naming a window for messages: class, name and title of its window.
 std::string Describe(wxWindow* w);
 

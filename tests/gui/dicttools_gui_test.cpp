@@ -209,11 +209,6 @@ protected:
         Pump(50);
     }
     // Whether the keyboard focus is in the window (or one of its parts).
-    static bool HasFocusIn(wxWindow* window) {
-        for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-            if (w == window) return true;
-        return false;
-    }
     void RunMain(int command) {
         wxCommandEvent e(wxEVT_MENU, ids::WxId(command));
         App().GetMainFrameWnd()->GetEventHandler()->ProcessEvent(e);

@@ -77,12 +77,6 @@ public:
 };
 
 // Whether the keyboard focus is in the window (or one of its parts).
-bool HasFocusIn(wxWindow* window) {
-    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-        if (w == window) return true;
-    return false;
-}
-
 void Key(int key, int modifiers = 0) {
     wxUIActionSimulator().Char(key, modifiers);
     Pump(30);

@@ -46,12 +46,6 @@ namespace {
 std::string Fixture(const std::string& name) { return std::string(MEMORA_FIXTURES) + "/dict/" + name; }
 
 // Whether the keyboard focus is in the window (or one of its parts).
-bool HasFocusIn(wxWindow* window) {
-    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-        if (w == window) return true;
-    return false;
-}
-
 class DictEdges : public ShellTest {
 protected:
     void SetUp() override {

@@ -68,12 +68,6 @@ namespace {
 std::string Sjis(const std::string& utf8) { return Utf8ToCodePage(utf8, 932); }
 std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
 
-bool HasFocusIn(wxWindow* window) {
-    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-        if (w == window) return true;
-    return false;
-}
-
 class PendingLetters : public gui::WithTestDictionaries<ShellTest> {
 protected:
     void SetUp() override {

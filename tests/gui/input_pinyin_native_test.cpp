@@ -38,12 +38,6 @@ namespace {
 std::string Gb(const std::string& utf8) { return Utf8ToCodePage(utf8, 936); }
 std::string FromGb(const std::string& gb) { return CodePageToUtf8(gb, 936); }
 
-bool HasFocusIn(wxWindow* window) {
-    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-        if (w == window) return true;
-    return false;
-}
-
 // A Chinese system ($MEMORA_LANGID 2052) whose current language is Chinese
 // simplified (general font NSimSun, character set 134): its fields type
 // pinyin, and the Chinese ones are the toolkit's own.

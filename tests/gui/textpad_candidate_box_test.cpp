@@ -29,12 +29,6 @@ namespace {
 
 std::string FromSjis(const std::string& sjis) { return CodePageToUtf8(sjis, 932); }
 
-bool HasFocusIn(wxWindow* window) {
-    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-        if (w == window) return true;
-    return false;
-}
-
 class TextpadCandidates : public gui::WithTestDictionaries<ShellTest> {
 protected:
     void TearDown() override {

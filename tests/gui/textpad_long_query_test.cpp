@@ -15,16 +15,11 @@
 #include "lang/ToolWindowManager.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPlatform.h"
+#include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
 
 namespace {
-
-bool HasFocusIn(wxWindow* window) {
-    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-        if (w == window) return true;
-    return false;
-}
 
 class TextpadLongQuery : public gui::WithTestDictionaries<ShellTest> {};
 
