@@ -185,7 +185,7 @@ public:
     };
     class const_iterator {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
         using value_type = Row;
         using difference_type = std::ptrdiff_t;
         using pointer = void;
