@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sstream>
@@ -323,8 +324,128 @@ size_t FindMarker(const CTextWalk& walk, const std::string& text, const std::str
 
 }  // namespace
 
-std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettings& settings, ColumnLoss* loss) {
-    std::vector<PreviewRow> rows;
+// ---- the preview's rows ---------------------------------------------------------
+
+PreviewRows::PreviewRows(std::initializer_list<PreviewRow> rows) {
+    for (const PreviewRow& row : rows) push_back(row);
+}
+
+PreviewRows::PreviewRows(const std::vector<PreviewRow>& rows) {
+    for (const PreviewRow& row : rows) push_back(row);
+}
+
+PreviewRows::Store& PreviewRows::Mutable() {
+    if (!store_)
+        store_ = std::make_shared<Store>();
+    else if (store_.use_count() > 1)
+        store_ = std::make_shared<Store>(*store_);
+    return *store_;
+}
+
+void PreviewRows::reserve(size_t textBytes, size_t cells, size_t rows) {
+    Store& st = Mutable();
+    st.text.reserve(textBytes);
+    st.cellEnd.reserve(cells);
+    st.rowEnd.reserve(rows);
+}
+
+void PreviewRows::AddCell(std::string_view text) {
+    Store& st = Mutable();
+    st.text.append(text);
+    st.cellEnd.push_back(st.text.size());
+}
+
+void PreviewRows::EndRow() {
+    Store& st = Mutable();
+    st.rowEnd.push_back(st.cellEnd.size());
+}
+
+void PreviewRows::push_back(const PreviewRow& row) {
+    for (const std::string& cell : row) AddCell(cell);
+    EndRow();
+}
+
+PreviewRow PreviewRows::Row::ToVector() const {
+    PreviewRow cells;
+    cells.reserve(size());
+    for (size_t c = 0; c < size(); ++c) cells.emplace_back((*this)[c]);
+    return cells;
+}
+
+bool PreviewRows::Row::operator==(const Row& o) const {
+    if (size() != o.size()) return false;
+    for (size_t c = 0; c < size(); ++c)
+        if ((*this)[c] != o[c]) return false;
+    return true;
+}
+
+bool PreviewRows::Row::operator==(const PreviewRow& o) const {
+    if (size() != o.size()) return false;
+    for (size_t c = 0; c < size(); ++c)
+        if ((*this)[c] != o[c]) return false;
+    return true;
+}
+
+bool PreviewRows::operator==(const PreviewRows& o) const {
+    if (size() != o.size()) return false;
+    for (size_t r = 0; r < size(); ++r)
+        if ((*this)[r] != o[r]) return false;
+    return true;
+}
+
+bool PreviewRows::operator==(const std::vector<PreviewRow>& o) const {
+    if (size() != o.size()) return false;
+    for (size_t r = 0; r < size(); ++r)
+        if ((*this)[r] != o[r]) return false;
+    return true;
+}
+
+namespace {
+void PrintCells(const PreviewRows::Row& row, std::ostream& os) {
+    os << '{';
+    for (size_t c = 0; c < row.size(); ++c) {
+        if (c) os << ", ";
+        os << '"';
+        for (const char ch : row[c]) {
+            const unsigned char b = static_cast<unsigned char>(ch);
+            if (b < 0x20 || b >= 0x7F || ch == '"' || ch == '\\') {
+                static const char kHex[] = "0123456789ABCDEF";
+                os << "\\x" << kHex[b >> 4] << kHex[b & 15];
+            } else {
+                os << ch;
+            }
+        }
+        os << '"';
+    }
+    os << '}';
+}
+}  // namespace
+
+void PrintTo(const PreviewRows::Row& row, std::ostream* os) {
+    PrintCells(row, *os);
+}
+
+void PrintTo(const PreviewRows& rows, std::ostream* os) {
+    *os << rows.size() << " rows {";
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r) *os << ", ";
+        PrintCells(rows[r], *os);
+    }
+    *os << '}';
+}
+
+// ---- the tokeniser ------------------------------------------------------------------
+
+PreviewRows Tokenize(const std::string& source, const TokenizeSettings& settings, ColumnLoss* loss) {
+    PreviewRows rows;
+    if (settings.columns > 0) {
+        // A record mostly takes a line, and its cells no more than the text:
+        // room for that much at once (pages never written to cost nothing).
+        const size_t lines = size_t(std::count(source.begin(), source.end(), '\n')) + 1;
+        rows.reserve(source.size(), lines * size_t(settings.columns), lines);
+    }
+    // The record being read: its cells, kept between records for their room.
+    std::vector<std::string> cells(size_t(std::max(0, settings.columns)));
     const CTextWalk walk(settings.sourceCodePage);
     LineReader in(source);
     // The remaining text is R[off..]; consumed text is dropped from the front
@@ -398,11 +519,15 @@ std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettin
             if (!token.empty() && token.back() == '\n') token.pop_back(), cut = true;
             if (!token.empty() && token.back() == '\r') token.pop_back(), cut = true;
             if (cut) TrimBlanks(token);
-            if (!rowAdded) {
-                rows.emplace_back(size_t(settings.columns));
-                rowAdded = true;
+            rowAdded = true;
+            cells[size_t(c)] = std::move(token);
+        }
+        if (rowAdded) {
+            for (std::string& cell : cells) {
+                rows.AddCell(cell);
+                cell.clear();
             }
-            rows.back()[size_t(c)] = std::move(token);
+            rows.EndRow();
         }
     }
     return rows;
@@ -425,15 +550,17 @@ ColumnLoss FindCharactersLost(const std::string& utf8, const TokenizeSettings& s
     asUtf8.sourceCodePage = kUtf8CodePage;
     asUtf8.columnCodePage.fill(kUtf8CodePage);
     ColumnLoss loss;
-    for (const PreviewRow& row : Tokenize(utf8, asUtf8))
+    const PreviewRows rows = Tokenize(utf8, asUtf8);
+    for (const PreviewRows::Row row : rows)
         for (size_t c = 0; c < row.size() && c < settings.columnCodePage.size(); ++c) {
             const int column = settings.columnCodePage[c];
-            std::string lost = FirstUnstorableCharacter(row[c], column);
+            const std::string cell(row[c]);
+            std::string lost = FirstUnstorableCharacter(cell, column);
             if (!lost.empty()) return ColumnLoss{int(c), lost, false, StoredFormOf(lost, column)};
             // The cell is made from the source text, which holds a like
             // character or '?' for what the source code page lacks, even where
             // the column would hold it.
-            lost = FirstCharacterLostInSource(row[c], settings.sourceCodePage);
+            lost = FirstCharacterLostInSource(cell, settings.sourceCodePage);
             if (!lost.empty())
                 return ColumnLoss{int(c), lost, true,
                                   StoredFormOf(SourceFormOf(lost, settings.sourceCodePage), column)};
@@ -595,12 +722,12 @@ ColumnLoss DocumentLoss(const CDocumentData& doc, const ImportRequest& request) 
     if (!KeepsCharsets(request)) return loss;
     const std::array<bool, kAttributes> relabel = Relabelled(doc, request);
     const ColumnCodePages pages(doc, request, relabel);
-    for (const PreviewRow& row : request.rows)
+    for (const PreviewRows::Row row : request.rows)
         for (int c = 0; c < request.columns && c < kAttributes && size_t(c) < row.size(); ++c) {
             if (pages.from[size_t(c)] == pages.to[size_t(c)] || row[size_t(c)].empty()) continue;
             const int from = pages.fromResolved[size_t(c)], to = pages.toResolved[size_t(c)];
             std::string character =
-                FirstUnstorableCharacter(AttributeTextForDisplay(row[size_t(c)], from), to);
+                FirstUnstorableCharacter(AttributeTextForDisplay(std::string(row[size_t(c)]), from), to);
             if (!character.empty()) {
                 loss.column = c;
                 loss.storedAs = StoredFormOf(character, to);
@@ -617,10 +744,10 @@ CLesson* ImportEntries(CDocumentData& doc, const ImportRequest& request) {
     const ColumnCodePages pages(doc, request, relabel);
     std::vector<std::unique_ptr<CEntry>> entries;
     entries.reserve(request.rows.size());
-    for (const PreviewRow& row : request.rows) {
+    for (const PreviewRows::Row row : request.rows) {
         auto e = std::make_unique<CEntry>(nullptr, 0, 0);
         for (int c = 0; c < request.columns && c < kAttributes && size_t(c) < row.size(); ++c) {
-            std::string text = row[size_t(c)];
+            std::string text(row[size_t(c)]);
             if (request.convertTyped) {
                 std::string converted = text;
                 if (request.convertTyped(converted)) text = converted;

@@ -1,6 +1,11 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
+#include <iosfwd>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +155,94 @@ inline const char* const kInconsistentInput = "Inconsistent input";
 // One preview row: a cell per used attribute, 8-bit in its column's code page.
 using PreviewRow = std::vector<std::string>;
 
+// The preview's rows, compactly: every cell's text in one buffer, and where
+// each cell and each row ends (a row of short cells costs its text and 8
+// bytes a cell and a row, where a vector of strings costs several times its
+// text). Copies share the cells until one of them is changed, so a request
+// made from the preview takes no second copy of a large source.
+class PreviewRows {
+    struct Store;
+
+public:
+    // One row: its cells as views into the shared text (valid while the
+    // rows it came from live unchanged).
+    class Row {
+    public:
+        Row(const Store* store, size_t first, size_t end) : store_(store), first_(first), end_(end) {}
+        size_t size() const { return end_ - first_; }
+        bool empty() const { return end_ == first_; }
+        std::string_view operator[](size_t c) const { return store_->Cell(first_ + c); }
+        PreviewRow ToVector() const;
+        bool operator==(const Row& o) const;
+        bool operator!=(const Row& o) const { return !(*this == o); }
+        bool operator==(const PreviewRow& o) const;
+        bool operator!=(const PreviewRow& o) const { return !(*this == o); }
+        friend void PrintTo(const Row& row, std::ostream* os);
+
+    private:
+        const Store* store_;
+        size_t first_, end_;  // its cells' indices
+    };
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Row;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Row;
+        const_iterator(const PreviewRows* rows, size_t i) : rows_(rows), i_(i) {}
+        Row operator*() const { return (*rows_)[i_]; }
+        const_iterator& operator++() { return ++i_, *this; }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+    private:
+        const PreviewRows* rows_;
+        size_t i_;
+    };
+
+    PreviewRows() = default;
+    PreviewRows(std::initializer_list<PreviewRow> rows);
+    PreviewRows(const std::vector<PreviewRow>& rows);
+
+    size_t size() const { return store_ ? store_->rowEnd.size() : 0; }
+    bool empty() const { return size() == 0; }
+    Row operator[](size_t r) const {
+        return Row(store_.get(), r == 0 ? 0 : store_->rowEnd[r - 1], store_->rowEnd[r]);
+    }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+    void clear() { store_.reset(); }
+
+    // Room for about this many bytes of text, cells and rows: a large
+    // preview then grows without copying its text on the way.
+    void reserve(size_t textBytes, size_t cells, size_t rows);
+    void push_back(const PreviewRow& row);
+    // Appends a cell to the row being built; EndRow closes it.
+    void AddCell(std::string_view text);
+    void EndRow();
+
+    bool operator==(const PreviewRows& o) const;
+    bool operator!=(const PreviewRows& o) const { return !(*this == o); }
+    bool operator==(const std::vector<PreviewRow>& o) const;
+    bool operator!=(const std::vector<PreviewRow>& o) const { return !(*this == o); }
+    friend void PrintTo(const PreviewRows& rows, std::ostream* os);
+
+private:
+    struct Store {
+        std::string text;
+        std::vector<size_t> cellEnd;  // the end of each cell's text
+        std::vector<size_t> rowEnd;   // the end of each row's cells
+        std::string_view Cell(size_t i) const {
+            const size_t start = i == 0 ? 0 : cellEnd[i - 1];
+            return std::string_view(text).substr(start, cellEnd[i] - start);
+        }
+    };
+    // The store to change: this one's own (copied first when shared).
+    Store& Mutable();
+    std::shared_ptr<Store> store_;
+};
+
 struct TokenizeSettings {
     std::array<TokenRow, kMaxTokens> tokens;  // visible, marker, repeat
     std::array<int, kMaxTokens> columnOfToken{};  // -1: the token is dropped
@@ -179,8 +272,7 @@ struct ColumnLoss {
     std::string storedAs;   // what the cell keeps in its place, UTF-8
     bool Any() const { return column >= 0; }
 };
-std::vector<PreviewRow> Tokenize(const std::string& source, const TokenizeSettings& settings,
-                                 ColumnLoss* loss = nullptr);
+PreviewRows Tokenize(const std::string& source, const TokenizeSettings& settings, ColumnLoss* loss = nullptr);
 // The same check for a source whose characters are known (UTF-8 text that
 // the source code page may not hold): the first cell of the tokenised
 // characters that its column's code page cannot hold, or that the source's
@@ -234,7 +326,7 @@ void UpdateTarget(TargetState& state, const CDocumentData* doc, bool adjust);
 struct ImportRequest {
     int target = kNewLesson;
     std::string lessonName;
-    std::vector<PreviewRow> rows;
+    PreviewRows rows;  // shares the preview's cells
     int columns = 0;
     std::array<std::string, kAttributes> names;
     std::array<std::string, kAttributes> languages;  // "" for an unused attribute

@@ -99,7 +99,7 @@ const char* const CImportWizard::kCaption = "List Import Wizard";
 
 class CPreviewTable : public wxGridTableBase {
 public:
-    const std::vector<PreviewRow>* rows = nullptr;
+    const PreviewRows* rows = nullptr;
     int columns = 0;
     std::array<int, kAttributes> codePages{};
     std::array<wxString, kAttributes> titles;
@@ -108,8 +108,8 @@ public:
     int GetNumberCols() override { return columns; }
     wxString GetValue(int row, int col) override {
         if (!rows || row < 0 || size_t(row) >= rows->size() || col < 0 || col >= columns) return wxString();
-        const PreviewRow& r = (*rows)[size_t(row)];
-        return size_t(col) < r.size() ? Decode(r[size_t(col)], codePages[size_t(col)]) : wxString();
+        const PreviewRows::Row r = (*rows)[size_t(row)];
+        return size_t(col) < r.size() ? Decode(std::string(r[size_t(col)]), codePages[size_t(col)]) : wxString();
     }
     void SetValue(int, int, const wxString&) override {}
     wxString GetColLabelValue(int col) override {
@@ -686,6 +686,9 @@ void CImportWizardPreviewPage::Tokenize() {
     const int oldRows = table_->GetNumberRows(), oldCols = table_->GetNumberCols();
     {
         WaitCursor wait;
+        // The rows of an earlier visit go first, not after the new ones are
+        // made (the grid's table guards every row it is asked for).
+        rows_.clear();
         rows_ = listimport::Tokenize(
             wizard_->SourcePage()->GetText(),
             MakeTokenizeSettings(attributes->Mapping(), wizard_->SourcePage()->GetSourceCodePage(), columnCodePages_));
@@ -717,8 +720,8 @@ void CImportWizardPreviewPage::Tokenize() {
     source->cellMode = false;
     source->storedText = [this](int row, int col) {
         if (row < 0 || size_t(row) >= rows_.size() || col < 0) return std::string();
-        const listimport::PreviewRow& r = rows_[size_t(row)];
-        return size_t(col) < r.size() ? r[size_t(col)] : std::string();
+        const listimport::PreviewRows::Row r = rows_[size_t(row)];
+        return size_t(col) < r.size() ? std::string(r[size_t(col)]) : std::string();
     };
     for (int j = 0; j < columns_; ++j) {
         const FontSpec& font = attributes->LanguageFont(attributes->Mapping().GetMappingRow(j).language);
@@ -742,7 +745,7 @@ bool CImportWizardPreviewPage::ShowTipAt(const wxPoint& cellAreaPoint) {
     const wxPoint logical = grid_->CalcUnscrolledPosition(cellAreaPoint);
     const int row = grid_->YToRow(logical.y);
     if (row < 0 || size_t(row) >= rows_.size()) return false;
-    const listimport::PreviewRow& r = rows_[size_t(row)];
+    const listimport::PreviewRows::Row r = rows_[size_t(row)];
     std::array<std::string, 4> texts;
     for (int i = 0; i < 4 && i < columns_ && size_t(i) < r.size(); ++i) texts[size_t(i)] = r[size_t(i)];
     return tip_->ShowTexts(texts, grid_->GetGridWindow()->ClientToScreen(cellAreaPoint),
@@ -792,7 +795,7 @@ bool CImportWizardPreviewPage::ImportEntries() {
     ImportRequest request;
     request.target = target_.target;
     request.lessonName = Encode(name_->GetValue(), 0);
-    request.rows = rows_;
+    request.rows = rows_;  // shares the cells: no copy of a large preview
     request.columns = columns_;
     for (int i = 0; i < kAttributes; ++i) {
         request.names[size_t(i)] = attributes->Mapping().GetMappingRow(i).name;

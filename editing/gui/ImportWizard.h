@@ -203,7 +203,7 @@ public:
     void ImportAndRestart();
 
     bool IsCollectNext() const;
-    const std::vector<listimport::PreviewRow>& Rows() const { return rows_; }
+    const listimport::PreviewRows& Rows() const { return rows_; }
     int GetColumnCount() const { return columns_; }
     const listimport::TargetState& Target() const { return target_; }
     wxGrid* GetGrid() const { return grid_; }
@@ -228,7 +228,7 @@ private:
     wxTextCtrl* name_;
     wxCheckBox* collect_;
     listimport::TargetState target_;
-    std::vector<listimport::PreviewRow> rows_;
+    listimport::PreviewRows rows_;
     int columns_ = 0;
     std::array<int, listimport::kAttributes> columnCodePages_{};
     CHoverTipDlg* tip_ = nullptr;

@@ -244,7 +244,8 @@ TEST(TokeniserMapping, ALossNamesWhatTheCellKeeps) {
         const auto rows = Tokenize(AttributeTextFromInput(c.utf8, 932), s);
         ASSERT_EQ(rows.size(), 1u);
         const int page = loss.column == 0 ? 932 : 1252;
-        EXPECT_NE(AttributeTextForDisplay(rows[0][size_t(loss.column)], page).find(c.storedAs), std::string::npos);
+        EXPECT_NE(AttributeTextForDisplay(std::string(rows[0][size_t(loss.column)]), page).find(c.storedAs),
+                  std::string::npos);
         const std::string question = loss.inSource ? SourceLossQuestion("Entry", "Japanese", loss.character, loss.storedAs)
                                                    : stackcmd::ImportLossQuestion("Entry", "Japanese", loss.character,
                                                                                   loss.storedAs);
@@ -306,6 +307,38 @@ TEST(TokeniserLarge, TenMegabyteSources) {
     while (line.size() < 2'000'000) line += "ab,";
     auto many = Tokenize(line, Settings(TokCase{"", {{",", false}}, "", {}}));
     EXPECT_EQ(many.size(), line.size() / 3);
+}
+
+// The preview's rows keep every cell as given (empty ones, NUL bytes, rows
+// of different lengths), and a copy (the import's request) shares them: a
+// row added to either leaves the other as it was.
+TEST(PreviewRows, CellsStayAndCopiesStayApart) {
+    const std::vector<PreviewRow> given = {
+        {"dog", "Hund", ""}, {}, {std::string("a\0b", 3)}, {"", "", "\x93\xFA\t\r\n"}, {"cat", "Katze", "x"}};
+    PreviewRows rows(given);
+    ASSERT_EQ(rows.size(), given.size());
+    EXPECT_EQ(rows, given);
+    for (size_t r = 0; r < given.size(); ++r) {
+        EXPECT_EQ(rows[r], given[r]) << r;
+        EXPECT_EQ(rows[r].ToVector(), given[r]) << r;
+    }
+    EXPECT_EQ(rows[2][0].size(), 3u);
+    PreviewRows copy = rows;
+    EXPECT_EQ(copy, rows);
+    copy.push_back({"bird", "Vogel"});
+    EXPECT_EQ(rows, given);
+    EXPECT_EQ(copy.size(), given.size() + 1);
+    EXPECT_EQ(copy[given.size()], (PreviewRow{"bird", "Vogel"}));
+    rows.push_back({"fish"});
+    EXPECT_EQ(copy[given.size()], (PreviewRow{"bird", "Vogel"}));
+    EXPECT_EQ(rows[given.size()], (PreviewRow{"fish"}));
+    EXPECT_NE(rows, copy);
+    size_t seen = 0;
+    for (const PreviewRows::Row row : copy) EXPECT_EQ(row, copy[seen++]);
+    EXPECT_EQ(seen, copy.size());
+    copy.clear();
+    EXPECT_TRUE(copy.empty());
+    EXPECT_EQ(rows.size(), given.size() + 1);
 }
 
 // ---- target and import ---------------------------------------------------------
