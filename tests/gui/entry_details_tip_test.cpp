@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include <wx/dcclient.h>
+#include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>

@@ -5,11 +5,13 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/mdi.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/DocManager.h"
 #include "widgets/Ids.h"

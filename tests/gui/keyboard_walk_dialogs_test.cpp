@@ -19,6 +19,7 @@
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/grid.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/statbmp.h>
