@@ -146,6 +146,12 @@ TEST_F(PrintDialogKeys, APrintToAFileThatCannotBeWrittenIsSaidOnce) {
     CMainFrame* frame = App().GetMainFrameWnd();
     const std::string file = dir.File("file.txt");
     WriteFileBytes(file, "text\n");
+    // The program's log target, which shows what the toolkit logs in boxes
+    // of its own (the test program's writes it to standard error).
+    struct ProgramLog {
+        wxLog* old = wxLog::SetActiveTarget(new wxLogGui);
+        ~ProgramLog() { delete wxLog::SetActiveTarget(old); }
+    } programLog;
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         const std::string pdf = file + "/out" + std::to_string(round) + ".pdf";
