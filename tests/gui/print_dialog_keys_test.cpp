@@ -56,6 +56,11 @@ class PrintDialogKeys : public ShellTest {
 protected:
     void TearDown() override {
         WxPrintBackend::PrintData().SetFilename(wxString());
+        // The file offered stays with the program's print settings.
+        using Unset = void (*)(GtkPrintSettings*, const char*);
+        static const auto unset = FindToolkitFunction<Unset>("gtk_print_settings_unset");
+        if (auto* native = dynamic_cast<wxGtkPrintNativeData*>(WxPrintBackend::PrintData().GetNativeData()))
+            if (unset && native->GetPrintConfig()) unset(native->GetPrintConfig(), "output-uri");
         ShellTest::TearDown();
     }
 };
