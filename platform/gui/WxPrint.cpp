@@ -1,10 +1,15 @@
 #include "platform/gui/WxPrint.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <wx/brush.h>
 #include <wx/cmndata.h>
@@ -538,6 +543,23 @@ std::string OutputFileOf(wxPrintData& data) {
     return std::string();
 #endif
 }
+// Why the file printed into cannot be written, as the system says it ("" when
+// nothing shows that it cannot): the toolkit's printing often gives no reason
+// of its own. Nothing is created or changed: an existing file is opened for
+// appending, else its folder is asked for the right to add a file.
+std::string OutputFileFault(const std::string& path) {
+    if (path.empty()) return std::string();
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return std::string();
+    }
+    if (errno != ENOENT) return std::strerror(errno);
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return std::string();
+}
 }  // namespace
 
 IPrintBackend::Outcome WxPrintBackend::Print(const std::string& jobName,
@@ -571,6 +593,7 @@ IPrintBackend::Outcome WxPrintBackend::Print(const std::string& jobName,
     // The settings the job ran with (the dialog's) are shared with the
     // program's print data.
     out.outputFile = OutputFileOf(PrintData());
+    if (out.reason.empty()) out.reason = OutputFileFault(out.outputFile);
     if (wxPrinter::GetLastError() == wxPRINTER_CANCELLED && printout.Status() == PrintStatus::Printed) {
         out.status = PrintStatus::Cancelled;
     } else if (!printout.Prepared()) {

@@ -3,8 +3,9 @@
 // by a real click. Each box is shown twice. The names are of "W", the widest
 // letter of the default GUI font (DejaVu Sans under Xvfb): a hundred of them
 // are wider than the 1280-pixel screen. The message box's own layout keeps a
-// box of an uncut 300,000-letter line within the screen's work area (the
-// window manager's frame included), checked on its own.
+// box of an uncut text within the screen's work area (the window manager's
+// frame included), checked on its own with texts the toolkit lays out as
+// they are.
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -319,33 +320,52 @@ INSTANTIATE_TEST_SUITE_P(BoxesFitTheScreen, BoxCut,
                                            Road{"DictionaryFile", &BoxesFitTheScreen::TheDictionarysFileError}),
                          [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
-// The message box's own layout, given a line of 300,000 letters that nobody
-// cut: the box and its button lie within the work area, twice.
-TEST_F(BoxesFitTheScreen, ABoxOfAnUncutLineStaysOnTheScreen) {
+// The message box's own layout, given a text that nobody cut and that the
+// toolkit lays out as it is: 200 short lines, taller than the screen. The
+// box and its button lie within the work area and the button within the
+// box, twice.
+TEST_F(BoxesFitTheScreen, ABoxOfAnUncutTextStaysOnTheScreen) {
     ASSERT_TRUE(Start());
     WxUi real;
-    const std::string line = LongName(300000, false);
-    BoxFit fit;
-    for (int showing = 1; showing <= 2; ++showing) {
-        SCOPED_TRACE(showing);
-        gui::ModalSteps modal({gui::OnModal(
-            "the uncut box",
-            [](wxDialog* d) { return dynamic_cast<wxMessageDialogBase*>(d) && d->GetTitle() == "Uncut"; },
-            [&fit](wxDialog* box) {
-                ASSERT_TRUE(gui::WaitUntilPlaced(box));
-                ++fit.shown;
-                ExpectWithinTheWorkArea(box, wxID_OK);
-                wxWindow* button = box->FindWindow(wxID_OK);
-                ASSERT_NE(button, nullptr);
-                button->Bind(wxEVT_BUTTON, [&fit](wxCommandEvent& e) {
-                    ++fit.clicked;
-                    e.Skip();
-                });
-                gui::ClickOn(button);
-            })});
-        real.MessageBox(line, "Uncut", ui::OK, ui::NoIcon);
-        EXPECT_TRUE(modal.AllDone(0));
-    }
-    EXPECT_EQ(fit.shown, 2);
-    EXPECT_EQ(fit.clicked, 2);
+    std::string lines;
+    for (int i = 1; i <= 200; ++i) lines += "line " + std::to_string(i) + "\n";
+    // A line of words or letters the toolkit's box breaks or leaves out
+    // by itself, so only the lines are a case here.
+    const struct {
+        const char* what;
+        std::string text;
+    } texts[] = {{"200 lines", lines}};
+    for (const auto& t : texts)
+        for (int showing = 1; showing <= 2; ++showing) {
+            SCOPED_TRACE(std::string(t.what) + ", showing " + std::to_string(showing));
+            BoxFit fit;
+            gui::ModalSteps modal({gui::OnModal(
+                "the uncut box",
+                [](wxDialog* d) { return dynamic_cast<wxMessageDialogBase*>(d) && d->GetTitle() == "Uncut"; },
+                [&fit](wxDialog* box) {
+                    ASSERT_TRUE(gui::WaitUntilPlaced(box));
+                    ++fit.shown;
+                    ExpectWithinTheWorkArea(box, wxID_OK);
+                    wxWindow* button = box->FindWindow(wxID_OK);
+                    ASSERT_NE(button, nullptr);
+                    EXPECT_TRUE(OuterRect(box).Contains(button->GetScreenRect()))
+                        << "button " << Show(button->GetScreenRect()) << " box " << Show(OuterRect(box));
+                    button->Bind(wxEVT_BUTTON, [&fit](wxCommandEvent& e) {
+                        ++fit.clicked;
+                        e.Skip();
+                    });
+                    // A button off the screen cannot be clicked: the box
+                    // is ended without it.
+                    int display = wxDisplay::GetFromWindow(box);
+                    const wxRect area = wxDisplay(unsigned(display == wxNOT_FOUND ? 0 : display)).GetClientArea();
+                    if (area.Contains(button->GetScreenRect()))
+                        gui::ClickOn(button);
+                    else
+                        box->EndModal(wxID_OK);
+                })});
+            real.MessageBox(t.text, "Uncut", ui::OK, ui::NoIcon);
+            EXPECT_TRUE(modal.AllDone(0));
+            EXPECT_EQ(fit.shown, 1);
+            EXPECT_EQ(fit.clicked, 1);
+        }
 }

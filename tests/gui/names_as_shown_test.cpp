@@ -175,15 +175,17 @@ TEST_F(NamesAsShown, FileOptionsPagesShowTheNamesAsTyped) {
 // attribute 1's name labels it "単語&X | b", not by its stored "??&X"; each
 // time the page shows again. That label chosen as the skill's name is refused
 // at OK as a typed one is (the name corrected meanwhile), and the document
-// keeps no skill named with "?".
-TEST_F(NamesAsShown, DISABLED_UnnamedSkillsAreLabelledByTheNamesAsTyped) {
+// keeps no skill named with "?". A saved file names every skill by its
+// display text, so the unnamed skill is one of the running document (as the
+// skill page leaves one whose name the user emptied).
+TEST_F(NamesAsShown, UnnamedSkillsAreLabelledByTheNamesAsTyped) {
     const std::string path = dir.File("words.mrm");
     gui::WriteDoc(path, {{"English"}, {{"Verbs", {{3, {"go"}}}}}, true, [](CDocumentData& d) {
                              d.SetAttrNames("a", "b", "c", "d");
-                             d.GetSkills().push_back(new CSkill("", 1, 2, 0, 0, false));
                          }});
     ASSERT_TRUE(Start({path}));
     ASSERT_NE(Active(), nullptr);
+    Active()->GetDocData()->GetSkills().push_back(new CSkill("", 1, 2, 0, 0, false));
     profile->WriteInt("Options", "AnsiCodePage", 1252);
     const std::string typed = "\xE5\x8D\x98\xE8\xAA\x9E&X";  // 単語&X
     const std::string label = typed + " | b";

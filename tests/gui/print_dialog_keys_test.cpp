@@ -11,15 +11,19 @@
 #include <vector>
 
 #include <wx/cmndata.h>
+#include <wx/log.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/gtk/print.h>
 
 #include "app/MainFrame.h"
 #include "app/MemoraDoc.h"
 #include "model/DocumentData.h"
+#include "tests/gui/GuiTest.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
 #include "commands/CommandIds.h"
+#include "platform/gui/ToolkitCall.h"
 #include "platform/gui/WxPrint.h"
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
@@ -38,10 +42,25 @@ std::string RunText(const std::string& command) {
     return out;
 }
 
+// The file the print dialog offers for "Print to File", as a file the user
+// chose there before.
+void OfferOutputFile(const std::string& path) {
+    using Set = void (*)(GtkPrintSettings*, const char*, const char*);
+    static const auto set = FindToolkitFunction<Set>("gtk_print_settings_set");
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(WxPrintBackend::PrintData().GetNativeData());
+    ASSERT_TRUE(set && native && native->GetPrintConfig());
+    set(native->GetPrintConfig(), "output-uri", ("file://" + path).c_str());
+}
+
 class PrintDialogKeys : public ShellTest {
 protected:
     void TearDown() override {
         WxPrintBackend::PrintData().SetFilename(wxString());
+        // The file offered stays with the program's print settings.
+        using Unset = void (*)(GtkPrintSettings*, const char*);
+        static const auto unset = FindToolkitFunction<Unset>("gtk_print_settings_unset");
+        if (auto* native = dynamic_cast<wxGtkPrintNativeData*>(WxPrintBackend::PrintData().GetNativeData()))
+            if (unset && native->GetPrintConfig()) unset(native->GetPrintConfig(), "output-uri");
         ShellTest::TearDown();
     }
 };
@@ -113,6 +132,71 @@ TEST_F(PrintDialogKeys, DISABLED_KeysGivenWhileAJobRunsDoNotRun) {
         const std::string text = RunText(std::string(MEMORA_PDFTOTEXT) + " -enc UTF-8 '" + pdf + "' - | tail -c 2000");
         EXPECT_NE(text.find("word19999"), std::string::npos) << "the file lacks the last entry";
         EXPECT_TRUE(ui->boxes.empty());
+    }
+    CSelectable::DeselectAll();
+}
+
+// Print to File onto a path under a regular file, which no user (the
+// superuser included) can write: the print dialog is answered with real keys
+// (Down picks "Print to File", Return prints). The user meets one box, whose
+// first line is "StartDoc() failed." and whose second names the file and the
+// reason, and no box of the toolkit before or after it. Twice; the document
+// stays open.
+TEST_F(PrintDialogKeys, APrintToAFileThatCannotBeWrittenIsSaidOnce) {
+    const std::string path = dir.File("words.mrm");
+    gui::WriteDoc(path, {{}, {{"Few", {{1, {"one", "reading", "meaning"}}}}}});
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(Documents().size(), 1u);
+    CMemoraDoc* doc = Documents()[0];
+    CMainFrame* frame = App().GetMainFrameWnd();
+    const std::string file = dir.File("file.txt");
+    WriteFileBytes(file, "text\n");
+    // The program's log target, which shows what the toolkit logs in boxes
+    // of its own (the test program's writes it to standard error).
+    struct ProgramLog {
+        wxLog* old = wxLog::SetActiveTarget(new wxLogGui);
+        ~ProgramLog() { delete wxLog::SetActiveTarget(old); }
+    } programLog;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::string pdf = file + "/out" + std::to_string(round) + ".pdf";
+        OfferOutputFile(pdf);
+        CStack* stack = doc->GetDocData()->GetLessons().at(0)->GetStack(1);
+        CSelectable::DeselectAll();
+        stack->GetButton().Select();
+        const size_t boxes = ui->boxes.size();
+        std::vector<std::string> toolkitBoxes;
+        gui::ModalSteps run({gui::OnNative(
+            "the print dialog", [](const gui::NativeWindow& n) { return n.modal && n.title == "Print"; },
+            [](const gui::NativeWindow&) {
+                wxUIActionSimulator sim;
+                sim.Char(WXK_DOWN);
+                sim.Char(WXK_RETURN);
+            })});
+        // Any other window of the toolkit that asks (its log box) is noted
+        // and closed.
+        gui::ModalSteps others({gui::OnNative(
+            "a box of the toolkit",
+            [](const gui::NativeWindow& n) { return n.modal && !gui::IsWxHandle(n.handle) && n.title != "Print"; },
+            [&toolkitBoxes](const gui::NativeWindow& n) {
+                toolkitBoxes.push_back(n.title);
+                wxUIActionSimulator().Char(WXK_RETURN);
+            })}, 60000);
+        wxCommandEvent print(wxEVT_MENU, ids::WxId(ids::PrintAsList));
+        print.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(print);
+        ASSERT_TRUE(run.AllDone(30000)) << run.Stuck();
+        // Whatever the toolkit still holds to say comes out now.
+        wxLog::FlushActive();
+        EXPECT_TRUE(toolkitBoxes.empty()) << "a box of the toolkit: " << toolkitBoxes.front();
+        ASSERT_EQ(ui->boxes.size(), boxes + 1) << "boxes said";
+        const std::string text = ui->boxes.back().text;
+        EXPECT_EQ(text.rfind("StartDoc() failed.\nOutput file " + pdf + ": ", 0), 0u) << text;
+        EXPECT_NE(text.find("Not a directory"), std::string::npos) << text;
+        EXPECT_EQ(ui->boxes.back().caption, "printting Memora! Error 0");
+        EXPECT_FALSE(wxIsBusy());
+        ASSERT_EQ(Documents().size(), 1u);
+        EXPECT_TRUE(frame->IsEnabled());
     }
     CSelectable::DeselectAll();
 }
