@@ -1,5 +1,6 @@
 #include "lessonview/LessonView.h"
 
+#include <wx/toplevel.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>

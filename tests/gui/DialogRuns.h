@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/uiaction.h>
 

@@ -1,5 +1,7 @@
 // The file options sheet on a real document in the running shell: opened
 // from the menus, driven through its controls, stored, saved and read back.
+#include <wx/uiaction.h>
+#include <wx/grid.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>

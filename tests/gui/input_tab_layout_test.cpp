@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/window.h>
 #include <wx/caret.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>

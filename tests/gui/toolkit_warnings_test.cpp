@@ -4,6 +4,7 @@
 // complains, CRITICAL or WARNING. Seen from outside: the test program runs
 // itself as a child with two tests per complaint, one that leaves it queued
 // and one that follows it.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
