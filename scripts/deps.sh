@@ -7,7 +7,7 @@ want=(g++ cmake ninja-build pkg-config libbz2-dev libpugixml-dev libwxgtk3.2-dev
 if [ "${1:-build}" = test ]; then
   want+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick
          clang libclang-rt-14-dev ccache edict kanjidic desktop-file-utils xdg-utils shared-mime-info
-         libcairo2-dev poppler-utils lld openbox x11-utils libx11-dev tzdata)
+         libcairo2-dev poppler-utils lld openbox x11-utils libx11-dev tzdata xdotool)
 fi
 missing=()
 for p in "${want[@]}"; do

@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/recguard.h>
 #include <wx/scrolbar.h>

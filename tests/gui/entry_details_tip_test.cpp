@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>

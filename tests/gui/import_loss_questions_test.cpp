@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/choice.h>
+#include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 

@@ -12,6 +12,7 @@
 
 #include <wx/window.h>
 #include <wx/bitmap.h>
+#include <wx/window.h>
 #include <wx/caret.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/listctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>

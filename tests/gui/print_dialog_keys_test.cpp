@@ -7,12 +7,16 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <wx/cmndata.h>
+#include <wx/eventfilter.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
+#include <wx/filefn.h>
 #include <wx/utils.h>
 #include <wx/gtk/print.h>
 
@@ -52,6 +56,14 @@ void OfferOutputFile(const std::string& path) {
     set(native->GetPrintConfig(), "output-uri", ("file://" + path).c_str());
 }
 
+// Real keys from another X client, sent while the caller goes on: the
+// toolkit's simulator would wait for them to be handled, and the job would run
+// to its end inside that wait.
+void SendKeys(const std::string& keys) {
+    const std::string command = "xdotool key --delay 100 " + keys + " >/dev/null 2>&1 &";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+}
+
 class PrintDialogKeys : public ShellTest {
 protected:
     void TearDown() override {
@@ -61,19 +73,49 @@ protected:
         static const auto unset = FindToolkitFunction<Unset>("gtk_print_settings_unset");
         if (auto* native = dynamic_cast<wxGtkPrintNativeData*>(WxPrintBackend::PrintData().GetNativeData()))
             if (unset && native->GetPrintConfig()) unset(native->GetPrintConfig(), "output-uri");
+        WxPrintBackend::PrintData().SetPrinterName(wxString());
+        wxSetWorkingDirectory(previousFolder_);
         ShellTest::TearDown();
     }
+    void SetUp() override {
+        ShellTest::SetUp();
+        previousFolder_ = wxGetCwd();
+        wxSetWorkingDirectory(wxString::FromUTF8(dir.File("")));
+    }
+    wxString previousFolder_;
+};
+
+// Opens Tools > Print > as list with real keys once Alt+T has opened the
+// Tools menu: its letters, R for Print (Remove lesson, whose letter it
+// shares, is greyed while a stack is selected) as the Tools menu opens, then
+// L for "as list" as the Print menu opens.
+class PrintAsListByKeys : public wxEventFilter {
+public:
+    PrintAsListByKeys() { wxEvtHandler::AddFilter(this); }
+    ~PrintAsListByKeys() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& e) override {
+        if (e.GetEventType() == wxEVT_MENU_OPEN && opened_ < 2) {
+            wxUIActionSimulator().Char(++opened_ == 1 ? 'r' : 'l');
+        } else if (e.GetEventType() == wxEVT_MENU && e.GetId() == ids::WxId(ids::PrintAsList)) {
+            chosen = true;
+        }
+        return Event_Skip;
+    }
+    bool chosen = false;
+
+private:
+    int opened_ = 0;
 };
 
 }  // namespace
 
-// A list of 20,000 entries printed to a file: the print dialog is answered
-// with Return; while the job runs, Ctrl+F (Find entries) and File > Close
+// A list of 20,000 entries printed into a file as a user does it: Tools >
+// Print > as list by keys, and Return in the print dialog (its printer
+// Print to File). While the job runs, Ctrl+F (Find entries) and File > Close
 // (Alt+F, C) are pressed. Neither runs, during the job or after it: no Find
-// window, the document still open, and the file holds the last entry. Twice,
-// as the second job must block input as the first did.
-// Left: it hangs; whether Return starts the job from the print dialog or the input filter keeps the job from ending is unfound.
-TEST_F(PrintDialogKeys, DISABLED_KeysGivenWhileAJobRunsDoNotRun) {
+// window, the document still open, and the file holds every page. Twice, as
+// the second job must block input as the first did.
+TEST_F(PrintDialogKeys, KeysGivenWhileAJobRunsDoNotRun) {
     gui::DocLesson lesson{"Many", {}};
     for (int i = 0; i < 20000; ++i) {
         char word[16];
@@ -88,49 +130,91 @@ TEST_F(PrintDialogKeys, DISABLED_KeysGivenWhileAJobRunsDoNotRun) {
     CMainFrame* frame = App().GetMainFrameWnd();
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        const std::string pdf = dir.File("printed" + std::to_string(round) + ".pdf");
-        WxPrintBackend::PrintData().SetFilename(wxString::FromUTF8(pdf));
+        const std::string pdf = dir.File("output.pdf");
+        // The printer the user chose last time; it prints into output.pdf
+        // in the working folder, the test's own.
+        WxPrintBackend::PrintData().SetPrinterName("Print to File");
+        std::remove(pdf.c_str());
         CStack* stack = doc->GetDocData()->GetLessons().at(0)->GetStack(1);
         CSelectable::DeselectAll();
         stack->GetButton().Select();
-        wxLongLong keysAt = 0, endAt = 0;
-        bool busyWhenSent = false;
+        ASSERT_TRUE(WaitFor([&] { return frame->IsActive(); }));
+        PrintAsListByKeys menu;
+        bool jobStarted = false, windowsGreyed = false, findDuringJob = false, closedDuringJob = false;
+        wxLongLong keysAt = 0, endAt = 0, returnAt = 0;
         std::vector<gui::UserStep> steps;
+        steps.push_back({"Tools > Print > as list", [&] {
+                             wxUIActionSimulator().Char('t', wxMOD_ALT);
+                             return true;
+                         }});
         steps.push_back(gui::OnNative(
             "the print dialog",
             [](const gui::NativeWindow& n) { return n.modal && !gui::IsWxHandle(n.handle); },
-            [](const gui::NativeWindow&) { wxUIActionSimulator().Char(WXK_RETURN); }));
+            [&](const gui::NativeWindow&) {
+                SendKeys("Return");
+                returnAt = wxGetLocalTimeMillis();
+            }));
         steps.push_back({"the keys pressed while the job runs", [&] {
-                             if (!wxIsBusy()) return false;
-                             wxUIActionSimulator sim;
-                             sim.Char('f', wxMOD_CONTROL);
-                             sim.Char('f', wxMOD_ALT);
-                             sim.Char('c');
-                             busyWhenSent = wxIsBusy() && !frame->IsEnabled();
+                             // The job runs: the dialog is gone and the wait
+                             // cursor shows.
+                             bool dialog = false;
+                             for (const gui::NativeWindow& n : gui::NativeWindows())
+                                 if (n.modal && !gui::IsWxHandle(n.handle)) dialog = true;
+                             if (!wxIsBusy() || dialog) {
+                                 // The dialog's Print button takes Return once
+                                 // the printer's details are in: again while
+                                 // the dialog shows.
+                                 if (dialog && wxGetLocalTimeMillis() - returnAt > 1500) {
+                                     SendKeys("Return");
+                                     returnAt = wxGetLocalTimeMillis();
+                                 }
+                                 return false;
+                             }
+                             jobStarted = true;
+                             windowsGreyed = !frame->IsEnabled();
+                             SendKeys("ctrl+f alt+f c");
                              keysAt = wxGetLocalTimeMillis();
                              return true;
                          }});
         steps.push_back({"the job's end", [&] {
-                             if (wxIsBusy()) return false;
+                             if (wxIsBusy()) {
+                                 // Whatever the keys did while the job runs shows by now.
+                                 if (wxGetLocalTimeMillis() - keysAt > 200) {
+                                     if (!gui::NativeWindowsTitled("Find entries").empty()) findDuringJob = true;
+                                     if (Documents().size() != 1) closedDuringJob = true;
+                                 }
+                                 return false;
+                             }
                              endAt = wxGetLocalTimeMillis();
                              return true;
                          }});
         gui::ModalSteps run(steps, 60000);
-        wxCommandEvent print(wxEVT_MENU, ids::WxId(ids::PrintAsList));
-        print.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(print);
         ASSERT_TRUE(run.AllDone(60000)) << run.Stuck();
-        EXPECT_TRUE(busyWhenSent) << "the windows took input during the job";
+        EXPECT_TRUE(menu.chosen);
+        ASSERT_TRUE(jobStarted);
+        EXPECT_TRUE(windowsGreyed) << "the main window was enabled during the job";
+        EXPECT_FALSE(findDuringJob) << "Ctrl+F opened Find during the job";
+        EXPECT_FALSE(closedDuringJob) << "File > Close closed the document during the job";
         // The keys reached the display well before the job ended.
-        EXPECT_GE((endAt - keysAt).ToLong(), 300) << "the job ended too soon after the keys";
+        EXPECT_GE((endAt - keysAt).ToLong(), 1000) << "the job ended too soon after the keys";
         // Whatever the keys did would have run by now.
         Pump(1500);
         EXPECT_TRUE(gui::NativeWindowsTitled("Find entries").empty()) << "Ctrl+F opened Find";
         for (wxWindow* w : wxTopLevelWindows) EXPECT_NE(w->GetLabel(), "Find entries");
         ASSERT_EQ(Documents().size(), 1u) << "File > Close closed the document";
         EXPECT_TRUE(frame->IsEnabled());
-        const std::string text = RunText(std::string(MEMORA_PDFTOTEXT) + " -enc UTF-8 '" + pdf + "' - | tail -c 2000");
-        EXPECT_NE(text.find("word19999"), std::string::npos) << "the file lacks the last entry";
+        // The file is whole: its last page holds the last entry, and every
+        // page is there.
+        std::string text;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                text = RunText(std::string(MEMORA_PDFTOTEXT) + " -enc UTF-8 '" + pdf + "' - 2>/dev/null");
+                return text.find("word19999") != std::string::npos;
+            },
+            10000))
+            << "the file lacks the last entry";
+        EXPECT_NE(text.find("word00000"), std::string::npos);
+        EXPECT_NE(text.find("word10000"), std::string::npos);
         EXPECT_TRUE(ui->boxes.empty());
     }
     CSelectable::DeselectAll();
