@@ -17,6 +17,7 @@
 #include "model/Navigation.h"
 #include "model/Stack.h"
 #include "platform/gui/ToolkitCall.h"
+#include "platform/gui/WxFocus.h"
 #include "platform/gui/WxPlatform.h"
 #include "commands/StackCommands.h"
 #include "widgets/InPlaceEdit.h"
@@ -326,7 +327,10 @@ void CLessonPane::TakeFocus() {
     if (focus == this) return;
     if (focus && wxGetTopLevelParent(focus) != wxGetTopLevelParent(this)) return;
     if (edit_ && edit_->IsEditing()) return;
-    SetFocus();
+    // A document opened while the user went to another program (a large
+    // file) leaves that program's window in front: the pane takes the keys
+    // at its window's next activation.
+    focus::TakeKeys(this);
 }
 
 wxPoint CLessonPane::ClientPointOf(int row, int level) const {

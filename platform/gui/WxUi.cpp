@@ -458,6 +458,15 @@ int WxUi::ShowMessageBox(wxWindow* owner, const std::string& text, const std::st
         e.Skip();
         if (e.IsShown()) ShowFocusRing(dlg);
     });
+    // A box with no window under it is centred on the screen. As the
+    // program's first window it is placed before the window manager has told
+    // the size of its frame: it is centred again once it has one.
+    if (!owner || !owner->IsShown()) {
+        dlg.Bind(wxEVT_SIZE, [&dlg](wxSizeEvent& e) {
+            e.Skip();
+            if (dlg.IsShown()) dlg.CentreOnScreen();
+        });
+    }
     if (buttons == ui::RetryCancel) dlg.SetOKCancelLabels("&Retry", "Cancel");
     if (buttons == ui::AbortRetryIgnore) dlg.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
     // Escape never confirms: a Yes/No box without Cancel takes it as No (the

@@ -18,6 +18,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+#include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
@@ -474,6 +478,53 @@ TEST_F(WorkEndsBehindAnotherProgram, ADocumentOpenedByFileOpen) {
         ASSERT_TRUE(::Within([&] { return Documents().size() == before + 1 && gui::ActiveLessonPane(); }, 10000,
                              step + ": the document opened"));
         for (const std::string& f : std::exchange(user.failures, {})) ADD_FAILURE() << step << ": " << f;
+        OtherProgramKeptTheKeys(Main(), gui::ActiveLessonPane(), step);
+    }
+}
+
+// Ctrl+O with no document open, the file chosen in a window of the
+// program's own that closes as the toolkit's Open dialog does, the other
+// program's window clicked once it has closed: the main window's activation
+// after the dialog is still on its way while the document is read. The
+// document opens behind the other program, and once the window manager
+// activates the program its lesson view has the keys. Twice.
+TEST_F(WorkEndsBehindAnotherProgram, ADocumentOpenedAfterTheOpenDialogClosed) {
+    other = StartOtherProgram();
+    ASSERT_NE(other->XWindow(), 0u);
+    for (int time = 1; time <= 2; ++time) {
+        const std::string step = "File > Open after its dialog, time " + std::to_string(time);
+        SCOPED_TRACE(step);
+        for (CMemoraDoc* d : Documents()) d->Modify(false);
+        while (!Documents().empty()) Documents()[0]->GetDocumentManager()->CloseDocument(Documents()[0]);
+        const std::string path = dir.File("chosen" + std::to_string(time) + ".mrm");
+        std::vector<gui::DocEntry> entries;
+        for (int i = 0; i < 20000; ++i) entries.push_back({1 + i % 5, {"word" + std::to_string(i), "", "meaning"}});
+        gui::WriteDoc(path, {{"English"}, {{"Words", entries}}, true, {}});
+        ASSERT_TRUE(KnownState(Main()));
+        bool clicked = false;
+        ui->onFileDialog = [&] {
+            wxDialog chooser(Main(), wxID_ANY, "Open");
+            chooser.Bind(wxEVT_ACTIVATE, [&](wxActivateEvent& e) {
+                e.Skip();
+                if (e.GetActive()) chooser.CallAfter([&] { chooser.EndModal(wxID_OK); });
+            });
+            chooser.ShowModal();
+            // The click as the user's, while the program handles nothing: it
+            // is busy with the file from here on.
+            const wxPoint at = other->Middle();
+            const std::string click = "xdotool mousemove --sync " + std::to_string(at.x) + " " +
+                                      std::to_string(at.y) + " click 1 >/dev/null 2>&1";
+            if (std::system(click.c_str()) != 0) return;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!(clicked = ActiveXWindow() == other->XWindow()) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        };
+        ui->fileAnswers.push_back({true, {path}, 1});
+        RealKey('O', wxMOD_CONTROL);
+        ASSERT_TRUE(::Within([&] { return Documents().size() == 1 && gui::ActiveLessonPane(); }, 20000,
+                             step + ": the document opened"));
+        ui->onFileDialog = nullptr;
+        EXPECT_TRUE(clicked) << step << ": the click did not activate the other program";
         OtherProgramKeptTheKeys(Main(), gui::ActiveLessonPane(), step);
     }
 }

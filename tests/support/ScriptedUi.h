@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
     int defaultAnswer = 0;               // 0: derived from the buttons
     std::vector<FileDialogRequest> fileRequests;
     std::vector<FileDialogResult> fileAnswers;  // consumed front to back; none: cancelled
+    std::function<void()> onFileDialog;          // runs as a file dialog would show, before its answer
     bool ctrl = false, shift = false;
     int waitDepth = 0, waitCount = 0;
     int beeps = 0;
@@ -34,6 +36,7 @@ public:
     }
     FileDialogResult FileDialog(const FileDialogRequest& request) override {
         fileRequests.push_back(request);
+        if (onFileDialog) onFileDialog();
         if (fileAnswers.empty()) return {};
         FileDialogResult r = fileAnswers.front();
         fileAnswers.erase(fileAnswers.begin());
