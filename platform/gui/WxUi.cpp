@@ -247,6 +247,10 @@ protected:
         const wxRect area = Area();
         const int maxWidth = std::max(area.width - FromDIP(kTextRoomX), FromDIP(100));
         int height = std::max(area.height - FromDIP(kTextRoomY), FromDIP(40));
+        // The last line shown: where lines after it are left out, it ends
+        // in an ellipsis, as a cut inside one line does.
+        wxStaticText* lastShown = nullptr;
+        const wxString ellipsis = wxString::FromUTF8("\u2026");
         for (wxWindow* child : GetChildren())
             if (auto* line = dynamic_cast<wxStaticText*>(child)) {
                 const std::string text = line->GetLabelText().utf8_string();
@@ -258,16 +262,20 @@ protected:
                 const int lineHeight = std::max(line->GetCharHeight(), 1);
                 if (height <= 0) {
                     line->Hide();
+                    if (lastShown && !lastShown->GetLabelText().EndsWith(ellipsis))
+                        lastShown->SetLabelText(lastShown->GetLabelText() + ellipsis);
+                    lastShown = nullptr;
                     continue;
                 }
                 size_t room = size_t(std::max(height / lineHeight, 1));
                 if (lines.size() > room) {
                     lines.RemoveAt(room, lines.size() - room);
-                    lines.Last() += wxString::FromUTF8("\u2026");
+                    lines.Last() += ellipsis;
                 }
                 height -= int(lines.size()) * lineHeight;
                 const wxString shown = wxJoin(lines, '\n', '\0');
                 if (shown != wxString::FromUTF8(text)) line->SetLabelText(shown);
+                lastShown = line;
                 if (height <= 0) height = -1;
             }
         sizer->Add(MinimumWidth(), 0);

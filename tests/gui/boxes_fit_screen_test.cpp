@@ -16,6 +16,7 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -323,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(BoxesFitTheScreen, BoxCut,
 // The message box's own layout, given a text that nobody cut and that the
 // toolkit lays out as it is: 200 short lines, taller than the screen. The
 // box and its button lie within the work area and the button within the
-// box, twice.
+// box; the last line shown ends in "…"; twice.
 TEST_F(BoxesFitTheScreen, ABoxOfAnUncutTextStaysOnTheScreen) {
     ASSERT_TRUE(Start());
     WxUi real;
@@ -350,6 +351,17 @@ TEST_F(BoxesFitTheScreen, ABoxOfAnUncutTextStaysOnTheScreen) {
                     ASSERT_NE(button, nullptr);
                     EXPECT_TRUE(OuterRect(box).Contains(button->GetScreenRect()))
                         << "button " << Show(button->GetScreenRect()) << " box " << Show(OuterRect(box));
+                    // The last line shown ends in an ellipsis, as the lines
+                    // after it are left out: the user sees that the text goes
+                    // on.
+                    std::string last;
+                    for (wxWindow* child : box->GetChildren())
+                        if (auto* label = dynamic_cast<wxStaticText*>(child); label && label->IsShown())
+                            last = Utf8(label->GetLabelText());
+                    const std::string ellipsis = "\xE2\x80\xA6";
+                    EXPECT_TRUE(last.size() >= ellipsis.size() &&
+                                last.compare(last.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
+                        << "the shown text ends in: " << last.substr(last.size() > 40 ? last.size() - 40 : 0);
                     button->Bind(wxEVT_BUTTON, [&fit](wxCommandEvent& e) {
                         ++fit.clicked;
                         e.Skip();
