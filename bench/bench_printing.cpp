@@ -20,7 +20,9 @@
 //
 //   BM_PrintJob/M/N      the whole job of N short entries as a list (M 0) or
 //                        as flashcards (M 1) into a PDF file, the time inside
-//                        cairo's page output reported apart
+//                        cairo's page output reported apart; the PDF is
+//                        kept (/tmp/memora-bench-job-PID.pdf) when
+//                        MEMORA_BENCH_KEEP_PDF is set
 //
 // Target: 100,000 entries at most 120 times 1,000 and at most 2 s of CPU;
 // the five long entries at most 1 s; the job of a 100,000-entry list at most
@@ -280,7 +282,7 @@ public:
         total = WallSeconds() - start;
         struct stat st {};
         bytes = ::stat(path.c_str(), &st) == 0 ? double(st.st_size) : 0;
-        std::remove(path.c_str());
+        if (!std::getenv("MEMORA_BENCH_KEEP_PDF")) std::remove(path.c_str());
         return {status, 0};
     }
     void PrinterSetup() override {}

@@ -318,18 +318,24 @@ WxDcPrintSurface::Dots WxDcPrintSurface::DotsDrawnAs() const {
 }
 
 // A dotted pen is stroked by cairo dot by dot (once to find what a page
-// covers, once to write it), which made printing slow: the rule is one
-// rectangle filled with a repeating square dot, each as wide as the line and
-// as far from the next.
+// covers, once to write it), which made printing slow: the rules are
+// rectangles filled with a repeating square dot, each as wide as the line and
+// as far from the next. A PDF gets a pattern object for every fill with a
+// pattern, so the rules of a page wait and are filled together, one fill of
+// each direction (FinishPage), unless a box is drawn over them before. Their
+// dots lie on one grid of the page; each rule starts at its first whole dot.
 bool WxDcPrintSurface::DrawDottedRule(int x1, int y1, int x2, int y2, int width) {
     const Cairo& c = Cairo::Get();
     if (!c.ok || (x1 != x2 && y1 != y2)) return false;
-    void* cr = CairoContextOf(dc_);
-    if (!cr) return false;
+    if (!CairoContextOf(dc_)) return false;
     const double d = PenWidth(width);
     const bool across = y1 == y2;
     double left = Dev(std::min(x1, x2)), top = Dev(std::min(y1, y2));
     double right = Dev(std::max(x1, x2)), bottom = Dev(std::max(y1, y2));
+    double& start = across ? left : top;
+    const double end = across ? right : bottom;
+    const double onGrid = std::ceil(start / (2 * d) - 1e-9) * (2 * d);
+    if (onGrid < end) start = onGrid;
     if (across) {
         top -= d / 2;
         bottom = top + d;
@@ -337,16 +343,21 @@ bool WxDcPrintSurface::DrawDottedRule(int x1, int y1, int x2, int y2, int width)
         left -= d / 2;
         right = left + d;
     }
-    // One pattern of each direction and size for the whole job: the device
-    // keeps one drawing of the dot.
     DotPattern& dots = dots_[across ? 0 : 1];
+    if (dots.size != d) FillDots(dots);
     if (!dots.pattern || dots.size != d) {
         if (dots.pattern) c.patternDestroy(dots.pattern);
-        const CairoRect tile{0, 0, across ? 2 * d : d, across ? d : 2 * d};
+        // One pattern of each direction and size for the whole job: the
+        // device keeps one drawing of the dot. The tile is a stripe as long
+        // as the page across the rules, so that no rule crosses a seam
+        // between tiles (a viewer may show those as grey lines through the
+        // dots); the seams along the rules lie in the gaps.
+        const double page = Dev(across ? page_.height : page_.width) + 2 * d;
+        const CairoRect tile{0, 0, across ? 2 * d : page, across ? page : 2 * d};
         void* dot = c.recordingSurface(kCairoContentColorAlpha, &tile);
         void* drawer = c.create(dot);
         c.setSourceRgb(drawer, 0, 0, 0);
-        c.rectangle(drawer, 0, 0, d, d);
+        c.rectangle(drawer, 0, 0, across ? d : page, across ? page : d);
         c.fill(drawer);
         c.destroy(drawer);
         dots.pattern = c.patternForSurface(dot);
@@ -354,25 +365,45 @@ bool WxDcPrintSurface::DrawDottedRule(int x1, int y1, int x2, int y2, int width)
         c.surfaceDestroy(dot);
         c.patternSetExtend(dots.pattern, kCairoExtendRepeat);
     }
-    // The pattern's first dot at the rule's start.
-    const CairoMatrix start{1, 0, 0, 1, -left, -top};
-    c.patternSetMatrix(dots.pattern, &start);
-    c.save(cr);
-    c.newPath(cr);
-    c.rectangle(cr, left, top, right - left, bottom - top);
-    c.setSource(cr, dots.pattern);
-    c.fill(cr);
-    c.restore(cr);
+    if (dots.rules.empty()) {
+        dots.left = left, dots.top = top, dots.right = right, dots.bottom = bottom;
+    } else {
+        dots.left = std::min(dots.left, left), dots.top = std::min(dots.top, top);
+        dots.right = std::max(dots.right, right), dots.bottom = std::max(dots.bottom, bottom);
+    }
+    dots.rules.push_back({left, top, right - left, bottom - top});
     return true;
 }
 
-void WxDcPrintSurface::NewPage() { applied_ = nullptr; }
+void WxDcPrintSurface::FillDots(DotPattern& dots) {
+    if (dots.rules.empty()) return;
+    const Cairo& c = Cairo::Get();
+    if (void* cr = CairoContextOf(dc_)) {
+        const CairoMatrix grid{1, 0, 0, 1, 0, 0};
+        c.patternSetMatrix(dots.pattern, &grid);
+        c.save(cr);
+        c.newPath(cr);
+        for (const DotPattern::Rule& r : dots.rules) c.rectangle(cr, r.x, r.y, r.w, r.h);
+        c.setSource(cr, dots.pattern);
+        c.fill(cr);
+        c.restore(cr);
+    }
+    dots.rules.clear();
+}
+
+void WxDcPrintSurface::FinishPage() {
+    for (DotPattern& dots : dots_) FillDots(dots);
+}
+
+void WxDcPrintSurface::NewPage() {
+    applied_ = nullptr;
+    for (DotPattern& dots : dots_) dots.rules.clear();
+}
 
 WxDcPrintSurface::~WxDcPrintSurface() {
     for (DotPattern& dots : dots_)
         if (dots.pattern) Cairo::Get().patternDestroy(dots.pattern);
 }
-
 
 void WxDcPrintSurface::DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) {
     if (pen == PrintPen::Dotted && DrawDottedRule(x1, y1, x2, y2, width)) return;
@@ -381,6 +412,16 @@ void WxDcPrintSurface::DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, in
 }
 
 void WxDcPrintSurface::DrawBox(int left, int top, int right, int bottom, int penWidth) {
+    // The box's white would hide the rules waiting under it.
+    const double pad = PenWidth(penWidth);
+    const double l = Dev(left) - pad, t = Dev(top) - pad, r = Dev(right) + pad, b = Dev(bottom) + pad;
+    for (DotPattern& dots : dots_)
+        if (!dots.rules.empty() && dots.left < r && l < dots.right && dots.top < b && t < dots.bottom)
+            for (const DotPattern::Rule& rule : dots.rules)
+                if (rule.x < r && l < rule.x + rule.w && rule.y < b && t < rule.y + rule.h) {
+                    FillDots(dots);
+                    break;
+                }
     dc_.SetPen(wxPen(*wxBLACK, PenWidth(penWidth)));
     dc_.SetBrush(*wxWHITE_BRUSH);
     dc_.DrawRectangle(Dev(left), Dev(top), Dev(right) - Dev(left), Dev(bottom) - Dev(top));
@@ -478,7 +519,9 @@ bool WxJobPrintout::OnPrintPage(int page) {
         replayDc_ = GetDC();
     }
     replay_->NewPage();
-    return job_->Replay(size_t(page - 1), *replay_);
+    const bool drawn = job_->Replay(size_t(page - 1), *replay_);
+    replay_->FinishPage();
+    return drawn;
 }
 
 wxPrintData& WxPrintBackend::PrintData() {

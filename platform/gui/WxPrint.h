@@ -30,6 +30,9 @@ public:
     // A new page of the same device: its device context holds no font of
     // this surface's yet.
     void NewPage();
+    // Draws what the page still holds back (its dotted rules); before the
+    // device ends the page.
+    void FinishPage();
     // The dotted rules as the device gets them: a repeating pattern of small
     // squares (one fill) on a cairo device (a printer, a PDF), the toolkit's
     // dotted pen elsewhere.
@@ -39,6 +42,8 @@ public:
 private:
     struct FontState;
     bool DrawDottedRule(int x1, int y1, int x2, int y2, int width);
+    struct DotPattern;
+    void FillDots(DotPattern& dots);
 
     int Dev(int v) const;
     int PenWidth(int width) const;
@@ -55,10 +60,16 @@ private:
     std::vector<std::unique_ptr<FontState>> fonts_;
     FontState* current_ = nullptr;  // the font selected
     FontState* applied_ = nullptr;  // the font the device context holds
-    // The dotted rules' patterns (across, down) and their dots' size.
+    // The dotted rules' patterns (across, down), their dots' size, and the
+    // rules of the page not yet filled (device units) with their bounds.
     struct DotPattern {
         void* pattern = nullptr;
         double size = 0;
+        struct Rule {
+            double x, y, w, h;
+        };
+        std::vector<Rule> rules;
+        double left = 0, top = 0, right = 0, bottom = 0;
     };
     DotPattern dots_[2];
 };

@@ -109,7 +109,7 @@ private:
 
 }  // namespace
 
-// A list of 20,000 entries printed into a file as a user does it: Tools >
+// A list of 50,000 entries printed into a file as a user does it: Tools >
 // Print > as list by keys, and Return in the print dialog (its printer
 // Print to File). While the job runs, Ctrl+F (Find entries) and File > Close
 // (Alt+F, C) are pressed. Neither runs, during the job or after it: no Find
@@ -117,7 +117,7 @@ private:
 // the second job must block input as the first did.
 TEST_F(PrintDialogKeys, KeysGivenWhileAJobRunsDoNotRun) {
     gui::DocLesson lesson{"Many", {}};
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         char word[16];
         std::snprintf(word, sizeof word, "word%05d", i);
         lesson.entries.push_back({1, {word, "reading", std::string("meaning of ") + word}});
@@ -209,7 +209,7 @@ TEST_F(PrintDialogKeys, KeysGivenWhileAJobRunsDoNotRun) {
         ASSERT_TRUE(WaitFor(
             [&] {
                 text = RunText(std::string(MEMORA_PDFTOTEXT) + " -enc UTF-8 '" + pdf + "' - 2>/dev/null");
-                return text.find("word19999") != std::string::npos;
+                return text.find("word49999") != std::string::npos;
             },
             10000))
             << "the file lacks the last entry";

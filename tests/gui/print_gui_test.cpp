@@ -456,6 +456,89 @@ TEST(PrintSurface, TextExtentsAreThoseTheDeviceMeasures) {
     cairo_surface_destroy(pdf);
 }
 
+// Dotted rules are rows of small square dots, each as wide as the line and
+// as far from the next, on one grid of the page: a rule starts at its first
+// whole dot. A box drawn over a rule hides it, a rule drawn after a box
+// shows over it, on every page of the surface.
+TEST(PrintSurface, DottedRulesAreSquareDotsInTheOrderDrawn) {
+    const int w = 320, h = 200;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(image);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        WxDcPrintSurface surface(dc, 1.0, {w, h});  // a device unit a tenth of a millimetre
+        ASSERT_EQ(surface.DotsDrawnAs(), WxDcPrintSurface::Dots::Pattern);
+        const auto black = [&](int x, int y) {
+            cairo_surface_flush(image);
+            const unsigned char* px = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image) + x * 4;
+            return px[0] < 64 && px[1] < 64 && px[2] < 64;
+        };
+        for (int page = 0; page < 2; ++page) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            surface.NewPage();
+            surface.DrawLine(18, 20, 200, 20, PrintPen::Dotted, 4);   // across, dots 4 units
+            surface.DrawLine(300, 18, 300, 150, PrintPen::Dotted, 4);  // down
+            surface.DrawLine(20, 100, 200, 100, PrintPen::Dotted, 4);  // under the box
+            surface.DrawBox(10, 90, 250, 112, 1);
+            surface.DrawLine(20, 106, 200, 106, PrintPen::Dotted, 4);  // in the box
+            surface.FinishPage();
+            for (int x = 14; x < 200; ++x) {
+                const bool dot = x >= 24 && x % 8 < 4;
+                for (int y = 18; y < 22; ++y) {
+                    ASSERT_EQ(black(x, y), dot) << page << " across " << x << "," << y;
+                    if (x < 150) ASSERT_EQ(black(298 + (y - 18), x), dot) << page << " down " << x;
+                }
+                ASSERT_FALSE(black(x, 17)) << page << " " << x;
+                ASSERT_FALSE(black(x, 22)) << page << " " << x;
+                for (int y = 96; y < 103; ++y) ASSERT_FALSE(black(x, y)) << page << " under the box " << x << "," << y;
+                if (x >= 24) ASSERT_EQ(black(x, 106), dot) << page << " in the box " << x;
+            }
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
+}
+
+// A PDF gets a pattern object for every fill with a pattern: the dotted
+// rules of a page (of a list, of cards in their boxes) are one fill each way,
+// so the file grows by a few objects a page, not by one for every rule.
+TEST(PrintSurface, APagesDottedRulesAreOnePatternEachWayInAPdf) {
+    std::string pdf;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+        [](void* out, const unsigned char* data, unsigned int n) {
+            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), n);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &pdf, 595.276, 841.89);
+    cairo_t* cr = cairo_create(surface);
+    const int pages = 3;
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        WxDcPrintSurface page(dc, 72 / 254.0, {2100, 2970});
+        for (int p = 0; p < pages; ++p) {
+            page.NewPage();
+            for (int i = 0; i < 40; ++i) page.DrawLine(100, 2700 + 6 * i, 2000, 2700 + 6 * i, PrintPen::Dotted, 0);
+            for (int card = 0; card < 6; ++card) {
+                const int left = 100 + card % 2 * 1000, top = 300 + card / 2 * 800;
+                page.DrawBox(left, top, left + 900, top + 700, 3);
+                page.DrawLine(left + 50, top + 300, left + 850, top + 300, PrintPen::Dotted, 0);
+                page.DrawLine(left + 450, top + 50, left + 450, top + 650, PrintPen::Dotted, 0);
+            }
+            page.FinishPage();
+            cairo_show_page(cr);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    size_t patterns = 0;
+    for (size_t at = pdf.find("/PatternType"); at != std::string::npos; at = pdf.find("/PatternType", at + 1))
+        ++patterns;
+    EXPECT_GE(patterns, size_t(pages));
+    EXPECT_LE(patterns, size_t(2 * pages)) << pdf.size() << " bytes";
+}
+
 namespace {
 // The current language is Chinese simplified: its strategy writes typed
 // pinyin ("ni3") with tone marks.
