@@ -91,9 +91,9 @@ protected:
 }  // namespace
 
 // Ctrl+V, then Remove lesson at once (Alt+T and the Tools menu's item, with
-// real keys): the records arrive while its question is open. No keeps the lesson, and the records land after the answer; Yes
-// removes the entries the question counted, and the paste whose stack is gone
-// is said in a box.
+// real keys): the records arrive while its question is open. No keeps the
+// lesson, and the records land after the answer; Yes removes the entries the
+// question counted, and the paste whose stack is gone is said in a box.
 TEST_F(PasteUnderQuestion, RemoveLessonRemovesWhatItsQuestionCounted) {
     ASSERT_NO_FATAL_FAILURE(StartWithLateRecords());
     const struct {
