@@ -27,8 +27,10 @@
 #include "tests/gui/ClipboardRead.h"
 #include "tests/gui/FocusCheck.h"
 #include "tests/gui/GuiSteps.h"
+#include "tests/gui/MenuKeys.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/XTestClient.h"
+#include "widgets/Ids.h"
 
 namespace {
 
@@ -88,10 +90,10 @@ protected:
 
 }  // namespace
 
-// Ctrl+V, then Remove lesson at once: the records arrive while its question
-// is open. No keeps the lesson, and the records land after the answer; Yes
-// removes the entries the question counted, and the paste whose stack is gone
-// is said in a box.
+// Ctrl+V, then Remove lesson at once (Alt+T and the Tools menu's item, with
+// real keys): the records arrive while its question is open. No keeps the
+// lesson, and the records land after the answer; Yes removes the entries the
+// question counted, and the paste whose stack is gone is said in a box.
 TEST_F(PasteUnderQuestion, RemoveLessonRemovesWhatItsQuestionCounted) {
     ASSERT_NO_FATAL_FAILURE(StartWithLateRecords());
     const struct {
@@ -112,8 +114,11 @@ TEST_F(PasteUnderQuestion, RemoveLessonRemovesWhatItsQuestionCounted) {
         gui::ModalSteps modal(steps, 15000);
         CSelectable::DeselectAll();
         Lesson(0)->GetRowWindow().SelectByClick();
-        GetAppCommands().PostCommand(doccmd::id::RemoveLesson);
+        // Remove lesson from the Tools menu, opened with Alt+T.
+        MenuWalkByKeys walk(ids::WxId(ids::RemoveLesson), 25);
+        wxUIActionSimulator().Char('t', wxMOD_ALT);
         EXPECT_TRUE(modal.AllDone(15000)) << modal.Stuck();
+        EXPECT_TRUE(walk.chosen && walk.downs <= 25) << "Remove lesson chosen in the Tools menu";
         EXPECT_EQ(Utf8(question.text), std::to_string(round.counted) + " items will be deleted.\nContinue?");
         if (round.key == 'n') {
             EXPECT_TRUE(Within([&] { return Entries() == before + 1; }, 3000, "the records pasted after No"));

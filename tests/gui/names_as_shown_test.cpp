@@ -11,6 +11,7 @@
 #include <wx/menuitem.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/AppCommands.h"
 #include "app/ChildFrame.h"
@@ -30,6 +31,7 @@
 #include "tests/gui/GuiSteps.h"
 #include "tests/gui/ShellFixture.h"
 #include "tests/gui/TrainingFixture.h"
+#include "tests/gui/XTestClient.h"
 #include "model/Lesson.h"
 #include "model/Stack.h"
 #include "training/gui/LearnFrame.h"
@@ -64,6 +66,59 @@ protected:
         wxBookCtrlBase* book = dlg->GetBookCtrl();
         for (size_t pos = 0; pos < book->GetPageCount(); ++pos)
             if (book->GetPage(pos) == dlg->Page(index)) book->SetSelection(pos);
+    }
+    // Shows the sheet's page index with real keys (Ctrl+Page Down/Up).
+    static ::testing::AssertionResult ShowPage(COptionsSheetDlg* dlg, int index) {
+        wxBookCtrlBase* book = dlg->GetBookCtrl();
+        int want = -1;
+        for (size_t pos = 0; pos < book->GetPageCount(); ++pos)
+            if (book->GetPage(pos) == dlg->Page(index)) want = int(pos);
+        if (want < 0) return ::testing::AssertionFailure() << "no page " << index;
+        for (size_t i = 0; i < book->GetPageCount() && book->GetSelection() != want; ++i)
+            RealKey(book->GetSelection() < want ? WXK_PAGEDOWN : WXK_PAGEUP, wxMOD_CONTROL);
+        return Within([&] { return dlg->CurrentIndex() == index; }, 2000, "page shown");
+    }
+    // Replaces the text of a field with text (UTF-8), typed with real keys
+    // after a click into it.
+    static ::testing::AssertionResult TypeInto(wxTextCtrl* field, const std::string& text) {
+        gui::ClickOn(field);
+        if (!Within([&] { return field->HasFocus(); }, 2000, "field focused"))
+            return ::testing::AssertionFailure() << "the field took no focus: " << Describe(wxWindow::FindFocus());
+        RealKey(WXK_END);
+        RealKey(WXK_HOME, wxMOD_SHIFT);
+        RealKey(WXK_BACK);
+        if (!Within([&] { return field->GetValue().empty(); }, 2000, "field emptied"))
+            return ::testing::AssertionFailure() << "the field shows \"" << Utf8(field->GetValue()) << "\"";
+        for (size_t at = 0; at < text.size();) {
+            size_t next = at + 1;
+            while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+            if (!TypeCharacter(text.substr(at, next - at))) return ::testing::AssertionFailure() << "no key for a character";
+            at = next;
+        }
+        return Within([&] { return Utf8(field->GetValue()) == text; }, 2000, "typed " + text)
+               << " (the field shows \"" << Utf8(field->GetValue()) << "\")";
+    }
+    // Opens the skills' drop-down list with a click on its arrow and picks
+    // the next item with the keys, until the one shown as label is picked
+    // (the items before, else the ones after).
+    static ::testing::AssertionResult PickSkill(wxComboBox* skills, const std::string& label) {
+        for (int key : {WXK_DOWN, WXK_UP})
+            for (unsigned i = 0; i <= skills->GetCount() && Utf8(skills->GetValue()) != label; ++i) {
+                const wxString before = skills->GetValue();
+                wxUIActionSimulator sim;
+                sim.MouseMove(skills->ClientToScreen(wxPoint(skills->GetClientSize().x - 8, skills->GetClientSize().y / 2)));
+                Pump(20);
+                sim.MouseClick();
+                if (!Within([] { return gui::PopupShown(); }, 3000, "skills' list open"))
+                    return ::testing::AssertionFailure() << "the click opened no drop-down list";
+                RealKey(key);
+                RealKey(WXK_RETURN);
+                Within([] { return !gui::PopupShown(); }, 3000, "skills' list closed");
+                if (skills->GetValue() == before) break;  // the end of the list
+            }
+        if (Utf8(skills->GetValue()) == label) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "picked no item shown as " << label << " (the skill shown is \""
+                                             << Utf8(skills->GetValue()) << "\")";
     }
 };
 
@@ -171,13 +226,15 @@ TEST_F(NamesAsShown, FileOptionsPagesShowTheNamesAsTyped) {
 }
 
 // Under code page 1252 as the code page of names, an unnamed skill is listed
-// on the Test and Learn pages by the names as typed: "単語&X" typed as
-// attribute 1's name labels it "単語&X | b", not by its stored "??&X"; each
-// time the page shows again. That label chosen as the skill's name is refused
-// at OK as a typed one is (the name corrected meanwhile), and the document
-// keeps no skill named with "?". A saved file names every skill by its
-// display text, so the unnamed skill is one of the running document (as the
-// skill page leaves one whose name the user emptied).
+// on the Test and Learn pages by the names as typed: "単語&X" typed with real
+// keys as attribute 1's name labels it "単語&X | b", not by its stored
+// "??&X"; each time the page shows again (pages switched with Ctrl+Page
+// Down/Up). That label picked from the skills' drop-down list as the skill's
+// name is refused at OK (a real click) as a typed one is (the name corrected
+// meanwhile), and neither the document nor the file saved after keeps a name
+// with "?". A saved file names every skill by its display text, so the
+// unnamed skill is one of the running document (as the skill page leaves one
+// whose name the user emptied).
 TEST_F(NamesAsShown, UnnamedSkillsAreLabelledByTheNamesAsTyped) {
     const std::string path = dir.File("words.mrm");
     gui::WriteDoc(path, {{"English"}, {{"Verbs", {{3, {"go"}}}}}, true, [](CDocumentData& d) {
@@ -190,14 +247,17 @@ TEST_F(NamesAsShown, UnnamedSkillsAreLabelledByTheNamesAsTyped) {
     const std::string typed = "\xE5\x8D\x98\xE8\xAA\x9E&X";  // 単語&X
     const std::string label = typed + " | b";
     const size_t boxes = ui->boxes.size();
+    ASSERT_TRUE(KnownState(App().GetMainFrameWnd()));
     WithSheet([&](COptionsSheetDlg* dlg) {
+        ASSERT_TRUE(Within([&] { return dlg->IsActive(); }, 3000, "sheet active"));
+        ASSERT_TRUE(ShowPage(dlg, optionspage::kGeneral));
         auto* general = dynamic_cast<wxTextCtrl*>(dlg->Page(optionspage::kGeneral)->FindWindow(COptGeneralPageWnd::IdName0));
         ASSERT_NE(general, nullptr);
-        general->ChangeValue(Wx(typed));
+        ASSERT_TRUE(TypeInto(general, typed));
         for (int round = 1; round <= 2; ++round)
             for (int page : {optionspage::kTest, optionspage::kLearn}) {
                 SCOPED_TRACE("page " + std::to_string(page) + ", showing " + std::to_string(round));
-                Tab(dlg, page);
+                ASSERT_TRUE(ShowPage(dlg, page));
                 auto* skills = dynamic_cast<wxComboBox*>(dlg->Page(page)->FindWindow(CAppearancePageWnd::IdSkills));
                 ASSERT_NE(skills, nullptr);
                 bool listed = false;
@@ -206,27 +266,22 @@ TEST_F(NamesAsShown, UnnamedSkillsAreLabelledByTheNamesAsTyped) {
                     listed = listed || Utf8(skills->GetString(k)) == label;
                 }
                 EXPECT_TRUE(listed) << "the unnamed skill listed as " << label;
-                Tab(dlg, optionspage::kGeneral);
+                ASSERT_TRUE(ShowPage(dlg, optionspage::kGeneral));
             }
-        // The label chosen as the skill's name on the Test page.
-        Tab(dlg, optionspage::kTest);
+        // The label picked from the Test page's drop-down list as the
+        // skill's name.
+        ASSERT_TRUE(ShowPage(dlg, optionspage::kTest));
         auto* skills = dynamic_cast<wxComboBox*>(dlg->Page(optionspage::kTest)->FindWindow(CAppearancePageWnd::IdSkills));
         ASSERT_NE(skills, nullptr);
-        const int item = skills->FindString(Wx(label));
-        ASSERT_NE(item, wxNOT_FOUND);
-        skills->SetSelection(item);
-        wxCommandEvent chosen(wxEVT_COMBOBOX, skills->GetId());
-        chosen.SetEventObject(skills);
-        chosen.SetInt(item);
-        skills->GetEventHandler()->ProcessEvent(chosen);
+        ASSERT_NE(skills->FindString(Wx(label)), wxNOT_FOUND);
+        ASSERT_TRUE(PickSkill(skills, label));
         EXPECT_EQ(Utf8(skills->GetValue()), label);
         // Back on the General page the name is corrected; OK refuses the
         // skill's name taken from the label, on its page.
-        Tab(dlg, optionspage::kGeneral);
-        general->ChangeValue("Word");
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        ok.SetEventObject(dlg->FindWindow(wxID_OK));
-        dlg->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        ASSERT_TRUE(ShowPage(dlg, optionspage::kGeneral));
+        ASSERT_TRUE(TypeInto(general, "Word"));
+        gui::ClickOn(dlg->FindWindow(wxID_OK));
+        ASSERT_TRUE(Within([&] { return ui->boxes.size() > boxes || !dlg->IsModal(); }, 3000, "OK answered"));
         ASSERT_TRUE(dlg->IsModal()) << "OK took a name the code page cannot hold";
         EXPECT_EQ(dlg->CurrentIndex(), optionspage::kTest);
     });
@@ -234,6 +289,13 @@ TEST_F(NamesAsShown, UnnamedSkillsAreLabelledByTheNamesAsTyped) {
     EXPECT_EQ(ui->boxes.back().text, NameRefusedText("Appearance Skill Denomination", label));
     for (const CSkill* s : Active()->GetDocData()->GetSkills())
         EXPECT_EQ(s->GetName().find('?'), std::string::npos) << s->GetName();
+    // The file saved after holds no name with "?".
+    ASSERT_TRUE(Active()->Save());
+    EXPECT_TRUE(gui::ReadDoc(path, [](CDocumentData& d) {
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(d.GetAttributeName(i).find('?'), std::string::npos) << d.GetAttributeName(i);
+        EXPECT_FALSE(d.GetSkills().empty());
+        for (const CSkill* s : d.GetSkills()) EXPECT_EQ(s->GetName().find('?'), std::string::npos) << s->GetName();
+    }));
 }
 
 // A file name of 250 bytes: its tab shows 40 characters and its recent-file
