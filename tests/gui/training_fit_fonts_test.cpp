@@ -48,7 +48,10 @@ protected:
         // The frame's client size is final once the window manager has told
         // the size of its frame (until then the toolkit guesses, and a
         // later answer would fit the texts anew in the middle of a count).
-        ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen() && frame->GetSize().y > frame->GetClientSize().y; }));
+        ASSERT_TRUE(WaitFor([&] {
+            const wxSize client = frame->GetClientSize();
+            return frame->IsShownOnScreen() && client.x >= 400 && client.y >= 400 && frame->GetSize().y > client.y;
+        }));
         pane->SetSize(frame->GetClientSize());
         ASSERT_TRUE(WaitFor([&] { return pane->GetSize() == frame->GetClientSize(); }));
         for (int i = 0; i < 4; ++i) panes.SetTextSizeMode(i, textsize::kFitWhole);
