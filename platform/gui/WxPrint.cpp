@@ -15,6 +15,7 @@
 #include <wx/cmndata.h>
 #include <wx/dcprint.h>
 #include <wx/eventfilter.h>
+#include <wx/fontutil.h>
 #include <wx/graphics.h>
 #include <wx/utils.h>
 #include <wx/pen.h>
@@ -227,12 +228,6 @@ PrintSize WxDcPrintSurface::TextExtent(const std::string& text) {
     return {int(std::lround(e.x / scale_)), int(std::lround(e.y / scale_))};
 }
 
-void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
-    if (text.empty()) return;
-    ApplyFont();
-    dc_.DrawText(Wx(text), Dev(x), Dev(y));
-}
-
 namespace {
 // The few cairo calls the dotted rules need, looked up in the process (the
 // toolkit draws through cairo), so the program builds without its headers.
@@ -289,17 +284,21 @@ struct Cairo {
 };
 constexpr int kCairoContentColorAlpha = 0x3000, kCairoExtendRepeat = 1;
 
+// The cairo context of a graphics context of the cairo renderer that is
+// drawn into in device units (a PDF surface): while no transform is set, or null.
+void* GraphicsCairoContextOf(wxDC& dc) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc) return nullptr;
+    wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
+    if (!cairo || gc->GetRenderer() != cairo || !gc->GetTransform().IsIdentity()) return nullptr;
+    return gc->GetNativeContext();
+}
+
 // The cairo context a device context draws into with device units, or null:
 // a graphics context of the cairo renderer (a PDF surface) or the GTK
 // printer's own.
 void* CairoContextOf(wxDC& dc) {
-    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
-        wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
-        if (!cairo || gc->GetRenderer() != cairo) return nullptr;
-        // Drawn into in device units only while no transform is set.
-        if (!gc->GetTransform().IsIdentity()) return nullptr;
-        return gc->GetNativeContext();
-    }
+    if (dc.GetGraphicsContext()) return GraphicsCairoContextOf(dc);
     if (dc.IsKindOf(wxCLASSINFO(wxPrinterDC))) {
         double ux = 1, uy = 1, lx = 1, ly = 1;
         dc.GetUserScale(&ux, &uy);
@@ -311,7 +310,94 @@ void* CairoContextOf(wxDC& dc) {
     }
     return nullptr;
 }
+
+// The pango calls that draw a line of text into a cairo context, looked up
+// as the cairo ones are.
+struct PangoCairo {
+    using Ctx = void*;
+    void* (*createLayout)(Ctx) = nullptr;
+    void (*updateLayout)(Ctx, void*) = nullptr;
+    void (*showLayout)(Ctx, void*) = nullptr;
+    void (*setFontDescription)(void*, const void*) = nullptr;
+    void (*setText)(void*, const char*, int) = nullptr;
+    void (*moveTo)(Ctx, double, double) = nullptr;
+    void (*unref)(void*) = nullptr;
+    bool ok = false;
+
+    static const PangoCairo& Get() {
+        static const PangoCairo api = [] {
+            PangoCairo p;
+            p.createLayout = FindToolkitFunction<decltype(p.createLayout)>("pango_cairo_create_layout");
+            p.updateLayout = FindToolkitFunction<decltype(p.updateLayout)>("pango_cairo_update_layout");
+            p.showLayout = FindToolkitFunction<decltype(p.showLayout)>("pango_cairo_show_layout");
+            p.setFontDescription =
+                FindToolkitFunction<decltype(p.setFontDescription)>("pango_layout_set_font_description");
+            p.setText = FindToolkitFunction<decltype(p.setText)>("pango_layout_set_text");
+            p.moveTo = FindToolkitFunction<decltype(p.moveTo)>("cairo_move_to");
+            p.unref = FindToolkitFunction<decltype(p.unref)>("g_object_unref");
+            p.ok = p.createLayout && p.updateLayout && p.showLayout && p.setFontDescription && p.setText &&
+                   p.moveTo && p.unref && Cairo::Get().ok;
+            return p;
+        }();
+        return api;
+    }
+};
 }  // namespace
+
+// A graphics context draws a text through a layout made for it alone and
+// then measures the text again on another one, to grow the area the device
+// context says it drew on: two shapings of every text. On a cairo graphics
+// context the text is drawn the same way (the font's pango description, the
+// context's font options and transform) through layouts kept for the job,
+// each text shaped once; a text drawn again (a card's footer, a common word)
+// is most often still laid out in its slot, found by the text and the font.
+// Other devices (the toolkit's printer context keeps a layout of its own, a
+// preview) draw as they do.
+struct WxDcPrintSurface::TextSlot {
+    void* layout = nullptr;
+    const FontState* font = nullptr;
+    std::string text;
+};
+
+void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
+    if (text.empty()) return;
+    ApplyFont();
+    const PangoCairo& p = PangoCairo::Get();
+    void* cr = p.ok && current_ && text.find('\n') == std::string::npos ? GraphicsCairoContextOf(dc_) : nullptr;
+    const wxFont& font = current_ ? current_->font : wxNullFont;
+    if (!cr || font.GetUnderlined() || font.GetStrikethrough() || !font.GetNativeFontInfo()) {
+        dc_.DrawText(Wx(text), Dev(x), Dev(y));
+        return;
+    }
+    if (textCr_ != cr) {
+        DropTextSlots();
+        textSlots_.resize(kTextSlots);
+        textCr_ = cr;
+    }
+    TextSlot& slot = textSlots_[(std::hash<std::string>()(text) ^ std::hash<const void*>()(current_)) % kTextSlots];
+    if (!slot.layout) slot.layout = p.createLayout(cr);
+    if (slot.font != current_ || slot.text != text) {
+        // The text as the toolkit would pass it: valid UTF-8 only.
+        const wxString shown = Wx(text);
+        const wxScopedCharBuffer utf8 = shown.utf8_str();
+        if (!utf8.length()) return;
+        if (slot.font != current_) p.setFontDescription(slot.layout, font.GetNativeFontInfo()->description);
+        p.setText(slot.layout, utf8.data(), int(utf8.length()));
+        slot.font = current_;
+        slot.text = text;
+    }
+    Cairo::Get().setSourceRgb(cr, 0, 0, 0);
+    p.moveTo(cr, Dev(x), Dev(y));
+    p.updateLayout(cr, slot.layout);
+    p.showLayout(cr, slot.layout);
+}
+
+void WxDcPrintSurface::DropTextSlots() {
+    for (TextSlot& slot : textSlots_)
+        if (slot.layout) PangoCairo::Get().unref(slot.layout);
+    textSlots_.clear();
+    textCr_ = nullptr;
+}
 
 WxDcPrintSurface::Dots WxDcPrintSurface::DotsDrawnAs() const {
     return Cairo::Get().ok && CairoContextOf(dc_) ? Dots::Pattern : Dots::Pen;
@@ -397,17 +483,28 @@ void WxDcPrintSurface::FinishPage() {
 
 void WxDcPrintSurface::NewPage() {
     applied_ = nullptr;
+    penWidth_ = penStyle_ = -1;
     for (DotPattern& dots : dots_) dots.rules.clear();
 }
 
 WxDcPrintSurface::~WxDcPrintSurface() {
+    DropTextSlots();
     for (DotPattern& dots : dots_)
         if (dots.pattern) Cairo::Get().patternDestroy(dots.pattern);
 }
 
+// A graphics context makes a pen of its own from each pen set: a card's
+// marks, box and rules set one only where it changes.
+void WxDcPrintSurface::UsePen(int width, int style) {
+    if (width == penWidth_ && style == penStyle_) return;
+    dc_.SetPen(wxPen(*wxBLACK, width, wxPenStyle(style)));
+    penWidth_ = width;
+    penStyle_ = style;
+}
+
 void WxDcPrintSurface::DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) {
     if (pen == PrintPen::Dotted && DrawDottedRule(x1, y1, x2, y2, width)) return;
-    dc_.SetPen(wxPen(*wxBLACK, PenWidth(width), pen == PrintPen::Dotted ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID));
+    UsePen(PenWidth(width), pen == PrintPen::Dotted ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID);
     dc_.DrawLine(Dev(x1), Dev(y1), Dev(x2), Dev(y2));
 }
 
@@ -422,7 +519,7 @@ void WxDcPrintSurface::DrawBox(int left, int top, int right, int bottom, int pen
                     FillDots(dots);
                     break;
                 }
-    dc_.SetPen(wxPen(*wxBLACK, PenWidth(penWidth)));
+    UsePen(PenWidth(penWidth), wxPENSTYLE_SOLID);
     dc_.SetBrush(*wxWHITE_BRUSH);
     dc_.DrawRectangle(Dev(left), Dev(top), Dev(right) - Dev(left), Dev(bottom) - Dev(top));
 }

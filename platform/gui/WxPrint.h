@@ -72,6 +72,18 @@ private:
         double left = 0, top = 0, right = 0, bottom = 0;
     };
     DotPattern dots_[2];
+    // The layouts texts are drawn through on a cairo graphics context, and
+    // the context they were made for.
+    struct TextSlot;
+    static constexpr size_t kTextSlots = 251;
+    std::vector<TextSlot> textSlots_;
+    void* textCr_ = nullptr;
+    void DropTextSlots();
+    // The pen the device context holds (width, style), unless another was
+    // set since.
+    int penWidth_ = -1;
+    int penStyle_ = -1;
+    void UsePen(int width, int style);
 };
 
 // The printout of one job: when the printer is ready (OnPreparePrinting) it

@@ -456,6 +456,83 @@ TEST(PrintSurface, TextExtentsAreThoseTheDeviceMeasures) {
     cairo_surface_destroy(pdf);
 }
 
+// The surface draws texts on a cairo graphics context through layouts it
+// keeps (a text drawn again may still be laid out): every text looks as the
+// device context draws it, in every font, whether it was drawn before in
+// this font or in another one, after hundreds of others, on each page.
+// Fonts: DejaVu Sans, Nimbus Sans, P052, DejaVu Sans Mono (and the
+// desktop's fallback for the Japanese letters).
+TEST(PrintSurface, TextsLookAsTheDeviceDrawsThem) {
+    const int w = 900, h = 700;
+    struct Canvas {
+        cairo_surface_t* image;
+        cairo_t* cr;
+        std::unique_ptr<wxGCDC> dc;
+        explicit Canvas(int width, int height)
+            : image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), cr(cairo_create(image)),
+              dc(std::make_unique<wxGCDC>(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr))) {}
+        ~Canvas() {
+            dc.reset();
+            cairo_destroy(cr);
+            cairo_surface_destroy(image);
+        }
+        void Clear() {
+            cairo_save(cr);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        std::string Pixels() {
+            cairo_surface_flush(image);
+            return std::string(reinterpret_cast<const char*>(cairo_image_surface_get_data(image)),
+                               size_t(cairo_image_surface_get_stride(image)) * cairo_image_surface_get_height(image));
+        }
+    };
+    Canvas drawn(w, h), device(w, h);
+    device.dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    device.dc->SetTextForeground(*wxBLACK);
+    WxDcPrintSurface surface(*drawn.dc, 1.0, {w, h});  // a device unit a tenth of a millimetre
+    std::vector<std::string> texts = {"AVATAR To Yo Wa Te LT", "office affluent fjord", "naïve café", "日本語 and AV",
+                                      "https://memora.example.org/", "a\tb", "two\nlines", "  two  blanks  ", "AV"};
+    uint32_t seed = 11;
+    for (int i = 0; i < 600; ++i) {
+        std::string t;
+        for (int n = 1 + i % 17; n > 0; --n) {
+            seed = seed * 1103515245 + 12345;
+            t += "fiflAVTWYoaey.,- 1"[(seed >> 16) % 18];
+        }
+        texts.push_back(t);
+    }
+    struct Font { const char* face; int weight; bool italic; };
+    const Font fonts[] = {{"DejaVu Sans", 400, false}, {"Nimbus Sans", 400, false}, {"P052", 700, true},
+                          {"DejaVu Sans Mono", 400, false}};
+    const int rows = h / 35;
+    for (int page = 0; page < 2; ++page) {
+        surface.NewPage();
+        // The first texts again after all others: most are still laid out.
+        std::vector<std::string> order = texts;
+        order.insert(order.end(), texts.begin(), texts.begin() + 40);
+        for (size_t first = 0; first < order.size(); first += rows) {
+            drawn.Clear();
+            device.Clear();
+            for (size_t i = first; i < std::min(order.size(), first + rows); ++i) {
+                const Font& font = fonts[(i + size_t(page)) % 4];
+                FontSpec spec;
+                spec.face = font.face;
+                spec.weight = font.weight;
+                spec.italic = font.italic;
+                surface.SelectFont(spec, i % 3 == 0 ? 200 : 97);
+                const int x = 10 + int(i % 7) * 3, y = 5 + int(i - first) * 35;
+                surface.DrawText(order[i], x, y);
+                device.dc->SetFont(drawn.dc->GetFont());  // the font the surface put on its device
+                device.dc->DrawText(Wx(order[i]), x, y);
+            }
+            ASSERT_TRUE(drawn.Pixels() == device.Pixels()) << "page " << page << ", texts from " << first << ": '"
+                                                           << order[first] << "'";
+        }
+    }
+}
+
 // Dotted rules are rows of small square dots, each as wide as the line and
 // as far from the next, on one grid of the page: a rule starts at its first
 // whole dot. A box drawn over a rule hides it, a rule drawn after a box
