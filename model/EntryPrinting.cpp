@@ -38,7 +38,10 @@ size_t Utf8Length(unsigned char c) {
 class LineWrapper {
 public:
     LineWrapper(IPrintSurface& s, int width, PrintTextBlock& block, int maxHeight)
-        : s_(s), width_(width), block_(block), maxHeight_(maxHeight) {}
+        : s_(s), width_(width), block_(block), maxHeight_(maxHeight) {
+        // A card's section wraps a few short lines: room for their search.
+        bounds_.reserve(64);
+    }
 
     // The block is higher than asked: the lines after are not needed.
     bool Full() const {

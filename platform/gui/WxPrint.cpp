@@ -254,7 +254,15 @@ struct Cairo {
     void (*patternSetExtend)(void*, int) = nullptr;
     void (*patternSetMatrix)(void*, const CairoMatrix*) = nullptr;
     void (*patternDestroy)(void*) = nullptr;
+    void (*moveTo)(Ctx, double, double) = nullptr;
+    void (*lineTo)(Ctx, double, double) = nullptr;
+    void (*stroke)(Ctx) = nullptr;
+    void (*setLineWidth)(Ctx, double) = nullptr;
+    void (*setLineCap)(Ctx, int) = nullptr;
+    void (*setLineJoin)(Ctx, int) = nullptr;
+    void (*setDash)(Ctx, const double*, int, double) = nullptr;
     bool ok = false;
+    bool lines = false;  // the calls of a stroked line
 
     static const Cairo& Get() {
         static const Cairo api = [] {
@@ -274,6 +282,15 @@ struct Cairo {
             c.patternSetExtend = FindToolkitFunction<decltype(c.patternSetExtend)>("cairo_pattern_set_extend");
             c.patternSetMatrix = FindToolkitFunction<decltype(c.patternSetMatrix)>("cairo_pattern_set_matrix");
             c.patternDestroy = FindToolkitFunction<decltype(c.patternDestroy)>("cairo_pattern_destroy");
+            c.moveTo = FindToolkitFunction<decltype(c.moveTo)>("cairo_move_to");
+            c.lineTo = FindToolkitFunction<decltype(c.lineTo)>("cairo_line_to");
+            c.stroke = FindToolkitFunction<decltype(c.stroke)>("cairo_stroke");
+            c.setLineWidth = FindToolkitFunction<decltype(c.setLineWidth)>("cairo_set_line_width");
+            c.setLineCap = FindToolkitFunction<decltype(c.setLineCap)>("cairo_set_line_cap");
+            c.setLineJoin = FindToolkitFunction<decltype(c.setLineJoin)>("cairo_set_line_join");
+            c.setDash = FindToolkitFunction<decltype(c.setDash)>("cairo_set_dash");
+            c.lines = c.moveTo && c.lineTo && c.stroke && c.setLineWidth && c.setLineCap && c.setLineJoin &&
+                      c.setDash && c.setSourceRgb;
             c.ok = c.save && c.restore && c.newPath && c.rectangle && c.fill && c.setSource && c.setSourceRgb &&
                    c.create && c.destroy && c.recordingSurface && c.surfaceDestroy && c.patternForSurface &&
                    c.patternSetExtend && c.patternSetMatrix && c.patternDestroy;
@@ -283,6 +300,7 @@ struct Cairo {
     }
 };
 constexpr int kCairoContentColorAlpha = 0x3000, kCairoExtendRepeat = 1;
+constexpr int kCairoLineCapRound = 1, kCairoLineJoinRound = 1;
 
 // The cairo context of a graphics context of the cairo renderer that is
 // drawn into in device units (a PDF surface): while no transform is set, or null.
@@ -374,7 +392,13 @@ void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
         textSlots_.resize(kTextSlots);
         textCr_ = cr;
     }
-    TextSlot& slot = textSlots_[(std::hash<std::string>()(text) ^ std::hash<const void*>()(current_)) % kTextSlots];
+    // The slot: by the text's length, its ends and the font (a text drawn
+    // again lands where it was; others only take its place).
+    const size_t n = text.size();
+    uint64_t key = n * 0x9E3779B97F4A7C15ull ^ uint64_t(reinterpret_cast<uintptr_t>(current_));
+    for (size_t i = 0; i < std::min<size_t>(n, 8); ++i) key = key * 131 + (unsigned char)text[i];
+    for (size_t i = n > 8 ? std::max<size_t>(8, n - 8) : n; i < n; ++i) key = key * 131 + (unsigned char)text[i];
+    TextSlot& slot = textSlots_[(key ^ key >> 29) % kTextSlots];
     if (!slot.layout) slot.layout = p.createLayout(cr);
     if (slot.font != current_ || slot.text != text) {
         // The text as the toolkit would pass it: valid UTF-8 only.
@@ -504,7 +528,25 @@ void WxDcPrintSurface::UsePen(int width, int style) {
 
 void WxDcPrintSurface::DrawLine(int x1, int y1, int x2, int y2, PrintPen pen, int width) {
     if (pen == PrintPen::Dotted && DrawDottedRule(x1, y1, x2, y2, width)) return;
-    UsePen(PenWidth(width), pen == PrintPen::Dotted ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID);
+    const int w = PenWidth(width);
+    const Cairo& c = Cairo::Get();
+    if (pen == PrintPen::Solid && c.lines) {
+        // A graphics context strokes a line as a path it builds on a scratch
+        // context of its own: a card's marks are stroked here as it strokes
+        // them (round caps and joins, on the device's units).
+        if (void* cr = GraphicsCairoContextOf(dc_)) {
+            c.setLineWidth(cr, w);
+            c.setSourceRgb(cr, 0, 0, 0);
+            c.setLineCap(cr, kCairoLineCapRound);
+            c.setLineJoin(cr, kCairoLineJoinRound);
+            c.setDash(cr, nullptr, 0, 0);
+            c.moveTo(cr, Dev(x1), Dev(y1));
+            c.lineTo(cr, Dev(x2), Dev(y2));
+            c.stroke(cr);
+            return;
+        }
+    }
+    UsePen(w, pen == PrintPen::Dotted ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID);
     dc_.DrawLine(Dev(x1), Dev(y1), Dev(x2), Dev(y2));
 }
 

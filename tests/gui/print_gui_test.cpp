@@ -457,12 +457,13 @@ TEST(PrintSurface, TextExtentsAreThoseTheDeviceMeasures) {
 }
 
 // The surface draws texts on a cairo graphics context through layouts it
-// keeps (a text drawn again may still be laid out): every text looks as the
-// device context draws it, in every font, whether it was drawn before in
-// this font or in another one, after hundreds of others, on each page.
+// keeps (a text drawn again may still be laid out), and solid lines itself:
+// every text looks as the device context draws it, in every font, whether it
+// was drawn before in this font or in another one, after hundreds of others,
+// on each page, and so does every line between them.
 // Fonts: DejaVu Sans, Nimbus Sans, P052, DejaVu Sans Mono (and the
 // desktop's fallback for the Japanese letters).
-TEST(PrintSurface, TextsLookAsTheDeviceDrawsThem) {
+TEST(PrintSurface, TextsAndLinesLookAsTheDeviceDrawsThem) {
     const int w = 900, h = 700;
     struct Canvas {
         cairo_surface_t* image;
@@ -526,6 +527,12 @@ TEST(PrintSurface, TextsLookAsTheDeviceDrawsThem) {
                 surface.DrawText(order[i], x, y);
                 device.dc->SetFont(drawn.dc->GetFont());  // the font the surface put on its device
                 device.dc->DrawText(Wx(order[i]), x, y);
+                // Solid lines between the texts (a card's marks): as the
+                // device strokes them, 0 being the thinnest that shows.
+                const int width = int(i % 4), x2 = x + 40 + int(i % 5) * 90, y2 = y + (i % 2 ? 0 : 20);
+                surface.DrawLine(x + 400, y + 3, x2 + 400, y2 + 3, PrintPen::Solid, width);
+                device.dc->SetPen(wxPen(*wxBLACK, width > 0 ? width : 2));
+                device.dc->DrawLine(x + 400, y + 3, x2 + 400, y2 + 3);
             }
             ASSERT_TRUE(drawn.Pixels() == device.Pixels()) << "page " << page << ", texts from " << first << ": '"
                                                            << order[first] << "'";
