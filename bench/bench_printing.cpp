@@ -23,6 +23,19 @@
 //                        cairo's page output reported apart; the PDF is
 //                        kept (/tmp/memora-bench-job-PID.pdf) when
 //                        MEMORA_BENCH_KEEP_PDF is set
+//   BM_PrintJobGtk/M/N   the same job on the program's own road without a
+//                        dialog: wxPrinter runs the toolkit's print
+//                        operation, whose pages go through the toolkit's
+//                        printer device context, drawn from its own main
+//                        loop, into the operation's PDF export
+//                        (/tmp/memora-bench-gtk-PID.pdf, kept when
+//                        MEMORA_BENCH_KEEP_PDF is set; GTK 3 prints to its
+//                        "Print to File" printer only from its dialog). The
+//                        toolkit's own calls of cairo_show_page and
+//                        cairo_surface_finish are timed by this program's
+//                        definitions of them, which call cairo's; the pages
+//                        shown are checked against those printed, and the
+//                        file's pages against pdfinfo's count
 //
 // Target: 100,000 entries at most 120 times 1,000 and at most 2 s of CPU;
 // the five long entries at most 1 s; the job of a 100,000-entry list at most
@@ -42,11 +55,17 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/cmndata.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
+#include <wx/print.h>
+#ifdef __WXGTK__
+#include <wx/gtk/print.h>
+#endif
 
 #include "dict/FarEastLanguageTools.h"
 #include "lang/LanguageTools.h"
@@ -56,6 +75,82 @@
 #include "platform/ProfileFile.h"
 #include "platform/Services.h"
 #include "platform/gui/WxPrint.h"
+
+// cairo's page output, timed wherever it is called from: this program exports
+// its own cairo_show_page and cairo_surface_finish, which the toolkit's
+// print operation calls in place of cairo's (it shows each page and finishes
+// the PDF surface itself); each calls cairo's own.
+namespace pageoutput {
+double seconds = 0;      // inside both
+double finishSeconds = 0;
+double finishedAt = 0;   // when the last cairo_surface_finish returned
+long pagesShown = 0;
+long finishes = 0;
+void Reset() {
+    seconds = finishSeconds = finishedAt = 0;
+    pagesShown = finishes = 0;
+}
+double Now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+template <class F>
+F Real(const char* name) {
+    void* f = ::dlsym(RTLD_NEXT, name);
+    if (!f) {
+        std::fprintf(stderr, "bench_printing: no %s after this program's own\n", name);
+        std::abort();
+    }
+    return reinterpret_cast<F>(f);
+}
+}  // namespace pageoutput
+
+extern "C" void cairo_show_page(cairo_t* cr) {
+    static const auto real = pageoutput::Real<void (*)(cairo_t*)>("cairo_show_page");
+    const double before = pageoutput::Now();
+    real(cr);
+    pageoutput::seconds += pageoutput::Now() - before;
+    ++pageoutput::pagesShown;
+}
+
+extern "C" void cairo_surface_finish(cairo_surface_t* surface) {
+    static const auto real = pageoutput::Real<void (*)(cairo_surface_t*)>("cairo_surface_finish");
+    const double before = pageoutput::Now();
+    real(surface);
+    const double after = pageoutput::Now();
+    pageoutput::seconds += after - before;
+    pageoutput::finishSeconds += after - before;
+    pageoutput::finishedAt = after;
+    ++pageoutput::finishes;
+}
+
+#ifdef __WXGTK__
+// Where wxPrinter's run of the toolkit's print operation without a dialog
+// goes ("" for the toolkit's own choice). Without a dialog GTK 3 prints only
+// to a printer it finds among its backends' real printers, and it passes
+// over "Print to File" (a virtual printer); so while this names a file, the
+// run without a dialog becomes the toolkit's own export to a PDF file, which
+// draws the pages of the same print operation, through the same printer
+// device context, from the same main loop.
+namespace gtkexport {
+std::string path;
+}
+
+extern "C" int gtk_print_operation_run(GtkPrintOperation* op, int action, void* parent, void** error) {
+    using Run = int (*)(GtkPrintOperation*, int, void*, void**);
+    using SetExport = void (*)(GtkPrintOperation*, const char*);
+    static const auto real = pageoutput::Real<Run>("gtk_print_operation_run");
+    static const auto setExport =
+        reinterpret_cast<SetExport>(::dlsym(RTLD_DEFAULT, "gtk_print_operation_set_export_filename"));
+    constexpr int kActionPrint = 1, kActionExport = 3;
+    if (action == kActionPrint && !gtkexport::path.empty() && setExport) {
+        setExport(op, gtkexport::path.c_str());
+        action = kActionExport;
+    }
+    return real(op, action, parent, error);
+}
+#endif
 
 namespace {
 
@@ -333,6 +428,157 @@ BENCHMARK(BM_PrintJob)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+#ifdef __WXGTK__
+// The printout of the program, noting when wxPrinter begins to prepare it
+// (after the toolkit has found its printer).
+class StampedPrintout : public WxJobPrintout {
+public:
+    using WxJobPrintout::WxJobPrintout;
+    void OnPreparePrinting() override {
+        preparedAt = WallSeconds();
+        WxJobPrintout::OnPreparePrinting();
+    }
+    double preparedAt = 0;
+};
+
+// The pages in a PDF file as pdfinfo counts them (-1 without pdfinfo).
+long PdfPages(const std::string& path) {
+    FILE* p = ::popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
+    if (!p) return -1;
+    long pages = -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, p))
+        if (std::sscanf(line, "Pages: %ld", &pages) == 1) break;
+    while (std::fgets(line, sizeof line, p)) {
+    }
+    ::pclose(p);
+    return pages;
+}
+
+// An A4 printer on the program's own road without its dialog: wxPrinter runs
+// the toolkit's print operation, whose pages are drawn through the toolkit's
+// printer device context from the toolkit's own main loop; the toolkit shows
+// each page and finishes the PDF surface itself. GTK 3 does not print to its
+// "Print to File" printer without a dialog (it looks only for real printers),
+// so the run becomes the toolkit's own export of the operation into a PDF
+// file (gtkexport above): the same pages, device context and loop; the file
+// is written by the operation's own PDF surface instead of the file printer's
+// spool. Timed from wxPrinter::Print to its return, the toolkit's
+// cairo_show_page and cairo_surface_finish apart.
+class GtkJobPrinter : public IPrintBackend {
+public:
+    Outcome Print(const std::string& jobName, const std::function<PrintStatus(IPrintJob&)>& body) override {
+        path = "/tmp/memora-bench-gtk-" + std::to_string(::getpid()) + ".pdf";
+        std::remove(path.c_str());
+        wxPrintData data;
+        data.SetPaperId(wxPAPER_A4);
+        data.SetOrientation(wxPORTRAIT);
+        wxPrintDialogData dialogData(data);
+        wxPrinter printer(&dialogData);
+        StampedPrintout printout(jobName, body);
+        pageoutput::Reset();
+        gtkexport::path = path;
+        const double start = WallSeconds();
+        const bool printed = printer.Print(nullptr, &printout, false);
+        const double end = WallSeconds();
+        gtkexport::path.clear();
+        total = end - start;
+        beforePrepare = printout.preparedAt > 0 ? printout.preparedAt - start : 0;
+        afterFinish = pageoutput::finishedAt > 0 ? end - pageoutput::finishedAt : 0;
+        inside = pageoutput::seconds;
+        inFinish = pageoutput::finishSeconds;
+        shown = pageoutput::pagesShown;
+        finishes = pageoutput::finishes;
+        pages = printout.PageCount();
+        struct stat st {};
+        bytes = ::stat(path.c_str(), &st) == 0 ? double(st.st_size) : 0;
+        pdfPages = PdfPages(path);
+        if (!std::getenv("MEMORA_BENCH_KEEP_PDF")) std::remove(path.c_str());
+        if (!printed) {
+            error = "wxPrinter::Print failed (error " + std::to_string(int(wxPrinter::GetLastError())) + ")";
+            return Result(printout.Status() == PrintStatus::Printed ? PrintStatus::StartDocFailed : printout.Status());
+        }
+        return Result(printout.Status());
+    }
+    static Outcome Result(PrintStatus status) {
+        Outcome out;
+        out.status = status;
+        return out;
+    }
+    void PrinterSetup() override {}
+    std::string path, error;
+    double total = 0, inside = 0, inFinish = 0, beforePrepare = 0, afterFinish = 0, bytes = 0;
+    long shown = 0, finishes = 0, pdfPages = -1;
+    size_t pages = 0;
+};
+
+// BM_PrintJobGtk/mode/N: BM_PrintJob's job through wxPrinter and the
+// toolkit's printer device context into its "Print to File" printer. The
+// pages the toolkit showed must be the pages printed, and the file must hold
+// them all.
+void BM_PrintJobGtk(benchmark::State& state) {
+    const Entries entries = ShortEntries(int(state.range(1)));
+    const int mode = state.range(0) == 0 ? printmode::kList : printmode::kFlashcards;
+    const std::string settings = "/tmp/memora-bench-print-" + std::to_string(::getpid()) + ".conf";
+    std::ofstream(settings) << "[Options]\nAnsiCodePage=1252\n";
+    ScopedProfile<FileProfile> profile(settings);
+    CreateJapaneseLanguageTools();
+    PrintFonts fonts;
+    for (FontSpec& f : fonts) {
+        f.face = "DejaVu Sans";
+        f.heightTenths = 100;
+    }
+    GtkJobPrinter printer;
+    double total = 0, inside = 0, inFinish = 0, beforePrepare = 0, afterFinish = 0;
+    for (auto _ : state) {
+        if (PrintEntries(printer, entries.list, mode, fonts, "Complete stack listing", "Lesson 1, Level 1") != 1) {
+            state.SkipWithError(("the print failed: " + printer.error).c_str());
+            break;
+        }
+        if (printer.shown != long(printer.pages) || printer.finishes < 1) {
+            state.SkipWithError(("the toolkit showed " + std::to_string(printer.shown) + " pages of " +
+                                 std::to_string(printer.pages) + " and finished " + std::to_string(printer.finishes) +
+                                 " surfaces outside this program's timing")
+                                    .c_str());
+            break;
+        }
+        if (printer.pdfPages >= 0 && printer.pdfPages != long(printer.pages)) {
+            state.SkipWithError(("the PDF holds " + std::to_string(printer.pdfPages) + " pages of " +
+                                 std::to_string(printer.pages))
+                                    .c_str());
+            break;
+        }
+        total += printer.total;
+        inside += printer.inside;
+        inFinish += printer.inFinish;
+        beforePrepare += printer.beforePrepare;
+        afterFinish += printer.afterFinish;
+        state.SetIterationTime(printer.total);
+    }
+    DestroyLanguageTools();
+    std::remove(settings.c_str());
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["pages"] = double(printer.pages);
+    state.counters["shown"] = double(printer.shown);
+    state.counters["pdf_pages"] = double(printer.pdfPages);
+    state.counters["job_s"] = total / n;
+    state.counters["in_show_page_s"] = inside / n;
+    state.counters["in_finish_s"] = inFinish / n;
+    state.counters["outside_s"] = (total - inside) / n;
+    state.counters["to_prepare_s"] = beforePrepare / n;
+    state.counters["after_finish_s"] = afterFinish / n;
+    state.counters["pdf_MB"] = printer.bytes / 1e6;
+}
+BENCHMARK(BM_PrintJobGtk)
+    ->Args({0, 10000})
+    ->Args({0, 100000})
+    ->Args({1, 10000})
+    ->Args({1, 100000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+#endif
 
 }  // namespace
 
