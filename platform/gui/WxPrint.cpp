@@ -62,6 +62,7 @@ struct WxDcPrintSurface::FontState {
     int single[kComposed];
     std::vector<int> pair;          // the width of two characters
     std::vector<uint64_t> triples;  // three characters checked, a bit each
+    void* printerDescription = nullptr;  // its pango description as a printer sizes it
 
     FontState(const wxFont& f, const FontSpec& s, int h)
         : font(f), spec(s), height(h), pair(size_t(kComposed) * kComposed, -1) {
@@ -300,7 +301,7 @@ struct Cairo {
     }
 };
 constexpr int kCairoContentColorAlpha = 0x3000, kCairoExtendRepeat = 1;
-constexpr int kCairoLineCapRound = 1, kCairoLineJoinRound = 1;
+constexpr int kCairoLineCapRound = 1, kCairoLineJoinRound = 1, kCairoHintMetricsOff = 1;
 
 // The cairo context of a graphics context of the cairo renderer that is
 // drawn into in device units (a PDF surface): while no transform is set, or null.
@@ -312,49 +313,87 @@ void* GraphicsCairoContextOf(wxDC& dc) {
     return gc->GetNativeContext();
 }
 
+// The cairo context of the toolkit's printer device context while it draws
+// in device units, or null.
+void* PrinterCairoContextOf(wxDC& dc) {
+    if (!dc.IsKindOf(wxCLASSINFO(wxPrinterDC))) return nullptr;
+    double ux = 1, uy = 1, lx = 1, ly = 1;
+    dc.GetUserScale(&ux, &uy);
+    dc.GetLogicalScale(&lx, &ly);
+    if (ux != 1 || uy != 1 || lx != 1 || ly != 1 || dc.GetDeviceOrigin() != wxPoint(0, 0) ||
+        dc.GetLogicalOrigin() != wxPoint(0, 0))
+        return nullptr;
+    return dc.GetImpl()->GetCairoContext();
+}
+
 // The cairo context a device context draws into with device units, or null:
 // a graphics context of the cairo renderer (a PDF surface) or the GTK
 // printer's own.
 void* CairoContextOf(wxDC& dc) {
     if (dc.GetGraphicsContext()) return GraphicsCairoContextOf(dc);
-    if (dc.IsKindOf(wxCLASSINFO(wxPrinterDC))) {
-        double ux = 1, uy = 1, lx = 1, ly = 1;
-        dc.GetUserScale(&ux, &uy);
-        dc.GetLogicalScale(&lx, &ly);
-        if (ux != 1 || uy != 1 || lx != 1 || ly != 1 || dc.GetDeviceOrigin() != wxPoint(0, 0) ||
-            dc.GetLogicalOrigin() != wxPoint(0, 0))
-            return nullptr;
-        return dc.GetImpl()->GetCairoContext();
-    }
-    return nullptr;
+    return PrinterCairoContextOf(dc);
 }
 
 // The pango calls that draw a line of text into a cairo context, looked up
 // as the cairo ones are.
 struct PangoCairo {
     using Ctx = void*;
-    void* (*createLayout)(Ctx) = nullptr;
-    void (*updateLayout)(Ctx, void*) = nullptr;
     void (*showLayout)(Ctx, void*) = nullptr;
     void (*setFontDescription)(void*, const void*) = nullptr;
     void (*setText)(void*, const char*, int) = nullptr;
     void (*moveTo)(Ctx, double, double) = nullptr;
     void (*unref)(void*) = nullptr;
+    void* (*contextFor)(Ctx) = nullptr;
+    int (*updateContext)(Ctx, void*) = nullptr;
+    void (*getMatrix)(Ctx, void*) = nullptr;
+    void* (*newLayout)(void*) = nullptr;
+    // A printer's context, made as the toolkit makes its print context's.
+    void* (*defaultFontMap)() = nullptr;
+    void* (*createContext)(void*) = nullptr;
+    void (*setResolution)(void*, double) = nullptr;
+    void (*setFontOptions)(void*, const void*) = nullptr;
+    void* (*createFontOptions)() = nullptr;
+    void (*setHintMetrics)(void*, int) = nullptr;
+    void (*destroyFontOptions)(void*) = nullptr;
+    void* (*copyDescription)(const void*) = nullptr;
+    int (*descriptionSize)(const void*) = nullptr;
+    void (*setDescriptionSize)(void*, int) = nullptr;
+    void (*freeDescription)(void*) = nullptr;
     bool ok = false;
+    bool printer = false;
 
     static const PangoCairo& Get() {
         static const PangoCairo api = [] {
             PangoCairo p;
-            p.createLayout = FindToolkitFunction<decltype(p.createLayout)>("pango_cairo_create_layout");
-            p.updateLayout = FindToolkitFunction<decltype(p.updateLayout)>("pango_cairo_update_layout");
             p.showLayout = FindToolkitFunction<decltype(p.showLayout)>("pango_cairo_show_layout");
             p.setFontDescription =
                 FindToolkitFunction<decltype(p.setFontDescription)>("pango_layout_set_font_description");
             p.setText = FindToolkitFunction<decltype(p.setText)>("pango_layout_set_text");
             p.moveTo = FindToolkitFunction<decltype(p.moveTo)>("cairo_move_to");
             p.unref = FindToolkitFunction<decltype(p.unref)>("g_object_unref");
-            p.ok = p.createLayout && p.updateLayout && p.showLayout && p.setFontDescription && p.setText &&
-                   p.moveTo && p.unref && Cairo::Get().ok;
+            p.contextFor = FindToolkitFunction<decltype(p.contextFor)>("pango_cairo_create_context");
+            p.updateContext = FindToolkitFunction<decltype(p.updateContext)>("pango_cairo_update_context");
+            p.getMatrix = FindToolkitFunction<decltype(p.getMatrix)>("cairo_get_matrix");
+            p.defaultFontMap = FindToolkitFunction<decltype(p.defaultFontMap)>("pango_cairo_font_map_get_default");
+            p.createContext = FindToolkitFunction<decltype(p.createContext)>("pango_font_map_create_context");
+            p.newLayout = FindToolkitFunction<decltype(p.newLayout)>("pango_layout_new");
+            p.setResolution = FindToolkitFunction<decltype(p.setResolution)>("pango_cairo_context_set_resolution");
+            p.setFontOptions =
+                FindToolkitFunction<decltype(p.setFontOptions)>("pango_cairo_context_set_font_options");
+            p.createFontOptions = FindToolkitFunction<decltype(p.createFontOptions)>("cairo_font_options_create");
+            p.setHintMetrics = FindToolkitFunction<decltype(p.setHintMetrics)>("cairo_font_options_set_hint_metrics");
+            p.destroyFontOptions = FindToolkitFunction<decltype(p.destroyFontOptions)>("cairo_font_options_destroy");
+            p.copyDescription = FindToolkitFunction<decltype(p.copyDescription)>("pango_font_description_copy");
+            p.descriptionSize = FindToolkitFunction<decltype(p.descriptionSize)>("pango_font_description_get_size");
+            p.setDescriptionSize =
+                FindToolkitFunction<decltype(p.setDescriptionSize)>("pango_font_description_set_size");
+            p.freeDescription = FindToolkitFunction<decltype(p.freeDescription)>("pango_font_description_free");
+            p.ok = p.showLayout && p.setFontDescription && p.setText &&
+                   p.moveTo && p.unref && p.contextFor && p.updateContext && p.getMatrix && p.newLayout &&
+                   Cairo::Get().ok;
+            p.printer = p.ok && p.defaultFontMap && p.createContext && p.setResolution &&
+                        p.setFontOptions && p.createFontOptions && p.setHintMetrics && p.destroyFontOptions &&
+                        p.copyDescription && p.descriptionSize && p.setDescriptionSize && p.freeDescription;
             return p;
         }();
         return api;
@@ -364,13 +403,15 @@ struct PangoCairo {
 
 // A graphics context draws a text through a layout made for it alone and
 // then measures the text again on another one, to grow the area the device
-// context says it drew on: two shapings of every text. On a cairo graphics
-// context the text is drawn the same way (the font's pango description, the
-// context's font options and transform) through layouts kept for the job,
-// each text shaped once; a text drawn again (a card's footer, a common word)
-// is most often still laid out in its slot, found by the text and the font.
-// Other devices (the toolkit's printer context keeps a layout of its own, a
-// preview) draw as they do.
+// context says it drew on; the toolkit's printer context measures a text on
+// its one layout and then hands the layout the printer's transform, which
+// has it laid out again: two shapings of every text or more. On either
+// device the text is drawn the same way here (the font's pango description,
+// for the printer sized and in a context made as the toolkit makes its
+// print context's, the device's font options and transform) through layouts
+// kept for the job, each text shaped once; a text drawn again (a card's
+// footer, a common word) is most often still laid out in its slot, found by
+// the text and the font. Other devices (a preview) draw as they do.
 struct WxDcPrintSurface::TextSlot {
     void* layout = nullptr;
     const FontState* font = nullptr;
@@ -381,9 +422,15 @@ void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
     if (text.empty()) return;
     ApplyFont();
     const PangoCairo& p = PangoCairo::Get();
-    void* cr = p.ok && current_ && text.find('\n') == std::string::npos ? GraphicsCairoContextOf(dc_) : nullptr;
     const wxFont& font = current_ ? current_->font : wxNullFont;
-    if (!cr || font.GetUnderlined() || font.GetStrikethrough() || !font.GetNativeFontInfo()) {
+    void* cr = nullptr;
+    bool printer = false;
+    if (p.ok && current_ && text.find('\n') == std::string::npos && !font.GetUnderlined() &&
+        !font.GetStrikethrough() && font.GetNativeFontInfo()) {
+        cr = GraphicsCairoContextOf(dc_);
+        if (!cr && p.printer) printer = (cr = PrinterCairoContextOf(dc_)) != nullptr;
+    }
+    if (!cr) {
         dc_.DrawText(Wx(text), Dev(x), Dev(y));
         return;
     }
@@ -391,6 +438,29 @@ void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
         DropTextSlots();
         textSlots_.resize(kTextSlots);
         textCr_ = cr;
+        if (printer) {
+            // Metrics unhinted, points at 72 to the inch: the toolkit's print
+            // context.
+            textContext_ = p.createContext(p.defaultFontMap());
+            void* options = p.createFontOptions();
+            p.setHintMetrics(options, kCairoHintMetricsOff);
+            p.setFontOptions(textContext_, options);
+            p.destroyFontOptions(options);
+            p.setResolution(textContext_, 72.0);
+        } else {
+            textContext_ = p.contextFor(cr);
+        }
+        p.getMatrix(cr, textMatrix_);
+        p.updateContext(cr, textContext_);
+    }
+    // The layouts share their context, told of the device's transform only
+    // when it changes: pango takes any transform but the identity as a
+    // change, which would have every layout laid out again.
+    double matrix[6];
+    p.getMatrix(cr, matrix);
+    if (std::memcmp(matrix, textMatrix_, sizeof matrix) != 0) {
+        std::memcpy(textMatrix_, matrix, sizeof matrix);
+        p.updateContext(cr, textContext_);
     }
     // The slot: by the text's length, its ends and the font (a text drawn
     // again lands where it was; others only take its place).
@@ -399,28 +469,47 @@ void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
     for (size_t i = 0; i < std::min<size_t>(n, 8); ++i) key = key * 131 + (unsigned char)text[i];
     for (size_t i = n > 8 ? std::max<size_t>(8, n - 8) : n; i < n; ++i) key = key * 131 + (unsigned char)text[i];
     TextSlot& slot = textSlots_[(key ^ key >> 29) % kTextSlots];
-    if (!slot.layout) slot.layout = p.createLayout(cr);
+    if (!slot.layout) slot.layout = p.newLayout(textContext_);
     if (slot.font != current_ || slot.text != text) {
         // The text as the toolkit would pass it: valid UTF-8 only.
         const wxString shown = Wx(text);
         const wxScopedCharBuffer utf8 = shown.utf8_str();
         if (!utf8.length()) return;
-        if (slot.font != current_) p.setFontDescription(slot.layout, font.GetNativeFontInfo()->description);
+        if (slot.font != current_) {
+            const void* description = font.GetNativeFontInfo()->description;
+            if (printer) {
+                // The printer's context sizes a font by the screen's
+                // resolution against the printer's points.
+                if (!current_->printerDescription) {
+                    current_->printerDescription = p.copyDescription(description);
+                    float size = float(p.descriptionSize(current_->printerDescription));
+                    size = size * (float(wxGetDisplayPPI().y) / 72.0f);
+                    p.setDescriptionSize(current_->printerDescription, int(size));
+                }
+                description = current_->printerDescription;
+            }
+            p.setFontDescription(slot.layout, description);
+        }
         p.setText(slot.layout, utf8.data(), int(utf8.length()));
         slot.font = current_;
         slot.text = text;
     }
-    Cairo::Get().setSourceRgb(cr, 0, 0, 0);
+    const Cairo& c = Cairo::Get();
+    c.setSourceRgb(cr, 0, 0, 0);
     p.moveTo(cr, Dev(x), Dev(y));
-    p.updateLayout(cr, slot.layout);
+    if (printer) c.save(cr);
     p.showLayout(cr, slot.layout);
+    if (printer) c.restore(cr);
 }
 
 void WxDcPrintSurface::DropTextSlots() {
+    const PangoCairo& p = PangoCairo::Get();
     for (TextSlot& slot : textSlots_)
-        if (slot.layout) PangoCairo::Get().unref(slot.layout);
+        if (slot.layout) p.unref(slot.layout);
     textSlots_.clear();
     textCr_ = nullptr;
+    if (textContext_) p.unref(textContext_);
+    textContext_ = nullptr;
 }
 
 WxDcPrintSurface::Dots WxDcPrintSurface::DotsDrawnAs() const {
@@ -513,6 +602,8 @@ void WxDcPrintSurface::NewPage() {
 
 WxDcPrintSurface::~WxDcPrintSurface() {
     DropTextSlots();
+    for (const std::unique_ptr<FontState>& font : fonts_)
+        if (font->printerDescription) PangoCairo::Get().freeDescription(font->printerDescription);
     for (DotPattern& dots : dots_)
         if (dots.pattern) Cairo::Get().patternDestroy(dots.pattern);
 }

@@ -78,6 +78,8 @@ private:
     static constexpr size_t kTextSlots = 251;
     std::vector<TextSlot> textSlots_;
     void* textCr_ = nullptr;
+    void* textContext_ = nullptr;  // the pango context the layouts share
+    double textMatrix_[6] = {};    // the device's transform it was told
     void DropTextSlots();
     // The pen the device context holds (width, style), unless another was
     // set since.
