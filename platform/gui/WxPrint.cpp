@@ -119,13 +119,6 @@ void WxDcPrintSurface::ApplyFont() {
     }
 }
 
-wxSize WxDcPrintSurface::Measure(const std::string& text) {
-    ApplyFont();
-    wxCoord w = 0, h = 0;
-    dc_.GetTextExtent(text.empty() ? wxString(" ") : Wx(text), &w, &h);
-    return {text.empty() ? 0 : w, h};
-}
-
 bool WxDcPrintSurface::ComposedExtent(const std::string& text, wxSize& extent) {
     if (!current_ || !current_->composable || !Composable(text)) return false;
     FontState& f = *current_;
@@ -343,6 +336,7 @@ struct PangoCairo {
     void (*setText)(void*, const char*, int) = nullptr;
     void (*moveTo)(Ctx, double, double) = nullptr;
     void (*unref)(void*) = nullptr;
+    void (*pixelSize)(void*, int*, int*) = nullptr;
     void* (*contextFor)(Ctx) = nullptr;
     int (*updateContext)(Ctx, void*) = nullptr;
     void (*getMatrix)(Ctx, void*) = nullptr;
@@ -371,6 +365,7 @@ struct PangoCairo {
             p.setText = FindToolkitFunction<decltype(p.setText)>("pango_layout_set_text");
             p.moveTo = FindToolkitFunction<decltype(p.moveTo)>("cairo_move_to");
             p.unref = FindToolkitFunction<decltype(p.unref)>("g_object_unref");
+            p.pixelSize = FindToolkitFunction<decltype(p.pixelSize)>("pango_layout_get_pixel_size");
             p.contextFor = FindToolkitFunction<decltype(p.contextFor)>("pango_cairo_create_context");
             p.updateContext = FindToolkitFunction<decltype(p.updateContext)>("pango_cairo_update_context");
             p.getMatrix = FindToolkitFunction<decltype(p.getMatrix)>("cairo_get_matrix");
@@ -389,7 +384,7 @@ struct PangoCairo {
                 FindToolkitFunction<decltype(p.setDescriptionSize)>("pango_font_description_set_size");
             p.freeDescription = FindToolkitFunction<decltype(p.freeDescription)>("pango_font_description_free");
             p.ok = p.showLayout && p.setFontDescription && p.setText &&
-                   p.moveTo && p.unref && p.contextFor && p.updateContext && p.getMatrix && p.newLayout &&
+                   p.moveTo && p.unref && p.pixelSize && p.contextFor && p.updateContext && p.getMatrix && p.newLayout &&
                    Cairo::Get().ok;
             p.printer = p.ok && p.defaultFontMap && p.createContext && p.setResolution &&
                         p.setFontOptions && p.createFontOptions && p.setHintMetrics && p.destroyFontOptions &&
@@ -418,22 +413,17 @@ struct WxDcPrintSurface::TextSlot {
     std::string text;
 };
 
-void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
-    if (text.empty()) return;
-    ApplyFont();
+void* WxDcPrintSurface::PreparedLayout(const std::string& text, bool& printer) {
+    printer = false;
     const PangoCairo& p = PangoCairo::Get();
     const wxFont& font = current_ ? current_->font : wxNullFont;
     void* cr = nullptr;
-    bool printer = false;
     if (p.ok && current_ && text.find('\n') == std::string::npos && !font.GetUnderlined() &&
         !font.GetStrikethrough() && font.GetNativeFontInfo()) {
         cr = GraphicsCairoContextOf(dc_);
         if (!cr && p.printer) printer = (cr = PrinterCairoContextOf(dc_)) != nullptr;
     }
-    if (!cr) {
-        dc_.DrawText(Wx(text), Dev(x), Dev(y));
-        return;
-    }
+    if (!cr) return nullptr;
     if (textCr_ != cr) {
         DropTextSlots();
         textSlots_.resize(kTextSlots);
@@ -474,7 +464,7 @@ void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
         // The text as the toolkit would pass it: valid UTF-8 only.
         const wxString shown = Wx(text);
         const wxScopedCharBuffer utf8 = shown.utf8_str();
-        if (!utf8.length()) return;
+        if (!utf8.length()) return nullptr;  // not UTF-8: as the device takes it
         if (slot.font != current_) {
             const void* description = font.GetNativeFontInfo()->description;
             if (printer) {
@@ -494,11 +484,25 @@ void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
         slot.font = current_;
         slot.text = text;
     }
+    return slot.layout;
+}
+
+void WxDcPrintSurface::DrawText(const std::string& text, int x, int y) {
+    if (text.empty()) return;
+    ApplyFont();
+    bool printer = false;
+    void* layout = PreparedLayout(text, printer);
+    if (!layout) {
+        dc_.DrawText(Wx(text), Dev(x), Dev(y));
+        return;
+    }
+    const PangoCairo& p = PangoCairo::Get();
     const Cairo& c = Cairo::Get();
+    void* cr = textCr_;
     c.setSourceRgb(cr, 0, 0, 0);
     p.moveTo(cr, Dev(x), Dev(y));
     if (printer) c.save(cr);
-    p.showLayout(cr, slot.layout);
+    p.showLayout(cr, layout);
     if (printer) c.restore(cr);
 }
 
@@ -510,6 +514,21 @@ void WxDcPrintSurface::DropTextSlots() {
     textCr_ = nullptr;
     if (textContext_) p.unref(textContext_);
     textContext_ = nullptr;
+}
+
+wxSize WxDcPrintSurface::Measure(const std::string& text) {
+    ApplyFont();
+    // Measured on the layouts texts are drawn through, as the device would
+    // measure them (its logical extents in whole units up).
+    bool printer = false;
+    if (void* layout = PreparedLayout(text.empty() ? std::string(" ") : text, printer)) {
+        int w = 0, h = 0;
+        PangoCairo::Get().pixelSize(layout, &w, &h);
+        return {text.empty() ? 0 : w, h};
+    }
+    wxCoord w = 0, h = 0;
+    dc_.GetTextExtent(text.empty() ? wxString(" ") : Wx(text), &w, &h);
+    return {text.empty() ? 0 : w, h};
 }
 
 WxDcPrintSurface::Dots WxDcPrintSurface::DotsDrawnAs() const {

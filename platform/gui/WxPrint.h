@@ -81,6 +81,9 @@ private:
     void* textContext_ = nullptr;  // the pango context the layouts share
     double textMatrix_[6] = {};    // the device's transform it was told
     void DropTextSlots();
+    // The kept layout holding a text in the selected font, or null where the
+    // device draws and measures texts itself.
+    void* PreparedLayout(const std::string& text, bool& printer);
     // The pen the device context holds (width, style), unless another was
     // set since.
     int penWidth_ = -1;
