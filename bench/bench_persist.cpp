@@ -323,7 +323,8 @@ namespace {
 // adding itself to the recent-file list): the program started with 1, 21,
 // 121 and 141 small documents until idle. The 2nd to 21st documents cost
 // the difference of the first two runs, the 122nd to 141st that of the last
-// two (medians of 3); "last20_x" is the second over the first. Needs a
+// two (medians of 7: a run of 141 documents varies by more than the 20
+// documents cost); "last20_x" is the second over the first. Needs a
 // display (xvfb-run).
 void BM_ProgramOpensManyDocuments(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
@@ -364,7 +365,7 @@ void BM_ProgramOpensManyDocuments(benchmark::State& state) {
     state.counters["cpu141_s"] = median(cpu[3]);
 }
 }  // namespace
-BENCHMARK(BM_ProgramOpensManyDocuments)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramOpensManyDocuments)->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramOpenToIdle)->Iterations(9)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(BM_Open)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
