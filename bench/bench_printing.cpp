@@ -327,8 +327,8 @@ double WallSeconds() {
 }
 
 // An A4 printer whose pages go into a PDF file through a cairo PDF surface
-// under a wxGCDC (the road of the printing tests; the toolkit's printer
-// context needs its print dialog or its print settings' printer): the
+// under a wxGCDC (the road of the printing tests; the program's own road,
+// the toolkit's printer device context, is GtkJobPrinter's below): the
 // printout is driven as wxPrinter drives it, from OnPreparePrinting to
 // cairo_surface_finish. The time inside cairo's page output (cairo_show_page
 // after each page, and cairo_surface_finish) is kept apart from the rest
@@ -385,21 +385,36 @@ public:
     size_t pages = 0;
 };
 
+// What a print job of the benches runs with: the settings in a file, as the
+// program keeps them, the Japanese language tools and DejaVu Sans throughout.
+struct JobSettings {
+    const std::string path = "/tmp/memora-bench-print-" + std::to_string(::getpid()) + ".conf";
+    const bool written = static_cast<bool>(std::ofstream(path) << "[Options]\nAnsiCodePage=1252\n");
+    ScopedProfile<FileProfile> profile{path};
+    PrintFonts fonts;
+    JobSettings() {
+        CreateJapaneseLanguageTools();
+        for (FontSpec& f : fonts) {
+            f.face = "DejaVu Sans";
+            f.heightTenths = 100;
+        }
+    }
+    ~JobSettings() {
+        DestroyLanguageTools();
+        std::remove(path.c_str());
+    }
+    JobSettings(const JobSettings&) = delete;
+    JobSettings& operator=(const JobSettings&) = delete;
+};
+
 // BM_PrintJob/mode/N: N short entries (10,000 and 100,000) as a list (0) or
 // as flashcards (1) into a PDF file: the whole job's wall time, the time
 // inside cairo's page output and outside it, and the file's size.
 void BM_PrintJob(benchmark::State& state) {
     const Entries entries = ShortEntries(int(state.range(1)));
     const int mode = state.range(0) == 0 ? printmode::kList : printmode::kFlashcards;
-    const std::string settings = "/tmp/memora-bench-print-" + std::to_string(::getpid()) + ".conf";
-    std::ofstream(settings) << "[Options]\nAnsiCodePage=1252\n";
-    ScopedProfile<FileProfile> profile(settings);
-    CreateJapaneseLanguageTools();
-    PrintFonts fonts;
-    for (FontSpec& f : fonts) {
-        f.face = "DejaVu Sans";
-        f.heightTenths = 100;
-    }
+    const JobSettings job;
+    const PrintFonts& fonts = job.fonts;
     PdfJobPrinter printer;
     double total = 0, inside = 0;
     for (auto _ : state) {
@@ -411,8 +426,6 @@ void BM_PrintJob(benchmark::State& state) {
         inside += printer.inside;
         state.SetIterationTime(printer.total);
     }
-    DestroyLanguageTools();
-    std::remove(settings.c_str());
     const double n = double(std::max<int64_t>(1, state.iterations()));
     state.counters["pages"] = double(printer.pages);
     state.counters["job_s"] = total / n;
@@ -514,21 +527,14 @@ public:
 };
 
 // BM_PrintJobGtk/mode/N: BM_PrintJob's job through wxPrinter and the
-// toolkit's printer device context into its "Print to File" printer. The
+// toolkit's printer device context into the toolkit's PDF export. The
 // pages the toolkit showed must be the pages printed, and the file must hold
 // them all.
 void BM_PrintJobGtk(benchmark::State& state) {
     const Entries entries = ShortEntries(int(state.range(1)));
     const int mode = state.range(0) == 0 ? printmode::kList : printmode::kFlashcards;
-    const std::string settings = "/tmp/memora-bench-print-" + std::to_string(::getpid()) + ".conf";
-    std::ofstream(settings) << "[Options]\nAnsiCodePage=1252\n";
-    ScopedProfile<FileProfile> profile(settings);
-    CreateJapaneseLanguageTools();
-    PrintFonts fonts;
-    for (FontSpec& f : fonts) {
-        f.face = "DejaVu Sans";
-        f.heightTenths = 100;
-    }
+    const JobSettings job;
+    const PrintFonts& fonts = job.fonts;
     GtkJobPrinter printer;
     double total = 0, inside = 0, inFinish = 0, beforePrepare = 0, afterFinish = 0;
     for (auto _ : state) {
@@ -556,8 +562,6 @@ void BM_PrintJobGtk(benchmark::State& state) {
         afterFinish += printer.afterFinish;
         state.SetIterationTime(printer.total);
     }
-    DestroyLanguageTools();
-    std::remove(settings.c_str());
     const double n = double(std::max<int64_t>(1, state.iterations()));
     state.counters["pages"] = double(printer.pages);
     state.counters["shown"] = double(printer.shown);
