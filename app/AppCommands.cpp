@@ -138,6 +138,15 @@ void Update(CMainFrame& frame, int id, wxUpdateUIEvent& event) {
 }
 }  // namespace
 
+// Whether an item's label shows the label: the same, or its start cut to
+// fit the screen (FitMenuItemLabel).
+static bool ShowsLabel(const wxString& shown, const wxString& label) {
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    if (shown == label) return true;
+    return shown.EndsWith(ellipsis) && shown.length() <= label.length() &&
+           label.StartsWith(shown.Left(shown.length() - ellipsis.length()));
+}
+
 void RebuildLanguageItems(wxMenu& options) {
     // Items that are already right stay: changing a popup that is opening
     // upsets its size.
@@ -154,11 +163,15 @@ void RebuildLanguageItems(wxMenu& options) {
     // The names are held in the ANSI code page.
     bool same = present.size() == wanted.size();
     for (size_t i = 0; same && i < wanted.size(); ++i)
-        same = present[i].id == wanted[i].id && present[i].label == NameAsLabel(NameToWx(wanted[i].text));
+        same = present[i].id == wanted[i].id && ShowsLabel(present[i].label, NameAsLabel(NameToWx(wanted[i].text)));
     if (same) return;
     for (int id = ids::LanguageFirst; id <= ids::LanguageLast; ++id)
         if (wxMenuItem* item = options.FindChildItem(ids::WxId(id))) options.Destroy(item);
-    for (const LanguageMenuItem& item : wanted) options.AppendCheckItem(ids::WxId(item.id), NameAsLabel(NameToWx(item.text)));
+    const int widest = MenuTextWidthLimit(GetMainFrame());
+    for (const LanguageMenuItem& item : wanted) {
+        const wxString label = NameAsLabel(NameToWx(item.text));
+        FitMenuItemLabel(options.AppendCheckItem(ids::WxId(item.id), label), widest);
+    }
 }
 
 void UpdateLanguageMenus() {

@@ -5,6 +5,7 @@
 #include "platform/Profile.h"
 #include "persist/PathNames.h"
 #include "platform/Utf8.h"
+#include "platform/gui/WxMenuText.h"
 #include "platform/gui/WxPlatform.h"
 
 const char* const CRecentFiles::kMarker = "=== Files with extension *.mrm are incompatible! ===";
@@ -91,6 +92,7 @@ void CRecentFiles::UpdateMenu(wxMenu* menu, int firstId) const {
         wxString name = Wx(CutInMiddle(ShownUtf8(FileNameOfPath(files_[i])), 60));
         name.Replace("&", "&&");
         wxString label = wxString::Format("&%zu ", i + 1) + name;
-        menu->Insert(pos + int(i), firstId + int(i), label, Wx(ShownUtf8(files_[i])));
+        FitMenuItemLabel(menu->Insert(pos + int(i), firstId + int(i), label, Wx(ShownUtf8(files_[i]))),
+                         MenuTextWidthLimit(menu->GetWindow()));
     }
 }

@@ -12,9 +12,11 @@ std::string NameToUtf8(const std::string& stored);
 
 // A stored name as a popup menu's title quotes it, in UTF-8: each line
 // break (CR LF, or a CR or LF on its own) shown as one blank, and its first
-// ui::kBoxQuoteLength characters, then "\u2026" when anything was left out,
-// so that no menu grows past the screen. Only the start of a long name is
-// converted.
+// ui::kBoxQuoteLength characters, then "\u2026" when anything was left out.
+// Only the start of a long name is converted. This bounds the text by
+// characters, not by width: in a bold menu font 200 characters are far wider
+// than a screen, so the window that shows the menu cuts the title further by
+// its drawn width (FitMenuItemLabel).
 std::string NameForMenuTitle(const std::string& stored);
 
 // Whether the ANSI code page holds the UTF-8 text, so that it can be stored

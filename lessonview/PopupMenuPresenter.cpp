@@ -11,7 +11,10 @@ namespace {
 // '&' would mark a mnemonic in wx; the texts carry none.
 wxString MenuText(const std::string& text) { return NameAsLabel(text); }
 
-void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, int imageToolbar, std::vector<unsigned>& ids) {
+// Each text is drawn at most maxWidth pixels wide (a lesson's name in the
+// title line runs off the screen otherwise).
+void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, int imageToolbar, int maxWidth,
+                 std::vector<unsigned>& ids) {
     for (const PopupMenuNode& n : nodes) {
         switch (n.kind) {
             case PopupMenuNode::Separator:
@@ -19,8 +22,8 @@ void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, int imag
                 break;
             case PopupMenuNode::Submenu: {
                 auto* sub = new wxMenu;
-                AppendNodes(*sub, n.children, imageToolbar, ids);
-                menu.AppendSubMenu(sub, MenuText(n.text));
+                AppendNodes(*sub, n.children, imageToolbar, maxWidth, ids);
+                FitMenuItemLabel(menu.AppendSubMenu(sub, MenuText(n.text)), maxWidth);
                 break;
             }
             case PopupMenuNode::Item: {
@@ -34,6 +37,7 @@ void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, int imag
                     if (wxBitmap picture = ToolbarPicture(imageToolbar, int(n.id)); picture.IsOk())
                         item->SetBitmap(picture);
                 menu.Append(item);
+                FitMenuItemLabel(item, maxWidth, n.isDefault);
                 if (n.IsChecked()) item->Check(true);
                 // The title line cannot be chosen but is drawn normally, in
                 // bold as the menu's default item; choosing it dismisses the
@@ -49,10 +53,12 @@ void AppendNodes(wxMenu& menu, const std::vector<PopupMenuNode>& nodes, int imag
 }
 }  // namespace
 
-std::unique_ptr<wxMenu> BuildWxMenu(const PopupMenuLayout& layout, std::vector<unsigned>* commandIds) {
+std::unique_ptr<wxMenu> BuildWxMenu(const PopupMenuLayout& layout, std::vector<unsigned>* commandIds,
+                                    int maxTextWidth) {
     auto menu = std::make_unique<wxMenu>();
     std::vector<unsigned> ids;
-    AppendNodes(*menu, layout.items, layout.imageToolbar, ids);
+    if (maxTextWidth <= 0) maxTextWidth = MenuTextWidthLimit(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    AppendNodes(*menu, layout.items, layout.imageToolbar, maxTextWidth, ids);
     if (commandIds) *commandIds = std::move(ids);
     return menu;
 }
@@ -61,7 +67,7 @@ unsigned WxPopupMenuPresenter::Show(const PopupMenuLayout& layout, int x, int y)
     wxWindow* win = window_ ? window_ : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     if (!win) return 0;
     std::vector<unsigned> ids;
-    std::unique_ptr<wxMenu> menu = BuildWxMenu(layout, &ids);
+    std::unique_ptr<wxMenu> menu = BuildWxMenu(layout, &ids, MenuTextWidthLimit(wxPoint(x, y)));
     int chosen = win->GetPopupMenuSelectionFromUser(*menu, win->ScreenToClient(wxPoint(x, y)));
     if (chosen == wxID_NONE || chosen < kFirstWxMenuId) return 0;
     size_t index = size_t(chosen - kFirstWxMenuId);

@@ -15,8 +15,13 @@ class wxWindow;
 // wx menu ids must stay below 0x7FFF, while the command ids of the model go
 // beyond (32774, 40098, the title's 75203957), so every item gets a wx id of
 // its own; commandIds maps it back (wx id - kFirstWxMenuId = index).
+//
+// No text is drawn wider than maxTextWidth pixels (0: MenuTextWidthLimit of
+// the application's top window): a longer one is cut between characters and
+// ends in "\u2026", so that the menu fits the screen.
 constexpr int kFirstWxMenuId = 6000;  // above wx's stock ids
-std::unique_ptr<wxMenu> BuildWxMenu(const PopupMenuLayout& layout, std::vector<unsigned>* commandIds = nullptr);
+std::unique_ptr<wxMenu> BuildWxMenu(const PopupMenuLayout& layout, std::vector<unsigned>* commandIds = nullptr,
+                                    int maxTextWidth = 0);
 
 // Shows menus over a window (the application's top window when none is given)
 // and returns the chosen command id, 0 when the menu was dismissed.

@@ -1293,7 +1293,9 @@ void CEditEntriesDlg::ShowSearchBar(bool show) {
 void CEditEntriesDlg::ShowSearchFontMenu() {
     wxMenu menu;
     for (int i = 0; i < 4; ++i) {
-        menu.AppendCheckItem(WxIdOf(kSearchFont0 + i), NameAsLabel(Decode(session_.GetDocument().GetAttributeName(i), 0)));
+        FitMenuItemLabel(menu.AppendCheckItem(WxIdOf(kSearchFont0 + i),
+                                              NameAsLabel(Decode(session_.GetDocument().GetAttributeName(i), 0))),
+                         MenuTextWidthLimit(this));
         menu.Check(WxIdOf(kSearchFont0 + i), i == searchFontAttr_);
     }
     const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(fontButton_->GetScreenRect().GetBottomLeft()));

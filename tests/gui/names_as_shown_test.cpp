@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/settings.h>
+#include <wx/display.h>
+#include <wx/dcscreen.h>
 #include <wx/bookctrl.h>
 #include <wx/menu.h>
 #include <wx/menuitem.h>
@@ -185,6 +188,41 @@ TEST_F(NamesAsShown, AnAmpersandInALanguageNameShowsAsItself) {
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(Utf8(label->GetLabelText()), "R&D (Ansi)");
         });
+    }
+}
+
+// A language name of 300 letters "W" (the widest letter of DejaVu Sans, the
+// default GUI font under Xvfb) and an "&" is far wider than the screen: its
+// item in the Options menu shows its start, cut between characters to two
+// thirds of the screen's width and ending in an ellipsis; the menu rebuilt
+// for the same languages keeps the item as it is.
+TEST_F(NamesAsShown, ALongLanguageNameIsCutToTheScreenInTheOptionsMenu) {
+    const std::string path = dir.File("words.mrm");
+    gui::WriteDoc(path, {{"Lang"}, {{"Verbs", {{3, {"go"}}}}}});
+    const std::string name = "R&" + std::string(300, 'W');
+    profile->WriteInt("Languages", "LangCnt", 2);
+    profile->WriteString("Languages", "Language1", "English|Arial|0|140|400|0|0|101");
+    profile->WriteString("Languages", "Language2", name + "|Arial|0|140|400|0|0|101");
+    ASSERT_TRUE(Start({path}));
+    wxMenuBar* bar = App().GetMainFrameWnd()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int options = bar->FindMenu("Options");
+    ASSERT_NE(options, wxNOT_FOUND);
+    wxMenuItem* first = nullptr;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        UpdateLanguageMenus();
+        wxMenuItem* item = bar->GetMenu(size_t(options))->FindChildItem(ids::WxId(ids::LanguageFirst + 1));
+        ASSERT_NE(item, nullptr);
+        const std::string shown = Utf8(item->GetItemLabelText());
+        EXPECT_EQ(shown.rfind("R&WWWW", 0), 0u) << shown;
+        EXPECT_TRUE(shown.size() > 3 && shown.compare(shown.size() - 3, 3, "\xE2\x80\xA6") == 0) << shown;
+        wxScreenDC dc;
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        EXPECT_LE(dc.GetTextExtent(item->GetItemLabelText()).x, wxDisplay(0u).GetClientArea().width)
+            << shown.size() << " bytes shown";
+        if (round == 1) first = item;
+        else EXPECT_EQ(item, first) << "the item was made again";
     }
 }
 
