@@ -17,7 +17,8 @@
 //                             and 50 MB with a document of a million entries
 //                             open, of bytes (0), of UTF-8 (1) and of UTF-8
 //                             with a character on every line that the
-//                             language lacks (2); also the
+//                             language lacks (2), of Japanese UTF-8 lines
+//                             (kanji and kana) into Japanese (3); also the
 //                             rise of the peak resident memory (VmHWM) over
 //                             the file's size, and the time of Next to the
 //                             preview (which tokenises the whole text) with
@@ -378,21 +379,29 @@ void BM_WizardOpenFile(benchmark::State& state) {
     GetLanguageTools()->AddMissingPredefinedLanguages();
     // Argument 1: a UTF-8 file (with characters beyond ASCII), whose
     // characters go into the language's code page; 2: the same in Japanese,
-    // whose code page lacks a character on every line.
+    // whose code page lacks a character on every line; 3: Japanese lines,
+    // every character held by the language's code page.
     const bool utf8 = state.range(0) >= 1;
+    const bool japanese = state.range(0) == 3;
     GetLanguageTools()->SelectLanguage(
-        GetLanguageTools()->FindLanguageIndex(state.range(0) == 2 ? "Japanese" : "English"));
+        GetLanguageTools()->FindLanguageIndex(state.range(0) >= 2 ? "Japanese" : "English"));
     MemoryDocHost docHost;
     CDocumentData doc;
     doc.SetDocument(&docHost);
     FillGeneratedDocument(doc, 1000000, 1000);
     WizardHost host;
     host.doc = &doc;
-    auto file = [utf8](size_t size) {
-        const std::string path = "/tmp/memora-bench-wizard-" + std::to_string(size) + ".txt";
+    auto file = [utf8, japanese](size_t size) {
+        const std::string path = "/tmp/memora-bench-wizard-" + std::to_string(getpid()) + "-" + std::to_string(size) + ".txt";
         std::ofstream out(path, std::ios::binary);
-        const std::string line =
-            utf8 ? "word\tW\xC3\xB6rter\ta comment on the word\r\n" : "word\tWort\ta comment on the word\r\n";
+        // 日本語\tにほんご\t日本の言葉、カタカナとひらがな
+        const std::string japaneseLine =
+            "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\t\xE3\x81\xAB\xE3\x81\xBB\xE3\x82\x93\xE3\x81\x94\t"
+            "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE8\xA8\x80\xE8\x91\x89\xE3\x80\x81\xE3\x82\xAB\xE3\x82\xBF"
+            "\xE3\x82\xAB\xE3\x83\x8A\xE3\x81\xA8\xE3\x81\xB2\xE3\x82\x89\xE3\x81\x8C\xE3\x81\xAA\r\n";
+        const std::string line = japanese ? japaneseLine
+                                 : utf8   ? "word\tW\xC3\xB6rter\ta comment on the word\r\n"
+                                          : "word\tWort\ta comment on the word\r\n";
         for (size_t n = 0; n < size; n += line.size()) out << line;
         return path;
     };
@@ -459,7 +468,7 @@ void BM_WizardOpenFile(benchmark::State& state) {
     std::remove(large.c_str());
     DestroyLanguageTools();
 }
-BENCHMARK(BM_WizardOpenFile)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WizardOpenFile)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/FontSpec.h"
 #include "platform/Services.h"
@@ -229,6 +230,11 @@ struct Codec {
     iconv_t fromWide = kNoIconv;
     Dbcs dbcs = Dbcs::None;
     bool asciiCompatible = true;
+    // Whether each character, converted alone, reads back as itself:
+    // 0 not tried yet, 1 it does, 2 it does not (BMP characters by number,
+    // the others in the map).
+    std::vector<unsigned char> readsBack;
+    std::unordered_map<char32_t, bool> readsBackBeyondBmp;
 
     ~Codec() {
         if (toWide != kNoIconv) iconv_close(toWide);
@@ -497,6 +503,39 @@ std::string Encode(Codec& c, std::u16string_view s) {
     return out;
 }
 
+// True when the code page converts each character on its own in both
+// directions, without state or look-ahead: a text then reads back as itself
+// exactly when each of its characters, converted alone, reads back as itself.
+// Single-byte tables, UTF-8 and the stateless double-byte pages; not UTF-7,
+// EUC, GB18030 or the pages iconv converts with state (marks joined to
+// letters).
+bool ConvertsByCharacter(const Codec& c) {
+    if (c.kind != Codec::Iconv) return true;
+    return c.asciiCompatible && c.dbcs != Dbcs::None && c.dbcs != Dbcs::Euc;
+}
+
+// Converts the one character (one or two units) to the code page and back.
+bool ReadsBackAlone(Codec& c, std::u16string_view character) {
+    const std::string bytes = Encode(c, character);
+    return Decode(c, std::string_view(bytes.data(), strnlen(bytes.data(), bytes.size()))) == character;
+}
+
+bool CharacterReadsBack(Codec& c, std::u16string_view character) {
+    if (character.size() == 1) {
+        if (c.readsBack.empty()) c.readsBack.assign(0x10000, 0);
+        unsigned char& known = c.readsBack[character[0]];
+        if (known == 0) known = ReadsBackAlone(c, character) ? 1 : 2;
+        return known == 1;
+    }
+    const char32_t cp = 0x10000 + ((char32_t(character[0]) - 0xD800) << 10) + (char32_t(character[1]) - 0xDC00);
+    auto it = c.readsBackBeyondBmp.find(cp);
+    if (it == c.readsBackBeyondBmp.end()) it = c.readsBackBeyondBmp.emplace(cp, ReadsBackAlone(c, character)).first;
+    return it->second;
+}
+
+// True when the bytes are well-formed UTF-8 (a U+FFFD written as itself is).
+bool IsWellFormedUtf8(std::string_view s);
+
 int ParseLangId(const char* text) {
     if (!text || !*text) return 0;
     char* end = nullptr;
@@ -507,6 +546,22 @@ int ParseLangId(const char* text) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
+}  // namespace
+
+namespace {
+bool IsWellFormedUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t c;
+        const size_t n = Utf8SequenceAt(s, i, &c);
+        if (c == kReplacementChar && s.substr(i, n) != "\xEF\xBF\xBD") return false;
+        i += n;
+    }
+    return true;
+}
 }  // namespace
 
 size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t* codePoint) {
@@ -693,6 +748,50 @@ void ConvertFromWide(const std::u16string& text, std::string& out, int codePage)
 std::string Utf8ToCodePage(const std::string& utf8, int codePage) {
     Codec& c = CodecOrThrow(codePage, "UTF8 conversion failed");
     return Encode(c, DecodeUtf8(UpToNul(utf8)));
+}
+
+std::string Utf8ToCodePageHeld(const std::string& utf8, int codePage, Held* held) {
+    Codec& c = CodecOrThrow(codePage, "UTF8 conversion failed");
+    const std::string_view text = UpToNul(utf8);
+    const std::u16string wide = DecodeUtf8(text);
+    std::string bytes = Encode(c, wide);
+    if (!ConvertsByCharacter(c)) {
+        *held = Held::ReadBackToTell;
+        return bytes;
+    }
+    // A NUL cuts the text, an ill-formed sequence reads back as U+FFFD:
+    // neither comes back as it was.
+    bool all = text.size() == utf8.size() && IsWellFormedUtf8(text);
+    for (size_t i = 0; all && i < wide.size();) {
+        const size_t units = IsHighSurrogate(wide[i]) && i + 1 < wide.size() && IsLowSurrogate(wide[i + 1]) ? 2 : 1;
+        all = CharacterReadsBack(c, std::u16string_view(wide.data() + i, units));
+        i += units;
+    }
+    *held = all ? Held::Yes : Held::No;
+    return bytes;
+}
+
+std::string ConvertFromWideHeld(const std::u16string& text, int codePage, bool* held) {
+    Codec& c = CodecOrThrow(codePage, "UTF8 conversion failed");
+    const std::u16string_view wide = UpToNul(text);
+    std::string bytes = Encode(c, wide);
+    bool all = wide.size() == text.size();
+    if (!ConvertsByCharacter(c)) {
+        *held = all && Decode(c, UpToNul(bytes)) == wide;
+        return bytes;
+    }
+    for (size_t i = 0; all && i < wide.size();) {
+        const bool pair = IsHighSurrogate(wide[i]) && i + 1 < wide.size() && IsLowSurrogate(wide[i + 1]);
+        if (!pair && (IsHighSurrogate(wide[i]) || IsLowSurrogate(wide[i]))) {
+            // A lone surrogate is no character: the bytes are read back.
+            *held = Decode(c, UpToNul(bytes)) == wide;
+            return bytes;
+        }
+        all = CharacterReadsBack(c, wide.substr(i, pair ? 2 : 1));
+        i += pair ? 2 : 1;
+    }
+    *held = all;
+    return bytes;
 }
 
 std::string CodePageToUtf8(const std::string& text, int codePage) {
