@@ -175,12 +175,16 @@ void AppendUtf16(std::u16string& out, char32_t c) {
 }
 
 // One U+FFFD per maximal subpart of an ill-formed sequence.
-std::u16string DecodeUtf8(std::string_view s) {
+// *wellFormed (when given) becomes false at an ill-formed sequence (a U+FFFD
+// written as itself is well-formed).
+std::u16string DecodeUtf8(std::string_view s, bool* wellFormed = nullptr) {
     std::u16string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         char32_t c;
-        i += Utf8SequenceAt(s, i, &c);
+        const size_t n = Utf8SequenceAt(s, i, &c);
+        if (wellFormed && c == kReplacementChar && s.substr(i, n) != "\xEF\xBF\xBD") *wellFormed = false;
+        i += n;
         AppendUtf16(out, c);
     }
     return out;
@@ -533,9 +537,6 @@ bool CharacterReadsBack(Codec& c, std::u16string_view character) {
     return it->second;
 }
 
-// True when the bytes are well-formed UTF-8 (a U+FFFD written as itself is).
-bool IsWellFormedUtf8(std::string_view s);
-
 int ParseLangId(const char* text) {
     if (!text || !*text) return 0;
     char* end = nullptr;
@@ -546,22 +547,6 @@ int ParseLangId(const char* text) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-}  // namespace
-
-namespace {
-bool IsWellFormedUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-        if (static_cast<unsigned char>(s[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t c;
-        const size_t n = Utf8SequenceAt(s, i, &c);
-        if (c == kReplacementChar && s.substr(i, n) != "\xEF\xBF\xBD") return false;
-        i += n;
-    }
-    return true;
-}
 }  // namespace
 
 size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t* codePoint) {
@@ -753,7 +738,8 @@ std::string Utf8ToCodePage(const std::string& utf8, int codePage) {
 std::string Utf8ToCodePageHeld(const std::string& utf8, int codePage, Held* held) {
     Codec& c = CodecOrThrow(codePage, "UTF8 conversion failed");
     const std::string_view text = UpToNul(utf8);
-    const std::u16string wide = DecodeUtf8(text);
+    bool wellFormed = true;
+    const std::u16string wide = DecodeUtf8(text, &wellFormed);
     std::string bytes = Encode(c, wide);
     if (!ConvertsByCharacter(c)) {
         *held = Held::ReadBackToTell;
@@ -761,7 +747,7 @@ std::string Utf8ToCodePageHeld(const std::string& utf8, int codePage, Held* held
     }
     // A NUL cuts the text, an ill-formed sequence reads back as U+FFFD:
     // neither comes back as it was.
-    bool all = text.size() == utf8.size() && IsWellFormedUtf8(text);
+    bool all = text.size() == utf8.size() && wellFormed;
     for (size_t i = 0; all && i < wide.size();) {
         const size_t units = IsHighSurrogate(wide[i]) && i + 1 < wide.size() && IsLowSurrogate(wide[i + 1]) ? 2 : 1;
         all = CharacterReadsBack(c, std::u16string_view(wide.data() + i, units));
