@@ -18,7 +18,8 @@
 //                             open, of bytes (0), of UTF-8 (1) and of UTF-8
 //                             with a character on every line that the
 //                             language lacks (2), of Japanese UTF-8 lines
-//                             (kanji and kana) into Japanese (3); also the
+//                             (thousands of kanji, kana) into Japanese (3),
+//                             all held by its code page; also the
 //                             rise of the peak resident memory (VmHWM) over
 //                             the file's size, and the time of Next to the
 //                             preview (which tokenises the whole text) with
@@ -37,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/listctrl.h>
@@ -363,6 +365,37 @@ long StatusKb(const char* field) {
     return 0;
 }
 
+// Lines of Japanese in UTF-8, every character one code page 932 holds: kanji
+// (the first level's thousands, in turn), a tab, hiragana, a tab, kanji and
+// katakana.
+std::string JapaneseLines() {
+    auto characters = [](int leadFrom, int leadTo) {
+        std::vector<std::string> out;
+        for (int lead = leadFrom; lead <= leadTo; ++lead)
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const std::string bytes{char(lead), char(trail)};
+                const std::u16string wide = ConvertToWide(bytes, 932);
+                if (trail == 0x7F || wide.size() != 1 || wide[0] == u'\uFFFD' || ConvertFromWide(wide, 932) != bytes)
+                    continue;
+                out.push_back(Utf16ToUtf8(wide));
+            }
+        return out;
+    };
+    const std::vector<std::string> kanji = characters(0x88, 0x98), kana = characters(0x82, 0x83);
+    std::string lines;
+    size_t k = 0, h = 0;
+    for (int line = 0; line < 2000; ++line) {
+        for (int i = 0; i < 6; ++i) lines += kanji[k++ % kanji.size()];
+        lines += '\t';
+        for (int i = 0; i < 5; ++i) lines += kana[h++ % kana.size()];
+        lines += '\t';
+        for (int i = 0; i < 12; ++i) lines += kanji[k++ % kanji.size()];
+        for (int i = 0; i < 4; ++i) lines += kana[h++ % kana.size()];
+        lines += "\r\n";
+    }
+    return lines;
+}
+
 class WizardHost : public IImportWizardHost {
 public:
     CDocumentData* doc = nullptr;
@@ -394,12 +427,8 @@ void BM_WizardOpenFile(benchmark::State& state) {
     auto file = [utf8, japanese](size_t size) {
         const std::string path = "/tmp/memora-bench-wizard-" + std::to_string(getpid()) + "-" + std::to_string(size) + ".txt";
         std::ofstream out(path, std::ios::binary);
-        // 日本語\tにほんご\t日本の言葉、カタカナとひらがな
-        const std::string japaneseLine =
-            "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\t\xE3\x81\xAB\xE3\x81\xBB\xE3\x82\x93\xE3\x81\x94\t"
-            "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE8\xA8\x80\xE8\x91\x89\xE3\x80\x81\xE3\x82\xAB\xE3\x82\xBF"
-            "\xE3\x82\xAB\xE3\x83\x8A\xE3\x81\xA8\xE3\x81\xB2\xE3\x82\x89\xE3\x81\x8C\xE3\x81\xAA\r\n";
-        const std::string line = japanese ? japaneseLine
+        const std::string japaneseLines = japanese ? JapaneseLines() : std::string();
+        const std::string line = japanese ? japaneseLines
                                  : utf8   ? "word\tW\xC3\xB6rter\ta comment on the word\r\n"
                                           : "word\tWort\ta comment on the word\r\n";
         for (size_t n = 0; n < size; n += line.size()) out << line;
