@@ -138,6 +138,22 @@ std::string AttributeTextFromUtf16(const std::u16string& text, int codePage) {
     return ConvertFromWide(text, codePage);
 }
 
+std::string AttributeTextFromUtf16Held(const std::u16string& text, int codePage, bool* held) {
+    if (PassesAscii(codePage)) {
+        size_t n = 0;
+        while (n < text.size() && text[n] != u'\0' && text[n] < 0x80) ++n;
+        if (n == text.size() || text[n] == u'\0') {
+            *held = n == text.size();
+            return std::string(text.begin(), text.begin() + n);
+        }
+    }
+    if (!IsCodePageAvailable(codePage)) throw CodePageError("UTF8 conversion failed");
+    Held tells = Held::ReadBackToTell;
+    std::string bytes = ConvertFromWideHeld(text, codePage, &tells);
+    *held = tells == Held::ReadBackToTell ? AttributeTextToUtf16(bytes, codePage) == text : tells == Held::Yes;
+    return bytes;
+}
+
 std::string AttributeTextForDisplay(const std::string& stored, int codePage) {
     try {
         return AttributeTextToUtf8(stored, codePage);

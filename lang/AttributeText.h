@@ -46,6 +46,9 @@ bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* s
 // convert character by character. Throws CodePageError where the code page
 // cannot be opened.
 std::string AttributeTextFromUtf8Held(std::string_view utf8, int codePage, bool* held);
+// The same from UTF-16: the bytes of AttributeTextFromUtf16, and whether
+// they read back (AttributeTextToUtf16) as the text.
+std::string AttributeTextFromUtf16Held(const std::u16string& text, int codePage, bool* held);
 
 // The first character of the text (as UTF-8) that the code page cannot hold;
 // "" when the code page holds the whole text.

@@ -513,9 +513,12 @@ std::string Encode(Codec& c, std::u16string_view s) {
 // Single-byte tables, UTF-8 and the stateless double-byte pages; not UTF-7,
 // EUC, GB18030 or the pages iconv converts with state (marks joined to
 // letters).
+// Also only pages that keep ASCII as itself, so that the shortcut for ASCII
+// texts reads back as the conversion does.
 bool ConvertsByCharacter(const Codec& c) {
+    if (!c.asciiCompatible) return false;
     if (c.kind != Codec::Iconv) return true;
-    return c.asciiCompatible && c.dbcs != Dbcs::None && c.dbcs != Dbcs::Euc;
+    return c.dbcs != Dbcs::None && c.dbcs != Dbcs::Euc;
 }
 
 // Converts the one character (one or two units) to the code page and back.
@@ -757,26 +760,26 @@ std::string Utf8ToCodePageHeld(const std::string& utf8, int codePage, Held* held
     return bytes;
 }
 
-std::string ConvertFromWideHeld(const std::u16string& text, int codePage, bool* held) {
+std::string ConvertFromWideHeld(const std::u16string& text, int codePage, Held* held) {
     Codec& c = CodecOrThrow(codePage, "UTF8 conversion failed");
     const std::u16string_view wide = UpToNul(text);
     std::string bytes = Encode(c, wide);
-    bool all = wide.size() == text.size();
     if (!ConvertsByCharacter(c)) {
-        *held = all && Decode(c, UpToNul(bytes)) == wide;
+        *held = Held::ReadBackToTell;
         return bytes;
     }
+    bool all = wide.size() == text.size();  // a NUL cuts the text
     for (size_t i = 0; all && i < wide.size();) {
         const bool pair = IsHighSurrogate(wide[i]) && i + 1 < wide.size() && IsLowSurrogate(wide[i + 1]);
         if (!pair && (IsHighSurrogate(wide[i]) || IsLowSurrogate(wide[i]))) {
             // A lone surrogate is no character: the bytes are read back.
-            *held = Decode(c, UpToNul(bytes)) == wide;
+            *held = Held::ReadBackToTell;
             return bytes;
         }
         all = CharacterReadsBack(c, wide.substr(i, pair ? 2 : 1));
         i += pair ? 2 : 1;
     }
-    *held = all;
+    *held = all ? Held::Yes : Held::No;
     return bytes;
 }
 

@@ -139,9 +139,10 @@ std::string Utf8ToCodePageHeld(const std::string& utf8, int codePage, Held* held
 
 // UTF-16 -> code page as ConvertFromWide, and *held: whether the bytes read
 // back (ConvertToWide) as text exactly, told from the conversion as above (a
-// text with a NUL is not held). Throws CodePageError("UTF8 conversion
-// failed") when the code page cannot be opened.
-std::string ConvertFromWideHeld(const std::u16string& text, int codePage, bool* held);
+// text with a NUL is not held; a lone surrogate, like the code pages above,
+// answers ReadBackToTell). Throws CodePageError("UTF8 conversion failed")
+// when the code page cannot be opened.
+std::string ConvertFromWideHeld(const std::u16string& text, int codePage, Held* held);
 
 // The same two conversions writing into an output argument.
 void ConvertToWide(const std::string& text, std::u16string& out, int codePage);

@@ -229,13 +229,27 @@ TEST(HeldConversion, FromUtf16AnswersAsReadingBack) {
         SCOPED_TRACE(codePage);
         for (const std::u16string& text : texts) {
             const std::string expected = ConvertFromWide(text, codePage);
-            bool held = false;
-            EXPECT_TRUE(ConvertFromWideHeld(text, codePage, &held) == expected);
-            EXPECT_EQ(held, ConvertToWide(expected, codePage) == text) << Utf16ToUtf8(text);
+            const bool readsBack = ConvertToWide(expected, codePage) == text;
+            Held tells = Held::ReadBackToTell;
+            EXPECT_TRUE(ConvertFromWideHeld(text, codePage, &tells) == expected);
+            if (tells != Held::ReadBackToTell) {
+                EXPECT_EQ(tells == Held::Yes, readsBack) << Utf16ToUtf8(text);
+            }
+            // As an attribute's text (the conversion of a document's texts
+            // to another code page).
+            const std::string stored = AttributeTextFromUtf16(text, codePage);
+            bool held = !readsBack;
+            EXPECT_TRUE(AttributeTextFromUtf16Held(text, codePage, &held) == stored);
+            EXPECT_EQ(held, AttributeTextToUtf16(stored, codePage) == text) << Utf16ToUtf8(text);
         }
     }
-    bool held = false;
-    EXPECT_THROW(ConvertFromWideHeld(u"a", 12345, &held), CodePageError);
+    Held tells = Held::Yes;
+    EXPECT_THROW(ConvertFromWideHeld(u"a", 12345, &tells), CodePageError);
+    // Told, not read back, where it matters: Japanese in 932.
+    ConvertFromWideHeld(Utf8ToUtf16(kJapanese), 932, &tells);
+    EXPECT_EQ(tells, Held::Yes);
+    ConvertFromWideHeld(Utf8ToUtf16(kJapanese + "\xC2\xA5"), 932, &tells);
+    EXPECT_EQ(tells, Held::No);
 }
 
 TEST(HeldConversion, UnavailableCodePageThrowsAsBefore) {
