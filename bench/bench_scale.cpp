@@ -17,7 +17,9 @@
 //                             and 50 MB with a document of a million entries
 //                             open, of bytes (0), of UTF-8 (1) and of UTF-8
 //                             with a character on every line that the
-//                             language lacks (2); also the
+//                             language lacks (2), of Japanese UTF-8 lines
+//                             (thousands of kanji, kana) into Japanese (3),
+//                             all held by its code page; also the
 //                             rise of the peak resident memory (VmHWM) over
 //                             the file's size, and the time of Next to the
 //                             preview (which tokenises the whole text) with
@@ -36,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/listctrl.h>
@@ -362,6 +365,37 @@ long StatusKb(const char* field) {
     return 0;
 }
 
+// Lines of Japanese in UTF-8, every character one code page 932 holds: kanji
+// (the first level's thousands, in turn), a tab, hiragana, a tab, kanji and
+// katakana.
+std::string JapaneseLines() {
+    auto characters = [](int leadFrom, int leadTo) {
+        std::vector<std::string> out;
+        for (int lead = leadFrom; lead <= leadTo; ++lead)
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const std::string bytes{char(lead), char(trail)};
+                const std::u16string wide = ConvertToWide(bytes, 932);
+                if (trail == 0x7F || wide.size() != 1 || wide[0] == u'\uFFFD' || ConvertFromWide(wide, 932) != bytes)
+                    continue;
+                out.push_back(Utf16ToUtf8(wide));
+            }
+        return out;
+    };
+    const std::vector<std::string> kanji = characters(0x88, 0x98), kana = characters(0x82, 0x83);
+    std::string lines;
+    size_t k = 0, h = 0;
+    for (int line = 0; line < 2000; ++line) {
+        for (int i = 0; i < 6; ++i) lines += kanji[k++ % kanji.size()];
+        lines += '\t';
+        for (int i = 0; i < 5; ++i) lines += kana[h++ % kana.size()];
+        lines += '\t';
+        for (int i = 0; i < 12; ++i) lines += kanji[k++ % kanji.size()];
+        for (int i = 0; i < 4; ++i) lines += kana[h++ % kana.size()];
+        lines += "\r\n";
+    }
+    return lines;
+}
+
 class WizardHost : public IImportWizardHost {
 public:
     CDocumentData* doc = nullptr;
@@ -378,21 +412,25 @@ void BM_WizardOpenFile(benchmark::State& state) {
     GetLanguageTools()->AddMissingPredefinedLanguages();
     // Argument 1: a UTF-8 file (with characters beyond ASCII), whose
     // characters go into the language's code page; 2: the same in Japanese,
-    // whose code page lacks a character on every line.
+    // whose code page lacks a character on every line; 3: Japanese lines,
+    // every character held by the language's code page.
     const bool utf8 = state.range(0) >= 1;
+    const bool japanese = state.range(0) == 3;
     GetLanguageTools()->SelectLanguage(
-        GetLanguageTools()->FindLanguageIndex(state.range(0) == 2 ? "Japanese" : "English"));
+        GetLanguageTools()->FindLanguageIndex(state.range(0) >= 2 ? "Japanese" : "English"));
     MemoryDocHost docHost;
     CDocumentData doc;
     doc.SetDocument(&docHost);
     FillGeneratedDocument(doc, 1000000, 1000);
     WizardHost host;
     host.doc = &doc;
-    auto file = [utf8](size_t size) {
-        const std::string path = "/tmp/memora-bench-wizard-" + std::to_string(size) + ".txt";
+    auto file = [utf8, japanese](size_t size) {
+        const std::string path = "/tmp/memora-bench-wizard-" + std::to_string(getpid()) + "-" + std::to_string(size) + ".txt";
         std::ofstream out(path, std::ios::binary);
-        const std::string line =
-            utf8 ? "word\tW\xC3\xB6rter\ta comment on the word\r\n" : "word\tWort\ta comment on the word\r\n";
+        const std::string japaneseLines = japanese ? JapaneseLines() : std::string();
+        const std::string line = japanese ? japaneseLines
+                                 : utf8   ? "word\tW\xC3\xB6rter\ta comment on the word\r\n"
+                                          : "word\tWort\ta comment on the word\r\n";
         for (size_t n = 0; n < size; n += line.size()) out << line;
         return path;
     };
@@ -459,7 +497,7 @@ void BM_WizardOpenFile(benchmark::State& state) {
     std::remove(large.c_str());
     DestroyLanguageTools();
 }
-BENCHMARK(BM_WizardOpenFile)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WizardOpenFile)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -87,13 +87,30 @@ std::string AttributeTextFromUtf8(std::string_view utf8, int codePage) {
     return out;
 }
 
+namespace {
+// The bytes of a text (or a piece of whole characters) and whether they read
+// back as the text itself. The conversion tells; only code pages that do not
+// convert character by character read the bytes back.
+std::string FromUtf8Held(std::string_view utf8, int codePage, bool* held) {
+    const std::string_view text = UpToNul(utf8);
+    if (PassesAscii(codePage) && IsAsciiText(text)) {
+        *held = text.size() == utf8.size();
+        return std::string(text);
+    }
+    Held tells = Held::ReadBackToTell;
+    std::string bytes = Utf8ToCodePageHeld(std::string(utf8), codePage, &tells);
+    *held = tells == Held::ReadBackToTell ? AttributeTextToUtf8(bytes, codePage) == utf8 : tells == Held::Yes;
+    return bytes;
+}
+}  // namespace
+
 std::string AttributeTextFromUtf8Held(std::string_view utf8, int codePage, bool* held) {
     // A piece of whole characters converts to whole characters of the code
-    // page: each piece's bytes are read back on their own.
+    // page: each piece is held when its bytes read back on their own.
     auto convert = [&](std::string_view piece, std::string& out) {
-        const std::string bytes = AttributeTextFromUtf8(piece, codePage);
-        *held = *held && AttributeTextToUtf8(bytes, codePage) == piece;
-        out += bytes;
+        bool pieceHeld = false;
+        out += FromUtf8Held(piece, codePage, &pieceHeld);
+        *held = *held && pieceHeld;
     };
     *held = true;
     std::string out;
@@ -121,6 +138,22 @@ std::string AttributeTextFromUtf16(const std::u16string& text, int codePage) {
     return ConvertFromWide(text, codePage);
 }
 
+std::string AttributeTextFromUtf16Held(const std::u16string& text, int codePage, bool* held) {
+    if (PassesAscii(codePage)) {
+        size_t n = 0;
+        while (n < text.size() && text[n] != u'\0' && text[n] < 0x80) ++n;
+        if (n == text.size() || text[n] == u'\0') {
+            *held = n == text.size();
+            return std::string(text.begin(), text.begin() + n);
+        }
+    }
+    if (!IsCodePageAvailable(codePage)) throw CodePageError("UTF8 conversion failed");
+    Held tells = Held::ReadBackToTell;
+    std::string bytes = ConvertFromWideHeld(text, codePage, &tells);
+    *held = tells == Held::ReadBackToTell ? AttributeTextToUtf16(bytes, codePage) == text : tells == Held::Yes;
+    return bytes;
+}
+
 std::string AttributeTextForDisplay(const std::string& stored, int codePage) {
     try {
         return AttributeTextToUtf8(stored, codePage);
@@ -140,8 +173,9 @@ std::string AttributeTextFromInput(const std::string& utf8, int codePage) {
 namespace {
 bool CanStoreAsAWhole(const std::string& utf8, int codePage, std::string* stored) {
     try {
-        std::string bytes = AttributeTextFromUtf8(utf8, codePage);
-        if (AttributeTextToUtf8(bytes, codePage) != utf8) return false;
+        bool held = false;
+        std::string bytes = FromUtf8Held(utf8, codePage, &held);
+        if (!held) return false;
         if (stored) *stored = std::move(bytes);
         return true;
     } catch (const CodePageError&) {

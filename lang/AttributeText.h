@@ -41,9 +41,14 @@ bool CanStoreAttributeText(const std::string& utf8, int codePage, std::string* s
 
 // The text in the code page as AttributeTextFromUtf8 gives it, converted
 // once; *held tells what CanStoreAttributeText answers (the bytes read back
-// as the text), found from those bytes rather than by converting again.
-// Throws CodePageError where the code page cannot be opened.
+// as the text), told by the conversion itself (Utf8ToCodePageHeld), never by
+// converting the bytes back, except in the few code pages that do not
+// convert character by character. Throws CodePageError where the code page
+// cannot be opened.
 std::string AttributeTextFromUtf8Held(std::string_view utf8, int codePage, bool* held);
+// The same from UTF-16: the bytes of AttributeTextFromUtf16, and whether
+// they read back (AttributeTextToUtf16) as the text.
+std::string AttributeTextFromUtf16Held(const std::u16string& text, int codePage, bool* held);
 
 // The first character of the text (as UTF-8) that the code page cannot hold;
 // "" when the code page holds the whole text.

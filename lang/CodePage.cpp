@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/FontSpec.h"
 #include "platform/Services.h"
@@ -174,12 +175,16 @@ void AppendUtf16(std::u16string& out, char32_t c) {
 }
 
 // One U+FFFD per maximal subpart of an ill-formed sequence.
-std::u16string DecodeUtf8(std::string_view s) {
+// *wellFormed (when given) becomes false at an ill-formed sequence (a U+FFFD
+// written as itself is well-formed).
+std::u16string DecodeUtf8(std::string_view s, bool* wellFormed = nullptr) {
     std::u16string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         char32_t c;
-        i += Utf8SequenceAt(s, i, &c);
+        const size_t n = Utf8SequenceAt(s, i, &c);
+        if (wellFormed && c == kReplacementChar && s.substr(i, n) != "\xEF\xBF\xBD") *wellFormed = false;
+        i += n;
         AppendUtf16(out, c);
     }
     return out;
@@ -229,6 +234,11 @@ struct Codec {
     iconv_t fromWide = kNoIconv;
     Dbcs dbcs = Dbcs::None;
     bool asciiCompatible = true;
+    // Whether each character, converted alone, reads back as itself:
+    // 0 not tried yet, 1 it does, 2 it does not (BMP characters by number,
+    // the others in the map).
+    std::vector<unsigned char> readsBack;
+    std::unordered_map<char32_t, bool> readsBackBeyondBmp;
 
     ~Codec() {
         if (toWide != kNoIconv) iconv_close(toWide);
@@ -497,6 +507,39 @@ std::string Encode(Codec& c, std::u16string_view s) {
     return out;
 }
 
+// True when the code page converts each character on its own in both
+// directions, without state or look-ahead: a text then reads back as itself
+// exactly when each of its characters, converted alone, reads back as itself.
+// Single-byte tables, UTF-8 and the stateless double-byte pages; not UTF-7,
+// EUC, GB18030 or the pages iconv converts with state (marks joined to
+// letters).
+// Also only pages that keep ASCII as itself, so that the shortcut for ASCII
+// texts reads back as the conversion does.
+bool ConvertsByCharacter(const Codec& c) {
+    if (!c.asciiCompatible) return false;
+    if (c.kind != Codec::Iconv) return true;
+    return c.dbcs != Dbcs::None && c.dbcs != Dbcs::Euc;
+}
+
+// Converts the one character (one or two units) to the code page and back.
+bool ReadsBackAlone(Codec& c, std::u16string_view character) {
+    const std::string bytes = Encode(c, character);
+    return Decode(c, std::string_view(bytes.data(), strnlen(bytes.data(), bytes.size()))) == character;
+}
+
+bool CharacterReadsBack(Codec& c, std::u16string_view character) {
+    if (character.size() == 1) {
+        if (c.readsBack.empty()) c.readsBack.assign(0x10000, 0);
+        unsigned char& known = c.readsBack[character[0]];
+        if (known == 0) known = ReadsBackAlone(c, character) ? 1 : 2;
+        return known == 1;
+    }
+    const char32_t cp = 0x10000 + ((char32_t(character[0]) - 0xD800) << 10) + (char32_t(character[1]) - 0xDC00);
+    auto it = c.readsBackBeyondBmp.find(cp);
+    if (it == c.readsBackBeyondBmp.end()) it = c.readsBackBeyondBmp.emplace(cp, ReadsBackAlone(c, character)).first;
+    return it->second;
+}
+
 int ParseLangId(const char* text) {
     if (!text || !*text) return 0;
     char* end = nullptr;
@@ -693,6 +736,51 @@ void ConvertFromWide(const std::u16string& text, std::string& out, int codePage)
 std::string Utf8ToCodePage(const std::string& utf8, int codePage) {
     Codec& c = CodecOrThrow(codePage, "UTF8 conversion failed");
     return Encode(c, DecodeUtf8(UpToNul(utf8)));
+}
+
+std::string Utf8ToCodePageHeld(const std::string& utf8, int codePage, Held* held) {
+    Codec& c = CodecOrThrow(codePage, "UTF8 conversion failed");
+    const std::string_view text = UpToNul(utf8);
+    bool wellFormed = true;
+    const std::u16string wide = DecodeUtf8(text, &wellFormed);
+    std::string bytes = Encode(c, wide);
+    if (!ConvertsByCharacter(c)) {
+        *held = Held::ReadBackToTell;
+        return bytes;
+    }
+    // A NUL cuts the text, an ill-formed sequence reads back as U+FFFD:
+    // neither comes back as it was.
+    bool all = text.size() == utf8.size() && wellFormed;
+    for (size_t i = 0; all && i < wide.size();) {
+        const size_t units = IsHighSurrogate(wide[i]) && i + 1 < wide.size() && IsLowSurrogate(wide[i + 1]) ? 2 : 1;
+        all = CharacterReadsBack(c, std::u16string_view(wide.data() + i, units));
+        i += units;
+    }
+    *held = all ? Held::Yes : Held::No;
+    return bytes;
+}
+
+std::string ConvertFromWideHeld(const std::u16string& text, int codePage, Held* held) {
+    Codec& c = CodecOrThrow(codePage, "UTF8 conversion failed");
+    const std::u16string_view wide = UpToNul(text);
+    std::string bytes = Encode(c, wide);
+    if (!ConvertsByCharacter(c)) {
+        *held = Held::ReadBackToTell;
+        return bytes;
+    }
+    bool all = wide.size() == text.size();  // a NUL cuts the text
+    for (size_t i = 0; all && i < wide.size();) {
+        const bool pair = IsHighSurrogate(wide[i]) && i + 1 < wide.size() && IsLowSurrogate(wide[i + 1]);
+        if (!pair && (IsHighSurrogate(wide[i]) || IsLowSurrogate(wide[i]))) {
+            // A lone surrogate is no character: the bytes are read back.
+            *held = Held::ReadBackToTell;
+            return bytes;
+        }
+        all = CharacterReadsBack(c, wide.substr(i, pair ? 2 : 1));
+        i += pair ? 2 : 1;
+    }
+    *held = all ? Held::Yes : Held::No;
+    return bytes;
 }
 
 std::string CodePageToUtf8(const std::string& text, int codePage) {

@@ -126,6 +126,24 @@ std::string Utf8ToCodePage(const std::string& utf8, int codePage);
 // page cannot be opened. Input taken up to its first NUL.
 std::string CodePageToUtf8(const std::string& text, int codePage);
 
+// UTF-8 -> code page as Utf8ToCodePage, telling from the conversion itself
+// whether the bytes read back (CodePageToUtf8) as utf8 exactly: Yes when utf8
+// is well-formed, has no NUL and each of its characters reads back as itself,
+// No otherwise. A character the code page cannot hold (written as '?') or
+// holds only as another one (read back as that one) is not held, so a text
+// is never taken as held when it was stored with loss. Code pages that do
+// not convert character by character (UTF-7, EUC, GB18030, pages with
+// state) answer ReadBackToTell: the caller reads the bytes back itself.
+enum class Held { Yes, No, ReadBackToTell };
+std::string Utf8ToCodePageHeld(const std::string& utf8, int codePage, Held* held);
+
+// UTF-16 -> code page as ConvertFromWide, and *held: whether the bytes read
+// back (ConvertToWide) as text exactly, told from the conversion as above (a
+// text with a NUL is not held; a lone surrogate, like the code pages above,
+// answers ReadBackToTell). Throws CodePageError("UTF8 conversion failed")
+// when the code page cannot be opened.
+std::string ConvertFromWideHeld(const std::u16string& text, int codePage, Held* held);
+
 // The same two conversions writing into an output argument.
 void ConvertToWide(const std::string& text, std::u16string& out, int codePage);
 void ConvertFromWide(const std::u16string& text, std::string& out, int codePage);

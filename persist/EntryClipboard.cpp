@@ -18,8 +18,10 @@ std::optional<std::string> Recode(const std::string& text, int from, int to) {
     try {
         const std::u16string wide = ConvertToWide(text, from);
         if (wide.find(u'\uFFFD') != std::u16string::npos) return std::nullopt;
-        std::string out = ConvertFromWide(wide, to);
-        if (ConvertToWide(out, to) != wide) return std::nullopt;
+        // The conversion tells whether it reads back: no second conversion.
+        Held held = Held::ReadBackToTell;
+        std::string out = ConvertFromWideHeld(wide, to, &held);
+        if (held == Held::No || (held == Held::ReadBackToTell && ConvertToWide(out, to) != wide)) return std::nullopt;
         return out;
     } catch (const CodePageError&) {
         return std::nullopt;

@@ -179,9 +179,9 @@ void CEntryTextFilter::WriteEntry(std::ostream& out, const CEntry& entry, int fo
                     convert(parts[i]);
                 } else if (i < 2) {
                     const std::string utf8 = CodePageToUtf8(parts[i], CodePageOf(fonts, i));
-                    std::string sjis;
-                    bool lost = !CanStoreAttributeText(utf8, 932, &sjis);
-                    if (lost) sjis = Utf8ToCodePage(utf8, 932);
+                    bool held = false;
+                    std::string sjis = AttributeTextFromUtf8Held(utf8, 932, &held);
+                    bool lost = !held;
                     if (tools->ConvertExportedText(sjis, format) > 0) lost = true;
                     if (lost) ++unheld;
                     parts[i] = sjis;

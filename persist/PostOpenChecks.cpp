@@ -141,8 +141,9 @@ void CheckAttributeCharsets(CDocumentData& doc) {
                 for (CStack* stack : lesson->GetStacks())
                     for (CEntry* e : stack->GetEntries()) {
                         const std::u16string wide = AttributeTextToUtf16(e->GetAttr(i), from);
-                        std::string text = AttributeTextFromUtf16(wide, to);
-                        if (AttributeTextToUtf16(text, to) != wide) {
+                        bool held = false;
+                        std::string text = AttributeTextFromUtf16Held(wide, to, &held);
+                        if (!held) {
                             if (lossy++ == 0) firstLost = FirstUnstorableCharacter(Utf16ToUtf8(wide), to);
                         }
                         converted.emplace_back(e, std::move(text));

@@ -227,12 +227,8 @@ void VerifyAtFirstLesson(ReaderState& st) {
 // A card text the attribute's code page cannot hold exactly would be read
 // with a like character or "?" in place of its characters, and written back
 // so by the next save: the user decides before the read goes on. No ends it.
-void AskBeforeLosingCharacters(ReaderState& st, int i, std::string_view utf8, const std::string& stored,
-                               int codePage) {
-    if (st.lossAccepted[i]) return;
-    const size_t nul = utf8.find('\0');
-    if (nul != std::string_view::npos) utf8 = utf8.substr(0, nul);
-    if (AttributeTextForDisplay(stored, codePage) == utf8) return;
+void AskBeforeLosingCharacters(ReaderState& st, int i, std::string_view utf8, bool held, int codePage) {
+    if (st.lossAccepted[i] || held) return;
     const std::string character = FirstUnstorableCharacter(std::string(utf8), codePage);
     const std::string text = ReadLossText(st.path, i, st.doc.GetAttributeName(i), st.doc.GetAttributeCharset(i),
                                           character, StoredFormOf(character, codePage));
@@ -254,13 +250,18 @@ void ReadCard(ReaderState& st, XmlNode node) {
             int i = n[1] - '1';
             const int codePage = st.ResolvedCodePage(i);
             std::string text;
+            // Up to a NUL; the conversion tells whether the text reads back
+            // as itself (no second conversion).
+            std::string_view value = a.value();
+            value = value.substr(0, value.find('\0'));
+            bool held = false;
             try {
-                text = AttributeTextFromUtf8(a.value(), codePage);
+                text = AttributeTextFromUtf8Held(value, codePage, &held);
             } catch (const CodePageError& e) {
                 throw CodePageError(std::string(e.what()) + ": " +
                                     CodePageUnavailableReason(st.CodePage(i), doc.GetAttributeCharset(i)));
             }
-            AskBeforeLosingCharacters(st, i, a.value(), text, codePage);
+            AskBeforeLosingCharacters(st, i, value, held, codePage);
             entry->SetAttr(i, std::move(text));
         } else if (std::strcmp(n, "TIM") == 0) {
             entry->SetRefreshDate(ClampStoredDate(LeadingNumber(a.value(), LLONG_MIN, LLONG_MAX)));
