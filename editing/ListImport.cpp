@@ -504,8 +504,9 @@ PreviewRows Tokenize(const std::string& source, const TokenizeSettings& settings
                 try {
                     const std::u16string wide = ConvertToWide(token, settings.sourceCodePage);
                     // Throws before anything is stored when cp cannot be opened.
-                    std::string converted = AttributeTextFromUtf16(wide, cp);
-                    if (loss && !loss->Any()) {
+                    bool held = false;
+                    std::string converted = AttributeTextFromUtf16Held(wide, cp, &held);
+                    if (loss && !loss->Any() && !held) {
                         std::string lost = FirstUnstorableCharacter(Utf16ToUtf8(wide), cp);
                         if (!lost.empty()) *loss = ColumnLoss{c, lost, false, StoredFormOf(lost, cp)};
                     }

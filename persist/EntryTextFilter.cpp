@@ -127,8 +127,12 @@ bool CEntryTextFilter::ReadEntry(std::istream& in, CEntry& entry, int format, co
                 std::string utf8 = TakeTabField(line);
                 tools->ConvertImportedText(utf8, format);
                 const int codePage = CodePageOf(fonts, i);
-                fields[i] = Utf8ToCodePage(utf8, codePage);
-                if (loss_ && !loss_->Any()) {
+                // The conversion tells whether the code page holds the field;
+                // only a field it may not hold is looked at again for the
+                // character lost.
+                Held held = Held::ReadBackToTell;
+                fields[i] = Utf8ToCodePageHeld(utf8, codePage, &held);
+                if (loss_ && !loss_->Any() && held != Held::Yes) {
                     std::string lost = FirstUnstorableCharacter(utf8, codePage);
                     if (!lost.empty()) *loss_ = ImportLoss{i, lost, StoredFormOf(lost, codePage)};
                 }
